@@ -1,0 +1,42 @@
+# Front door for the two set-up commands of the README, plus developer targets.
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+GEN     := -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: deps configure build test run bench fuzz asan clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(GEN) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@$(BUILD)/sleevewright
+
+# Benchmarks: optimised build of bench/ only; results on stdout.
+bench: deps
+	@cmake -S . -B build-bench $(GEN) -DSW_BENCH=ON -DSW_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target sw_benchmarks
+	@build-bench/bench/sw_benchmarks
+
+# libFuzzer targets under AddressSanitizer/UBSan (clang); run one with
+#   build-fuzz/fuzz/fuzz_<name> -max_total_time=300 fuzz/corpus/<name>
+fuzz: deps
+	@CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GEN) -DSW_FUZZ=ON -DSW_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+# The whole test suite under AddressSanitizer/UBSan.
+asan: deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-bench build-fuzz build-asan

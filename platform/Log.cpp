@@ -1,0 +1,23 @@
+#include "platform/Log.h"
+
+#include <atomic>
+
+Q_LOGGING_CATEGORY(swLog, "sleevewright")
+
+namespace sw::Log {
+
+namespace {
+std::atomic<bool> g_debugMode{false};
+}
+
+bool debugMode()
+{
+    return g_debugMode.load(std::memory_order_relaxed);
+}
+
+void setDebugMode(bool on)
+{
+    g_debugMode.store(on, std::memory_order_relaxed);
+}
+
+} // namespace sw::Log

@@ -1,0 +1,82 @@
+// Runner for a test executable: "tests_x tst_name [QTest options]" runs one
+// class; with no name every registered class runs, each in a fresh environment.
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+
+using namespace sw::test;
+using namespace sw::test::detail;
+
+namespace {
+
+void pinFonts()
+{
+    const char* files[] = {"DejaVuSans.ttf",       "DejaVuSans-Bold.ttf",    "DejaVuSans-Oblique.ttf",
+                           "DejaVuSans-BoldOblique.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf",
+                           "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf",     "DejaVuSansMono-Bold.ttf"};
+    for (const char* name : files)
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/") +
+                                          QString::fromLatin1(name));
+    QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+}
+
+// Fresh HOME, XDG folders and resource root for one test class.
+std::unique_ptr<QTemporaryDir> freshEnvironment()
+{
+    auto home = std::make_unique<QTemporaryDir>();
+    const QString root = home->path();
+    for (const char* sub : {".config", ".local/share", ".cache", "runtime"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", root.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+    qputenv("SW_RESOURCES_DIR", SW_RESOURCES_DIR);
+    currentHome() = root;
+    for (auto& hook : resetHooks())
+        hook();
+    return home;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The environment must be in place before Qt reads it.
+    auto firstHome = freshEnvironment();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
+    pinFonts();
+
+    auto& entries = registry();
+    if (argc > 1 && argv[1][0] != '-') {
+        auto it = entries.find(QString::fromLocal8Bit(argv[1]));
+        if (it == entries.end()) {
+            std::fprintf(stderr, "no test named %s\n", argv[1]);
+            return 2;
+        }
+        argv[1] = argv[0];
+        return it->second.run(argc - 1, argv + 1);
+    }
+    int failures = 0;
+    bool first = true;
+    for (auto& [key, entry] : entries) {
+        auto home = first ? std::move(firstHome) : freshEnvironment();
+        first = false;
+        failures += entry.run(argc, argv) != 0;
+    }
+    return failures == 0 ? 0 : 1;
+}

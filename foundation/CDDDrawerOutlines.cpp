@@ -3,6 +3,7 @@
 // clockwise on screen. QPainterPath counts angles the other way, so the sign
 // flips when an arc is handed over.
 #include "foundation/CDDDrawer.h"
+#include "kernel/GeometryUtils.h"
 
 #include <QTransform>
 #include <cmath>
@@ -31,14 +32,6 @@ QPainterPath fractionPolygon(double x, double y, double w, double h, std::initia
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);
     return path;
-}
-
-void turn(double& px, double& py, double angle, double cx, double cy)
-{
-    const double dx = px - cx, dy = py - cy;
-    const double c = std::cos(angle), s = std::sin(angle);
-    px = cx + dx * c - dy * s;
-    py = cy + dx * s + dy * c;
 }
 
 QPointF arcPoint(double cx, double cy, double r, double degrees)
@@ -211,10 +204,10 @@ QPainterPath CDDDrawer::PathPolygon(double x, double y, double w, double h, doub
     const double pi = std::numbers::pi;
     double px = cx, py = y;
     if (n % 2 == 0 && n >= 6)
-        turn(px, py, pi / n, cx, cy);
+        rotatePoint(&px, &py, pi / n, cx, cy);
     path.moveTo(stretched(px, py));
     for (int i = 1; i < n; ++i) {
-        turn(px, py, 2 * pi / n, cx, cy);
+        rotatePoint(&px, &py, 2 * pi / n, cx, cy);
         path.lineTo(stretched(px, py));
     }
     path.closeSubpath();
@@ -234,13 +227,13 @@ QPainterPath CDDDrawer::PathStar(double x, double y, double w, double h, double 
     const double pi = std::numbers::pi;
     double ox = cx, oy = y;
     double ix = cx, iy = cy - k * h / 2;
-    turn(ix, iy, pi / n, cx, cy);
+    rotatePoint(&ix, &iy, pi / n, cx, cy);
     path.moveTo(ox, oy);
     path.lineTo(stretched(ix, iy));
     for (int i = 1; i < n; ++i) {
-        turn(ox, oy, 2 * pi / n, cx, cy);
+        rotatePoint(&ox, &oy, 2 * pi / n, cx, cy);
         path.lineTo(stretched(ox, oy));
-        turn(ix, iy, 2 * pi / n, cx, cy);
+        rotatePoint(&ix, &iy, 2 * pi / n, cx, cy);
         path.lineTo(stretched(ix, iy));
     }
     path.closeSubpath();

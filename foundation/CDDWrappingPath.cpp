@@ -2,7 +2,7 @@
 
 #include <QTransform>
 
-CDDWrappingPath::CDDWrappingPath(const QPainterPath& source, int type, double insetValue, double angleValue,
+CDDWrappingPath::CDDWrappingPath(const QPainterPath& source, textWrap type, double insetValue, double angleValue,
                                  bool flipX, bool flipY)
     : path(source), wrapType(type), inset(insetValue), angle(angleValue)
 {

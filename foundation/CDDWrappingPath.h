@@ -3,6 +3,8 @@
 // inset and turned and mirrored like the component, with the wrap mode. The
 // path is a value: transforming it never touches the caller's outline.
 
+#include "kernel/KernelTypes.h"
+
 #include <QPainterPath>
 
 class CDDWrappingPath
@@ -11,13 +13,13 @@ public:
     // ---- lifecycle
     CDDWrappingPath() = default;
     // Takes a copy of path and transforms it at once (transformPath).
-    CDDWrappingPath(const QPainterPath& path, int wrapType, double inset, double angle, bool flipX, bool flipY);
+    CDDWrappingPath(const QPainterPath& path, textWrap wrapType, double inset, double angle, bool flipX, bool flipY);
 
     // ---- properties; the setters do not transform the path
     const QPainterPath& getPath() const { return path; }
     void setPath(const QPainterPath& newPath) { path = newPath; }
-    int getWrapType() const { return wrapType; }
-    void setWrapType(int type) { wrapType = type; }
+    textWrap getWrapType() const { return wrapType; }
+    void setWrapType(textWrap type) { wrapType = type; }
     double getInset() const { return inset; }
     void setInset(double value) { inset = value; }
     double getAngle() const { return angle; }
@@ -33,7 +35,7 @@ public:
 
 private:
     QPainterPath path;
-    int wrapType = 3;
+    textWrap wrapType = kWrapNone;
     double inset = 0.0;
     double angle = 0.0;
 };

@@ -40,14 +40,14 @@ private slots:
         QFETCH(double, angle);
         QFETCH(bool, flipX);
         QFETCH(QRectF, expected);
-        const CDDWrappingPath wrap(outline, 4, inset, angle, flipX, false);
+        const CDDWrappingPath wrap(outline, kWrapLargerSide, inset, angle, flipX, false);
         QVERIFY2(nearRect(wrap.getPath().boundingRect(), expected),
                  qPrintable(QStringLiteral("%1 %2 %3 %4")
                                 .arg(wrap.getPath().boundingRect().x())
                                 .arg(wrap.getPath().boundingRect().y())
                                 .arg(wrap.getPath().boundingRect().width())
                                 .arg(wrap.getPath().boundingRect().height())));
-        QCOMPARE(wrap.getWrapType(), 4);
+        QCOMPARE(wrap.getWrapType(), kWrapLargerSide);
         QCOMPARE(wrap.getInset(), inset);
         QCOMPARE(wrap.getAngle(), angle);
     }
@@ -56,10 +56,10 @@ private slots:
     {
         // Right-angled triangle with its right angle at the bottom left.
         const QPainterPath triangle = CDDDrawer::PathTriangle(0, 0, 100, 50, 0, true);
-        const CDDWrappingPath flippedX(triangle, 4, 0, 0, true, false);
+        const CDDWrappingPath flippedX(triangle, kWrapLargerSide, 0, 0, true, false);
         QVERIFY(flippedX.getPath().contains(QPointF(95, 45)));
         QVERIFY(!flippedX.getPath().contains(QPointF(5, 45)));
-        const CDDWrappingPath flippedY(triangle, 4, 0, 0, false, true);
+        const CDDWrappingPath flippedY(triangle, kWrapLargerSide, 0, 0, false, true);
         QVERIFY(flippedY.getPath().contains(QPointF(5, 5)));
         QVERIFY(!flippedY.getPath().contains(QPointF(50, 45)));
         QVERIFY(triangle.contains(QPointF(50, 45)));
@@ -68,7 +68,7 @@ private slots:
     void callersOutlineIsNotChanged()
     {
         const QPainterPath outline = CDDDrawer::PathRect(0, 0, 100, 50);
-        const CDDWrappingPath wrap(outline, 4, 10, 1.0, true, true);
+        const CDDWrappingPath wrap(outline, kWrapLargerSide, 10, 1.0, true, true);
         QCOMPARE(outline.boundingRect(), QRectF(0, 0, 100, 50));
         QVERIFY(outline.contains(QPointF(1, 1)));
         // A copy shares nothing that a later transform of one could change in the other.
@@ -81,17 +81,17 @@ private slots:
     {
         CDDWrappingPath empty;
         QVERIFY(empty.getPath().isEmpty());
-        QCOMPARE(empty.getWrapType(), 3);
+        QCOMPARE(empty.getWrapType(), kWrapNone);
         QCOMPARE(empty.getInset(), 0.0);
         QCOMPARE(empty.getAngle(), 0.0);
 
-        CDDWrappingPath left(CDDDrawer::PathRect(0, 0, 10, 10), 0, 0, 0, false, false);
-        const CDDWrappingPath right(CDDDrawer::PathRect(50, 0, 10, 10), 1, 0, 0, false, false);
+        CDDWrappingPath left(CDDDrawer::PathRect(0, 0, 10, 10), kWrapTextOnLeft, 0, 0, false, false);
+        const CDDWrappingPath right(CDDDrawer::PathRect(50, 0, 10, 10), kWrapTextOnRight, 0, 0, false, false);
         left.attachPath(&right);
         left.attachPath(nullptr);
         QCOMPARE(left.getPath().boundingRect(), QRectF(0, 0, 60, 10));
         QVERIFY(left.getPath().contains(QPointF(55, 5)));
-        QCOMPARE(left.getWrapType(), 0);
+        QCOMPARE(left.getWrapType(), kWrapTextOnLeft);
         // Overlapping outlines stay solid where they overlap.
         left.attachPath(&left);
         QVERIFY(left.getPath().contains(QPointF(5, 5)));

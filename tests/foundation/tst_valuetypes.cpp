@@ -6,6 +6,8 @@
 #include "foundation/CDDPen.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDVariant.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
 #include "TestSupport.h"
 
 #include <QColor>
@@ -77,6 +79,30 @@ private slots:
         QCOMPARE(b.string(), QStringLiteral("ab"));
         QVERIFY(a != b);
         QVERIFY(CDDString(QStringLiteral("x")) == CDDString(QStringLiteral("x")));
+    }
+
+    void attributedStrings()
+    {
+        QVERIFY(CDDString(std::shared_ptr<const sw::AttributedString>()).isEmpty());
+        sw::TextAttributes bold;
+        bold.setFont(sw::Font(QStringLiteral("DejaVuSans-Bold"), 12));
+        const CDDString rich(sw::AttributedString(QStringLiteral("Side"), bold));
+        const CDDString copy = rich;
+        QCOMPARE(copy.attributedString(), rich.attributedString()); // one shared object
+        QVERIFY(rich == CDDString(QStringLiteral("Side")));
+
+        CDDString joined = rich;
+        joined.appendString(CDDString(QStringLiteral(" A")));
+        QCOMPARE(joined.string(), QStringLiteral("Side A"));
+        QCOMPARE(rich.string(), QStringLiteral("Side")); // the shared object is not changed
+        QCOMPARE(joined.attributedString()->attributesAt(5), bold);
+
+        CDDString plainFirst(QStringLiteral("Disc "));
+        plainFirst.appendString(rich);
+        QVERIFY(plainFirst.isAttributed());
+        QCOMPARE(plainFirst.attributedString()->attributesAt(0), sw::TextAttributes());
+        QCOMPARE(plainFirst.attributedString()->attributesAt(5), bold);
+        QCOMPARE(CDDString::createStringWithCapitalize(rich, true)->string(), QStringLiteral("Side"));
     }
 
     void capitalize_data()

@@ -3,11 +3,11 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/NumberText.h"
 #include "kernel/DocumentTypes.h"
+#include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include <array>
@@ -252,10 +252,7 @@ CDDArchive::FormCoders& CDDArchive::formCoders()
 
 bool CDDArchive::SetData(const char* key) const
 {
-    const FormCoders& coders = formCoders();
-    const QString version =
-        coders.bundleVersion ? coders.bundleVersion() : QCoreApplication::applicationVersion();
-    return store(key, QString::number(NumberText::leadingInt(version)));
+    return store(key, QString::number(NumberText::leadingInt(sw::AppInfo::bundleVersion())));
 }
 
 bool CDDArchive::SetData(const char* key, double value) const

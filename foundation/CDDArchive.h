@@ -80,7 +80,7 @@ public:
     void appendPackageItem(const QVariantMap& item) const;
 
     // Writing. Each answers true when something was stored.
-    bool SetData(const char* key) const; // the application's bundle version
+    bool SetData(const char* key) const; // the integer value of the application's bundle version
     bool SetData(const char* key, double value) const;
     bool SetData(const char* key, float value) const;
     bool SetData(const char* key, int value) const;
@@ -164,8 +164,6 @@ public:
         std::function<bool(const CDDArchive&, const char* key, CDDText&)> readText;
         std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> writePicture;
         std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> readPicture;
-        // The application's bundle version text; its integer value is stored.
-        std::function<QString()> bundleVersion;
     };
     static FormCoders& formCoders();
 

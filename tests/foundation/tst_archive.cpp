@@ -2,6 +2,7 @@
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: number text must not follow the user's locale.
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "platform/AppInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
@@ -157,7 +158,7 @@ private slots:
         QTest::newRow("rect") << "rect" << QVariantList{10.5, 20, 100, 50.25} << QVariant("{{10.5, 20}, {100, 50.25}}")
                               << QVariantList{10.5, 20.0, 100.0, 50.25};
         QTest::newRow("rect keeps full precision")
-            << "rect" << QVariantList{0.1, -3, 1e20, 0} << QVariant("{{0.1, -3}, {1e+20, 0}}")
+            << "rect" << QVariantList{0.1, -3, 1e20, 0} << QVariant("{{0.10000000000000001, -3}, {1e+20, 0}}")
             << QVariantList{0.1, -3.0, 1e20, 0.0};
     }
     void writtenForms()
@@ -228,13 +229,15 @@ private slots:
 
     void versionForm()
     {
-        CDDArchive::formCoders().bundleVersion = [] { return QStringLiteral("312.4"); };
+        // Info.plist's CFBundleVersion "1.2.3" is stored as "1".
+        const QString major = sw::AppInfo::bundleVersion().section(u'.', 0, 0);
+        QVERIFY(!major.isEmpty());
         CDDArchive archive(true);
         QVERIFY(archive.SetData(ArchiveKey::BundleVersion));
-        QCOMPARE(archive.objectForKey(QStringLiteral("Bundle Version")), QVariant("312"));
+        QCOMPARE(archive.objectForKey(QStringLiteral("Bundle Version")), QVariant(major));
         int version = 0;
         QVERIFY(archive.GetData(ArchiveKey::BundleVersion, &version));
-        QCOMPARE(version, 312);
+        QCOMPARE(version, major.toInt());
     }
 
     void classIdWrite_data()

@@ -5,7 +5,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "TestSupport.h"
-#include "TextKitPrinting.h"
+#include "TextKitTesting.h"
 
 #include <QRandomGenerator>
 #include <vector>

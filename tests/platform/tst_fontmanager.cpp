@@ -5,33 +5,10 @@
 #include "platform/text/FontDatabase.h"
 #include "platform/text/FontManager.h"
 #include "TestSupport.h"
+#include "TextKitTesting.h"
 
 using sw::Font;
 using sw::FontManager;
-
-namespace {
-
-// "small" in DejaVu Sans 10, "BIG" in DejaVu Sans Bold 14.
-sw::AttributedString twoFontRuns()
-{
-    sw::TextAttributes small, big;
-    small.setFont(Font(QStringLiteral("DejaVuSans"), 10));
-    big.setFont(Font(QStringLiteral("DejaVuSans-Bold"), 14));
-    sw::AttributedString s(QStringLiteral("small"), small);
-    s.append(sw::AttributedString(QStringLiteral("BIG"), big));
-    return s;
-}
-
-QStringList fontsOf(const sw::AttributedString& s)
-{
-    QStringList fonts;
-    for (const auto& run : s.runs())
-        fonts.append(run.attributes.font()->postScriptName() + QLatin1Char(' ') +
-                     QString::number(run.attributes.font()->pointSize()));
-    return fonts;
-}
-
-} // namespace
 
 class TestFontManager : public QObject
 {
@@ -70,9 +47,9 @@ private slots:
         QFETCH(QStringList, expected);
         FontManager manager;
         manager.setPanelChange(change);
-        sw::AttributedString s = twoFontRuns();
+        sw::AttributedString s = sw::test::textInTwoFonts();
         manager.convertFonts(s, {0, s.length()});
-        QCOMPARE(fontsOf(s), expected);
+        QCOMPARE(sw::test::fontRuns(s), expected);
     }
 
     void traitsAddAndRemove()
@@ -85,10 +62,10 @@ private slots:
         s.setAttributes(bold, {1, 1});
         manager.setTraitChange(FontManager::ItalicTrait, true);
         manager.convertFonts(s, {0, s.length()});
-        QCOMPARE(fontsOf(s), (QStringList{"LiberationSans-Italic 10", "LiberationSans-BoldItalic 14"}));
+        QCOMPARE(sw::test::fontRuns(s), (QStringList{"LiberationSans-Italic 10", "LiberationSans-BoldItalic 14"}));
         manager.setTraitChange(FontManager::BoldTrait | FontManager::ItalicTrait, false);
         manager.convertFonts(s, {0, s.length()});
-        QCOMPARE(fontsOf(s), (QStringList{"LiberationSans 10", "LiberationSans 14"}));
+        QCOMPARE(sw::test::fontRuns(s), (QStringList{"LiberationSans 10", "LiberationSans 14"}));
     }
 
     void missingFaceKeepsTheFont()

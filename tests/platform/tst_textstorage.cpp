@@ -6,7 +6,7 @@
 #include "platform/text/TextStorageDelegate.h"
 #include "platform/text/TextStorageObserver.h"
 #include "TestSupport.h"
-#include "TextKitPrinting.h"
+#include "TextKitTesting.h"
 
 #include <functional>
 

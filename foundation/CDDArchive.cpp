@@ -2,9 +2,12 @@
 
 #include "foundation/ArchiveKeys.h"
 #include "foundation/NumberText.h"
+#include "kernel/DocumentTypes.h"
+#include "platform/AppInfo.h"
 #include "platform/Log.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include <array>
@@ -55,6 +58,32 @@ bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
     if (!text || !target)
         return false;
     *target = convert(*text);
+    return true;
+}
+
+// Keyed-archive data of a value; empty when the coder is missing or fails.
+template <typename T> QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
+{
+    if (!encode) {
+        reportMissingCoder(form);
+        return QByteArray();
+    }
+    return encode(value);
+}
+
+// Decodes into a scratch value first so that a failed read leaves the target as it was.
+template <typename T>
+bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form, const QByteArray& data,
+                T& target)
+{
+    if (!decode) {
+        reportMissingCoder(form);
+        return false;
+    }
+    T decoded;
+    if (!decode(data, decoded))
+        return false;
+    target = decoded;
     return true;
 }
 
@@ -176,6 +205,14 @@ const QVariant* CDDArchive::find(const char* key) const
     return it == m_dictionary->constEnd() ? nullptr : &it.value();
 }
 
+std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
+{
+    const QVariant* value = find(key);
+    if (!value || value->typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value->toByteArray();
+}
+
 std::optional<QString> CDDArchive::stringForKey(const char* key) const
 {
     const QVariant* value = find(key);
@@ -215,10 +252,7 @@ CDDArchive::FormCoders& CDDArchive::formCoders()
 
 bool CDDArchive::SetData(const char* key) const
 {
-    const FormCoders& coders = formCoders();
-    const QString version =
-        coders.bundleVersion ? coders.bundleVersion() : QCoreApplication::applicationVersion();
-    return store(key, QString::number(NumberText::leadingInt(version)));
+    return store(key, QString::number(NumberText::leadingInt(sw::AppInfo::bundleVersion())));
 }
 
 bool CDDArchive::SetData(const char* key, double value) const
@@ -338,12 +372,7 @@ bool CDDArchive::GetRectData(const char* key, double* x, double* y, double* w, d
 
 bool CDDArchive::SetData(const char* key, const CDDColor& value) const
 {
-    const FormCoders& coders = formCoders();
-    if (!coders.encodeColor) {
-        reportMissingCoder("colour");
-        return false;
-    }
-    const QByteArray data = coders.encodeColor(value);
+    const QByteArray data = encodeWith(formCoders().encodeColor, "colour", value);
     return !data.isEmpty() && store(key, data);
 }
 
@@ -363,17 +392,42 @@ bool CDDArchive::GetData(const char* key, CDDColor& value) const
         value.setRGBA(rgba[0], rgba[1], rgba[2], rgba[3]);
         return true;
     }
-    if (stored->typeId() != QMetaType::QByteArray)
+    return stored->typeId() == QMetaType::QByteArray &&
+           decodeWith(formCoders().decodeColor, "colour", stored->toByteArray(), value);
+}
+
+bool CDDArchive::SetData(const char* key, const sw::Font& value) const
+{
+    if (!value.isValid())
         return false;
-    const FormCoders& coders = formCoders();
-    if (!coders.decodeColor) {
-        reportMissingCoder("colour");
+    const QByteArray data = encodeWith(formCoders().encodeFont, "font", value);
+    return !data.isEmpty() && store(key, data);
+}
+
+bool CDDArchive::GetData(const char* key, sw::Font& value) const
+{
+    const auto data = dataForKey(key);
+    return data && decodeWith(formCoders().decodeFont, "font", *data, value);
+}
+
+bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) const
+{
+    if (value.isEmpty())
         return false;
-    }
-    const std::optional<CDDColor> color = coders.decodeColor(stored->toByteArray());
-    if (!color)
+    const QByteArray data = encodeWith(formCoders().encodeAttributedString, "rich text", value);
+    return !data.isEmpty() && store(key, data);
+}
+
+bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
+{
+    const auto data = dataForKey(key);
+    if (!data)
         return false;
-    value = *color;
+    // Through a plain attributed string: assigning a text storage is one edit of it.
+    sw::AttributedString decoded;
+    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded))
+        return false;
+    value.setAttributedString(decoded);
     return true;
 }
 
@@ -434,6 +488,26 @@ bool CDDArchive::GetClassID(int* classID) const
     if (id < 0 || !classID)
         return false;
     *classID = id;
+    return true;
+}
+
+// ---- Document type
+
+bool CDDArchive::SetDocumentType(documentType type) const
+{
+    const QString name = documentSerializationKeyBydocumentType(type);
+    return !name.isEmpty() && store(ArchiveKey::DocumentType, name);
+}
+
+bool CDDArchive::GetDocumentType(documentType* type) const
+{
+    const auto name = stringForKey(ArchiveKey::DocumentType);
+    if (!name || !type)
+        return false;
+    const documentType found = documentTypeBydocumentSerializationKey(*name);
+    if (found == kDocumentInvalid)
+        return false;
+    *type = found;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/CDDString.h"
 
 #include "platform/Strings.h"
+#include "platform/text/AttributedString.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,29 +11,60 @@ CDDString::CDDString(const QString& string)
 {
 }
 
+CDDString::CDDString(const sw::AttributedString& attributed)
+    : mAttributed(std::make_shared<const sw::AttributedString>(attributed))
+{
+}
+
+CDDString::CDDString(std::shared_ptr<const sw::AttributedString> attributed)
+    : mAttributed(std::move(attributed))
+{
+}
+
+CDDString::~CDDString() = default;
+
 void CDDString::setData(const QString& string)
 {
     *this = CDDString(string);
 }
 
+void CDDString::setData(std::shared_ptr<const sw::AttributedString> attributed)
+{
+    *this = CDDString(std::move(attributed));
+}
+
+const QString& CDDString::string() const
+{
+    return mAttributed ? mAttributed->string() : mString;
+}
+
 bool CDDString::isEmpty() const
 {
-    return mString.isEmpty();
+    return string().isEmpty();
 }
 
 bool CDDString::operator==(const CDDString& other) const
 {
-    return mString == other.mString;
+    return string() == other.string();
 }
 
 void CDDString::appendString(const CDDString& other)
 {
-    setData(mString + other.mString);
+    if (!mAttributed && !other.mAttributed) {
+        setData(mString + other.mString);
+        return;
+    }
+    auto joined = std::make_shared<sw::AttributedString>(mAttributed ? *mAttributed : sw::AttributedString(mString));
+    if (other.mAttributed)
+        joined->append(*other.mAttributed);
+    else
+        joined->append(other.mString);
+    setData(std::move(joined));
 }
 
 std::unique_ptr<CDDString> CDDString::createStringWithCapitalize(const CDDString& string, bool capitalizeSingle)
 {
-    const QString& s = string.mString;
+    const QString& s = string.string();
     // The first character may be a surrogate pair.
     const qsizetype first = (s.size() >= 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate()) ? 2 : 1;
     if (s.isEmpty())
@@ -44,7 +76,7 @@ std::unique_ptr<CDDString> CDDString::createStringWithCapitalize(const CDDString
 
 std::unique_ptr<CDDString> CDDString::createStringWithUppercase(const CDDString& string)
 {
-    return std::make_unique<CDDString>(string.mString.toUpper());
+    return std::make_unique<CDDString>(string.string().toUpper());
 }
 
 CDDString CDDString::createDefTextLabel()

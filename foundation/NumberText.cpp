@@ -1,7 +1,6 @@
 #include "foundation/NumberText.h"
 
 #include <QByteArray>
-#include <QLocale>
 
 #include <cmath>
 #include <cstdlib>
@@ -108,9 +107,9 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-QString shortest(double value)
+QString exact(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'g', 17);
 }
 
 double leadingDouble(QStringView text, qsizetype* end)
@@ -134,7 +133,7 @@ qint64 leadingInt64(QStringView text)
 
 QString rectText(double x, double y, double w, double h)
 {
-    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(shortest(x), shortest(y), shortest(w), shortest(h));
+    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(exact(x), exact(y), exact(w), exact(h));
 }
 
 std::array<double, 4> rectFromText(QStringView text)

@@ -50,7 +50,8 @@ constexpr const char* kDocumentTypeKeys[] = {
 };
 static_assert(std::size(kDocumentTypeKeys) == kDocumentInvalid);
 
-struct ShapeName {
+struct ShapeName
+{
     const char* name;
     compType type;
 };
@@ -101,8 +102,7 @@ QString shapeNameOfPath(const QString& path)
     const qsizetype start = path.lastIndexOf(u'/', end - 1) + 1;
     QString name = path.mid(start, end - start);
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
-        name.truncate(dot);
+    if (dot > 0) name.truncate(dot);
     return name;
 }
 
@@ -110,16 +110,14 @@ QString shapeNameOfPath(const QString& path)
 
 QString documentSerializationKeyBydocumentType(documentType type)
 {
-    if (type < 0 || type >= kDocumentInvalid)
-        return QString();
+    if (type < 0 || type >= kDocumentInvalid) return QString();
     return QString::fromLatin1(kDocumentTypeKeys[type]);
 }
 
 documentType documentTypeBydocumentSerializationKey(const QString& key)
 {
     for (int i = 0; i < kDocumentInvalid; ++i) {
-        if (key == QLatin1String(kDocumentTypeKeys[i]))
-            return static_cast<documentType>(i);
+        if (key == QLatin1String(kDocumentTypeKeys[i])) return static_cast<documentType>(i);
     }
     return kDocumentInvalid;
 }
@@ -128,8 +126,7 @@ compType componentTypeByFileName(const QString& path)
 {
     const QString name = shapeNameOfPath(path);
     for (const ShapeName& shape : kShapeNames) {
-        if (name == QLatin1String(shape.name))
-            return shape.type;
+        if (name == QLatin1String(shape.name)) return shape.type;
     }
     return kCompRectangle;
 }

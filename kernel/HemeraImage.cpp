@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QSize>
 #include <QString>
 #include <QtEndian>
 #include <cstring>
@@ -19,9 +20,17 @@ constexpr qsizetype kHeaderSize = 28;
 constexpr qsizetype kPictureEntry = 12;
 constexpr qsizetype kMaskEntry = 20;
 
-// Clip art is a few thousand pixels at most; anything that decodes larger is
-// refused rather than allowed to exhaust memory.
+// Clip art is a few thousand pixels a side. Larger parts are refused: the
+// decoders' memory, the composite (mask-sized, 32-bit) and the time to scale
+// the picture onto a pathologically shaped mask all grow with them.
 constexpr int kAllocationLimitMB = 256;
+constexpr int kMaxSide = 16384;
+
+bool withinLimits(const QSize& size)
+{
+    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           qint64(size.width()) * size.height() * 4 <= qint64(kAllocationLimitMB) * 1024 * 1024;
+}
 
 // Keeps the decoders' allocation limit in force while a file is read: lowers a
 // larger (or disabled) process-wide limit for the duration and then restores it.
@@ -31,13 +40,11 @@ public:
     AllocationLimitScope() : previous_(QImageReader::allocationLimit())
     {
         changed_ = previous_ == 0 || previous_ > kAllocationLimitMB;
-        if (changed_)
-            QImageReader::setAllocationLimit(kAllocationLimitMB);
+        if (changed_) QImageReader::setAllocationLimit(kAllocationLimitMB);
     }
     ~AllocationLimitScope()
     {
-        if (changed_)
-            QImageReader::setAllocationLimit(previous_);
+        if (changed_) QImageReader::setAllocationLimit(previous_);
     }
     AllocationLimitScope(const AllocationLimitScope&) = delete;
     AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
@@ -55,30 +62,26 @@ QByteArray partAt(const QByteArray& file, qsizetype entry)
     const quint64 offset = qFromLittleEndian<quint32>(header);
     const quint64 length = qFromLittleEndian<quint32>(header + 4);
     const auto size = quint64(file.size());
-    if (length == 0 || offset > size || length > size - offset)
-        return QByteArray();
+    if (length == 0 || offset > size || length > size - offset) return QByteArray();
     return QByteArray::fromRawData(file.constData() + offset, qsizetype(length));
 }
 
 QImage decodeBitmap(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return QImage();
+    if (bytes.isEmpty()) return QImage();
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
+    if (!buffer.open(QIODevice::ReadOnly)) return QImage();
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
-        return QImage();
+    if (!reader.canRead()) return QImage();
     // The parts are bitmaps; vector pictures are not clip-art parts.
     const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz")
+    if (format == "svg" || format == "svgz") return QImage();
+    if (const QSize announced = reader.size(); announced.isValid() && !withinLimits(announced))
         return QImage();
     QImage image;
-    if (!reader.read(&image))
-        return QImage();
+    if (!reader.read(&image) || !withinLimits(image.size())) return QImage();
     return image;
 }
 
@@ -91,16 +94,13 @@ QImage loadHemeraImageFromData(const QByteArray& data)
 
     AllocationLimitScope limit;
     const QImage picture = decodeBitmap(partAt(data, kPictureEntry));
-    if (picture.isNull())
-        return QImage();
+    if (picture.isNull()) return QImage();
     QImage mask = decodeBitmap(partAt(data, kMaskEntry));
-    if (mask.isNull())
-        return picture;
+    if (mask.isNull()) return picture;
     convertMaskImage(&mask);
 
     QImage result(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull())
-        return picture;
+    if (result.isNull()) return picture;
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -114,7 +114,6 @@ QImage loadHemeraImageFromData(const QByteArray& data)
 QImage loadHemeraImage(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
     return loadHemeraImageFromData(file.readAll());
 }

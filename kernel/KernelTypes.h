@@ -106,9 +106,9 @@ enum textAlignment : int {
 
 // How text flows around a component's outline.
 enum textWrap : int {
-    kWrapTextOnLeft = 0,     // text only on the outline's left
-    kWrapTextOnRight = 1,    // text only on its right
-    kWrapNoTextBeside = 2,   // text above and below only
-    kWrapNone = 3,           // the outline is ignored
-    kWrapLargerSide = 4,     // text on the side with more room
+    kWrapTextOnLeft = 0,   // text only on the outline's left
+    kWrapTextOnRight = 1,  // text only on its right
+    kWrapNoTextBeside = 2, // text above and below only
+    kWrapNone = 3,         // the outline is ignored
+    kWrapLargerSide = 4,   // text on the side with more room
 };

@@ -2,6 +2,10 @@
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: number text must not follow the user's locale.
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "platform/AppInfo.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextStorage.h"
 #include "TestSupport.h"
 
 #include <limits>
@@ -154,7 +158,7 @@ private slots:
         QTest::newRow("rect") << "rect" << QVariantList{10.5, 20, 100, 50.25} << QVariant("{{10.5, 20}, {100, 50.25}}")
                               << QVariantList{10.5, 20.0, 100.0, 50.25};
         QTest::newRow("rect keeps full precision")
-            << "rect" << QVariantList{0.1, -3, 1e20, 0} << QVariant("{{0.1, -3}, {1e+20, 0}}")
+            << "rect" << QVariantList{0.1, -3, 1e20, 0} << QVariant("{{0.10000000000000001, -3}, {1e+20, 0}}")
             << QVariantList{0.1, -3.0, 1e20, 0.0};
     }
     void writtenForms()
@@ -225,13 +229,15 @@ private slots:
 
     void versionForm()
     {
-        CDDArchive::formCoders().bundleVersion = [] { return QStringLiteral("312.4"); };
+        // Info.plist's CFBundleVersion "1.2.3" is stored as "1".
+        const QString major = sw::AppInfo::bundleVersion().section(u'.', 0, 0);
+        QVERIFY(!major.isEmpty());
         CDDArchive archive(true);
         QVERIFY(archive.SetData(ArchiveKey::BundleVersion));
-        QCOMPARE(archive.objectForKey(QStringLiteral("Bundle Version")), QVariant("312"));
+        QCOMPARE(archive.objectForKey(QStringLiteral("Bundle Version")), QVariant(major));
         int version = 0;
         QVERIFY(archive.GetData(ArchiveKey::BundleVersion, &version));
-        QCOMPARE(version, 312);
+        QCOMPARE(version, major.toInt());
     }
 
     void classIdWrite_data()
@@ -431,12 +437,14 @@ private slots:
         CDDArchive::formCoders().encodeColor = [](const CDDColor& c) {
             return c.hasColor() ? QByteArray::number(c.red()) : QByteArray("none");
         };
-        CDDArchive::formCoders().decodeColor = [](const QByteArray& data) -> std::optional<CDDColor> {
+        CDDArchive::formCoders().decodeColor = [](const QByteArray& data, CDDColor& color) {
             if (data == "none")
-                return CDDColor::noColor();
-            if (data.isEmpty() || !std::isdigit(uchar(data[0])))
-                return std::nullopt;
-            return CDDColor(data.toFloat(), 0, 0, 1);
+                color = CDDColor::noColor();
+            else if (!data.isEmpty() && std::isdigit(uchar(data[0])))
+                color = CDDColor(data.toFloat(), 0, 0, 1);
+            else
+                return false;
+            return true;
         };
         QVERIFY(archive.SetData(ArchiveKey::Color, CDDColor(0.5f, 0, 0, 1)));
         QVERIFY(archive.SetData(ArchiveKey::TextColor, CDDColor::noColor()));
@@ -450,6 +458,87 @@ private slots:
         color = CDDColor();
         QVERIFY(!archive.GetData(ArchiveKey::OutlineColor, color));
         QCOMPARE(color, CDDColor());
+    }
+
+    void fontAndRichTextGoThroughTheirCoders()
+    {
+        auto& coders = CDDArchive::formCoders();
+        coders.encodeFont = [](const sw::Font& font) { return font.postScriptName().toUtf8(); };
+        coders.decodeFont = [](const QByteArray& data, sw::Font& font) {
+            font = sw::Font(QString::fromUtf8(data), 12);
+            return !data.isEmpty();
+        };
+        coders.encodeAttributedString = [](const sw::AttributedString& text) { return text.string().toUtf8(); };
+        coders.decodeAttributedString = [](const QByteArray& data, sw::AttributedString& text) {
+            text = sw::AttributedString(QString::fromUtf8(data));
+            return data != "bad";
+        };
+        CDDArchive archive(true);
+        QVERIFY(archive.SetData(ArchiveKey::Font, sw::Font(QStringLiteral("DejaVuSans"), 12)));
+        QVERIFY(!archive.SetData(ArchiveKey::Note, sw::Font()));
+        QVERIFY(archive.SetData(ArchiveKey::TextStorage2, sw::AttributedString(QStringLiteral("rich"))));
+        QVERIFY(!archive.SetData(ArchiveKey::Comment, sw::AttributedString()));
+        archive.setObjectForKey(QStringLiteral("String"), QByteArray("bad"));
+        archive.setObjectForKey(QStringLiteral("Attributes"), QStringLiteral("not data"));
+        QVERIFY(archive.objectForKey(QStringLiteral("Note")).isNull());
+        QVERIFY(archive.objectForKey(QStringLiteral("Comment")).isNull());
+
+        sw::Font font;
+        QVERIFY(archive.GetData(ArchiveKey::Font, font));
+        QCOMPARE(font.postScriptName(), QStringLiteral("DejaVuSans"));
+        sw::TextStorage storage;
+        storage.append(QStringLiteral("old"));
+        QVERIFY(archive.GetData(ArchiveKey::TextStorage2, storage));
+        QCOMPARE(storage.string(), QStringLiteral("rich"));
+        QVERIFY(!archive.GetData(ArchiveKey::String, storage));
+        QVERIFY(!archive.GetData(ArchiveKey::Attributes, storage));
+        QVERIFY(!archive.GetData(ArchiveKey::Attributes, font));
+        QCOMPARE(storage.string(), QStringLiteral("rich"));
+    }
+
+    void attributedStringStoresItsCharacters()
+    {
+        sw::TextAttributes attributes;
+        attributes.setFont(sw::Font(QStringLiteral("DejaVuSans-Bold"), 14));
+        const CDDString text(sw::AttributedString(QStringLiteral("Side A"), attributes));
+        QVERIFY(text.isAttributed());
+        CDDArchive archive(true);
+        QVERIFY(archive.SetData(ArchiveKey::Description, text));
+        const QVariant stored = archive.objectForKey(QStringLiteral("Description"));
+        QCOMPARE(stored.typeId(), QMetaType::QString);
+        QCOMPARE(stored.toString(), QStringLiteral("Side A"));
+    }
+
+    void documentTypeForm_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("type"); // -1: missing
+        QTest::newRow("disc") << QVariant("QuiverboxDisc") << int(kDocumentDiscLabel);
+        QTest::newRow("label") << QVariant("Label") << int(kDocumentLabel);
+        QTest::newRow("unknown name") << QVariant("QuiverboxDisk") << -1;
+        QTest::newRow("data") << QVariant(QByteArray("QuiverboxDisc")) << -1;
+    }
+    void documentTypeForm()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, type);
+        CDDArchive reader(false);
+        reader.Attach(record({{"Document Type", stored}}));
+        documentType read = kDocumentPostcard;
+        QCOMPARE(reader.GetDocumentType(&read), type >= 0);
+        QCOMPARE(int(read), type >= 0 ? type : int(kDocumentPostcard));
+        if (type < 0)
+            return;
+        CDDArchive writer(true);
+        QVERIFY(writer.SetDocumentType(documentType(type)));
+        QCOMPARE(writer.objectForKey(QStringLiteral("Document Type")), stored);
+    }
+
+    void documentTypeWithoutName()
+    {
+        CDDArchive writer(true);
+        QVERIFY(!writer.SetDocumentType(kDocumentInvalid));
+        QVERIFY(writer.Dettach().isEmpty());
     }
 
     void wrongKindsReadAsMissing()

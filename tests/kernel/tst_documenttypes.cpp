@@ -1,6 +1,6 @@
 // Archive names of document types, basic-shape file names and alignments.
-#include "kernel/DocumentTypes.h"
 #include "TestSupport.h"
+#include "kernel/DocumentTypes.h"
 
 class TestDocumentTypes : public QObject
 {
@@ -54,7 +54,8 @@ private slots:
     {
         for (int t = 0; t < kDocumentInvalid; ++t) {
             const auto type = static_cast<documentType>(t);
-            QCOMPARE(documentTypeBydocumentSerializationKey(documentSerializationKeyBydocumentType(type)), type);
+            QCOMPARE(documentTypeBydocumentSerializationKey(documentSerializationKeyBydocumentType(type)),
+                     type);
         }
     }
 

@@ -1,7 +1,7 @@
 // Turning points, points near segments, crossing segments, size classes and
 // one-sided wrapping outlines.
-#include "kernel/GeometryUtils.h"
 #include "TestSupport.h"
+#include "kernel/GeometryUtils.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -40,7 +40,8 @@ private slots:
         QTest::addColumn<double>("angle");
         QTest::addColumn<QPointF>("centre");
         QTest::addColumn<QPointF>("expected");
-        QTest::newRow("quarter turn is clockwise on screen") << QPointF(1, 0) << pi / 2 << QPointF(0, 0) << QPointF(0, 1);
+        QTest::newRow("quarter turn is clockwise on screen")
+            << QPointF(1, 0) << pi / 2 << QPointF(0, 0) << QPointF(0, 1);
         QTest::newRow("about a centre") << QPointF(4, 2) << pi << QPointF(3, 2) << QPointF(2, 2);
         QTest::newRow("negative angle") << QPointF(0, 1) << -pi / 2 << QPointF(0, 0) << QPointF(1, 0);
         QTest::newRow("centre stays") << QPointF(3, 2) << 1.0 << QPointF(3, 2) << QPointF(3, 2);
@@ -77,7 +78,8 @@ private slots:
         QTest::newRow("just beyond d") << QPointF(5, 2.01) << flat << 2.0 << false;
         QTest::newRow("past the end within the grown box") << QPointF(11, 0) << flat << 2.0 << true;
         QTest::newRow("past the end outside the box") << QPointF(12.5, 0) << flat << 2.0 << false;
-        QTest::newRow("inside the box, far from a diagonal") << QPointF(9, 1) << QLineF(0, 0, 10, 10) << 1.0 << false;
+        QTest::newRow("inside the box, far from a diagonal")
+            << QPointF(9, 1) << QLineF(0, 0, 10, 10) << 1.0 << false;
         QTest::newRow("near a diagonal") << QPointF(5, 5.5) << QLineF(0, 0, 10, 10) << 1.0 << true;
         QTest::newRow("segment of length 0") << QPointF(3, 3) << QLineF(3, 3, 3, 3) << 5.0 << false;
     }
@@ -87,7 +89,9 @@ private slots:
         QFETCH(QLineF, segment);
         QFETCH(double, d);
         QFETCH(bool, hit);
-        QCOMPARE(IsPointInRect(point.x(), point.y(), segment.x1(), segment.y1(), segment.x2(), segment.y2(), d), hit);
+        QCOMPARE(
+            IsPointInRect(point.x(), point.y(), segment.x1(), segment.y1(), segment.x2(), segment.y2(), d),
+            hit);
     }
 
     void crossing_data()

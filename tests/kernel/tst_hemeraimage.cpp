@@ -1,6 +1,6 @@
 // Clip-art files: a picture and a grey mask combined into one picture with alpha.
-#include "kernel/HemeraImage.h"
 #include "TestSupport.h"
+#include "kernel/HemeraImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,8 +29,8 @@ QByteArray le32(quint32 v)
 }
 
 // Header with the given entries, then the two parts.
-QByteArray hpi(const QByteArray& picture, const QByteArray& mask, quint32 pictureOffset, quint32 pictureLength,
-               quint32 maskOffset, quint32 maskLength)
+QByteArray hpi(const QByteArray& picture, const QByteArray& mask, quint32 pictureOffset,
+               quint32 pictureLength, quint32 maskOffset, quint32 maskLength)
 {
     return kSignature + le32(0) + le32(pictureOffset) + le32(pictureLength) + le32(maskOffset) +
            le32(maskLength) + picture + mask;
@@ -39,7 +39,8 @@ QByteArray hpi(const QByteArray& picture, const QByteArray& mask, quint32 pictur
 // The ordinary layout: picture right after the header, mask after the picture.
 QByteArray hpi(const QByteArray& picture, const QByteArray& mask)
 {
-    return hpi(picture, mask, 28, quint32(picture.size()), quint32(28 + picture.size()), quint32(mask.size()));
+    return hpi(picture, mask, 28, quint32(picture.size()), quint32(28 + picture.size()),
+               quint32(mask.size()));
 }
 
 QImage greyImage(int width, int height, const QList<int>& levels)
@@ -91,7 +92,7 @@ private slots:
     void read_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QSize>("size");      // invalid: no picture
+        QTest::addColumn<QSize>("size");        // invalid: no picture
         QTest::addColumn<QList<int>>("alphas"); // row by row
 
         const QByteArray picture = png(colourPicture());
@@ -100,34 +101,42 @@ private slots:
         const QSize none;
         const auto end = quint32(28 + picture.size());
 
-        QTest::newRow("mask becomes alpha") << hpi(picture, mask) << QSize(2, 2) << QList<int>{255, 0, 128, 64};
+        QTest::newRow("mask becomes alpha")
+            << hpi(picture, mask) << QSize(2, 2) << QList<int>{255, 0, 128, 64};
         QTest::newRow("mask of length 0: opaque picture")
             << hpi(picture, QByteArray(), 28, quint32(picture.size()), end, 0) << QSize(2, 2) << opaque;
         QTest::newRow("mask past the end: picture alone")
-            << hpi(picture, mask, 28, quint32(picture.size()), end, quint32(mask.size() + 1)) << QSize(2, 2) << opaque;
+            << hpi(picture, mask, 28, quint32(picture.size()), end, quint32(mask.size() + 1)) << QSize(2, 2)
+            << opaque;
         QTest::newRow("mask range wraps around: picture alone")
             << hpi(picture, mask, 28, quint32(picture.size()), 0xfffffff0u, 0x20u) << QSize(2, 2) << opaque;
         QTest::newRow("mask is no picture: picture alone")
-            << hpi(picture, QByteArray("not an image at all"), 28, quint32(picture.size()), end, 19) << QSize(2, 2)
-            << opaque;
+            << hpi(picture, QByteArray("not an image at all"), 28, quint32(picture.size()), end, 19)
+            << QSize(2, 2) << opaque;
         QTest::newRow("larger mask: picture scaled to it")
-            << hpi(picture, png(greyImage(4, 1, {0, 255, 255, 0}))) << QSize(4, 1) << QList<int>{0, 255, 255, 0};
-        QTest::newRow("picture past the end") << hpi(picture, mask, 28, quint32(picture.size() + mask.size() + 1), end,
-                                                     quint32(mask.size()))
-                                              << none << QList<int>();
+            << hpi(picture, png(greyImage(4, 1, {0, 255, 255, 0}))) << QSize(4, 1)
+            << QList<int>{0, 255, 255, 0};
+        QTest::newRow("mask taller than any clip art: picture alone")
+            << hpi(picture, png(greyImage(1, 20000, QList<int>(20000, 128)))) << QSize(2, 2) << opaque;
+        QTest::newRow("picture past the end")
+            << hpi(picture, mask, 28, quint32(picture.size() + mask.size() + 1), end, quint32(mask.size()))
+            << none << QList<int>();
         QTest::newRow("picture range wraps around")
             << hpi(picture, mask, 0xffffffffu, 2, end, quint32(mask.size())) << none << QList<int>();
-        QTest::newRow("picture of length 0") << hpi(picture, mask, 28, 0, end, quint32(mask.size())) << none << QList<int>();
+        QTest::newRow("picture of length 0")
+            << hpi(picture, mask, 28, 0, end, quint32(mask.size())) << none << QList<int>();
         QTest::newRow("picture is no picture")
             << hpi(QByteArray(64, 'x'), mask, 28, 64, 28 + 64, quint32(mask.size())) << none << QList<int>();
         QTest::newRow("picture is SVG")
-            << hpi(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'/>"), QByteArray(), 28, 62, 90, 0)
+            << hpi(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'/>"), QByteArray(),
+                   28, 62, 90, 0)
             << none << QList<int>();
         QTest::newRow("picture too large to decode")
             << hpi(pngAnnouncing(60000, 60000), mask) << none << QList<int>();
         QTest::newRow("PNG file") << picture << none << QList<int>();
         QTest::newRow("27 bytes") << (kSignature + QByteArray(19, '\0')) << none << QList<int>();
-        QTest::newRow("header alone") << hpi(QByteArray(), QByteArray(), 28, 0, 28, 0) << none << QList<int>();
+        QTest::newRow("header alone")
+            << hpi(QByteArray(), QByteArray(), 28, 0, 28, 0) << none << QList<int>();
         QTest::newRow("empty file") << QByteArray() << none << QList<int>();
     }
     void read()
@@ -145,8 +154,7 @@ private slots:
         const QImage image = loadHemeraImage(path);
         QCOMPARE(image.isNull(), !size.isValid());
         QCOMPARE(loadHemeraImageFromData(file), image);
-        if (image.isNull())
-            return;
+        if (image.isNull()) return;
         QCOMPARE(image.size(), size);
         for (int i = 0; i < alphas.size(); ++i)
             QCOMPARE(image.pixelColor(i % size.width(), i / size.width()).alpha(), alphas.at(i));
@@ -154,7 +162,8 @@ private slots:
 
     void maskedPictureKeepsItsColours()
     {
-        const QImage image = loadHemeraImageFromData(hpi(png(colourPicture()), png(greyImage(2, 2, {255, 0, 128, 64}))));
+        const QImage image =
+            loadHemeraImageFromData(hpi(png(colourPicture()), png(greyImage(2, 2, {255, 0, 128, 64}))));
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
         const QColor blue = image.pixelColor(0, 1);
         QVERIFY(blue.blue() >= 250 && blue.red() <= 4 && blue.green() <= 4);

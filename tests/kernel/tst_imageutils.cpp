@@ -1,6 +1,6 @@
 // Mask pictures and JPEG export.
-#include "kernel/ImageUtils.h"
 #include "TestSupport.h"
+#include "kernel/ImageUtils.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,7 +14,8 @@ QImage picture(QImage::Format format, const QList<int>& firstSamples)
     QImage image(2, 2, format);
     for (int i = 0; i < 4; ++i) {
         const int v = firstSamples.at(i);
-        image.setPixelColor(i % 2, i / 2, format == QImage::Format_Grayscale8 ? QColor(v, v, v) : QColor(v, 40, 200));
+        image.setPixelColor(i % 2, i / 2,
+                            format == QImage::Format_Grayscale8 ? QColor(v, v, v) : QColor(v, 40, 200));
     }
     return image;
 }
@@ -43,8 +44,7 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const QColor c = image.pixelColor(i % 2, i / 2);
             QCOMPARE(c.alpha(), samples.at(i));
-            if (c.alpha() != 0)
-                QCOMPARE(c.rgb() & 0xffffff, 0u); // black
+            if (c.alpha() != 0) QCOMPARE(c.rgb() & 0xffffff, 0u); // black
         }
     }
 
@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("maxima");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("wide into a flat box stays within the height") << QSize(1000, 100) << QSize(500, 10) << QSize(100, 10);
+        QTest::newRow("wide into a flat box stays within the height")
+            << QSize(1000, 100) << QSize(500, 10) << QSize(100, 10);
         QTest::newRow("width bound") << QSize(400, 100) << QSize(200, 200) << QSize(200, 50);
         QTest::newRow("height bound") << QSize(100, 400) << QSize(300, 100) << QSize(25, 100);
         QTest::newRow("small picture fitted up") << QSize(100, 50) << QSize(200, 200) << QSize(200, 100);
@@ -120,10 +121,7 @@ private slots:
         QVERIFY(qGray(back.pixel(4, 4)) > 250);
     }
 
-    void jpegOfNothingIsEmpty()
-    {
-        QVERIFY(convertImageToJPEGData(QImage(), 10, 10).isEmpty());
-    }
+    void jpegOfNothingIsEmpty() { QVERIFY(convertImageToJPEGData(QImage(), 10, 10).isEmpty()); }
 };
 
 SW_TEST(TestImageUtils)

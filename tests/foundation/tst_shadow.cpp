@@ -1,7 +1,7 @@
 // Drop shadows: cache resolution, placement, painting, cache reuse.
 #include "FakeComponent.h"
-#include "foundation/CDDShadow.h"
 #include "TestSupport.h"
+#include "foundation/CDDShadow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +10,8 @@
 namespace {
 
 // A transparent page of size points at the drawer's scale.
-struct Page {
+struct Page
+{
     explicit Page(QSize size, double scale = 1.0)
         : image(size * scale, QImage::Format_ARGB32_Premultiplied), drawer(true)
     {

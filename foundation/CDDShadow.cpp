@@ -11,6 +11,9 @@ namespace {
 
 const CDDColor kGray(0.5f, 0.5f, 0.5f, 1.0f);
 
+// Largest shadow cache, in pixels (64 MB at 32 bits, plus the blur's planes).
+constexpr double kMaxCachePixels = 16.0 * 1024 * 1024;
+
 // Class id of the filled basic shape, whose picture fill dims the shadow.
 constexpr int kFilledBasicShapeClassID = 20;
 
@@ -143,7 +146,10 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     const double b = mBlurRadius, t = component->GetStrokeWidth();
     const double w = 2 * b + component->GetSizeX() + 4 * t, h = 2 * b + component->GetSizeY() + 4 * t;
     if (!(w > 0 && h > 0)) return;
-    const double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
+    double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
+    // A page-sized component at print resolution would need gigabytes; a
+    // coarser cache of a soft shadow looks the same.
+    if (r * w * r * h > kMaxCachePixels) r = std::sqrt(kMaxCachePixels / (w * h));
     const QSize pixels(int(std::ceil(r * w)), int(std::ceil(r * h)));
     const cacheParams params = paramsFor(*component, r);
     if (!cacheMatches(params)) {

@@ -55,6 +55,7 @@ public:
     {
         ++unturnedCount;
         passSeenInSilhouette = drawer->m_bShadowPass;
+        silhouetteScale = drawer->m_dScale;
         paint(drawer, 0, false, false);
     }
 
@@ -76,6 +77,7 @@ public:
     int drawCount = 0;
     int unturnedCount = 0;
     bool passSeenInSilhouette = false;
+    double silhouetteScale = 0;
     double lastScale = 0;
     bool lastOnScreen = true;
     const CFTComponentsInterface* lastInterface = nullptr;

@@ -246,6 +246,21 @@ private slots:
         QCOMPARE(c.unturnedCount, 7);
     }
 
+    void hugeComponentsGetABoundedCache()
+    {
+        // 2000 x 3000 points at 600 dpi would be 16667 x 25000 pixels unbounded.
+        FakeComponent c(0, 0, 2000, 3000);
+        const CDDColor black(0, 0, 0, 1);
+        c.shadow = CDDShadow(10, -10, 0, &black);
+        Page page(QSize(10, 10));
+        page.drawer.m_dScale = 600 / 72.0;
+        c.shadow.draw(&c, &page.drawer, nullptr);
+        QCOMPARE(c.unturnedCount, 1);
+        // 16 M pixels over 2000 x 3000 points: about 1.67 pixels per point.
+        QVERIFY2(c.silhouetteScale > 1.6 && c.silhouetteScale < 1.68,
+                 qPrintable(QString::number(c.silhouetteScale)));
+    }
+
     void nothingWithoutComponentOrDrawer()
     {
         FakeComponent c = shadowedRectangle(10);

@@ -11,9 +11,18 @@
 
 #include <functional>
 
+class QCursor;
+
 class CAEnvironment
 {
 public:
+    // ---- cursors -------------------------------------------------------------
+    // 0-3 resize (horizontal, vertical, the two diagonals), 4 box, 5 separator,
+    // 6 I-beam, 8 open hand, 9 closed hand, 10 text continue, 11 circle-text
+    // continue, 12 cloud, 13 ban, 14 circle; 7 and every other kind the arrow.
+    // The same object for a kind on every call.
+    static const QCursor& cursorFromType(int kind);
+
     // ---- text-tag table ----------------------------------------------------
     // Ids: 1-5 file data, 6-10 picture data, 12-19 music data, 22 record number,
     // 23 group marker (read only), 24 all fields, 26 + n custom field n (n < 100).

@@ -15,9 +15,13 @@
 #include <memory>
 #include <optional>
 
+class CCDPaperFormat;
 class ITintwell;
 class QCursor;
 class QPluginLoader;
+namespace sw {
+class PaperFormatCatalogue;
+}
 
 class CAEnvironment
 {
@@ -129,6 +133,22 @@ public:
     static bool isValidateTempFileGUID(const QString& sourcePath);
     // "si<base>-<counter>": a new name for encoded picture data.
     static QString tempFileGUID();
+
+    // ---- paper format for a design element -------------------------------------------
+    // The format to offer first: the given id (built-in, then custom); the
+    // preferred id when it has a label of the type; the first recent format of
+    // the media type with one; the first of the other ids with a label format for
+    // the type; the fixed format of the media type (2 LightScribe, 3 Labelflash,
+    // 1 disc tray); the catalogue's format for the type; its first format.
+    static std::shared_ptr<const CCDPaperFormat>
+    paperFormatWithDesignElementType(int designElementType, const QString& paperFormatID, const QStringList& otherIDs,
+                                     const QString& prefferedPaperID, int mediaType);
+    // The catalogue is borrowed; null removes it (then no format is chosen).
+    static void setPaperFormatCatalogue(const sw::PaperFormatCatalogue* catalogue);
+    static const sw::PaperFormatCatalogue* paperFormatCatalogue();
+    // The paper chooser's recent format ids of a media type.
+    using RecentPaperFormatsSource = std::function<QStringList(int mediaType)>;
+    static void setRecentPaperFormatsSource(RecentPaperFormatsSource source);
 
     // ---- cursors -------------------------------------------------------------
     // 0-3 resize (horizontal, vertical, the two diagonals), 4 box, 5 separator,

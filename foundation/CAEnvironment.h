@@ -5,6 +5,8 @@
 // flags, the optional image-filter plug-in, and the text-tag table.
 // Everything except the import counters and flags is main-thread only.
 
+#include "foundation/CDDString.h"
+
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -20,8 +22,9 @@ class ITintwell;
 class QCursor;
 class QPluginLoader;
 namespace sw {
+class AttributedString;
 class PaperFormatCatalogue;
-}
+} // namespace sw
 
 class CAEnvironment
 {
@@ -169,6 +172,12 @@ public:
     static QString labelForTextTagAttribute(int tag);
     static QString keyForTextTagAttribute(int tag);
     static int textTagAttributeFromKey(const QString& key);
+    // The label in blue, carrying "FTTextTag" with a CCTextTagAttribute of the
+    // tag over its whole length: the token a format editor shows.
+    static sw::AttributedString extendedLabelForTextTagAttribute(int tag);
+    // A new string: the format followed by the tag's extended label (the label
+    // alone for an empty format).
+    static sw::AttributedString appendTextTagToFormatString(int tag, const sw::AttributedString& format);
 
     // The column names of the text-file import, which the custom tags stand for.
     // The import installs the source; without one there are no custom fields.
@@ -191,6 +200,6 @@ private:
 
 // Whether the data format holds the code of the tag (only file, picture and
 // music codes are searched).
-bool isFormatContainTextTag(const QString& format, int tag);
+bool isFormatContainTextTag(const CDDString& format, int tag);
 // The tags of the codes in a data format, in order.
-QList<int> textTagArrayFromFormat(const QString& format);
+QList<int> textTagArrayFromFormat(const CDDString& format);

@@ -3,6 +3,11 @@
 #include "foundation/CAEnvironment.h"
 
 #include "platform/Strings.h"
+#include "platform/text/AttributedString.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
+
+#include <QColor>
 
 #include <array>
 
@@ -148,8 +153,26 @@ QStringList CAEnvironment::customFields()
     return source ? source() : QStringList();
 }
 
-bool isFormatContainTextTag(const QString& format, int tag)
+sw::AttributedString CAEnvironment::extendedLabelForTextTagAttribute(int tag)
 {
+    sw::TextAttributes attributes;
+    attributes.setForegroundColor(QColor(Qt::blue));
+    attributes.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(tag));
+    return sw::AttributedString(labelForTextTagAttribute(tag), attributes);
+}
+
+sw::AttributedString CAEnvironment::appendTextTagToFormatString(int tag, const sw::AttributedString& format)
+{
+    if (format.isEmpty())
+        return extendedLabelForTextTagAttribute(tag);
+    sw::AttributedString result(format);
+    result.append(extendedLabelForTextTagAttribute(tag));
+    return result;
+}
+
+bool isFormatContainTextTag(const CDDString& formatString, int tag)
+{
+    const QString& format = formatString.string();
     if (!isSearchable(tag))
         return false;
     const QString code = CAEnvironment::formatSpecifierFromTextTagAttribute(tag).mid(1);
@@ -164,10 +187,10 @@ bool isFormatContainTextTag(const QString& format, int tag)
     }
 }
 
-QList<int> textTagArrayFromFormat(const QString& format)
+QList<int> textTagArrayFromFormat(const CDDString& format)
 {
     QList<int> tags;
-    QString rest = format;
+    QString rest = format.string();
     while (true) {
         const qsizetype hash = rest.indexOf(u'#');
         if (hash < 0 || rest.size() - hash - 1 < 2)

@@ -1,6 +1,11 @@
 // Codes, labels and record keys of the data-field tags, and reading data formats.
 #include "foundation/CAEnvironment.h"
+#include "platform/text/AttributedString.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
 #include "TestSupport.h"
+
+#include <QColor>
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -166,6 +171,35 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QList<int>, tags);
         QCOMPARE(textTagArrayFromFormat(format), tags);
+    }
+
+    void extendedLabel()
+    {
+        const sw::AttributedString label = CAEnvironment::extendedLabelForTextTagAttribute(18);
+        QCOMPARE(label.string(), QStringLiteral("Duration"));
+        QCOMPARE(label.runCount(), 1);
+        const sw::TextAttributes attributes = label.attributesAt(0);
+        QCOMPARE(attributes.foregroundColor(), std::optional<QColor>(QColor(Qt::blue)));
+        const auto tag = attributes.identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
+        QVERIFY(tag);
+        QCOMPARE(tag->tag(), 18);
+    }
+
+    void appendTextTag()
+    {
+        const sw::AttributedString empty;
+        const sw::AttributedString alone = CAEnvironment::appendTextTagToFormatString(13, empty);
+        QCOMPARE(alone.string(), QStringLiteral("Artist"));
+        QVERIFY(alone.attributesAt(0).identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag));
+
+        const sw::AttributedString format = CAEnvironment::appendTextTagToFormatString(12, sw::AttributedString("- "));
+        const sw::AttributedString twice = CAEnvironment::appendTextTagToFormatString(12, format);
+        QCOMPARE(format.string(), QStringLiteral("- Title")); // the argument is left as it was
+        QCOMPARE(twice.string(), QStringLiteral("- TitleTitle"));
+        QVERIFY(twice.attributesAt(0).isEmpty());
+        // Two fields of the same tag stay two tokens.
+        QCOMPARE(twice.runCount(), 3);
+        QCOMPARE(twice.attributesAt(7).identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag)->tag(), 12);
     }
 };
 

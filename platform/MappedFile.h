@@ -1,0 +1,33 @@
+#pragma once
+// A whole file mapped read-only into memory, for readers of large inputs. Files that cannot
+// be mapped (pipes, some special files) are read into a buffer instead.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace sw {
+
+class MappedFile
+{
+public:
+    // Refuses files larger than maxSize.
+    MappedFile(const QString& path, qint64 maxSize);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString errorString() const { return m_error; }
+    QByteArrayView bytes() const { return m_view; }
+
+private:
+    bool m_open = false;
+    QString m_error;
+    void* m_map = nullptr;
+    qsizetype m_mapSize = 0;
+    QByteArray m_buffer;
+    QByteArrayView m_view;
+};
+
+} // namespace sw

@@ -1,0 +1,46 @@
+#pragma once
+// The text forms of XML property-list values: UTF-8 checking, base64 with embedded
+// whitespace, integers, reals (locale-independent, shortest round-trip form) and escaping.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QtGlobal>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sw::PlistText {
+
+// Offset of the first byte that is not well-formed UTF-8 (overlong forms, surrogates and
+// code points above U+10FFFF included), or -1.
+qsizetype invalidUtf8At(QByteArrayView bytes);
+
+// Base64 with ASCII whitespace anywhere and optional padding. On failure badAt is the offset
+// of the offending character (or the end).
+bool decodeBase64(QByteArrayView text, std::string& out, qsizetype* badAt = nullptr);
+// Lines of at most 68 characters, each after `indent` and ending with a line feed.
+void appendBase64(QByteArray& out, QByteArrayView bytes, QByteArrayView indent);
+
+struct Integer {
+    enum Status { Ok, Invalid, OutOfRange } status = Invalid;
+    bool isUnsigned = false; // set for values above INT64_MAX
+    qint64 value = 0;
+    quint64 unsignedValue = 0;
+};
+// Decimal or 0x-hexadecimal with optional sign and surrounding whitespace.
+Integer parseInteger(QByteArrayView text);
+// Decimal or exponent form, "nan", "inf", "+infinity", "-infinity" (any case).
+std::optional<double> parseReal(QByteArrayView text);
+void appendReal(QByteArray& out, double value);
+
+// The digits after "&#" of a character reference: "233" or "xE9".
+std::optional<char32_t> parseCharacterReference(std::string_view digits);
+void appendUtf8(std::string& out, char32_t code);
+
+// Appends UTF-8 text with &, < and > escaped, and control characters (all but tab and line
+// feed) as character references.
+void appendEscaped(QByteArray& out, QByteArrayView utf8);
+
+QByteArrayView trimmed(QByteArrayView text);
+
+} // namespace sw::PlistText

@@ -1,0 +1,195 @@
+#include "platform/PlistTreeBuilder.h"
+
+#include "platform/PropertyList.h"
+
+#include <QDateTime>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sw {
+
+namespace {
+
+struct Frame {
+    bool dict = false;
+    QVariantMap map;
+    QVariantList list;
+    QString key;
+};
+
+struct TransparentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Beyond this many distinct keys (a hostile file, or the track-ID keys of a huge library)
+// new keys are no longer remembered; they are still correct, just not shared.
+constexpr size_t kMaxInternedKeys = 1 << 17;
+// A small direct-mapped cache for values: bounded memory, no table growth.
+constexpr size_t kStringCacheSlots = 4096;
+constexpr qsizetype kMaxCachedLength = 48;
+
+std::string_view view(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
+
+} // namespace
+
+struct PlistTreeBuilder::Private {
+    std::vector<Frame> frames;
+    size_t depth = 0;
+    QVariant result;
+
+    std::unordered_map<std::string, QString, TransparentHash, std::equal_to<>> keys;
+    struct Slot {
+        std::string bytes;
+        QString text;
+    };
+    std::vector<Slot> strings{kStringCacheSlots};
+
+    void add(QVariant&& value)
+    {
+        if (depth == 0) {
+            result = std::move(value);
+            return;
+        }
+        Frame& frame = frames[depth - 1];
+        if (frame.dict)
+            frame.map.insert(frame.map.cend(), frame.key, value);
+        else
+            frame.list.append(std::move(value));
+    }
+
+    void push(bool dict)
+    {
+        if (depth == frames.size())
+            frames.emplace_back();
+        frames[depth++].dict = dict;
+    }
+
+    QString intern(QByteArrayView utf8)
+    {
+        const std::string_view bytes = view(utf8);
+        const auto found = keys.find(bytes);
+        if (found != keys.end())
+            return found->second;
+        QString text = QString::fromUtf8(utf8);
+        if (keys.size() < kMaxInternedKeys)
+            keys.emplace(std::string(bytes), text);
+        return text;
+    }
+
+    QString text(QByteArrayView utf8)
+    {
+        if (utf8.size() > kMaxCachedLength)
+            return QString::fromUtf8(utf8);
+        const std::string_view bytes = view(utf8);
+        Slot& slot = strings[std::hash<std::string_view>{}(bytes) % kStringCacheSlots];
+        if (slot.bytes != bytes) {
+            slot.bytes.assign(bytes);
+            slot.text = QString::fromUtf8(utf8);
+        }
+        return slot.text;
+    }
+};
+
+PlistTreeBuilder::PlistTreeBuilder() : d(std::make_unique<Private>()) {}
+
+PlistTreeBuilder::~PlistTreeBuilder() = default;
+
+QVariant PlistTreeBuilder::takeResult()
+{
+    d->depth = 0;
+    for (Frame& frame : d->frames)
+        frame = Frame();
+    return std::exchange(d->result, QVariant());
+}
+
+bool PlistTreeBuilder::beginDict()
+{
+    d->push(true);
+    return true;
+}
+
+void PlistTreeBuilder::endDict()
+{
+    if (d->depth == 0)
+        return;
+    Frame& frame = d->frames[--d->depth];
+    QVariant value;
+    if (frame.map.size() == 1 && frame.map.firstKey() == QLatin1String("CF$UID")) {
+        const QVariant& number = frame.map.first();
+        if (number.metaType().id() == QMetaType::LongLong && number.toLongLong() >= 0)
+            value = QVariant::fromValue(PlistUid{quint64(number.toLongLong())});
+        else if (number.metaType().id() == QMetaType::ULongLong)
+            value = QVariant::fromValue(PlistUid{number.toULongLong()});
+    }
+    if (!value.isValid())
+        value = QVariant(frame.map);
+    frame.map = QVariantMap();
+    d->add(std::move(value));
+}
+
+bool PlistTreeBuilder::beginArray()
+{
+    d->push(false);
+    return true;
+}
+
+void PlistTreeBuilder::endArray()
+{
+    if (d->depth == 0)
+        return;
+    Frame& frame = d->frames[--d->depth];
+    QVariant value(frame.list);
+    frame.list = QVariantList();
+    d->add(std::move(value));
+}
+
+void PlistTreeBuilder::key(QByteArrayView utf8)
+{
+    if (d->depth == 0)
+        return;
+    d->frames[d->depth - 1].key = d->intern(utf8);
+}
+
+void PlistTreeBuilder::string(QByteArrayView utf8)
+{
+    d->add(QVariant(d->text(utf8)));
+}
+
+void PlistTreeBuilder::data(QByteArrayView bytes)
+{
+    d->add(QVariant(bytes.toByteArray()));
+}
+
+void PlistTreeBuilder::date(const QDateTime& utc)
+{
+    d->add(QVariant(utc));
+}
+
+void PlistTreeBuilder::integer(qint64 value)
+{
+    d->add(QVariant(qlonglong(value)));
+}
+
+void PlistTreeBuilder::unsignedInteger(quint64 value)
+{
+    d->add(QVariant(qulonglong(value)));
+}
+
+void PlistTreeBuilder::real(double value)
+{
+    d->add(QVariant(value));
+}
+
+void PlistTreeBuilder::boolean(bool value)
+{
+    d->add(QVariant(value));
+}
+
+} // namespace sw

@@ -1,0 +1,7 @@
+#include "platform/PlistXmlHandler.h"
+
+namespace sw {
+
+PlistXmlHandler::~PlistXmlHandler() = default;
+
+} // namespace sw

@@ -1,0 +1,77 @@
+#include "platform/PropertyList.h"
+
+#include "platform/Log.h"
+#include "platform/MappedFile.h"
+#include "platform/PlistBinaryReader.h"
+#include "platform/PlistBinaryWriter.h"
+#include "platform/PlistTreeBuilder.h"
+#include "platform/PlistXmlReader.h"
+#include "platform/PlistXmlWriter.h"
+
+#include <QSaveFile>
+
+namespace sw::PropertyList {
+
+namespace {
+void setError(Error* error, qint64 offset, const QString& message)
+{
+    if (error)
+        *error = {offset, message};
+}
+} // namespace
+
+std::optional<QVariant> read(QByteArrayView data, Error* error)
+{
+    if (data.isEmpty()) {
+        setError(error, 0, QStringLiteral("empty property list"));
+        return std::nullopt;
+    }
+    if (data.startsWith("bplist")) {
+        if (!data.startsWith("bplist00")) {
+            setError(error, 6, QStringLiteral("unsupported binary property list version"));
+            return std::nullopt;
+        }
+        return PlistBinaryReader::read(data, error);
+    }
+    PlistTreeBuilder builder;
+    if (!PlistXmlReader::read(data, builder, error))
+        return std::nullopt;
+    return builder.takeResult();
+}
+
+std::optional<QVariant> readFile(const QString& path, Error* error)
+{
+    const MappedFile file(path, kMaxInputSize);
+    if (!file.isOpen()) {
+        setError(error, -1, file.errorString());
+        return std::nullopt;
+    }
+    return read(file.bytes(), error);
+}
+
+QByteArray writeXml(const QVariant& root)
+{
+    QString message;
+    QByteArray xml = PlistXmlWriter::write(root, &message);
+    if (xml.isEmpty())
+        SW_LOG() << "Property list not written:" << message;
+    return xml;
+}
+
+std::optional<QByteArray> writeBinary(const QVariant& root, QString* error)
+{
+    return PlistBinaryWriter::write(root, error);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace sw::PropertyList

@@ -1,0 +1,17 @@
+#pragma once
+// The application's information property list, resources/Info.plist: name, identifier,
+// versions, copyright and the other values the application reads by key. Loaded once.
+
+#include <QString>
+#include <QVariant>
+
+namespace sw::AppInfo {
+
+// The value under key; invalid when the key or the file is missing.
+QVariant value(const QString& key);
+// "CFBundleVersion"; empty when missing.
+QString bundleVersion();
+// Forgets the loaded file so the next call reads it again (tests).
+void reset();
+
+} // namespace sw::AppInfo

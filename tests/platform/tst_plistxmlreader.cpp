@@ -1,0 +1,162 @@
+// The event interface of the XML reader: the order of events, skipping a subtree, and a
+// handler stopping the read.
+#include "platform/PlistTreeBuilder.h"
+#include "platform/PlistXmlHandler.h"
+#include "platform/PlistXmlReader.h"
+#include "PlistTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Writes each event as a short token; skips the container that follows the key `skipKey`
+// and aborts at the string `abortAt`.
+class Recorder : public sw::PlistXmlHandler
+{
+public:
+    QStringList events;
+    QByteArray skipKey;
+    QByteArray abortAt;
+
+    bool beginDict() override { return open(QStringLiteral("{")); }
+    void endDict() override { events << QStringLiteral("}"); }
+    bool beginArray() override { return open(QStringLiteral("[")); }
+    void endArray() override { events << QStringLiteral("]"); }
+    void key(QByteArrayView utf8) override
+    {
+        m_lastKey = utf8.toByteArray();
+        events << QStringLiteral("k:") + QString::fromUtf8(utf8);
+    }
+    void string(QByteArrayView utf8) override
+    {
+        events << QStringLiteral("s:") + QString::fromUtf8(utf8);
+        if (!abortAt.isEmpty() && utf8 == abortAt)
+            abort(QStringLiteral("stopped at %1").arg(QString::fromUtf8(utf8)));
+    }
+    void data(QByteArrayView bytes) override { events << QStringLiteral("d:") + QString::fromLatin1(bytes.toByteArray().toHex()); }
+    void date(const QDateTime& utc) override { events << QStringLiteral("t:") + utc.toString(Qt::ISODate); }
+    void integer(qint64 value) override { events << QStringLiteral("i:%1").arg(value); }
+    void unsignedInteger(quint64 value) override { events << QStringLiteral("u:%1").arg(value); }
+    void real(double value) override { events << QStringLiteral("r:%1").arg(value); }
+    void boolean(bool value) override { events << (value ? QStringLiteral("true") : QStringLiteral("false")); }
+
+private:
+    bool open(const QString& token)
+    {
+        if (!skipKey.isEmpty() && m_lastKey == skipKey) {
+            m_lastKey.clear();
+            events << token + QStringLiteral("skipped");
+            return false;
+        }
+        events << token;
+        return true;
+    }
+    QByteArray m_lastKey;
+};
+
+} // namespace
+
+class TestPlistXmlReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void events_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QByteArray>("skipKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every value")
+            << QByteArray("<plist><dict><key>a</key><array><string>x</string><integer>-1</integer>"
+                          "<integer>18446744073709551615</integer><real>0.5</real><true/><false/>"
+                          "<date>2001-01-01T00:00:00Z</date><data>AP8=</data></array></dict></plist>")
+            << QByteArray()
+            << QStringLiteral("{ k:a [ s:x i:-1 u:18446744073709551615 r:0.5 true false t:2001-01-01T00:00:00Z d:00ff ] }");
+        QTest::newRow("empty containers report begin and end")
+            << QByteArray("<array><dict/><array></array></array>") << QByteArray() << QStringLiteral("[ { } [ ] ]");
+        QTest::newRow("skipped dictionary")
+            << QByteArray("<dict><key>Tracks</key><dict><key>1</key><dict><key>Name</key><string>n</string></dict>"
+                          "</dict><key>Playlists</key><array><string>p</string></array></dict>")
+            << QByteArray("Tracks") << QStringLiteral("{ k:Tracks {skipped k:Playlists [ s:p ] }");
+        QTest::newRow("skipped array with nested arrays")
+            << QByteArray("<dict><key>a</key><array><array><array/></array><integer>1</integer></array>"
+                          "<key>b</key><true/></dict>")
+            << QByteArray("a") << QStringLiteral("{ k:a [skipped k:b true }");
+        QTest::newRow("skipped empty dictionary")
+            << QByteArray("<dict><key>a</key><dict/><key>b</key><false/></dict>") << QByteArray("a")
+            << QStringLiteral("{ k:a {skipped k:b false }");
+    }
+    void events()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QByteArray, skipKey);
+        QFETCH(QString, expected);
+        Recorder recorder;
+        recorder.skipKey = skipKey;
+        sw::PropertyList::Error error;
+        QVERIFY2(sw::PlistXmlReader::read(xml, recorder, &error), qPrintable(error.message));
+        QCOMPARE(recorder.events.join(QLatin1Char(' ')), expected);
+    }
+
+    // A skipped subtree is still checked for structure.
+    void skippedSubtreeMustBeWellFormed()
+    {
+        Recorder recorder;
+        recorder.skipKey = "a";
+        sw::PropertyList::Error error;
+        QVERIFY(!sw::PlistXmlReader::read("<dict><key>a</key><array><string>x</array></dict>", recorder, &error));
+        QCOMPARE(error.message, QStringLiteral("expected </string>"));
+    }
+
+    void handlerAborts()
+    {
+        const QByteArray xml = "<array><string>one</string><string>two</string><string>three</string></array>";
+        Recorder recorder;
+        recorder.abortAt = "two";
+        sw::PropertyList::Error error;
+        QVERIFY(!sw::PlistXmlReader::read(xml, recorder, &error));
+        QCOMPARE(error.message, QStringLiteral("stopped at two"));
+        QCOMPARE(error.offset, qint64(xml.indexOf("<string>two")));
+        QCOMPARE(recorder.events.join(QLatin1Char(' ')), QStringLiteral("[ s:one s:two"));
+    }
+
+    // A handler can hand one subtree to a tree builder of its own.
+    void builderForwardedOneSubtree()
+    {
+        class Picker : public sw::PlistXmlHandler
+        {
+        public:
+            sw::PlistTreeBuilder builder;
+            int depth = 0;
+            bool inside = false;
+            bool beginDict() override
+            {
+                ++depth;
+                inside = inside || depth == 2;
+                return !inside || builder.beginDict();
+            }
+            void endDict() override
+            {
+                if (inside)
+                    builder.endDict();
+                inside = inside && depth != 2;
+                --depth;
+            }
+            void key(QByteArrayView utf8) override
+            {
+                if (inside)
+                    builder.key(utf8);
+            }
+            void integer(qint64 value) override
+            {
+                if (inside)
+                    builder.integer(value);
+            }
+        } picker;
+        QVERIFY(sw::PlistXmlReader::read("<dict><key>x</key><dict><key>n</key><integer>3</integer></dict></dict>", picker));
+        SW_COMPARE_PLIST(picker.builder.takeResult(), QVariant(sw::test::plistDict({{QStringLiteral("n"), qlonglong(3)}})));
+    }
+};
+
+SW_TEST(TestPlistXmlReader)
+#include "tst_plistxmlreader.moc"

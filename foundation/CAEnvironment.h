@@ -110,6 +110,8 @@ public:
     static QString defaultTemplate() { return QStringLiteral("Standard"); }
     static QString stringForMeasurementUnit(int unit);
     static QString getCountryCodeFromString(const QString&) { return QString(); }
+    // The application's "CFBundleVersion".
+    static QString bundleVersion();
     // The export type chosen last, for this process only.
     static int recentExportSaveType();
     static void setRecentExportSaveType(int type);
@@ -152,6 +154,21 @@ public:
     // The paper chooser's recent format ids of a media type.
     using RecentPaperFormatsSource = std::function<QStringList(int mediaType)>;
     static void setRecentPaperFormatsSource(RecentPaperFormatsSource source);
+
+    // ---- links to the maker's pages (Info.plist keys, opened on the desktop) ------------
+    // Each answers whether a link was handed over; a missing or malformed value
+    // opens nothing.
+    static bool gotoHomePage();        // "FTHomePageURL"
+    static bool gotoUsefulResources(); // "FTUsefulRecourcesURL"
+    static bool gotoFacetforge();      // "FTVellumgateURL"
+    // "FTCheckUpdateURL" with its conversions (%@ %d %@) filled in order by the
+    // bundle version, 38 and the localization "en".
+    static bool checkUpdates();
+    // "FTFeedbackMailURL" + the bundle version + ")".
+    static bool sendFeedBack();
+    // "FTPaperMailURL" + "&body=" + a mail body describing the format; nothing
+    // for a null format.
+    static bool sendPaperFormat(const CCDPaperFormat* format);
 
     // ---- cursors -------------------------------------------------------------
     // 0-3 resize (horizontal, vertical, the two diagonals), 4 box, 5 separator,

@@ -142,6 +142,56 @@ void CAEnvironment::resetRoots()
     rootsOverride().reset();
 }
 
+QString CAEnvironment::sharedContentLibraryPath()
+{
+    return roots().bundleLibrary;
+}
+
+QString CAEnvironment::clipArtPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("ClipArt/Images"));
+}
+
+QString CAEnvironment::thumbClipArtPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("ClipArt/Thumbnails"));
+}
+
+QString CAEnvironment::basicShapePath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("BasicShapes"));
+}
+
+QString CAEnvironment::maskPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("Masks/Images"));
+}
+
+QString CAEnvironment::thumbMaskPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("Masks/Thumbnails"));
+}
+
+QString CAEnvironment::collagesPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("Sleevewright/Collages"));
+}
+
+QString CAEnvironment::templatePath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("Sleevewright/Templates"));
+}
+
+QString CAEnvironment::clipArtIndexPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("ClipArt/English.lproj/clipart.idx"));
+}
+
+QString CAEnvironment::clipArtCategoriesIndexPath()
+{
+    return join(sharedContentLibraryPath(), QStringLiteral("ClipArt/English.lproj/CategoriesIndex"));
+}
+
 QString CAEnvironment::userContentLibraryPath()
 {
     return roots().userLibrary;

@@ -90,7 +90,21 @@ public:
     static void setRoots(const Roots& roots);
     static void resetRoots();
 
+    // The shared content library; the folders below are inside it, and empty
+    // when it is not set.
+    static QString sharedContentLibraryPath();
+    static QString clipArtPath();
+    static QString thumbClipArtPath();
+    static QString basicShapePath();
+    static QString maskPath();
+    static QString thumbMaskPath();
+    static QString collagesPath();
+    static QString templatePath();
+    static QString clipArtIndexPath();           // the keyword index of the clip art
+    static QString clipArtCategoriesIndexPath(); // the folder of the category indexes
+    // The user's own content ("My Templates" inside it holds the user's templates).
     static QString userContentLibraryPath();
+    // The machine-wide content library (the shared "My Templates" inside it).
     static QString contentLibraryPath();
     static QString picturePath();
     static QString postArtPath();

@@ -20,6 +20,7 @@ function(sw_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  sw_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set(libs "")
   foreach(lib IN LISTS A_LIBS)
@@ -34,6 +35,12 @@ function(sw_library name)
     cmake_language(CALL sw_configure_${name} ${name})
   endif()
   set(SW_TOP_LIBRARY ${name} PARENT_SCOPE)
+endfunction()
+
+# With globbed sources, AUTOMOC's dependency file does not know a newly added
+# file, so a reconfigure (which a changed glob triggers) makes it scan again.
+function(sw_refresh_autogen target)
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
 endfunction()
 
 # Outside libraries each library needs; called when the library exists.

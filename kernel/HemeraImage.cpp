@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QSize>
 #include <QString>
 #include <QtEndian>
 #include <cstring>
@@ -19,9 +20,17 @@ constexpr qsizetype kHeaderSize = 28;
 constexpr qsizetype kPictureEntry = 12;
 constexpr qsizetype kMaskEntry = 20;
 
-// Clip art is a few thousand pixels at most; anything that decodes larger is
-// refused rather than allowed to exhaust memory.
+// Clip art is a few thousand pixels a side. Larger parts are refused: the
+// decoders' memory, the composite (mask-sized, 32-bit) and the time to scale
+// the picture onto a pathologically shaped mask all grow with them.
 constexpr int kAllocationLimitMB = 256;
+constexpr int kMaxSide = 16384;
+
+bool withinLimits(const QSize& size)
+{
+    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           qint64(size.width()) * size.height() * 4 <= qint64(kAllocationLimitMB) * 1024 * 1024;
+}
 
 // Keeps the decoders' allocation limit in force while a file is read: lowers a
 // larger (or disabled) process-wide limit for the duration and then restores it.
@@ -69,8 +78,10 @@ QImage decodeBitmap(const QByteArray& bytes)
     // The parts are bitmaps; vector pictures are not clip-art parts.
     const QByteArray format = reader.format();
     if (format == "svg" || format == "svgz") return QImage();
+    if (const QSize announced = reader.size(); announced.isValid() && !withinLimits(announced))
+        return QImage();
     QImage image;
-    if (!reader.read(&image)) return QImage();
+    if (!reader.read(&image) || !withinLimits(image.size())) return QImage();
     return image;
 }
 

@@ -8,6 +8,10 @@
 //   8  4  (unused)
 //  12  4  offset of the picture     16  4  its length
 //  20  4  offset of the mask        24  4  its length
+//
+// Parts are bitmaps of at most 16384 pixels a side and 256 MB at 32 bits. While
+// a file is decoded the image readers' process-wide allocation limit is held at
+// 256 MB or below, so call from one thread at a time (the main thread).
 
 class QByteArray;
 class QImage;

@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("larger mask: picture scaled to it")
             << hpi(picture, png(greyImage(4, 1, {0, 255, 255, 0}))) << QSize(4, 1)
             << QList<int>{0, 255, 255, 0};
+        QTest::newRow("mask taller than any clip art: picture alone")
+            << hpi(picture, png(greyImage(1, 20000, QList<int>(20000, 128)))) << QSize(2, 2) << opaque;
         QTest::newRow("picture past the end")
             << hpi(picture, mask, 28, quint32(picture.size() + mask.size() + 1), end, quint32(mask.size()))
             << none << QList<int>();

@@ -2,6 +2,11 @@
 // class; with no name every registered class runs, each in a fresh environment.
 #include "TestRegistry.h"
 
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Resources.h"
+#include "platform/Strings.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -45,6 +50,11 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
     qputenv("SW_RESOURCES_DIR", SW_RESOURCES_DIR);
     currentHome() = root;
+    // Shared objects start afresh, so no class sees another's settings or observers.
+    sw::Defaults::resetShared();
+    sw::NotificationCenter::resetDefaultCenter();
+    sw::Strings::reset();
+    sw::Resources::setRoot({});
     for (auto& hook : resetHooks())
         hook();
     return home;

@@ -142,11 +142,6 @@ void CAEnvironment::resetRoots()
     rootsOverride().reset();
 }
 
-QString CAEnvironment::sharedContentLibraryPath()
-{
-    return roots().bundleLibrary;
-}
-
 QString CAEnvironment::clipArtPath()
 {
     return join(sharedContentLibraryPath(), QStringLiteral("ClipArt/Images"));

@@ -21,8 +21,10 @@ class CCDPaperFormat;
 class ITintwell;
 class QCursor;
 class QPluginLoader;
+class QPointF;
 namespace sw {
 class AttributedString;
+class Font;
 class PaperFormatCatalogue;
 } // namespace sw
 
@@ -115,6 +117,55 @@ public:
     static QString systemTempPath();
     // The process's private temporary folder (see TempCopies).
     static QString tempPath();
+
+    // ---- settings (user defaults) --------------------------------------------------
+    // "FTMeasurementUnits"; 0 (millimetres) when not stored. The preferences
+    // object stores it at its creation.
+    static int measurementUnits();
+    // "DefaultCountry"; "us", which is then stored, when not stored.
+    static QString defaultCountry();
+    static void setDefaultCountry(const QString& country);
+    // "FTDefaultFont" (a keyed-archive font); the user font of size 10 when it is
+    // not stored or cannot be read. The archive codecs install the decoder.
+    static sw::Font defaultFont();
+    using FontDecoder = std::function<std::optional<sw::Font>(const QByteArray& archive)>;
+    static void setDefaultFontDecoder(FontDecoder decoder);
+    // "FTDesignTab": 1 when not stored.
+    static int openedDesignTab();
+    static void setOpenedDesignTab(int tab);
+    // "FTDesignPane": 1 when not stored; a stored 2 reads as 1.
+    static int openedDesignPicturesPane();
+    static void setOpenedDesignPicturesPane(int pane);
+    // "FTDesignPaneHeight": 470 when not stored.
+    static float openedDesignHeight();
+    static void setOpenedDesignHeight(float height);
+    // "FTColorPanelVisible", "FTFontPanelVisible", "FTPropertiesWindowVisible":
+    // false when not stored; "FTDesignWindowVisible": true.
+    static bool colorPanelVisible();
+    static void setColorPanelVisible(bool visible);
+    static bool fontPanelVisible();
+    static void setFontPanelVisible(bool visible);
+    static bool propertiesWindowVisible();
+    static void setPropertiesWindowVisible(bool visible);
+    static bool designWindowVisible();
+    static void setDesignWindowVisible(bool visible);
+    // "FTCatalogDesignItemId" ("design") and "FTDesignViewItemId" ("clipart"):
+    // the panes a new window opens; the setters ignore a null string and write
+    // the defaults to disk at once.
+    static QString catalogDesignItemId();
+    static void setCatalogDesignItemId(const QString& identifier);
+    static QString designViewItemId();
+    static void setDesignViewItemId(const QString& identifier);
+    // "FTEncodingsKey": the encodings offered for text import, each the decimal
+    // string of a platform encoding number ("-" a separator); the default list
+    // (TextEncodings) is stored on first read.
+    static QStringList getEncodingList();
+
+    // ---- printer calibration ----------------------------------------------------
+    // The print offset in points of a printer from "FTCalibrationDictionary":
+    // (x * 2.85, y * -2.85) of its "x"/"y", or "xd"/"yd" for direct printing on a
+    // disc tray; (0, 0) without an entry, a missing number reading as 0.
+    static QPointF calibrationVectorForPrinter(const QString& printer, bool directPrinting);
 
     // ---- fixed values --------------------------------------------------------------
     static bool orderFirstLast() { return true; }

@@ -3,6 +3,7 @@
 // someone else could have replaced it.
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
+#include "platform/Defaults.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -120,6 +121,18 @@ private slots:
         useFolders({});
         QCOMPARE(CAEnvironment::sharedEnvironment().plugInTWFPath(), QString());
         QVERIFY(!CAEnvironment::sharedTWFInstance());
+    }
+
+    void settingsCannotNameAPlugIn()
+    {
+        const QString elsewhere = install(SW_TINTWELL_GOOD, folder("downloads"));
+        sw::Defaults::standard().setString(elsewhere, "TWFPlugInPath");
+        useFolders({folder("plugins")});
+        CAEnvironment& environment = CAEnvironment::sharedEnvironment();
+        QCOMPARE(environment.plugInTWFPath(), folder("plugins") + "/Tintwell.so");
+        QCOMPARE(environment.plugInTWFBundleVersion(), QString());
+        QVERIFY(!CAEnvironment::sharedTWFInstance());
+        sw::Defaults::standard().removeObjectForKey("TWFPlugInPath");
     }
 
     void plugInsOthersCouldReplaceAreRefused_data()

@@ -116,6 +116,20 @@ bool withinTwice(int have, int need)
     return have >= need && have <= 2 * need;
 }
 
+// The image with its alpha multiplied by the opacity. Qt's painter opacity
+// blends an operation's result with what was there; the platform's fraction
+// scales the source, which is this.
+QImage withOpacity(const QImage& image, float opacity)
+{
+    if (!(opacity < 1)) return image;
+    QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(std::max(0.0f, opacity));
+    painter.drawImage(0, 0, image);
+    return faded;
+}
+
 } // namespace
 
 // ---- entry
@@ -366,8 +380,7 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
             maskPixels.fill(Qt::white);
         }
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.setOpacity(std::clamp(request.opacity, 0.0f, 1.0f));
-        painter.drawImage(maskRect, maskPixels);
+        painter.drawImage(maskRect, withOpacity(maskPixels, request.opacity));
     }
 }
 
@@ -461,7 +474,6 @@ QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
     result.fill(request.tint ? request.tint->toQColor() : QColor(Qt::transparent));
     QPainter over(&result);
     over.setCompositionMode(QPainter::CompositionMode_DestinationAtop);
-    over.setOpacity(std::clamp(request.opacity, 0.0f, 1.0f));
-    over.drawImage(0, 0, picture);
+    over.drawImage(0, 0, withOpacity(picture, request.opacity));
     return result;
 }

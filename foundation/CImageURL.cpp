@@ -100,7 +100,7 @@ private:
         m_reply = networkAccess()->get(request);
         const std::weak_ptr<SharedDownload> self = weak_from_this();
         QNetworkReply* reply = m_reply;
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [self, reply](const QUrl& target) {
+        QObject::connect(reply, &QNetworkReply::redirected, &m_listener, [self, reply](const QUrl& target) {
             if (auto download = self.lock()) {
                 if (!isWebAddress(target))
                     return download->fail(
@@ -109,13 +109,13 @@ private:
                 emit reply->redirectAllowed();
             }
         });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [self, reply] {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_listener, [self, reply] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (auto download = self.lock();
                 download && length.isValid() && length.toLongLong() > CImageURL::kMaxDownloadBytes)
                 download->fail(QStringLiteral("the picture is larger than the download limit"));
         });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [self, reply] {
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [self, reply] {
             if (auto download = self.lock()) {
                 download->m_buffer +=
                     reply->read(CImageURL::kMaxDownloadBytes + 1 - download->m_buffer.size());
@@ -123,7 +123,7 @@ private:
                     download->fail(QStringLiteral("the picture is larger than the download limit"));
             }
         });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [self, reply] {
+        QObject::connect(reply, &QNetworkReply::finished, &m_listener, [self, reply] {
             if (auto download = self.lock()) {
                 if (reply->error() != QNetworkReply::NoError) return download->fail(reply->errorString());
                 download->m_buffer += reply->readAll();
@@ -140,7 +140,8 @@ private:
             running().remove(m_name);
         if (QNetworkReply* reply = m_reply) {
             m_reply = nullptr;
-            QObject::disconnect(reply, nullptr, nullptr, nullptr);
+            QObject::disconnect(reply, nullptr, &m_listener,
+                                nullptr); // only ours: the reply's own wiring stays
             reply->abort();
             reply->deleteLater();
         }
@@ -166,6 +167,7 @@ private:
     }
 
     QString m_name;
+    QObject m_listener; // the context of our connections to the reply
     QPointer<QNetworkReply> m_reply;
     QByteArray m_buffer;
     std::list<CImageURL*> m_waiting;

@@ -38,6 +38,14 @@ public:
         bool stall = false; // send the head and part of the body, then nothing
         bool hold = false;  // answer only when released
         qint64 declaredLength = -1;
+
+        static Route answer(int status, const QByteArray& body)
+        {
+            Route route;
+            route.status = status;
+            route.body = body;
+            return route;
+        }
     };
 
     LoopbackServer()
@@ -81,7 +89,7 @@ private:
             socket->setProperty("answered", true);
             const QString path = QString::fromLatin1(request.split(' ').value(1));
             ++hits[path];
-            const Route route = routes.value(path, Route{404, "not here"});
+            const Route route = routes.value(path, Route::answer(404, "not here"));
             if (route.hold)
                 m_held.append({QPointer<QTcpSocket>(socket), path});
             else
@@ -206,16 +214,16 @@ private slots:
         LoopbackServer::Route route;
         route.body = "<html>not a picture</html>";
         QTest::newRow("not a picture") << "/page.html" << route;
-        QTest::newRow("not found") << "/missing.png" << LoopbackServer::Route{404, "gone"};
+        QTest::newRow("not found") << "/missing.png" << LoopbackServer::Route::answer(404, "gone");
         route = LoopbackServer::Route();
         route.body = encode(filled(4, 4, Qt::red));
         route.declaredLength = 30 * 1024 * 1024;
         route.stall = true;
         QTest::newRow("larger than the limit") << "/huge.png" << route;
-        route = LoopbackServer::Route{302, ""};
+        route = LoopbackServer::Route::answer(302, "");
         route.headers = "Location: file:///etc/passwd\r\n";
         QTest::newRow("redirected to a file") << "/away.png" << route;
-        QTest::newRow("eps") << "/a.eps" << LoopbackServer::Route{200, "%!PS-Adobe-3.0 EPSF-3.0\n"};
+        QTest::newRow("eps") << "/a.eps" << LoopbackServer::Route::answer(200, "%!PS-Adobe-3.0 EPSF-3.0\n");
     }
     void failuresKeepThePlaceholder()
     {
@@ -234,7 +242,7 @@ private slots:
 
     void redirectionsWithinTheWebAreFollowed()
     {
-        LoopbackServer::Route route{301, ""};
+        LoopbackServer::Route route = LoopbackServer::Route::answer(301, "");
         route.headers = "Location: " + m_server->url("/a.png").toLatin1() + "\r\n";
         m_server->routes["/moved.png"] = route;
         CDDPicture picture;

@@ -1,0 +1,313 @@
+// The archive's picture form: package items named after their own temporary
+// files (so same-named pictures of two folders stay two pictures), pictures
+// never loaded still saved, library names for templates kept inside their
+// folders, embedded pictures in flat archives.
+// SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "PictureTestSupport.h"
+#include "TestSupport.h"
+#include "foundation/ArchiveKeys.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDArchive.h"
+#include "foundation/CDDPicture.h"
+#include "foundation/PictureReference.h"
+#include "platform/Defaults.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace picturetest;
+using sw::Image;
+using sw::ImageRegistry;
+namespace Ref = sw::PictureReference;
+
+namespace {
+
+// A component's record of a picture: the picture, then the reference the
+// writer left on it.
+QVariantMap record(CDDPicture& picture, packageType type, QVariantList* items)
+{
+    CDDArchive archive(true, type);
+    archive.SetData(ArchiveKey::Picture, picture);
+    archive.SetData(ArchiveKey::DataRef, picture.getDataRef());
+    if (items) *items += archive.packageContent();
+    return archive.Dettach();
+}
+
+// Reads a record back as a picture component does: the stored reference joined
+// to the package, then the picture, then the image from the reference.
+std::shared_ptr<Image> readBack(const QVariantMap& dictionary, const QString& packagePath)
+{
+    CDDArchive archive(false, kPackageType);
+    archive.Attach(dictionary);
+    archive.SetArchivePath(CDDString(packagePath));
+    CDDString stored;
+    CDDPicture picture;
+    if (archive.GetData(ArchiveKey::DataRef, stored) && !stored.isEmpty())
+        picture.setDataRef(CDDString(Ref::packageItemPath(packagePath, stored.string())));
+    archive.GetData(ArchiveKey::Picture, picture);
+    archive.Dettach();
+    return picture.hasImage() ? picture.getData() : CDDPicture::getDataFromRef(picture.getDataRef());
+}
+
+// The document writer's part: every item a file of the package.
+void writePackage(const QVariantList& items, const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (const QVariant& item : items) {
+        const QVariantMap map = item.toMap();
+        writeFile(folder + u'/' + map.value(CDDArchive::kPackageItemDataRef).toString(),
+                  map.value(CDDArchive::kPackageItemData).toByteArray());
+    }
+}
+
+QColor colourOf(const std::shared_ptr<Image>& image)
+{
+    return image ? image->bitmap().pixelColor(0, 0) : QColor();
+}
+
+} // namespace
+
+class TestPictureArchive : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString file(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // A picture loaded from a file the user chose, as the canvas makes it.
+    CDDPicture fromFile(const QString& path)
+    {
+        std::shared_ptr<Image> image = Image::fromFile(path);
+        image->setName(Ref::fileName(path));
+        CDDPicture picture(image);
+        picture.setDataRef(CDDString(path));
+        picture.prefetchData();
+        return picture;
+    }
+
+private slots:
+    void init()
+    {
+        ImageRegistry::reset();
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = m_dir.filePath("Library");
+        roots.resources = m_dir.filePath("Resources");
+        CAEnvironment::setRoots(roots);
+        sw::Defaults::standard().removeObjectForKey("FTSaveAsTemplate");
+    }
+    void cleanup() { CAEnvironment::resetRoots(); }
+
+    void sameNamedPicturesOfTwoFoldersStayTwo()
+    {
+        CDDPicture red = fromFile(file("one/photo.png", encode(filled(5, 5, Qt::red))));
+        CDDPicture blue = fromFile(file("two/photo.png", encode(filled(6, 6, Qt::blue))));
+        QVariantList items;
+        const QVariantMap redRecord = record(red, kPackageType, &items);
+        const QVariantMap blueRecord = record(blue, kPackageType, &items);
+        QCOMPARE(items.size(), 2);
+        QSet<QString> names;
+        for (const QVariant& item : items) {
+            QCOMPARE(item.toMap().keys(), QStringList({"data", "dataRef"}));
+            names << item.toMap().value("dataRef").toString();
+        }
+        QCOMPARE(names.size(), 2);
+        QVERIFY(!redRecord.contains(ArchiveKey::Picture)); // the file stands for it
+
+        const QString package = m_dir.filePath("Saved.slvdoc");
+        writePackage(items, package);
+        const auto redBack = readBack(redRecord, package), blueBack = readBack(blueRecord, package);
+        QVERIFY(redBack && blueBack);
+        QCOMPARE(redBack->size(), QSizeF(5, 5));
+        QCOMPARE(colourOf(redBack), QColor(Qt::red));
+        QCOMPARE(blueBack->size(), QSizeF(6, 6));
+        QCOMPARE(colourOf(blueBack), QColor(Qt::blue));
+    }
+
+    void itemsHoldWhatThePictureShows()
+    {
+        // The file changed after the picture was loaded: the loaded bytes are saved.
+        const QString path = file("three/changing.png", encode(filled(5, 5, Qt::red)));
+        CDDPicture picture = fromFile(path);
+        writeFile(path, encode(filled(9, 9, Qt::blue)));
+        QVariantList items;
+        record(picture, kPackageType, &items);
+        QCOMPARE(items.size(), 1);
+        const auto saved = Image::fromData(items[0].toMap().value("data").toByteArray());
+        QCOMPARE(saved->size(), QSizeF(5, 5));
+    }
+
+    void picturesMadeInMemoryBecomeTiffItems()
+    {
+        CDDPicture picture(Image::fromBitmap(filled(7, 3, Qt::green)));
+        QVariantList items;
+        const QVariantMap saved = record(picture, kPackageType, &items);
+        QCOMPARE(items.size(), 1);
+        const QString name = items[0].toMap().value("dataRef").toString();
+        QVERIFY2(name.startsWith("si") && name.endsWith(".tif"), qPrintable(name));
+        QCOMPARE(saved.value(ArchiveKey::DataRef).toString(), name);
+        const auto image = Image::fromData(items[0].toMap().value("data").toByteArray());
+        QCOMPARE(int(image->kind()), int(sw::ImageKind::Tiff));
+        QCOMPARE(image->size(), QSizeF(7, 3));
+    }
+
+    void pictureNeverLoadedIsStillSaved_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("package") << int(kPackageType);
+        QTest::newRow("flat") << int(kFlatPackageType);
+    }
+    void pictureNeverLoadedIsStillSaved()
+    {
+        QFETCH(int, type);
+        const QString path = file("old.slvdoc/unseen.png", encode(filled(4, 4, Qt::red)));
+        CDDPicture picture; // a page not shown since the document was opened
+        picture.setDataRef(CDDString(path));
+        QVariantList items;
+        const QVariantMap saved = record(picture, packageType(type), &items);
+        if (type == kPackageType) {
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items[0].toMap().value("data").toByteArray(), encode(filled(4, 4, Qt::red)));
+            QCOMPARE(saved.value(ArchiveKey::DataRef).toString(),
+                     items[0].toMap().value("dataRef").toString());
+        } else {
+            const auto embedded = Image::fromData(saved.value(ArchiveKey::Picture).toByteArray());
+            QVERIFY(embedded);
+            QCOMPARE(embedded->size(), QSizeF(4, 4));
+        }
+    }
+
+    void pictureWithNothingToSaveSaysSo()
+    {
+        CDDPicture picture;
+        picture.setDataRef(CDDString(m_dir.filePath("gone/none.png")));
+        CDDArchive archive(true, kPackageType);
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("error saving image data '%1' from prefetch data")
+                                            .arg(m_dir.filePath("gone/none.png"))));
+        QVERIFY(!archive.SetData(ArchiveKey::Picture, picture));
+        QVERIFY(archive.packageContent().isEmpty());
+        CDDPicture empty;
+        QVERIFY(!archive.SetData(ArchiveKey::Picture, empty));
+    }
+
+    void flatArchivesEmbedThePicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("png") << encode(filled(6, 4, Qt::red)) << int(sw::ImageKind::Png);
+        QTest::newRow("pdf stays vector") << pdfBands(30, 20, {Qt::red}) << int(sw::ImageKind::Pdf);
+        QTest::newRow("svg stays vector") << svgBands(30, 20, {Qt::red}) << int(sw::ImageKind::Svg);
+    }
+    void flatArchivesEmbedThePicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        CDDPicture picture(sw::Image::fromData(bytes));
+        QVERIFY(!picture.hasImage() || picture.getData()->isValid());
+        CDDPicture original(picture);
+        const QVariantMap saved = record(original, kFlatPackageType, nullptr);
+        CDDArchive reader(false, kFlatPackageType);
+        reader.Attach(saved);
+        CDDPicture back;
+        QVERIFY(reader.GetData(ArchiveKey::Picture, back));
+        reader.Dettach();
+        QCOMPARE(int(back.getData()->kind()), kind);
+        QCOMPARE(back.getData()->size(), original.getData()->size());
+    }
+
+    // ---- library names (templates)
+
+    void templatesReferToLibraryPicturesByName()
+    {
+        const QByteArray cat = encode(filled(12, 10, Qt::red));
+        file("Library/ClipArt/Images/cat.png", cat);
+        sw::Defaults::standard().setBool(true, "FTSaveAsTemplate");
+        {
+            CDDPicture picture(Image::fromData(cat));
+            picture.getData()->setName("FULLSIZE_cat.png");
+            const QVariantMap saved = record(picture, kPackageType, nullptr);
+            QCOMPARE(saved.value(ArchiveKey::Picture).toString(), QStringLiteral("cat.png"));
+            QCOMPARE(picture.getDataRef().string(), QStringLiteral("cat.png"));
+
+            // While the full-size picture lives, readers share it.
+            CDDArchive reader(false, kPackageType);
+            reader.Attach(saved);
+            CDDPicture shared;
+            QVERIFY(reader.GetData(ArchiveKey::Picture, shared));
+            QCOMPARE(shared.getData(), picture.getData());
+            reader.Dettach();
+        }
+        // Afterwards it is read from the clip-art folder and registered again.
+        CDDArchive reader(false, kPackageType);
+        reader.Attach({{ArchiveKey::Picture, "cat.png"}});
+        CDDPicture loaded;
+        QVERIFY(reader.GetData(ArchiveKey::Picture, loaded));
+        QCOMPARE(loaded.getData()->size(), QSizeF(12, 10));
+        QCOMPARE(loaded.getData()->name(), QStringLiteral("FULLSIZE_cat.png"));
+
+        // Without the setting the same picture is embedded.
+        sw::Defaults::standard().setBool(false, "FTSaveAsTemplate");
+        const QVariantMap embedded = record(loaded, kFlatPackageType, nullptr);
+        QCOMPARE(embedded.value(ArchiveKey::Picture).typeId(), int(QMetaType::QByteArray));
+    }
+
+    void libraryNamesFindTheirFolders_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("post art") << "frame.png"
+                                  << "Resources/PostArt/frame.png" << true;
+        QTest::newRow("mask") << "oval.png"
+                              << "Library/Masks/Images/oval.png" << true;
+        QTest::newRow("clip art by file name") << "Animals/dog.png"
+                                               << "Library/ClipArt/Images/dog.png" << true;
+        QTest::newRow("pdf in place of") << "star.tif"
+                                         << "Library/ClipArt/Images/star.pdf" << true;
+        QTest::newRow("climbing out") << "../../secret.png"
+                                      << "secret.png" << false;
+        QTest::newRow("absolute") << "%1/secret.png"
+                                  << "secret.png" << false;
+    }
+    void libraryNamesFindTheirFolders()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, file);
+        QFETCH(bool, found);
+        this->file(file,
+                   file.endsWith(".pdf") ? pdfBands(10, 10, {Qt::red}) : encode(filled(10, 10, Qt::red)));
+        CDDArchive reader(false, kPackageType);
+        reader.Attach({{ArchiveKey::Picture, stored.contains("%1") ? stored.arg(m_dir.path()) : stored}});
+        CDDPicture picture;
+        if (!found) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Picture .* not found$"));
+        QCOMPARE(reader.GetData(ArchiveKey::Picture, picture), found);
+        QCOMPARE(picture.hasImage(), found);
+        reader.Dettach();
+    }
+
+    void masksReadByNameBecomeMasks()
+    {
+        QImage grey(8, 8, QImage::Format_Grayscale8);
+        grey.fill(Qt::white);
+        file("Library/Masks/Images/soft.png", encode(grey));
+        CDDArchive reader(false, kPackageType);
+        reader.Attach({{ArchiveKey::PictureMask, "soft.png"}});
+        CDDPicture mask;
+        QVERIFY(reader.GetData(ArchiveKey::PictureMask, mask));
+        reader.Dettach();
+        QVERIFY(mask.getData()->bitmap().hasAlphaChannel());
+        QCOMPARE(mask.getData()->bitmap().pixelColor(3, 3).alpha(), 255);
+    }
+};
+
+SW_TEST(TestPictureArchive)
+#include "tst_picturearchive.moc"

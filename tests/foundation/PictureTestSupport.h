@@ -3,11 +3,14 @@
 // small PDF and SVG documents, and drawing a picture through a drawer onto a
 // bitmap or into PDF.
 
+#include "foundation/CAEnvironment.h"
 #include "foundation/CDDDrawer.h"
+#include "platform/ImageRegistry.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -16,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -127,5 +131,35 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 12)
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
+
+// A temporary content library and resource folder for one test class; start()
+// in init(), stop() in cleanup().
+class LibraryFolders
+{
+public:
+    void start()
+    {
+        sw::ImageRegistry::reset();
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = m_dir.filePath("Library");
+        roots.resources = m_dir.filePath("Resources");
+        CAEnvironment::setRoots(roots);
+    }
+    void stop() { CAEnvironment::resetRoots(); }
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& relative) const { return m_dir.filePath(relative); }
+    // Writes the file (folders made as needed) and answers its path.
+    QString file(const QString& relative, const QByteArray& bytes) const
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, bytes);
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace picturetest

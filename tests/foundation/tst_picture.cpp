@@ -51,26 +51,13 @@ QByteArray hemeraFile(const QByteArray& picture, const QByteArray& mask)
 class TestPicture : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    LibraryFolders m_dir;
 
-    QString file(const QString& relative, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        writeFile(path, bytes);
-        return path;
-    }
+    QString file(const QString& relative, const QByteArray& bytes) { return m_dir.file(relative, bytes); }
 
 private slots:
-    void init()
-    {
-        ImageRegistry::reset();
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath("Library");
-        roots.resources = m_dir.filePath("Resources");
-        CAEnvironment::setRoots(roots);
-    }
-    void cleanup() { CAEnvironment::resetRoots(); }
+    void init() { m_dir.start(); }
+    void cleanup() { m_dir.stop(); }
 
     // ---- web names
 

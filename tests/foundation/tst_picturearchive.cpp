@@ -73,15 +73,9 @@ QColor colourOf(const std::shared_ptr<Image>& image)
 class TestPictureArchive : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    LibraryFolders m_dir;
 
-    QString file(const QString& relative, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        writeFile(path, bytes);
-        return path;
-    }
+    QString file(const QString& relative, const QByteArray& bytes) { return m_dir.file(relative, bytes); }
 
     // A picture loaded from a file the user chose, as the canvas makes it.
     CDDPicture fromFile(const QString& path)
@@ -97,14 +91,10 @@ class TestPictureArchive : public QObject
 private slots:
     void init()
     {
-        ImageRegistry::reset();
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath("Library");
-        roots.resources = m_dir.filePath("Resources");
-        CAEnvironment::setRoots(roots);
+        m_dir.start();
         sw::Defaults::standard().removeObjectForKey("FTSaveAsTemplate");
     }
-    void cleanup() { CAEnvironment::resetRoots(); }
+    void cleanup() { m_dir.stop(); }
 
     void sameNamedPicturesOfTwoFoldersStayTwo()
     {

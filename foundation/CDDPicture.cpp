@@ -261,6 +261,15 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
     return image;
 }
 
+CDDString CDDPicture::referenceInPackage(const CDDString& packagePath, const CDDString& stored)
+{
+    const QString path = Ref::packageItemPath(packagePath.string(), stored.string());
+    if (path.isEmpty() && !stored.isEmpty())
+        SW_LOG() << QStringLiteral("picture reference '%1' refused: not a file of the document")
+                        .arg(stored.string());
+    return CDDString(path);
+}
+
 bool CDDPicture::prefetchData(const CDDString* alternative)
 {
     if (!temporaryCopyOf(m_strDataRef.string()).isEmpty()) return true;

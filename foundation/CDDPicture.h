@@ -74,6 +74,12 @@ public:
     // reader), else the same file in the backup copy of its folder (N.e -> N~.e);
     // null when neither can be read.
     static std::shared_ptr<sw::Image> getDataFromRef(const CDDString& reference);
+    // The file of a package that a document's stored reference ("Data Ref",
+    // "Mask Data Ref") names: package path + "/" + the name. A stored name that
+    // is no single file name (absolute, "..", separators, NUL) is refused: empty,
+    // and logged, so a crafted document cannot pull other files into the next
+    // package saved.
+    static CDDString referenceInPackage(const CDDString& packagePath, const CDDString& stored);
     // Makes sure the temporary folder holds a current copy of the referenced
     // file (or of the library file of that name), so that a package can still
     // be written when the original moves. False when there is nothing to copy.

@@ -46,7 +46,7 @@ std::shared_ptr<Image> readBack(const QVariantMap& dictionary, const QString& pa
     CDDString stored;
     CDDPicture picture;
     if (archive.GetData(ArchiveKey::DataRef, stored) && !stored.isEmpty())
-        picture.setDataRef(CDDString(Ref::packageItemPath(packagePath, stored.string())));
+        picture.setDataRef(CDDPicture::referenceInPackage(CDDString(packagePath), stored));
     archive.GetData(ArchiveKey::Picture, picture);
     archive.Dettach();
     return picture.hasImage() ? picture.getData() : CDDPicture::getDataFromRef(picture.getDataRef());
@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(colourOf(redBack), QColor(Qt::red));
         QCOMPARE(blueBack->size(), QSizeF(6, 6));
         QCOMPARE(colourOf(blueBack), QColor(Qt::blue));
+    }
+
+    void documentReferencesStayInsideThePackage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("absolute") << "%1/private/id_rsa.png";
+        QTest::newRow("climbing") << "../private/id_rsa.png";
+        QTest::newRow("sub folder") << "Preview/../../private/id_rsa.png";
+        QTest::newRow("nul") << QString("a.png") + QChar(0) + "/../../private/id_rsa.png";
+    }
+    void documentReferencesStayInsideThePackage()
+    {
+        QFETCH(QString, stored);
+        file("private/id_rsa.png", encode(filled(3, 3, Qt::black)));
+        const QString package = m_dir.filePath("Crafted.slvdoc");
+        QDir().mkpath(package);
+        const QVariantMap crafted{
+            {ArchiveKey::DataRef, stored.contains("%1") ? stored.arg(m_dir.path()) : stored}};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture reference .* refused"));
+        QVERIFY(!readBack(crafted, package));
+
+        // Nothing of the outside file reaches the next package.
+        CDDArchive reading(false, kPackageType);
+        reading.Attach(crafted);
+        CDDString reference;
+        reading.GetData(ArchiveKey::DataRef, reference);
+        reading.Dettach();
+        CDDPicture picture;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture reference .* refused"));
+        picture.setDataRef(CDDPicture::referenceInPackage(CDDString(package), reference));
+        QVariantList items;
+        record(picture, kPackageType, &items);
+        QVERIFY(items.isEmpty());
     }
 
     void itemsHoldWhatThePictureShows()

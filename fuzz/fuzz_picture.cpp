@@ -1,0 +1,28 @@
+// Picture decoding on arbitrary bytes, as documents, packages and downloads
+// hand them in: kind sniffing, the bitmap readers with their limits, PDF
+// (poppler) and SVG (QtSvg), then a small rasterisation of what decoded.
+#include "foundation/PictureLoader.h"
+#include "platform/Image.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv); // SVG text needs fonts
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromData(bytes);
+    if (image && image->isValid()) (void)image->rasterized(QSize(16, 16));
+    return 0;
+}

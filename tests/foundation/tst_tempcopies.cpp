@@ -1,4 +1,5 @@
 // Temporary copies of referenced pictures: keyed by source, never by file name alone.
+#include "foundation/CAEnvironment.h"
 #include "foundation/TempCopies.h"
 #include "platform/TempFolder.h"
 #include "TestSupport.h"
@@ -165,6 +166,38 @@ private slots:
         QCOMPARE(readFile(a), QByteArray("one"));
         QCOMPARE(QFileInfo(TempCopies::store("x", "../../escape.png")).absolutePath(), TempCopies::folder());
         QVERIFY(TempCopies::store("x", "").isEmpty());
+    }
+
+    // The environment's entry points, as pictures and the canvas call them.
+    void environmentEntryPoints()
+    {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("a.png"), "a");
+        writeFile(folder.filePath("a-1.png"), "a1");
+        QCOMPARE(CAEnvironment::nextTempFileGUIDForPath("a.png", folder.path()),
+                 CAEnvironment::tempPath() + "/a-2.png");
+
+        const QString first = source("x/photo.jpg", "first");
+        const QString second = source("y/photo.jpg", "second");
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(CAEnvironment::copyToTempPath(first));
+        QVERIFY(CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(second));
+        QVERIFY(CAEnvironment::copyToTempPath(second));
+        QCOMPARE(readFile(TempCopies::find(first)), QByteArray("first"));
+        QCOMPARE(readFile(TempCopies::find(second)), QByteArray("second"));
+
+        QVERIFY(!CAEnvironment::copyFilePathToTempFilePath(second, "photo.jpg"));
+        QCOMPARE(readFile(CAEnvironment::tempPath() + "/photo.jpg"), QByteArray("first"));
+
+        QVERIFY(CAEnvironment::removeFilePathFromTempPath(second));
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(second));
+        QVERIFY(CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(CAEnvironment::removeFilePathFromTempPath("never-copied.png"));
+
+        QVERIFY(CAEnvironment::copyFilePathToPath(first, folder.filePath("new/deeper")));
+        QCOMPARE(readFile(folder.filePath("new/deeper/photo.jpg")), QByteArray("first"));
+        QVERIFY(!CAEnvironment::copyFilePathToPath(first, folder.filePath("new/deeper")));
     }
 };
 

@@ -45,8 +45,7 @@ std::function<void()>& validator()
 
 void storeWhenAbsent(const QString& key, const QVariant& value)
 {
-    if (!defaults().hasStoredValue(key))
-        defaults().setObject(value, key);
+    if (!defaults().hasStoredValue(key)) defaults().setObject(value, key);
 }
 
 } // namespace
@@ -82,8 +81,7 @@ CCDMainPropertiesController::CCDMainPropertiesController()
 CCDMainPropertiesController& CCDMainPropertiesController::properties()
 {
     auto& shared = sharedSlot();
-    if (!shared)
-        shared.reset(new CCDMainPropertiesController);
+    if (!shared) shared.reset(new CCDMainPropertiesController);
     return *shared;
 }
 
@@ -96,8 +94,7 @@ void CCDMainPropertiesController::resetShared()
 
 int CCDMainPropertiesController::measurementUnitsForSystemSetting(const std::optional<QString>& setting)
 {
-    if (setting && setting->compare(QLatin1String("Centimeters"), Qt::CaseInsensitive) == 0)
-        return 0;
+    if (setting && setting->compare(QLatin1String("Centimeters"), Qt::CaseInsensitive) == 0) return 0;
     return 1;
 }
 
@@ -111,9 +108,12 @@ std::optional<QString> CCDMainPropertiesController::systemMeasurementSetting()
 double CCDMainPropertiesController::resolutionForSliderPosition(int position)
 {
     switch (position) {
-    case 0: return 150.0;
-    case 2: return 600.0;
-    default: return 300.0;
+    case 0:
+        return 150.0;
+    case 2:
+        return 600.0;
+    default:
+        return 300.0;
     }
 }
 
@@ -174,8 +174,7 @@ void CCDMainPropertiesController::orderFirstNameCheck(int row)
 
 void CCDMainPropertiesController::setMeasurementUnits(int tag)
 {
-    if (tag >= 0 && tag <= 2)
-        m_measurementUnits = tag;
+    if (tag >= 0 && tag <= 2) m_measurementUnits = tag;
     defaults().setInteger(m_measurementUnits, kMeasurementUnits);
 }
 
@@ -197,14 +196,12 @@ int CCDMainPropertiesController::printResolutionTextField(double resolution)
 
 void CCDMainPropertiesController::showWindow()
 {
-    if (windowHooks().show)
-        windowHooks().show(*this);
+    if (windowHooks().show) windowHooks().show(*this);
 }
 
 void CCDMainPropertiesController::close()
 {
-    if (windowHooks().close)
-        windowHooks().close();
+    if (windowHooks().close) windowHooks().close();
     validateDocumentsView();
 }
 
@@ -220,6 +217,5 @@ void CCDMainPropertiesController::setValidateDocumentsView(std::function<void()>
 
 void CCDMainPropertiesController::validateDocumentsView()
 {
-    if (validator())
-        validator()();
+    if (validator()) validator()();
 }

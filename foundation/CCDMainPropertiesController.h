@@ -19,16 +19,16 @@ public:
     static void resetShared();
 
     // ---- values ----------------------------------------------------------------------
-    bool autofill() const { return bAutoFill; }                       // "FTAutoFill"
-    bool snap() const { return bSnap; }                               // "FTSnap"
-    bool vectorPrinting() const { return bVectorPrinting; }           // "FTVectorPrinting"
-    bool autoPageSize() const { return bAutoPageSize; }               // "FTIgnorePrinterPageSize"
-    bool assistantStart() const { return bStartWithAssistant; }       // "FTAssistantStart"
+    bool autofill() const { return bAutoFill; }                           // "FTAutoFill"
+    bool snap() const { return bSnap; }                                   // "FTSnap"
+    bool vectorPrinting() const { return bVectorPrinting; }               // "FTVectorPrinting"
+    bool autoPageSize() const { return bAutoPageSize; }                   // "FTIgnorePrinterPageSize"
+    bool assistantStart() const { return bStartWithAssistant; }           // "FTAssistantStart"
     bool showForegroundObjects() const { return bShowForegroundObjects; } // "FTShowForegroundObjects"
-    int orderFirstName() const { return bOrderFirstName; }            // "FTOrderFirstName", the window's row
-    int measurementUnits() const { return m_measurementUnits; }       // "FTMeasurementUnits", cardUnits
-    double printResolution() const { return _dPrintResolution; }      // "FTPrintResolution", dots per inch
-    bool appleScriptImport() const { return _appleScriptImport; }     // "FTAppleScriptImport"
+    int orderFirstName() const { return bOrderFirstName; }        // "FTOrderFirstName", the window's row
+    int measurementUnits() const { return m_measurementUnits; }   // "FTMeasurementUnits", cardUnits
+    double printResolution() const { return _dPrintResolution; }  // "FTPrintResolution", dots per inch
+    bool appleScriptImport() const { return _appleScriptImport; } // "FTAppleScriptImport"
 
     // The unit stored when none is: the system's measurement setting ("Inches"
     // or "Centimeters", any case; none when unset) gives 1, 0, and 1 otherwise.
@@ -68,7 +68,8 @@ public:
     // Closes the window and asks the documents to refresh their views (rulers
     // take the unit, canvases redraw).
     void close();
-    struct WindowHooks {
+    struct WindowHooks
+    {
         std::function<void(CCDMainPropertiesController&)> show;
         std::function<void()> close;
     };

@@ -42,10 +42,8 @@ void CCDMainPropertiesWindow::awakeFromNib()
     m_ui->_autoPageSizeCheck->setChecked(m_controller.autoPageSize());
     m_ui->_assistantStartCheck->setChecked(m_controller.assistantStart());
     m_ui->_showForegroundObjects->setChecked(m_controller.showForegroundObjects());
-    if (QAbstractButton* row = m_orderFirstName->button(m_controller.orderFirstName()))
-        row->setChecked(true);
-    if (QAbstractButton* unit = m_units->button(m_controller.measurementUnits()))
-        unit->setChecked(true);
+    if (QAbstractButton* row = m_orderFirstName->button(m_controller.orderFirstName())) row->setChecked(true);
+    if (QAbstractButton* unit = m_units->button(m_controller.measurementUnits())) unit->setChecked(true);
     m_ui->_appleScriptBtn->setChecked(m_controller.appleScriptImport());
     showResolution(m_controller.printResolution());
     m_ui->_printResolutionSlider->setValue(
@@ -56,8 +54,10 @@ void CCDMainPropertiesWindow::awakeFromNib()
 void CCDMainPropertiesWindow::connectControls()
 {
     CCDMainPropertiesController* controller = &m_controller;
-    connect(m_ui->_autofillCheck, &QCheckBox::toggled, this, [controller](bool on) { controller->autofillCheck(on); });
-    connect(m_ui->_snapCheck, &QCheckBox::toggled, this, [controller](bool on) { controller->snapCheck(on); });
+    connect(m_ui->_autofillCheck, &QCheckBox::toggled, this,
+            [controller](bool on) { controller->autofillCheck(on); });
+    connect(m_ui->_snapCheck, &QCheckBox::toggled, this,
+            [controller](bool on) { controller->snapCheck(on); });
     connect(m_ui->_vectorPrintingCheck, &QCheckBox::toggled, this,
             [controller](bool on) { controller->vectorPrintingCheck(on); });
     connect(m_ui->_autoPageSizeCheck, &QCheckBox::toggled, this,
@@ -70,15 +70,15 @@ void CCDMainPropertiesWindow::connectControls()
             [controller](bool on) { controller->appleScriptCheck(on); });
     connect(m_orderFirstName, &QButtonGroup::idClicked, this,
             [controller](int row) { controller->orderFirstNameCheck(row); });
-    connect(m_units, &QButtonGroup::idClicked, this, [controller](int tag) { controller->setMeasurementUnits(tag); });
+    connect(m_units, &QButtonGroup::idClicked, this,
+            [controller](int tag) { controller->setMeasurementUnits(tag); });
     connect(m_ui->_printResolutionSlider, &QSlider::valueChanged, this,
             [this](int position) { showResolution(m_controller.printResolutionSlider(position)); });
     connect(m_ui->_printResolutionTextField, &QLineEdit::editingFinished, this, [this] {
         const QString typed = m_ui->_printResolutionTextField->text().trimmed();
         bool ok = false;
         double resolution = QLocale().toDouble(typed, &ok);
-        if (!ok)
-            resolution = typed.toDouble(&ok);
+        if (!ok) resolution = typed.toDouble(&ok);
         if (!ok) { // not a number: show the value that stays
             showResolution(m_controller.printResolution());
             return;
@@ -117,8 +117,7 @@ void CCDMainPropertiesWindow::install()
         window->activateWindow();
     };
     hooks.close = [] {
-        if (QPointer<CCDMainPropertiesWindow>& window = sharedSlot())
-            window->hide();
+        if (QPointer<CCDMainPropertiesWindow>& window = sharedSlot()) window->hide();
     };
     CCDMainPropertiesController::setWindowHooks(std::move(hooks));
 }

@@ -2,10 +2,10 @@
 // locale), the resolution slider mapping, and the Preferences window driven
 // offscreen, every control storing at once. Typed numbers follow the locale:
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE.
+#include "TestSupport.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "platform/Defaults.h"
-#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -36,12 +36,10 @@ class TestPreferences : public QObject
         Properties::properties().showWindow();
         return CCDMainPropertiesWindow::sharedWindow();
     }
-    template <class Widget>
-    static Widget* control(QWidget* window, const char* name)
+    template <class Widget> static Widget* control(QWidget* window, const char* name)
     {
         auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
+        if (!widget) qFatal("no control %s", name);
         return widget;
     }
     static void typeResolution(QWidget* window, const QString& text)
@@ -86,18 +84,19 @@ private slots:
         QFETCH(int, units);
         QLocale::setDefault(QLocale(locale));
         const Properties& properties = Properties::properties();
-        const QVariantMap expected{{"FTAutoFill", true},          {"FTSnap", true},
-                                   {"FTVectorPrinting", true},    {"FTIgnorePrinterPageSize", false},
-                                   {"FTAssistantStart", true},    {"FTShowForegroundObjects", false},
-                                   {"FTOrderFirstName", 0},       {"FTMeasurementUnits", units},
-                                   {"FTPrintResolution", 300.0},  {"FTAppleScriptImport", false}};
+        const QVariantMap expected{{"FTAutoFill", true},         {"FTSnap", true},
+                                   {"FTVectorPrinting", true},   {"FTIgnorePrinterPageSize", false},
+                                   {"FTAssistantStart", true},   {"FTShowForegroundObjects", false},
+                                   {"FTOrderFirstName", 0},      {"FTMeasurementUnits", units},
+                                   {"FTPrintResolution", 300.0}, {"FTAppleScriptImport", false}};
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             QVERIFY2(defaults().hasStoredValue(it.key()), qPrintable(it.key()));
             QCOMPARE(defaults().objectForKey(it.key()).toString(), it.value().toString());
         }
         QCOMPARE(properties.measurementUnits(), units);
         QVERIFY(properties.snap() && properties.autofill() && properties.vectorPrinting());
-        QVERIFY(properties.assistantStart() && !properties.showForegroundObjects() && !properties.autoPageSize());
+        QVERIFY(properties.assistantStart() && !properties.showForegroundObjects() &&
+                !properties.autoPageSize());
         QCOMPARE(properties.printResolution(), 300.0);
         QVERIFY(!properties.appleScriptImport());
     }
@@ -130,7 +129,8 @@ private slots:
     {
         QFETCH(QVariant, setting);
         QFETCH(int, units);
-        const std::optional<QString> value = setting.isValid() ? std::optional(setting.toString()) : std::nullopt;
+        const std::optional<QString> value =
+            setting.isValid() ? std::optional(setting.toString()) : std::nullopt;
         QCOMPARE(Properties::measurementUnitsForSystemSetting(value), units);
     }
 
@@ -170,7 +170,8 @@ private slots:
         defaults().setFloat(float(resolution), "FTPrintResolution");
         QWidget* window = openWindow();
         QCOMPARE(control<QSlider>(window, "_printResolutionSlider")->value(), slider);
-        QCOMPARE(QLocale().toDouble(control<QLineEdit>(window, "_printResolutionTextField")->text()), resolution);
+        QCOMPARE(QLocale().toDouble(control<QLineEdit>(window, "_printResolutionTextField")->text()),
+                 resolution);
         QCOMPARE(Properties::properties().printResolution(), resolution); // showing changes nothing
     }
 
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(control<QTabWidget>(window, "_tabView")->count(), 3);
         QVERIFY(!control<QCheckBox>(window, "_snapCheck")->isChecked());
         QVERIFY(control<QCheckBox>(window, "_autofillCheck")->isChecked());
-        QVERIFY2(!control<QCheckBox>(window, "_vectorPrintingCheck")->isChecked(), "vector printing: box unticked");
+        QVERIFY2(!control<QCheckBox>(window, "_vectorPrintingCheck")->isChecked(),
+                 "vector printing: box unticked");
         QVERIFY(control<QRadioButton>(window, "_orderFirstNameRow1")->isChecked());
         QVERIFY(control<QRadioButton>(window, "_unitsMillimeters")->isChecked());
         QCOMPARE(m_validations, 0);
@@ -195,13 +197,20 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("inverted");
-        QTest::newRow("autofill") << "_autofillCheck" << "FTAutoFill" << false;
-        QTest::newRow("snap") << "_snapCheck" << "FTSnap" << false;
-        QTest::newRow("bitmap printing") << "_vectorPrintingCheck" << "FTVectorPrinting" << true;
-        QTest::newRow("printer page size") << "_autoPageSizeCheck" << "FTIgnorePrinterPageSize" << false;
-        QTest::newRow("assistant") << "_assistantStartCheck" << "FTAssistantStart" << false;
-        QTest::newRow("foreground") << "_showForegroundObjects" << "FTShowForegroundObjects" << false;
-        QTest::newRow("music library") << "_appleScriptBtn" << "FTAppleScriptImport" << false;
+        QTest::newRow("autofill") << "_autofillCheck"
+                                  << "FTAutoFill" << false;
+        QTest::newRow("snap") << "_snapCheck"
+                              << "FTSnap" << false;
+        QTest::newRow("bitmap printing") << "_vectorPrintingCheck"
+                                         << "FTVectorPrinting" << true;
+        QTest::newRow("printer page size") << "_autoPageSizeCheck"
+                                           << "FTIgnorePrinterPageSize" << false;
+        QTest::newRow("assistant") << "_assistantStartCheck"
+                                   << "FTAssistantStart" << false;
+        QTest::newRow("foreground") << "_showForegroundObjects"
+                                    << "FTShowForegroundObjects" << false;
+        QTest::newRow("music library") << "_appleScriptBtn"
+                                       << "FTAppleScriptImport" << false;
     }
     void checkBoxesStoreAtOnce()
     {

@@ -15,6 +15,7 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/CDDString.h"
+#include "kernel/KernelTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,10 @@
 
 class CDDPicture;
 class CDDText;
+namespace sw {
+class AttributedString;
+class Font;
+} // namespace sw
 
 enum packageType : int {
     kFlatPackageType = 0, // pictures embedded in the dictionary
@@ -75,7 +80,7 @@ public:
     void appendPackageItem(const QVariantMap& item) const;
 
     // Writing. Each answers true when something was stored.
-    bool SetData(const char* key) const; // the application's bundle version
+    bool SetData(const char* key) const; // the integer value of the application's bundle version
     bool SetData(const char* key, double value) const;
     bool SetData(const char* key, float value) const;
     bool SetData(const char* key, int value) const;
@@ -84,6 +89,9 @@ public:
     bool SetData(const char* key, const CDDString& value) const; // the plain characters
     bool SetData(const char* key, const CDDColor& value) const;
     bool SetData(const char* key, const CDDPen& value) const;
+    bool SetData(const char* key, const sw::Font& value) const; // nothing for an invalid font
+    // Rich text: nothing for an empty text (a text storage is an attributed string).
+    bool SetData(const char* key, const sw::AttributedString& value) const;
     bool SetData(const char* key, const CDDText& value) const;
     bool SetData(const char* key, CDDPicture& value) const; // may change the picture's data reference
     // The child's dictionary under the key, or appended to the current array in
@@ -92,6 +100,8 @@ public:
     bool SetData(const char* key, const char* value) const = delete; // would store a flag
     bool SetRectData(const char* key, double x, double y, double w, double h) const;
     bool SetClassID(int classID) const;
+    // "Document Type" = the type's archive name; nothing for a type without one.
+    bool SetDocumentType(documentType type) const;
 
     // List mode: Begin starts a new current array that SetData(key, child)
     // appends to; End stores it under the key (even when empty).
@@ -107,19 +117,23 @@ public:
     bool GetData(const char* key, CDDString& value) const;
     bool GetData(const char* key, CDDColor& value) const;
     bool GetData(const char* key, CDDPen& value) const;
+    bool GetData(const char* key, sw::Font& value) const;
+    // The stored rich text replaces the contents (as one edit of a text storage).
+    bool GetData(const char* key, sw::AttributedString& value) const;
     bool GetData(const char* key, CDDText& value) const;
     bool GetData(const char* key, CDDPicture& value) const;
     // A dictionary becomes the child's dictionary, an array its current array.
     bool GetData(const char* key, CDDArchive& child) const;
     bool GetRectData(const char* key, double* x, double* y, double* w, double* h) const;
     bool GetClassID(int* classID) const;
+    bool GetDocumentType(documentType* type) const;
     // A reading archive of this package type on element i of the current array;
     // one without dictionary when there is no such element or it is no record.
     CDDArchive objectAtIndexInArray(int i) const;
 
     // Class-name table under "Class ID": ids 0...20; 21...25 are empty slots.
     static constexpr int kClassNameSlots = 26;
-    static QString classNameForID(int classID); // empty for empty slots and ids outside
+    static QString classNameForID(int classID);     // empty for empty slots and ids outside
     static int classIDForName(const QString& name); // -1 when not in the table
 
     // Records nest at most this deep when read; deeper ones read as missing.
@@ -134,24 +148,29 @@ public:
     // owner of each type installs its coder; an empty slot writes nothing and
     // reads as missing. Install from a source file that is linked whenever the
     // type is used: a static library drops object files nothing refers to.
-    struct FormCoders {
-        // Keyed-archive data of a colour (a value without colour archives the
-        // empty object); decoding answers nothing for data it cannot read.
+    struct FormCoders
+    {
+        // Keyed-archive data of colours (a value without colour archives the
+        // empty object), fonts and attributed strings. Encoders answer empty
+        // data when they cannot encode; decoders false for data they cannot read.
         std::function<QByteArray(const CDDColor&)> encodeColor;
-        std::function<std::optional<CDDColor>(const QByteArray&)> decodeColor;
+        std::function<bool(const QByteArray&, CDDColor&)> decodeColor;
+        std::function<QByteArray(const sw::Font&)> encodeFont;
+        std::function<bool(const QByteArray&, sw::Font&)> decodeFont;
+        std::function<QByteArray(const sw::AttributedString&)> encodeAttributedString;
+        std::function<bool(const QByteArray&, sw::AttributedString&)> decodeAttributedString;
         // The text form ("Text Storage", "Label", "<key>::DefValue") and the
         // picture form (package items, names, embedded images), whole.
         std::function<bool(const CDDArchive&, const char* key, const CDDText&)> writeText;
         std::function<bool(const CDDArchive&, const char* key, CDDText&)> readText;
         std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> writePicture;
         std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> readPicture;
-        // The application's bundle version text; its integer value is stored.
-        std::function<QString()> bundleVersion;
     };
     static FormCoders& formCoders();
 
 private:
     const QVariant* find(const char* key) const;
+    std::optional<QByteArray> dataForKey(const char* key) const;
     std::optional<QString> stringForKey(const char* key) const;
     bool store(const char* key, const QVariant& value) const;
 

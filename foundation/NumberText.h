@@ -14,8 +14,9 @@ namespace sw::NumberText {
 
 // printf("%.Nf") in the C locale.
 QString fixed(double value, int decimals);
-// The shortest text that reads back as the same double ("%g" style: "10", "0.1", "1e+20").
-QString shortest(double value);
+// printf("%.17g") in the C locale: the digits that read back as the same
+// double ("10", "10.5", "0.10000000000000001", "1e+20").
+QString exact(double value);
 
 // The decimal number at the start of the text after ASCII white space: sign,
 // digits, decimal point, exponent, as strtod reads them in the C locale (no hex,
@@ -27,7 +28,7 @@ double leadingDouble(QStringView text, qsizetype* end = nullptr);
 int leadingInt(QStringView text);
 qint64 leadingInt64(QStringView text);
 
-// The platform's rectangle text "{{x, y}, {w, h}}".
+// The platform's rectangle text "{{x, y}, {w, h}}", numbers as exact().
 QString rectText(double x, double y, double w, double h);
 // Reads the first four numbers of the text in order, whatever stands between
 // them; missing numbers are 0 (so "{{1, 2}, {3, 4}}", "1 2 3 4" and "{1,2}" all read).

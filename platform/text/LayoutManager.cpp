@@ -5,11 +5,11 @@
 #include "platform/text/LayoutManagerPrivate.h"
 #include "platform/text/LayoutUnits.h"
 #include "platform/text/TextContainer.h"
+#include "platform/text/TextMeasurement.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextView.h"
 #include "platform/text/Typesetter.h"
 
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QTextLayout>
 
@@ -488,8 +488,7 @@ void LayoutManager::ensureLayout()
 
 qreal LayoutManager::defaultLineHeightForFont(const Font& font)
 {
-    const QFontMetricsF metrics(LayoutUnits::layoutFont(font));
-    return metrics.ascent() + metrics.descent() + metrics.leading();
+    return TextMeasurement::fontMetrics(font).lineHeight();
 }
 
 TextView* LayoutManager::textViewForBeginningOfSelection()

@@ -6,6 +6,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextMeasurement.h"
 
 #include <QTextBoundaryFinder>
 
@@ -314,6 +315,42 @@ private slots:
         // Another container holds none of it.
         sw::TextContainer other;
         QVERIFY(f.layout->boundingRectForCharacterRange(TextRange(4, 8), &other).isNull());
+    }
+
+    void measuringText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("kern");
+        QTest::addColumn<qreal>("width"); // < 0: the width of the widest line alone
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QString() << 0.0 << 0.0 << 0;
+        QTest::newRow("column to its tab stop") << QStringLiteral("cccc\t") << 0.0 << 28.0 << 1;
+        QTest::newRow("two tab stops") << QStringLiteral("a\tb\t") << 0.0 << 56.0 << 1;
+        QTest::newRow("widest line") << QStringLiteral("ab\ncdef") << 0.0 << -1.0 << 2;
+        QTest::newRow("final line end") << QStringLiteral("ab\n") << 0.0 << -1.0 << 2;
+        QTest::newRow("kern") << QStringLiteral("AVAV") << 1.0 << -1.0 << 1;
+    }
+    void measuringText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, kern);
+        QFETCH(qreal, width);
+        QFETCH(int, lines);
+        sw::TextAttributes look = attributes();
+        if (kern != 0)
+            look.set(sw::AttributeName::Kern, kern);
+        const QSizeF size = sw::TextMeasurement::size(text, look);
+        QVERIFY(qAbs(size.height() - lines * kDejaVu12LineHeight) < 0.01);
+        if (width >= 0) {
+            QCOMPARE(size.width(), width);
+            return;
+        }
+        qreal widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, line.isEmpty() ? 0 : sw::TextMeasurement::size(line, attributes()).width());
+        QVERIFY(qAbs(size.width() - widest - kern * text.size()) < 0.01);
+        QCOMPARE(sw::TextMeasurement::fontMetrics(sw::Font(QStringLiteral("DejaVuSans"), 12)).lineHeight(),
+                 kDejaVu12LineHeight);
     }
 };
 

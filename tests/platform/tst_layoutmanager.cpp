@@ -106,6 +106,15 @@ private slots:
         f.layout->addTextContainer(&fourth);
         QVERIFY(!f.layout->hasOverflow());
         QCOMPARE(f.layout->characterRangeForTextContainer(&fourth), TextRange::fromTo(previous.end(), int(sampleText().size())));
+        // A container put in front takes the start of the text.
+        sw::TextContainer front(QSizeF(150, 20));
+        f.layout->insertTextContainer(&front, 0);
+        QCOMPARE(f.layout->textContainers().first(), &front);
+        QCOMPARE(f.layout->characterRangeForTextContainer(&front).location, 0);
+        QCOMPARE(f.layout->characterRangeForTextContainer(f.container(0)).location,
+                 f.layout->characterRangeForTextContainer(&front).end());
+        f.layout->removeTextContainer(&front);
+        QCOMPARE(f.layout->characterRangeForTextContainer(f.container(0)).location, 0);
         // A container that goes away leaves the flow.
         f.containers.erase(f.containers.begin() + 1);
         QCOMPARE(f.layout->textContainers().size(), 3);
@@ -173,6 +182,26 @@ private slots:
         const qreal free = line.rect.width() - line.usedRect.width();
         QVERIFY(qAbs(line.usedRect.left() - free * expectedLeft) < 0.01);
         QVERIFY(qAbs(f.layout->locationForCharacter(0).x() - (line.usedRect.left() + 5)) < 0.01);
+    }
+
+    void justifiedLinesFillTheirWidth()
+    {
+        sw::ParagraphStyle style;
+        style.setAlignment(sw::ParagraphStyle::AlignJustified);
+        Flow f = flow(storage(sampleText(), withStyle(style)), {QSizeF(150, 400)}, 5);
+        const QList<sw::LineFragment> lines = f.layout->lineFragments();
+        const QString text = sampleText();
+        for (const sw::LineFragment& line : lines) {
+            int last = line.characterRange.end();
+            while (text.at(last - 1).isSpace())
+                --last;
+            const qreal end = f.layout->locationForCharacter(last - 1).x() +
+                              f.layout->glyphClusters(TextRange(last - 1, 1)).first().advance;
+            if (&line == &lines.last())
+                QVERIFY(end < line.rect.width() - 5 - 1); // the last line is not stretched
+            else
+                QVERIFY2(qAbs(end - (line.rect.width() - 5)) < 0.01, qPrintable(QString::number(end)));
+        }
     }
 
     void defaultTabStopsEvery28Points_data()

@@ -202,6 +202,62 @@ private slots:
         // The line grew above: the raised x-height still lies inside it.
         QVERIFY(raisedTop >= f.layout->lineFragments().first().rect.top());
     }
+
+    void oneClusterUnderATransform()
+    {
+        // As text on a circle draws: one cluster, its baseline origin moved to a
+        // point, turned a quarter clockwise. The ligature is drawn once, alone.
+        Flow f = flow(storage(QStringLiteral("Aoffice"), attributes(24)), {QSizeF(300, 40)});
+        const QList<sw::GlyphCluster> clusters = f.layout->glyphClusters(TextRange(0, 7));
+        const sw::GlyphCluster& ffi = clusters.at(2);
+        QCOMPARE(ffi.characterRange, TextRange(2, 3));
+        const sw::LineFragment line = f.layout->lineFragments().first();
+        const qreal lineY = ffi.location.y() + line.rect.y();
+
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(100, 100);
+        painter.rotate(90);
+        f.layout->drawGlyphs(&painter, ffi.characterRange, QPointF(-ffi.location.x(), -lineY));
+        painter.end();
+
+        // Upwards on the glyph is rightwards on the page, its advance runs down.
+        const auto [left, right] = inkColumns(image, 72, 0, 400);
+        QVERIFY(left >= 99 && left < 101);
+        QVERIFY(right > 110 && right <= 100 + 24);
+        const qreal top = inkTop(image, 72, 0, 400);
+        QVERIFY(top >= 99 && top < 101);
+        int bottom = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 160)
+                    bottom = y;
+            }
+        }
+        // Side bearings aside, the ligature's advance and nothing of its neighbours.
+        QVERIFY2(bottom + 1 <= 100 + ffi.advance + 1 && bottom + 1 >= 100 + ffi.advance - 4,
+                 qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(ffi.advance)));
+    }
+
+    void backgroundColourUnderItsRun()
+    {
+        auto text = storage(QStringLiteral("plain marked plain"));
+        text->addAttribute(sw::AttributeName::BackgroundColor, QColor(Qt::yellow), TextRange(6, 6));
+        Flow f = flow(text, {QSizeF(300, 40)});
+        const QImage image = render(f, 72);
+        const QRectF marked = f.layout->boundingRectForCharacterRange(TextRange(6, 6), f.container());
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (QColor(image.pixel(x, y)) == QColor(Qt::yellow))
+                    (marked.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside)++;
+            }
+        }
+        QVERIFY(inside > marked.width() * marked.height() / 2);
+        QCOMPARE(outside, 0);
+    }
 };
 
 SW_TEST(TestLayoutRendering)

@@ -1,6 +1,7 @@
 // Hyphenation points from the dictionaries, and lines hyphenated by the factor.
 #include "LayoutTestSupport.h"
 #include "TestSupport.h"
+#include "TextKitTesting.h"
 
 #include "platform/text/Hyphenator.h"
 

@@ -1,6 +1,7 @@
 // Layout through containers, line model, queries by character and clusters.
 #include "LayoutTestSupport.h"
 #include "TestSupport.h"
+#include "TextKitTesting.h"
 
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"

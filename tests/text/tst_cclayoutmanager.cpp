@@ -1,5 +1,6 @@
 // The highlighted data field: changing it, and painting it under the glyphs.
 #include "TestSupport.h"
+#include "TextKitTesting.h"
 
 #include "text/CCLayoutManager.h"
 #include "text/CCTextTagAttribute.h"

@@ -11,6 +11,7 @@
 #include "platform/text/Typesetter.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace sw {
@@ -85,26 +86,6 @@ Font LayoutManager::Private::fallbackFont() const
     return font && font->isValid() ? *font : LayoutUnits::defaultFont();
 }
 
-std::unique_ptr<ParagraphLayout> LayoutManager::Private::buildParagraph(const AttributedString& text, int start,
-                                                                        int contentsEnd, int end, bool extra,
-                                                                        const QList<int>& softHyphens) const
-{
-    return std::make_unique<ParagraphLayout>(text, start, contentsEnd, end,
-                                             extra ? extraLineAttributes(text) : TextAttributes(), fallbackFont(),
-                                             softHyphens);
-}
-
-void LayoutManager::Private::replay(ParagraphLayout& paragraph, const std::vector<LineSpec>& specs)
-{
-    QTextLayout& layout = paragraph.textLayout();
-    layout.beginLayout();
-    for (const LineSpec& spec : specs) {
-        QTextLine line = layout.createLine();
-        line.setLineWidth(spec.width);
-        line.setPosition(spec.position);
-    }
-}
-
 bool LayoutManager::Private::layParagraph(const AttributedString& text, int start, int contentsEnd, int end,
                                           FlowState& state, bool extra)
 {
@@ -114,62 +95,32 @@ bool LayoutManager::Private::layParagraph(const AttributedString& text, int star
     record.firstLine = int(lines.size());
     const int paragraphIndex = int(paragraphs.size());
 
-    QList<int> softHyphens;
-    std::unique_ptr<ParagraphLayout> paragraph = buildParagraph(text, start, contentsEnd, end, extra, softHyphens);
-    paragraph->textLayout().beginLayout();
+    // With hyphenation on, every hyphenation point becomes a soft hyphen of the
+    // layout; placeLine takes back the breaks at them that the factor forbids.
     const bool hyphenate = !extra && hyphenationFactor >= kMinimumHyphenationFactor && hyphenator();
-    std::vector<LineSpec> specs;
+    const QList<int> softHyphens = hyphenate ? hyphenationPoints(text, start, contentsEnd) : QList<int>();
+    record.layout = std::make_unique<ParagraphLayout>(text, start, contentsEnd, end,
+                                                      extra ? extraLineAttributes(text) : TextAttributes(),
+                                                      fallbackFont(), softHyphens);
+    ParagraphLayout& paragraph = *record.layout;
+    paragraph.textLayout().beginLayout();
     std::vector<LineRecord> placed;
     bool fits = true;
     for (;;) {
-        QTextLine line = paragraph->textLayout().createLine();
+        QTextLine line = paragraph.textLayout().createLine();
         if (!line.isValid())
             break;
-        const FlowState before = state;
-        PlacedLine result;
-        if (!placeLine(*paragraph, line, state, placed.empty(), extra, result)) {
+        LineRecord result;
+        if (!placeLine(paragraph, line, state, placed.empty(), extra, result)) {
             fits = false;
             break;
         }
-        if (hyphenate && !result.last && result.fill < hyphenationFactor) {
-            const QList<int> breaks = wordBreaksAfter(*paragraph, line);
-            if (!breaks.isEmpty()) {
-                // Let the line break at any hyphenation point of the next word,
-                // keep the one it took, and lay the line out again with it alone
-                // (the word's other points must not break later lines).
-                paragraph->textLayout().endLayout();
-                std::unique_ptr<ParagraphLayout> trial =
-                    buildParagraph(text, start, contentsEnd, end, extra, softHyphens + breaks);
-                replay(*trial, specs);
-                QTextLine trialLine = trial->textLayout().createLine();
-                FlowState trialState = before;
-                PlacedLine trialResult;
-                if (placeLine(*trial, trialLine, trialState, placed.empty(), extra, trialResult) &&
-                    trialResult.record.fragment.hyphenated) {
-                    const int at = trialResult.record.fragment.characterRange.end();
-                    if (breaks.contains(at))
-                        softHyphens << at;
-                }
-                trial->textLayout().endLayout();
-
-                paragraph = buildParagraph(text, start, contentsEnd, end, extra, softHyphens);
-                replay(*paragraph, specs);
-                line = paragraph->textLayout().createLine();
-                state = before;
-                if (!placeLine(*paragraph, line, state, placed.empty(), extra, result)) {
-                    fits = false;
-                    break;
-                }
-            }
-        }
-        specs.push_back(LineSpec{line.width(), line.position()});
-        result.record.paragraph = paragraphIndex;
-        result.record.qtLine = line.lineNumber();
-        placed.push_back(result.record);
+        result.paragraph = paragraphIndex;
+        result.qtLine = line.lineNumber();
+        placed.push_back(result);
     }
-    paragraph->textLayout().endLayout();
+    paragraph.textLayout().endLayout();
 
-    record.layout = std::move(paragraph);
     record.lineCount = int(placed.size());
     record.complete = fits;
     record.endState = state;
@@ -179,7 +130,7 @@ bool LayoutManager::Private::layParagraph(const AttributedString& text, int star
 }
 
 bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& line, FlowState& state, bool first,
-                                       bool extra, PlacedLine& result)
+                                       bool extra, LineRecord& result)
 {
     const ParagraphStyle& style = paragraph.style();
     const int lineStart = paragraph.toStorage(line.textStart());
@@ -217,6 +168,7 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
             textRight += style.tailIndent();
         lineWidth = qMax<qreal>(0, textRight - textLeft);
         line.setLineWidth(lineWidth);
+        keepHyphenationIfNeeded(paragraph, line, lineWidth);
         metrics = paragraph.lineMetrics(line);
         last = line.textStart() + line.textLength() >= paragraph.layoutText().size();
         if (attempt >= kMaxLineAttempts)
@@ -245,7 +197,7 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
     const qreal naturalWidth = justified ? lineWidth : line.naturalTextWidth();
     const qreal naturalLeft = justified ? textLeft : line.naturalTextRect().left();
 
-    LineFragment& out = result.record.fragment;
+    LineFragment& out = result.fragment;
     out.characterRange = TextRange::fromTo(lineStart, last ? paragraph.end() : paragraph.toStorage(layoutEnd));
     out.container = container;
     out.rect = fragment;
@@ -254,28 +206,67 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
     out.baseline = baseline;
     out.hyphenated = !last && layoutEnd > line.textStart() && paragraph.isSoftHyphen(layoutEnd - 1);
     out.isExtraLineFragment = extra;
-    result.record.containerIndex = state.container;
-    result.last = last;
-    result.fill = lineWidth > 0 ? line.naturalTextWidth() / lineWidth : 1.0;
+    result.containerIndex = state.container;
     return true;
 }
 
-QList<int> LayoutManager::Private::wordBreaksAfter(const ParagraphLayout& paragraph, const QTextLine& line)
+QList<int> LayoutManager::Private::hyphenationPoints(const AttributedString& text, int start, int end)
 {
+    QList<int> points;
+    const QString& characters = text.string();
+    int index = start;
+    while (index < end) {
+        while (index < end && !isWordCharacter(characters.at(index)))
+            ++index;
+        const int wordStart = index;
+        while (index < end && isWordCharacter(characters.at(index)))
+            ++index;
+        if (index - wordStart < 2)
+            continue;
+        for (int offset : hyphenator()->hyphenationPoints(characters.mid(wordStart, index - wordStart)))
+            points << wordStart + offset;
+    }
+    return points;
+}
+
+void LayoutManager::Private::keepHyphenationIfNeeded(const ParagraphLayout& paragraph, QTextLine& line,
+                                                     qreal lineWidth)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    if (lineEnd <= lineStart || !paragraph.isInsertedSoftHyphen(lineEnd - 1))
+        return;
+    // Where the line would break without hyphenation: the last break before,
+    // other than at an inserted soft hyphen.
     const QString& text = paragraph.layoutText();
-    int index = line.textStart() + line.textLength();
-    // Punctuation before the word ("(word") stays with it.
-    while (index < text.size() && !isWordCharacter(text.at(index)) && !text.at(index).isSpace())
-        ++index;
-    const int wordStart = index;
-    while (index < text.size() && isWordCharacter(text.at(index)))
-        ++index;
-    QList<int> breaks;
-    if (index - wordStart < 2)
-        return breaks;
-    for (int offset : hyphenator()->hyphenationPoints(text.mid(wordStart, index - wordStart)))
-        breaks << paragraph.toStorage(wordStart + offset);
-    return breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    finder.setPosition(lineEnd);
+    int plainEnd = finder.toPreviousBoundary();
+    while (plainEnd > lineStart && paragraph.isInsertedSoftHyphen(plainEnd - 1))
+        plainEnd = finder.toPreviousBoundary();
+    if (plainEnd <= lineStart)
+        return; // the word fills the line alone: a hyphen beats a break anywhere
+    int inkEnd = plainEnd;
+    while (inkEnd > lineStart && text.at(inkEnd - 1).isSpace())
+        --inkEnd;
+    const qreal filled = qAbs(line.cursorToX(inkEnd) - line.cursorToX(lineStart));
+    if (lineWidth <= 0 || filled / lineWidth < hyphenationFactor)
+        return;
+    // Break at plainEnd, keeping the width for alignment. QTextLine counts its
+    // columns in glyphs (a ligature is one): find the count that ends there.
+    int low = 1;
+    int high = plainEnd - lineStart;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        line.setNumColumns(middle, lineWidth);
+        if (line.textStart() + line.textLength() < plainEnd)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    line.setNumColumns(low, lineWidth);
+    if (line.textStart() + line.textLength() != plainEnd)
+        line.setLineWidth(lineWidth); // no count ends there: keep the hyphen
 }
 
 const Hyphenator* LayoutManager::Private::hyphenator()

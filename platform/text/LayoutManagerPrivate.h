@@ -40,17 +40,6 @@ struct LayoutManager::Private {
         bool complete = false; // every line found room
         bool extra = false;    // the extra line fragment's empty paragraph
     };
-    // A line's width and place, to lay a paragraph's earlier lines out again.
-    struct LineSpec {
-        qreal width = 0;
-        QPointF position;
-    };
-    struct PlacedLine {
-        LineRecord record;
-        bool last = false; // the paragraph's last line
-        qreal fill = 1;    // natural width / available width
-    };
-
     std::shared_ptr<TextStorage> storage;
     TextAttributes defaultAttributes;
     QList<TextContainer*> containers;
@@ -70,11 +59,12 @@ struct LayoutManager::Private {
     bool layParagraph(const AttributedString& text, int start, int contentsEnd, int end, FlowState& state,
                       bool extra);
     bool placeLine(ParagraphLayout& paragraph, QTextLine& line, FlowState& state, bool first, bool extra,
-                   PlacedLine& result);
-    std::unique_ptr<ParagraphLayout> buildParagraph(const AttributedString& text, int start, int contentsEnd, int end,
-                                                    bool extra, const QList<int>& softHyphens) const;
-    static void replay(ParagraphLayout& paragraph, const std::vector<LineSpec>& specs);
-    QList<int> wordBreaksAfter(const ParagraphLayout& paragraph, const QTextLine& line);
+                   LineRecord& result);
+    // Storage indices inside [start, end) after which the words may be hyphenated.
+    QList<int> hyphenationPoints(const AttributedString& text, int start, int end);
+    // A line that broke at a hyphenation point is broken at the word before
+    // when, broken there, it is filled at least by the hyphenation factor.
+    void keepHyphenationIfNeeded(const ParagraphLayout& paragraph, QTextLine& line, qreal lineWidth);
     const Hyphenator* hyphenator();
     TextAttributes extraLineAttributes(const AttributedString& text) const;
     Font fallbackFont() const;

@@ -190,6 +190,11 @@ int ParagraphLayout::toStorage(int layoutIndex) const
     return m_start + layoutIndex - before;
 }
 
+bool ParagraphLayout::isInsertedSoftHyphen(int layoutIndex) const
+{
+    return std::binary_search(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(), layoutIndex);
+}
+
 bool ParagraphLayout::isSoftHyphen(int layoutIndex) const
 {
     return layoutIndex >= 0 && layoutIndex < m_layoutText.size() && m_layoutText.at(layoutIndex) == kSoftHyphen;
@@ -355,10 +360,7 @@ QList<TextRange> ParagraphLayout::layoutClusters(const QTextLine& line) const
         if (next < 0 || next > lineEnd)
             next = lineEnd;
         std::vector<GlyphKey> glyphs = glyphsOf(start, next);
-        const bool insertedHyphen =
-            isSoftHyphen(start) &&
-            std::binary_search(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(), start);
-        if (!clusters.isEmpty() && (insertedHyphen || shareGlyph(previous, glyphs))) {
+        if (!clusters.isEmpty() && (isInsertedSoftHyphen(start) || shareGlyph(previous, glyphs))) {
             clusters.last().length = next - clusters.last().location;
             previous.insert(previous.end(), glyphs.begin(), glyphs.end());
             std::sort(previous.begin(), previous.end());

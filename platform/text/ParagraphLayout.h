@@ -2,8 +2,9 @@
 // One paragraph of a layout manager's text as a QTextLayout: the characters up
 // to (not including) the paragraph's line end, the attribute runs turned into
 // formats in layout units, the paragraph style of its first character turned
-// into text options. Soft hyphens chosen by hyphenation are inserted into the
-// layout's text only; the index functions translate between the two.
+// into text options. With hyphenation on, soft hyphens at the words'
+// hyphenation points are inserted into the layout's text only; the index
+// functions translate between the two.
 //
 // QTextLayout ignores a format's baseline offset, so runs with one are drawn
 // shifted here and grow the ascent or descent of their lines. It also measures
@@ -58,6 +59,8 @@ public:
     int toStorage(int layoutIndex) const;
     // Whether the layout character at layoutIndex is a soft hyphen (inserted or typed).
     bool isSoftHyphen(int layoutIndex) const;
+    // Whether it is one of the soft hyphens inserted for hyphenation.
+    bool isInsertedSoftHyphen(int layoutIndex) const;
 
     struct Metrics {
         qreal ascent = 0;

@@ -64,6 +64,7 @@ private slots:
         QTest::addColumn<float>("factor");
         QTest::addColumn<bool>("hyphenated");
         QTest::newRow("0.9") << 0.9f << true;
+        QTest::newRow("0.6") << 0.6f << true;
         QTest::newRow("0 (off)") << 0.0f << false;
         QTest::newRow("0.04 (below the threshold)") << 0.04f << false;
     }
@@ -84,10 +85,19 @@ private slots:
             QVERIFY(line.usedRect.width() <= line.rect.width() + 0.01);
             const int end = line.characterRange.end();
             const bool insideWord = end < text.size() && text.at(end - 1).isLetter() && text.at(end).isLetter();
-            QCOMPARE(line.hyphenated, insideWord);
+            QVERIFY2(line.hyphenated == insideWord, qPrintable(f.lines().join(QLatin1Char('|'))));
             if (!line.hyphenated)
                 continue;
             ++broken;
+            // Only where the line, broken before the word, was filled less
+            // than the factor.
+            const int space = int(text.lastIndexOf(QLatin1Char(' '), end - 1));
+            QVERIFY(space > line.characterRange.location);
+            const qreal filled =
+                f.layout->boundingRectForCharacterRange(TextRange::fromTo(line.characterRange.location, space),
+                                                        f.container())
+                    .width();
+            QVERIFY2(filled / (line.rect.width() - 4) < factor, qPrintable(QString::number(filled)));
             // Broken at a dictionary point of that word.
             int start = end;
             while (start > 0 && text.at(start - 1).isLetter())

@@ -77,6 +77,9 @@ struct LayoutManager::Private {
     // Lays out, then visits the lines holding characters of range (with their index).
     void visitTextLines(const TextRange& range, const std::function<void(const LineRecord&, size_t)>& visit);
     const LineRecord* extraLine() const;
+    // Lays out, then unites the rectangles rectOf answers for the container's
+    // lines (null ones left out).
+    QRectF uniteLineRects(TextContainer* container, const std::function<QRectF(const LineRecord&)>& rectOf);
     const ParagraphLayout& paragraphOf(const LineRecord& line) const { return *paragraphs[size_t(line.paragraph)].layout; }
     QTextLine qtLineOf(const LineRecord& line) const;
     // The storage position as a layout position of the line's paragraph.

@@ -47,6 +47,24 @@ void LayoutManager::Private::visitTextLines(const TextRange& range,
     }
 }
 
+QRectF LayoutManager::Private::uniteLineRects(TextContainer* container,
+                                              const std::function<QRectF(const LineRecord&)>& rectOf)
+{
+    ensureLayout();
+    QRectF result;
+    bool any = false;
+    for (const LineRecord& line : lines) {
+        if (line.fragment.container != container)
+            continue;
+        const QRectF rect = rectOf(line);
+        if (rect.isNull())
+            continue;
+        result = any ? result.united(rect) : rect;
+        any = true;
+    }
+    return result;
+}
+
 const LayoutManager::Private::LineRecord* LayoutManager::Private::extraLine() const
 {
     return !lines.empty() && lines.back().fragment.isExtraLineFragment ? &lines.back() : nullptr;
@@ -158,12 +176,7 @@ QPointF LayoutManager::locationForCharacter(int index)
 
 QRectF LayoutManager::boundingRectForCharacterRange(const TextRange& range, TextContainer* container)
 {
-    d->ensureLayout();
-    QRectF result;
-    bool any = false;
-    for (const Private::LineRecord& line : d->lines) {
-        if (line.fragment.container != container)
-            continue;
+    return d->uniteLineRects(container, [&](const Private::LineRecord& line) {
         const TextRange& characters = line.fragment.characterRange;
         int from = qMax(range.location, characters.location);
         int to = qMin(range.end(), characters.end());
@@ -172,19 +185,16 @@ QRectF LayoutManager::boundingRectForCharacterRange(const TextRange& range, Text
             const bool here = characters.contains(range.location) ||
                               (range.location == characters.end() && &line == &d->lines.back());
             if (!here)
-                continue;
+                return QRectF();
             from = to = range.location;
         } else if (from >= to) {
-            continue;
+            return QRectF();
         }
         const QTextLine qtLine = d->qtLineOf(line);
         const qreal x0 = qtLine.cursorToX(d->layoutPosition(line, from));
         const qreal x1 = qtLine.cursorToX(d->layoutPosition(line, to));
-        const QRectF rect(qMin(x0, x1), line.fragment.rect.top(), qAbs(x1 - x0), line.fragment.rect.height());
-        result = any ? result.united(rect) : rect;
-        any = true;
-    }
-    return result;
+        return QRectF(qMin(x0, x1), line.fragment.rect.top(), qAbs(x1 - x0), line.fragment.rect.height());
+    });
 }
 
 int LayoutManager::characterIndexForPoint(const QPointF& point, TextContainer* container, qreal* fraction)
@@ -223,16 +233,7 @@ int LayoutManager::characterIndexForPoint(const QPointF& point, TextContainer* c
 
 QRectF LayoutManager::usedRectForTextContainer(TextContainer* container)
 {
-    d->ensureLayout();
-    QRectF result;
-    bool any = false;
-    for (const Private::LineRecord& line : d->lines) {
-        if (line.fragment.container != container)
-            continue;
-        result = any ? result.united(line.fragment.usedRect) : line.fragment.usedRect;
-        any = true;
-    }
-    return result;
+    return d->uniteLineRects(container, [](const Private::LineRecord& line) { return line.fragment.usedRect; });
 }
 
 QRectF LayoutManager::extraLineFragmentRect()

@@ -68,6 +68,32 @@ QTextOption::TabType qtTabType(TextTab::Type type)
     return QTextOption::LeftTab;
 }
 
+// Where the font's designer put the underline: its centre below the baseline
+// and its thickness, from the font's "post" table. (Qt's own figures move it
+// up against the letters and leave the rounding down to whole device pixels,
+// which a layout in points never sees.)
+struct UnderlineMetrics {
+    qreal centre;
+    qreal thickness;
+};
+UnderlineMetrics underlineMetrics(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray post = raw.isValid() ? raw.fontTable("post") : QByteArray();
+    if (post.size() >= 12 && raw.unitsPerEm() > 0) {
+        const auto read = [&post](int at) {
+            return qint16(quint16(quint8(post.at(at))) << 8 | quint8(post.at(at + 1)));
+        };
+        const qreal scale = raw.pixelSize() / raw.unitsPerEm();
+        const qreal thickness = read(10) * scale;
+        // The table gives the top of the underline (negative: below the baseline).
+        if (thickness > 0)
+            return UnderlineMetrics{-read(8) * scale + thickness / 2, thickness};
+    }
+    const QFontMetricsF metrics(font);
+    return UnderlineMetrics{metrics.underlinePos() + metrics.lineWidth() / 2, metrics.lineWidth()};
+}
+
 // A line from x0 to x1 at y, thickness high, as a filled rectangle (a pen
 // would round its ends).
 void fillLine(QPainter* painter, qreal x0, qreal x1, qreal y, qreal thickness, const QColor& color)
@@ -299,10 +325,11 @@ void ParagraphLayout::drawGlyphs(QPainter* painter, const QTextLine& line, int l
         const qreal x1 = shifted.x() + line.cursorToX(decoratedEnd);
         const qreal y = shifted.y() + baseline;
         const QFontMetricsF metrics(segment.font);
-        const qreal thickness = metrics.lineWidth();
+        const UnderlineMetrics underline = underlineMetrics(segment.font);
+        const qreal thickness = underline.thickness;
         if (segment.underline) {
             const int style = segment.underline & 0xFF;
-            const qreal underlineY = y + metrics.underlinePos();
+            const qreal underlineY = y + underline.centre;
             if (style == kUnderlineDouble) {
                 fillLine(painter, x0, x1, underlineY - thickness, thickness, segment.underlineColor);
                 fillLine(painter, x0, x1, underlineY + thickness, thickness, segment.underlineColor);

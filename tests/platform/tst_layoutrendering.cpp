@@ -240,6 +240,38 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(ffi.advance)));
     }
 
+    void underlineInItsColourUnderItsRun()
+    {
+        auto text = storage(QStringLiteral("plain underlined  "), attributes(24));
+        text->addAttribute(sw::AttributeName::Underline, 1, TextRange(6, 12));
+        text->addAttribute(sw::AttributeName::UnderlineColor, QColor(Qt::red), TextRange(6, 12));
+        Flow f = flow(text, {QSizeF(400, 40)});
+        const QImage image = render(f, 72);
+        const sw::LineFragment line = f.layout->lineFragments().first();
+        // Under the letters of the run, not under its trailing spaces.
+        const QRectF letters = f.layout->boundingRectForCharacterRange(TextRange(6, 10), f.container());
+        int left = image.width();
+        int right = -1;
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+            }
+        }
+        // A thin line below the baseline, inside the line.
+        QVERIFY2((top + bottom + 1) / 2.0 > line.baseline + 0.5, qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(line.baseline)));
+        QVERIFY(bottom - top < 4 && bottom < line.rect.bottom());
+        QVERIFY(qAbs(left - letters.left()) <= 1);
+        QVERIFY(qAbs(right + 1 - letters.right()) <= 1);
+    }
+
     void backgroundColourUnderItsRun()
     {
         auto text = storage(QStringLiteral("plain marked plain"));

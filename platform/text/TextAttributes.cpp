@@ -124,8 +124,10 @@ namespace {
 
 QString describe(const QVariant& value)
 {
-    if (auto identity = value.value<IdentityValuePtr>(); value.metaType() == QMetaType::fromType<IdentityValuePtr>())
+    if (value.metaType() == QMetaType::fromType<IdentityValuePtr>()) {
+        const IdentityValuePtr identity = value.value<IdentityValuePtr>();
         return identity ? identity->className() + QLatin1Char(' ') + identity->description() : QStringLiteral("null");
+    }
     if (value.metaType() == QMetaType::fromType<Font>()) {
         const Font font = value.value<Font>();
         return font.postScriptName() + QLatin1Char(' ') + QString::number(font.pointSize());

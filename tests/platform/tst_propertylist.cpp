@@ -610,6 +610,35 @@ private slots:
         QVERIFY(!message.isEmpty());
     }
 
+    // Files of many megabytes are read with the bytes behind the scanner released as it goes.
+    void largeFile()
+    {
+        QVariantList tracks;
+        for (int i = 0; i < 60000; ++i)
+            tracks.append(plistDict({{QStringLiteral("Name"), QStringLiteral("Track %1 — Ünïcödé & <more>").arg(i)},
+                                     {QStringLiteral("Track ID"), qlonglong(i)},
+                                     {QStringLiteral("Data"), QByteArray(i % 50, char(i))}}));
+        const QVariant tree(tracks);
+        const QByteArray xml = PropertyList::writeXml(tree);
+        QVERIFY(xml.size() > 3 * (4 << 20));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.plist"));
+        QVERIFY(PropertyList::writeFileAtomically(path, xml));
+        PropertyList::Error error;
+        const std::optional<QVariant> read = PropertyList::readFile(path, &error);
+        QVERIFY2(read, qPrintable(error.message));
+        SW_COMPARE_PLIST(*read, tree);
+
+        // A fault near the end is still reported at its place.
+        QByteArray broken = xml;
+        const qsizetype at = broken.lastIndexOf("<integer>");
+        broken.replace(at + 9, 1, "x");
+        QVERIFY(PropertyList::writeFileAtomically(path, broken));
+        QVERIFY(!PropertyList::readFile(path, &error));
+        QCOMPARE(error.message, QStringLiteral("invalid integer"));
+        QCOMPARE(error.offset, qint64(at));
+    }
+
     void libraryFixture()
     {
         PropertyList::Error error;

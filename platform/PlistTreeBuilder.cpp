@@ -36,33 +36,34 @@ std::string_view view(QByteArrayView bytes)
 }
 
 // A direct-mapped cache of recent short texts: bounded memory, no table growth, and one
-// probe for the few keys and values that repeat throughout a library.
+// probe for the few keys and values that repeat throughout a library. Small documents,
+// read often, never pay for the table: it is made after the first few dozen lookups.
 class RecentTexts
 {
 public:
-    explicit RecentTexts(size_t slotCount) : m_slots(slotCount) {}
+    explicit RecentTexts(size_t slotCount) : m_slotCount(slotCount) {}
     // The cached text for utf8, or a new one (remembered when short).
     QString get(QByteArrayView utf8, bool* hit = nullptr)
     {
-        if (utf8.size() > kMaxCachedLength)
-            return QString::fromUtf8(utf8);
-        Slot& slot = m_slots[qHash(utf8) % m_slots.size()];
-        const bool found = slot.bytes == view(utf8);
+        Slot* slot = find(utf8);
+        const bool found = slot && slot->bytes == view(utf8);
         if (hit)
             *hit = found;
-        if (!found) {
-            slot.bytes.assign(view(utf8));
-            slot.text = QString::fromUtf8(utf8);
+        if (found)
+            return slot->text;
+        QString text = QString::fromUtf8(utf8);
+        if (slot) {
+            slot->bytes.assign(view(utf8));
+            slot->text = text;
         }
-        return slot.text;
+        return text;
     }
     void remember(QByteArrayView utf8, const QString& text)
     {
-        if (utf8.size() > kMaxCachedLength)
-            return;
-        Slot& slot = m_slots[qHash(utf8) % m_slots.size()];
-        slot.bytes.assign(view(utf8));
-        slot.text = text;
+        if (Slot* slot = find(utf8)) {
+            slot->bytes.assign(view(utf8));
+            slot->text = text;
+        }
     }
 
 private:
@@ -70,6 +71,20 @@ private:
         std::string bytes;
         QString text;
     };
+    Slot* find(QByteArrayView utf8)
+    {
+        if (utf8.size() > kMaxCachedLength)
+            return nullptr;
+        if (m_slots.empty()) {
+            if (++m_lookups < 64)
+                return nullptr;
+            m_slots.resize(m_slotCount);
+        }
+        return &m_slots[qHash(utf8) % m_slots.size()];
+    }
+
+    size_t m_slotCount;
+    int m_lookups = 0;
     std::vector<Slot> m_slots;
 };
 

@@ -267,13 +267,13 @@ void Scanner::value(Tag tag, bool selfClosing, const char* elementAt)
     case Tag::Dict:
     case Tag::Array: {
         const bool dict = tag == Tag::Dict;
+        if (m_depth == PropertyList::kMaxDepth)
+            fail(elementAt, QStringLiteral("nesting deeper than %1 levels").arg(PropertyList::kMaxDepth));
         if (selfClosing) {
             if (reporting() && begin(dict, elementAt))
                 end(dict, elementAt);
             return;
         }
-        if (m_depth == PropertyList::kMaxDepth)
-            fail(elementAt, QStringLiteral("nesting deeper than %1 levels").arg(PropertyList::kMaxDepth));
         m_levels[m_depth++] = {tag, false, elementAt};
         if (reporting() && !begin(dict, elementAt))
             m_skipFrom = m_depth;

@@ -368,6 +368,8 @@ private slots:
                                                   << QStringLiteral("invalid character reference") << qint64(8);
         QTest::newRow("too deep") << nested("<array>", "</array>", 513) << QStringLiteral("nesting deeper than 512 levels")
                                   << qint64(512 * 7);
+        QTest::newRow("empty container too deep") << nested("<array>", "</array>", 512).insert(512 * 7, "<dict/>")
+                                                  << QStringLiteral("nesting deeper than 512 levels") << qint64(512 * 7);
         QTest::newRow("unterminated string") << xmlDocument("<dict><key>a</key><string>b")
                                                     .left(xmlDocument("<dict><key>a</key><string>b").indexOf("</plist>"))
                                              << QStringLiteral("unterminated <string>") << qint64(-1);

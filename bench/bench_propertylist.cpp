@@ -1,10 +1,13 @@
-// Property lists over a generated 40 MB music library: the event reader's full pass, the
-// tree build (with its peak memory), and binary reading and writing of the same tree.
+// Property lists over a generated 42 MB music library: the event reader's full pass, the
+// tree build (with its peak memory), and writing and binary reading of the same tree.
+// For the peak of a tree build alone, in a process of its own:
+//   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "MusicLibraryGenerator.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
 #include "platform/PropertyList.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/mman.h>
 
 namespace {
 
@@ -103,27 +107,33 @@ BENCHMARK(BM_PlistXmlEventPass)->Unit(benchmark::kMillisecond);
 void BM_PlistXmlTreeBuild(benchmark::State& state)
 {
     const Library& file = library();
-    double peakOverFile = 0;
-    double peakMB = 0;
+    // The process's first build is the honest one for memory and for fresh pages: later ones
+    // (the benchmark library calls this function more than once) reuse what the allocator kept.
+    static double firstPassMs = 0;
+    static double peakMB = 0;
+    static double peakOverFile = 0;
     for (auto _ : state) {
         const qint64 before = statusKilobytes("VmRSS");
         resetPeak();
+        QElapsedTimer timer;
+        timer.start();
         std::optional<QVariant> tree = sw::PropertyList::readFile(file.path);
         if (!tree)
             state.SkipWithError("read failed");
-        const qint64 peak = statusKilobytes("VmHWM");
-        // The first pass is the honest one: later passes reuse memory the allocator kept.
         if (peakMB == 0) {
+            firstPassMs = double(timer.nsecsElapsed()) / 1e6;
+            const qint64 peak = statusKilobytes("VmHWM");
             peakMB = double(peak) / 1024;
             peakOverFile = double(peak - before) * 1024 / double(file.size);
         }
         benchmark::DoNotOptimize(tree);
     }
     state.SetBytesProcessed(state.iterations() * file.size);
+    state.counters["first_pass_ms"] = firstPassMs;
     state.counters["peak_growth_per_file_byte"] = peakOverFile;
     state.counters["peak_rss_MB"] = peakMB;
 }
-BENCHMARK(BM_PlistXmlTreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlistXmlTreeBuild)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 void BM_PlistXmlWrite(benchmark::State& state)
 {
@@ -161,6 +171,25 @@ void BM_PlistBinaryRead(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * binary.size());
 }
-BENCHMARK(BM_PlistBinaryRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlistBinaryRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Calibration: the cost of touching fresh memory on this machine, which a tree build pays
+// for every page its nodes occupy (virtual machines can make it many times that of bare
+// hardware).
+void BM_FreshMemoryTouch100MB(benchmark::State& state)
+{
+    constexpr size_t kSize = size_t(100) << 20;
+    for (auto _ : state) {
+        void* block = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        for (size_t offset = 0; offset < kSize; offset += 4096)
+            static_cast<volatile char*>(block)[offset] = 1;
+        ::munmap(block, kSize);
+    }
+}
+BENCHMARK(BM_FreshMemoryTouch100MB)->Unit(benchmark::kMillisecond);
 
 } // namespace

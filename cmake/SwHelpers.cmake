@@ -45,6 +45,8 @@ endfunction()
 
 # Outside libraries each library needs; called when the library exists.
 function(sw_configure_sw_platform target)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  target_link_libraries(${target} PUBLIC PkgConfig::FONTCONFIG)
 endfunction()
 function(sw_configure_sw_model target)
 endfunction()

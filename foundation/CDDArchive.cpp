@@ -1,0 +1,567 @@
+#include "foundation/CDDArchive.h"
+
+#include "foundation/ArchiveKeys.h"
+#include "foundation/NumberText.h"
+#include "kernel/DocumentTypes.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+
+#include <QSet>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+namespace NumberText = sw::NumberText;
+
+const QString kYes = QStringLiteral("YES");
+const QString kNo = QStringLiteral("NO");
+
+// Index = class id; the empty slots never match a stored name.
+const std::array<const char*, CDDArchive::kClassNameSlots> kClassNames = {
+    "Abstract Component", "Square Field", "Separator",     "Text",       "Circle Text",
+    "Titled Text",        "Picture",      "Background Picture", "Address Panel", "Barcode",
+    "Address Text",       "CPosition",    "CKnot",         "CLeaf",      "Counter Field",
+    "File Field",         "Extended Text", "Extended Text Block", "Layout Guideline", "Smart Field",
+    "Filled Square Field", "", "", "", "", "",
+};
+
+QString keyString(const char* key)
+{
+    return QString::fromLatin1(key);
+}
+
+bool isString(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+// A form whose coder was never installed: said once, since every document
+// written without it loses those values.
+void reportMissingCoder(const char* form)
+{
+    static QSet<QString> reported;
+    const QString name = QString::fromLatin1(form);
+    if (!reported.contains(name)) {
+        reported.insert(name);
+        SW_LOG() << "No archive coder installed for the" << name << "form";
+    }
+}
+
+// Converts a stored text into the target; false (target untouched) without either.
+template <typename T, typename Convert>
+bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
+{
+    if (!text || !target)
+        return false;
+    *target = convert(*text);
+    return true;
+}
+
+// Keyed-archive data of a value; empty when the coder is missing or fails.
+template <typename T> QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
+{
+    if (!encode) {
+        reportMissingCoder(form);
+        return QByteArray();
+    }
+    return encode(value);
+}
+
+// Decodes into a scratch value first so that a failed read leaves the target as it was.
+template <typename T>
+bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form, const QByteArray& data,
+                T& target)
+{
+    if (!decode) {
+        reportMissingCoder(form);
+        return false;
+    }
+    T decoded;
+    if (!decode(data, decoded))
+        return false;
+    target = decoded;
+    return true;
+}
+
+template <typename Coder, typename... Args> bool callCoder(const Coder& coder, const char* form, Args&... args)
+{
+    if (!coder) {
+        reportMissingCoder(form);
+        return false;
+    }
+    return coder(args...);
+}
+
+} // namespace
+
+// ---- Lifecycle
+
+CDDArchive::CDDArchive(bool storing, packageType type)
+    : m_bStoring(storing)
+    , m_packageType(type)
+{
+    if (storing) {
+        m_dictionary = std::make_shared<QVariantMap>();
+        if (type == kPackageType)
+            m_packageContent = std::make_shared<QVariantList>();
+    }
+}
+
+CDDArchive::CDDArchive(const CDDArchive& other)
+    : m_bStoring(other.m_bStoring)
+    , m_dictionary(other.m_dictionary)
+    , m_packageContent(other.m_packageContent)
+    , m_packageType(other.m_packageType)
+    , m_archivePath(other.m_archivePath)
+    , m_depth(other.m_depth)
+{
+}
+
+CDDArchive& CDDArchive::operator=(const CDDArchive& other)
+{
+    if (this != &other) {
+        m_bStoring = other.m_bStoring;
+        m_dictionary = other.m_dictionary;
+        m_packageContent = other.m_packageContent;
+        m_packageType = other.m_packageType;
+        m_archivePath = other.m_archivePath;
+        m_depth = other.m_depth;
+    }
+    return *this;
+}
+
+CDDArchive::CDDArchive(CDDArchive&& other) noexcept = default;
+CDDArchive& CDDArchive::operator=(CDDArchive&& other) noexcept = default;
+CDDArchive::~CDDArchive() = default;
+
+// ---- Dictionary, list mode, package content
+
+void CDDArchive::Attach(const QVariantMap& dictionary)
+{
+    m_dictionary = std::make_shared<QVariantMap>(dictionary);
+}
+
+QVariantMap CDDArchive::Dettach()
+{
+    QVariantMap dictionary = m_dictionary ? *m_dictionary : QVariantMap();
+    m_dictionary.reset();
+    return dictionary;
+}
+
+void CDDArchive::AttachArray(const QVariantList& array) const
+{
+    m_array = std::make_unique<QVariantList>(array);
+}
+
+QVariantList CDDArchive::DettachArray() const
+{
+    QVariantList array = m_array ? std::move(*m_array) : QVariantList();
+    m_array.reset();
+    return array;
+}
+
+int CDDArchive::arrayCount() const
+{
+    return m_array ? int(std::min<qsizetype>(m_array->size(), std::numeric_limits<int>::max())) : 0;
+}
+
+void CDDArchive::SetArchivePath(const CDDString& path)
+{
+    m_archivePath = path;
+}
+
+CDDString CDDArchive::GetArchivePath() const
+{
+    return m_archivePath;
+}
+
+QVariantMap CDDArchive::packageItem(const QString& dataRef, const QByteArray& data)
+{
+    return {{QString::fromLatin1(kPackageItemData), data}, {QString::fromLatin1(kPackageItemDataRef), dataRef}};
+}
+
+QVariantList CDDArchive::packageContent() const
+{
+    return m_packageContent ? *m_packageContent : QVariantList();
+}
+
+void CDDArchive::appendPackageItem(const QVariantMap& item) const
+{
+    if (m_packageContent)
+        m_packageContent->append(item);
+}
+
+// ---- Raw access
+
+const QVariant* CDDArchive::find(const char* key) const
+{
+    if (!m_dictionary || !key)
+        return nullptr;
+    const auto it = m_dictionary->constFind(keyString(key));
+    return it == m_dictionary->constEnd() ? nullptr : &it.value();
+}
+
+std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
+{
+    const QVariant* value = find(key);
+    if (!value || value->typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value->toByteArray();
+}
+
+std::optional<QString> CDDArchive::stringForKey(const char* key) const
+{
+    const QVariant* value = find(key);
+    if (!value || !isString(*value))
+        return std::nullopt;
+    return value->toString();
+}
+
+bool CDDArchive::store(const char* key, const QVariant& value) const
+{
+    if (!m_dictionary || !key)
+        return false;
+    m_dictionary->insert(keyString(key), value);
+    return true;
+}
+
+QVariant CDDArchive::objectForKey(const QString& key) const
+{
+    return m_dictionary ? m_dictionary->value(key) : QVariant();
+}
+
+bool CDDArchive::setObjectForKey(const QString& key, const QVariant& value) const
+{
+    if (!m_dictionary)
+        return false;
+    m_dictionary->insert(key, value);
+    return true;
+}
+
+CDDArchive::FormCoders& CDDArchive::formCoders()
+{
+    static FormCoders coders;
+    return coders;
+}
+
+// ---- Scalars
+
+bool CDDArchive::SetData(const char* key) const
+{
+    return store(key, QString::number(NumberText::leadingInt(sw::AppInfo::bundleVersion())));
+}
+
+bool CDDArchive::SetData(const char* key, double value) const
+{
+    return store(key, NumberText::fixed(value, 3));
+}
+
+bool CDDArchive::SetData(const char* key, float value) const
+{
+    return store(key, NumberText::fixed(double(value), 3));
+}
+
+bool CDDArchive::SetData(const char* key, int value) const
+{
+    return store(key, QString::number(value));
+}
+
+bool CDDArchive::SetData(const char* key, long value) const
+{
+    return store(key, QString::number(qint64(value)));
+}
+
+bool CDDArchive::SetData(const char* key, bool value) const
+{
+    return store(key, value ? kYes : kNo);
+}
+
+bool CDDArchive::SetData(const char* key, const CDDString& value) const
+{
+    // Only the characters: an attributed string is no property-list value.
+    return store(key, value.string());
+}
+
+bool CDDArchive::SetData(const char* key, const CDDPen& value) const
+{
+    return store(key, NumberText::fixed(value.mWidth, 2) + u',' + QString::number(value.mStyle));
+}
+
+bool CDDArchive::SetRectData(const char* key, double x, double y, double w, double h) const
+{
+    return store(key, NumberText::rectText(x, y, w, h));
+}
+
+bool CDDArchive::GetData(const char* key, double* value) const
+{
+    // Stored reals are read in single precision, whatever the target.
+    return assignFrom(stringForKey(key), value,
+                      [](const QString& text) { return double(float(NumberText::leadingDouble(text))); });
+}
+
+bool CDDArchive::GetData(const char* key, float* value) const
+{
+    return assignFrom(stringForKey(key), value,
+                      [](const QString& text) { return float(NumberText::leadingDouble(text)); });
+}
+
+bool CDDArchive::GetData(const char* key, int* value) const
+{
+    return assignFrom(stringForKey(key), value, [](const QString& text) { return NumberText::leadingInt(text); });
+}
+
+bool CDDArchive::GetData(const char* key, long* value) const
+{
+    return assignFrom(stringForKey(key), value,
+                      [](const QString& text) { return long(NumberText::leadingInt64(text)); });
+}
+
+bool CDDArchive::GetData(const char* key, bool* value) const
+{
+    const auto text = stringForKey(key);
+    if (!text || !value || (*text != kYes && *text != kNo))
+        return false;
+    *value = *text == kYes;
+    return true;
+}
+
+bool CDDArchive::GetData(const char* key, CDDString& value) const
+{
+    const auto text = stringForKey(key);
+    if (!text)
+        return false;
+    value.setData(*text);
+    return true;
+}
+
+bool CDDArchive::GetData(const char* key, CDDPen& value) const
+{
+    const auto text = stringForKey(key);
+    if (!text)
+        return false;
+    const qsizetype comma = text->indexOf(u',');
+    if (comma < 0) {
+        value.mWidth = float(NumberText::leadingDouble(*text));
+        value.mStyle = 0;
+        return true;
+    }
+    const QStringView rest = QStringView(*text).mid(comma + 1);
+    value.mWidth = float(NumberText::leadingDouble(QStringView(*text).left(comma)));
+    value.mStyle = NumberText::leadingInt(rest.left(rest.indexOf(u',')));
+    return true;
+}
+
+bool CDDArchive::GetRectData(const char* key, double* x, double* y, double* w, double* h) const
+{
+    const auto text = stringForKey(key);
+    if (!text)
+        return false;
+    const std::array<double, 4> r = NumberText::rectFromText(*text);
+    for (auto [target, v] : {std::pair{x, r[0]}, {y, r[1]}, {w, r[2]}, {h, r[3]}}) {
+        if (target)
+            *target = v;
+    }
+    return true;
+}
+
+// ---- Colours, texts and pictures: coded above the archive core
+
+bool CDDArchive::SetData(const char* key, const CDDColor& value) const
+{
+    const QByteArray data = encodeWith(formCoders().encodeColor, "colour", value);
+    return !data.isEmpty() && store(key, data);
+}
+
+bool CDDArchive::GetData(const char* key, CDDColor& value) const
+{
+    const QVariant* stored = find(key);
+    if (!stored)
+        return false;
+    if (isString(*stored)) {
+        // Older documents: "r, g, b, a", calibrated; fewer fields read as missing.
+        const QStringList fields = stored->toString().split(u',');
+        if (fields.size() < 4)
+            return false;
+        float rgba[4];
+        for (int i = 0; i < 4; ++i)
+            rgba[i] = float(NumberText::leadingDouble(fields[i].trimmed()));
+        value.setRGBA(rgba[0], rgba[1], rgba[2], rgba[3]);
+        return true;
+    }
+    return stored->typeId() == QMetaType::QByteArray &&
+           decodeWith(formCoders().decodeColor, "colour", stored->toByteArray(), value);
+}
+
+bool CDDArchive::SetData(const char* key, const sw::Font& value) const
+{
+    if (!value.isValid())
+        return false;
+    const QByteArray data = encodeWith(formCoders().encodeFont, "font", value);
+    return !data.isEmpty() && store(key, data);
+}
+
+bool CDDArchive::GetData(const char* key, sw::Font& value) const
+{
+    const auto data = dataForKey(key);
+    return data && decodeWith(formCoders().decodeFont, "font", *data, value);
+}
+
+bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) const
+{
+    if (value.isEmpty())
+        return false;
+    const QByteArray data = encodeWith(formCoders().encodeAttributedString, "rich text", value);
+    return !data.isEmpty() && store(key, data);
+}
+
+bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
+{
+    const auto data = dataForKey(key);
+    if (!data)
+        return false;
+    // Through a plain attributed string: assigning a text storage is one edit of it.
+    sw::AttributedString decoded;
+    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded))
+        return false;
+    value.setAttributedString(decoded);
+    return true;
+}
+
+bool CDDArchive::SetData(const char* key, const CDDText& value) const
+{
+    return callCoder(formCoders().writeText, "text", *this, key, value);
+}
+
+bool CDDArchive::GetData(const char* key, CDDText& value) const
+{
+    return callCoder(formCoders().readText, "text", *this, key, value);
+}
+
+bool CDDArchive::SetData(const char* key, CDDPicture& value) const
+{
+    return callCoder(formCoders().writePicture, "picture", *this, key, value);
+}
+
+bool CDDArchive::GetData(const char* key, CDDPicture& value) const
+{
+    return callCoder(formCoders().readPicture, "picture", *this, key, value);
+}
+
+// ---- Class id
+
+QString CDDArchive::classNameForID(int classID)
+{
+    if (classID < 0 || classID >= kClassNameSlots)
+        return QString();
+    return QString::fromLatin1(kClassNames[size_t(classID)]);
+}
+
+int CDDArchive::classIDForName(const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    for (int id = 0; id < kClassNameSlots; ++id) {
+        if (name == QLatin1StringView(kClassNames[size_t(id)]))
+            return id;
+    }
+    return -1;
+}
+
+bool CDDArchive::SetClassID(int classID) const
+{
+    const QString name = classNameForID(classID);
+    if (name.isEmpty()) {
+        SW_LOG() << "Archived key value for ClassID not specified";
+        return false;
+    }
+    return store(ArchiveKey::ClassID, name);
+}
+
+bool CDDArchive::GetClassID(int* classID) const
+{
+    const auto name = stringForKey(ArchiveKey::ClassID);
+    const int id = name ? classIDForName(*name) : -1;
+    if (id < 0 || !classID)
+        return false;
+    *classID = id;
+    return true;
+}
+
+// ---- Document type
+
+bool CDDArchive::SetDocumentType(documentType type) const
+{
+    const QString name = documentSerializationKeyBydocumentType(type);
+    return !name.isEmpty() && store(ArchiveKey::DocumentType, name);
+}
+
+bool CDDArchive::GetDocumentType(documentType* type) const
+{
+    const auto name = stringForKey(ArchiveKey::DocumentType);
+    if (!name || !type)
+        return false;
+    const documentType found = documentTypeBydocumentSerializationKey(*name);
+    if (found == kDocumentInvalid)
+        return false;
+    *type = found;
+    return true;
+}
+
+// ---- Records and lists
+
+bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
+{
+    if (!child.m_dictionary)
+        return false;
+    if (m_array)
+        m_array->append(*child.m_dictionary);
+    else if (!store(key, *child.m_dictionary))
+        return false;
+    if (child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent)
+        m_packageContent->append(*child.m_packageContent);
+    return true;
+}
+
+void CDDArchive::BeginArrayData() const
+{
+    m_array = std::make_unique<QVariantList>();
+}
+
+void CDDArchive::EndArrayData(const char* key) const
+{
+    if (!m_array)
+        return;
+    store(key, *m_array);
+    m_array.reset();
+}
+
+bool CDDArchive::GetData(const char* key, CDDArchive& child) const
+{
+    const QVariant* value = find(key);
+    if (!value || m_depth >= kMaxReadDepth)
+        return false;
+    if (value->typeId() == QMetaType::QVariantList)
+        child.AttachArray(value->toList());
+    else if (value->typeId() == QMetaType::QVariantMap)
+        child.Attach(value->toMap());
+    else
+        return false;
+    child.m_depth = m_depth + 1;
+    return true;
+}
+
+CDDArchive CDDArchive::objectAtIndexInArray(int i) const
+{
+    CDDArchive element(false, m_packageType);
+    element.m_depth = m_depth + 1;
+    if (m_array && i >= 0 && i < m_array->size() && m_depth < kMaxReadDepth) {
+        const QVariant& value = m_array->at(i);
+        if (value.typeId() == QMetaType::QVariantMap)
+            element.Attach(value.toMap());
+    }
+    return element;
+}

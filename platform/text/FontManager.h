@@ -1,0 +1,103 @@
+#pragma once
+// The shared font manager: it knows the selected font (what the font panel
+// shows), records the change the user asked for (a panel choice, a trait), and
+// converts fonts so that only what the user changed is changed: text objects
+// pass each run's font through convertFont while the font-change action runs.
+//
+// The shared instance is made on first use by the installed factory, so the
+// application can make it an instance of a subclass; tests reset it.
+// Main thread only.
+
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
+#include "platform/text/TextRange.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sw {
+
+class AttributedString;
+
+class FontManager
+{
+public:
+    // The shared instance --------------------------------------------------------
+    using Factory = std::function<std::unique_ptr<FontManager>()>;
+    static FontManager& sharedFontManager();
+    // The factory of the shared instance (null: a plain FontManager). Takes
+    // effect when the shared instance is next made.
+    static void setFontManagerFactory(Factory factory);
+    // Drops the shared instance; the next use makes a new one.
+    static void resetSharedFontManager();
+
+    FontManager();
+    FontManager(const FontManager&) = delete;
+    FontManager& operator=(const FontManager&) = delete;
+    virtual ~FontManager();
+
+    // Selection ------------------------------------------------------------------
+    virtual void setSelectedFont(const Font& font, bool isMultiple);
+    const Font& selectedFont() const { return m_selectedFont; }
+    bool isMultiple() const { return m_isMultiple; }
+
+    // The change the user asked for ------------------------------------------------
+    enum class Action { None, ViaPanel, AddTrait, RemoveTrait };
+    enum Trait { BoldTrait = 1, ItalicTrait = 2 };
+    // What the user changed in the font panel; unset members stay as each font has them.
+    struct PanelChange {
+        std::optional<QString> family;
+        std::optional<QString> styleName;
+        std::optional<double> pointSize;
+    };
+    void setPanelChange(const PanelChange& change);
+    // Traits (Trait bits) to add or remove.
+    void setTraitChange(int traits, bool add);
+    // Attribute values to set and names to remove (the panel's effects).
+    void setAttributeChange(const TextAttributes& set, const QStringList& removed = {});
+    // Forgets the recorded change (convertFont then changes nothing).
+    void clearChange();
+    Action currentAction() const { return m_action; }
+
+    // Converting -----------------------------------------------------------------
+    // The font with the recorded change applied, nothing else.
+    virtual Font convertFont(const Font& font) const;
+    // The attributes with the recorded attribute change applied.
+    virtual TextAttributes convertAttributes(const TextAttributes& attributes) const;
+    // The face of another family nearest to the font's weight, slant and width,
+    // at the font's size; the font itself when the family is not installed.
+    Font convertFontToFamily(const Font& font, const QString& family) const;
+    // The face with that style name in the font's family; else the face nearest
+    // to the traits the style name gives; the font itself when there is none.
+    Font convertFontToStyle(const Font& font, const QString& styleName) const;
+    // The font at another size; the font itself for a size of 0 or less.
+    Font convertFontToSize(const Font& font, double pointSize) const;
+    // The face of the font's family with the traits added or removed; the font
+    // itself when the family has no such face.
+    Font convertFontTraits(const Font& font, int traits, bool add) const;
+
+    // Replaces the font of every run of range that has one by convertFont of it.
+    void convertFonts(AttributedString& text, const TextRange& range) const;
+
+    // Sending the change -----------------------------------------------------------
+    // Whoever routes the font-change action (to the first responder) installs
+    // this; sendAction calls it with the manager.
+    using ActionHandler = std::function<void(FontManager& sender)>;
+    void setActionHandler(ActionHandler handler) { m_actionHandler = std::move(handler); }
+    // Sends the font-change action; false when no handler is installed.
+    bool sendAction();
+
+private:
+    Font m_selectedFont;
+    bool m_isMultiple = false;
+    Action m_action = Action::None;
+    PanelChange m_panelChange;
+    int m_traits = 0;
+    TextAttributes m_attributesToSet;
+    QStringList m_attributesToRemove;
+    ActionHandler m_actionHandler;
+};
+
+} // namespace sw

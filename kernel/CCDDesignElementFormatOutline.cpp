@@ -33,10 +33,8 @@ double scaled(double value, double k)
     return k != 1.0 ? std::trunc(result) : result;
 }
 
-double singlePrecision(double value)
-{
-    return double(float(value));
-}
+// Label lengths are single precision, and so are the thresholds they meet.
+constexpr float kNone = 0.001f;
 
 void addPolygon(QPainterPath& path, std::initializer_list<QPointF> points)
 {
@@ -194,11 +192,11 @@ QPainterPath CCDDesignElementFormat::designSurfacePathForRect(const QRectF& rect
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     if (!(rect.width() > 0) || !(rect.height() > 0) || !std::isfinite(koeff)) return path;
-    const double cornerRadius = singlePrecision(scaled(label ? label->cornerRadius() : 0.0, koeff));
-    const double labelWidth = singlePrecision(scaled(label ? label->width() : 0.0, koeff));
-    const double holeDiameter = singlePrecision(scaled(label ? label->holeDiameter() : 0.0, koeff));
+    const float cornerRadius = float(scaled(label ? label->cornerRadius() : 0.0, koeff));
+    const float labelWidth = float(scaled(label ? label->width() : 0.0, koeff));
+    const float holeDiameter = float(scaled(label ? label->holeDiameter() : 0.0, koeff));
 
-    if (cornerRadius > 0.001) {
+    if (cornerRadius > kNone) {
         path.addRoundedRect(rect, cornerRadius, cornerRadius);
     } else if (!format || !format->isRectangular()) {
         if (!addDisc(path, rect, labelWidth)) return QPainterPath();
@@ -206,8 +204,8 @@ QPainterPath CCDDesignElementFormat::designSurfacePathForRect(const QRectF& rect
         addCard(path, rect, *format, koeff);
     }
 
-    const double hole = holeDiameter / 2 - innerBleed;
-    if (hole > 0.001) {
+    const double hole = holeDiameter / 2.0 - innerBleed;
+    if (hole > kNone) {
         const QPointF c = rect.center();
         path.addEllipse(QRectF(c.x() - hole, c.y() - hole, 2 * hole, 2 * hole));
     }
@@ -267,8 +265,8 @@ QImage CCDDesignElementFormat::createImageForDesignElementFormat(const CCDDesign
     image.fill(Qt::transparent);
     if (!format) return image;
 
-    const double w = singlePrecision(format->getWidth());
-    const double h = singlePrecision(format->getHeight());
+    const double w = float(format->getWidth());
+    const double h = float(format->getHeight());
     const CCDLabelFormat label = CCDLabelFormat::labelFormatWithDesignElementFormat(*format, false);
     QPainterPath path = designSurfacePathForRect(QRectF(0, 0, w, h), format, &label, 1.0, 0.0);
     if (path.isEmpty()) return image;

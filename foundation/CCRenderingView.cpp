@@ -48,14 +48,16 @@ QPointF randomPoint(int w, int h)
 } // namespace
 
 CCRenderingView::CCRenderingView(const QRectF& frame, float markerSize, Components components,
-                                 Components backComponents, const QPainterPath* clip, bool cutLines, int rotateMode,
-                                 bool fitAddressPanel, bool fimBarcodeDrawing, bool printing, bool drawBackground,
-                                 float resolution, const CFTComponentsInterface* ftInterface)
+                                 Components backComponents, const QPainterPath* clip, bool cutLines,
+                                 int rotateMode, bool fitAddressPanel, bool fimBarcodeDrawing, bool printing,
+                                 bool drawBackground, float resolution,
+                                 const CFTComponentsInterface* ftInterface)
     : mMode(Mode::Components), mFrame(frame), mBounds(frame), m_components(std::move(components)),
       m_backComps(std::move(backComponents)), m_bDrawCutLines(cutLines), m_nRotateMode(rotateMode),
-      m_bDrawBackground(drawBackground), m_bHasClip(clip != nullptr), m_clipPath(clip ? *clip : QPainterPath()),
-      m_markerSize(markerSize), m_resolution(int(resolution)), m_bFitAddressPanel(fitAddressPanel),
-      m_bFIMBarcodeDrawing(fimBarcodeDrawing), m_bPrinting(printing), m_ftInterface(ftInterface)
+      m_bDrawBackground(drawBackground), m_bHasClip(clip != nullptr),
+      m_clipPath(clip ? *clip : QPainterPath()), m_markerSize(markerSize), m_resolution(int(resolution)),
+      m_bFitAddressPanel(fitAddressPanel), m_bFIMBarcodeDrawing(fimBarcodeDrawing), m_bPrinting(printing),
+      m_ftInterface(ftInterface)
 {
 }
 
@@ -72,8 +74,7 @@ CCRenderingView::CCRenderingView(const QRectF& frame, CDDRenderableDocument* doc
 
 int CCRenderingView::pageCount() const
 {
-    if (mMode == Mode::Document)
-        return _document ? _document->sideCount() : 0;
+    if (mMode == Mode::Document) return _document ? _document->sideCount() : 0;
     return 1;
 }
 
@@ -85,8 +86,7 @@ QRectF CCRenderingView::rectForPage(int page)
 
 void CCRenderingView::drawRect(QPainter* painter)
 {
-    if (!painter)
-        return;
+    if (!painter) return;
     switch (mMode) {
     case Mode::Random:
         drawRandomPattern(painter);
@@ -110,35 +110,39 @@ void CCRenderingView::drawComponents(QPainter* painter, const Components& front,
     painter->save();
     const double marker = m_markerSize;
     const double w = mBounds.width() - 2 * marker, h = mBounds.height() - 2 * marker;
-    if (m_bHasClip)
-        painter->setClipPath(m_clipPath, Qt::IntersectClip);
+    if (m_bHasClip) painter->setClipPath(m_clipPath, Qt::IntersectClip);
 
     CDDDrawer drawer(!m_bPrinting, painter);
     drawer.m_dScale = m_resolution / 72.0;
 
-    if (m_bDrawBackground)
-        painter->fillRect(QRectF(0, 0, w, h), Qt::white);
-    if (marker > 0)
-        painter->translate(marker, marker);
+    if (m_bDrawBackground) painter->fillRect(QRectF(0, 0, w, h), Qt::white);
+    if (marker > 0) painter->translate(marker, marker);
     const QTransform content = painter->transform();
     switch (m_nRotateMode) {
-    case 0: break;
-    case 1: painter->setTransform(QTransform(0, -1, 1, 0, 0, h), true); break;
-    case 2: painter->setTransform(QTransform(-1, 0, 0, -1, w, h), true); break;
-    case 3: painter->setTransform(QTransform(0, 1, -1, 0, w, 0), true); break;
-    default: painter->rotate(-90.0 * m_nRotateMode); break;
+    case 0:
+        break;
+    case 1:
+        painter->setTransform(QTransform(0, -1, 1, 0, 0, h), true);
+        break;
+    case 2:
+        painter->setTransform(QTransform(-1, 0, 0, -1, w, h), true);
+        break;
+    case 3:
+        painter->setTransform(QTransform(0, 1, -1, 0, w, 0), true);
+        break;
+    default:
+        painter->rotate(-90.0 * m_nRotateMode);
+        break;
     }
 
     for (CDDDrawableComponent* component : back)
-        if (component)
-            component->Draw(&drawer, false, components, false, true);
+        if (component) component->Draw(&drawer, false, components, false, true);
     if (m_bFIMBarcodeDrawing) {
         const double pitch = CDDDrawer::FIM_BARCODE_WIDTH + CDDDrawer::FIM_BARCODE_SPACE;
         drawer.DrawFIMBarcode(std::max(0.0, (w - 144) - 9 * pitch), 45, 0);
     }
     for (CDDDrawableComponent* component : front)
-        if (component)
-            component->Draw(&drawer, false, components, false, true);
+        if (component) component->Draw(&drawer, false, components, false, true);
 
     if (m_bDrawCutLines) {
         // Crop marks belong to the output page, whatever way the content is turned.
@@ -168,8 +172,7 @@ void CCRenderingView::drawRandomPattern(QPainter* painter) const
 {
     const int w = int(mBounds.width()), h = int(mBounds.height());
     // A pattern needs a whole point in each direction (the generator divides by both).
-    if (w < 1 || h < 1)
-        return;
+    if (w < 1 || h < 1) return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     switch (m_randomType) {
@@ -234,29 +237,23 @@ void CCRenderingView::renderPage(QPainter* painter)
 QByteArray CCRenderingView::PDFData()
 {
     const int pages = pageCount();
-    if (!(mFrame.width() > 0 && mFrame.height() > 0) || pages < 1)
-        return {};
+    if (!(mFrame.width() > 0 && mFrame.height() > 0) || pages < 1) return {};
     QByteArray data;
     QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return {};
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
         const QPageSize size(mFrame.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
-            return {};
+        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) return {};
         QPainter painter;
-        if (!painter.begin(&writer))
-            return {};
+        if (!painter.begin(&writer)) return {};
         for (int page = 1; page <= pages; ++page) {
-            if (page > 1 && !writer.newPage())
-                return {};
+            if (page > 1 && !writer.newPage()) return {};
             rectForPage(page);
             renderPage(&painter);
         }
-        if (!painter.end())
-            return {};
+        if (!painter.end()) return {};
     }
     return data;
 }
@@ -265,11 +262,9 @@ QImage CCRenderingView::image(double pixelsPerPoint)
 {
     const QSize size(int(std::ceil(mFrame.width() * pixelsPerPoint - 1e-9)),
                      int(std::ceil(mFrame.height() * pixelsPerPoint - 1e-9)));
-    if (size.isEmpty() || !(pixelsPerPoint > 0))
-        return {};
+    if (size.isEmpty() || !(pixelsPerPoint > 0)) return {};
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull())
-        return {};
+    if (result.isNull()) return {};
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -36,8 +36,7 @@ public:
     CCRenderingView(const QRectF& frame, CDDRenderableDocument* document, int rotateMode);
 
     // A list of any component type as the view's list.
-    template <class List>
-    static Components drawables(const List& list)
+    template <class List> static Components drawables(const List& list)
     {
         return Components(list.begin(), list.end());
     }

@@ -22,11 +22,32 @@ const QString kNo = QStringLiteral("NO");
 
 // Index = class id; the empty slots never match a stored name.
 const std::array<const char*, CDDArchive::kClassNameSlots> kClassNames = {
-    "Abstract Component", "Square Field", "Separator",     "Text",       "Circle Text",
-    "Titled Text",        "Picture",      "Background Picture", "Address Panel", "Barcode",
-    "Address Text",       "CPosition",    "CKnot",         "CLeaf",      "Counter Field",
-    "File Field",         "Extended Text", "Extended Text Block", "Layout Guideline", "Smart Field",
-    "Filled Square Field", "", "", "", "", "",
+    "Abstract Component",
+    "Square Field",
+    "Separator",
+    "Text",
+    "Circle Text",
+    "Titled Text",
+    "Picture",
+    "Background Picture",
+    "Address Panel",
+    "Barcode",
+    "Address Text",
+    "CPosition",
+    "CKnot",
+    "CLeaf",
+    "Counter Field",
+    "File Field",
+    "Extended Text",
+    "Extended Text Block",
+    "Layout Guideline",
+    "Smart Field",
+    "Filled Square Field",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 QString keyString(const char* key)
@@ -55,14 +76,14 @@ void reportMissingCoder(const char* form)
 template <typename T, typename Convert>
 bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
 {
-    if (!text || !target)
-        return false;
+    if (!text || !target) return false;
     *target = convert(*text);
     return true;
 }
 
 // Keyed-archive data of a value; empty when the coder is missing or fails.
-template <typename T> QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
+template <typename T>
+QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
 {
     if (!encode) {
         reportMissingCoder(form);
@@ -73,21 +94,21 @@ template <typename T> QByteArray encodeWith(const std::function<QByteArray(const
 
 // Decodes into a scratch value first so that a failed read leaves the target as it was.
 template <typename T>
-bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form, const QByteArray& data,
-                T& target)
+bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form,
+                const QByteArray& data, T& target)
 {
     if (!decode) {
         reportMissingCoder(form);
         return false;
     }
     T decoded;
-    if (!decode(data, decoded))
-        return false;
+    if (!decode(data, decoded)) return false;
     target = decoded;
     return true;
 }
 
-template <typename Coder, typename... Args> bool callCoder(const Coder& coder, const char* form, Args&... args)
+template <typename Coder, typename... Args>
+bool callCoder(const Coder& coder, const char* form, Args&... args)
 {
     if (!coder) {
         reportMissingCoder(form);
@@ -100,24 +121,18 @@ template <typename Coder, typename... Args> bool callCoder(const Coder& coder, c
 
 // ---- Lifecycle
 
-CDDArchive::CDDArchive(bool storing, packageType type)
-    : m_bStoring(storing)
-    , m_packageType(type)
+CDDArchive::CDDArchive(bool storing, packageType type) : m_bStoring(storing), m_packageType(type)
 {
     if (storing) {
         m_dictionary = std::make_shared<QVariantMap>();
-        if (type == kPackageType)
-            m_packageContent = std::make_shared<QVariantList>();
+        if (type == kPackageType) m_packageContent = std::make_shared<QVariantList>();
     }
 }
 
 CDDArchive::CDDArchive(const CDDArchive& other)
-    : m_bStoring(other.m_bStoring)
-    , m_dictionary(other.m_dictionary)
-    , m_packageContent(other.m_packageContent)
-    , m_packageType(other.m_packageType)
-    , m_archivePath(other.m_archivePath)
-    , m_depth(other.m_depth)
+    : m_bStoring(other.m_bStoring), m_dictionary(other.m_dictionary),
+      m_packageContent(other.m_packageContent), m_packageType(other.m_packageType),
+      m_archivePath(other.m_archivePath), m_depth(other.m_depth)
 {
 }
 
@@ -181,7 +196,8 @@ CDDString CDDArchive::GetArchivePath() const
 
 QVariantMap CDDArchive::packageItem(const QString& dataRef, const QByteArray& data)
 {
-    return {{QString::fromLatin1(kPackageItemData), data}, {QString::fromLatin1(kPackageItemDataRef), dataRef}};
+    return {{QString::fromLatin1(kPackageItemData), data},
+            {QString::fromLatin1(kPackageItemDataRef), dataRef}};
 }
 
 QVariantList CDDArchive::packageContent() const
@@ -191,16 +207,14 @@ QVariantList CDDArchive::packageContent() const
 
 void CDDArchive::appendPackageItem(const QVariantMap& item) const
 {
-    if (m_packageContent)
-        m_packageContent->append(item);
+    if (m_packageContent) m_packageContent->append(item);
 }
 
 // ---- Raw access
 
 const QVariant* CDDArchive::find(const char* key) const
 {
-    if (!m_dictionary || !key)
-        return nullptr;
+    if (!m_dictionary || !key) return nullptr;
     const auto it = m_dictionary->constFind(keyString(key));
     return it == m_dictionary->constEnd() ? nullptr : &it.value();
 }
@@ -208,23 +222,20 @@ const QVariant* CDDArchive::find(const char* key) const
 std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
 {
     const QVariant* value = find(key);
-    if (!value || value->typeId() != QMetaType::QByteArray)
-        return std::nullopt;
+    if (!value || value->typeId() != QMetaType::QByteArray) return std::nullopt;
     return value->toByteArray();
 }
 
 std::optional<QString> CDDArchive::stringForKey(const char* key) const
 {
     const QVariant* value = find(key);
-    if (!value || !isString(*value))
-        return std::nullopt;
+    if (!value || !isString(*value)) return std::nullopt;
     return value->toString();
 }
 
 bool CDDArchive::store(const char* key, const QVariant& value) const
 {
-    if (!m_dictionary || !key)
-        return false;
+    if (!m_dictionary || !key) return false;
     m_dictionary->insert(keyString(key), value);
     return true;
 }
@@ -236,8 +247,7 @@ QVariant CDDArchive::objectForKey(const QString& key) const
 
 bool CDDArchive::setObjectForKey(const QString& key, const QVariant& value) const
 {
-    if (!m_dictionary)
-        return false;
+    if (!m_dictionary) return false;
     m_dictionary->insert(key, value);
     return true;
 }
@@ -311,7 +321,8 @@ bool CDDArchive::GetData(const char* key, float* value) const
 
 bool CDDArchive::GetData(const char* key, int* value) const
 {
-    return assignFrom(stringForKey(key), value, [](const QString& text) { return NumberText::leadingInt(text); });
+    return assignFrom(stringForKey(key), value,
+                      [](const QString& text) { return NumberText::leadingInt(text); });
 }
 
 bool CDDArchive::GetData(const char* key, long* value) const
@@ -323,8 +334,7 @@ bool CDDArchive::GetData(const char* key, long* value) const
 bool CDDArchive::GetData(const char* key, bool* value) const
 {
     const auto text = stringForKey(key);
-    if (!text || !value || (*text != kYes && *text != kNo))
-        return false;
+    if (!text || !value || (*text != kYes && *text != kNo)) return false;
     *value = *text == kYes;
     return true;
 }
@@ -332,8 +342,7 @@ bool CDDArchive::GetData(const char* key, bool* value) const
 bool CDDArchive::GetData(const char* key, CDDString& value) const
 {
     const auto text = stringForKey(key);
-    if (!text)
-        return false;
+    if (!text) return false;
     value.setData(*text);
     return true;
 }
@@ -341,8 +350,7 @@ bool CDDArchive::GetData(const char* key, CDDString& value) const
 bool CDDArchive::GetData(const char* key, CDDPen& value) const
 {
     const auto text = stringForKey(key);
-    if (!text)
-        return false;
+    if (!text) return false;
     const qsizetype comma = text->indexOf(u',');
     if (comma < 0) {
         value.mWidth = float(NumberText::leadingDouble(*text));
@@ -358,12 +366,10 @@ bool CDDArchive::GetData(const char* key, CDDPen& value) const
 bool CDDArchive::GetRectData(const char* key, double* x, double* y, double* w, double* h) const
 {
     const auto text = stringForKey(key);
-    if (!text)
-        return false;
+    if (!text) return false;
     const std::array<double, 4> r = NumberText::rectFromText(*text);
     for (auto [target, v] : {std::pair{x, r[0]}, {y, r[1]}, {w, r[2]}, {h, r[3]}}) {
-        if (target)
-            *target = v;
+        if (target) *target = v;
     }
     return true;
 }
@@ -379,13 +385,11 @@ bool CDDArchive::SetData(const char* key, const CDDColor& value) const
 bool CDDArchive::GetData(const char* key, CDDColor& value) const
 {
     const QVariant* stored = find(key);
-    if (!stored)
-        return false;
+    if (!stored) return false;
     if (isString(*stored)) {
         // Older documents: "r, g, b, a", calibrated; fewer fields read as missing.
         const QStringList fields = stored->toString().split(u',');
-        if (fields.size() < 4)
-            return false;
+        if (fields.size() < 4) return false;
         float rgba[4];
         for (int i = 0; i < 4; ++i)
             rgba[i] = float(NumberText::leadingDouble(fields[i].trimmed()));
@@ -398,8 +402,7 @@ bool CDDArchive::GetData(const char* key, CDDColor& value) const
 
 bool CDDArchive::SetData(const char* key, const sw::Font& value) const
 {
-    if (!value.isValid())
-        return false;
+    if (!value.isValid()) return false;
     const QByteArray data = encodeWith(formCoders().encodeFont, "font", value);
     return !data.isEmpty() && store(key, data);
 }
@@ -412,8 +415,7 @@ bool CDDArchive::GetData(const char* key, sw::Font& value) const
 
 bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) const
 {
-    if (value.isEmpty())
-        return false;
+    if (value.isEmpty()) return false;
     const QByteArray data = encodeWith(formCoders().encodeAttributedString, "rich text", value);
     return !data.isEmpty() && store(key, data);
 }
@@ -421,12 +423,10 @@ bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) con
 bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
 {
     const auto data = dataForKey(key);
-    if (!data)
-        return false;
+    if (!data) return false;
     // Through a plain attributed string: assigning a text storage is one edit of it.
     sw::AttributedString decoded;
-    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded))
-        return false;
+    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded)) return false;
     value.setAttributedString(decoded);
     return true;
 }
@@ -455,18 +455,15 @@ bool CDDArchive::GetData(const char* key, CDDPicture& value) const
 
 QString CDDArchive::classNameForID(int classID)
 {
-    if (classID < 0 || classID >= kClassNameSlots)
-        return QString();
+    if (classID < 0 || classID >= kClassNameSlots) return QString();
     return QString::fromLatin1(kClassNames[size_t(classID)]);
 }
 
 int CDDArchive::classIDForName(const QString& name)
 {
-    if (name.isEmpty())
-        return -1;
+    if (name.isEmpty()) return -1;
     for (int id = 0; id < kClassNameSlots; ++id) {
-        if (name == QLatin1StringView(kClassNames[size_t(id)]))
-            return id;
+        if (name == QLatin1StringView(kClassNames[size_t(id)])) return id;
     }
     return -1;
 }
@@ -485,8 +482,7 @@ bool CDDArchive::GetClassID(int* classID) const
 {
     const auto name = stringForKey(ArchiveKey::ClassID);
     const int id = name ? classIDForName(*name) : -1;
-    if (id < 0 || !classID)
-        return false;
+    if (id < 0 || !classID) return false;
     *classID = id;
     return true;
 }
@@ -502,11 +498,9 @@ bool CDDArchive::SetDocumentType(documentType type) const
 bool CDDArchive::GetDocumentType(documentType* type) const
 {
     const auto name = stringForKey(ArchiveKey::DocumentType);
-    if (!name || !type)
-        return false;
+    if (!name || !type) return false;
     const documentType found = documentTypeBydocumentSerializationKey(*name);
-    if (found == kDocumentInvalid)
-        return false;
+    if (found == kDocumentInvalid) return false;
     *type = found;
     return true;
 }
@@ -515,8 +509,7 @@ bool CDDArchive::GetDocumentType(documentType* type) const
 
 bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
 {
-    if (!child.m_dictionary)
-        return false;
+    if (!child.m_dictionary) return false;
     if (m_array)
         m_array->append(*child.m_dictionary);
     else if (!store(key, *child.m_dictionary))
@@ -533,8 +526,7 @@ void CDDArchive::BeginArrayData() const
 
 void CDDArchive::EndArrayData(const char* key) const
 {
-    if (!m_array)
-        return;
+    if (!m_array) return;
     store(key, *m_array);
     m_array.reset();
 }
@@ -542,8 +534,7 @@ void CDDArchive::EndArrayData(const char* key) const
 bool CDDArchive::GetData(const char* key, CDDArchive& child) const
 {
     const QVariant* value = find(key);
-    if (!value || m_depth >= kMaxReadDepth)
-        return false;
+    if (!value || m_depth >= kMaxReadDepth) return false;
     if (value->typeId() == QMetaType::QVariantList)
         child.AttachArray(value->toList());
     else if (value->typeId() == QMetaType::QVariantMap)
@@ -560,8 +551,7 @@ CDDArchive CDDArchive::objectAtIndexInArray(int i) const
     element.m_depth = m_depth + 1;
     if (m_array && i >= 0 && i < m_array->size() && m_depth < kMaxReadDepth) {
         const QVariant& value = m_array->at(i);
-        if (value.typeId() == QMetaType::QVariantMap)
-            element.Attach(value.toMap());
+        if (value.typeId() == QMetaType::QVariantMap) element.Attach(value.toMap());
     }
     return element;
 }

@@ -133,7 +133,7 @@ public:
 
     // Class-name table under "Class ID": ids 0...20; 21...25 are empty slots.
     static constexpr int kClassNameSlots = 26;
-    static QString classNameForID(int classID); // empty for empty slots and ids outside
+    static QString classNameForID(int classID);     // empty for empty slots and ids outside
     static int classIDForName(const QString& name); // -1 when not in the table
 
     // Records nest at most this deep when read; deeper ones read as missing.
@@ -148,7 +148,8 @@ public:
     // owner of each type installs its coder; an empty slot writes nothing and
     // reads as missing. Install from a source file that is linked whenever the
     // type is used: a static library drops object files nothing refers to.
-    struct FormCoders {
+    struct FormCoders
+    {
         // Keyed-archive data of colours (a value without colour archives the
         // empty object), fonts and attributed strings. Encoders answer empty
         // data when they cannot encode; decoders false for data they cannot read.

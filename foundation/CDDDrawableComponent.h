@@ -39,8 +39,8 @@ public:
     virtual compType getType() const = 0;
 
     // ---- drawing
-    virtual void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components, bool current,
-                      bool flag) = 0;
+    virtual void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components,
+                      bool current, bool flag) = 0;
     // Draws as Draw(drawer, false, components, false, false) would with angle 0
     // and no mirroring, without changing the component: the shadow renderer
     // takes the silhouette from it and turns and mirrors the result itself.

@@ -30,8 +30,7 @@ private:
 // Turns the painter by angle radians about (cx, cy); nothing for 0.
 void turnAbout(QPainter* painter, double cx, double cy, double angle)
 {
-    if (angle == 0)
-        return;
+    if (angle == 0) return;
     painter->translate(cx, cy);
     painter->rotate(angle * 180.0 / std::numbers::pi);
     painter->translate(-cx, -cy);
@@ -90,14 +89,12 @@ void CDDDrawer::SnapRect(double* x, double* y, double* w, double* h) const
     if (x) {
         const double x0 = *x;
         *x = snap(x0);
-        if (w)
-            *w = snap(x0 + *w) - *x;
+        if (w) *w = snap(x0 + *w) - *x;
     }
     if (y) {
         const double y0 = *y;
         *y = snap(y0);
-        if (h)
-            *h = snap(y0 + *h) - *y;
+        if (h) *h = snap(y0 + *h) - *y;
     }
 }
 
@@ -116,21 +113,18 @@ QPen CDDDrawer::basePen(const CDDColor* color, double width) const
     return pen;
 }
 
-void CDDDrawer::StrokeAndFillFigure(const QPainterPath& path, double x, double y, double w, double h, double angle,
-                                    const CDDColor* stroke, const CDDPen* pen, const CDDColor* fill, bool flipX,
-                                    bool flipY)
+void CDDDrawer::StrokeAndFillFigure(const QPainterPath& path, double x, double y, double w, double h,
+                                    double angle, const CDDColor* stroke, const CDDPen* pen,
+                                    const CDDColor* fill, bool flipX, bool flipY)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
-    if (fill && fill->hasColor())
-        mPainter->fillPath(path, fill->toQColor());
+    if (fill && fill->hasColor()) mPainter->fillPath(path, fill->toQColor());
     if (stroke && stroke->hasColor()) {
         QPen qpen = basePen(stroke, 1.0);
-        if (pen)
-            pen->set(qpen);
+        if (pen) pen->set(qpen);
         qpen.setMiterLimit(25);
         mPainter->strokePath(path, qpen);
     }
@@ -139,8 +133,7 @@ void CDDDrawer::StrokeAndFillFigure(const QPainterPath& path, double x, double y
 void CDDDrawer::DrawFigure(const QPainterPath& path, double x, double y, double w, double h, double angle,
                            const CDDColor* color, const CDDPen* pen, bool flipX, bool flipY)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
@@ -153,16 +146,14 @@ void CDDDrawer::DrawFigure(const QPainterPath& path, double x, double y, double 
     }
 }
 
-void CDDDrawer::StrokeLine(double x1, double y1, double x2, double y2, const CDDColor* color, const CDDPen* pen,
-                           double angle)
+void CDDDrawer::StrokeLine(double x1, double y1, double x2, double y2, const CDDColor* color,
+                           const CDDPen* pen, double angle)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, (x1 + x2) / 2, (y1 + y2) / 2, angle);
     QPen qpen = basePen(color, 1.0);
-    if (pen)
-        pen->set(qpen);
+    if (pen) pen->set(qpen);
     mPainter->setPen(qpen);
     mPainter->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
@@ -179,16 +170,14 @@ void CDDDrawer::strokeSnappedRect(double x, double y, double w, double h, const 
 
 void CDDDrawer::StrokeRect(double x, double y, double w, double h, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     strokeSnappedRect(x, y, w, h, basePen(color, 1.0).color(), pen ? pen->mWidth : 1.0);
 }
 
 void CDDDrawer::StrokeVerticalLine(double x, double y1, double y2, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     const double xs = (std::floor((x + 0.5) * m_dScale) - 0.5) / m_dScale;
     const double width = (pen ? pen->mWidth : 1.0) / 2;
     mPainter->fillRect(QRectF(xs, std::min(y1, y2), width, std::abs(y2 - y1)), basePen(color, 1.0).color());
@@ -196,32 +185,38 @@ void CDDDrawer::StrokeVerticalLine(double x, double y1, double y2, const CDDColo
 
 void CDDDrawer::StrokeHorizontalLine(double x1, double x2, double y, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     const double ys = (std::floor((y + 0.5) * m_dScale) - 0.5) / m_dScale;
     const double height = (pen ? pen->mWidth : 1.0) / 2;
     mPainter->fillRect(QRectF(std::min(x1, x2), ys, std::abs(x2 - x1), height), basePen(color, 1.0).color());
 }
 
-void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double angle, int kind, const CDDColor* color,
-                              const CDDPen* pen, bool flipX, bool flipY)
+void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double angle, int kind,
+                              const CDDColor* color, const CDDPen* pen, bool flipX, bool flipY)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     QLineF line;
     switch (kind) {
-    case 0: line = QLineF(x, y + h / 2, x + w, y + h / 2); break;
-    case 1: line = QLineF(x + w / 2, y, x + w / 2, y + h); break;
-    case 2: line = QLineF(x, y, x + w, y + h); break;
-    case 3: line = QLineF(x + w, y, x, y + h); break;
-    default: return;
+    case 0:
+        line = QLineF(x, y + h / 2, x + w, y + h / 2);
+        break;
+    case 1:
+        line = QLineF(x + w / 2, y, x + w / 2, y + h);
+        break;
+    case 2:
+        line = QLineF(x, y, x + w, y + h);
+        break;
+    case 3:
+        line = QLineF(x + w, y, x, y + h);
+        break;
+    default:
+        return;
     }
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
     QPen qpen = basePen(color, 1.0);
-    if (pen)
-        pen->set(qpen);
+    if (pen) pen->set(qpen);
     mPainter->setPen(qpen);
     mPainter->drawLine(line);
 }
@@ -229,9 +224,9 @@ void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double ang
 bool CDDDrawer::IsPointInPath(const QPainterPath& path, double px, double py, double x, double y, double w,
                               double h, bool flipX, bool flipY)
 {
-    if (path.isEmpty())
-        return false;
-    const QTransform mirror(flipX ? -1 : 1, 0, 0, flipY ? -1 : 1, flipX ? 2 * x + w : 0, flipY ? 2 * y + h : 0);
+    if (path.isEmpty()) return false;
+    const QTransform mirror(flipX ? -1 : 1, 0, 0, flipY ? -1 : 1, flipX ? 2 * x + w : 0,
+                            flipY ? 2 * y + h : 0);
     QPainterPath placed = mirror.map(path);
     placed.setFillRule(path.fillRule());
     return placed.contains(QPointF(px, py));
@@ -241,8 +236,7 @@ bool CDDDrawer::IsPointInPath(const QPainterPath& path, double px, double py, do
 
 void CDDDrawer::DrawDot(double x, double y, double, double)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     const double s = m_dScale, side = 4 / s, width = 0.8 / s;
     const double o = strokeOffset(width);
@@ -257,8 +251,7 @@ void CDDDrawer::DrawDot(double x, double y, double, double)
 
 void CDDDrawer::DrawSpecialDot(double x, double y, double cx, double cy, double angle, int kind)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, cx, cy, angle);
     const double s = m_dScale, width = 0.8 / s, side = dSpecialDotSize / s;
@@ -274,7 +267,8 @@ void CDDDrawer::DrawSpecialDot(double x, double y, double cx, double cy, double 
         mPainter->drawLine(QPointF(box.left() + inset, c.y()), QPointF(box.right() - inset, c.y()));
         mPainter->drawLine(QPointF(c.x(), box.top() + inset), QPointF(c.x(), box.bottom() - inset));
     } else if (kind == 2) {
-        mPainter->drawLine(QPointF(c.x() - 1 / s, box.top() + 1.5 / s), QPointF(c.x() - 1 / s, box.bottom() - 1.5 / s));
+        mPainter->drawLine(QPointF(c.x() - 1 / s, box.top() + 1.5 / s),
+                           QPointF(c.x() - 1 / s, box.bottom() - 1.5 / s));
         mPainter->drawLine(QPointF(c.x(), box.top() + 2.5 / s), QPointF(c.x(), box.bottom() - 2.5 / s));
         mPainter->drawLine(QPointF(c.x() - 1 / s, c.y()), QPointF(c.x() + 1.5 / s, c.y()));
     }
@@ -283,8 +277,7 @@ void CDDDrawer::DrawSpecialDot(double x, double y, double cx, double cy, double 
 
 void CDDDrawer::DrawSelectionBox(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     strokeSnappedRect(x, y, w, h, knobColor(), 0.8 / m_dScale);
@@ -296,13 +289,13 @@ void CDDDrawer::focusRing(const QPainterPath& path)
     QColor glow = focusRingColor();
     glow.setAlphaF(glow.alphaF() * 0.4f);
     mPainter->strokePath(path, QPen(glow, 3 / m_dScale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    mPainter->strokePath(path, QPen(focusRingColor(), 1 / m_dScale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    mPainter->strokePath(path,
+                         QPen(focusRingColor(), 1 / m_dScale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
 void CDDDrawer::DrawSelectionDropBox(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     SnapRect(&x, &y, &w, &h);
@@ -314,22 +307,21 @@ void CDDDrawer::DrawSelectionDropBox(double x, double y, double w, double h, dou
 
 void CDDDrawer::DrawSelectTextRect(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     strokeSnappedRect(x, y, w, h, Qt::black, 1 / m_dScale);
     SnapRect(&x, &y, &w, &h);
     const double o = strokeOffset(1 / m_dScale);
     QPainterPath path;
-    path.addRect(QRectF(x + o, y + o, w, h).adjusted(-1 / m_dScale, -1 / m_dScale, 1 / m_dScale, 1 / m_dScale));
+    path.addRect(
+        QRectF(x + o, y + o, w, h).adjusted(-1 / m_dScale, -1 / m_dScale, 1 / m_dScale, 1 / m_dScale));
     focusRing(path);
 }
 
 void CDDDrawer::DrawSnapLine(double x1, double y1, double x2, double y2)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     const double width = 1 / m_dScale, o = strokeOffset(width);
     QPen pen(Qt::blue, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
@@ -365,8 +357,7 @@ QSizeF CDDDrawer::loadingImageSize()
 
 void CDDDrawer::DrawLoadingText(double x, double y, double w, double h)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     const double band = 20 / m_dScale;
     const QRectF rect(x, y + h - band, w, band);
@@ -379,28 +370,24 @@ void CDDDrawer::DrawLoadingText(double x, double y, double w, double h)
 
 void CDDDrawer::DrawSelectionBox2(double x, double y, double w, double h, double r)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     mPainter->strokePath(roundedBox(x, y, w, h, r), QPen(QColor(112, 151, 185, 204), 1.5 / m_dScale));
 }
 
 void CDDDrawer::DrawHighlightBox(double x, double y, double w, double h, double r)
 {
-    if (mPainter)
-        mPainter->fillPath(roundedBox(x, y, w, h, r), QColor(0, 0, 0, 10));
+    if (mPainter) mPainter->fillPath(roundedBox(x, y, w, h, r), QColor(0, 0, 0, 10));
 }
 
 void CDDDrawer::DrawFilledBox(double x, double y, double w, double h, double r, const CDDColor* color)
 {
-    if (mPainter)
-        mPainter->fillPath(roundedBox(x, y, w, h, r), basePen(color, 1.0).color());
+    if (mPainter) mPainter->fillPath(roundedBox(x, y, w, h, r), basePen(color, 1.0).color());
 }
 
 void CDDDrawer::DrawGuideLine(double x1, double y1, double x2, double y2)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     QPen pen(QColor(145, 200, 215), 1 / m_dScale, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({6, 4});
@@ -415,8 +402,7 @@ void CDDDrawer::FrameTextRect(double x, double y, double w, double h)
 
 void CDDDrawer::DrawNamedRect(double x, double y, double w, double h)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     mPainter->setPen(QPen(knobColor(), 1 / m_dScale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     mPainter->setBrush(Qt::NoBrush);
@@ -425,8 +411,7 @@ void CDDDrawer::DrawNamedRect(double x, double y, double w, double h)
 
 void CDDDrawer::DrawPlus(double x, double y, double w, double h)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     const double o = strokeOffset(1 / m_dScale);
     SnapRect(&x, &y, &w, &h);
@@ -442,8 +427,7 @@ void CDDDrawer::DrawPlus(double x, double y, double w, double h)
 
 void CDDDrawer::DrawHintBox(double x, double y, const QString& text)
 {
-    if (!mPainter)
-        return;
+    if (!mPainter) return;
     PainterState state(mPainter);
     const double margin = 3 / m_dScale;
     const QFontMetricsF metrics(mPainter->font());
@@ -459,8 +443,7 @@ void CDDDrawer::DrawHintBox(double x, double y, const QString& text)
 int CDDDrawer::DrawFIMBarcode(double x, double y, int type)
 {
     static constexpr int kPatterns[4] = {0b110010011, 0b101101101, 0b110101011, 0b111010111};
-    if (type < 0 || type > 3)
-        return 0;
+    if (type < 0 || type > 3) return 0;
     if (mPainter) {
         PainterState state(mPainter);
         mPainter->setPen(QPen(Qt::black, FIM_BARCODE_WIDTH, Qt::SolidLine, Qt::FlatCap));

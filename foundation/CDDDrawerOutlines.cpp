@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Fraction {
+struct Fraction
+{
     double fx, fy;
 };
 
@@ -48,10 +49,8 @@ void appendArc(QPainterPath& path, double cx, double cy, double r, double startD
 {
     double sweep = increasing ? endDeg - startDeg : startDeg - endDeg;
     sweep = std::fmod(sweep, 360.0);
-    if (sweep < 0)
-        sweep += 360.0;
-    if (!increasing)
-        sweep = -sweep;
+    if (sweep < 0) sweep += 360.0;
+    if (!increasing) sweep = -sweep;
     const QPointF start = arcPoint(cx, cy, r, startDeg);
     if (path.elementCount() == 0)
         path.moveTo(start);
@@ -129,19 +128,37 @@ QPainterPath CDDDrawer::PathTriangle(double x, double y, double w, double h, int
     QPointF p[3];
     if (rightAngled) {
         switch (kind) {
-        case 0: p[0] = {x, y}, p[1] = {x, y + h}, p[2] = {x + w, y + h}; break;
-        case 1: p[0] = {x + w, y}, p[1] = {x + w, y + h}, p[2] = {x, y + h}; break;
-        case 2: p[0] = {x + w, y}, p[1] = {x, y + h}, p[2] = {x, y}; break;
-        case 3: p[0] = {x, y}, p[1] = {x + w, y}, p[2] = {x + w, y + h}; break;
-        default: break;
+        case 0:
+            p[0] = {x, y}, p[1] = {x, y + h}, p[2] = {x + w, y + h};
+            break;
+        case 1:
+            p[0] = {x + w, y}, p[1] = {x + w, y + h}, p[2] = {x, y + h};
+            break;
+        case 2:
+            p[0] = {x + w, y}, p[1] = {x, y + h}, p[2] = {x, y};
+            break;
+        case 3:
+            p[0] = {x, y}, p[1] = {x + w, y}, p[2] = {x + w, y + h};
+            break;
+        default:
+            break;
         }
     } else {
         switch (kind) {
-        case 0: p[0] = {x + w / 2, y}, p[1] = {x, y + h}, p[2] = {x + w, y + h}; break;
-        case 1: p[0] = {x + w / 2, y + h}, p[1] = {x + w, y}, p[2] = {x, y}; break;
-        case 2: p[0] = {x, y + h / 2}, p[1] = {x + w, y + h}, p[2] = {x + w, y}; break;
-        case 3: p[0] = {x + w, y + h / 2}, p[1] = {x, y}, p[2] = {x, y + h}; break;
-        default: break;
+        case 0:
+            p[0] = {x + w / 2, y}, p[1] = {x, y + h}, p[2] = {x + w, y + h};
+            break;
+        case 1:
+            p[0] = {x + w / 2, y + h}, p[1] = {x + w, y}, p[2] = {x, y};
+            break;
+        case 2:
+            p[0] = {x, y + h / 2}, p[1] = {x + w, y + h}, p[2] = {x + w, y};
+            break;
+        case 3:
+            p[0] = {x + w, y + h / 2}, p[1] = {x, y}, p[2] = {x, y + h};
+            break;
+        default:
+            break;
         }
     }
     QPainterPath path;
@@ -166,20 +183,39 @@ QPainterPath CDDDrawer::PathOctagon(double x, double y, double w, double h)
 QPainterPath CDDDrawer::PathCross(double x, double y, double w, double h)
 {
     return fractionPolygon(x, y, w, h,
-                           {{.25, 0}, {.75, 0}, {.75, .25}, {1, .25}, {1, .75}, {.75, .75}, {.75, 1}, {.25, 1},
-                            {.25, .75}, {0, .75}, {0, .25}, {.25, .25}});
+                           {{.25, 0},
+                            {.75, 0},
+                            {.75, .25},
+                            {1, .25},
+                            {1, .75},
+                            {.75, .75},
+                            {.75, 1},
+                            {.25, 1},
+                            {.25, .75},
+                            {0, .75},
+                            {0, .25},
+                            {.25, .25}});
 }
 
 QPainterPath CDDDrawer::PathArrow(double x, double y, double w, double h)
 {
-    return fractionPolygon(x, y, w, h, {{0, .25}, {.75, .25}, {.75, 0}, {1, .5}, {.75, 1}, {.75, .75}, {0, .75}});
+    return fractionPolygon(x, y, w, h,
+                           {{0, .25}, {.75, .25}, {.75, 0}, {1, .5}, {.75, 1}, {.75, .75}, {0, .75}});
 }
 
 QPainterPath CDDDrawer::PathTwoWayArrow(double x, double y, double w, double h)
 {
     return fractionPolygon(x, y, w, h,
-                           {{0, .5}, {.25, 0}, {.25, .25}, {.75, .25}, {.75, 0}, {1, .5}, {.75, 1}, {.75, .75},
-                            {.25, .75}, {.25, 1}});
+                           {{0, .5},
+                            {.25, 0},
+                            {.25, .25},
+                            {.75, .25},
+                            {.75, 0},
+                            {1, .5},
+                            {.75, 1},
+                            {.75, .75},
+                            {.25, .75},
+                            {.25, 1}});
 }
 
 QPainterPath CDDDrawer::PathTrapezoid(double x, double y, double w, double h, double k)
@@ -196,15 +232,13 @@ QPainterPath CDDDrawer::PathTrapezoid(double x, double y, double w, double h, do
 QPainterPath CDDDrawer::PathPolygon(double x, double y, double w, double h, double, int n)
 {
     QPainterPath path;
-    if (n < 1)
-        return winding(path);
+    if (n < 1) return winding(path);
     const double cx = x + w / 2, cy = y + h / 2;
     const double q = h != 0 ? w / h : 0.0;
     const auto stretched = [&](double px, double py) { return QPointF(cx + (px - cx) * q, py); };
     const double pi = std::numbers::pi;
     double px = cx, py = y;
-    if (n % 2 == 0 && n >= 6)
-        rotatePoint(&px, &py, pi / n, cx, cy);
+    if (n % 2 == 0 && n >= 6) rotatePoint(&px, &py, pi / n, cx, cy);
     path.moveTo(stretched(px, py));
     for (int i = 1; i < n; ++i) {
         rotatePoint(&px, &py, 2 * pi / n, cx, cy);
@@ -217,10 +251,8 @@ QPainterPath CDDDrawer::PathPolygon(double x, double y, double w, double h, doub
 QPainterPath CDDDrawer::PathStar(double x, double y, double w, double h, double k, int n)
 {
     QPainterPath path;
-    if (n < 1)
-        return winding(path);
-    if (k == 0.0)
-        k = 0.005; // keeps the inner corners, so the star has an area
+    if (n < 1) return winding(path);
+    if (k == 0.0) k = 0.005; // keeps the inner corners, so the star has an area
     const double cx = x + w / 2, cy = y + h / 2;
     const double q = h != 0 ? w / h : 0.0;
     const auto stretched = [&](double px, double py) { return QPointF(cx + (px - cx) * q, py); };

@@ -11,6 +11,9 @@ namespace {
 
 const CDDColor kGray(0.5f, 0.5f, 0.5f, 1.0f);
 
+// Largest shadow cache, in pixels (64 MB at 32 bits, plus the blur's planes).
+constexpr double kMaxCachePixels = 16.0 * 1024 * 1024;
+
 // Class id of the filled basic shape, whose picture fill dims the shadow.
 constexpr int kFilledBasicShapeClassID = 20;
 
@@ -63,8 +66,7 @@ CDDShadow& CDDShadow::operator=(const CDDShadow& other)
 
 void CDDShadow::copy(const CDDShadow* other)
 {
-    if (!other || other == this)
-        return;
+    if (!other || other == this) return;
     mOffsetX = other->mOffsetX;
     mOffsetY = other->mOffsetY;
     mBlurRadius = other->mBlurRadius;
@@ -86,8 +88,7 @@ void CDDShadow::setShadowBlurRadius(double blur)
 
 void CDDShadow::setShadowColor(const CDDColor* color)
 {
-    if (!color)
-        return;
+    if (!color) return;
     mShadowColor = *color;
     mIsCacheValid = false;
 }
@@ -134,18 +135,21 @@ bool CDDShadow::cacheMatches(const cacheParams& p) const
     return mIsCacheValid && int(p.mdRes * 100) == int(c.mdRes * 100) && p.mdSizeX == c.mdSizeX &&
            p.mdSizeY == c.mdSizeY && p.mHasFillColor == c.mHasFillColor &&
            (!p.mHasFillColor || p.mFillColor == c.mFillColor) && p.mHasOutlineColor == c.mHasOutlineColor &&
-           (!p.mHasOutlineColor || p.mOutlineColor == c.mOutlineColor) && p.mOutlinePenWidth == c.mOutlinePenWidth;
+           (!p.mHasOutlineColor || p.mOutlineColor == c.mOutlineColor) &&
+           p.mOutlinePenWidth == c.mOutlinePenWidth;
 }
 
-void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer, const CFTComponentsInterface* components)
+void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
+                     const CFTComponentsInterface* components)
 {
-    if (!component || !drawer)
-        return;
+    if (!component || !drawer) return;
     const double b = mBlurRadius, t = component->GetStrokeWidth();
     const double w = 2 * b + component->GetSizeX() + 4 * t, h = 2 * b + component->GetSizeY() + 4 * t;
-    if (!(w > 0 && h > 0))
-        return;
-    const double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
+    if (!(w > 0 && h > 0)) return;
+    double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
+    // A page-sized component at print resolution would need gigabytes; a
+    // coarser cache of a soft shadow looks the same.
+    if (r * w * r * h > kMaxCachePixels) r = std::sqrt(kMaxCachePixels / (w * h));
     const QSize pixels(int(std::ceil(r * w)), int(std::ceil(r * h)));
     const cacheParams params = paramsFor(*component, r);
     if (!cacheMatches(params)) {
@@ -155,8 +159,7 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer, const C
     }
 
     QPainter* painter = drawer->painter();
-    if (!painter || mShadowCache.isNull())
-        return;
+    if (!painter || mShadowCache.isNull()) return;
     const QRectF target = paintRect(*component);
     const double a = component->GetAngle();
     painter->save();
@@ -188,8 +191,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     if (mShadowCache.width() < pixels.width() || mShadowCache.height() < pixels.height())
         mShadowCache = QImage(pixels.expandedTo(mShadowCache.size()), QImage::Format_ARGB32_Premultiplied);
     mCacheSize = pixels;
-    if (mShadowCache.isNull())
-        return;
+    if (mShadowCache.isNull()) return;
 
     QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
     silhouette.fill(Qt::transparent);
@@ -208,13 +210,12 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     const QImage alpha = sw::blurredAlpha(silhouette, r * mBlurRadius);
 
     CDDColor tint = mShadowColor;
-    const bool pictureFill = component->getType() == kCompPicture ||
-                             (component->getClassID() == kFilledBasicShapeClassID && component->GetFillingType() == 1);
-    if (pictureFill)
-        tint.setOpacity(tint.alpha() * component->GetOpacity());
+    const bool pictureFill =
+        component->getType() == kCompPicture ||
+        (component->getClassID() == kFilledBasicShapeClassID && component->GetFillingType() == 1);
+    if (pictureFill) tint.setOpacity(tint.alpha() * component->GetOpacity());
     mShadowCache.fill(Qt::transparent);
-    if (!tint.hasColor())
-        return;
+    if (!tint.hasColor()) return;
     QPainter p(&mShadowCache);
     p.fillRect(QRect(QPoint(0, 0), pixels), tint.toQColor());
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);

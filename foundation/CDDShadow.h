@@ -54,7 +54,8 @@ public:
     QRectF paintRect(const CDDDrawableComponent& component) const;
 
 private:
-    struct cacheParams {
+    struct cacheParams
+    {
         double mdRes = 0;
         double mdSizeX = 0;
         double mdSizeY = 0;
@@ -68,8 +69,8 @@ private:
 
     cacheParams paramsFor(const CDDDrawableComponent& component, double resolution) const;
     bool cacheMatches(const cacheParams& params) const;
-    void renderCache(CDDDrawableComponent* component, CDDDrawer* drawer, const CFTComponentsInterface* components,
-                     double resolution, QSize pixels);
+    void renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
+                     const CFTComponentsInterface* components, double resolution, QSize pixels);
 
     float mOffsetX = 10.0f;
     float mOffsetY = -10.0f;

@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-CDDString::CDDString(const QString& string)
-    : mString(string)
-{
-}
+CDDString::CDDString(const QString& string) : mString(string) {}
 
 CDDString::CDDString(const sw::AttributedString& attributed)
     : mAttributed(std::make_shared<const sw::AttributedString>(attributed))
@@ -54,7 +51,8 @@ void CDDString::appendString(const CDDString& other)
         setData(mString + other.mString);
         return;
     }
-    auto joined = std::make_shared<sw::AttributedString>(mAttributed ? *mAttributed : sw::AttributedString(mString));
+    auto joined =
+        std::make_shared<sw::AttributedString>(mAttributed ? *mAttributed : sw::AttributedString(mString));
     if (other.mAttributed)
         joined->append(*other.mAttributed);
     else
@@ -62,15 +60,14 @@ void CDDString::appendString(const CDDString& other)
     setData(std::move(joined));
 }
 
-std::unique_ptr<CDDString> CDDString::createStringWithCapitalize(const CDDString& string, bool capitalizeSingle)
+std::unique_ptr<CDDString> CDDString::createStringWithCapitalize(const CDDString& string,
+                                                                 bool capitalizeSingle)
 {
     const QString& s = string.string();
     // The first character may be a surrogate pair.
     const qsizetype first = (s.size() >= 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate()) ? 2 : 1;
-    if (s.isEmpty())
-        return std::make_unique<CDDString>();
-    if (s.size() == first)
-        return std::make_unique<CDDString>(capitalizeSingle ? s.toUpper() : s.toLower());
+    if (s.isEmpty()) return std::make_unique<CDDString>();
+    if (s.size() == first) return std::make_unique<CDDString>(capitalizeSingle ? s.toUpper() : s.toLower());
     return std::make_unique<CDDString>(s.left(first).toUpper() + s.mid(first).toLower());
 }
 
@@ -87,16 +84,13 @@ CDDString CDDString::createDefTextLabel()
 CDDString CDDString::initStringWithFileFieldParameters(const CDDString& path, int column)
 {
     const QString& p = path.string();
-    if (p.isEmpty())
-        return swTr("File Data");
+    if (p.isEmpty()) return swTr("File Data");
     const QFileInfo info(QDir::cleanPath(p));
-    if (!info.exists())
-        return swTr("File doesn't exist");
+    if (!info.exists()) return swTr("File doesn't exist");
     QString name = info.fileName();
     if (name.isEmpty()) // the root folder
         name = QStringLiteral("/");
-    if (name.size() > 9)
-        name = name.left(6) + QStringLiteral("...");
+    if (name.size() > 9) name = name.left(6) + QStringLiteral("...");
     const QString columnPart =
         column > 0 ? swTr("Col") + QStringLiteral(" %1").arg(column) : swTr("Each line");
     return name + u' ' + columnPart;

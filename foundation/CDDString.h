@@ -43,7 +43,8 @@ public:
     void appendString(const CDDString& other);
 
     // New values. The create... helpers answer heap values owned by the caller.
-    static std::unique_ptr<CDDString> createStringWithCapitalize(const CDDString& string, bool capitalizeSingle);
+    static std::unique_ptr<CDDString> createStringWithCapitalize(const CDDString& string,
+                                                                 bool capitalizeSingle);
     static std::unique_ptr<CDDString> createStringWithUppercase(const CDDString& string);
     // Grey hint texts of data fields.
     static CDDString createDefTextLabel();

@@ -3,10 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-CDDVariant::CDDVariant()
-    : object(QDateTime::currentDateTime())
-{
-}
+CDDVariant::CDDVariant() : object(QDateTime::currentDateTime()) {}
 
 void CDDVariant::SetIntValues(int first, int second)
 {
@@ -18,11 +15,13 @@ void CDDVariant::SetIntValues(int first, int second)
 QString CDDVariant::GetStringValue() const
 {
     switch (type) {
-    case kIntegers: return QString::number(value1);
+    case kIntegers:
+        return QString::number(value1);
     case kObject:
         if (object.metaType().id() == QMetaType::QDateTime)
             return QLocale::system().toString(object.toDateTime(), QLocale::LongFormat);
         return object.toString();
-    default: return QString();
+    default:
+        return QString();
     }
 }

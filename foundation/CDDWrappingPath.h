@@ -13,7 +13,8 @@ public:
     // ---- lifecycle
     CDDWrappingPath() = default;
     // Takes a copy of path and transforms it at once (transformPath).
-    CDDWrappingPath(const QPainterPath& path, textWrap wrapType, double inset, double angle, bool flipX, bool flipY);
+    CDDWrappingPath(const QPainterPath& path, textWrap wrapType, double inset, double angle, bool flipX,
+                    bool flipY);
 
     // ---- properties; the setters do not transform the path
     const QPainterPath& getPath() const { return path; }

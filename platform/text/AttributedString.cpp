@@ -8,7 +8,7 @@ AttributedString::AttributedString() = default;
 
 AttributedString::AttributedString(const QString& text, const TextAttributes& attributes) : m_text(text)
 {
-    m_runs.replace(TextRange(), length(), attributes);
+    m_runs.replace(TextRange(), {RunArray::Run{length(), attributes}});
 }
 
 AttributedString::AttributedString(const AttributedString& other) = default;
@@ -31,7 +31,7 @@ AttributedString AttributedString::substring(const TextRange& range) const
     const TextRange r = range.clamped(length());
     AttributedString result;
     result.m_text = m_text.mid(r.location, r.length);
-    result.m_runs.replace(TextRange(), m_runs.slice(r), r.length);
+    result.m_runs.replace(TextRange(), m_runs.slice(r));
     return result;
 }
 
@@ -44,10 +44,7 @@ TextAttributes AttributedString::attributesAt(int index, TextRange* effectiveRan
             *effectiveRange = TextRange(std::clamp(index, 0, length()), 0);
         return {};
     }
-    const int run = m_runs.indexAt(index);
-    if (effectiveRange)
-        *effectiveRange = m_runs.runRange(run);
-    return m_runs.at(run).attributes;
+    return m_runs.attributesAt(index, effectiveRange);
 }
 
 TextAttributes AttributedString::attributesAt(int index, TextRange* longestEffectiveRange,
@@ -73,19 +70,27 @@ QVariant AttributedString::attributeAt(const QString& name, int index, TextRange
             *longestEffectiveRange = TextRange(std::clamp(index, 0, length()), 0);
         return {};
     }
-    const int run = m_runs.indexAt(index);
-    const QVariant value = m_runs.at(run).attributes.value(name);
+    TextRange run;
+    const QVariant value = m_runs.attributesAt(index, &run).value(name);
     if (longestEffectiveRange) {
         const TextRange limit = rangeLimit.clamped(length());
-        int first = run;
-        while (first > 0 && m_runs.at(first).start > limit.location &&
-               m_runs.at(first - 1).attributes.value(name) == value)
-            --first;
-        int last = run;
-        while (last + 1 < m_runs.count() && m_runs.runEnd(last) < limit.end() &&
-               m_runs.at(last + 1).attributes.value(name) == value)
-            ++last;
-        *longestEffectiveRange = TextRange::fromTo(m_runs.at(first).start, m_runs.runEnd(last)).intersected(limit);
+        int start = run.location;
+        int end = run.end();
+        auto sameBefore = [&](const TextAttributes& attributes, const TextRange& r) {
+            if (r.location < run.location && (r.end() <= limit.location || attributes.value(name) != value))
+                return false;
+            start = r.location;
+            return r.location > limit.location;
+        };
+        auto sameAfter = [&](const TextAttributes& attributes, const TextRange& r) {
+            if (r.location > run.location && (r.location >= limit.end() || attributes.value(name) != value))
+                return false;
+            end = r.end();
+            return r.end() < limit.end();
+        };
+        m_runs.visitBackward(index, sameBefore);
+        m_runs.visitForward(index, sameAfter);
+        *longestEffectiveRange = TextRange::fromTo(start, end).intersected(limit);
     }
     return value;
 }
@@ -96,8 +101,10 @@ void AttributedString::enumerateRuns(const TextRange& range,
     const TextRange r = range.clamped(length());
     if (r.isEmpty())
         return;
-    for (int i = m_runs.indexAt(r.location); i < m_runs.count() && m_runs.at(i).start < r.end(); ++i)
-        visit(m_runs.at(i).attributes, m_runs.runRange(i).intersected(r));
+    m_runs.visitForward(r.location, [&](const TextAttributes& attributes, const TextRange& run) {
+        visit(attributes, run.intersected(r));
+        return run.end() < r.end();
+    });
 }
 
 QList<AttributeRun> AttributedString::runs(const TextRange& range) const
@@ -183,16 +190,28 @@ QList<TextRange> AttributedString::paragraphRanges(const TextRange& range) const
 
 // Changing characters ------------------------------------------------------------
 
+void AttributedString::replaceText(const TextRange& range, const QString& text)
+{
+    // QString::replace copies the whole string whenever it grows; insert and
+    // remove grow and shrink in place.
+    if (range.isEmpty())
+        m_text.insert(range.location, text);
+    else if (text.isEmpty())
+        m_text.remove(range.location, range.length);
+    else
+        m_text.replace(range.location, range.length, text);
+}
+
 void AttributedString::replaceCharacters(const TextRange& range, const QString& text)
 {
     const TextRange r = range.clamped(length());
     TextAttributes attributes;
     if (!text.isEmpty() && !isEmpty()) {
         const int from = r.length > 0 ? r.location : (r.location > 0 ? r.location - 1 : 0);
-        attributes = m_runs.at(m_runs.indexAt(from)).attributes;
+        attributes = m_runs.attributesAt(from);
     }
-    m_text.replace(r.location, r.length, text);
-    m_runs.replace(r, int(text.size()), attributes);
+    replaceText(r, text);
+    m_runs.replace(r, {RunArray::Run{int(text.size()), attributes}});
     edited(EditedCharacters | EditedAttributes, r, int(text.size()) - r.length);
 }
 
@@ -201,8 +220,8 @@ void AttributedString::replaceCharacters(const TextRange& range, const Attribute
     const TextRange r = range.clamped(length());
     const QString characters = text.m_text; // text may be this string
     std::vector<RunArray::Run> runs = text.m_runs.slice(TextRange(0, text.length()));
-    m_text.replace(r.location, r.length, characters);
-    m_runs.replace(r, std::move(runs), int(characters.size()));
+    replaceText(r, characters);
+    m_runs.replace(r, std::move(runs));
     edited(EditedCharacters | EditedAttributes, r, int(characters.size()) - r.length);
 }
 

@@ -129,6 +129,8 @@ protected:
     virtual void edited(int mask, const TextRange& range, int changeInLength);
 
 private:
+    void replaceText(const TextRange& range, const QString& text);
+
     QString m_text;
     RunArray m_runs;
 };

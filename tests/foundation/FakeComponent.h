@@ -46,18 +46,16 @@ public:
         lastScale = drawer->m_dScale;
         lastOnScreen = drawer->m_bOnScreen;
         lastInterface = components;
-        if (drawer->painter())
-            lastTransform = drawer->painter()->transform();
-        if (log)
-            *log << name;
-        if (hasShadow && !drawer->m_bShadowPass)
-            shadow.draw(this, drawer, components);
+        if (drawer->painter()) lastTransform = drawer->painter()->transform();
+        if (log) *log << name;
+        if (hasShadow && !drawer->m_bShadowPass) shadow.draw(this, drawer, components);
         paint(drawer, angle, flipX, flipY);
     }
     void DrawUnturned(CDDDrawer* drawer, const CFTComponentsInterface*) override
     {
         ++unturnedCount;
         passSeenInSilhouette = drawer->m_bShadowPass;
+        silhouetteScale = drawer->m_dScale;
         paint(drawer, 0, false, false);
     }
 
@@ -79,6 +77,7 @@ public:
     int drawCount = 0;
     int unturnedCount = 0;
     bool passSeenInSilhouette = false;
+    double silhouetteScale = 0;
     double lastScale = 0;
     bool lastOnScreen = true;
     const CFTComponentsInterface* lastInterface = nullptr;
@@ -94,7 +93,7 @@ private:
     void paint(CDDDrawer* drawer, double a, bool fx, bool fy)
     {
         const QPainterPath path = CDDDrawer::PathRect(x, y, leftHalfOnly ? w / 2 : w, h);
-        drawer->StrokeAndFillFigure(path, x, y, w, h, a, outline.hasColor() ? &outline : nullptr, &pen, &fill, fx,
-                                    fy);
+        drawer->StrokeAndFillFigure(path, x, y, w, h, a, outline.hasColor() ? &outline : nullptr, &pen, &fill,
+                                    fx, fy);
     }
 };

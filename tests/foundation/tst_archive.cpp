@@ -1,12 +1,12 @@
 // Document archive: value forms, class ids, records, list mode, malformed input.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: number text must not follow the user's locale.
+#include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "platform/AppInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
-#include "TestSupport.h"
 
 #include <limits>
 
@@ -44,8 +44,7 @@ std::optional<QVariantList> readForm(const QString& form, const QVariant& stored
 {
     CDDArchive archive(false);
     QVariantMap record;
-    if (stored.isValid())
-        record.insert(QStringLiteral("k"), stored);
+    if (stored.isValid()) record.insert(QStringLiteral("k"), stored);
     archive.Attach(record);
     bool found = false;
     QVariantList values;
@@ -92,8 +91,7 @@ std::optional<QVariantList> readForm(const QString& form, const QVariant& stored
         values = {r[0], r[1], r[2], r[3]};
     }
     if (!found) {
-        if (!untouched)
-            return QVariantList{QStringLiteral("target changed on a failed read")};
+        if (!untouched) return QVariantList{QStringLiteral("target changed on a failed read")};
         return std::nullopt;
     }
     return values;
@@ -140,22 +138,26 @@ private slots:
         QTest::newRow("real 2.5") << "double" << QVariantList{2.5} << QVariant("2.500") << QVariantList{2.5};
         QTest::newRow("real 0.1 reads single precision")
             << "double" << QVariantList{0.1} << QVariant("0.100") << QVariantList{pointOne};
-        QTest::newRow("real rounds to 3 decimals")
-            << "double" << QVariantList{1234.56789} << QVariant("1234.568") << QVariantList{double(1234.568f)};
-        QTest::newRow("real negative") << "double" << QVariantList{-0.25} << QVariant("-0.250") << QVariantList{-0.25};
-        QTest::newRow("float") << "float" << QVariantList{0.1f} << QVariant("0.100") << QVariantList{pointOne};
+        QTest::newRow("real rounds to 3 decimals") << "double" << QVariantList{1234.56789}
+                                                   << QVariant("1234.568") << QVariantList{double(1234.568f)};
+        QTest::newRow("real negative")
+            << "double" << QVariantList{-0.25} << QVariant("-0.250") << QVariantList{-0.25};
+        QTest::newRow("float") << "float" << QVariantList{0.1f} << QVariant("0.100")
+                               << QVariantList{pointOne};
         QTest::newRow("int") << "int" << QVariantList{42} << QVariant("42") << QVariantList{42};
         QTest::newRow("int negative") << "int" << QVariantList{-7} << QVariant("-7") << QVariantList{-7};
-        QTest::newRow("long beyond int") << "long" << QVariantList{qlonglong(5000000000)} << QVariant("5000000000")
-                                         << QVariantList{qlonglong(5000000000)};
+        QTest::newRow("long beyond int") << "long" << QVariantList{qlonglong(5000000000)}
+                                         << QVariant("5000000000") << QVariantList{qlonglong(5000000000)};
         QTest::newRow("flag yes") << "bool" << QVariantList{true} << QVariant("YES") << QVariantList{true};
         QTest::newRow("flag no") << "bool" << QVariantList{false} << QVariant("NO") << QVariantList{false};
-        QTest::newRow("string") << "string" << QVariantList{"Grüße"} << QVariant("Grüße") << QVariantList{"Grüße"};
+        QTest::newRow("string") << "string" << QVariantList{"Grüße"} << QVariant("Grüße")
+                                << QVariantList{"Grüße"};
         QTest::newRow("string empty") << "string" << QVariantList{""} << QVariant("") << QVariantList{""};
         QTest::newRow("pen") << "pen" << QVariantList{1.5, 3} << QVariant("1.50,3") << QVariantList{1.5, 3};
         QTest::newRow("pen rounds width")
             << "pen" << QVariantList{0.333, 0} << QVariant("0.33,0") << QVariantList{double(0.33f), 0};
-        QTest::newRow("rect") << "rect" << QVariantList{10.5, 20, 100, 50.25} << QVariant("{{10.5, 20}, {100, 50.25}}")
+        QTest::newRow("rect") << "rect" << QVariantList{10.5, 20, 100, 50.25}
+                              << QVariant("{{10.5, 20}, {100, 50.25}}")
                               << QVariantList{10.5, 20.0, 100.0, 50.25};
         QTest::newRow("rect keeps full precision")
             << "rect" << QVariantList{0.1, -3, 1e20, 0} << QVariant("{{0.10000000000000001, -3}, {1e+20, 0}}")
@@ -183,13 +185,15 @@ private slots:
         QTest::addColumn<QVariantList>("value");
         const QVariantMap aRecord{{QStringLiteral("x"), QStringLiteral("1")}};
         QTest::newRow("int from real text") << "int" << QVariant("12.7") << true << QVariantList{12};
-        QTest::newRow("int leading blanks and sign") << "int" << QVariant("  -3x") << true << QVariantList{-3};
+        QTest::newRow("int leading blanks and sign")
+            << "int" << QVariant("  -3x") << true << QVariantList{-3};
         QTest::newRow("int without digits") << "int" << QVariant("abc") << true << QVariantList{0};
-        QTest::newRow("int saturates") << "int" << QVariant("99999999999") << true
-                                       << QVariantList{std::numeric_limits<int>::max()};
+        QTest::newRow("int saturates")
+            << "int" << QVariant("99999999999") << true << QVariantList{std::numeric_limits<int>::max()};
         QTest::newRow("int absent") << "int" << QVariant() << false << QVariantList{};
         QTest::newRow("int from data") << "int" << QVariant(QByteArray("42")) << false << QVariantList{};
-        QTest::newRow("real comma is no decimal point") << "double" << QVariant("2,500") << true << QVariantList{2.0};
+        QTest::newRow("real comma is no decimal point")
+            << "double" << QVariant("2,500") << true << QVariantList{2.0};
         QTest::newRow("real exponent") << "double" << QVariant("1e3") << true << QVariantList{1000.0};
         QTest::newRow("real without number") << "double" << QVariant(".x") << true << QVariantList{0.0};
         QTest::newRow("real nan is no number") << "double" << QVariant("nan") << true << QVariantList{0.0};
@@ -204,15 +208,16 @@ private slots:
         QTest::newRow("pen extra fields") << "pen" << QVariant("2.25,7,9") << true << QVariantList{2.25, 7};
         QTest::newRow("pen bad width") << "pen" << QVariant("x,4") << true << QVariantList{0.0, 4};
         QTest::newRow("pen from list") << "pen" << QVariant(QVariantList{}) << false << QVariantList{};
-        QTest::newRow("rect") << "rect" << QVariant("{{1, 2}, {3, 4}}") << true << QVariantList{1.0, 2.0, 3.0, 4.0};
-        QTest::newRow("rect missing numbers") << "rect" << QVariant("{{1,2},{3}}") << true
-                                              << QVariantList{1.0, 2.0, 3.0, 0.0};
-        QTest::newRow("rect signs and exponents") << "rect" << QVariant("{{-1.5, 2e1}, {.5, +4}}") << true
-                                                  << QVariantList{-1.5, 20.0, 0.5, 4.0};
-        QTest::newRow("rect garbage is zero") << "rect" << QVariant("garbage") << true
-                                              << QVariantList{0.0, 0.0, 0.0, 0.0};
-        QTest::newRow("rect from data") << "rect" << QVariant(QByteArray("{{1, 2}, {3, 4}}")) << false
-                                        << QVariantList{};
+        QTest::newRow("rect") << "rect" << QVariant("{{1, 2}, {3, 4}}") << true
+                              << QVariantList{1.0, 2.0, 3.0, 4.0};
+        QTest::newRow("rect missing numbers")
+            << "rect" << QVariant("{{1,2},{3}}") << true << QVariantList{1.0, 2.0, 3.0, 0.0};
+        QTest::newRow("rect signs and exponents")
+            << "rect" << QVariant("{{-1.5, 2e1}, {.5, +4}}") << true << QVariantList{-1.5, 20.0, 0.5, 4.0};
+        QTest::newRow("rect garbage is zero")
+            << "rect" << QVariant("garbage") << true << QVariantList{0.0, 0.0, 0.0, 0.0};
+        QTest::newRow("rect from data")
+            << "rect" << QVariant(QByteArray("{{1, 2}, {3, 4}}")) << false << QVariantList{};
         QTest::newRow("string from record") << "string" << QVariant(aRecord) << false << QVariantList{};
     }
     void readForms()
@@ -223,8 +228,7 @@ private slots:
         QFETCH(QVariantList, value);
         const auto read = readForm(form, stored);
         QCOMPARE(bool(read), found);
-        if (found)
-            QCOMPARE(*read, value);
+        if (found) QCOMPARE(*read, value);
     }
 
     void versionForm()
@@ -305,7 +309,8 @@ private slots:
 
         CDDArchive reader(false, kPackageType);
         reader.Attach(document.Dettach());
-        QCOMPARE(reader.objectForKey(QStringLiteral("Front Side")), QVariant(record({{"Card Width", "120.000"}})));
+        QCOMPARE(reader.objectForKey(QStringLiteral("Front Side")),
+                 QVariant(record({{"Card Width", "120.000"}})));
         CDDArchive child(false, kPackageType);
         QVERIFY(reader.GetData(ArchiveKey::FrontSide, child));
         double width = 0;
@@ -366,8 +371,9 @@ private slots:
         text.EndArrayData(ArchiveKey::Components);
 
         const QVariantMap written = text.Dettach();
-        QCOMPARE(written.value(QStringLiteral("Blocks")),
-                 QVariant(QVariantList{record({{"Inset Offset", "0.000"}}), record({{"Inset Offset", "1.000"}})}));
+        QCOMPARE(
+            written.value(QStringLiteral("Blocks")),
+            QVariant(QVariantList{record({{"Inset Offset", "0.000"}}), record({{"Inset Offset", "1.000"}})}));
         QCOMPARE(written.value(QStringLiteral("Components")), QVariant(QVariantList{}));
         QStringList keys;
         collectKeys(written, keys);
@@ -407,8 +413,8 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QList<float>>("rgba");
         QTest::newRow("opaque red") << QVariant("1, 0, 0, 1") << true << QList<float>{1, 0, 0, 1};
-        QTest::newRow("blanks and extra fields") << QVariant(" 0.5 ,0.25,\t0.125 , 0.5, 9") << true
-                                                 << QList<float>{0.5f, 0.25f, 0.125f, 0.5f};
+        QTest::newRow("blanks and extra fields")
+            << QVariant(" 0.5 ,0.25,\t0.125 , 0.5, 9") << true << QList<float>{0.5f, 0.25f, 0.125f, 0.5f};
         QTest::newRow("three fields") << QVariant("1, 0, 0") << false << QList<float>{};
         QTest::newRow("record") << QVariant(QVariantMap{}) << false << QList<float>{};
     }
@@ -468,7 +474,9 @@ private slots:
             font = sw::Font(QString::fromUtf8(data), 12);
             return !data.isEmpty();
         };
-        coders.encodeAttributedString = [](const sw::AttributedString& text) { return text.string().toUtf8(); };
+        coders.encodeAttributedString = [](const sw::AttributedString& text) {
+            return text.string().toUtf8();
+        };
         coders.decodeAttributedString = [](const QByteArray& data, sw::AttributedString& text) {
             text = sw::AttributedString(QString::fromUtf8(data));
             return data != "bad";
@@ -527,8 +535,7 @@ private slots:
         documentType read = kDocumentPostcard;
         QCOMPARE(reader.GetDocumentType(&read), type >= 0);
         QCOMPARE(int(read), type >= 0 ? type : int(kDocumentPostcard));
-        if (type < 0)
-            return;
+        if (type < 0) return;
         CDDArchive writer(true);
         QVERIFY(writer.SetDocumentType(documentType(type)));
         QCOMPARE(writer.objectForKey(QStringLiteral("Document Type")), stored);
@@ -581,12 +588,10 @@ private slots:
         std::function<void(const CDDArchive&)> read = [&](const CDDArchive& archive) {
             ++levels;
             CDDArchive list(false);
-            if (!archive.GetData(ArchiveKey::Components, list))
-                return;
+            if (!archive.GetData(ArchiveKey::Components, list)) return;
             for (int i = 0; i < list.arrayCount(); ++i) {
                 CDDArchive element = list.objectAtIndexInArray(i);
-                if (element.hasDictionary())
-                    read(element);
+                if (element.hasDictionary()) read(element);
             }
         };
         read(top);

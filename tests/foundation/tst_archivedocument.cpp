@@ -3,10 +3,10 @@
 // written back, and must give the same dictionary, also through XML; malformed
 // documents read as missing values.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "platform/PropertyList.h"
-#include "TestSupport.h"
 
 #include <vector>
 
@@ -52,8 +52,7 @@ void ioPen(const CDDArchive& a, double& width, int& style)
 template <typename Body> void ioRecord(const CDDArchive& a, const char* key, bool write, Body body)
 {
     if (a.m_bStoring) {
-        if (!write)
-            return;
+        if (!write) return;
         CDDArchive child(true, a.GetPackageType());
         body(child);
         a.SetData(key, child);
@@ -72,8 +71,7 @@ template <typename T, typename Body>
 void ioList(const CDDArchive& a, const char* key, std::vector<T>& items, bool writeEmpty, Body body)
 {
     if (a.m_bStoring) {
-        if (items.empty() && !writeEmpty)
-            return;
+        if (items.empty() && !writeEmpty) return;
         a.BeginArrayData();
         for (T& item : items) {
             CDDArchive child(true, a.GetPackageType());
@@ -84,13 +82,11 @@ void ioList(const CDDArchive& a, const char* key, std::vector<T>& items, bool wr
         return;
     }
     CDDArchive list(false, a.GetPackageType());
-    if (!a.GetData(key, list))
-        return;
+    if (!a.GetData(key, list)) return;
     for (int i = 0; i < list.arrayCount(); ++i) {
         CDDArchive element = list.objectAtIndexInArray(i);
         T item;
-        if (element.hasDictionary() && body(element, item))
-            items.push_back(std::move(item));
+        if (element.hasDictionary() && body(element, item)) items.push_back(std::move(item));
         element.Dettach();
     }
     list.DettachArray();
@@ -98,13 +94,15 @@ void ioList(const CDDArchive& a, const char* key, std::vector<T>& items, bool wr
 
 // ---- A small model shaped like the kernel's records.
 
-struct Block {
+struct Block
+{
     std::array<double, 4> bounds{};
     double inset = 0;
     bool operator==(const Block&) const = default;
 };
 
-struct Component {
+struct Component
+{
     int classID = -1;
     std::array<double, 4> bounds{};
     double angle = 0;
@@ -126,7 +124,8 @@ struct Component {
     bool operator==(const Component&) const = default;
 };
 
-struct FoldLine {
+struct FoldLine
+{
     double size = 0;
     int type = 0;
     int sizeType = 0;
@@ -134,7 +133,8 @@ struct FoldLine {
     bool operator==(const FoldLine&) const = default;
 };
 
-struct Element {
+struct Element
+{
     documentType type = kDocumentLabel;
     CDDString description;
     double width = 0;
@@ -148,7 +148,8 @@ struct Element {
     bool operator==(const Element&) const = default;
 };
 
-struct Document {
+struct Document
+{
     CDDString paperID;
     bool borders = false;
     bool margins = true;
@@ -159,8 +160,7 @@ struct Document {
 
 bool serialize(const CDDArchive& a, Component& c)
 {
-    if (a.m_bStoring ? !a.SetClassID(c.classID) : !a.GetClassID(&c.classID))
-        return false;
+    if (a.m_bStoring ? !a.SetClassID(c.classID) : !a.GetClassID(&c.classID)) return false;
     switch (c.classID) {
     case 1:
     case 20:
@@ -175,10 +175,8 @@ bool serialize(const CDDArchive& a, Component& c)
             io(a, ArchiveKey::FillingMode, c.fillingMode);
             ioRecord(a, ArchiveKey::FTPicture, !c.picture.empty(), [&](const CDDArchive& child) {
                 Component picture;
-                if (!c.picture.empty())
-                    picture = c.picture.front();
-                if (serialize(child, picture) && !a.m_bStoring)
-                    c.picture = {picture};
+                if (!c.picture.empty()) picture = c.picture.front();
+                if (serialize(child, picture) && !a.m_bStoring) c.picture = {picture};
             });
         }
         return true;
@@ -198,7 +196,8 @@ bool serialize(const CDDArchive& a, Component& c)
             return true;
         });
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -262,8 +261,7 @@ QVariantMap readPlistFixture(const QString& name)
 {
     sw::PropertyList::Error error;
     const auto tree = sw::PropertyList::read(sw::test::readFixture(name), &error);
-    if (!tree)
-        qWarning() << "fixture" << name << "does not parse:" << error.message << "at" << error.offset;
+    if (!tree) qWarning() << "fixture" << name << "does not parse:" << error.message << "at" << error.offset;
     return tree ? tree->toMap() : QVariantMap();
 }
 

@@ -1,7 +1,7 @@
 // Conversion and naming utilities.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: the C library's readers here must not follow the locale.
-#include "foundation/ConversionUtilities.h"
 #include "TestSupport.h"
+#include "foundation/ConversionUtilities.h"
 
 class TestConversion : public QObject
 {
@@ -90,10 +90,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("letters too") << "ab" << "%61%62";
-        QTest::newRow("space") << "a b" << "%61%20%62";
-        QTest::newRow("two-byte character") << "é" << "%c3%a9";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letters too") << "ab"
+                                     << "%61%62";
+        QTest::newRow("space") << "a b"
+                               << "%61%20%62";
+        QTest::newRow("two-byte character") << "é"
+                                            << "%c3%a9";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void urlEncoding()
     {

@@ -1,10 +1,10 @@
 // The drawer's primitives, editing marks, FIM and static services.
 #include "FakeComponent.h"
 #include "PdfReadBack.h"
+#include "TestSupport.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDPen.h"
-#include "TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -39,8 +39,7 @@ QList<int> inkedColumns(const QImage& image, int row, int from, int to)
 {
     QList<int> out;
     for (int x = from; x <= to; ++x)
-        if (!isWhite(image, x, row))
-            out << x;
+        if (!isWhite(image, x, row)) out << x;
     return out;
 }
 
@@ -48,8 +47,7 @@ QList<int> inkedRows(const QImage& image, int column, int from, int to)
 {
     QList<int> out;
     for (int y = from; y <= to; ++y)
-        if (!isWhite(image, column, y))
-            out << y;
+        if (!isWhite(image, column, y)) out << y;
     return out;
 }
 
@@ -159,8 +157,8 @@ private slots:
         const QImage image = paint(1, 40, [&](CDDDrawer& d) {
             const CDDColor fill(0, 0, 1, 1);
             before = d.painter()->transform();
-            d.StrokeAndFillFigure(CDDDrawer::PathTriangle(10, 10, 20, 20, 0, true), 10, 10, 20, 20, angle, nullptr,
-                                  nullptr, &fill, flipX, false);
+            d.StrokeAndFillFigure(CDDDrawer::PathTriangle(10, 10, 20, 20, 0, true), 10, 10, 20, 20, angle,
+                                  nullptr, nullptr, &fill, flipX, false);
             QCOMPARE(d.painter()->transform(), before); // the painter is left as it was
         });
         QCOMPARE(image.pixel(inked), qRgb(0, 0, 255));
@@ -174,13 +172,12 @@ private slots:
             CDDPen pen;
             pen.mWidth = 2;
             pen.mStyle = 1; // 4, 2 times the width: 8 on, 4 off
-            d.StrokeAndFillFigure(CDDDrawer::PathLine(0, 11, 48, 0), 0, 11, 48, 0, 0, &black, &pen, nullptr, false,
-                                  false);
+            d.StrokeAndFillFigure(CDDDrawer::PathLine(0, 11, 48, 0), 0, 11, 48, 0, 0, &black, &pen, nullptr,
+                                  false, false);
         });
         QList<int> expected;
         for (int x = 0; x < 48; ++x)
-            if (x % 12 < 8)
-                expected << x;
+            if (x % 12 < 8) expected << x;
         QCOMPARE(inkedColumns(image, 11, 0, 50), expected);
     }
 
@@ -227,8 +224,8 @@ private slots:
         QCOMPARE(inkedColumns(image, 15, 0, 18), (QList<int>{9, 10, 11}));
         QCOMPARE(image.pixel(10, 15), qRgb(0, 0, 0));
         QCOMPARE(inkedRows(image, 30, 12, 39), (QList<int>{19, 20, 21}));
-        QCOMPARE(inkedRows(image, 10, 0, 39), (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                                           20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+        QCOMPARE(inkedRows(image, 10, 0, 39), (QList<int>{5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                          18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
     }
 
     void pointInPathLeavesThePathAlone_data()
@@ -276,8 +273,7 @@ private slots:
         QCOMPARE(answer, 9);
         QList<int> found;
         for (int i = 0; i < 9; ++i)
-            if (image.pixel(int(4 * (10 + 4.5 * i)), 4 * 30) == qRgb(0, 0, 0))
-                found << i;
+            if (image.pixel(int(4 * (10 + 4.5 * i)), 4 * 30) == qRgb(0, 0, 0)) found << i;
         QCOMPARE(found, bars);
         // Bars rise 45 points from y.
         const int column = 4 * 10;
@@ -382,8 +378,8 @@ private slots:
         }
         QCOMPARE(component.lastScale, scale);
         QVERIFY(!component.lastOnScreen);
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                                      // the border
-        QCOMPARE(image.pixel(int(2 * scale), int(2 * scale)), qRgb(255, 0, 0));      // the component
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                                 // the border
+        QCOMPARE(image.pixel(int(2 * scale), int(2 * scale)), qRgb(255, 0, 0)); // the component
         QCOMPARE(image.pixel(int(100 * scale), int(50 * scale)), qRgb(255, 0, 0));
         QVERIFY(CDDDrawer::dragComponentImage(nullptr, 1).isNull());
     }
@@ -396,8 +392,7 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(component.lastScale, 300 / 72.0);
         QVERIFY(!component.lastOnScreen);
-        if (!PdfReadBack::toolsAvailable())
-            QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Page size")), QStringLiteral("100 x 50 pts"));
         const QImage page = readBack.page(1, 72);

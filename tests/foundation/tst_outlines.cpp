@@ -1,6 +1,6 @@
 // Outline generators of the basic shapes: corner lists, arcs, fill rules.
-#include "foundation/CDDDrawer.h"
 #include "TestSupport.h"
+#include "foundation/CDDDrawer.h"
 
 #include <QPainterPath>
 #include <cmath>
@@ -17,8 +17,7 @@ Points vertices(const QPainterPath& path)
     Points out;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo() || e.isLineTo())
-            out << QPointF(e.x, e.y);
+        if (e.isMoveTo() || e.isLineTo()) out << QPointF(e.x, e.y);
     }
     if (out.size() > 1 && qFuzzyCompare(out.first().x() + 1, out.last().x() + 1) &&
         qFuzzyCompare(out.first().y() + 1, out.last().y() + 1))
@@ -60,43 +59,46 @@ private slots:
         QTest::addColumn<QPainterPath>("path");
         QTest::addColumn<Points>("expected");
         const double x = 10, y = 20, w = 100, h = 50;
-        QTest::newRow("rect") << CDDDrawer::PathRect(x, y, w, h) << Points{{10, 20}, {110, 20}, {110, 70}, {10, 70}};
+        QTest::newRow("rect") << CDDDrawer::PathRect(x, y, w, h)
+                              << Points{{10, 20}, {110, 20}, {110, 70}, {10, 70}};
         QTest::newRow("line") << CDDDrawer::PathLine(x, y, w, h) << Points{{10, 20}, {110, 70}};
         QTest::newRow("hexagon") << CDDDrawer::PathHexagon(x, y, w, h)
                                  << Points{{35, 20}, {85, 20}, {110, 45}, {85, 70}, {35, 70}, {10, 45}};
         QTest::newRow("octagon") << CDDDrawer::PathOctagon(x, y, w, h)
                                  << Points{{35, 20}, {85, 20}, {110, 32.5}, {110, 57.5},
-                                           {85, 70}, {35, 70}, {10, 57.5}, {10, 32.5}};
+                                           {85, 70}, {35, 70}, {10, 57.5},  {10, 32.5}};
         QTest::newRow("cross") << CDDDrawer::PathCross(x, y, w, h)
-                               << Points{{35, 20},   {85, 20},   {85, 32.5}, {110, 32.5}, {110, 57.5}, {85, 57.5},
-                                         {85, 70},   {35, 70},   {35, 57.5}, {10, 57.5},  {10, 32.5},  {35, 32.5}};
+                               << Points{{35, 20},    {85, 20},   {85, 32.5}, {110, 32.5},
+                                         {110, 57.5}, {85, 57.5}, {85, 70},   {35, 70},
+                                         {35, 57.5},  {10, 57.5}, {10, 32.5}, {35, 32.5}};
         QTest::newRow("arrow") << CDDDrawer::PathArrow(x, y, w, h)
-                               << Points{{10, 32.5}, {85, 32.5}, {85, 20}, {110, 45}, {85, 70}, {85, 57.5}, {10, 57.5}};
-        QTest::newRow("two-way arrow")
-            << CDDDrawer::PathTwoWayArrow(x, y, w, h)
-            << Points{{10, 45}, {35, 20}, {35, 32.5}, {85, 32.5}, {85, 20}, {110, 45}, {85, 70}, {85, 57.5}, {35, 57.5}, {35, 70}};
-        QTest::newRow("trapezoid 0.5") << CDDDrawer::PathTrapezoid(x, y, w, h, 0.5)
-                                       << Points{{10, 20}, {110, 20}, {85, 70}, {35, 70}};
-        QTest::newRow("right triangle 0") << CDDDrawer::PathTriangle(x, y, w, h, 0, true)
-                                          << Points{{10, 20}, {10, 70}, {110, 70}};
-        QTest::newRow("right triangle 1") << CDDDrawer::PathTriangle(x, y, w, h, 1, true)
-                                          << Points{{110, 20}, {110, 70}, {10, 70}};
-        QTest::newRow("right triangle 2") << CDDDrawer::PathTriangle(x, y, w, h, 2, true)
-                                          << Points{{110, 20}, {10, 70}, {10, 20}};
-        QTest::newRow("right triangle 3") << CDDDrawer::PathTriangle(x, y, w, h, 3, true)
-                                          << Points{{10, 20}, {110, 20}, {110, 70}};
+                               << Points{{10, 32.5}, {85, 32.5}, {85, 20},  {110, 45},
+                                         {85, 70},   {85, 57.5}, {10, 57.5}};
+        QTest::newRow("two-way arrow") << CDDDrawer::PathTwoWayArrow(x, y, w, h)
+                                       << Points{{10, 45},  {35, 20}, {35, 32.5}, {85, 32.5}, {85, 20},
+                                                 {110, 45}, {85, 70}, {85, 57.5}, {35, 57.5}, {35, 70}};
+        QTest::newRow("trapezoid 0.5")
+            << CDDDrawer::PathTrapezoid(x, y, w, h, 0.5) << Points{{10, 20}, {110, 20}, {85, 70}, {35, 70}};
+        QTest::newRow("right triangle 0")
+            << CDDDrawer::PathTriangle(x, y, w, h, 0, true) << Points{{10, 20}, {10, 70}, {110, 70}};
+        QTest::newRow("right triangle 1")
+            << CDDDrawer::PathTriangle(x, y, w, h, 1, true) << Points{{110, 20}, {110, 70}, {10, 70}};
+        QTest::newRow("right triangle 2")
+            << CDDDrawer::PathTriangle(x, y, w, h, 2, true) << Points{{110, 20}, {10, 70}, {10, 20}};
+        QTest::newRow("right triangle 3")
+            << CDDDrawer::PathTriangle(x, y, w, h, 3, true) << Points{{10, 20}, {110, 20}, {110, 70}};
         QTest::newRow("triangle up") << CDDDrawer::PathTriangle(x, y, w, h, 0, false)
                                      << Points{{60, 20}, {10, 70}, {110, 70}};
-        QTest::newRow("triangle down") << CDDDrawer::PathTriangle(x, y, w, h, 1, false)
-                                       << Points{{60, 70}, {110, 20}, {10, 20}};
-        QTest::newRow("triangle left") << CDDDrawer::PathTriangle(x, y, w, h, 2, false)
-                                       << Points{{10, 45}, {110, 70}, {110, 20}};
-        QTest::newRow("triangle right") << CDDDrawer::PathTriangle(x, y, w, h, 3, false)
-                                        << Points{{110, 45}, {10, 20}, {10, 70}};
-        QTest::newRow("triangle kind 4 degenerate") << CDDDrawer::PathTriangle(x, y, w, h, 4, false)
-                                                    << Points{{0, 0}};
-        QTest::newRow("square polygon n=4") << CDDDrawer::PathPolygon(0, 0, 100, 100, 0, 4)
-                                            << Points{{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+        QTest::newRow("triangle down")
+            << CDDDrawer::PathTriangle(x, y, w, h, 1, false) << Points{{60, 70}, {110, 20}, {10, 20}};
+        QTest::newRow("triangle left")
+            << CDDDrawer::PathTriangle(x, y, w, h, 2, false) << Points{{10, 45}, {110, 70}, {110, 20}};
+        QTest::newRow("triangle right")
+            << CDDDrawer::PathTriangle(x, y, w, h, 3, false) << Points{{110, 45}, {10, 20}, {10, 70}};
+        QTest::newRow("triangle kind 4 degenerate")
+            << CDDDrawer::PathTriangle(x, y, w, h, 4, false) << Points{{0, 0}};
+        QTest::newRow("square polygon n=4")
+            << CDDDrawer::PathPolygon(0, 0, 100, 100, 0, 4) << Points{{50, 0}, {100, 50}, {50, 100}, {0, 50}};
     }
     void polygonal()
     {
@@ -251,7 +253,7 @@ private slots:
         QVERIFY(callout.contains(QPointF(14, 116)));
 
         const QPainterPath wave = CDDDrawer::PathWave(0, 0, 100, 100);
-        const Points expected{{0, 9.9},   {35, -24.5}, {65, 44},  {100, 9.9}, {100, 90.1},
+        const Points expected{{0, 9.9},    {35, -24.5}, {65, 44},  {100, 9.9}, {100, 90.1},
                               {65, 124.5}, {35, 56},    {0, 90.1}, {0, 9.9}};
         QVERIFY(wave.elementCount() >= expected.size());
         for (int i = 0; i < expected.size(); ++i)
@@ -309,7 +311,8 @@ private slots:
         QCOMPARE(moves, 2);
         // The arc starts at angle base - alpha: above the centre facing right, below it facing left.
         const double ex = 60 + (facingLeft ? -1 : 1) * 60 * std::cos(std::asin(30.0 / 60));
-        QVERIFY(near(QPointF(legs.elementAt(0).x, legs.elementAt(0).y), {ex, facingLeft ? 90.0 : 30.0}, 1e-9));
+        QVERIFY(
+            near(QPointF(legs.elementAt(0).x, legs.elementAt(0).y), {ex, facingLeft ? 90.0 : 30.0}, 1e-9));
         const Points v = vertices(legs);
         QVERIFY(v.contains(QPointF(60, 90)));
         QVERIFY(v.contains(QPointF(60, 30)));

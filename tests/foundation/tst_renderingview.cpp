@@ -2,9 +2,9 @@
 // random patterns, document pages, and PDF read back with poppler's tools.
 #include "FakeComponent.h"
 #include "PdfReadBack.h"
+#include "TestSupport.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDRenderableDocument.h"
-#include "TestSupport.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -15,11 +15,12 @@ namespace {
 using Components = CCRenderingView::Components;
 
 CCRenderingView componentsView(const QRectF& frame, float marker, Components front, Components back = {},
-                               bool cutLines = false, int rotateMode = 0, bool fim = false, bool background = false,
-                               const QPainterPath* clip = nullptr, float resolution = 72, bool printing = true)
+                               bool cutLines = false, int rotateMode = 0, bool fim = false,
+                               bool background = false, const QPainterPath* clip = nullptr,
+                               float resolution = 72, bool printing = true)
 {
-    return CCRenderingView(frame, marker, std::move(front), std::move(back), clip, cutLines, rotateMode, false, fim,
-                           printing, background, resolution, nullptr);
+    return CCRenderingView(frame, marker, std::move(front), std::move(back), clip, cutLines, rotateMode,
+                           false, fim, printing, background, resolution, nullptr);
 }
 
 bool isRed(const QImage& image, int x, int y)
@@ -82,14 +83,16 @@ private slots:
         CCRenderingView view = componentsView(QRectF(0, 0, 300, 200), 9, {}, {}, true);
         // At 4 pixels per point the 0.5-point marks are two pixel rows or columns.
         const QImage image = view.image(4);
-        const auto black = [&](double x, double y) { return image.pixel(int(x * 4), int(y * 4)) == qRgb(0, 0, 0); };
+        const auto black = [&](double x, double y) {
+            return image.pixel(int(x * 4), int(y * 4)) == qRgb(0, 0, 0);
+        };
         // Content edges: x = 9 and 291, y = 9 and 191 on the page.
         for (double y : {9.0, 191.0}) {
-            QVERIFY(black(1, y) && black(4.4, y));             // from the page edge to 4.5 before the content
-            QVERIFY(isClear(image, 4 * 5, int(4 * y)));         // the gap
+            QVERIFY(black(1, y) && black(4.4, y));      // from the page edge to 4.5 before the content
+            QVERIFY(isClear(image, 4 * 5, int(4 * y))); // the gap
             QVERIFY(black(296, y) && black(299.5, y));
             QVERIFY(isClear(image, 4 * 294, int(4 * y)));
-            QVERIFY(isClear(image, 4 * 150, int(4 * y)));       // nothing along the content edge
+            QVERIFY(isClear(image, 4 * 150, int(4 * y))); // nothing along the content edge
         }
         for (double x : {9.0, 291.0}) {
             QVERIFY(black(x, 1) && black(x, 4.4));
@@ -142,12 +145,14 @@ private slots:
         QFETCH(bool, printing);
         QStringList log;
         FakeComponent back(0, 0, 5, 5), front1(0, 0, 5, 5), front2(0, 0, 5, 5);
-        back.name = QStringLiteral("back"), front1.name = QStringLiteral("front1"), front2.name = QStringLiteral("front2");
+        back.name = QStringLiteral("back"), front1.name = QStringLiteral("front1"),
+        front2.name = QStringLiteral("front2");
         back.log = front1.log = front2.log = &log;
-        CCRenderingView view = componentsView(QRectF(0, 0, 50, 50), 0, {&front1, &front2}, {&back}, false, 0, false,
-                                              false, nullptr, resolution, printing);
+        CCRenderingView view = componentsView(QRectF(0, 0, 50, 50), 0, {&front1, &front2}, {&back}, false, 0,
+                                              false, false, nullptr, resolution, printing);
         view.image(1);
-        QCOMPARE(log, (QStringList{QStringLiteral("back"), QStringLiteral("front1"), QStringLiteral("front2")}));
+        QCOMPARE(log,
+                 (QStringList{QStringLiteral("back"), QStringLiteral("front1"), QStringLiteral("front2")}));
         QCOMPARE(front1.lastScale, int(resolution) / 72.0);
         QCOMPARE(front1.lastOnScreen, !printing);
         QCOMPARE(view.resolution(), int(resolution));
@@ -167,7 +172,9 @@ private slots:
         CCRenderingView view = componentsView(QRectF(0, 0, contentWidth, 100), 0, {}, {}, false, 0, true);
         const QImage image = view.image(4);
         // FIM A: bars at positions 0, 1, 4, 7, 8 of pitch 4.5, from y = 0 to 45.
-        const auto bar = [&](int i) { return image.pixel(int(4 * (firstBar + 4.5 * i)), 4 * 20) == qRgb(0, 0, 0); };
+        const auto bar = [&](int i) {
+            return image.pixel(int(4 * (firstBar + 4.5 * i)), 4 * 20) == qRgb(0, 0, 0);
+        };
         QVERIFY(bar(0) && bar(1) && !bar(2) && !bar(3) && bar(4) && bar(7) && bar(8));
         QVERIFY(isClear(image, int(4 * firstBar), 4 * 46));
     }
@@ -177,7 +184,8 @@ private slots:
         FakeComponent big(0, 0, 100, 100);
         QPainterPath clip;
         clip.addRect(0, 0, 50, 100);
-        CCRenderingView clipped = componentsView(QRectF(0, 0, 100, 100), 0, {&big}, {}, false, 0, false, false, &clip);
+        CCRenderingView clipped =
+            componentsView(QRectF(0, 0, 100, 100), 0, {&big}, {}, false, 0, false, false, &clip);
         const QImage image = clipped.image(1);
         QVERIFY(isRed(image, 40, 50));
         QVERIFY(isClear(image, 60, 50));
@@ -232,8 +240,7 @@ private slots:
         CCRenderingView view = componentsView(QRectF(0, 0, 300, 200), 9, {&component}, {}, true);
         const QByteArray pdf = view.PDFData();
         QVERIFY(pdf.startsWith("%PDF"));
-        if (!PdfReadBack::toolsAvailable())
-            QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Page size")), QStringLiteral("300 x 200 pts"));
         QCOMPARE(readBack.info(QStringLiteral("Pages")), QStringLiteral("1"));
@@ -262,8 +269,7 @@ private slots:
         QVERIFY(CCRenderingView(QRectF(0, 0, 100, 100), &empty, 0).PDFData().isEmpty());
         QVERIFY(componentsView(QRectF(0, 0, 0, 100), 0, {}).PDFData().isEmpty());
 
-        if (!PdfReadBack::toolsAvailable())
-            QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Pages")), QStringLiteral("2"));
         QCOMPARE(readBack.page(1, 36).pixel(25, 25), qRgb(255, 0, 0));

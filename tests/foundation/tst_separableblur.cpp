@@ -1,6 +1,6 @@
 // The shadow blur: spread, symmetry and conservation of the mask.
-#include "foundation/SeparableBlur.h"
 #include "TestSupport.h"
+#include "foundation/SeparableBlur.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Drop shadows: cache resolution, placement, painting, cache reuse.
 #include "FakeComponent.h"
-#include "foundation/CDDShadow.h"
 #include "TestSupport.h"
+#include "foundation/CDDShadow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +10,8 @@
 namespace {
 
 // A transparent page of size points at the drawer's scale.
-struct Page {
+struct Page
+{
     explicit Page(QSize size, double scale = 1.0)
         : image(size * scale, QImage::Format_ARGB32_Premultiplied), drawer(true)
     {
@@ -243,6 +244,21 @@ private slots:
         page.drawer.m_dScale = 4;
         draw();
         QCOMPARE(c.unturnedCount, 7);
+    }
+
+    void hugeComponentsGetABoundedCache()
+    {
+        // 2000 x 3000 points at 600 dpi would be 16667 x 25000 pixels unbounded.
+        FakeComponent c(0, 0, 2000, 3000);
+        const CDDColor black(0, 0, 0, 1);
+        c.shadow = CDDShadow(10, -10, 0, &black);
+        Page page(QSize(10, 10));
+        page.drawer.m_dScale = 600 / 72.0;
+        c.shadow.draw(&c, &page.drawer, nullptr);
+        QCOMPARE(c.unturnedCount, 1);
+        // 16 M pixels over 2000 x 3000 points: about 1.67 pixels per point.
+        QVERIFY2(c.silhouetteScale > 1.6 && c.silhouetteScale < 1.68,
+                 qPrintable(QString::number(c.silhouetteScale)));
     }
 
     void nothingWithoutComponentOrDrawer()

@@ -1,6 +1,7 @@
 // Value types: strings and their labels, colours, pens (dashes on a stroked
 // path), variants and line data files.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: labels and file reading must not follow the locale.
+#include "TestSupport.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDFile.h"
 #include "foundation/CDDPen.h"
@@ -8,7 +9,6 @@
 #include "foundation/CDDVariant.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
-#include "TestSupport.h"
 
 #include <QColor>
 #include <QImage>
@@ -43,14 +43,12 @@ QList<Interval> strokedPieces(const QPen& pen, qreal length)
 // Dash intervals of a pattern (points) along a line of the given length.
 QList<Interval> expectedPieces(const QList<qreal>& pattern, qreal length)
 {
-    if (pattern.isEmpty())
-        return {{0, length}};
+    if (pattern.isEmpty()) return {{0, length}};
     QList<Interval> pieces;
     qreal x = 0;
     for (int i = 0; x < length; ++i) {
         const qreal step = pattern[i % pattern.size()];
-        if (i % 2 == 0)
-            pieces.append({x, std::min(x + step, length)});
+        if (i % 2 == 0) pieces.append({x, std::min(x + step, length)});
         x += step;
     }
     return pieces;
@@ -126,7 +124,10 @@ private slots:
         QCOMPARE(CDDString::createStringWithCapitalize(text, single)->string(), capitalized);
     }
 
-    void uppercase() { QCOMPARE(CDDString::createStringWithUppercase(QStringLiteral("straße 1"))->string(), "STRASSE 1"); }
+    void uppercase()
+    {
+        QCOMPARE(CDDString::createStringWithUppercase(QStringLiteral("straße 1"))->string(), "STRASSE 1");
+    }
 
     void fieldLabels()
     {
@@ -134,15 +135,21 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("addresses.txt")), "x"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("data.txt")), "x"));
         QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("TextLabel"));
-        QCOMPARE(CDDString::initStringWithCounterFieldParameters(1, 1).string(), QStringLiteral("Counter 1 by 1"));
+        QCOMPARE(CDDString::initStringWithCounterFieldParameters(1, 1).string(),
+                 QStringLiteral("Counter 1 by 1"));
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(-5, 1000).string(),
                  QStringLiteral("Counter -5 by 1000"));
-        QCOMPARE(CDDString::initStringWithFileFieldParameters(CDDString(), 0).string(), QStringLiteral("File Data"));
-        QCOMPARE(CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("none.txt")), 0).string(),
+        QCOMPARE(CDDString::initStringWithFileFieldParameters(CDDString(), 0).string(),
+                 QStringLiteral("File Data"));
+        QCOMPARE(CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("none.txt")), 0)
+                     .string(),
                  QStringLiteral("File doesn't exist"));
-        QCOMPARE(CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("addresses.txt")), 0).string(),
-                 QStringLiteral("addres... Each line"));
-        QCOMPARE(CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("data.txt")), 2).string(),
+        QCOMPARE(
+            CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("addresses.txt")), 0)
+                .string(),
+            QStringLiteral("addres... Each line"));
+        QCOMPARE(CDDString::initStringWithFileFieldParameters(dir.filePath(QStringLiteral("data.txt")), 2)
+                     .string(),
                  QStringLiteral("data.txt Col 2"));
     }
 
@@ -222,7 +229,8 @@ private slots:
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             QVERIFY2(qAbs(pieces[i].first - expected[i].first) < 1e-3 &&
                          qAbs(pieces[i].second - expected[i].second) < 1e-3,
-                     qPrintable(QStringLiteral("dash %1: %2-%3").arg(i).arg(pieces[i].first).arg(pieces[i].second)));
+                     qPrintable(
+                         QStringLiteral("dash %1: %2-%3").arg(i).arg(pieces[i].first).arg(pieces[i].second)));
         }
     }
 
@@ -294,13 +302,20 @@ private slots:
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("piece"); // null: nothing
-        QTest::newRow("empty delimiter is a space") << "x  y" << "" << 2 << "y";
-        QTest::newRow("column beyond gives the last") << "x  y" << "" << 9 << "y";
-        QTest::newRow("first") << "x  y" << "" << 1 << "x";
-        QTest::newRow("delimiter string") << ";a;;b;" << ";" << 2 << "b";
-        QTest::newRow("longer delimiter") << "a<>b<>c" << "<>" << 3 << "c";
-        QTest::newRow("only delimiters") << ";;;" << ";" << 1 << QString();
-        QTest::newRow("column 0 takes the first") << "a;b" << ";" << 0 << "a";
+        QTest::newRow("empty delimiter is a space") << "x  y"
+                                                    << "" << 2 << "y";
+        QTest::newRow("column beyond gives the last") << "x  y"
+                                                      << "" << 9 << "y";
+        QTest::newRow("first") << "x  y"
+                               << "" << 1 << "x";
+        QTest::newRow("delimiter string") << ";a;;b;"
+                                          << ";" << 2 << "b";
+        QTest::newRow("longer delimiter") << "a<>b<>c"
+                                          << "<>" << 3 << "c";
+        QTest::newRow("only delimiters") << ";;;"
+                                         << ";" << 1 << QString();
+        QTest::newRow("column 0 takes the first") << "a;b"
+                                                  << ";" << 0 << "a";
     }
     void fileColumns()
     {
@@ -312,8 +327,7 @@ private slots:
         file.lines = QStringList{line};
         const auto got = file.GetStringFromFile(1, 1, column, delimiter);
         QCOMPARE(bool(got), !piece.isNull());
-        if (got)
-            QCOMPARE(got->string(), piece);
+        if (got) QCOMPARE(got->string(), piece);
     }
 
     void fileDecoding_data()
@@ -323,9 +337,14 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f\ne") << QStringList{"Grüß", "e"};
         QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfGr\xc3\xbc\xc3\x9f") << QStringList{"Grüß"};
         QTest::newRow("Latin-1 fallback") << QByteArray("Gr\xfc\xdf") << QStringList{"Grüß"};
-        QTest::newRow("UTF-16LE BOM") << QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10) << QStringList{"a", "b"};
+        QTest::newRow("UTF-16LE BOM") << QByteArray("\xff\xfe"
+                                                    "a\0\r\0\n\0b\0",
+                                                    10)
+                                      << QStringList{"a", "b"};
         QTest::newRow("UTF-16BE BOM") << QByteArray("\xfe\xff\0a\0\r\0b", 8) << QStringList{"a", "b"};
-        QTest::newRow("CR, CRLF and separators") << QByteArray("a\rb\r\nc\xe2\x80\xa8" "d\xe2\x80\xa9" "e")
+        QTest::newRow("CR, CRLF and separators") << QByteArray("a\rb\r\nc\xe2\x80\xa8"
+                                                               "d\xe2\x80\xa9"
+                                                               "e")
                                                  << QStringList{"a", "b", "c", "d", "e"};
         QTest::newRow("two ends make one empty line") << QByteArray("a\n\n") << QStringList{"a", ""};
         QTest::newRow("CR LF CR is two ends") << QByteArray("a\r\n\rb") << QStringList{"a", "", "b"};

@@ -1,7 +1,7 @@
 // Wrap outlines: growing by the inset, mirroring, turning, attaching.
+#include "TestSupport.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
-#include "TestSupport.h"
 
 #include <numbers>
 
@@ -12,8 +12,8 @@ private:
     static bool nearRect(const QRectF& a, const QRectF& b)
     {
         const double e = 1e-9;
-        return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e && std::abs(a.width() - b.width()) < e &&
-               std::abs(a.height() - b.height()) < e;
+        return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e &&
+               std::abs(a.width() - b.width()) < e && std::abs(a.height() - b.height()) < e;
     }
 
 private slots:
@@ -27,8 +27,10 @@ private slots:
         const QPainterPath rect = CDDDrawer::PathRect(0, 0, 100, 50);
         const double pi = std::numbers::pi;
         QTest::newRow("inset 10") << rect << 10.0 << 0.0 << false << QRectF(-10, -10, 120, 70);
-        QTest::newRow("inset 10, mirrored keeps bounds") << rect << 10.0 << 0.0 << true << QRectF(-10, -10, 120, 70);
-        QTest::newRow("inset 10, quarter turn") << rect << 10.0 << pi / 2 << false << QRectF(15, -35, 70, 120);
+        QTest::newRow("inset 10, mirrored keeps bounds")
+            << rect << 10.0 << 0.0 << true << QRectF(-10, -10, 120, 70);
+        QTest::newRow("inset 10, quarter turn")
+            << rect << 10.0 << pi / 2 << false << QRectF(15, -35, 70, 120);
         QTest::newRow("no inset, no turn") << rect << 0.0 << 0.0 << false << QRectF(0, 0, 100, 50);
         QTest::newRow("flat line grows only along itself")
             << CDDDrawer::PathLine(0, 10, 100, 0) << 5.0 << 0.0 << false << QRectF(-5, 10, 110, 0);

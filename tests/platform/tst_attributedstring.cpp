@@ -242,15 +242,23 @@ private slots:
         QCOMPARE(range, TextRange(4, 9));
     }
 
-    // A long session of random edits, checked after each against a model that
-    // keeps one attribute set per character.
+    // Sessions of random edits, checked after each edit against a model that
+    // keeps one attribute set per character: from an empty text, and on a long
+    // text of thousands of runs (many blocks of the run storage).
+    void randomEditsMatchACharacterModel_data()
+    {
+        QTest::addColumn<int>("initialLength");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("longestEdit");
+        QTest::newRow("from empty") << 0 << 3000 << 3;
+        QTest::newRow("many runs") << 6000 << 1500 << 700;
+    }
     void randomEditsMatchACharacterModel()
     {
+        QFETCH(int, initialLength);
+        QFETCH(int, steps);
+        QFETCH(int, longestEdit);
         QRandomGenerator random(20240607);
-        int maxLength = 0;
-        AttributedString s;
-        QString modelText;
-        std::vector<TextAttributes> model;
         auto randomAttributes = [&random] {
             TextAttributes a;
             if (random.bounded(4))
@@ -264,11 +272,26 @@ private slots:
             return TextRange(start, int(random.bounded(std::min(length - start, longest) + 1)));
         };
 
-        for (int step = 0; step < 3000; ++step) {
+        AttributedString s;
+        QString modelText;
+        std::vector<TextAttributes> model;
+        while (s.length() < initialLength) {
+            const TextAttributes a = randomAttributes();
+            const int count = 1 + int(random.bounded(3));
+            s.append(AttributedString(QString(count, QLatin1Char('i')), a));
+            modelText.append(QString(count, QLatin1Char('i')));
+            model.insert(model.end(), size_t(count), a);
+        }
+        QVERIFY(s.runCount() > 3 * sw::RunArray::MaxBlockRuns || initialLength == 0);
+
+        int maxLength = 0;
+        for (int step = 0; step < steps; ++step) {
             const int n = int(modelText.size());
             const int op = int(random.bounded(5));
-            // Character changes replace little, so the text grows to a few hundred.
-            const TextRange r = randomRange(n, op < 2 ? 3 : 40);
+            // Edits are mostly short, so that an empty text grows and a long one
+            // keeps many runs; now and then one spans many runs.
+            const bool longEdit = random.bounded(40) == 0;
+            const TextRange r = randomRange(n, longEdit ? longestEdit : (op < 2 ? 3 : 12));
             switch (op) {
             case 0: { // plain text
                 const QString text = QString(int(random.bounded(4)), QLatin1Char('p'));
@@ -316,15 +339,45 @@ private slots:
 
             QCOMPARE(s.string(), modelText);
             maxLength = std::max(maxLength, s.length());
-            // Runs must be exactly the model's maximal runs of equal attributes.
-            int expectedRuns = 0;
-            for (size_t i = 0; i < model.size(); ++i)
-                expectedRuns += (i == 0 || model[i] != model[i - 1]);
-            QCOMPARE(s.runCount(), expectedRuns);
-            for (int i = 0; i < s.length(); ++i)
-                QCOMPARE(s.attributesAt(i), model[size_t(i)]);
+            // The runs are exactly the model's longest runs of equal attributes.
+            QList<sw::AttributeRun> expected;
+            for (size_t i = 0; i < model.size(); ++i) {
+                if (i > 0 && model[i] == model[i - 1])
+                    ++expected.last().range.length;
+                else
+                    expected.append(sw::AttributeRun{TextRange(int(i), 1), model[i]});
+            }
+            const QList<sw::AttributeRun> runs = s.runs();
+            QCOMPARE(runs.size(), expected.size());
+            QCOMPARE(s.runCount(), int(expected.size()));
+            for (qsizetype i = 0; i < runs.size(); ++i) {
+                QCOMPARE(runs[i].range, expected[i].range);
+                QCOMPARE(runs[i].attributes, expected[i].attributes);
+            }
+            if (!s.isEmpty()) {
+                const int at = int(random.bounded(s.length()));
+                TextRange found;
+                QCOMPARE(s.attributesAt(at, &found), model[size_t(at)]);
+                const QVariant k = s.attributeAt(K, at, &found);
+                QCOMPARE(k, model[size_t(at)].value(K));
+                int first = at, last = at;
+                while (first > 0 && model[size_t(first - 1)].value(K) == k)
+                    --first;
+                while (last + 1 < int(model.size()) && model[size_t(last + 1)].value(K) == k)
+                    ++last;
+                QCOMPARE(found, TextRange::fromTo(first, last + 1));
+            }
+            // Equal contents in other block layouts compare equal.
+            if (step % 250 == 0) {
+                AttributedString rebuilt;
+                for (const sw::AttributeRun& run : expected)
+                    rebuilt.append(AttributedString(modelText.mid(run.range.location, run.range.length), run.attributes));
+                QVERIFY(rebuilt == s);
+            }
         }
         QVERIFY(maxLength > 200);
+        QVERIFY2(s.runCount() > 2 * sw::RunArray::MaxBlockRuns || initialLength == 0,
+                 qPrintable(QString::number(s.runCount())));
     }
 };
 

@@ -21,8 +21,10 @@ class CCDPaperFormat;
 class ITintwell;
 class QCursor;
 class QPluginLoader;
+class QPointF;
 namespace sw {
 class AttributedString;
+class Font;
 class PaperFormatCatalogue;
 } // namespace sw
 
@@ -78,7 +80,8 @@ public:
     // ---- folders -------------------------------------------------------------------
     // The roots every folder is made from. Tests replace them so that nothing
     // installed on the machine is read.
-    struct Roots {
+    struct Roots
+    {
         QString userLibrary;       // the user's content library
         QString machineLibrary;    // the machine-wide content library
         QString bundleLibrary;     // the shared library unless "FTSharedContentLibraryPath" says otherwise
@@ -90,7 +93,21 @@ public:
     static void setRoots(const Roots& roots);
     static void resetRoots();
 
+    // The shared content library; the folders below are inside it, and empty
+    // when it is not set.
+    static QString sharedContentLibraryPath();
+    static QString clipArtPath();
+    static QString thumbClipArtPath();
+    static QString basicShapePath();
+    static QString maskPath();
+    static QString thumbMaskPath();
+    static QString collagesPath();
+    static QString templatePath();
+    static QString clipArtIndexPath();           // the keyword index of the clip art
+    static QString clipArtCategoriesIndexPath(); // the folder of the category indexes
+    // The user's own content ("My Templates" inside it holds the user's templates).
     static QString userContentLibraryPath();
+    // The machine-wide content library (the shared "My Templates" inside it).
     static QString contentLibraryPath();
     static QString picturePath();
     static QString postArtPath();
@@ -101,6 +118,55 @@ public:
     static QString systemTempPath();
     // The process's private temporary folder (see TempCopies).
     static QString tempPath();
+
+    // ---- settings (user defaults) --------------------------------------------------
+    // "FTMeasurementUnits"; 0 (millimetres) when not stored. The preferences
+    // object stores it at its creation.
+    static int measurementUnits();
+    // "DefaultCountry"; "us", which is then stored, when not stored.
+    static QString defaultCountry();
+    static void setDefaultCountry(const QString& country);
+    // "FTDefaultFont" (a keyed-archive font); the user font of size 10 when it is
+    // not stored or cannot be read. The archive codecs install the decoder.
+    static sw::Font defaultFont();
+    using FontDecoder = std::function<std::optional<sw::Font>(const QByteArray& archive)>;
+    static void setDefaultFontDecoder(FontDecoder decoder);
+    // "FTDesignTab": 1 when not stored.
+    static int openedDesignTab();
+    static void setOpenedDesignTab(int tab);
+    // "FTDesignPane": 1 when not stored; a stored 2 reads as 1.
+    static int openedDesignPicturesPane();
+    static void setOpenedDesignPicturesPane(int pane);
+    // "FTDesignPaneHeight": 470 when not stored.
+    static float openedDesignHeight();
+    static void setOpenedDesignHeight(float height);
+    // "FTColorPanelVisible", "FTFontPanelVisible", "FTPropertiesWindowVisible":
+    // false when not stored; "FTDesignWindowVisible": true.
+    static bool colorPanelVisible();
+    static void setColorPanelVisible(bool visible);
+    static bool fontPanelVisible();
+    static void setFontPanelVisible(bool visible);
+    static bool propertiesWindowVisible();
+    static void setPropertiesWindowVisible(bool visible);
+    static bool designWindowVisible();
+    static void setDesignWindowVisible(bool visible);
+    // "FTCatalogDesignItemId" ("design") and "FTDesignViewItemId" ("clipart"):
+    // the panes a new window opens; the setters ignore a null string and write
+    // the defaults to disk at once.
+    static QString catalogDesignItemId();
+    static void setCatalogDesignItemId(const QString& identifier);
+    static QString designViewItemId();
+    static void setDesignViewItemId(const QString& identifier);
+    // "FTEncodingsKey": the encodings offered for text import, each the decimal
+    // string of a platform encoding number ("-" a separator); the default list
+    // (TextEncodings) is stored on first read.
+    static QStringList getEncodingList();
+
+    // ---- printer calibration ----------------------------------------------------
+    // The print offset in points of a printer from "FTCalibrationDictionary":
+    // (x * 2.85, y * -2.85) of its "x"/"y", or "xd"/"yd" for direct printing on a
+    // disc tray; (0, 0) without an entry, a missing number reading as 0.
+    static QPointF calibrationVectorForPrinter(const QString& printer, bool directPrinting);
 
     // ---- fixed values --------------------------------------------------------------
     static bool orderFirstLast() { return true; }
@@ -117,8 +183,8 @@ public:
     static void setRecentExportSaveType(int type);
 
     // ---- temporary copies of referenced pictures ----------------------------------------
-    // Spec-compatible entry points over sw::TempCopies, which keys every copy by
-    // its source; new code asks TempCopies directly.
+    // The long-standing entry points, over sw::TempCopies, which keys every copy
+    // by its source; new code asks TempCopies directly.
     // Copies `file` into `folder` (created when missing) under its own name.
     static bool copyFilePathToPath(const QString& file, const QString& folder);
     // Whether the temporary folder holds a current copy of `file` afterwards (made
@@ -146,8 +212,9 @@ public:
     // the type; the fixed format of the media type (2 LightScribe, 3 Labelflash,
     // 1 disc tray); the catalogue's format for the type; its first format.
     static std::shared_ptr<const CCDPaperFormat>
-    paperFormatWithDesignElementType(int designElementType, const QString& paperFormatID, const QStringList& otherIDs,
-                                     const QString& prefferedPaperID, int mediaType);
+    paperFormatWithDesignElementType(int designElementType, const QString& paperFormatID,
+                                     const QStringList& otherIDs, const QString& prefferedPaperID,
+                                     int mediaType);
     // The catalogue is borrowed; null removes it (then no format is chosen).
     static void setPaperFormatCatalogue(const sw::PaperFormatCatalogue* catalogue);
     static const sw::PaperFormatCatalogue* paperFormatCatalogue();

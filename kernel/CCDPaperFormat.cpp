@@ -55,10 +55,8 @@ CCDPaperFormat::CCDPaperFormat(const CCDPaperFormat& other)
 
 CCDPaperFormat& CCDPaperFormat::operator=(const CCDPaperFormat& other)
 {
-    if (this != &other) {
-        CCDPaperFormat copy(other);
-        *this = std::move(copy);
-    }
+    if (this != &other)
+        *this = CCDPaperFormat(other);
     return *this;
 }
 

@@ -27,6 +27,8 @@ public:
     // becomes the other's effective page size.
     CCDPaperFormat(const CCDPaperFormat& other);
     CCDPaperFormat& operator=(const CCDPaperFormat& other);
+    CCDPaperFormat(CCDPaperFormat&&) = default;
+    CCDPaperFormat& operator=(CCDPaperFormat&&) = default;
 
     // ---- properties
     QString manufacturer() const { return m_manufacturer; }

@@ -308,6 +308,10 @@ private slots:
         QCOMPARE(*copy.labelAtIndex(0), label);
         copy.labelAtIndex(0)->setX(99);
         QCOMPARE(format.labelAtIndex(0)->x(), 1.0f);
+        CCDPaperFormat assigned;
+        assigned = copy;
+        QCOMPARE(assigned.labelAtIndex(0)->x(), 99.0f);
+        QCOMPARE(assigned.paperSize(), 0);
     }
 
     // What a user format becomes in "FTCustomPaperFormats" and how it reads back.

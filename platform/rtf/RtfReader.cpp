@@ -96,7 +96,9 @@ public:
     {
         if (!m_rtf.startsWith("{\\rtf"))
             return std::nullopt;
+        // The document's own group.
         m_groups.append(Group{});
+        m_pos = 1;
         while (m_pos < m_rtf.size() && !m_failed) {
             const char c = m_rtf[m_pos];
             if (c == '{') {
@@ -290,7 +292,8 @@ private:
             if (font.isValid())
                 attributes.setFont(font);
         }
-        auto color = [this](int index) { return index > 0 && index <= m_colors.size() ? m_colors[index - 1] : QColor(); };
+        // Index 0 is the table's first entry, usually the empty "automatic" one.
+        auto color = [this](int index) { return index > 0 && index < m_colors.size() ? m_colors[index] : QColor(); };
         if (const QColor fg = color(c.foreground); fg.isValid())
             attributes.setForegroundColor(fg);
         if (const QColor bg = color(c.background); bg.isValid())

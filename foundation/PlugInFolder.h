@@ -1,0 +1,27 @@
+#pragma once
+// Where native plug-in code may come from. Plug-ins are loaded only from the
+// installation's own plug-in folders, and only when the file, its folder and the
+// listed folder are owned by root or by the user and writable by no one else:
+// no settings value can point the process at a library to run.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace sw {
+
+class PlugInFolder
+{
+public:
+    // The first folder holding `fileName`; the first folder's path when none
+    // does; empty without folders.
+    static QString locate(const QStringList& folders, const QString& fileName);
+    // Whether `path` lies in one of the folders and may be loaded; *reason says
+    // why not.
+    static bool isTrusted(const QString& path, const QStringList& folders, QString* reason = nullptr);
+    // The plug-in's own metadata (what it gave Q_PLUGIN_METADATA), read from the
+    // file without running its code; empty for an untrusted file or no plug-in.
+    static QJsonObject metaData(const QString& path, const QStringList& folders);
+};
+
+} // namespace sw

@@ -42,8 +42,7 @@ int g_recentExportSaveType = 0;
 
 int baseRandomNumber(int range)
 {
-    if (g_baseRandomNumber == 0)
-        g_baseRandomNumber = int(QRandomGenerator::global()->bounded(range)) + 1;
+    if (g_baseRandomNumber == 0) g_baseRandomNumber = int(QRandomGenerator::global()->bounded(range)) + 1;
     return g_baseRandomNumber;
 }
 
@@ -66,15 +65,13 @@ CAEnvironment::CAEnvironment()
 
 CAEnvironment::~CAEnvironment()
 {
-    if (m_twfLoader)
-        m_twfLoader->unload();
+    if (m_twfLoader) m_twfLoader->unload();
 }
 
 CAEnvironment& CAEnvironment::sharedEnvironment()
 {
     auto& shared = sharedSlot();
-    if (!shared)
-        shared.reset(new CAEnvironment);
+    if (!shared) shared.reset(new CAEnvironment);
     return *shared;
 }
 
@@ -116,8 +113,7 @@ void CAEnvironment::setTerminateLightScribePrintingFlag(bool on)
 
 CAEnvironment::Roots CAEnvironment::roots()
 {
-    if (rootsOverride())
-        return *rootsOverride();
+    if (rootsOverride()) return *rootsOverride();
     Roots roots;
     roots.userLibrary = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     roots.machineLibrary = QStringLiteral("/usr/local/share/Quoinmark Software/Sleevewright");
@@ -127,8 +123,8 @@ CAEnvironment::Roots CAEnvironment::roots()
                             QStringLiteral("Quoinmark Software/Pictorium"));
     roots.plugInFolders.append(QStringLiteral("/usr/local/lib/sleevewright/plugins"));
     if (QCoreApplication::instance())
-        roots.plugInFolders.append(
-            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/sleevewright/plugins")));
+        roots.plugInFolders.append(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                   QStringLiteral("/../lib/sleevewright/plugins")));
     return roots;
 }
 
@@ -243,9 +239,12 @@ int CAEnvironment::defaultUnits()
 QString CAEnvironment::stringForMeasurementUnit(int unit)
 {
     switch (unit) {
-    case 0: return QStringLiteral("mm");
-    case 1: return QStringLiteral("in");
-    default: return QStringLiteral("pt");
+    case 0:
+        return QStringLiteral("mm");
+    case 1:
+        return QStringLiteral("in");
+    default:
+        return QStringLiteral("pt");
     }
 }
 
@@ -264,8 +263,7 @@ void CAEnvironment::setRecentExportSaveType(int type)
 bool CAEnvironment::copyFilePathToPath(const QString& file, const QString& folder)
 {
     const QString name = QFileInfo(file).fileName();
-    if (name.isEmpty() || !QDir().mkpath(folder))
-        return false;
+    if (name.isEmpty() || !QDir().mkpath(folder)) return false;
     return QFile::copy(file, QDir(folder).filePath(name));
 }
 
@@ -283,8 +281,7 @@ bool CAEnvironment::copyFilePathToTempFilePath(const QString& file, const QStrin
 
 bool CAEnvironment::removeFilePathFromTempPath(const QString& path)
 {
-    if (sw::TempCopies::remove(path))
-        return true;
+    if (sw::TempCopies::remove(path)) return true;
     SW_DEBUG_LOG() << QStringLiteral("can't remove '%1' from temp path").arg(path);
     return false;
 }
@@ -293,8 +290,7 @@ QString CAEnvironment::nextTempFileGUIDForPath(const QString& fileName, const QS
 {
     const QString name = sw::TempCopies::freeName(fileName, folder);
     const QString temp = tempPath();
-    if (name.isEmpty() || temp.isEmpty())
-        return QString();
+    if (name.isEmpty() || temp.isEmpty()) return QString();
     return QDir(temp).filePath(name);
 }
 

@@ -80,7 +80,8 @@ public:
     // ---- folders -------------------------------------------------------------------
     // The roots every folder is made from. Tests replace them so that nothing
     // installed on the machine is read.
-    struct Roots {
+    struct Roots
+    {
         QString userLibrary;       // the user's content library
         QString machineLibrary;    // the machine-wide content library
         QString bundleLibrary;     // the shared library unless "FTSharedContentLibraryPath" says otherwise
@@ -182,8 +183,8 @@ public:
     static void setRecentExportSaveType(int type);
 
     // ---- temporary copies of referenced pictures ----------------------------------------
-    // Spec-compatible entry points over sw::TempCopies, which keys every copy by
-    // its source; new code asks TempCopies directly.
+    // The long-standing entry points, over sw::TempCopies, which keys every copy
+    // by its source; new code asks TempCopies directly.
     // Copies `file` into `folder` (created when missing) under its own name.
     static bool copyFilePathToPath(const QString& file, const QString& folder);
     // Whether the temporary folder holds a current copy of `file` afterwards (made
@@ -211,8 +212,9 @@ public:
     // the type; the fixed format of the media type (2 LightScribe, 3 Labelflash,
     // 1 disc tray); the catalogue's format for the type; its first format.
     static std::shared_ptr<const CCDPaperFormat>
-    paperFormatWithDesignElementType(int designElementType, const QString& paperFormatID, const QStringList& otherIDs,
-                                     const QString& prefferedPaperID, int mediaType);
+    paperFormatWithDesignElementType(int designElementType, const QString& paperFormatID,
+                                     const QStringList& otherIDs, const QString& prefferedPaperID,
+                                     int mediaType);
     // The catalogue is borrowed; null removes it (then no format is chosen).
     static void setPaperFormatCatalogue(const sw::PaperFormatCatalogue* catalogue);
     static const sw::PaperFormatCatalogue* paperFormatCatalogue();

@@ -22,8 +22,7 @@ void outline(QPainter& p, const QPainterPath& path, bool fillBlack = false)
     p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
     p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (fillBlack)
-        p.setBrush(Qt::black);
+    if (fillBlack) p.setBrush(Qt::black);
     p.drawPath(path);
 }
 
@@ -96,10 +95,18 @@ QImage drawCursorImage(int kind)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (kind) {
-    case 0: outline(p, doubleArrow(0)); break;
-    case 1: outline(p, doubleArrow(90)); break;
-    case 2: outline(p, doubleArrow(45)); break;
-    case 3: outline(p, doubleArrow(-45)); break;
+    case 0:
+        outline(p, doubleArrow(0));
+        break;
+    case 1:
+        outline(p, doubleArrow(90));
+        break;
+    case 2:
+        outline(p, doubleArrow(45));
+        break;
+    case 3:
+        outline(p, doubleArrow(-45));
+        break;
     case 4: { // box: a cross hair beside a small frame
         QPainterPath path = crossAt(5, 6, 4);
         path.addRect(QRectF(9.5, 10.5, 5, 4));
@@ -113,8 +120,12 @@ QImage drawCursorImage(int kind)
         outline(p, path);
         break;
     }
-    case 8: outline(p, hand(false)); break;
-    case 9: outline(p, hand(true)); break;
+    case 8:
+        outline(p, hand(false));
+        break;
+    case 9:
+        outline(p, hand(true));
+        break;
     case 10: { // text continue: an arrow and three lines of text
         QPainterPath path = arrowAt(0.5, 0.5);
         for (qreal y : {9.5, 12.0, 14.5}) {
@@ -152,25 +163,24 @@ QImage drawCursorImage(int kind)
         outline(p, path);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return image;
 }
 
 QCursor makeCursor(int kind)
 {
-    struct HotSpot {
+    struct HotSpot
+    {
         int x, y;
     };
-    static const std::map<int, HotSpot> hotSpots{{0, {7, 7}},  {1, {7, 7}},  {2, {7, 7}},  {3, {7, 7}},
-                                                 {4, {5, 6}},  {5, {6, 6}},  {8, {5, 6}},  {9, {5, 6}},
-                                                 {10, {0, 0}}, {11, {0, 0}}, {12, {11, 4}}, {13, {4, 4}},
-                                                 {14, {6, 6}}};
-    if (kind == 6)
-        return QCursor(Qt::IBeamCursor);
+    static const std::map<int, HotSpot> hotSpots{
+        {0, {7, 7}}, {1, {7, 7}},  {2, {7, 7}},  {3, {7, 7}},   {4, {5, 6}},  {5, {6, 6}}, {8, {5, 6}},
+        {9, {5, 6}}, {10, {0, 0}}, {11, {0, 0}}, {12, {11, 4}}, {13, {4, 4}}, {14, {6, 6}}};
+    if (kind == 6) return QCursor(Qt::IBeamCursor);
     const auto it = hotSpots.find(kind);
-    if (it == hotSpots.end())
-        return QCursor(Qt::ArrowCursor);
+    if (it == hotSpots.end()) return QCursor(Qt::ArrowCursor);
     return QCursor(QPixmap::fromImage(drawCursorImage(kind)), it->second.x, it->second.y);
 }
 
@@ -179,12 +189,9 @@ QCursor makeCursor(int kind)
 const QCursor& CAEnvironment::cursorFromType(int kind)
 {
     // Every kind without a cursor of its own shares the arrow's entry.
-    if (kind < 0 || kind > 14)
-        kind = 7;
+    if (kind < 0 || kind > 14) kind = 7;
     static std::map<int, QCursor> cache;
     auto it = cache.find(kind);
-    if (it == cache.end())
-        it = cache.emplace(kind, makeCursor(kind)).first;
+    if (it == cache.end()) it = cache.emplace(kind, makeCursor(kind)).first;
     return it->second;
 }
-

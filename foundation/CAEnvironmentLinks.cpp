@@ -14,11 +14,9 @@ namespace {
 
 bool openLink(const QString& link)
 {
-    if (link.isEmpty())
-        return false;
+    if (link.isEmpty()) return false;
     const QUrl url = QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return false;
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
     return sw::Workspace::openUrl(url);
 }
 
@@ -53,19 +51,25 @@ QString describe(const QVariant& value, int depth)
             items << indent + describe(item, depth + 1);
         return QStringLiteral("(\n") + items.join(QStringLiteral(",\n")) + u'\n' + closing + u')';
     }
-    case QMetaType::QByteArray: return u'<' + QString::fromLatin1(value.toByteArray().toHex()) + u'>';
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODate);
-    default: break;
+    case QMetaType::QByteArray:
+        return u'<' + QString::fromLatin1(value.toByteArray().toHex()) + u'>';
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    default:
+        break;
     }
     QString text = value.toString();
-    static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.$:/");
+    static const QString plain =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.$:/");
     bool quoted = text.isEmpty();
     for (QChar c : text)
         quoted = quoted || !plain.contains(c);
-    if (!quoted)
-        return text;
-    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
+    if (!quoted) return text;
+    text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'"', QStringLiteral("\\\""))
+        .replace(u'\n', QStringLiteral("\\n"));
     return u'"' + text + u'"';
 }
 
@@ -119,8 +123,7 @@ bool CAEnvironment::gotoFacetforge()
 bool CAEnvironment::checkUpdates()
 {
     const QString format = infoString("FTCheckUpdateURL");
-    if (format.isEmpty())
-        return false;
+    if (format.isEmpty()) return false;
     // English is the application's one localization.
     return openLink(substituteArguments(
         format, {escaped(bundleVersion()), QString::number(38), escaped(QStringLiteral("en"))}));
@@ -129,8 +132,7 @@ bool CAEnvironment::checkUpdates()
 bool CAEnvironment::sendFeedBack()
 {
     const QString address = infoString("FTFeedbackMailURL");
-    if (address.isEmpty())
-        return false;
+    if (address.isEmpty()) return false;
     return openLink(address + escaped(bundleVersion()) + u')');
 }
 
@@ -138,10 +140,9 @@ bool CAEnvironment::sendPaperFormat(const CCDPaperFormat* format)
 {
     const sw::PaperFormatCatalogue* catalogue = paperFormatCatalogue();
     const QString address = infoString("FTPaperMailURL");
-    if (!format || !catalogue || address.isEmpty())
-        return false;
+    if (!format || !catalogue || address.isEmpty()) return false;
     const QString body = swTr("Printer: write your printer model here...") + u'\n' +
-                         swTr("Paper: write original paper name here...") + u'\n' + swTr("Description:") + u'\n' +
-                         describe(catalogue->dictionaryFromPaperFormat(*format), 0);
+                         swTr("Paper: write original paper name here...") + u'\n' + swTr("Description:") +
+                         u'\n' + describe(catalogue->dictionaryFromPaperFormat(*format), 0);
     return openLink(address + QStringLiteral("&body=") + escaped(body));
 }

@@ -23,8 +23,7 @@ ITintwell* CAEnvironment::createTWFPlugInInstance()
     const QString path = plugInTWFPath();
     const QStringList folders = roots().plugInFolders;
     QString reason;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return nullptr;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
     if (!sw::PlugInFolder::isTrusted(path, folders, &reason)) {
         SW_LOG() << "image-filter plug-in not loaded:" << reason;
         return nullptr;
@@ -34,7 +33,8 @@ ITintwell* CAEnvironment::createTWFPlugInInstance()
     ITintwell* instance = qobject_cast<ITintwell*>(root);
     if (!instance) {
         SW_LOG() << "image-filter plug-in not usable:"
-                 << (root ? QStringLiteral("%1 is no image-filter plug-in").arg(path) : loader->errorString());
+                 << (root ? QStringLiteral("%1 is no image-filter plug-in").arg(path)
+                          : loader->errorString());
         loader->unload();
         return nullptr;
     }
@@ -45,8 +45,7 @@ ITintwell* CAEnvironment::createTWFPlugInInstance()
 ITintwell* CAEnvironment::sharedTWFInstance()
 {
     CAEnvironment& shared = sharedEnvironment();
-    if (!shared.m_twfInstance)
-        shared.m_twfInstance = shared.createTWFPlugInInstance();
+    if (!shared.m_twfInstance) shared.m_twfInstance = shared.createTWFPlugInInstance();
     return shared.m_twfInstance;
 }
 

@@ -10,8 +10,8 @@
 
 namespace sw {
 
-template <class Image>
-struct FullSizedImageHooks {
+template <class Image> struct FullSizedImageHooks
+{
     // The registry's image of a name.
     std::function<Image(const QString& name)> registered;
     std::function<void(const QString& name, const Image& image)> registerImage;
@@ -38,28 +38,22 @@ bool isHemeraFile(const QString& name);
 // The registered full-size image, else the clip-art file, else the photo
 // library's picture; what is found is registered under the cache name. Empty
 // for an empty name or when nothing is found.
-template <class Image>
-Image loadFullSizedImage(const QString& name, const FullSizedImageHooks<Image>& hooks)
+template <class Image> Image loadFullSizedImage(const QString& name, const FullSizedImageHooks<Image>& hooks)
 {
-    if (name.isEmpty())
-        return Image();
+    if (name.isEmpty()) return Image();
     const QString cacheName = FullSizedImage::cacheName(name);
     if (hooks.registered)
-        if (Image image = hooks.registered(cacheName))
-            return image;
+        if (Image image = hooks.registered(cacheName)) return image;
     Image image;
     const QString file = FullSizedImage::clipArtFile(name);
     const auto& reader = FullSizedImage::isHemeraFile(name) ? hooks.readClipArt : hooks.readImageFile;
-    if (!file.isEmpty() && reader)
-        image = reader(file);
+    if (!file.isEmpty() && reader) image = reader(file);
     if (!image && hooks.photoLibraryPath && hooks.referToFile) {
         const QString path = hooks.photoLibraryPath(name);
-        if (path.isEmpty())
-            return Image();
+        if (path.isEmpty()) return Image();
         image = hooks.referToFile(path);
     }
-    if (image && hooks.registerImage)
-        hooks.registerImage(cacheName, image);
+    if (image && hooks.registerImage) hooks.registerImage(cacheName, image);
     return image;
 }
 

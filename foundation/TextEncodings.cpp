@@ -17,7 +17,8 @@ constexpr int fromCoreFoundation(unsigned cfNumber)
     return int(0x80000000u | cfNumber);
 }
 
-struct Encoding {
+struct Encoding
+{
     int number;
     const char* name;  // English display name, key of the strings table
     const char* iconv; // nullptr: decoded by Qt
@@ -44,8 +45,7 @@ const std::array<Encoding, 13> kEncodings{{
 const Encoding* find(int number)
 {
     for (const Encoding& encoding : kEncodings)
-        if (encoding.number == number)
-            return &encoding;
+        if (encoding.number == number) return &encoding;
     return nullptr;
 }
 
@@ -69,11 +69,12 @@ std::optional<QString> decodeWithIconv(const QByteArray& bytes, const char* char
     iconv_close(cd);
     if (!ok) {
         if (error)
-            *error = failure == EILSEQ || failure == EINVAL
-                         ? QStringLiteral("the text is not valid %1 at byte %2")
-                               .arg(QLatin1String(charset))
-                               .arg(bytes.size() - qsizetype(inLeft))
-                         : QStringLiteral("the text could not be converted from %1").arg(QLatin1String(charset));
+            *error =
+                failure == EILSEQ || failure == EINVAL
+                    ? QStringLiteral("the text is not valid %1 at byte %2")
+                          .arg(QLatin1String(charset))
+                          .arg(bytes.size() - qsizetype(inLeft))
+                    : QStringLiteral("the text could not be converted from %1").arg(QLatin1String(charset));
         return std::nullopt;
     }
     out.truncate(out.size() - qsizetype(outLeft));
@@ -94,8 +95,7 @@ std::optional<int> TextEncodings::numberFromEntry(const QString& entry)
 {
     bool ok = false;
     const int number = entry.trimmed().toInt(&ok);
-    if (ok)
-        return number;
+    if (ok) return number;
     return std::nullopt;
 }
 
@@ -114,17 +114,14 @@ std::optional<QString> TextEncodings::decode(const QByteArray& bytes, int encodi
 {
     const Encoding* found = find(encoding);
     if (!found) {
-        if (error)
-            *error = QStringLiteral("unknown text encoding %1").arg(encoding);
+        if (error) *error = QStringLiteral("unknown text encoding %1").arg(encoding);
         return std::nullopt;
     }
-    if (found->iconv)
-        return decodeWithIconv(bytes, found->iconv, error);
+    if (found->iconv) return decodeWithIconv(bytes, found->iconv, error);
     QStringDecoder decoder(found->qt);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        if (error)
-            *error = QStringLiteral("the text is not valid %1").arg(swTr(found->name));
+        if (error) *error = QStringLiteral("the text is not valid %1").arg(swTr(found->name));
         return std::nullopt;
     }
     return text;

@@ -1,5 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "platform/VariantNumbers.h"
+
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 
@@ -24,30 +26,12 @@ const QString kDebugModeKey = QStringLiteral("FTDebugMode");
 
 bool isNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericVariant(value);
 }
 
 bool isReal(const QVariant& value)
 {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    return isRealVariant(value);
 }
 
 int skipSpace(const QString& text, int i)

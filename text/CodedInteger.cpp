@@ -1,5 +1,7 @@
 #include "text/CodedInteger.h"
 
+#include "platform/VariantNumbers.h"
+
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -31,32 +33,9 @@ int fromString(const QString& text)
     return clampedInt(negative ? -value : value);
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int fromNumber(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+    if (sw::isRealVariant(value)) {
         const double d = value.toDouble();
         if (std::isnan(d))
             return 0;
@@ -71,7 +50,7 @@ int fromNumber(const QVariant& value)
 
 int intValue(const QVariant& value)
 {
-    if (isNumber(value))
+    if (sw::isNumericVariant(value))
         return fromNumber(value);
     if (value.typeId() == QMetaType::QString)
         return fromString(value.toString());
@@ -82,7 +61,7 @@ int intValue(const QVariant& value)
 
 std::optional<int> decode(const QVariant& coded)
 {
-    if (!isNumber(coded))
+    if (!sw::isNumericVariant(coded))
         return std::nullopt;
     return fromNumber(coded);
 }

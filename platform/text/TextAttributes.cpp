@@ -1,5 +1,7 @@
 #include "platform/text/TextAttributes.h"
 
+#include "platform/VariantNumbers.h"
+
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphStyle.h"
@@ -44,25 +46,7 @@ double TextAttributes::number(const QString& name, double fallback) const
     auto it = m_values.constFind(name);
     if (it == m_values.constEnd())
         return fallback;
-    switch (it->typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-        return it->toDouble();
-    default:
-        return fallback;
-    }
+    return isNumericVariant(*it) ? it->toDouble() : fallback;
 }
 
 IdentityValuePtr TextAttributes::identityValue(const QString& name) const

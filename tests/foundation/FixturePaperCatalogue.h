@@ -10,7 +10,8 @@
 
 namespace sw::test {
 
-struct FixtureFormat {
+struct FixtureFormat
+{
     QString id;
     QList<int> labelTypes;       // the label array's types
     QList<int> labelFormatTypes; // what labelFormatWithType finds a label for
@@ -22,10 +23,7 @@ class FixtureCatalogue : public sw::PaperFormatCatalogue
 public:
     std::vector<std::shared_ptr<FixtureFormat>> builtIn, custom;
 
-    static QString idOf(const CCDPaperFormat* format)
-    {
-        return format ? unwrap(*format).id : QString();
-    }
+    static QString idOf(const CCDPaperFormat* format) { return format ? unwrap(*format).id : QString(); }
 
     Format paperFormatById(const QString& id) const override { return find(builtIn, id); }
     Format customFormatByID(const QString& id) const override { return find(custom, id); }
@@ -41,8 +39,7 @@ public:
     {
         for (const auto* list : {&builtIn, &custom})
             for (const auto& format : *list)
-                if (!format->direct && format->labelTypes.contains(type))
-                    return wrap(format);
+                if (!format->direct && format->labelTypes.contains(type)) return wrap(format);
         return nullptr;
     }
     Format firstFormat() const override { return builtIn.empty() ? nullptr : wrap(builtIn.front()); }
@@ -63,17 +60,15 @@ private:
     static Format find(const std::vector<std::shared_ptr<FixtureFormat>>& list, const QString& id)
     {
         for (const auto& format : list)
-            if (!id.isEmpty() && format->id == id)
-                return wrap(format);
+            if (!id.isEmpty() && format->id == id) return wrap(format);
         return nullptr;
     }
 };
 
-inline std::shared_ptr<FixtureFormat> format(const QString& id, QList<int> labels, QList<int> labelFormats = {},
-                                      bool direct = false)
+inline std::shared_ptr<FixtureFormat> format(const QString& id, QList<int> labels,
+                                             QList<int> labelFormats = {}, bool direct = false)
 {
-    if (labelFormats.isEmpty())
-        labelFormats = labels;
+    if (labelFormats.isEmpty()) labelFormats = labels;
     return std::make_shared<FixtureFormat>(FixtureFormat{id, labels, labelFormats, direct});
 }
 

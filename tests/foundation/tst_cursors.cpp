@@ -1,6 +1,6 @@
 // Cursors by kind: drawn once, with the hot spots the editing tools aim with.
-#include "foundation/CAEnvironment.h"
 #include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
 
 #include <QCursor>
 #include <QImage>
@@ -15,7 +15,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QPoint>("hotSpot");
         const int kinds[] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14};
-        const QPoint spots[] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {5, 6}, {6, 6}, {5, 6},
+        const QPoint spots[] = {{7, 7}, {7, 7}, {7, 7}, {7, 7},  {5, 6}, {6, 6}, {5, 6},
                                 {5, 6}, {0, 0}, {0, 0}, {11, 4}, {4, 4}, {6, 6}};
         for (int i = 0; i < 13; ++i)
             QTest::addRow("kind %d", kinds[i]) << kinds[i] << spots[i];

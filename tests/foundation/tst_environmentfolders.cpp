@@ -1,7 +1,7 @@
 // Folder locations: the Linux places of the content libraries, every one made
 // from a root the tests can replace, and nothing created by asking.
-#include "foundation/CAEnvironment.h"
 #include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,15 +52,18 @@ private slots:
         QTest::newRow("machine library") << CAEnvironment::contentLibraryPath() << "/m/lib";
         QTest::newRow("shared library") << CAEnvironment::sharedContentLibraryPath() << "/b/BundleLibrary";
         QTest::newRow("clip art") << CAEnvironment::clipArtPath() << "/b/BundleLibrary/ClipArt/Images";
-        QTest::newRow("clip-art thumbnails") << CAEnvironment::thumbClipArtPath()
-                                             << "/b/BundleLibrary/ClipArt/Thumbnails";
+        QTest::newRow("clip-art thumbnails")
+            << CAEnvironment::thumbClipArtPath() << "/b/BundleLibrary/ClipArt/Thumbnails";
         QTest::newRow("basic shapes") << CAEnvironment::basicShapePath() << "/b/BundleLibrary/BasicShapes";
         QTest::newRow("masks") << CAEnvironment::maskPath() << "/b/BundleLibrary/Masks/Images";
-        QTest::newRow("mask thumbnails") << CAEnvironment::thumbMaskPath() << "/b/BundleLibrary/Masks/Thumbnails";
-        QTest::newRow("collages") << CAEnvironment::collagesPath() << "/b/BundleLibrary/Sleevewright/Collages";
-        QTest::newRow("templates") << CAEnvironment::templatePath() << "/b/BundleLibrary/Sleevewright/Templates";
-        QTest::newRow("clip-art index") << CAEnvironment::clipArtIndexPath()
-                                        << "/b/BundleLibrary/ClipArt/English.lproj/clipart.idx";
+        QTest::newRow("mask thumbnails")
+            << CAEnvironment::thumbMaskPath() << "/b/BundleLibrary/Masks/Thumbnails";
+        QTest::newRow("collages") << CAEnvironment::collagesPath()
+                                  << "/b/BundleLibrary/Sleevewright/Collages";
+        QTest::newRow("templates") << CAEnvironment::templatePath()
+                                   << "/b/BundleLibrary/Sleevewright/Templates";
+        QTest::newRow("clip-art index")
+            << CAEnvironment::clipArtIndexPath() << "/b/BundleLibrary/ClipArt/English.lproj/clipart.idx";
         QTest::newRow("category indexes") << CAEnvironment::clipArtCategoriesIndexPath()
                                           << "/b/BundleLibrary/ClipArt/English.lproj/CategoriesIndex";
         QTest::newRow("pictures") << CAEnvironment::picturePath() << "/r/Pictures";

@@ -1,8 +1,8 @@
 // The shared environment object: default paper by printer or locale, the
 // first-launch flag, import counters and stop flags.
+#include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
-#include "TestSupport.h"
 
 #include <QLocale>
 #include <atomic>
@@ -40,8 +40,7 @@ private slots:
         QFETCH(int, units);
         QLocale::setDefault(QLocale(locale));
         CAEnvironment::setDefaultPaperSizeSource([printer]() -> std::optional<QSizeF> {
-            if (printer.isEmpty())
-                return std::nullopt;
+            if (printer.isEmpty()) return std::nullopt;
             return printer;
         });
         QCOMPARE(CAEnvironment::sharedEnvironment().defSize(), paper);

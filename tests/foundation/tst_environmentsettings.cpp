@@ -2,11 +2,11 @@
 // stored, which readers store their default, stored values of other types,
 // printer calibration and the shared library chosen by the user.
 // Numbers must not follow the locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE.
+#include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/text/Font.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +62,7 @@ const QList<QPair<QString, Reader>>& readers()
 Reader readerOf(const QString& key)
 {
     for (const auto& [name, reader] : readers())
-        if (name == key)
-            return reader;
+        if (name == key) return reader;
     return nullptr;
 }
 } // namespace
@@ -90,8 +89,9 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("writtenBack");
-        const QStringList encodings{"10", "4", "30", "12", "5", "-2147483133", "-2147483121", "-2147483647", "8",
-                                    "-2147483646", "-2147483641", "11", "-2147481086"};
+        const QStringList encodings{"10",          "4",           "30",          "12", "5",
+                                    "-2147483133", "-2147483121", "-2147483647", "8",  "-2147483646",
+                                    "-2147483641", "11",          "-2147481086"};
         QTest::newRow("units") << "FTMeasurementUnits" << QVariant(0) << false;
         QTest::newRow("country") << "DefaultCountry" << QVariant("us") << true;
         QTest::newRow("design tab") << "FTDesignTab" << QVariant(1) << false;
@@ -130,7 +130,8 @@ private slots:
         QTest::newRow("points") << "FTMeasurementUnits" << QVariant(2) << QVariant(2);
         QTest::newRow("tab as text") << "FTDesignTab" << QVariant("4") << QVariant(4);
         QTest::newRow("flag as text") << "FTColorPanelVisible" << QVariant("YES") << QVariant(true);
-        QTest::newRow("design window hidden") << "FTDesignWindowVisible" << QVariant(false) << QVariant(false);
+        QTest::newRow("design window hidden")
+            << "FTDesignWindowVisible" << QVariant(false) << QVariant(false);
         QTest::newRow("pane height") << "FTDesignPaneHeight" << QVariant(300.5) << QVariant(300.5);
         QTest::newRow("country kept") << "DefaultCountry" << QVariant("de") << QVariant("de");
         QTest::newRow("catalogue tab") << "FTCatalogDesignItemId" << QVariant("music") << QVariant("music");
@@ -185,18 +186,22 @@ private slots:
         QTest::addColumn<bool>("direct");
         QTest::addColumn<QPointF>("offset");
         const QVariantMap ordinary{{"x", 1}, {"y", 2}};
-        QTest::newRow("ordinary printing") << QVariant(QVariantMap{{"Printer A", ordinary}}) << false
-                                           << QPointF(2.85, -5.7);
-        QTest::newRow("direct without xd and yd") << QVariant(QVariantMap{{"Printer A", ordinary}}) << true
-                                                  << QPointF(0, 0);
-        QTest::newRow("direct") << QVariant(QVariantMap{{"Printer A", QVariantMap{{"x", 1}, {"xd", 1.5}, {"yd", -1}}}})
+        QTest::newRow("ordinary printing")
+            << QVariant(QVariantMap{{"Printer A", ordinary}}) << false << QPointF(2.85, -5.7);
+        QTest::newRow("direct without xd and yd")
+            << QVariant(QVariantMap{{"Printer A", ordinary}}) << true << QPointF(0, 0);
+        QTest::newRow("direct") << QVariant(QVariantMap{
+                                       {"Printer A", QVariantMap{{"x", 1}, {"xd", 1.5}, {"yd", -1}}}})
                                 << true << QPointF(4.275, 2.85);
         QTest::newRow("missing y") << QVariant(QVariantMap{{"Printer A", QVariantMap{{"x", -2}}}}) << false
                                    << QPointF(-5.7, 0);
-        QTest::newRow("numbers as text") << QVariant(QVariantMap{{"Printer A", QVariantMap{{"x", "0.5"}, {"y", "1"}}}})
-                                         << false << QPointF(1.425, -2.85);
-        QTest::newRow("other printer only") << QVariant(QVariantMap{{"Printer B", ordinary}}) << false << QPointF(0, 0);
-        QTest::newRow("entry is no dictionary") << QVariant(QVariantMap{{"Printer A", 5}}) << false << QPointF(0, 0);
+        QTest::newRow("numbers as text")
+            << QVariant(QVariantMap{{"Printer A", QVariantMap{{"x", "0.5"}, {"y", "1"}}}}) << false
+            << QPointF(1.425, -2.85);
+        QTest::newRow("other printer only")
+            << QVariant(QVariantMap{{"Printer B", ordinary}}) << false << QPointF(0, 0);
+        QTest::newRow("entry is no dictionary")
+            << QVariant(QVariantMap{{"Printer A", 5}}) << false << QPointF(0, 0);
         QTest::newRow("not stored") << QVariant() << false << QPointF(0, 0);
         QTest::newRow("not a dictionary") << QVariant("x") << false << QPointF(0, 0);
     }
@@ -205,8 +210,7 @@ private slots:
         QFETCH(QVariant, dictionary);
         QFETCH(bool, direct);
         QFETCH(QPointF, offset);
-        if (dictionary.isValid())
-            defaults().setObject(dictionary, "FTCalibrationDictionary");
+        if (dictionary.isValid()) defaults().setObject(dictionary, "FTCalibrationDictionary");
         const QPointF vector = CAEnvironment::calibrationVectorForPrinter("Printer A", direct);
         QVERIFY2(near(vector, offset), qPrintable(QString("(%1, %2)").arg(vector.x()).arg(vector.y())));
     }
@@ -242,8 +246,7 @@ private slots:
         defaults().setObject(QByteArray("archived font"), "FTDefaultFont");
         QCOMPARE(CAEnvironment::defaultFont(), user); // nothing installed to read it
         CAEnvironment::setDefaultFontDecoder([](const QByteArray& data) -> std::optional<sw::Font> {
-            if (data != "archived font")
-                return std::nullopt;
+            if (data != "archived font") return std::nullopt;
             return sw::Font("DejaVuSerif-Bold", 14);
         });
         QCOMPARE(CAEnvironment::defaultFont(), sw::Font("DejaVuSerif-Bold", 14));

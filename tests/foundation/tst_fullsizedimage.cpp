@@ -1,8 +1,8 @@
 // Full-size pictures: registry first, then the clip-art folder, then the photo
 // library; found pictures are registered under the "FULLSIZE_" name.
+#include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/FullSizedImage.h"
-#include "TestSupport.h"
 
 #include <QMap>
 #include <memory>
@@ -67,14 +67,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("clip-art reader") << "Animals/cat.hpi"
-                                         << QStringList{"hpi /lib/ClipArt/Images/Animals/cat.hpi",
-                                                        "register FULLSIZE_Animals/cat.hpi"};
-        QTest::newRow("extension in any case") << "DOG.HPI"
-                                               << QStringList{"hpi /lib/ClipArt/Images/DOG.HPI",
-                                                              "register FULLSIZE_DOG.HPI"};
+        QTest::newRow("clip-art reader")
+            << "Animals/cat.hpi"
+            << QStringList{"hpi /lib/ClipArt/Images/Animals/cat.hpi", "register FULLSIZE_Animals/cat.hpi"};
+        QTest::newRow("extension in any case")
+            << "DOG.HPI" << QStringList{"hpi /lib/ClipArt/Images/DOG.HPI", "register FULLSIZE_DOG.HPI"};
         QTest::newRow("image file") << "sun.png"
-                                    << QStringList{"file /lib/ClipArt/Images/sun.png", "register FULLSIZE_sun.png"};
+                                    << QStringList{"file /lib/ClipArt/Images/sun.png",
+                                                   "register FULLSIZE_sun.png"};
         QTest::newRow("prefixed name is looked for as it is")
             << "FULLSIZE_x.hpi"
             << QStringList{"hpi /lib/ClipArt/Images/FULLSIZE_x.hpi", "register FULLSIZE_x.hpi"};
@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(sw::FullSizedImage::clipArtFile(name), QString());
         QVERIFY(!sw::loadFullSizedImage(name, hooks()));
         QVERIFY(m_calls.isEmpty());
-        QCOMPARE(sw::FullSizedImage::clipArtFile("Animals/./cat.hpi"), QStringLiteral("/lib/ClipArt/Images/Animals/cat.hpi"));
+        QCOMPARE(sw::FullSizedImage::clipArtFile("Animals/./cat.hpi"),
+                 QStringLiteral("/lib/ClipArt/Images/Animals/cat.hpi"));
     }
 };
 

@@ -1,8 +1,8 @@
 // The paper format offered first for a design element, against a small fixture
 // catalogue standing in for the paper catalogue and the paper chooser.
-#include "foundation/CAEnvironment.h"
 #include "FixturePaperCatalogue.h"
 #include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
 
 using sw::test::FixtureCatalogue;
 using sw::test::format;
@@ -15,11 +15,9 @@ class TestPaperFormatChoice : public QObject
 private slots:
     void initTestCase()
     {
-        m_catalogue.builtIn = {format("A4 Disc Labels", {3}),
-                               format("Letter Jewel", {6, 7}, {6, 7, 8}),
+        m_catalogue.builtIn = {format("A4 Disc Labels", {3}), format("Letter Jewel", {6, 7}, {6, 7, 8}),
                                format("Epson R200/R210/R220/R260 (CD Tray)", {3}, {}, true),
-                               format("LightScribe Full Label", {3}),
-                               format("Labelflash", {3})};
+                               format("LightScribe Full Label", {3}), format("Labelflash", {3})};
         m_catalogue.custom = {format("My Sheet", {6})};
     }
     void init()
@@ -59,10 +57,13 @@ private slots:
             << 8 << "" << QStringList{"A4 Disc Labels", "Letter Jewel"} << "" << 0 << none << "Letter Jewel";
         QTest::newRow("LightScribe drive") << 6 << "" << none << "" << 2 << none << "LightScribe Full Label";
         QTest::newRow("Labelflash drive") << 6 << "" << none << "" << 3 << none << "Labelflash";
-        QTest::newRow("disc tray") << 6 << "" << none << "" << 1 << none << "Epson R200/R210/R220/R260 (CD Tray)";
-        QTest::newRow("format for the type, not a tray") << 3 << "" << none << "" << 0 << none << "A4 Disc Labels";
+        QTest::newRow("disc tray") << 6 << "" << none << "" << 1 << none
+                                   << "Epson R200/R210/R220/R260 (CD Tray)";
+        QTest::newRow("format for the type, not a tray")
+            << 3 << "" << none << "" << 0 << none << "A4 Disc Labels";
         QTest::newRow("custom format for the type") << 6 << "" << none << "" << 0 << none << "Letter Jewel";
-        QTest::newRow("nothing fits: the first format") << 99 << "" << none << "" << 0 << none << "A4 Disc Labels";
+        QTest::newRow("nothing fits: the first format")
+            << 99 << "" << none << "" << 0 << none << "A4 Disc Labels";
     }
     void choice()
     {
@@ -76,7 +77,8 @@ private slots:
         CAEnvironment::setRecentPaperFormatsSource([media, recent](int asked) {
             return asked == media ? recent : QStringList{"Letter Jewel", "My Sheet"};
         });
-        const auto format = CAEnvironment::paperFormatWithDesignElementType(type, id, others, preferred, media);
+        const auto format =
+            CAEnvironment::paperFormatWithDesignElementType(type, id, others, preferred, media);
         QCOMPARE(FixtureCatalogue::idOf(format.get()), chosen);
     }
 

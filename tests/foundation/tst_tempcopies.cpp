@@ -1,7 +1,8 @@
 // Temporary copies of referenced pictures: keyed by source, never by file name alone.
+#include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
 #include "foundation/TempCopies.h"
 #include "platform/TempFolder.h"
-#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,8 +17,7 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
     return path;
 }
 QByteArray readFile(const QString& path)
@@ -49,16 +49,26 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("free") << QStringList() << "a.png" << "a.png";
-        QTest::newRow("next after a-1") << QStringList{"a.png", "a-1.png"} << "a.png" << "a-2.png";
-        QTest::newRow("gap is used") << QStringList{"a.png", "a-2.png"} << "a.png" << "a-1.png";
-        QTest::newRow("last component only") << QStringList{"a.png"} << "/some/where/a.png" << "a-1.png";
-        QTest::newRow("two dots") << QStringList{"a.tar.gz"} << "a.tar.gz" << "a.tar-1.gz";
-        QTest::newRow("no extension") << QStringList{"README"} << "README" << "README-1";
-        QTest::newRow("leading dot is no extension") << QStringList{".hidden"} << ".hidden" << ".hidden-1";
-        QTest::newRow("empty") << QStringList() << "" << "";
-        QTest::newRow("dot dot") << QStringList() << "/x/.." << "";
-        QTest::newRow("trailing separator") << QStringList() << "/x/" << "";
+        QTest::newRow("free") << QStringList() << "a.png"
+                              << "a.png";
+        QTest::newRow("next after a-1") << QStringList{"a.png", "a-1.png"} << "a.png"
+                                        << "a-2.png";
+        QTest::newRow("gap is used") << QStringList{"a.png", "a-2.png"} << "a.png"
+                                     << "a-1.png";
+        QTest::newRow("last component only") << QStringList{"a.png"} << "/some/where/a.png"
+                                             << "a-1.png";
+        QTest::newRow("two dots") << QStringList{"a.tar.gz"} << "a.tar.gz"
+                                  << "a.tar-1.gz";
+        QTest::newRow("no extension") << QStringList{"README"} << "README"
+                                      << "README-1";
+        QTest::newRow("leading dot is no extension") << QStringList{".hidden"} << ".hidden"
+                                                     << ".hidden-1";
+        QTest::newRow("empty") << QStringList() << ""
+                               << "";
+        QTest::newRow("dot dot") << QStringList() << "/x/.."
+                                 << "";
+        QTest::newRow("trailing separator") << QStringList() << "/x/"
+                                            << "";
     }
     void freeName()
     {
@@ -98,7 +108,8 @@ private slots:
         writeFile(path, "version 2 of the picture");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         file.close();
         QVERIFY(TempCopies::currentCopyOf(path).isEmpty());
         const QString fresh = TempCopies::copyOf(path);
@@ -165,6 +176,38 @@ private slots:
         QCOMPARE(readFile(a), QByteArray("one"));
         QCOMPARE(QFileInfo(TempCopies::store("x", "../../escape.png")).absolutePath(), TempCopies::folder());
         QVERIFY(TempCopies::store("x", "").isEmpty());
+    }
+
+    // The environment's entry points, as pictures and the canvas call them.
+    void environmentEntryPoints()
+    {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("a.png"), "a");
+        writeFile(folder.filePath("a-1.png"), "a1");
+        QCOMPARE(CAEnvironment::nextTempFileGUIDForPath("a.png", folder.path()),
+                 CAEnvironment::tempPath() + "/a-2.png");
+
+        const QString first = source("x/photo.jpg", "first");
+        const QString second = source("y/photo.jpg", "second");
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(CAEnvironment::copyToTempPath(first));
+        QVERIFY(CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(second));
+        QVERIFY(CAEnvironment::copyToTempPath(second));
+        QCOMPARE(readFile(TempCopies::find(first)), QByteArray("first"));
+        QCOMPARE(readFile(TempCopies::find(second)), QByteArray("second"));
+
+        QVERIFY(!CAEnvironment::copyFilePathToTempFilePath(second, "photo.jpg"));
+        QCOMPARE(readFile(CAEnvironment::tempPath() + "/photo.jpg"), QByteArray("first"));
+
+        QVERIFY(CAEnvironment::removeFilePathFromTempPath(second));
+        QVERIFY(!CAEnvironment::isValidateTempFileGUID(second));
+        QVERIFY(CAEnvironment::isValidateTempFileGUID(first));
+        QVERIFY(CAEnvironment::removeFilePathFromTempPath("never-copied.png"));
+
+        QVERIFY(CAEnvironment::copyFilePathToPath(first, folder.filePath("new/deeper")));
+        QCOMPARE(readFile(folder.filePath("new/deeper/photo.jpg")), QByteArray("first"));
+        QVERIFY(!CAEnvironment::copyFilePathToPath(first, folder.filePath("new/deeper")));
     }
 };
 

@@ -1,6 +1,6 @@
 // The encodings offered for text-file import: stored numbers and their decoders.
-#include "foundation/TextEncodings.h"
 #include "TestSupport.h"
+#include "foundation/TextEncodings.h"
 
 using sw::TextEncodings;
 
@@ -11,8 +11,8 @@ private slots:
     void defaultListKeepsThePlatformNumbers()
     {
         const QStringList list = TextEncodings::defaultList();
-        QCOMPARE(list, (QStringList{"10", "4", "30", "12", "5", "-2147483133", "-2147483121", "-2147483647", "8",
-                                    "-2147483646", "-2147483641", "11", "-2147481086"}));
+        QCOMPARE(list, (QStringList{"10", "4", "30", "12", "5", "-2147483133", "-2147483121", "-2147483647",
+                                    "8", "-2147483646", "-2147483641", "11", "-2147481086"}));
         for (const QString& entry : list) {
             const auto number = TextEncodings::numberFromEntry(entry);
             QVERIFY(number);
@@ -40,8 +40,7 @@ private slots:
         QFETCH(int, number);
         const auto parsed = TextEncodings::numberFromEntry(entry);
         QCOMPARE(bool(parsed), isNumber);
-        if (parsed)
-            QCOMPARE(*parsed, number);
+        if (parsed) QCOMPARE(*parsed, number);
     }
 
     void decode_data()

@@ -1,9 +1,9 @@
 // Codes, labels and record keys of the data-field tags, and reading data formats.
+#include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/text/AttributedString.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
-#include "TestSupport.h"
 
 #include <QColor>
 
@@ -83,16 +83,26 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("key");
-        QTest::newRow("duration") << 18 << "Duration" << "Total Time";
-        QTest::newRow("song title") << 12 << "Title" << "Name";
-        QTest::newRow("picture title") << 6 << "Title" << "Title";
-        QTest::newRow("folder") << 4 << "Folder" << "Folder Name";
-        QTest::newRow("playlist") << 19 << "Playlist" << "PlayList Name";
-        QTest::newRow("group marker") << 23 << "" << "";
-        QTest::newRow("without meaning") << 20 << "" << "";
-        QTest::newRow("custom 0") << 26 << "Catalogue No" << "Catalogue No";
-        QTest::newRow("custom 1") << 27 << "Title" << "Title";
-        QTest::newRow("custom beyond the columns") << 28 << "" << "";
+        QTest::newRow("duration") << 18 << "Duration"
+                                  << "Total Time";
+        QTest::newRow("song title") << 12 << "Title"
+                                    << "Name";
+        QTest::newRow("picture title") << 6 << "Title"
+                                       << "Title";
+        QTest::newRow("folder") << 4 << "Folder"
+                                << "Folder Name";
+        QTest::newRow("playlist") << 19 << "Playlist"
+                                  << "PlayList Name";
+        QTest::newRow("group marker") << 23 << ""
+                                      << "";
+        QTest::newRow("without meaning") << 20 << ""
+                                         << "";
+        QTest::newRow("custom 0") << 26 << "Catalogue No"
+                                  << "Catalogue No";
+        QTest::newRow("custom 1") << 27 << "Title"
+                                  << "Title";
+        QTest::newRow("custom beyond the columns") << 28 << ""
+                                                   << "";
     }
     void labelsAndKeys()
     {
@@ -192,14 +202,16 @@ private slots:
         QCOMPARE(alone.string(), QStringLiteral("Artist"));
         QVERIFY(alone.attributesAt(0).identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag));
 
-        const sw::AttributedString format = CAEnvironment::appendTextTagToFormatString(12, sw::AttributedString("- "));
+        const sw::AttributedString format =
+            CAEnvironment::appendTextTagToFormatString(12, sw::AttributedString("- "));
         const sw::AttributedString twice = CAEnvironment::appendTextTagToFormatString(12, format);
         QCOMPARE(format.string(), QStringLiteral("- Title")); // the argument is left as it was
         QCOMPARE(twice.string(), QStringLiteral("- TitleTitle"));
         QVERIFY(twice.attributesAt(0).isEmpty());
         // Two fields of the same tag stay two tokens.
         QCOMPARE(twice.runCount(), 3);
-        QCOMPARE(twice.attributesAt(7).identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag)->tag(), 12);
+        QCOMPARE(twice.attributesAt(7).identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag)->tag(),
+                 12);
     }
 };
 

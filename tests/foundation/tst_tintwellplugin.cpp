@@ -1,10 +1,10 @@
 // The image-filter plug-in: found in the installation's plug-in folders only,
 // its version read without loading it, refused when it does not conform or when
 // someone else could have replaced it.
+#include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
 #include "platform/Defaults.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +16,15 @@
 
 namespace {
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-const QFile::Permissions kReadable = kOwnerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                     QFile::ExeOther;
+const QFile::Permissions kReadable =
+    kOwnerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 QString install(const QString& built, const QString& folder)
 {
     QDir().mkpath(folder);
     const QString target = QDir(folder).filePath("Tintwell.so");
     QFile::remove(target);
-    if (!QFile::copy(built, target) || !QFile::setPermissions(target, kReadable))
-        return QString();
+    if (!QFile::copy(built, target) || !QFile::setPermissions(target, kReadable)) return QString();
     return target;
 }
 } // namespace
@@ -157,8 +156,7 @@ private slots:
         else if (setup == "file 0666")
             QVERIFY(::chmod(QFile::encodeName(path), 0666) == 0);
         else if (setup == "file owner") {
-            if (::getuid() != 0)
-                QSKIP("giving a file to another user needs root");
+            if (::getuid() != 0) QSKIP("giving a file to another user needs root");
             QVERIFY(::chown(QFile::encodeName(path), 65534, 65534) == 0);
         } else if (setup == "link") {
             // The listed folder is private, but its Tintwell.so leads into a shared one.

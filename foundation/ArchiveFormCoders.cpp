@@ -1,5 +1,8 @@
 #include "foundation/ArchiveFormCoders.h"
 
+#include "foundation/CAEnvironment.h"
+#include "foundation/EmbeddedImageCoder.h"
+#include "foundation/PictureArchiveForm.h"
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -57,6 +60,11 @@ CDDArchive::FormCoders standard()
         return sw::KeyedArchive::encodeAttributedString(text);
     };
     coders.decodeAttributedString = assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>;
+    coders.writePicture = sw::PictureArchiveForm::write;
+    coders.readPicture = sw::PictureArchiveForm::read;
+    sw::PictureArchiveForm::setEmbeddedImageCoder({EmbeddedImageCoder::encode, EmbeddedImageCoder::decode});
+    // "FTDefaultFont" is a keyed-archive font too.
+    CAEnvironment::setDefaultFontDecoder([](const QByteArray& data) { return sw::KeyedArchive::decodeFont(data); });
     return coders;
 }
 

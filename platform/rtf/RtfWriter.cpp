@@ -37,7 +37,6 @@ struct CharacterState {
     qint64 kernTwips = 0;
     qint64 baselineHalfPoints = 0;
     int superscript = 0;
-    friend bool operator==(const CharacterState&, const CharacterState&) = default;
 };
 
 class Writer

@@ -19,6 +19,23 @@ const T* as(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
 }
+// Temporaries would leave the pointer dangling.
+template <class T>
+const T* as(QVariant&&) = delete;
+
+// The value under key, or null.
+const QVariant* entry(const QVariantMap& map, const QString& key)
+{
+    auto it = map.constFind(key);
+    return it == map.constEnd() ? nullptr : &it.value();
+}
+
+template <class T>
+const T* entryAs(const QVariantMap& map, const QString& key)
+{
+    const QVariant* value = entry(map, key);
+    return value ? as<T>(*value) : nullptr;
+}
 
 } // namespace
 
@@ -46,7 +63,7 @@ std::optional<KeyedArchiveReader> KeyedArchiveReader::open(QByteArrayView bytes)
     const QVariant* nullObject = &list->first();
     if (nullObject->typeId() != QMetaType::QString || nullObject->toString() != kNull)
         return std::nullopt;
-    const PlistUid* root = as<PlistUid>(topMap->value(QStringLiteral("root")));
+    const PlistUid* root = entryAs<PlistUid>(*topMap, QStringLiteral("root"));
     if (!root || root->value >= quint64(list->size()))
         return std::nullopt;
 
@@ -81,7 +98,7 @@ QString KeyedArchiveReader::className(quint64 uid) const
     const QVariantMap* map = record(uid);
     if (!map)
         return {};
-    const PlistUid* cls = as<PlistUid>(map->value(QStringLiteral("$class")));
+    const PlistUid* cls = entryAs<PlistUid>(*map, QStringLiteral("$class"));
     if (!cls || cls->value == uid)
         return {};
     const QVariant* classValue = at(cls->value);
@@ -99,7 +116,7 @@ bool KeyedArchiveReader::isKindOf(quint64 uid, const QString& name) const
         return false;
     if (own == name)
         return true;
-    const PlistUid* cls = as<PlistUid>(record(uid)->value(QStringLiteral("$class")));
+    const PlistUid* cls = entryAs<PlistUid>(*record(uid), QStringLiteral("$class"));
     const QVariantMap* classMap = as<QVariantMap>(*at(cls->value));
     const QVariant classes = classMap->value(QStringLiteral("$classes"));
     if (const QVariantList* list = as<QVariantList>(classes)) {

@@ -1,0 +1,467 @@
+// Drawing a picture: the screen route through the bitmap cache, the print
+// route straight into the output (vectors stay vectors), and the outline.
+#include "foundation/CDDPicture.h"
+
+#include "foundation/CDDDrawer.h"
+#include "foundation/CDDPen.h"
+#include "foundation/ImageRect.h"
+#include "kernel/GeometryUtils.h"
+#include "platform/Image.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+struct CDDPicture::DrawRequest
+{
+    QRectF rect;
+    QPolygonF corners; // of the outline
+    const sw::Image* mask = nullptr;
+    std::shared_ptr<const sw::Image> maskHolder;
+    const CDDColor* tint = nullptr;
+    float opacity = 1;
+    CDDDrawer* drawer = nullptr;
+    int placing = kPlacingOnce;
+    double angle = 0;
+    bool flipX = false;
+    bool flipY = false;
+    float tileScale = 0;
+    const QPainterPath* clipPath = nullptr;
+    double fillAngle = 0;
+    int filling = kFillingStretch;
+    int componentType = 0;
+
+    bool tiled() const { return placing == kPlacingTiled; }
+    // A turned fill inside an outline keeps the picture from being mirrored.
+    bool turnsInsideOutline() const { return clipPath && fillAngle != 0; }
+};
+
+namespace {
+
+// At most this many tiles are drawn one by one; smaller tiles are enlarged.
+constexpr double kMaxTiles = 65536;
+
+void turnAbout(QPainter& painter, const QPointF& centre, double angle)
+{
+    if (angle == 0) return;
+    painter.translate(centre);
+    painter.rotate(angle * 180.0 / std::numbers::pi);
+    painter.translate(-centre);
+}
+
+void mirrorInside(QPainter& painter, const QRectF& rect, bool flipX, bool flipY)
+{
+    if (!flipX && !flipY) return;
+    painter.translate(rect.center());
+    painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    painter.translate(-rect.center());
+}
+
+QTransform mirroredAndTurned(const QRectF& rect, bool flipX, bool flipY, double angle)
+{
+    QTransform transform;
+    const QPointF c = rect.center();
+    transform.translate(c.x(), c.y());
+    transform.rotate(angle * 180.0 / std::numbers::pi);
+    transform.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    transform.translate(-c.x(), -c.y());
+    return transform;
+}
+
+// Where the picture (of this size: its crop, or all of it) lies in the frame.
+QRectF layoutRect(int placing, int filling, const QSizeF& content, const QRectF& frame)
+{
+    if (placing == kPlacingCover) return imageRectForImageOut(content, frame);
+    switch (filling) {
+    case kFillingFit:
+        return imageRectForImage(content, frame);
+    case kFillingCover:
+        return imageRectForImageOut(content, frame);
+    default:
+        return frame;
+    }
+}
+
+// One tile: tileScale square points with the picture's proportions. A scale
+// that gives no tile (0, negative, not a number) takes the picture's own area.
+QSizeF tileSize(float tileScale, const QSizeF& content, const QRectF& rect)
+{
+    const double aspect = content.width() / content.height();
+    double area = tileScale;
+    if (!(area > 0) || !std::isfinite(area)) area = std::max(1.0, content.width() * content.height());
+    QSizeF tile(std::sqrt(area * aspect), std::sqrt(area * aspect) / aspect);
+    const double count = (rect.width() / tile.width()) * (rect.height() / tile.height());
+    if (count > kMaxTiles) tile *= std::sqrt(count / kMaxTiles);
+    return tile;
+}
+
+QSize boundedPixels(double w, double h, qint64 maxPixels)
+{
+    QSize size(std::max(1, int(std::ceil(w - 1e-9))), std::max(1, int(std::ceil(h - 1e-9))));
+    const double pixels = double(size.width()) * size.height();
+    if (pixels > double(maxPixels)) {
+        const double f = std::sqrt(double(maxPixels) / pixels);
+        size = QSize(std::max(1, int(size.width() * f)), std::max(1, int(size.height() * f)));
+    }
+    return size;
+}
+
+bool withinTwice(int have, int need)
+{
+    return have >= need && have <= 2 * need;
+}
+
+} // namespace
+
+// ---- entry
+
+void CDDPicture::draw(double x, double y, double w, double h, bool masked, const CDDPicture* mask,
+                      bool tinted, const CDDColor* tint, float opacity, CDDDrawer* drawer, int placing,
+                      double angle, bool flipX, bool flipY, bool rotateFrame, float tileScale,
+                      const QPainterPath* clipPath, double fillAngle, int filling, int componentType,
+                      const CDDColor* outlineColor, const CDDPen* outlinePen)
+{
+    if (!drawer || !drawer->painter()) return;
+    DrawRequest request;
+    QPolygonF corners({QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h)});
+    if (rotateFrame && angle != 0) {
+        // The edit background: the frame is the box of its corners turned back.
+        for (QPointF& corner : corners) {
+            double cx = corner.x(), cy = corner.y();
+            rotatePoint(&cx, &cy, -angle, w / 2, h / 2);
+            corner = QPointF(cx, cy);
+        }
+        request.rect = QRectF(corners[0], corners[2]).normalized();
+    } else {
+        request.rect = QRectF(x, y, w, h);
+    }
+    request.corners = corners;
+    if (masked && mask && mask->hasImage()) {
+        request.maskHolder = mask->m_image;
+        request.mask = mask->m_image.get();
+    }
+    request.tint = tinted ? tint : nullptr;
+    request.opacity = opacity;
+    request.drawer = drawer;
+    request.placing = placing;
+    request.angle = angle;
+    request.flipX = flipX;
+    request.flipY = flipY;
+    request.tileScale = tileScale;
+    request.clipPath = clipPath && !clipPath->isEmpty() ? clipPath : nullptr;
+    request.fillAngle = fillAngle;
+    request.filling = filling;
+    request.componentType = componentType;
+
+    if (ensureImage() && !request.rect.isEmpty()) {
+        if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
+            drawPrint(request);
+        else
+            drawScreen(request);
+    }
+    if (outlinePen) drawOutline(request, outlineColor, *outlinePen);
+}
+
+QSizeF CDDPicture::contentSize() const
+{
+    if (m_bHasSrcRect && m_srcRect.width() > 0 && m_srcRect.height() > 0) return m_srcRect.size();
+    return m_image->size();
+}
+
+QRectF CDDPicture::cropOrAll() const
+{
+    return m_bHasSrcRect ? m_srcRect : QRectF();
+}
+
+void CDDPicture::drawOutline(const DrawRequest& request, const CDDColor* color, const CDDPen& pen)
+{
+    QPainter& painter = *request.drawer->painter();
+    painter.save();
+    QPen stroke(color && color->hasColor() ? color->toQColor() : painter.pen().color());
+    stroke.setCapStyle(Qt::FlatCap);
+    stroke.setJoinStyle(Qt::MiterJoin);
+    pen.set(stroke);
+    painter.setPen(stroke);
+    painter.setBrush(Qt::NoBrush);
+    turnAbout(painter, request.rect.center(), request.angle);
+    painter.drawPolygon(request.corners);
+    painter.restore();
+}
+
+// ---- laying the picture out
+
+void CDDPicture::drawTiles(QPainter& painter, const QRectF& area, const QSizeF& tile) const
+{
+    const QRectF crop = cropOrAll();
+    for (double ty = area.top(); ty < area.bottom(); ty += tile.height()) {
+        for (double tx = area.left(); tx < area.right(); tx += tile.width()) {
+            const QRectF cell(tx, ty, tile.width(), tile.height());
+            painter.save();
+            painter.setClipRect(cell, Qt::IntersectClip);
+            m_image->draw(painter, cell, crop);
+            painter.restore();
+        }
+    }
+}
+
+void CDDPicture::drawLaidOut(QPainter& painter, const DrawRequest& request, const QRectF& area) const
+{
+    const QRectF layout = layoutRect(request.placing, request.filling, contentSize(), area);
+    painter.save();
+    painter.setClipRect(layout, Qt::IntersectClip);
+    m_image->draw(painter, layout, cropOrAll());
+    painter.restore();
+}
+
+// ---- screen route
+
+void CDDPicture::drawScreen(const DrawRequest& request)
+{
+    const QRectF& rect = request.rect;
+    const double w = rect.width(), h = rect.height();
+    const double scale = request.drawer->m_dScale;
+    const QSizeF content = contentSize();
+    const QSizeF tile = request.tiled() ? tileSize(request.tileScale, content, rect) : QSizeF();
+    double pw = std::ceil(scale * w - 1e-9), ph = std::ceil(scale * h - 1e-9);
+    if (m_image->isBitmap() && !request.clipPath) {
+        // No more pixels than the bitmap has.
+        const QSize bitmap = m_image->pixelSize();
+        if (request.tiled()) {
+            if (bitmap.width() < scale * tile.width() && bitmap.height() < scale * tile.height()) {
+                pw = w / tile.width() * bitmap.width();
+                ph = h / tile.height() * bitmap.height();
+            }
+        } else if (bitmap.width() < pw && bitmap.height() < ph) {
+            pw = bitmap.width();
+            ph = bitmap.height();
+        }
+    }
+    const QSize pixels = boundedPixels(pw, ph, kMaxCachePixels);
+
+    if (cacheInputsChanged(request, pixels)) renderCache(request, pixels, tile);
+    if (m_cache.isNull()) return;
+
+    QPainter& painter = *request.drawer->painter();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    turnAbout(painter, rect.center(), request.angle);
+    if (!request.drawer->m_bShadowPass) mirrorInside(painter, rect, request.flipX, request.flipY);
+    painter.drawImage(QRectF(rect.x(), rect.y(), m_cache.width() * w / pixels.width(),
+                             m_cache.height() * h / pixels.height()),
+                      m_cache);
+    painter.restore();
+    if (m_bIsLoading) request.drawer->DrawLoadingText(rect.x(), rect.y(), w, h);
+}
+
+bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pixels)
+{
+    bool dirty = m_bCacheDirty;
+    auto update = [&dirty](auto& stored, const auto& value) {
+        if (stored != value) {
+            stored = value;
+            dirty = true;
+        }
+    };
+    if (!request.mask) {
+        if (m_bCacheMasked) {
+            m_bCacheMasked = false;
+            m_cacheMask.reset();
+            dirty = true;
+        }
+    } else if (!m_bCacheMasked || m_cacheMask.lock().get() != request.mask) {
+        m_bCacheMasked = true;
+        m_cacheMask = request.maskHolder;
+        dirty = true;
+    }
+    if (!request.tint) {
+        if (m_bCacheHasTint) {
+            m_bCacheHasTint = false;
+            dirty = true;
+        }
+    } else if (!m_bCacheHasTint || m_cacheTint != *request.tint) {
+        m_bCacheHasTint = true;
+        m_cacheTint = *request.tint;
+        dirty = true;
+    }
+    update(m_cacheOpacity, request.opacity);
+    update(m_cacheCompType, request.componentType);
+    update(m_cacheFilling, request.filling);
+    update(m_cacheFillAngle, request.fillAngle);
+    update(m_cacheSize, pixels);
+    // What else the cache shows: the placing, the tiles, the outline it is
+    // clipped to, and the mirroring a turned fill undoes inside it.
+    update(m_cachePlacing, request.placing);
+    update(m_cacheTileScale, request.tiled() ? request.tileScale : 0.0f);
+    update(m_cacheClip, request.clipPath ? *request.clipPath : QPainterPath());
+    update(m_cacheFlipX, request.turnsInsideOutline() && request.flipX);
+    update(m_cacheFlipY, request.turnsInsideOutline() && request.flipY);
+    return dirty;
+}
+
+void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, const QSizeF& tile)
+{
+    const QSize have = m_cache.size();
+    if (m_cache.isNull() || !withinTwice(have.width(), pixels.width()) ||
+        !withinTwice(have.height(), pixels.height())) {
+        const QSize size(!m_cache.isNull() && withinTwice(have.width(), pixels.width()) ? have.width()
+                                                                                        : pixels.width(),
+                         !m_cache.isNull() && withinTwice(have.height(), pixels.height()) ? have.height()
+                                                                                          : pixels.height());
+        m_cache = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (m_cache.isNull()) return;
+    }
+    m_cache.fill(Qt::transparent);
+    m_bCacheDirty = false;
+    ++m_cacheRenderCount;
+
+    const QRectF& rect = request.rect;
+    const QRectF area(0, 0, pixels.width(), pixels.height());
+    const double sx = pixels.width() / rect.width(), sy = pixels.height() / rect.height();
+    QPainter painter(&m_cache);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (request.clipPath) {
+        QTransform toCache;
+        toCache.scale(sx, sy);
+        toCache.translate(-rect.x(), -rect.y());
+        painter.setClipPath(toCache.map(*request.clipPath));
+        if (request.fillAngle != 0) {
+            mirrorInside(painter, area, request.flipX, request.flipY);
+            turnAbout(painter, area.center(), request.fillAngle);
+        }
+    }
+    if (request.tiled()) {
+        const QSize tilePixels = boundedPixels(tile.width() * sx, tile.height() * sy, kMaxCachePixels);
+        QImage tileImage(tilePixels, QImage::Format_ARGB32_Premultiplied);
+        if (!tileImage.isNull()) {
+            tileImage.fill(Qt::transparent);
+            QPainter tilePainter(&tileImage);
+            tilePainter.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_image->draw(tilePainter, QRectF(QPointF(0, 0), QSizeF(tilePixels)), cropOrAll());
+            tilePainter.end();
+            painter.fillRect(area, QBrush(tileImage));
+        }
+    } else {
+        drawLaidOut(painter, request, area);
+    }
+    if (request.tint) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(area, request.tint->toQColor());
+    }
+    if (request.mask || request.opacity < 1) {
+        QRectF maskRect = area;
+        if (!request.tiled() && request.filling == kFillingFit && request.mask)
+            maskRect = imageRectForImage(contentSize(), area);
+        QImage maskPixels;
+        if (request.mask)
+            maskPixels =
+                request.mask->rasterized(boundedPixels(maskRect.width(), maskRect.height(), kMaxCachePixels));
+        if (maskPixels.isNull()) {
+            maskPixels = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            maskPixels.fill(Qt::white);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.setOpacity(std::clamp(request.opacity, 0.0f, 1.0f));
+        painter.drawImage(maskRect, maskPixels);
+    }
+}
+
+// ---- print route
+
+void CDDPicture::drawPrint(const DrawRequest& request)
+{
+    QPainter& painter = *request.drawer->painter();
+    const QRectF& rect = request.rect;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (request.clipPath)
+        painter.setClipPath(
+            mirroredAndTurned(rect, request.flipX, request.flipY, request.angle).map(*request.clipPath),
+            Qt::IntersectClip);
+    if (request.tint || request.mask || request.opacity < 1) {
+        const QImage composed = composeOffScreen(request);
+        turnAbout(painter, rect.center(), request.angle);
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.drawImage(rect, composed);
+    } else {
+        turnAbout(painter, rect.center(), request.angle);
+        placeInside(painter, request, rect);
+        if (request.tiled())
+            drawTiles(painter, rect, tileSize(request.tileScale, contentSize(), rect));
+        else
+            drawLaidOut(painter, request, rect);
+    }
+    painter.restore();
+}
+
+// The mirroring of the picture inside its rectangle; a turned fill inside an
+// outline is turned by the fill angle instead (as the screen cache shows it).
+void CDDPicture::placeInside(QPainter& painter, const DrawRequest& request, const QRectF& rect) const
+{
+    if (request.turnsInsideOutline())
+        turnAbout(painter, rect.center(), request.fillAngle);
+    else
+        mirrorInside(painter, rect, request.flipX, request.flipY);
+}
+
+QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
+{
+    const QRectF& rect = request.rect;
+    const double w = rect.width(), h = rect.height();
+    const double scale = request.drawer->m_dScale;
+    const QSizeF content = contentSize();
+    const QSizeF tile = request.tiled() ? tileSize(request.tileScale, content, rect) : QSizeF();
+    double ow = scale * w, oh = scale * h;
+    if (m_image->isBitmap() && !request.clipPath) {
+        const QSize bitmap = m_image->pixelSize();
+        if (!request.tiled()) {
+            ow = bitmap.width();
+            oh = bitmap.height();
+        } else if (scale * tile.width() > bitmap.width() && scale * tile.height() > bitmap.height()) {
+            ow = bitmap.width() * w / tile.width();
+            oh = bitmap.height() * h / tile.height();
+        }
+    }
+    const QSize pixels = boundedPixels(ow, oh, kMaxCachePixels);
+    const double sx = pixels.width() / w, sy = pixels.height() / h;
+    const QRectF local(0, 0, w, h);
+
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return picture;
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(sx, sy);
+    placeInside(painter, request, local);
+    if (request.tiled()) {
+        // Whole pixels a tile, as on screen.
+        const QSizeF pixelTile(std::ceil(tile.width() * sx) / sx, std::ceil(tile.height() * sy) / sy);
+        drawTiles(painter, local, pixelTile);
+    } else {
+        drawLaidOut(painter, request, local);
+    }
+    if (request.mask) {
+        const QRectF maskRect = request.filling == kFillingFit && !request.tiled()
+                                    ? layoutRect(request.placing, request.filling, content, local)
+                                    : local;
+        const QImage maskPixels = request.mask->rasterized(
+            boundedPixels(maskRect.width() * sx, maskRect.height() * sy, kMaxCachePixels));
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(maskRect, maskPixels);
+    }
+    painter.end();
+    if (!request.tint && !(request.opacity < 1)) return picture;
+
+    QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
+    result.fill(request.tint ? request.tint->toQColor() : QColor(Qt::transparent));
+    QPainter over(&result);
+    over.setCompositionMode(QPainter::CompositionMode_DestinationAtop);
+    over.setOpacity(std::clamp(request.opacity, 0.0f, 1.0f));
+    over.drawImage(0, 0, picture);
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The download of a web picture for a CDDPicture whose image is a placeholder
+// named "PREFIX_URL_NEED_LOAD <image address> <page address>". Events arrive on
+// the main thread's event loop. When the bytes are a picture, it is registered
+// as "PREFIX_URL_LOADED <image address> <page address>", its bytes are kept in
+// the temporary folder and the picture takes it; in every case the picture
+// then posts "ImageHasLoadedFromInternet".
+//
+// Only http and https addresses are fetched (redirections too), at most
+// kMaxDownloadBytes, idle at most kTimeoutMilliseconds. Pictures waiting for
+// the same name share one request.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class CDDPicture;
+class QNetworkAccessManager;
+
+namespace sw::detail {
+class SharedDownload;
+}
+
+class CImageURL
+{
+public:
+    static constexpr int kTimeoutMilliseconds = 60000;
+    static constexpr qint64 kMaxDownloadBytes = 20LL * 1024 * 1024;
+    static constexpr int kMaxRedirects = 10;
+
+    // ---- lifecycle
+    // A loader for the picture (not owned) and its placeholder name; null when
+    // the name gives no http or https address.
+    static std::unique_ptr<CImageURL> initWithDDPicture(CDDPicture* picture, const QString& imageName);
+    ~CImageURL();
+    CImageURL(const CImageURL&) = delete;
+    CImageURL& operator=(const CImageURL&) = delete;
+
+    // ---- loading
+    void startLoading();
+    // Stops waiting for the download (the request ends when no other picture
+    // waits for it); the picture is no longer loading and announces the change.
+    void cancelLoading();
+    // The picture is going away: later events leave it alone.
+    void pictureReleased();
+    // Takes the received bytes into the picture (see above).
+    void finishLoading();
+    bool isRunning() const { return m_URLConnection != nullptr; }
+
+    QUrl imageURL() const { return m_imageURL; }
+    QString imageName() const { return m_strImageName; }
+
+    // ---- network access
+    // Every download goes through this manager (tests install their own); null
+    // goes back to the application's own.
+    static void setNetworkAccessManager(QNetworkAccessManager* manager);
+    // Requests sent since the start of the process.
+    static int requestCount();
+
+private:
+    CImageURL(CDDPicture* picture, const QString& imageName, const QUrl& url);
+    friend class sw::detail::SharedDownload;
+    // From the shared download.
+    void downloadSucceeded(const QByteArray& bytes);
+    void downloadFailed(const QString& reason);
+
+    QUrl m_imageURL;
+    QString m_strImageName;
+    CDDPicture* m_picture;
+    std::shared_ptr<sw::detail::SharedDownload> m_URLConnection;
+    QByteArray m_receivedData;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The first page of a PDF document as a picture: rasterised for screen caches,
+// drawn as vectors (through poppler's painter output) for printing and export.
+
+#include "platform/Image.h"
+
+#include <QPicture>
+
+#include <memory>
+
+namespace Poppler {
+class Document;
+class Page;
+} // namespace Poppler
+
+namespace sw {
+
+class PdfVectorImage : public VectorImage
+{
+public:
+    // Null with a reason for bytes that are no readable, unlocked PDF with a page.
+    static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
+    ~PdfVectorImage() override;
+
+    QSizeF size() const override;
+    void render(QPainter& painter, const QRectF& target) const override;
+    QImage rasterize(const QSize& pixels) const override;
+
+private:
+    PdfVectorImage() = default;
+
+    std::unique_ptr<Poppler::Document> m_document;
+    std::unique_ptr<Poppler::Page> m_page;
+    QSizeF m_size;
+    // The page's drawing commands in points, recorded on first use: poppler
+    // sets the painter's transform itself, a recording replays under ours.
+    mutable QPicture m_commands;
+    mutable bool m_recorded = false;
+};
+
+} // namespace sw

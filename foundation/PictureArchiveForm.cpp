@@ -1,0 +1,230 @@
+#include "foundation/PictureArchiveForm.h"
+
+#include "foundation/ArchiveKeys.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDArchive.h"
+#include "foundation/CDDPicture.h"
+#include "foundation/FullSizedImage.h"
+#include "foundation/PictureLoader.h"
+#include "foundation/PictureReference.h"
+#include "foundation/TempCopies.h"
+#include "kernel/ImageUtils.h"
+#include "platform/Defaults.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/Log.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cstring>
+
+namespace sw::PictureArchiveForm {
+
+namespace {
+
+namespace Ref = PictureReference;
+
+const QString kSaveAsTemplate = QStringLiteral("FTSaveAsTemplate");
+
+EmbeddedImageCoder& embeddedCoder()
+{
+    static EmbeddedImageCoder coder;
+    return coder;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes) return QByteArray();
+    return file.readAll();
+}
+
+QByteArray tiffData(const QImage& bitmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    return writer.write(bitmap) ? bytes : QByteArray();
+}
+
+bool saveAsTemplate()
+{
+    Defaults& defaults = Defaults::standard();
+    if (!defaults.objectForKey(kSaveAsTemplate).isValid())
+        defaults.registerDefaults({{kSaveAsTemplate, false}});
+    return defaults.boolForKey(kSaveAsTemplate);
+}
+
+// Names a picture of a template may be stored by: library pictures only.
+bool isLibraryName(const QString& name)
+{
+    return !name.isEmpty() && !name.startsWith(Ref::kFile) && !name.startsWith(Ref::kMask) &&
+           !name.startsWith(Ref::kURL);
+}
+
+// Appends the item and makes it the picture's reference.
+bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& itemName,
+               const QByteArray& bytes)
+{
+    if (!Ref::isPackageItemName(itemName) || bytes.isEmpty()) return false;
+    archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes));
+    picture.setDataRef(CDDString(itemName));
+    return true;
+}
+
+// The package item of a picture with an image: the bytes of the temporary copy
+// of its file when they are what the picture shows, else its encoded bytes,
+// kept in the temporary folder under a name of their own.
+bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImage& encoded)
+{
+    const Image& image = *picture.getData();
+    const QString copy = picture.temporaryCopy();
+    if (!copy.isEmpty()) {
+        const QByteArray bytes = fileBytes(copy);
+        if (!bytes.isEmpty() && (image.encodedData().isEmpty() || bytes == image.encodedData()))
+            return storeItem(archive, picture, QFileInfo(copy).fileName(), bytes);
+    }
+    if (encoded.data.isEmpty()) return false;
+    QString hint = QFileInfo(copy.isEmpty() ? picture.getDataRef().string() : copy).fileName();
+    if (QFileInfo(hint).suffix().compare(encoded.extension, Qt::CaseInsensitive) != 0)
+        hint = CAEnvironment::tempFileGUID() + u'.' + encoded.extension;
+    const QString stored = TempCopies::store(encoded.data, hint);
+    return storeItem(archive, picture, QFileInfo(stored).fileName(), encoded.data);
+}
+
+bool writeEmbedded(const CDDArchive& archive, const char* key, const Image& image,
+                   const EncodedImage& encoded)
+{
+    const EmbeddedImageCoder& coder = embeddedCoder();
+    const QByteArray data = coder.encode ? coder.encode(image) : encoded.data;
+    if (data.isEmpty()) {
+        SW_LOG() << "the picture cannot be embedded under" << key;
+        return false;
+    }
+    return archive.setObjectForKey(QString::fromLatin1(key), data);
+}
+
+std::shared_ptr<Image> maskVersion(const std::shared_ptr<Image>& image)
+{
+    if (!image->isBitmap()) return image;
+    QImage mask = image->bitmap();
+    convertMaskImage(&mask);
+    if (mask.cacheKey() == image->bitmap().cacheKey()) return image; // it has alpha already
+    return Image::fromBitmap(mask, image->size());
+}
+
+QString withExtension(const QString& name, const QString& extension)
+{
+    const QFileInfo info(name);
+    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+    return base + u'.' + extension;
+}
+
+// A library picture: the registered full-size image, else the post-art, mask
+// and clip-art folders and the full-size picture service.
+bool readByName(const QString& name, const char* key, CDDPicture& picture)
+{
+    QString cacheName = Ref::kFullSize + name;
+    std::shared_ptr<Image> image = ImageRegistry::registeredImage(cacheName);
+    if (!image) image = ImageRegistry::registeredImage(withExtension(cacheName, QStringLiteral("pdf")));
+    const bool shared = image && image->isValid();
+    if (!shared) {
+        image.reset();
+        const QString clipArt = Ref::libraryFile(CAEnvironment::clipArtPath(), name.section(u'/', -1));
+        for (const QString& file : {Ref::libraryFile(CAEnvironment::postArtPath(), name),
+                                    Ref::libraryFile(CAEnvironment::maskPath(), name)}) {
+            if (!image && !file.isEmpty()) image = PictureLoader::imageFromFile(file);
+        }
+        if (!image) image = PictureLoader::loadFullSizedImage(name);
+        if (!image && !clipArt.isEmpty()) image = PictureLoader::imageFromFile(clipArt);
+        if (!image && !clipArt.isEmpty()) {
+            image = PictureLoader::imageFromFile(withExtension(clipArt, QStringLiteral("pdf")));
+            cacheName = withExtension(cacheName, QStringLiteral("pdf"));
+        }
+    }
+    if (!image || !image->isValid()) {
+        SW_LOG() << QStringLiteral("Picture %1 not found").arg(name);
+        return false;
+    }
+    if (std::strcmp(key, ArchiveKey::PictureMask) == 0) image = maskVersion(image);
+    if (!shared && image->name().isEmpty()) image->setName(cacheName);
+    picture.setData(image);
+    return true;
+}
+
+} // namespace
+
+void install()
+{
+    CDDArchive::FormCoders& coders = CDDArchive::formCoders();
+    if (!coders.writePicture) coders.writePicture = &write;
+    if (!coders.readPicture) coders.readPicture = &read;
+}
+
+void setEmbeddedImageCoder(EmbeddedImageCoder coder)
+{
+    embeddedCoder() = std::move(coder);
+}
+
+EncodedImage encode(const Image& image)
+{
+    if (!image.isValid()) return {};
+    const QByteArray original = image.encodedData();
+    const QString extension = Image::extensionForKind(image.kind());
+    if (!original.isEmpty() && !extension.isEmpty()) return {original, extension};
+    const QByteArray tiff =
+        tiffData(image.isBitmap() ? image.bitmap() : image.rasterized(image.size().toSize()));
+    return tiff.isEmpty() ? EncodedImage{} : EncodedImage{tiff, QStringLiteral("tif")};
+}
+
+bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
+{
+    const bool package = archive.GetPackageType() == kPackageType && archive.hasPackageContent();
+    const QString reference = picture.getDataRef().string();
+    if (!picture.hasImage()) {
+        if (reference.isEmpty()) return false;
+        // Pictures of pages never shown have no image: their file is stored as it is.
+        const QString copy = picture.temporaryCopy();
+        if (package && !copy.isEmpty() &&
+            storeItem(archive, picture, QFileInfo(copy).fileName(), fileBytes(copy)))
+            return true;
+        std::shared_ptr<Image> image = CDDPicture::getDataFromRef(picture.getDataRef());
+        if (!image) {
+            SW_LOG() << QStringLiteral("error saving image data '%1' from prefetch data").arg(reference);
+            return false;
+        }
+        picture.setData(std::move(image));
+    }
+    const std::shared_ptr<Image> image = picture.getData();
+    const QString name = Ref::withoutFullSize(image->name());
+    if (isLibraryName(name) && saveAsTemplate()) {
+        picture.setDataRef(CDDString(name));
+        return archive.SetData(key, CDDString(name));
+    }
+    const EncodedImage encoded = encode(*image);
+    if (package && writeItem(archive, picture, encoded)) return true;
+    return writeEmbedded(archive, key, *image, encoded);
+}
+
+bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)
+{
+    const QVariant value = archive.objectForKey(QString::fromLatin1(key));
+    if (value.typeId() == QMetaType::QString) return readByName(value.toString(), key, picture);
+    if (value.typeId() != QMetaType::QByteArray) return false;
+    const QByteArray data = value.toByteArray();
+    const EmbeddedImageCoder& coder = embeddedCoder();
+    std::shared_ptr<Image> image = coder.decode ? coder.decode(data) : nullptr;
+    if (!image) image = PictureLoader::imageFromData(data);
+    if (!image) {
+        SW_LOG() << "the picture under" << key << "cannot be read";
+        return false;
+    }
+    picture.setData(std::move(image));
+    return true;
+}
+
+} // namespace sw::PictureArchiveForm

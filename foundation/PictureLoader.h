@@ -1,0 +1,37 @@
+#pragma once
+// Where the model's pictures come from: picture files of every supported kind
+// (clip-art ".hpi" files through the clip-art reader), and the full-size
+// pictures of library names. Installs the PDF and SVG decoders on first use.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QByteArray;
+
+namespace sw {
+
+class Image;
+
+namespace PictureLoader {
+
+// Makes PDF (poppler) and SVG (QtSvg) pictures decodable; called by every
+// entry point below and by the picture type, so callers need not.
+void installFormats();
+
+// A picture from bytes of any supported kind; null with a reason otherwise.
+std::shared_ptr<Image> imageFromData(const QByteArray& data, QString* error = nullptr);
+// A picture file; ".hpi" (any case) through the clip-art reader.
+std::shared_ptr<Image> imageFromFile(const QString& path, QString* error = nullptr);
+
+// The full-size picture of a library name ("FULLSIZE_" + name in the registry,
+// else the clip-art file, else the photo library's picture), registered under
+// the "FULLSIZE_" name. Null when nothing is found.
+std::shared_ptr<Image> loadFullSizedImage(const QString& name);
+// The photo library's file of a picture key; the catalogue installs it.
+using PhotoLibraryPathSource = std::function<QString(const QString& key)>;
+void setPhotoLibraryPathSource(PhotoLibraryPathSource source);
+
+} // namespace PictureLoader
+} // namespace sw

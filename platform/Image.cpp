@@ -1,0 +1,331 @@
+#include "platform/Image.h"
+
+#include "platform/ImageRegistry.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+QHash<int, Image::VectorDecoder>& vectorDecoders()
+{
+    static QHash<int, Image::VectorDecoder> decoders;
+    return decoders;
+}
+
+const char* readerFormat(ImageKind kind)
+{
+    switch (kind) {
+    case ImageKind::Png:
+        return "png";
+    case ImageKind::Jpeg:
+        return "jpeg";
+    case ImageKind::Gif:
+        return "gif";
+    case ImageKind::Tiff:
+        return "tiff";
+    default:
+        return nullptr;
+    }
+}
+
+bool withinLimits(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0) return true; // unknown until decoded
+    return size.width() <= Image::kMaxPixelsPerSide && size.height() <= Image::kMaxPixelsPerSide &&
+           qint64(size.width()) * size.height() * 4 <= Image::kMaxBitmapBytes;
+}
+
+// A file that states no resolution reads with Qt's default one (and Qt writes
+// that default into the files it makes); both mean 72 dpi, the resolution at
+// which one pixel is one point. Compared in whole dots per inch, since formats
+// that store inches round the value.
+double pointsPerPixel(int dotsPerMeter)
+{
+    static const long defaultDpi = std::lround(QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX() * 0.0254);
+    if (dotsPerMeter <= 0 || std::lround(dotsPerMeter * 0.0254) == defaultDpi) return 1.0;
+    return 72.0 / (dotsPerMeter * 0.0254);
+}
+
+bool contains(const QByteArray& head, const char* marker, qsizetype within)
+{
+    return head.left(within).contains(marker);
+}
+
+} // namespace
+
+VectorImage::~VectorImage() = default;
+
+// ---- making images
+
+void Image::installVectorDecoder(ImageKind kind, VectorDecoder decoder)
+{
+    vectorDecoders().insert(int(kind), std::move(decoder));
+}
+
+bool Image::hasVectorDecoder(ImageKind kind)
+{
+    return bool(vectorDecoders().value(int(kind)));
+}
+
+ImageKind Image::sniffKind(const QByteArray& head)
+{
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) return ImageKind::Png;
+    if (head.startsWith("\xff\xd8\xff")) return ImageKind::Jpeg;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return ImageKind::Gif;
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return ImageKind::Tiff;
+    if (head.startsWith("%!PS") || head.startsWith("\xc5\xd0\xd3\xc6")) return ImageKind::Eps;
+    // PDF readers accept the header anywhere in the first kilobyte.
+    if (contains(head, "%PDF-", 1024)) return ImageKind::Pdf;
+    const QByteArray start = head.left(4096);
+    if (start.contains("<svg") && (start.trimmed().startsWith('<') || start.startsWith("\xef\xbb\xbf")))
+        return ImageKind::Svg;
+    return ImageKind::Unknown;
+}
+
+QString Image::extensionForKind(ImageKind kind)
+{
+    switch (kind) {
+    case ImageKind::Png:
+        return QStringLiteral("png");
+    case ImageKind::Jpeg:
+        return QStringLiteral("jpg");
+    case ImageKind::Gif:
+        return QStringLiteral("gif");
+    case ImageKind::Tiff:
+        return QStringLiteral("tif");
+    case ImageKind::Pdf:
+        return QStringLiteral("pdf");
+    case ImageKind::Svg:
+        return QStringLiteral("svg");
+    case ImageKind::Eps:
+        return QStringLiteral("eps");
+    default:
+        return QString();
+    }
+}
+
+QString Image::unsupportedFormatMessage()
+{
+    return QStringLiteral("unsupported picture format");
+}
+
+std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
+{
+    std::shared_ptr<Image> image(new Image);
+    if (!image->decode(data)) {
+        if (error) *error = image->m_error;
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& reason) -> std::shared_ptr<Image> {
+        if (error) *error = reason;
+        return nullptr;
+    };
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the picture file"));
+    if (file.size() > kMaxFileBytes) return fail(QStringLiteral("the picture file is too large"));
+    return fromData(file.readAll(), error);
+}
+
+std::shared_ptr<Image> Image::referringToFile(const QString& path)
+{
+    std::shared_ptr<Image> image(new Image);
+    image->m_file = path;
+    image->m_pending = true;
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromBitmap(const QImage& bitmap, const QSizeF& points)
+{
+    if (bitmap.isNull() || !withinLimits(bitmap.size())) return nullptr;
+    std::shared_ptr<Image> image(new Image);
+    image->m_kind = ImageKind::Bitmap;
+    image->setBitmap(bitmap, points.isEmpty() ? QSizeF(bitmap.size()) : points);
+    return image;
+}
+
+Image::~Image()
+{
+    if (!m_name.isEmpty()) ImageRegistry::remove(this, m_name);
+}
+
+void Image::ensureLoaded() const
+{
+    if (!m_pending) return;
+    m_pending = false;
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read the picture file");
+        return;
+    }
+    if (file.size() > kMaxFileBytes) {
+        m_error = QStringLiteral("the picture file is too large");
+        return;
+    }
+    decode(file.readAll());
+}
+
+bool Image::decode(const QByteArray& data) const
+{
+    m_encoded = data;
+    m_kind = sniffKind(data);
+    if (readerFormat(m_kind)) return decodeBitmap(data);
+    const VectorDecoder decoder = vectorDecoders().value(int(m_kind));
+    if (!decoder) {
+        m_error = unsupportedFormatMessage();
+        m_encoded.clear();
+        return false;
+    }
+    QString reason;
+    std::unique_ptr<VectorImage> vector = decoder(data, &reason);
+    const QSizeF size = vector ? vector->size() : QSizeF();
+    if (!vector || size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) {
+        m_error = reason.isEmpty() ? QStringLiteral("the picture cannot be read") : reason;
+        m_encoded.clear();
+        return false;
+    }
+    m_vector = std::move(vector);
+    m_size = size;
+    return true;
+}
+
+bool Image::decodeBitmap(const QByteArray& data) const
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, readerFormat(m_kind));
+    reader.setAutoTransform(true);
+    QImage decoded;
+    if (!withinLimits(reader.size())) {
+        m_error = QStringLiteral("the picture is too large");
+    } else if (!reader.read(&decoded) || decoded.isNull()) {
+        m_error = QStringLiteral("the picture cannot be read: ") + reader.errorString();
+    } else if (!withinLimits(decoded.size())) {
+        m_error = QStringLiteral("the picture is too large");
+    } else {
+        const double ppx = pointsPerPixel(decoded.dotsPerMeterX());
+        const double ppy = pointsPerPixel(decoded.dotsPerMeterY());
+        setBitmap(decoded, QSizeF(decoded.width() * ppx, decoded.height() * ppy));
+        return true;
+    }
+    m_encoded.clear();
+    return false;
+}
+
+void Image::setBitmap(const QImage& bitmap, const QSizeF& points) const
+{
+    m_bitmap = bitmap;
+    m_size = points;
+}
+
+// ---- name
+
+bool Image::setName(const QString& name)
+{
+    if (name == m_name) return true;
+    if (!name.isEmpty() && !ImageRegistry::add(this, name)) return false;
+    if (!m_name.isEmpty()) ImageRegistry::remove(this, m_name);
+    m_name = name;
+    return true;
+}
+
+// ---- what it holds
+
+bool Image::isValid() const
+{
+    ensureLoaded();
+    return (m_vector || !m_bitmap.isNull()) && !m_size.isEmpty();
+}
+
+ImageKind Image::kind() const
+{
+    ensureLoaded();
+    return m_kind;
+}
+
+QByteArray Image::encodedData() const
+{
+    ensureLoaded();
+    return m_encoded;
+}
+
+QSizeF Image::size() const
+{
+    ensureLoaded();
+    return m_size;
+}
+
+bool Image::isBitmap() const
+{
+    ensureLoaded();
+    return !m_bitmap.isNull();
+}
+
+QImage Image::bitmap() const
+{
+    ensureLoaded();
+    return m_bitmap;
+}
+
+QSize Image::pixelSize() const
+{
+    ensureLoaded();
+    return m_bitmap.size();
+}
+
+const VectorImage* Image::vector() const
+{
+    ensureLoaded();
+    return m_vector.get();
+}
+
+// ---- drawing
+
+QImage Image::rasterized(const QSize& pixels) const
+{
+    ensureLoaded();
+    if (pixels.isEmpty() || !withinLimits(pixels)) return QImage();
+    if (m_vector) return m_vector->rasterize(pixels);
+    if (m_bitmap.isNull()) return QImage();
+    if (m_bitmap.size() == pixels) return m_bitmap;
+    return m_bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) const
+{
+    if (!isValid() || target.isEmpty()) return;
+    const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), m_size) : source;
+    if (src.isEmpty()) return;
+    if (m_vector) {
+        const double sx = target.width() / src.width();
+        const double sy = target.height() / src.height();
+        const QRectF whole(target.x() - src.x() * sx, target.y() - src.y() * sy, m_size.width() * sx,
+                           m_size.height() * sy);
+        painter.save();
+        painter.setClipRect(target, Qt::IntersectClip);
+        m_vector->render(painter, whole);
+        painter.restore();
+        return;
+    }
+    const double px = m_bitmap.width() / m_size.width();
+    const double py = m_bitmap.height() / m_size.height();
+    painter.drawImage(target, m_bitmap,
+                      QRectF(src.x() * px, src.y() * py, src.width() * px, src.height() * py));
+}
+
+} // namespace sw

@@ -1,0 +1,125 @@
+#pragma once
+// A picture as documents hold it: the original encoded bytes and their kind,
+// beside what was decoded from them (a bitmap, or a vector representation that
+// draws at any resolution) and the picture's size in points. Images are shared
+// (std::shared_ptr) and may carry a name in the ImageRegistry; the name is
+// given up when the last holder lets go.
+//
+// Bitmaps (PNG, JPEG, GIF, TIFF) are decoded here. Vector kinds (PDF, SVG) need
+// the decoders the model layer installs; without one, and for every other kind
+// (EPS, ...), decoding fails with "unsupported picture format". Main thread only.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+namespace sw {
+
+enum class ImageKind { Unknown, Png, Jpeg, Gif, Tiff, Pdf, Svg, Eps, Bitmap };
+
+// A resolution-independent representation (a PDF page, an SVG drawing).
+class VectorImage
+{
+public:
+    virtual ~VectorImage();
+    // Points.
+    virtual QSizeF size() const = 0;
+    // The whole drawing mapped onto the target rectangle, as vectors where the
+    // painter's device keeps them (PDF output).
+    virtual void render(QPainter& painter, const QRectF& target) const = 0;
+    // The whole drawing at this pixel size on transparent; null when it cannot be made.
+    virtual QImage rasterize(const QSize& pixels) const = 0;
+};
+
+class Image : public std::enable_shared_from_this<Image>
+{
+public:
+    // ---- making images
+    // Decoders of the vector kinds: a representation of the bytes, or null with
+    // a reason in *error.
+    using VectorDecoder = std::function<std::unique_ptr<VectorImage>(const QByteArray& data, QString* error)>;
+    static void installVectorDecoder(ImageKind kind, VectorDecoder decoder);
+    static bool hasVectorDecoder(ImageKind kind);
+
+    // Null with a reason in *error when the bytes are no picture we can show.
+    static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
+    static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
+    // An image that reads the file when it is first asked for anything.
+    static std::shared_ptr<Image> referringToFile(const QString& path);
+    // Pixels made in memory; their size in points is `points`, or one point per
+    // pixel when that is empty. Null for a null or oversized bitmap.
+    static std::shared_ptr<Image> fromBitmap(const QImage& bitmap, const QSizeF& points = QSizeF());
+
+    static ImageKind sniffKind(const QByteArray& head);
+    // File extension for a kind ("png", "jpg", "gif", "tif", "pdf", "svg", "eps"); "" otherwise.
+    static QString extensionForKind(ImageKind kind);
+    static QString unsupportedFormatMessage();
+
+    // Bitmaps beyond these are refused before they are decoded.
+    static constexpr int kMaxPixelsPerSide = 16384;
+    static constexpr qint64 kMaxBitmapBytes = 256LL * 1024 * 1024; // at 32 bits per pixel
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // ---- name in the registry
+    QString name() const { return m_name; }
+    // Registers the image under the name (an empty name only gives up the old
+    // one). False when another living image holds the name; the image keeps
+    // its old name then.
+    bool setName(const QString& name);
+
+    // ---- what it holds
+    bool isValid() const;
+    ImageKind kind() const;
+    // The bytes the image was decoded from; empty for pixels made in memory.
+    QByteArray encodedData() const;
+    // The file a lazily read image refers to; empty otherwise.
+    QString referencedFile() const { return m_file; }
+    // Size in points (bitmaps: pixels at the resolution the file states, 72 dpi
+    // when it states none).
+    QSizeF size() const;
+    // True when the best representation is a bitmap.
+    bool isBitmap() const;
+    // The decoded bitmap (null for vector images).
+    QImage bitmap() const;
+    QSize pixelSize() const;
+    const VectorImage* vector() const;
+    QString errorString() const { return m_error; }
+
+    // ---- drawing
+    // The whole picture at this pixel size (bitmaps scaled smoothly).
+    QImage rasterized(const QSize& pixels) const;
+    // The source rectangle (points of size(); empty: all of it) into the target
+    // rectangle. Vector pictures stay vectors on vector devices.
+    void draw(QPainter& painter, const QRectF& target, const QRectF& source = QRectF()) const;
+
+private:
+    Image() = default;
+    void ensureLoaded() const;
+    bool decode(const QByteArray& data) const;
+    bool decodeBitmap(const QByteArray& data) const;
+    void setBitmap(const QImage& bitmap, const QSizeF& points) const;
+    friend class ImageRegistry;
+
+    QString m_name;
+    QString m_file;
+    mutable bool m_pending = false; // m_file not read yet
+    mutable QString m_error;
+    mutable ImageKind m_kind = ImageKind::Unknown;
+    mutable QByteArray m_encoded;
+    mutable QImage m_bitmap;
+    mutable std::unique_ptr<VectorImage> m_vector;
+    mutable QSizeF m_size;
+};
+
+} // namespace sw

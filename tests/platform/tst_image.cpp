@@ -1,0 +1,255 @@
+// Pictures decoded from their bytes, and the registry of named images.
+#include "TestSupport.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/Resources.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using sw::Image;
+using sw::ImageKind;
+using sw::ImageRegistry;
+
+namespace {
+
+QImage sample(int w, int h, int dotsPerMeter = 0)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(QColor(10, 200, 30));
+    if (dotsPerMeter > 0) {
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) qWarning() << "cannot write" << format << writer.errorString();
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A well-formed PNG whose header claims 40000 x 40000 pixels.
+QByteArray hugePngHeader()
+{
+    QByteArray png = encode(sample(1, 1), "png");
+    // IHDR: length (4) and type (4) after the signature, then width and height.
+    const char huge[8] = {0, 0, char(0x9c), 0x40, 0, 0, char(0x9c), 0x40};
+    png.replace(16, 8, QByteArray(huge, 8));
+    const quint32 crc = crc32(png.mid(12, 4 + 13));
+    const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    png.replace(12 + 4 + 13, 4, QByteArray(crcBytes, 4));
+    return png;
+}
+
+// Qt writes no GIF: a 1 x 1 one by hand.
+QByteArray tinyGif()
+{
+    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                      35);
+}
+
+} // namespace
+
+class TestImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ImageRegistry::reset(); }
+
+    void decodesBitmapKinds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("png") << encode(sample(40, 20), "png") << int(ImageKind::Png) << QSize(40, 20);
+        QTest::newRow("jpeg") << encode(sample(40, 20), "jpeg") << int(ImageKind::Jpeg) << QSize(40, 20);
+        QTest::newRow("gif") << tinyGif() << int(ImageKind::Gif) << QSize(1, 1);
+        QTest::newRow("tiff") << encode(sample(40, 20), "tiff") << int(ImageKind::Tiff) << QSize(40, 20);
+    }
+    void decodesBitmapKinds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QSize, pixels);
+        QVERIFY(!bytes.isEmpty());
+        QString error;
+        const std::shared_ptr<Image> image = Image::fromData(bytes, &error);
+        QVERIFY2(image, qPrintable(error));
+        QVERIFY(image->isValid());
+        QCOMPARE(int(image->kind()), kind);
+        QVERIFY(image->isBitmap());
+        QCOMPARE(image->pixelSize(), pixels);
+        QCOMPARE(image->size(), QSizeF(pixels));
+        QCOMPARE(image->encodedData(), bytes); // the original bytes are kept
+    }
+
+    void refusesWhatItCannotShow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        const QString unsupported = Image::unsupportedFormatMessage();
+        QTest::newRow("eps") << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n")
+                             << unsupported;
+        QTest::newRow("dos eps") << QByteArray("\xc5\xd0\xd3\xc6 binary") << unsupported;
+        QTest::newRow("text") << QByteArray("hello, world") << unsupported;
+        QTest::newRow("empty") << QByteArray() << unsupported;
+        QTest::newRow("bmp") << encode(sample(4, 4), "bmp") << unsupported;
+        QTest::newRow("truncated png") << encode(sample(30, 30), "png").left(40) << QString();
+        QTest::newRow("huge png") << hugePngHeader() << QStringLiteral("the picture is too large");
+    }
+    void refusesWhatItCannotShow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QString reason;
+        QVERIFY(!Image::fromData(bytes, &reason));
+        QVERIFY(!reason.isEmpty());
+        if (!error.isEmpty()) QCOMPARE(reason, error);
+    }
+
+    void vectorKindsNeedTheirDecoder()
+    {
+        if (Image::hasVectorDecoder(ImageKind::Svg))
+            QSKIP("the model's decoders are installed in this executable");
+        QString reason;
+        QVERIFY(!Image::fromData("<?xml version=\"1.0\"?><svg width=\"10\" height=\"10\"/>", &reason));
+        QCOMPARE(reason, Image::unsupportedFormatMessage());
+    }
+
+    void sizeInPointsFollowsTheStatedResolution_data()
+    {
+        QTest::addColumn<int>("dotsPerMeter");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("none stated") << 0 << QSizeF(144, 72);
+        QTest::newRow("72 dpi") << 2835 << QSizeF(144.0 * 72 / (2835 * 0.0254), 72.0 * 72 / (2835 * 0.0254));
+        QTest::newRow("144 dpi") << 5669 << QSizeF(144.0 * 72 / (5669 * 0.0254), 72.0 * 72 / (5669 * 0.0254));
+    }
+    void sizeInPointsFollowsTheStatedResolution()
+    {
+        QFETCH(int, dotsPerMeter);
+        QFETCH(QSizeF, points);
+        const std::shared_ptr<Image> image = Image::fromData(encode(sample(144, 72, dotsPerMeter), "png"));
+        QVERIFY(image);
+        QCOMPARE(image->pixelSize(), QSize(144, 72));
+        QVERIFY(qAbs(image->size().width() - points.width()) < 1e-6);
+        QVERIFY(qAbs(image->size().height() - points.height()) < 1e-6);
+    }
+
+    void fileReferenceIsReadWhenFirstNeeded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("late.png"));
+        const std::shared_ptr<Image> image = Image::referringToFile(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encode(sample(8, 6), "png"));
+        file.close();
+        QCOMPARE(image->referencedFile(), path);
+        QVERIFY(image->isValid());
+        QCOMPARE(image->size(), QSizeF(8, 6));
+
+        const std::shared_ptr<Image> missing =
+            Image::referringToFile(dir.filePath(QStringLiteral("none.png")));
+        QVERIFY(!missing->isValid());
+        QVERIFY(!missing->errorString().isEmpty());
+    }
+
+    void drawsTheSourceRectangleIntoTheTarget()
+    {
+        QImage halves(20, 10, QImage::Format_ARGB32);
+        halves.fill(Qt::red);
+        QPainter(&halves).fillRect(10, 0, 10, 10, Qt::blue);
+        const std::shared_ptr<Image> image = Image::fromBitmap(halves, QSizeF(40, 20)); // 2 points a pixel
+        QVERIFY(image);
+        QImage canvas(10, 10, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        image->draw(painter, QRectF(0, 0, 10, 10), QRectF(20, 0, 20, 20)); // the blue half
+        painter.end();
+        QCOMPARE(canvas.pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(image->rasterized(QSize(4, 2)).size(), QSize(4, 2));
+    }
+
+    // ---- registry
+
+    void nameLivesAsLongAsTheImage()
+    {
+        {
+            std::shared_ptr<Image> image = Image::fromBitmap(sample(2, 2));
+            QVERIFY(image->setName(QStringLiteral("PREFIX_FILE/tmp/a.png")));
+            QCOMPARE(ImageRegistry::registeredImage(QStringLiteral("PREFIX_FILE/tmp/a.png")), image);
+            std::shared_ptr<Image> second = image;
+            image.reset();
+            QVERIFY(ImageRegistry::registeredImage(QStringLiteral("PREFIX_FILE/tmp/a.png")));
+            QCOMPARE(ImageRegistry::count(), 1);
+        }
+        QVERIFY(!ImageRegistry::registeredImage(QStringLiteral("PREFIX_FILE/tmp/a.png")));
+        QCOMPARE(ImageRegistry::count(), 0);
+    }
+
+    void aNameBelongsToOneLivingImage()
+    {
+        const std::shared_ptr<Image> first = Image::fromBitmap(sample(2, 2));
+        const std::shared_ptr<Image> second = Image::fromBitmap(sample(3, 3));
+        QVERIFY(first->setName(QStringLiteral("shared")));
+        QVERIFY(!second->setName(QStringLiteral("shared")));
+        QCOMPARE(second->name(), QString());
+        QCOMPARE(ImageRegistry::registeredImage(QStringLiteral("shared")), first);
+
+        // Renaming gives the old name up; an empty name gives it up too.
+        QVERIFY(first->setName(QStringLiteral("renamed")));
+        QVERIFY(!ImageRegistry::registeredImage(QStringLiteral("shared")));
+        QVERIFY(second->setName(QStringLiteral("shared")));
+        QVERIFY(first->setName(QString()));
+        QVERIFY(!ImageRegistry::registeredImage(QStringLiteral("renamed")));
+    }
+
+    void bundledImagesAreTheFallback()
+    {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(QStringLiteral("Images"));
+        QFile file(root.filePath(QStringLiteral("Images/knob.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encode(sample(5, 5), "png"));
+        file.close();
+        QFile secret(root.filePath(QStringLiteral("secret.png")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write(encode(sample(5, 5), "png"));
+        secret.close();
+        sw::Resources::setRoot(root.path());
+
+        const std::shared_ptr<Image> knob = ImageRegistry::imageNamed(QStringLiteral("knob"));
+        QVERIFY(knob);
+        QCOMPARE(knob->name(), QStringLiteral("knob"));
+        QCOMPARE(ImageRegistry::imageNamed(QStringLiteral("knob")), knob); // registered on first use
+        QVERIFY(ImageRegistry::imageNamed(QStringLiteral("knob.png")));
+        QVERIFY(!ImageRegistry::imageNamed(QStringLiteral("../secret")));
+        QVERIFY(!ImageRegistry::imageNamed(QStringLiteral("missing")));
+        sw::Resources::setRoot({});
+    }
+};
+
+SW_TEST(TestImage)
+#include "tst_image.moc"

@@ -6,6 +6,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/LayoutUnits.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextMeasurement.h"
 
@@ -64,7 +65,11 @@ private slots:
         if (!extra)
             return;
         const QRectF rect = f.layout->extraLineFragmentRect();
-        QVERIFY(qAbs(rect.height() - kDejaVu12LineHeight) < 0.01);
+        // An empty text has no character to take a font from: the extra line uses the default font.
+        const qreal height = text.isEmpty()
+                                 ? sw::LayoutManager::defaultLineHeightForFont(sw::LayoutUnits::defaultFont())
+                                 : kDejaVu12LineHeight;
+        QVERIFY(qAbs(rect.height() - height) < 0.01);
         QVERIFY(qAbs(rect.top() - textLines * kDejaVu12LineHeight) < 0.01);
         QCOMPARE(f.layout->extraLineFragmentTextContainer(), f.container());
         QCOMPARE(f.layout->extraLineFragmentUsedRect().width(), 10.0); // padding + nothing + padding

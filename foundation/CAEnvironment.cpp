@@ -1,5 +1,7 @@
 #include "foundation/CAEnvironment.h"
 
+#include "foundation/ConversionUtilities.h"
+
 #include "foundation/TempCopies.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -238,14 +240,7 @@ int CAEnvironment::defaultUnits()
 
 QString CAEnvironment::stringForMeasurementUnit(int unit)
 {
-    switch (unit) {
-    case 0:
-        return QStringLiteral("mm");
-    case 1:
-        return QStringLiteral("in");
-    default:
-        return QStringLiteral("pt");
-    }
+    return ::stringForMeasurementUnit(unit).string();
 }
 
 int CAEnvironment::recentExportSaveType()

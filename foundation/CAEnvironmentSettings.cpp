@@ -2,6 +2,7 @@
 // key is not stored and, for a few, the default written back on first read.
 #include "foundation/CAEnvironment.h"
 
+#include "foundation/CDDArchive.h"
 #include "foundation/TextEncodings.h"
 #include "platform/Defaults.h"
 #include "platform/text/Font.h"
@@ -85,6 +86,7 @@ void CAEnvironment::setDefaultFontDecoder(FontDecoder decoder)
 
 sw::Font CAEnvironment::defaultFont()
 {
+    CDDArchive::formCoders(); // installs the archive's coders, the font decoder among them
     if (stored("FTDefaultFont") && fontDecoder()) {
         const std::optional<sw::Font> font =
             fontDecoder()(defaults().dataForKey(QStringLiteral("FTDefaultFont")));

@@ -1,5 +1,6 @@
 #include "foundation/CDDArchive.h"
 
+#include "foundation/ArchiveFormCoders.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/NumberText.h"
 #include "kernel/DocumentTypes.h"
@@ -254,7 +255,7 @@ bool CDDArchive::setObjectForKey(const QString& key, const QVariant& value) cons
 
 CDDArchive::FormCoders& CDDArchive::formCoders()
 {
-    static FormCoders coders;
+    static FormCoders coders = ArchiveFormCoders::standard();
     return coders;
 }
 

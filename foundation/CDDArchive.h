@@ -145,9 +145,8 @@ public:
     bool setObjectForKey(const QString& key, const QVariant& value) const;
 
     // Coders of the forms whose value types live above the archive core. The
-    // owner of each type installs its coder; an empty slot writes nothing and
-    // reads as missing. Install from a source file that is linked whenever the
-    // type is used: a static library drops object files nothing refers to.
+    // table starts with the standard coders (ArchiveFormCoders); an empty slot
+    // writes nothing and reads as missing.
     struct FormCoders
     {
         // Keyed-archive data of colours (a value without colour archives the

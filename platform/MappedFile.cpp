@@ -44,9 +44,9 @@ MappedFile::MappedFile(const QString& path, qint64 maxSize)
             return;
         }
         if (info.st_size > 0) {
-            // Populated up front: one call instead of a page fault per 4 KB.
-            void* map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            void* map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (map != MAP_FAILED) {
+                ::madvise(map, size_t(info.st_size), MADV_SEQUENTIAL);
                 m_map = map;
                 m_mapSize = qsizetype(info.st_size);
                 m_view = QByteArrayView(static_cast<const char*>(map), m_mapSize);
@@ -79,6 +79,18 @@ MappedFile::MappedFile(const QString& path, qint64 maxSize)
     ::close(fd);
     m_view = m_buffer;
     m_open = true;
+}
+
+void MappedFile::releaseBefore(qsizetype offset)
+{
+    if (!m_map)
+        return;
+    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const qsizetype end = qMin(offset, m_mapSize) / page * page;
+    if (end <= m_released)
+        return;
+    ::madvise(static_cast<char*>(m_map) + m_released, size_t(end - m_released), MADV_DONTNEED);
+    m_released = end;
 }
 
 MappedFile::~MappedFile()

@@ -21,11 +21,17 @@ public:
     QString errorString() const { return m_error; }
     QByteArrayView bytes() const { return m_view; }
 
+    // Tells the system that the bytes before `offset` will not be read again, so a reader
+    // passing once over a large file does not hold all of it in memory. Reading them again
+    // still works (they are read from the file anew).
+    void releaseBefore(qsizetype offset);
+
 private:
     bool m_open = false;
     QString m_error;
     void* m_map = nullptr;
     qsizetype m_mapSize = 0;
+    qsizetype m_released = 0;
     QByteArray m_buffer;
     QByteArrayView m_view;
 };

@@ -87,6 +87,7 @@ private:
     }
     bool add(const QVariant& value, int depth, quint32& id);
     bool encodeScalar(const QVariant& value, Kind kind);
+    bool encodeString(const QString& text);
     quint32 addString(const QString& text);
     quint32 finishScalar(qsizetype start);
     bool fail(const QString& message)
@@ -190,22 +191,8 @@ bool Writer::encodeScalar(const QVariant& value, Kind kind)
 {
     QByteArray& out = m_scalars;
     switch (kind) {
-    case Kind::String: {
-        const QString text = value.toString();
-        if (text.size() > PropertyList::kMaxInputSize / 2)
-            return fail(QStringLiteral("cannot write a string of %1 characters").arg(text.size()));
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        appendMarker(out, ascii ? 0x50 : 0x60, quint64(text.size()));
-        if (ascii) {
-            out.append(text.toLatin1());
-        } else {
-            for (const QChar c : text)
-                appendBigEndian(out, c.unicode(), 2);
-        }
-        return true;
-    }
+    case Kind::String:
+        return encodeString(value.toString());
     case Kind::Data: {
         const QByteArray bytes = value.toByteArray();
         if (bytes.size() > PropertyList::kMaxInputSize)
@@ -259,10 +246,35 @@ bool Writer::encodeScalar(const QVariant& value, Kind kind)
     return fail(PlistValue::unsupportedMessage(value));
 }
 
+// ASCII as bytes, anything else as UTF-16 big-endian units.
+bool Writer::encodeString(const QString& text)
+{
+    const qsizetype length = text.size();
+    if (length > PropertyList::kMaxInputSize / 2)
+        return fail(QStringLiteral("cannot write a string of %1 characters").arg(length));
+    const ushort* units = text.utf16();
+    bool ascii = true;
+    for (qsizetype i = 0; i < length && ascii; ++i)
+        ascii = units[i] < 0x80;
+    appendMarker(m_scalars, ascii ? 0x50 : 0x60, quint64(length));
+    const qsizetype start = m_scalars.size();
+    m_scalars.resize(start + (ascii ? length : 2 * length));
+    char* out = m_scalars.data() + start;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (ascii) {
+            out[i] = char(units[i]);
+        } else {
+            out[2 * i] = char(units[i] >> 8);
+            out[2 * i + 1] = char(units[i]);
+        }
+    }
+    return true;
+}
+
 quint32 Writer::addString(const QString& text)
 {
     const qsizetype start = m_scalars.size();
-    encodeScalar(QVariant(text), Kind::String);
+    encodeString(text);
     return finishScalar(start);
 }
 

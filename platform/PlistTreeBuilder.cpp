@@ -22,20 +22,71 @@ struct Frame {
 
 struct TransparentHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const { return qHash(QByteArrayView(s.data(), qsizetype(s.size()))); }
 };
 
 // Beyond this many distinct keys (a hostile file, or the track-ID keys of a huge library)
 // new keys are no longer remembered; they are still correct, just not shared.
 constexpr size_t kMaxInternedKeys = 1 << 17;
-// A small direct-mapped cache for values: bounded memory, no table growth.
-constexpr size_t kStringCacheSlots = 4096;
 constexpr qsizetype kMaxCachedLength = 48;
 
 std::string_view view(QByteArrayView bytes)
 {
     return std::string_view(bytes.data(), size_t(bytes.size()));
 }
+
+// A direct-mapped cache of recent short texts: bounded memory, no table growth, and one
+// probe for the few keys and values that repeat throughout a library. Small documents,
+// read often, never pay for the table: it is made after the first few dozen lookups.
+class RecentTexts
+{
+public:
+    explicit RecentTexts(size_t slotCount) : m_slotCount(slotCount) {}
+    // The cached text for utf8, or a new one (remembered when short).
+    QString get(QByteArrayView utf8, bool* hit = nullptr)
+    {
+        Slot* slot = find(utf8);
+        const bool found = slot && slot->bytes == view(utf8);
+        if (hit)
+            *hit = found;
+        if (found)
+            return slot->text;
+        QString text = QString::fromUtf8(utf8);
+        if (slot) {
+            slot->bytes.assign(view(utf8));
+            slot->text = text;
+        }
+        return text;
+    }
+    void remember(QByteArrayView utf8, const QString& text)
+    {
+        if (Slot* slot = find(utf8)) {
+            slot->bytes.assign(view(utf8));
+            slot->text = text;
+        }
+    }
+
+private:
+    struct Slot {
+        std::string bytes;
+        QString text;
+    };
+    Slot* find(QByteArrayView utf8)
+    {
+        if (utf8.size() > kMaxCachedLength)
+            return nullptr;
+        if (m_slots.empty()) {
+            if (++m_lookups < 64)
+                return nullptr;
+            m_slots.resize(m_slotCount);
+        }
+        return &m_slots[qHash(utf8) % m_slots.size()];
+    }
+
+    size_t m_slotCount;
+    int m_lookups = 0;
+    std::vector<Slot> m_slots;
+};
 
 } // namespace
 
@@ -44,12 +95,10 @@ struct PlistTreeBuilder::Private {
     size_t depth = 0;
     QVariant result;
 
+    // Every key is shared through `keys`; `recentKeys` answers most lookups first.
     std::unordered_map<std::string, QString, TransparentHash, std::equal_to<>> keys;
-    struct Slot {
-        std::string bytes;
-        QString text;
-    };
-    std::vector<Slot> strings{kStringCacheSlots};
+    RecentTexts recentKeys{1024};
+    RecentTexts recentStrings{4096};
 
     void add(QVariant&& value)
     {
@@ -73,27 +122,19 @@ struct PlistTreeBuilder::Private {
 
     QString intern(QByteArrayView utf8)
     {
+        bool hit = false;
+        QString text = recentKeys.get(utf8, &hit);
+        if (hit)
+            return text;
         const std::string_view bytes = view(utf8);
         const auto found = keys.find(bytes);
-        if (found != keys.end())
+        if (found != keys.end()) {
+            recentKeys.remember(utf8, found->second);
             return found->second;
-        QString text = QString::fromUtf8(utf8);
+        }
         if (keys.size() < kMaxInternedKeys)
             keys.emplace(std::string(bytes), text);
         return text;
-    }
-
-    QString text(QByteArrayView utf8)
-    {
-        if (utf8.size() > kMaxCachedLength)
-            return QString::fromUtf8(utf8);
-        const std::string_view bytes = view(utf8);
-        Slot& slot = strings[std::hash<std::string_view>{}(bytes) % kStringCacheSlots];
-        if (slot.bytes != bytes) {
-            slot.bytes.assign(bytes);
-            slot.text = QString::fromUtf8(utf8);
-        }
-        return slot.text;
     }
 };
 
@@ -159,7 +200,7 @@ void PlistTreeBuilder::key(QByteArrayView utf8)
 
 void PlistTreeBuilder::string(QByteArrayView utf8)
 {
-    d->add(QVariant(d->text(utf8)));
+    d->add(QVariant(d->recentStrings.get(utf8)));
 }
 
 void PlistTreeBuilder::data(QByteArrayView bytes)

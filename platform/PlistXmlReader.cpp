@@ -21,6 +21,9 @@ struct ParseError {
     QString message;
 };
 
+// How far the scanner moves on before it releases the mapped bytes behind it.
+constexpr qsizetype kReleaseStep = 4 << 20;
+
 enum class Tag : quint8 { Unknown, Plist, Dict, Array, Key, String, Data, Date, Integer, Real, True, False };
 
 const char* tagName(Tag tag)
@@ -79,8 +82,8 @@ QString quoted(const char* s, qsizetype n)
 class Scanner
 {
 public:
-    Scanner(QByteArrayView data, PlistXmlHandler& handler)
-        : m_begin(data.data()), m_end(data.data() + data.size()), p(m_begin), m_handler(handler)
+    Scanner(QByteArrayView data, PlistXmlHandler& handler, MappedFile* file)
+        : m_begin(data.data()), m_end(data.data() + data.size()), p(m_begin), m_handler(handler), m_file(file)
     {
     }
 
@@ -134,6 +137,8 @@ private:
     const char* const m_end;
     const char* p;
     PlistXmlHandler& m_handler;
+    MappedFile* m_file;
+    const char* m_nextRelease = m_begin + kReleaseStep;
     std::string m_text;
     std::string m_bytes;
 
@@ -209,6 +214,11 @@ void Scanner::run()
 void Scanner::contents()
 {
     while (m_depth > 0) {
+        // Nothing behind p is read again: values already went to the handler.
+        if (p >= m_nextRelease && m_file) {
+            m_file->releaseBefore(p - m_begin);
+            m_nextRelease = p + kReleaseStep;
+        }
         skipMisc();
         Level& top = m_levels[m_depth - 1];
         if (p == m_end)
@@ -257,13 +267,13 @@ void Scanner::value(Tag tag, bool selfClosing, const char* elementAt)
     case Tag::Dict:
     case Tag::Array: {
         const bool dict = tag == Tag::Dict;
+        if (m_depth == PropertyList::kMaxDepth)
+            fail(elementAt, QStringLiteral("nesting deeper than %1 levels").arg(PropertyList::kMaxDepth));
         if (selfClosing) {
             if (reporting() && begin(dict, elementAt))
                 end(dict, elementAt);
             return;
         }
-        if (m_depth == PropertyList::kMaxDepth)
-            fail(elementAt, QStringLiteral("nesting deeper than %1 levels").arg(PropertyList::kMaxDepth));
         m_levels[m_depth++] = {tag, false, elementAt};
         if (reporting() && !begin(dict, elementAt))
             m_skipFrom = m_depth;
@@ -581,14 +591,15 @@ void Scanner::decodeEntities(const char* s, const char* e, std::string& out)
 
 } // namespace
 
-bool PlistXmlReader::read(QByteArrayView data, PlistXmlHandler& handler, PropertyList::Error* error)
+namespace {
+bool scan(QByteArrayView data, PlistXmlHandler& handler, PropertyList::Error* error, MappedFile* file)
 {
     if (data.size() > PropertyList::kMaxInputSize) {
         if (error)
             *error = {0, QStringLiteral("property list too large")};
         return false;
     }
-    auto scanner = std::make_unique<Scanner>(data, handler);
+    auto scanner = std::make_unique<Scanner>(data, handler, file);
     try {
         scanner->run();
     } catch (const ParseError& fault) {
@@ -598,16 +609,27 @@ bool PlistXmlReader::read(QByteArrayView data, PlistXmlHandler& handler, Propert
     }
     return true;
 }
+} // namespace
+
+bool PlistXmlReader::read(QByteArrayView data, PlistXmlHandler& handler, PropertyList::Error* error)
+{
+    return scan(data, handler, error, nullptr);
+}
+
+bool PlistXmlReader::read(MappedFile& file, PlistXmlHandler& handler, PropertyList::Error* error)
+{
+    return scan(file.bytes(), handler, error, &file);
+}
 
 bool PlistXmlReader::readFile(const QString& path, PlistXmlHandler& handler, PropertyList::Error* error)
 {
-    const MappedFile file(path, PropertyList::kMaxInputSize);
+    MappedFile file(path, PropertyList::kMaxInputSize);
     if (!file.isOpen()) {
         if (error)
             *error = {-1, file.errorString()};
         return false;
     }
-    return read(file.bytes(), handler, error);
+    return read(file, handler, error);
 }
 
 } // namespace sw

@@ -13,6 +13,7 @@
 
 namespace sw {
 
+class MappedFile;
 class PlistXmlHandler;
 
 class PlistXmlReader
@@ -21,6 +22,8 @@ public:
     // False on malformed input or when the handler aborts; error then says where and why.
     static bool read(QByteArrayView data, PlistXmlHandler& handler, PropertyList::Error* error = nullptr);
     static bool readFile(const QString& path, PlistXmlHandler& handler, PropertyList::Error* error = nullptr);
+    // Releases the file's pages behind the scanner as it goes.
+    static bool read(MappedFile& file, PlistXmlHandler& handler, PropertyList::Error* error = nullptr);
 };
 
 } // namespace sw

@@ -18,9 +18,10 @@ void setError(Error* error, qint64 offset, const QString& message)
     if (error)
         *error = {offset, message};
 }
-} // namespace
 
-std::optional<QVariant> read(QByteArrayView data, Error* error)
+
+// A mapped file lets the XML reader release what it has read.
+std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile* file)
 {
     if (data.isEmpty()) {
         setError(error, 0, QStringLiteral("empty property list"));
@@ -34,19 +35,26 @@ std::optional<QVariant> read(QByteArrayView data, Error* error)
         return PlistBinaryReader::read(data, error);
     }
     PlistTreeBuilder builder;
-    if (!PlistXmlReader::read(data, builder, error))
+    if (!(file ? PlistXmlReader::read(*file, builder, error) : PlistXmlReader::read(data, builder, error)))
         return std::nullopt;
     return builder.takeResult();
 }
 
+} // namespace
+
+std::optional<QVariant> read(QByteArrayView data, Error* error)
+{
+    return readBytes(data, error, nullptr);
+}
+
 std::optional<QVariant> readFile(const QString& path, Error* error)
 {
-    const MappedFile file(path, kMaxInputSize);
+    MappedFile file(path, kMaxInputSize);
     if (!file.isOpen()) {
         setError(error, -1, file.errorString());
         return std::nullopt;
     }
-    return read(file.bytes(), error);
+    return readBytes(file.bytes(), error, &file);
 }
 
 QByteArray writeXml(const QVariant& root)

@@ -25,7 +25,7 @@
 // that a partial document is never mistaken for a whole one.
 //
 // Strings holding control characters are written to XML as numeric character references
-// (&#x1;), which this reader accepts; a raw CR is written as &#xD; so it survives readers
+// (&#x01;), which this reader accepts; a raw CR is written as &#x0D; so it survives readers
 // that normalise line ends.
 //
 // The event (streaming) reader for large XML files is PlistXmlReader; this API builds trees.

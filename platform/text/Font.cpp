@@ -29,12 +29,15 @@ Font::Font(const QString& postScriptName, double pointSize) : m_pointSize(pointS
         m_installed = true;
     } else {
         m_face = guessedFace(postScriptName);
+        m_substitute = FontDatabase::substituteFace(postScriptName).value_or(FontFace());
     }
 }
 
 Font::Font(const FontFace& face, double pointSize) : m_face(face), m_pointSize(pointSize)
 {
     m_installed = face.isValid() && FontDatabase::faceForPostScriptName(face.postScriptName).has_value();
+    if (!m_installed && face.isValid())
+        m_substitute = FontDatabase::substituteFace(face.postScriptName).value_or(FontFace());
 }
 
 Font Font::fromFamily(const QString& family, double pointSize, int weight, bool italic)
@@ -54,10 +57,11 @@ Font Font::withPointSize(double pointSize) const
 QFont Font::toQFont() const
 {
     QFont font;
-    if (!m_face.family.isEmpty())
-        font.setFamily(m_face.family);
-    if (m_installed && !m_face.styleName.isEmpty())
-        font.setStyleName(m_face.styleName);
+    const FontFace& drawn = drawnFace();
+    if (!drawn.family.isEmpty())
+        font.setFamily(drawn.family);
+    if (drawn.isValid() && !drawn.styleName.isEmpty())
+        font.setStyleName(drawn.styleName);
     font.setWeight(QFont::Weight(qBound(1, m_face.weight, 1000)));
     font.setItalic(m_face.italic);
     if (m_pointSize > 0)

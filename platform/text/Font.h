@@ -44,9 +44,14 @@ public:
     // The same face at another size.
     Font withPointSize(double pointSize) const;
 
+    // The installed face that draws the font: its own, or for a face that is
+    // not installed the substitute of FontDatabase (invalid when there is none).
+    const FontFace& drawnFace() const { return m_installed ? m_face : m_substitute; }
+
     // A QFont of the face: family, style, weight, slant and the point size (a
     // size of 0 or less is left to Qt's default). A face that is not installed
-    // gives the default family with the guessed weight and slant.
+    // is drawn with its substitute, or the default family with the guessed
+    // weight and slant when there is none.
     QFont toQFont() const;
 
     friend bool operator==(const Font& a, const Font& b)
@@ -57,6 +62,7 @@ public:
 
 private:
     FontFace m_face;
+    FontFace m_substitute; // follows from the name, so no part of equality
     double m_pointSize = 0;
     bool m_installed = false;
 };

@@ -78,6 +78,7 @@ struct Cache {
     bool loaded = false;
     QList<FontFace> faces;
     QHash<QString, qsizetype> byPostScriptName;
+    QHash<QString, std::optional<FontFace>> substitutes;
 
     // Call with the mutex held.
     void load()
@@ -86,6 +87,7 @@ struct Cache {
             return;
         faces = readFaces();
         byPostScriptName.clear();
+        substitutes.clear();
         for (qsizetype i = 0; i < faces.size(); ++i)
             byPostScriptName.insert(faces[i].postScriptName, i);
         loaded = true;
@@ -98,7 +100,113 @@ Cache& cache()
     return instance;
 }
 
+// The families that draw the core Mac fonts with the same metrics (Liberation)
+// or a close look (DejaVu), in order of preference; keys are PostScript family
+// parts with their vendor suffixes removed.
+const QHash<QString, QStringList>& coreFontFamilies()
+{
+    static const QHash<QString, QStringList> table = [] {
+        const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
+        const QStringList humanist{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+        const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")};
+        const QStringList oldStyle{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")};
+        const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")};
+        const QStringList terminal{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
+        QHash<QString, QStringList> t;
+        for (const char* name : {"Helvetica", "HelveticaNeue", "Arial", "ArialNarrow", "ArialUnicode"})
+            t.insert(QLatin1String(name), sans);
+        for (const char* name : {"LucidaGrande", "Geneva", "Verdana", "Tahoma", "TrebuchetMS", "Optima", "GillSans"})
+            t.insert(QLatin1String(name), humanist);
+        for (const char* name : {"Times", "TimesNewRoman", "TimesRoman"})
+            t.insert(QLatin1String(name), serif);
+        for (const char* name : {"Georgia", "Palatino", "BookAntiqua", "Baskerville", "Didot", "Cochin"})
+            t.insert(QLatin1String(name), oldStyle);
+        for (const char* name : {"Courier", "CourierNew"})
+            t.insert(QLatin1String(name), mono);
+        for (const char* name : {"Monaco", "Menlo", "AndaleMono", "LucidaConsole"})
+            t.insert(QLatin1String(name), terminal);
+        return t;
+    }();
+    return table;
+}
+
+// "Arial-BoldMT" -> "Arial"; "TimesNewRomanPS-BoldMT" -> "TimesNewRoman".
+QString familyPart(const QString& postScriptName)
+{
+    QString family = postScriptName.section(QLatin1Char('-'), 0, 0).remove(QLatin1Char(' '));
+    for (const char* suffix : {"PSMT", "MT", "PS"})
+        if (family.endsWith(QLatin1String(suffix)) && family.size() > int(qstrlen(suffix)))
+            family.chop(int(qstrlen(suffix)));
+    return family;
+}
+
+// "LucidaGrande" -> "Lucida Grande", as fontconfig names families.
+QString spacedFamily(const QString& family)
+{
+    QString spaced;
+    for (qsizetype i = 0; i < family.size(); ++i) {
+        if (i > 0 && family[i].isUpper() && family[i - 1].isLower())
+            spaced += QLatin1Char(' ');
+        spaced += family[i];
+    }
+    return spaced;
+}
+
+// fontconfig's best installed face for the family; its configuration knows the
+// usual aliases (Helvetica, Times, ...) too.
+std::optional<QString> matchedPostScriptName(const QString& family, int weight, bool italic)
+{
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    std::optional<QString> found;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        const QString postScript = patternString(match, FC_POSTSCRIPT_NAME);
+        if (!postScript.isEmpty())
+            found = postScript;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 } // namespace
+
+std::optional<FontFace> FontDatabase::substituteFace(const QString& postScriptName)
+{
+    if (postScriptName.isEmpty() || faceForPostScriptName(postScriptName))
+        return std::nullopt;
+    {
+        Cache& c = cache();
+        std::lock_guard lock(c.mutex);
+        auto it = c.substitutes.constFind(postScriptName);
+        if (it != c.substitutes.constEnd())
+            return *it;
+    }
+    int weight = 400;
+    bool italic = false;
+    traitsFromName(postScriptName.section(QLatin1Char('-'), 1), &weight, &italic);
+    const QString family = familyPart(postScriptName);
+    std::optional<FontFace> face;
+    for (const QString& candidate : coreFontFamilies().value(family)) {
+        if ((face = bestFace(candidate, weight, italic)))
+            break;
+    }
+    if (!face) {
+        if (const auto matched = matchedPostScriptName(spacedFamily(family), weight, italic))
+            face = faceForPostScriptName(*matched);
+    }
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.substitutes.insert(postScriptName, face);
+    return face;
+}
 
 QList<FontFace> FontDatabase::faces()
 {

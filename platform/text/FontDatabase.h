@@ -26,6 +26,13 @@ public:
     // The face of the family whose style name equals styleName (ignoring case).
     static std::optional<FontFace> faceWithStyle(const QString& family, const QString& styleName);
 
+    // The installed face that draws a font that is not installed: for the core
+    // Mac fonts (Helvetica, Times, Courier, Arial, Lucida Grande, Geneva,
+    // Monaco, ...) a metric-compatible family (Liberation, DejaVu), else
+    // fontconfig's best match for the name's family; the weight and slant come
+    // from the name. None when nothing fits (or the name is installed itself).
+    static std::optional<FontFace> substituteFace(const QString& postScriptName);
+
     // Weight and slant read from a style or PostScript name ("Bold Italic",
     // "Helvetica-BoldOblique"): 400 and upright unless the name says otherwise.
     static void traitsFromName(const QString& name, int* weight, bool* italic);

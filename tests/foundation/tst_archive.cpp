@@ -126,6 +126,8 @@ class TestArchive : public QObject
 {
     Q_OBJECT
 private slots:
+    // These tests install coders of their own.
+    void init() { CDDArchive::formCoders() = {}; }
     void cleanup() { CDDArchive::formCoders() = {}; }
 
     void writtenForms_data()

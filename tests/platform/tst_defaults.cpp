@@ -234,7 +234,7 @@ private slots:
     void damagedFileIsKeptAside_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("garbage") << QByteArray("\x01\x02 not a property list \xff", 26);
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a property list \xff");
         QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
                                                  "<dict><key>FTSnap</key><tr");
         QTest::newRow("not a dictionary") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "

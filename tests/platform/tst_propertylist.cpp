@@ -368,6 +368,8 @@ private slots:
                                                   << QStringLiteral("invalid character reference") << qint64(8);
         QTest::newRow("too deep") << nested("<array>", "</array>", 513) << QStringLiteral("nesting deeper than 512 levels")
                                   << qint64(512 * 7);
+        QTest::newRow("empty container too deep") << nested("<array>", "</array>", 512).insert(512 * 7, "<dict/>")
+                                                  << QStringLiteral("nesting deeper than 512 levels") << qint64(512 * 7);
         QTest::newRow("unterminated string") << xmlDocument("<dict><key>a</key><string>b")
                                                     .left(xmlDocument("<dict><key>a</key><string>b").indexOf("</plist>"))
                                              << QStringLiteral("unterminated <string>") << qint64(-1);
@@ -608,6 +610,35 @@ private slots:
         QCOMPARE(error.message, QStringLiteral("empty property list"));
         QVERIFY(!PropertyList::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x", &message));
         QVERIFY(!message.isEmpty());
+    }
+
+    // Files of many megabytes are read with the bytes behind the scanner released as it goes.
+    void largeFile()
+    {
+        QVariantList tracks;
+        for (int i = 0; i < 60000; ++i)
+            tracks.append(plistDict({{QStringLiteral("Name"), QStringLiteral("Track %1 — Ünïcödé & <more>").arg(i)},
+                                     {QStringLiteral("Track ID"), qlonglong(i)},
+                                     {QStringLiteral("Data"), QByteArray(i % 50, char(i))}}));
+        const QVariant tree(tracks);
+        const QByteArray xml = PropertyList::writeXml(tree);
+        QVERIFY(xml.size() > 3 * (4 << 20));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.plist"));
+        QVERIFY(PropertyList::writeFileAtomically(path, xml));
+        PropertyList::Error error;
+        const std::optional<QVariant> read = PropertyList::readFile(path, &error);
+        QVERIFY2(read, qPrintable(error.message));
+        SW_COMPARE_PLIST(*read, tree);
+
+        // A fault near the end is still reported at its place.
+        QByteArray broken = xml;
+        const qsizetype at = broken.lastIndexOf("<integer>");
+        broken.replace(at + 9, 1, "x");
+        QVERIFY(PropertyList::writeFileAtomically(path, broken));
+        QVERIFY(!PropertyList::readFile(path, &error));
+        QCOMPARE(error.message, QStringLiteral("invalid integer"));
+        QCOMPARE(error.offset, qint64(at));
     }
 
     void libraryFixture()

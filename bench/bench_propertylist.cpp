@@ -1,0 +1,195 @@
+// Property lists over a generated 42 MB music library: the event reader's full pass, the
+// tree build (with its peak memory), and writing and binary reading of the same tree.
+// For the peak of a tree build alone, in a process of its own:
+//   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
+#include "MusicLibraryGenerator.h"
+#include "platform/PlistXmlHandler.h"
+#include "platform/PlistXmlReader.h"
+#include "platform/PropertyList.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/mman.h>
+
+namespace {
+
+struct Library {
+    QTemporaryDir dir;
+    QString path;
+    qint64 size = 0;
+};
+
+const Library& library()
+{
+    static const std::unique_ptr<Library> generated = [] {
+        auto result = std::make_unique<Library>();
+        result->path = result->dir.filePath(QStringLiteral("Library.xml"));
+        if (!sw::bench::writeMusicLibrary(result->path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(result->path));
+            std::exit(1);
+        }
+        result->size = QFileInfo(result->path).size();
+        return result;
+    }();
+    return *generated;
+}
+
+const QVariant& libraryTree()
+{
+    static const QVariant tree = *sw::PropertyList::readFile(library().path);
+    return tree;
+}
+
+const QByteArray& libraryBinary()
+{
+    static const QByteArray binary = *sw::PropertyList::writeBinary(libraryTree());
+    return binary;
+}
+
+// Kilobytes from /proc/self/status ("VmHWM", "VmRSS").
+qint64 statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Resets the peak resident size to the current one (Linux).
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+class Counter : public sw::PlistXmlHandler
+{
+public:
+    qint64 events = 0;
+    bool beginDict() override { return ++events; }
+    bool beginArray() override { return ++events; }
+    void key(QByteArrayView) override { ++events; }
+    void string(QByteArrayView) override { ++events; }
+    void integer(qint64) override { ++events; }
+    void date(const QDateTime&) override { ++events; }
+    void boolean(bool) override { ++events; }
+};
+
+void BM_PlistXmlEventPass(benchmark::State& state)
+{
+    const Library& file = library();
+    qint64 events = 0;
+    for (auto _ : state) {
+        Counter counter;
+        if (!sw::PlistXmlReader::readFile(file.path, counter))
+            state.SkipWithError("read failed");
+        events = counter.events;
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+    state.counters["file_MB"] = double(file.size) / 1e6;
+    state.counters["events"] = double(events);
+}
+BENCHMARK(BM_PlistXmlEventPass)->Unit(benchmark::kMillisecond);
+
+void BM_PlistXmlTreeBuild(benchmark::State& state)
+{
+    const Library& file = library();
+    // The process's first build is the honest one for memory and for fresh pages: later ones
+    // (the benchmark library calls this function more than once) reuse what the allocator kept.
+    static double firstPassMs = 0;
+    static double peakMB = 0;
+    static double peakOverFile = 0;
+    for (auto _ : state) {
+        const qint64 before = statusKilobytes("VmRSS");
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<QVariant> tree = sw::PropertyList::readFile(file.path);
+        if (!tree)
+            state.SkipWithError("read failed");
+        if (peakMB == 0) {
+            firstPassMs = double(timer.nsecsElapsed()) / 1e6;
+            const qint64 peak = statusKilobytes("VmHWM");
+            peakMB = double(peak) / 1024;
+            peakOverFile = double(peak - before) * 1024 / double(file.size);
+        }
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+    state.counters["first_pass_ms"] = firstPassMs;
+    state.counters["peak_growth_per_file_byte"] = peakOverFile;
+    state.counters["peak_rss_MB"] = peakMB;
+}
+BENCHMARK(BM_PlistXmlTreeBuild)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+void BM_PlistXmlWrite(benchmark::State& state)
+{
+    const QVariant& tree = libraryTree();
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QByteArray xml = sw::PropertyList::writeXml(tree);
+        size = xml.size();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_PlistXmlWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlistBinaryWrite(benchmark::State& state)
+{
+    const QVariant& tree = libraryTree();
+    qint64 size = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> binary = sw::PropertyList::writeBinary(tree);
+        size = binary ? binary->size() : 0;
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["binary_MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_PlistBinaryWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlistBinaryRead(benchmark::State& state)
+{
+    const QByteArray& binary = libraryBinary();
+    for (auto _ : state) {
+        std::optional<QVariant> tree = sw::PropertyList::read(binary);
+        if (!tree)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(state.iterations() * binary.size());
+}
+BENCHMARK(BM_PlistBinaryRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Calibration: the cost of touching fresh memory on this machine, which a tree build pays
+// for every page its nodes occupy (virtual machines can make it many times that of bare
+// hardware).
+void BM_FreshMemoryTouch100MB(benchmark::State& state)
+{
+    constexpr size_t kSize = size_t(100) << 20;
+    for (auto _ : state) {
+        void* block = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        for (size_t offset = 0; offset < kSize; offset += 4096)
+            static_cast<volatile char*>(block)[offset] = 1;
+        ::munmap(block, kSize);
+    }
+}
+BENCHMARK(BM_FreshMemoryTouch100MB)->Unit(benchmark::kMillisecond);
+
+} // namespace

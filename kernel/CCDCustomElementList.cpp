@@ -1,0 +1,128 @@
+#include "kernel/CCDCustomElementList.h"
+
+#include "kernel/DesignElementTypeKeys.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+
+#include <QVariantList>
+#include <memory>
+
+const QString CCDCustomElementList::kDefaultsKey = QStringLiteral("CustomDesignElementList");
+
+namespace {
+
+std::unique_ptr<CCDCustomElementList>& sharedSlot()
+{
+    static std::unique_ptr<CCDCustomElementList> shared;
+    return shared;
+}
+
+bool refuseName(const QString& name, const char* operation)
+{
+    if (CCDCustomElementList::isAcceptableName(name)) return false;
+    SW_LOG() << QStringLiteral(
+                    "CCDCustomElementList(%1): the name '%2' is reserved for a built-in design element")
+                    .arg(QLatin1String(operation), name);
+    return true;
+}
+
+} // namespace
+
+CCDCustomElementList& CCDCustomElementList::getShared()
+{
+    auto& shared = sharedSlot();
+    if (!shared) {
+        shared = std::make_unique<CCDCustomElementList>();
+        shared->load();
+    }
+    return *shared;
+}
+
+void CCDCustomElementList::resetShared()
+{
+    sharedSlot().reset();
+}
+
+CCDCustomElement* CCDCustomElementList::elementAtIndex(int index)
+{
+    if (index < 0 || index >= count()) return nullptr;
+    return &m_elementArray[index];
+}
+
+CCDCustomElement* CCDCustomElementList::elementWithName(const QString& name)
+{
+    for (CCDCustomElement& element : m_elementArray)
+        if (element.name() == name) return &element;
+    return nullptr;
+}
+
+const CCDCustomElement* CCDCustomElementList::elementWithName(const QString& name) const
+{
+    return const_cast<CCDCustomElementList*>(this)->elementWithName(name);
+}
+
+bool CCDCustomElementList::isAcceptableName(const QString& name)
+{
+    return !sw::isDesignElementTypeKey(name);
+}
+
+bool CCDCustomElementList::insertElement(const CCDCustomElement& element, int index)
+{
+    if (index < 0 || index > count()) {
+        SW_LOG() << QStringLiteral(
+                        "CCDCustomElementList(insertElement:atIndex:): Invalid index=%1; (count=%2)")
+                        .arg(index)
+                        .arg(count());
+        return false;
+    }
+    if (refuseName(element.name(), "insertElement:atIndex:")) return false;
+    m_elementArray.insert(index, element);
+    return true;
+}
+
+bool CCDCustomElementList::replaceElement(const CCDCustomElement& element, int index)
+{
+    if (index < 0 || index >= count()) {
+        SW_LOG() << QStringLiteral(
+                        "CCDCustomElementList(replaceElement:atIndex:): Invalid index=%1; (count=%2)")
+                        .arg(index)
+                        .arg(count());
+        return false;
+    }
+    if (refuseName(element.name(), "replaceElement:atIndex:")) return false;
+    m_elementArray[index] = element;
+    return true;
+}
+
+bool CCDCustomElementList::removeElementAtIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        SW_LOG() << QStringLiteral(
+                        "CCDCustomElementList(removeElementAtIndex:): Invalid index=%1; (count=%2)")
+                        .arg(index)
+                        .arg(count());
+        return false;
+    }
+    m_elementArray.removeAt(index);
+    return true;
+}
+
+void CCDCustomElementList::load()
+{
+    m_elementArray.clear();
+    const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
+    if (stored.typeId() != QMetaType::QVariantList) return;
+    for (const QVariant& entry : stored.toList())
+        if (entry.typeId() == QMetaType::QVariantMap) m_elementArray.append(CCDCustomElement(entry.toMap()));
+}
+
+bool CCDCustomElementList::store() const
+{
+    QVariantList list;
+    list.reserve(m_elementArray.size());
+    for (const CCDCustomElement& element : m_elementArray)
+        list.append(element.dictionary());
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.setObject(list, kDefaultsKey);
+    return defaults.synchronize();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Reads the object table of a keyed archive (binary or XML property list). Nothing
+// the archive claims is trusted: every UID is checked against the table, every
+// field against the kind the caller asks for, collections and strings against
+// fixed bounds; a reference that leads back into an object being decoded, or
+// deeper than kMaxDepth, is refused through Scope. Whatever does not fit reads as
+// missing (nullopt), never as a default.
+
+#include "platform/PropertyList.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+#include <utility>
+
+namespace sw {
+
+class KeyedArchiveReader
+{
+public:
+    // Pictures are embedded as archives, hence the generous size.
+    static constexpr qsizetype kMaxArchiveBytes = qsizetype(320) * 1024 * 1024;
+    static constexpr qsizetype kMaxObjects = 1000000;
+    static constexpr qsizetype kMaxCollectionCount = 1000000;
+    static constexpr qsizetype kMaxStringLength = 16 * 1024 * 1024;
+    static constexpr int kMaxDepth = 32;
+    // Collection entries walked in one archive, all collections together: shared
+    // lists cannot multiply into more work than this.
+    static constexpr qint64 kMaxWork = 8000000;
+
+    // None when the bytes are no keyed archive of the expected layout.
+    static std::optional<KeyedArchiveReader> open(QByteArrayView bytes);
+
+    // The root object (0, nil, when the archive holds nothing).
+    quint64 root() const { return m_root; }
+
+    // ---- objects
+    bool isNull(quint64 uid) const;
+    // The object's class record name ("" when it is no object record).
+    QString className(quint64 uid) const;
+    // Whether the class or one of its recorded superclasses is name.
+    bool isKindOf(quint64 uid, const QString& name) const;
+    bool hasField(quint64 object, const QString& key) const;
+
+    // ---- fields of an object record (inline values or references)
+    std::optional<quint64> reference(quint64 object, const QString& key) const;
+    std::optional<double> real(quint64 object, const QString& key) const;
+    std::optional<qint64> integer(quint64 object, const QString& key) const;
+    std::optional<QByteArray> bytes(quint64 object, const QString& key) const;
+    // Shorthands for fields that refer to strings and data.
+    std::optional<QString> stringAt(quint64 object, const QString& key) const;
+    std::optional<QByteArray> dataAt(quint64 object, const QString& key) const;
+
+    // ---- objects of the property-list classes
+    std::optional<QString> string(quint64 uid) const;
+    std::optional<QByteArray> data(quint64 uid) const;
+    // An integer (qlonglong), real (double) or flag (bool).
+    std::optional<QVariant> number(quint64 uid) const;
+    std::optional<QList<quint64>> array(quint64 uid) const;
+    std::optional<QList<std::pair<quint64, quint64>>> dictionary(quint64 uid) const;
+
+    // Entered while an object is being decoded: ok() is false for an object that
+    // is already being decoded further up (a cycle) and below kMaxDepth.
+    class Scope
+    {
+    public:
+        Scope(const KeyedArchiveReader& reader, quint64 uid);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        bool ok() const { return m_entered; }
+
+    private:
+        const KeyedArchiveReader& m_reader;
+        quint64 m_uid;
+        bool m_entered = false;
+    };
+
+private:
+    KeyedArchiveReader() = default;
+    const QVariant* at(quint64 uid) const;
+    const QVariantMap* record(quint64 uid) const;
+    const QVariant* field(quint64 object, const QString& key) const;
+    std::optional<QList<quint64>> uids(const QVariant& list) const;
+
+    QVariantList m_objects;
+    quint64 m_root = 0;
+    mutable QSet<quint64> m_open;
+    mutable qint64 m_work = 0;
+};
+
+} // namespace sw

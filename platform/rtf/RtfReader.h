@@ -1,0 +1,31 @@
+#pragma once
+// Reads RTF into attributed text: the subset the platform's writer uses for
+// texts (font and colour tables, font, size, bold and italic, colours,
+// underline, strike-through, kerning, baseline shift, paragraph alignment,
+// indents, spacings and tab stops, Unicode and code-page escapes). Destinations
+// it does not know (and every "\*" group) are skipped, attachments left out.
+//
+// Outside input: the data, the nesting of groups, the tables, the text and the
+// tab stops are bounded; a document beyond a bound, or one that is no RTF,
+// reads as none.
+
+#include <QByteArrayView>
+#include <optional>
+
+namespace sw {
+
+class AttributedString;
+
+class RtfReader
+{
+public:
+    static constexpr qsizetype kMaxInputBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxGroupDepth = 256;
+    static constexpr qsizetype kMaxTableEntries = 4096;
+    static constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
+    static constexpr qsizetype kMaxTabStops = 4096;
+
+    static std::optional<AttributedString> read(QByteArrayView rtf);
+};
+
+} // namespace sw

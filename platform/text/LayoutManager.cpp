@@ -1,0 +1,502 @@
+#include "platform/text/LayoutManager.h"
+
+#include "platform/text/Font.h"
+#include "platform/text/Hyphenator.h"
+#include "platform/text/LayoutManagerPrivate.h"
+#include "platform/text/LayoutUnits.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextMeasurement.h"
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextView.h"
+#include "platform/text/Typesetter.h"
+
+#include <QLocale>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+namespace sw {
+
+namespace {
+
+constexpr float kMinimumHyphenationFactor = 0.05f;
+// A line is proposed again when it turns out taller, or last in its paragraph;
+// bounded, so that a container that keeps changing its mind cannot stall layout.
+constexpr int kMaxLineAttempts = 8;
+
+qreal lineHeightFor(const ParagraphLayout::Metrics& metrics, const ParagraphStyle& style)
+{
+    qreal height = metrics.height();
+    if (style.lineHeightMultiple() > 0)
+        height *= style.lineHeightMultiple();
+    if (style.minimumLineHeight() > 0)
+        height = qMax(height, style.minimumLineHeight());
+    if (style.maximumLineHeight() > 0)
+        height = qMin(height, style.maximumLineHeight());
+    return height;
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+} // namespace
+
+// Layout ----------------------------------------------------------------------
+
+void LayoutManager::Private::ensureLayout()
+{
+    if (complete)
+        return;
+    static const AttributedString empty;
+    const AttributedString& text = storage ? *storage : empty;
+    FlowState state;
+    int position = 0;
+    if (!paragraphs.empty()) {
+        state = paragraphs.back().endState;
+        position = paragraphs.back().layout->end();
+    }
+    bool overflow = false;
+    while (position < text.length()) {
+        const AttributedString::ParagraphBounds bounds = text.paragraphBounds(position);
+        if (!layParagraph(text, bounds.start, bounds.contentsEnd, bounds.end, state, false)) {
+            overflow = true;
+            break;
+        }
+        position = bounds.end;
+    }
+    if (overflow) {
+        firstUnlaid = lines.empty() ? 0 : lines.back().fragment.characterRange.end();
+    } else {
+        firstUnlaid = text.length();
+        if (text.isEmpty() || AttributedString::isParagraphSeparator(text.string().back()))
+            layParagraph(text, text.length(), text.length(), text.length(), state, true);
+    }
+    complete = true;
+}
+
+TextAttributes LayoutManager::Private::extraLineAttributes(const AttributedString& text) const
+{
+    return text.isEmpty() ? defaultAttributes : text.attributesAt(text.length() - 1);
+}
+
+Font LayoutManager::Private::fallbackFont() const
+{
+    const std::optional<Font> font = defaultAttributes.font();
+    return font && font->isValid() ? *font : LayoutUnits::defaultFont();
+}
+
+bool LayoutManager::Private::layParagraph(const AttributedString& text, int start, int contentsEnd, int end,
+                                          FlowState& state, bool extra)
+{
+    ParagraphRecord record;
+    record.startState = state;
+    record.extra = extra;
+    record.firstLine = int(lines.size());
+    const int paragraphIndex = int(paragraphs.size());
+
+    // With hyphenation on, every hyphenation point becomes a soft hyphen of the
+    // layout; placeLine takes back the breaks at them that the factor forbids.
+    const bool hyphenate = !extra && hyphenationFactor >= kMinimumHyphenationFactor && hyphenator();
+    const QList<int> softHyphens = hyphenate ? hyphenationPoints(text, start, contentsEnd) : QList<int>();
+    record.layout = std::make_unique<ParagraphLayout>(text, start, contentsEnd, end,
+                                                      extra ? extraLineAttributes(text) : TextAttributes(),
+                                                      fallbackFont(), softHyphens);
+    ParagraphLayout& paragraph = *record.layout;
+    paragraph.textLayout().beginLayout();
+    std::vector<LineRecord> placed;
+    bool fits = true;
+    for (;;) {
+        QTextLine line = paragraph.textLayout().createLine();
+        if (!line.isValid())
+            break;
+        LineRecord result;
+        if (!placeLine(paragraph, line, state, placed.empty(), extra, result)) {
+            fits = false;
+            break;
+        }
+        result.paragraph = paragraphIndex;
+        result.qtLine = line.lineNumber();
+        placed.push_back(result);
+    }
+    paragraph.textLayout().endLayout();
+
+    record.lineCount = int(placed.size());
+    record.complete = fits;
+    record.endState = state;
+    lines.insert(lines.end(), placed.begin(), placed.end());
+    paragraphs.push_back(std::move(record));
+    return fits;
+}
+
+bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& line, FlowState& state, bool first,
+                                       bool extra, LineRecord& result)
+{
+    const ParagraphStyle& style = paragraph.style();
+    const int lineStart = paragraph.toStorage(line.textStart());
+    const qreal indent = first ? style.firstLineHeadIndent() : style.headIndent();
+    const qreal before = first ? style.paragraphSpacingBefore() : 0;
+    qreal height = lineHeightFor(paragraph.metricsAt(lineStart), style);
+    qreal after = 0;
+    bool askedWithAfter = false;
+
+    TextContainer* container = nullptr;
+    Typesetter::LineFragmentRects rects;
+    ParagraphLayout::Metrics metrics;
+    qreal textLeft = 0;
+    qreal lineWidth = 0;
+    bool last = false;
+    for (int attempt = 1;; ++attempt) {
+        if (state.container >= containers.size())
+            return false;
+        container = containers.at(state.container);
+        const QRectF proposed(0, state.y, container->size().width(), height);
+        rects = typesetter->lineFragmentRects(container, lineStart, proposed, style.lineSpacing(), before, after);
+        if (rects.lineFragmentRect.isEmpty()) {
+            // No room left here: the line goes on at the top of the next container.
+            ++state.container;
+            state.y = 0;
+            continue;
+        }
+        const QRectF& fragment = rects.lineFragmentRect;
+        const qreal padding = container->lineFragmentPadding();
+        textLeft = fragment.x() + padding + indent;
+        qreal textRight = fragment.right() - padding;
+        if (style.tailIndent() > 0)
+            textRight = qMin(textRight, fragment.x() + padding + style.tailIndent());
+        else
+            textRight += style.tailIndent();
+        lineWidth = qMax<qreal>(0, textRight - textLeft);
+        line.setLineWidth(lineWidth);
+        keepHyphenationIfNeeded(paragraph, line, lineWidth);
+        metrics = paragraph.lineMetrics(line);
+        last = line.textStart() + line.textLength() >= paragraph.layoutText().size();
+        if (attempt >= kMaxLineAttempts)
+            break;
+        const qreal needed = lineHeightFor(metrics, style);
+        if (needed > height + 1e-6) {
+            height = needed;
+            continue;
+        }
+        if (last && !askedWithAfter && style.paragraphSpacing() > 0) {
+            after = style.paragraphSpacing();
+            askedWithAfter = true;
+            continue;
+        }
+        break;
+    }
+
+    const QRectF& fragment = rects.lineFragmentRect;
+    const qreal padding = container->lineFragmentPadding();
+    const qreal baseline = rects.usedRect.top() + height - metrics.descent - metrics.leading;
+    line.setPosition(QPointF(textLeft, baseline - line.ascent()));
+    state.y = fragment.bottom();
+
+    const int layoutEnd = line.textStart() + line.textLength();
+    const bool justified = style.alignment() == ParagraphStyle::AlignJustified && !last;
+    const qreal naturalWidth = justified ? lineWidth : line.naturalTextWidth();
+    const qreal naturalLeft = justified ? textLeft : line.naturalTextRect().left();
+
+    LineFragment& out = result.fragment;
+    out.characterRange = TextRange::fromTo(lineStart, last ? paragraph.end() : paragraph.toStorage(layoutEnd));
+    out.container = container;
+    out.rect = fragment;
+    out.usedRect = QRectF(naturalLeft - padding, rects.usedRect.top(), naturalWidth + 2 * padding,
+                          rects.usedRect.height());
+    out.baseline = baseline;
+    out.hyphenated = !last && layoutEnd > line.textStart() && paragraph.isSoftHyphen(layoutEnd - 1);
+    out.isExtraLineFragment = extra;
+    result.containerIndex = state.container;
+    return true;
+}
+
+QList<int> LayoutManager::Private::hyphenationPoints(const AttributedString& text, int start, int end)
+{
+    QList<int> points;
+    const QString& characters = text.string();
+    int index = start;
+    while (index < end) {
+        while (index < end && !isWordCharacter(characters.at(index)))
+            ++index;
+        const int wordStart = index;
+        while (index < end && isWordCharacter(characters.at(index)))
+            ++index;
+        if (index - wordStart < 2)
+            continue;
+        for (int offset : hyphenator()->hyphenationPoints(characters.mid(wordStart, index - wordStart)))
+            points << wordStart + offset;
+    }
+    return points;
+}
+
+void LayoutManager::Private::keepHyphenationIfNeeded(const ParagraphLayout& paragraph, QTextLine& line,
+                                                     qreal lineWidth)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    if (lineEnd <= lineStart || !paragraph.isInsertedSoftHyphen(lineEnd - 1))
+        return;
+    // Where the line would break without hyphenation: the last break before,
+    // other than at an inserted soft hyphen.
+    const QString& text = paragraph.layoutText();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    finder.setPosition(lineEnd);
+    int plainEnd = finder.toPreviousBoundary();
+    while (plainEnd > lineStart && paragraph.isInsertedSoftHyphen(plainEnd - 1))
+        plainEnd = finder.toPreviousBoundary();
+    if (plainEnd <= lineStart)
+        return; // the word fills the line alone: a hyphen beats a break anywhere
+    int inkEnd = plainEnd;
+    while (inkEnd > lineStart && text.at(inkEnd - 1).isSpace())
+        --inkEnd;
+    const qreal filled = qAbs(line.cursorToX(inkEnd) - line.cursorToX(lineStart));
+    if (lineWidth <= 0 || filled / lineWidth < hyphenationFactor)
+        return;
+    // Break at plainEnd, keeping the width for alignment. QTextLine counts its
+    // columns in glyphs (a ligature is one): find the count that ends there.
+    int low = 1;
+    int high = plainEnd - lineStart;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        line.setNumColumns(middle, lineWidth);
+        if (line.textStart() + line.textLength() < plainEnd)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    line.setNumColumns(low, lineWidth);
+    if (line.textStart() + line.textLength() != plainEnd)
+        line.setLineWidth(lineWidth); // no count ends there: keep the hyphen
+}
+
+const Hyphenator* LayoutManager::Private::hyphenator()
+{
+    if (!hyphenatorLoaded) {
+        hyphenatorLoaded = true;
+        loadedHyphenator = Hyphenator::forLanguage(
+            hyphenationLanguage.isEmpty() ? QLocale::system().name() : hyphenationLanguage);
+    }
+    return loadedHyphenator.get();
+}
+
+// Invalidation ------------------------------------------------------------------
+
+void LayoutManager::Private::truncate(int paragraphIndex)
+{
+    paragraphIndex = qBound(0, paragraphIndex, int(paragraphs.size()));
+    // An unfinished paragraph (overflow) and the extra line are laid out anew:
+    // layout resumes after the last paragraph kept.
+    while (paragraphIndex > 0 && (!paragraphs[size_t(paragraphIndex - 1)].complete ||
+                                  paragraphs[size_t(paragraphIndex - 1)].extra))
+        --paragraphIndex;
+    const int lineCut = paragraphIndex < int(paragraphs.size()) ? paragraphs[size_t(paragraphIndex)].firstLine
+                                                                : int(lines.size());
+    lines.resize(size_t(lineCut));
+    while (int(paragraphs.size()) > paragraphIndex)
+        paragraphs.pop_back();
+    complete = false;
+}
+
+void LayoutManager::Private::truncateFromContainer(int containerIndex)
+{
+    int index = 0;
+    for (const ParagraphRecord& record : paragraphs) {
+        const int reached = record.lineCount > 0 ? lines[size_t(record.firstLine + record.lineCount - 1)].containerIndex
+                                                 : record.startState.container;
+        if (reached >= containerIndex)
+            break;
+        ++index;
+    }
+    truncate(index);
+}
+
+void LayoutManager::Private::truncateFromCharacter(int index)
+{
+    int paragraph = 0;
+    for (const ParagraphRecord& record : paragraphs) {
+        const ParagraphLayout& layout = *record.layout;
+        // A paragraph without a line end also grows by text added at its end.
+        if (layout.end() > index || (layout.end() == index && layout.contentsEnd() == layout.end()))
+            break;
+        ++paragraph;
+    }
+    truncate(paragraph);
+}
+
+// Lifecycle ---------------------------------------------------------------------
+
+LayoutManager::LayoutManager() : d(std::make_unique<Private>())
+{
+    d->typesetter = std::make_unique<Typesetter>();
+    d->defaultAttributes.setFont(LayoutUnits::defaultFont());
+}
+
+LayoutManager::~LayoutManager()
+{
+    for (TextContainer* container : std::as_const(d->containers))
+        container->m_layoutManager = nullptr;
+    if (d->storage)
+        d->storage->removeObserver(this);
+}
+
+const std::shared_ptr<TextStorage>& LayoutManager::textStorage() const
+{
+    return d->storage;
+}
+
+void LayoutManager::setTextStorage(std::shared_ptr<TextStorage> storage)
+{
+    if (storage == d->storage)
+        return;
+    if (d->storage)
+        d->storage->removeObserver(this);
+    d->storage = std::move(storage);
+    if (d->storage)
+        d->storage->addObserver(this);
+    d->truncate(0);
+}
+
+const TextAttributes& LayoutManager::defaultAttributes() const
+{
+    return d->defaultAttributes;
+}
+
+void LayoutManager::setDefaultAttributes(const TextAttributes& attributes)
+{
+    d->defaultAttributes = attributes;
+    d->truncate(0);
+}
+
+void LayoutManager::textStorageEdited(TextStorage& storage, int mask, const TextRange& editedRange,
+                                      int changeInLength, const TextRange& invalidatedRange)
+{
+    Q_UNUSED(mask);
+    Q_UNUSED(editedRange);
+    Q_UNUSED(changeInLength);
+    if (&storage == d->storage.get())
+        d->truncateFromCharacter(invalidatedRange.location);
+}
+
+// Containers ----------------------------------------------------------------------
+
+const QList<TextContainer*>& LayoutManager::textContainers() const
+{
+    return d->containers;
+}
+
+void LayoutManager::addTextContainer(TextContainer* container)
+{
+    insertTextContainer(container, int(d->containers.size()));
+}
+
+void LayoutManager::insertTextContainer(TextContainer* container, int index)
+{
+    if (!container)
+        return;
+    if (container->m_layoutManager)
+        container->m_layoutManager->removeTextContainer(container);
+    index = qBound(0, index, int(d->containers.size()));
+    d->containers.insert(index, container);
+    container->m_layoutManager = this;
+    d->truncateFromContainer(index);
+}
+
+void LayoutManager::removeTextContainerAtIndex(int index)
+{
+    if (index < 0 || index >= d->containers.size())
+        return;
+    d->truncateFromContainer(index);
+    d->containers.takeAt(index)->m_layoutManager = nullptr;
+}
+
+void LayoutManager::removeTextContainer(TextContainer* container)
+{
+    removeTextContainerAtIndex(int(d->containers.indexOf(container)));
+}
+
+void LayoutManager::textContainerChangedGeometry(TextContainer* container)
+{
+    const int index = int(d->containers.indexOf(container));
+    if (index >= 0)
+        d->truncateFromContainer(index);
+}
+
+// Typesetting ---------------------------------------------------------------------
+
+Typesetter* LayoutManager::typesetter() const
+{
+    return d->typesetter.get();
+}
+
+void LayoutManager::setTypesetter(std::unique_ptr<Typesetter> typesetter)
+{
+    d->typesetter = typesetter ? std::move(typesetter) : std::make_unique<Typesetter>();
+    d->truncate(0);
+}
+
+float LayoutManager::hyphenationFactor() const
+{
+    return d->hyphenationFactor;
+}
+
+void LayoutManager::setHyphenationFactor(float factor)
+{
+    if (factor == d->hyphenationFactor)
+        return;
+    d->hyphenationFactor = factor;
+    d->truncate(0);
+}
+
+QString LayoutManager::hyphenationLanguage() const
+{
+    return d->hyphenationLanguage.isEmpty() ? QLocale::system().name() : d->hyphenationLanguage;
+}
+
+void LayoutManager::setHyphenationLanguage(const QString& language)
+{
+    d->hyphenationLanguage = language;
+    d->hyphenatorLoaded = false;
+    d->loadedHyphenator.reset();
+    d->truncate(0);
+}
+
+// Invalidation --------------------------------------------------------------------
+
+void LayoutManager::invalidateLayout(const TextRange& characterRange)
+{
+    d->truncateFromCharacter(characterRange.location);
+}
+
+void LayoutManager::invalidateAllLayout()
+{
+    d->truncate(0);
+}
+
+void LayoutManager::ensureLayout()
+{
+    d->ensureLayout();
+}
+
+qreal LayoutManager::defaultLineHeightForFont(const Font& font)
+{
+    return TextMeasurement::fontMetrics(font).lineHeight();
+}
+
+TextView* LayoutManager::textViewForBeginningOfSelection()
+{
+    TextView* anyView = nullptr;
+    for (TextContainer* container : std::as_const(d->containers)) {
+        if ((anyView = container->textView()))
+            break;
+    }
+    if (!anyView)
+        return nullptr;
+    // The views of one text share one selection.
+    const int start = anyView->selectedRange().location;
+    TextContainer* container = textContainerForCharacter(start);
+    if (!container && start >= firstUnlaidCharacterIndex())
+        container = extraLineFragmentTextContainer();
+    return container && container->textView() ? container->textView() : anyView;
+}
+
+} // namespace sw

@@ -1,0 +1,16 @@
+// Every kernel test class starts with empty catalogues: they are read afresh
+// from whatever resources and settings the class sets up.
+#include "TestSupport.h"
+#include "kernel/CCDCustomElementList.h"
+#include "kernel/CCDDesignElementFormat.h"
+#include "kernel/CCDPaperFormats.h"
+
+namespace {
+
+const sw::test::ResetHook resetCatalogues([] {
+    CCDPaperFormats::resetShared();
+    CCDDesignElementFormat::resetCatalogue();
+    CCDCustomElementList::resetShared();
+});
+
+} // namespace

@@ -4,7 +4,6 @@
 
 #include "foundation/CAEnvironment.h"
 #include "foundation/CImageURL.h"
-#include "foundation/PictureArchiveForm.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
@@ -105,7 +104,6 @@ QString temporaryCopyOf(const QString& reference)
 CDDPicture::CDDPicture()
 {
     sw::PictureLoader::installFormats();
-    sw::PictureArchiveForm::install();
 }
 
 CDDPicture::CDDPicture(std::shared_ptr<sw::Image> image) : CDDPicture()

@@ -158,13 +158,6 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
 
 } // namespace
 
-void install()
-{
-    CDDArchive::FormCoders& coders = CDDArchive::formCoders();
-    if (!coders.writePicture) coders.writePicture = &write;
-    if (!coders.readPicture) coders.readPicture = &read;
-}
-
 void setEmbeddedImageCoder(EmbeddedImageCoder coder)
 {
     embeddedCoder() = std::move(coder);

@@ -25,10 +25,7 @@ class Image;
 
 namespace PictureArchiveForm {
 
-// Puts write() and read() into the archive's form coders when those are
-// empty; the picture type calls it, so that any program with pictures has it.
-void install();
-
+// The archive's form coders call these (CDDArchive::SetData/GetData of a picture).
 bool write(const CDDArchive& archive, const char* key, CDDPicture& picture);
 bool read(const CDDArchive& archive, const char* key, CDDPicture& picture);
 

@@ -9,6 +9,7 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDPicture.h"
+#include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
@@ -202,9 +203,13 @@ private slots:
             QCOMPARE(saved.value(ArchiveKey::DataRef).toString(),
                      items[0].toMap().value("dataRef").toString());
         } else {
-            const auto embedded = Image::fromData(saved.value(ArchiveKey::Picture).toByteArray());
-            QVERIFY(embedded);
-            QCOMPARE(embedded->size(), QSizeF(4, 4));
+            QVERIFY(saved.value(ArchiveKey::Picture).typeId() == QMetaType::QByteArray);
+            CDDArchive reader(false, kFlatPackageType);
+            reader.Attach(saved);
+            CDDPicture back;
+            QVERIFY(reader.GetData(ArchiveKey::Picture, back));
+            reader.Dettach();
+            QCOMPARE(back.getData()->size(), QSizeF(4, 4));
         }
     }
 
@@ -225,25 +230,25 @@ private slots:
     void flatArchivesEmbedThePicture_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("png") << encode(filled(6, 4, Qt::red)) << int(sw::ImageKind::Png);
-        QTest::newRow("pdf stays vector") << pdfBands(30, 20, {Qt::red}) << int(sw::ImageKind::Pdf);
-        QTest::newRow("svg stays vector") << svgBands(30, 20, {Qt::red}) << int(sw::ImageKind::Svg);
+        QTest::addColumn<bool>("vector");
+        QTest::newRow("png") << encode(filled(6, 4, Qt::red)) << false;
+        QTest::newRow("pdf stays vector") << pdfBands(30, 20, {Qt::red}) << true;
+        QTest::newRow("svg stays vector") << svgBands(30, 20, {Qt::red}) << true;
     }
     void flatArchivesEmbedThePicture()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, kind);
-        CDDPicture picture(sw::Image::fromData(bytes));
-        QVERIFY(!picture.hasImage() || picture.getData()->isValid());
-        CDDPicture original(picture);
+        QFETCH(bool, vector);
+        CDDPicture original(sw::PictureLoader::imageFromData(bytes));
+        QVERIFY(original.hasImage());
         const QVariantMap saved = record(original, kFlatPackageType, nullptr);
+        QCOMPARE(saved.value(ArchiveKey::Picture).typeId(), int(QMetaType::QByteArray));
         CDDArchive reader(false, kFlatPackageType);
         reader.Attach(saved);
         CDDPicture back;
         QVERIFY(reader.GetData(ArchiveKey::Picture, back));
         reader.Dettach();
-        QCOMPARE(int(back.getData()->kind()), kind);
+        QCOMPARE(back.getData()->isBitmap(), !vector);
         QCOMPARE(back.getData()->size(), original.getData()->size());
     }
 

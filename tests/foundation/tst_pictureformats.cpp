@@ -80,7 +80,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("eps") << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n");
-        QTest::newRow("unknown") << QByteArray("\x00\x01\x02\x03 not a picture", 20);
+        QTest::newRow("unknown") << QByteArray("\x00\x01\x02\x03 not a picture", 18);
     }
     void unsupportedKindsSayWhy()
     {

@@ -39,11 +39,7 @@ AttributedString AttributedString::substring(const TextRange& range) const
 
 TextAttributes AttributedString::attributesAt(int index, TextRange* effectiveRange) const
 {
-    if (index < 0 || index >= length()) {
-        if (effectiveRange)
-            *effectiveRange = TextRange(std::clamp(index, 0, length()), 0);
-        return {};
-    }
+    // The runs answer an index outside the text with no attributes and an empty range.
     return m_runs.attributesAt(index, effectiveRange);
 }
 

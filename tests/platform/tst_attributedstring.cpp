@@ -66,7 +66,10 @@ private slots:
         // Outside the text: nothing.
         QVERIFY(s.attributesAt(7, &range).isEmpty());
         QCOMPARE(range, TextRange(7, 0));
-        QVERIFY(s.attributesAt(-1).isEmpty());
+        QVERIFY(s.attributesAt(-1, &range).isEmpty());
+        QCOMPARE(range, TextRange(0, 0));
+        QVERIFY(AttributedString().attributesAt(0, &range).isEmpty());
+        QCOMPARE(range, TextRange(0, 0));
     }
 
     void oneAttributeSpansRuns()

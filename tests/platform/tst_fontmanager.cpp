@@ -94,8 +94,11 @@ private slots:
         FontManager::PanelChange change;
         change.pointSize = 30;
         manager.setPanelChange(change);
+        const sw::TextAttributes attributes{{sw::AttributeName::Kern, 1.5}};
+        manager.setAttributeChange(sw::TextAttributes{{sw::AttributeName::Underline, 1}}, {sw::AttributeName::Kern});
         manager.clearChange();
         QCOMPARE(manager.convertFont(font), font);
+        QCOMPARE(manager.convertAttributes(attributes), attributes);
         QCOMPARE(manager.convertFontToSize(font, 0), font);
     }
 

@@ -269,12 +269,16 @@ void LayoutManager::Private::keepHyphenationIfNeeded(const ParagraphLayout& para
         line.setLineWidth(lineWidth); // no count ends there: keep the hyphen
 }
 
+QString LayoutManager::Private::effectiveHyphenationLanguage() const
+{
+    return hyphenationLanguage.isEmpty() ? QLocale::system().name() : hyphenationLanguage;
+}
+
 const Hyphenator* LayoutManager::Private::hyphenator()
 {
     if (!hyphenatorLoaded) {
         hyphenatorLoaded = true;
-        loadedHyphenator = Hyphenator::forLanguage(
-            hyphenationLanguage.isEmpty() ? QLocale::system().name() : hyphenationLanguage);
+        loadedHyphenator = Hyphenator::forLanguage(effectiveHyphenationLanguage());
     }
     return loadedHyphenator.get();
 }
@@ -449,7 +453,7 @@ void LayoutManager::setHyphenationFactor(float factor)
 
 QString LayoutManager::hyphenationLanguage() const
 {
-    return d->hyphenationLanguage.isEmpty() ? QLocale::system().name() : d->hyphenationLanguage;
+    return d->effectiveHyphenationLanguage();
 }
 
 void LayoutManager::setHyphenationLanguage(const QString& language)

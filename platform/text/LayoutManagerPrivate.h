@@ -45,7 +45,7 @@ struct LayoutManager::Private {
     QList<TextContainer*> containers;
     std::unique_ptr<Typesetter> typesetter;
     float hyphenationFactor = 0;
-    QString hyphenationLanguage;
+    QString hyphenationLanguage; // empty: the system's
     bool hyphenatorLoaded = false;
     std::shared_ptr<const Hyphenator> loadedHyphenator;
 
@@ -65,6 +65,7 @@ struct LayoutManager::Private {
     // A line that broke at a hyphenation point is broken at the word before
     // when, broken there, it is filled at least by the hyphenation factor.
     void keepHyphenationIfNeeded(const ParagraphLayout& paragraph, QTextLine& line, qreal lineWidth);
+    QString effectiveHyphenationLanguage() const;
     const Hyphenator* hyphenator();
     TextAttributes extraLineAttributes(const AttributedString& text) const;
     Font fallbackFont() const;

@@ -6,6 +6,7 @@
 #include "platform/text/Hyphenator.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 
 using namespace layouttest;
@@ -110,6 +111,16 @@ private slots:
         QCOMPARE(previousEnd, int(text.size()));
         QCOMPARE(broken > 0, hyphenated);
         QCOMPARE(f.storage->string(), text);
+    }
+
+    void languageDefaultsToTheSystems()
+    {
+        Flow f = flow(storage(sampleText()), {QSizeF(110, 2000)}, 2);
+        QCOMPARE(f.layout->hyphenationLanguage(), QLocale::system().name());
+        f.layout->setHyphenationLanguage(QStringLiteral("de-CH"));
+        QCOMPARE(f.layout->hyphenationLanguage(), QStringLiteral("de-CH"));
+        f.layout->setHyphenationLanguage(QString());
+        QCOMPARE(f.layout->hyphenationLanguage(), QLocale::system().name());
     }
 
     void hyphenIsDrawnAtTheBreak()

@@ -75,6 +75,9 @@ struct LayoutManager::Private {
 
     // Queries (LayoutManagerQueries.cpp)
     int lineIndexForCharacter(int index);
+    // The fragment of the line holding index (null when none); effectiveRange
+    // receives its characters (empty when none).
+    const LineFragment* lineFragmentForCharacter(int index, TextRange* effectiveRange);
     // Lays out, then visits the lines holding characters of range (with their index).
     void visitTextLines(const TextRange& range, const std::function<void(const LineRecord&, size_t)>& visit);
     const LineRecord* extraLine() const;

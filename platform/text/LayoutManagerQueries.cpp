@@ -36,6 +36,15 @@ int LayoutManager::Private::lineIndexForCharacter(int index)
     return end == lines.begin() ? -1 : int(end - lines.begin()) - 1;
 }
 
+const LineFragment* LayoutManager::Private::lineFragmentForCharacter(int index, TextRange* effectiveRange)
+{
+    const int line = lineIndexForCharacter(index);
+    const LineFragment* fragment = line < 0 ? nullptr : &lines[size_t(line)].fragment;
+    if (effectiveRange)
+        *effectiveRange = fragment ? fragment->characterRange : TextRange();
+    return fragment;
+}
+
 void LayoutManager::Private::visitTextLines(const TextRange& range,
                                             const std::function<void(const LineRecord&, size_t)>& visit)
 {
@@ -150,18 +159,14 @@ bool LayoutManager::hasOverflow()
 
 QRectF LayoutManager::lineFragmentRectForCharacter(int index, TextRange* effectiveRange)
 {
-    const int line = d->lineIndexForCharacter(index);
-    if (effectiveRange)
-        *effectiveRange = line < 0 ? TextRange() : d->lines[size_t(line)].fragment.characterRange;
-    return line < 0 ? QRectF() : d->lines[size_t(line)].fragment.rect;
+    const LineFragment* fragment = d->lineFragmentForCharacter(index, effectiveRange);
+    return fragment ? fragment->rect : QRectF();
 }
 
 QRectF LayoutManager::lineFragmentUsedRectForCharacter(int index, TextRange* effectiveRange)
 {
-    const int line = d->lineIndexForCharacter(index);
-    if (effectiveRange)
-        *effectiveRange = line < 0 ? TextRange() : d->lines[size_t(line)].fragment.characterRange;
-    return line < 0 ? QRectF() : d->lines[size_t(line)].fragment.usedRect;
+    const LineFragment* fragment = d->lineFragmentForCharacter(index, effectiveRange);
+    return fragment ? fragment->usedRect : QRectF();
 }
 
 QPointF LayoutManager::locationForCharacter(int index)

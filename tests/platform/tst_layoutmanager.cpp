@@ -75,6 +75,7 @@ private slots:
         QCOMPARE(f.layout->extraLineFragmentUsedRect().width(), 10.0); // padding + nothing + padding
         // The end of the text stands on the extra line.
         QCOMPARE(f.layout->lineFragmentRectForCharacter(text.size()), rect);
+        QCOMPARE(f.layout->lineFragmentUsedRectForCharacter(text.size()), f.layout->extraLineFragmentUsedRect());
         QCOMPARE(f.layout->characterRangeForTextContainer(f.container()), TextRange(0, int(text.size())));
     }
 
@@ -187,6 +188,10 @@ private slots:
         const sw::LineFragment line = f.layout->lineFragments().at(0);
         const qreal free = line.rect.width() - line.usedRect.width();
         QVERIFY(qAbs(line.usedRect.left() - free * expectedLeft) < 0.01);
+        TextRange lineRange;
+        QCOMPARE(f.layout->lineFragmentUsedRectForCharacter(3, &lineRange), line.usedRect);
+        QCOMPARE(lineRange, TextRange(0, 4));
+        QCOMPARE(f.layout->usedRectForTextContainer(f.container()), line.usedRect);
         QVERIFY(qAbs(f.layout->locationForCharacter(0).x() - (line.usedRect.left() + 5)) < 0.01);
     }
 

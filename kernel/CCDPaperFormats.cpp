@@ -325,7 +325,6 @@ CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatAtIndex(int index) const
 
 CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatById(const QString& id) const
 {
-    if (id.isEmpty()) return nullptr;
     return paperFormatByIdOrNil(id);
 }
 

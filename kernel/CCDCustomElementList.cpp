@@ -17,6 +17,17 @@ std::unique_ptr<CCDCustomElementList>& sharedSlot()
     return shared;
 }
 
+// An insertion may also stand just past the last element (atEnd).
+bool refuseIndex(int index, int count, const char* operation, bool atEnd = false)
+{
+    if (index >= 0 && (index < count || (atEnd && index == count))) return false;
+    SW_LOG() << QStringLiteral("CCDCustomElementList(%1): Invalid index=%2; (count=%3)")
+                    .arg(QLatin1String(operation))
+                    .arg(index)
+                    .arg(count);
+    return true;
+}
+
 bool refuseName(const QString& name, const char* operation)
 {
     if (CCDCustomElementList::isAcceptableName(name)) return false;
@@ -68,13 +79,7 @@ bool CCDCustomElementList::isAcceptableName(const QString& name)
 
 bool CCDCustomElementList::insertElement(const CCDCustomElement& element, int index)
 {
-    if (index < 0 || index > count()) {
-        SW_LOG() << QStringLiteral(
-                        "CCDCustomElementList(insertElement:atIndex:): Invalid index=%1; (count=%2)")
-                        .arg(index)
-                        .arg(count());
-        return false;
-    }
+    if (refuseIndex(index, count(), "insertElement:atIndex:", true)) return false;
     if (refuseName(element.name(), "insertElement:atIndex:")) return false;
     m_elementArray.insert(index, element);
     return true;
@@ -82,13 +87,7 @@ bool CCDCustomElementList::insertElement(const CCDCustomElement& element, int in
 
 bool CCDCustomElementList::replaceElement(const CCDCustomElement& element, int index)
 {
-    if (index < 0 || index >= count()) {
-        SW_LOG() << QStringLiteral(
-                        "CCDCustomElementList(replaceElement:atIndex:): Invalid index=%1; (count=%2)")
-                        .arg(index)
-                        .arg(count());
-        return false;
-    }
+    if (refuseIndex(index, count(), "replaceElement:atIndex:")) return false;
     if (refuseName(element.name(), "replaceElement:atIndex:")) return false;
     m_elementArray[index] = element;
     return true;
@@ -96,13 +95,7 @@ bool CCDCustomElementList::replaceElement(const CCDCustomElement& element, int i
 
 bool CCDCustomElementList::removeElementAtIndex(int index)
 {
-    if (index < 0 || index >= count()) {
-        SW_LOG() << QStringLiteral(
-                        "CCDCustomElementList(removeElementAtIndex:): Invalid index=%1; (count=%2)")
-                        .arg(index)
-                        .arg(count());
-        return false;
-    }
+    if (refuseIndex(index, count(), "removeElementAtIndex:")) return false;
     m_elementArray.removeAt(index);
     return true;
 }

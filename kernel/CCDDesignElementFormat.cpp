@@ -69,27 +69,22 @@ static_assert(std::size(kUserNames) == sw::kLastKeyedType - sw::kFirstKeyedType 
 
 using Element = sw::CatalogueXml::Element;
 
-bool isTag(const Element& element, const char* tag)
-{
-    return element.name.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
-}
-
 // Fields of a fold line not given keep the previous fold line's value.
 std::vector<_foldLine> readFoldLines(const Element& element)
 {
     std::vector<_foldLine> lines;
     _foldLine value;
     for (const Element& line : element.children) {
-        if (isTag(line, "Comment")) continue;
+        if (line.isTag("Comment")) continue;
         for (const Element& field : line.children) {
-            if (isTag(field, "Comment")) continue;
-            if (isTag(field, "Size"))
+            if (field.isTag("Comment")) continue;
+            if (field.isTag("Size"))
                 value.size = GetFloatFromCFString(field.text);
-            else if (isTag(field, "Type"))
+            else if (field.isTag("Type"))
                 value.type = GetIntFromCFString(field.text);
-            else if (isTag(field, "SizeType"))
+            else if (field.isTag("SizeType"))
                 value.sizeType = GetIntFromCFString(field.text);
-            else if (isTag(field, "Position"))
+            else if (field.isTag("Position"))
                 value.position = GetFloatFromCFString(field.text);
             else
                 SW_LOG() << QStringLiteral("Invalid xml parameter - %1").arg(field.name);
@@ -131,24 +126,24 @@ CCDDesignElementFormat readFormat(const Element& element)
         {"SkewLength", &_SDesignElementFormat::skewLength},
     };
     for (const Element& field : element.children) {
-        if (isTag(field, "Comment")) continue;
-        if (isTag(field, "FoldLines")) {
+        if (field.isTag("Comment")) continue;
+        if (field.isTag("FoldLines")) {
             record.foldLines = readFoldLines(field);
             continue;
         }
         // A field without text carries nothing to read; leave the value alone.
         if (!field.hasText) continue;
-        if (isTag(field, "ID") || isTag(field, "Name")) {
+        if (field.isTag("ID") || field.isTag("Name")) {
             format.setID(field.text);
             record.designType = documentTypeById(field.text);
-        } else if (isTag(field, "Description")) {
+        } else if (field.isTag("Description")) {
             format.setDescription(field.text);
-        } else if (isTag(field, "Width") || isTag(field, "EnvelopeWidth")) {
+        } else if (field.isTag("Width") || field.isTag("EnvelopeWidth")) {
             record.width = length(field.text, &record.units);
         } else {
             const auto* known =
                 std::find_if(std::begin(kLengths), std::end(kLengths),
-                             [&field](const LengthField& entry) { return isTag(field, entry.tag); });
+                             [&field](const LengthField& entry) { return field.isTag(entry.tag); });
             if (known != std::end(kLengths))
                 record.*(known->field) = length(field.text);
             else

@@ -103,11 +103,6 @@ int resourcePageSize(const QString& text)
     return kUnknownResourcePageSize;
 }
 
-bool isTag(const sw::CatalogueXml::Element& element, const char* tag)
-{
-    return element.name.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
-}
-
 float millimetres(const QString& text)
 {
     return GetFloatFromCFString(text) * kPointsPerMillimetre;
@@ -119,22 +114,22 @@ CCDLabelFormat readLabel(const sw::CatalogueXml::Element& element, const QString
     for (const auto& field : element.children) {
         if (!field.hasText) continue;
         const QString& text = field.text;
-        if (isTag(field, "LabelType")) {
+        if (field.isTag("LabelType")) {
             label.setLabelType(CCDPaperFormats::getLabelTypeForXmlString(text));
-        } else if (isTag(field, "X")) {
+        } else if (field.isTag("X")) {
             label.setX(millimetres(text));
-        } else if (isTag(field, "Y")) {
+        } else if (field.isTag("Y")) {
             label.setY(millimetres(text));
-        } else if (isTag(field, "Width")) {
+        } else if (field.isTag("Width")) {
             label.setWidth(millimetres(text));
-        } else if (isTag(field, "Height")) {
+        } else if (field.isTag("Height")) {
             label.setHeight(millimetres(text));
-        } else if (isTag(field, "Diameter")) {
+        } else if (field.isTag("Diameter")) {
             label.setWidth(millimetres(text));
             label.setHeight(label.width());
-        } else if (isTag(field, "HoleDiameter")) {
+        } else if (field.isTag("HoleDiameter")) {
             label.setHoleDiameter(millimetres(text));
-        } else if (isTag(field, "CornerRadius")) {
+        } else if (field.isTag("CornerRadius")) {
             label.setCornerRadius(millimetres(text));
         } else {
             SW_LOG() << QStringLiteral("Invalid xml parameter - %1").arg(field.name);
@@ -150,18 +145,18 @@ std::shared_ptr<const CCDPaperFormat> readPaper(const sw::CatalogueXml::Element&
 {
     auto format = std::make_shared<CCDPaperFormat>();
     for (const auto& field : element.children) {
-        if (isTag(field, "DirectToDisc")) {
+        if (field.isTag("DirectToDisc")) {
             format->setDirectToDisc(true);
-        } else if (isTag(field, "Labels")) {
+        } else if (field.isTag("Labels")) {
             for (const auto& label : field.children)
                 format->addLabel(readLabel(label, format->manufacturer()));
-        } else if (isTag(field, "PageSize")) {
+        } else if (field.isTag("PageSize")) {
             format->setPaperSize(resourcePageSize(field.text));
         } else if (!field.hasText) {
             continue;
-        } else if (isTag(field, "Manufacturer")) {
+        } else if (field.isTag("Manufacturer")) {
             format->setManufacturer(field.text);
-        } else if (isTag(field, "ID")) {
+        } else if (field.isTag("ID")) {
             format->setId(field.text);
         }
     }
@@ -330,7 +325,6 @@ CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatAtIndex(int index) const
 
 CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatById(const QString& id) const
 {
-    if (id.isEmpty()) return nullptr;
     return paperFormatByIdOrNil(id);
 }
 

@@ -76,7 +76,7 @@ public:
     const QStringList& manufacturerArray() const { return m_manufacturerArray; }
     // Null (and a log line) outside 0 to count - 1.
     BuiltIn paperFormatAtIndex(int index) const;
-    // Null for an empty id, else paperFormatByIdOrNil.
+    // paperFormatByIdOrNil (null for an empty id).
     BuiltIn paperFormatById(const QString& id) const;
     // The built-in format of exactly that id, else the first whose id contains
     // it (the environment finds the Labelflash format by "Labelflash").

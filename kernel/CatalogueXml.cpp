@@ -14,6 +14,11 @@ bool fail(QString* error, const QString& message)
 
 } // namespace
 
+bool CatalogueXml::Element::isTag(const char* tag) const
+{
+    return name.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
+}
+
 std::optional<CatalogueXml::Element> CatalogueXml::parse(const QByteArray& xml, QString* error)
 {
     if (xml.size() > kMaxInputBytes) {

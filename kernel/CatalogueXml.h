@@ -25,6 +25,9 @@ public:
         QString text;
         bool hasText = false;
         std::vector<Element> children;
+
+        // The catalogues' tags are compared ignoring case.
+        bool isTag(const char* tag) const;
     };
 
     static constexpr qsizetype kMaxInputBytes = 8 * 1024 * 1024;

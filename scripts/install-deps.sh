@@ -8,15 +8,18 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-image-formats-plugins libqt6sql6-sqlite
   libplist-dev swish-e swish-e-dev libpoppler-qt6-dev libcdio-dev libsgutils2-dev
   libsqlite3-dev libbenchmark-dev libhyphen-dev hyphen-en-us libfontconfig-dev
-  fonts-dejavu-core fonts-liberation2 locales-all poppler-utils librsvg2-bin
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang libclang-rt-14-dev
 )
 
+# One dpkg-query for the whole list: a call per package made every `make test` seconds slower.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -133,6 +133,14 @@ private slots:
 
         QVERIFY(list.replaceElement(rectangle(QStringLiteral("B2"), 2, 2, 0), 1));
         QCOMPARE(list.elementAtIndex(1)->width(), 2.0);
+        // At the count an insertion appends, but there is nothing to replace.
+        QTest::ignoreMessage(QtWarningMsg,
+                             "CCDCustomElementList(replaceElement:atIndex:): Invalid index=3; (count=3)");
+        QVERIFY(!list.replaceElement(rectangle(QStringLiteral("E"), 1, 1, 0), 3));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "CCDCustomElementList(insertElement:atIndex:): Invalid index=-1; (count=3)");
+        QVERIFY(!list.insertElement(rectangle(QStringLiteral("E"), 1, 1, 0), -1));
+        QCOMPARE(list.count(), 3);
         QTest::ignoreMessage(QtWarningMsg,
                              "CCDCustomElementList(removeElementAtIndex:): Invalid index=3; (count=3)");
         QVERIFY(!list.removeElementAtIndex(3));

@@ -38,9 +38,13 @@ private slots:
         QFETCH(int, format);
         const QList<int> samples{255, 0, 128, 64};
         QImage image = picture(static_cast<QImage::Format>(format), samples);
+        image.setDotsPerMeterX(11811); // 300 dpi across, 150 down: the mask keeps both
+        image.setDotsPerMeterY(5906);
         convertMaskImage(&image);
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(image.size(), QSize(2, 2));
+        QCOMPARE(image.dotsPerMeterX(), 11811);
+        QCOMPARE(image.dotsPerMeterY(), 5906);
         for (int i = 0; i < 4; ++i) {
             const QColor c = image.pixelColor(i % 2, i / 2);
             QCOMPARE(c.alpha(), samples.at(i));

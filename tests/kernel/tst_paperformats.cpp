@@ -187,6 +187,8 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, found);
         QCOMPARE(idOf(CCDPaperFormats::getShared().paperFormatById(id)), found);
+        // Every id contains the empty string, so the lookup itself must refuse it too.
+        QCOMPARE(idOf(CCDPaperFormats::getShared().paperFormatByIdOrNil(id)), found);
     }
 
     void formatForADesignElementType()

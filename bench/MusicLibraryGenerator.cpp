@@ -1,5 +1,7 @@
 #include "MusicLibraryGenerator.h"
 
+#include "platform/PlistText.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -41,8 +43,8 @@ private:
     }
     QByteArray escaped(const QByteArray& text)
     {
-        QByteArray out = text;
-        out.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        QByteArray out;
+        PlistText::appendEscaped(out, text);
         return out;
     }
     QByteArray date()

@@ -24,16 +24,6 @@ namespace {
 
 const QString kDebugModeKey = QStringLiteral("FTDebugMode");
 
-bool isNumber(const QVariant& value)
-{
-    return isNumericVariant(value);
-}
-
-bool isReal(const QVariant& value)
-{
-    return isRealVariant(value);
-}
-
 int skipSpace(const QString& text, int i)
 {
     while (i < text.size() && text[i].isSpace())
@@ -113,9 +103,9 @@ bool truthOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QString)
         return stringTruth(value.toString());
-    if (isReal(value))
+    if (isRealVariant(value))
         return value.toDouble() != 0.0;
-    return isNumber(value) && value.toLongLong() != 0;
+    return isNumericVariant(value) && value.toLongLong() != 0;
 }
 
 // Only property-list values are stored: integers widen to 64 bits, reals to double.
@@ -352,7 +342,7 @@ qint64 Defaults::integerForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return stringInteger(value.toString());
-    if (isReal(value)) {
+    if (isRealVariant(value)) {
         const double real = value.toDouble();
         if (!(real == real))
             return 0;
@@ -364,7 +354,7 @@ qint64 Defaults::integerForKey(const QString& key) const
     }
     if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong)
         return qint64(std::min<quint64>(value.toULongLong(), quint64(std::numeric_limits<qint64>::max())));
-    return isNumber(value) ? value.toLongLong() : 0;
+    return isNumericVariant(value) ? value.toLongLong() : 0;
 }
 
 double Defaults::doubleForKey(const QString& key) const
@@ -374,7 +364,7 @@ double Defaults::doubleForKey(const QString& key) const
         return stringReal(value.toString());
     if (value.typeId() == QMetaType::ULongLong)
         return double(value.toULongLong());
-    return isNumber(value) ? value.toDouble() : 0.0;
+    return isNumericVariant(value) ? value.toDouble() : 0.0;
 }
 
 float Defaults::floatForKey(const QString& key) const
@@ -389,9 +379,9 @@ QString Defaults::stringForKey(const QString& key) const
         return value.toString();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (isReal(value))
+    if (isRealVariant(value))
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (isNumber(value))
+    if (isNumericVariant(value))
         return value.toString();
     return {};
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace sw {
 
@@ -52,6 +53,21 @@ double pointsPerPixel(int dotsPerMeter)
     static const long defaultDpi = std::lround(QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX() * 0.0254);
     if (dotsPerMeter <= 0 || std::lround(dotsPerMeter * 0.0254) == defaultDpi) return 1.0;
     return 72.0 / (dotsPerMeter * 0.0254);
+}
+
+// The whole file, refused beyond kMaxFileBytes; null with a reason otherwise.
+std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the picture file");
+        return std::nullopt;
+    }
+    if (file.size() > Image::kMaxFileBytes) {
+        *error = QStringLiteral("the picture file is too large");
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 bool contains(const QByteArray& head, const char* marker, qsizetype within)
@@ -130,15 +146,13 @@ std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 
 std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
 {
-    auto fail = [error](const QString& reason) -> std::shared_ptr<Image> {
+    QString reason;
+    const std::optional<QByteArray> data = readPictureFile(path, &reason);
+    if (!data) {
         if (error) *error = reason;
         return nullptr;
-    };
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read the picture file"));
-    if (file.size() > kMaxFileBytes) return fail(QStringLiteral("the picture file is too large"));
-    return fromData(file.readAll(), error);
+    }
+    return fromData(*data, error);
 }
 
 std::shared_ptr<Image> Image::referringToFile(const QString& path)
@@ -167,16 +181,8 @@ void Image::ensureLoaded() const
 {
     if (!m_pending) return;
     m_pending = false;
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("cannot read the picture file");
-        return;
-    }
-    if (file.size() > kMaxFileBytes) {
-        m_error = QStringLiteral("the picture file is too large");
-        return;
-    }
-    decode(file.readAll());
+    if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error))
+        decode(*data);
 }
 
 bool Image::decode(const QByteArray& data) const

@@ -108,7 +108,12 @@ void NotificationCenter::removeObserver(const void* owner)
 void NotificationCenter::removeObserver(const QObject* owner)
 {
     removeObserver(static_cast<const void*>(owner));
-    m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), owner), m_watched.end());
+    const auto watched = std::find(m_watched.begin(), m_watched.end(), owner);
+    if (watched == m_watched.end())
+        return;
+    m_watched.erase(watched);
+    // Observing again connects anew; the old connection must not pile up beside it.
+    QObject::disconnect(owner, &QObject::destroyed, m_context.get(), nullptr);
 }
 
 void NotificationCenter::removeMatching(const void* owner, const QString& name, const void* object)

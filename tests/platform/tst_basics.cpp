@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 class TestBasics : public QObject
 {
@@ -46,6 +47,25 @@ private slots:
         QVERIFY(!sw::Resources::root().isEmpty());
         QVERIFY(!sw::Resources::path(QStringLiteral("English.strings")).isEmpty());
         QVERIFY(sw::Resources::path(QStringLiteral("nothing-here.xml")).isEmpty());
+    }
+
+    void stringsTableComesFromTheResources()
+    {
+        QTemporaryDir root;
+        QFile table(root.filePath(QStringLiteral("English.strings")));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write("/* test table */\n\"Save\" = \"Sichern\";\n");
+        table.close();
+        sw::Resources::setRoot(root.path());
+        sw::Strings::reset();
+        QCOMPARE(sw::Resources::root(), root.path());
+        QCOMPARE(sw::Resources::path(QStringLiteral("English.strings")), table.fileName());
+        QCOMPARE(swTr("Save"), QStringLiteral("Sichern"));
+        QCOMPARE(swTr("Cancel"), QStringLiteral("Cancel"));
+        sw::Resources::setRoot(QString());
+        sw::Strings::reset();
+        QCOMPARE(sw::Resources::root(), QDir::cleanPath(qEnvironmentVariable("SW_RESOURCES_DIR")));
+        QCOMPARE(swTr("Save"), QStringLiteral("Save"));
     }
 
     void tempFolderIsPrivate()

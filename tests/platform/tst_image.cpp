@@ -170,10 +170,14 @@ private slots:
         QVERIFY(image->isValid());
         QCOMPARE(image->size(), QSizeF(8, 6));
 
-        const std::shared_ptr<Image> missing =
-            Image::referringToFile(dir.filePath(QStringLiteral("none.png")));
+        const QString missingPath = dir.filePath(QStringLiteral("none.png"));
+        const std::shared_ptr<Image> missing = Image::referringToFile(missingPath);
         QVERIFY(!missing->isValid());
         QVERIFY(!missing->errorString().isEmpty());
+        // Read late or at once, a missing file fails the same way.
+        QString readNowError;
+        QVERIFY(!Image::fromFile(missingPath, &readNowError));
+        QCOMPARE(missing->errorString(), readNowError);
     }
 
     void drawsTheSourceRectangleIntoTheTarget()

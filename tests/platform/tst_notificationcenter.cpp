@@ -145,6 +145,24 @@ private slots:
         QCOMPARE(center.observationCount(), 0);
     }
 
+    void qobjectOwnerObservingAgainIsStillDroppedWhenDestroyed()
+    {
+        sw::NotificationCenter center;
+        int calls = 0;
+        auto owner = std::make_unique<QObject>();
+        auto count = [&](const sw::Notification&) { ++calls; };
+        center.addObserver(owner.get(), kSelection, nullptr, count);
+        center.removeObserver(owner.get());
+        center.addObserver(owner.get(), kSelection, nullptr, count);
+        center.addObserver(owner.get(), kPageCount, nullptr, count);
+        QCOMPARE(center.observationCount(), 2);
+        owner.reset();
+        QCOMPARE(center.observationCount(), 0);
+        center.post(kSelection);
+        center.post(kPageCount);
+        QCOMPARE(calls, 0);
+    }
+
     void reentrancy_data()
     {
         QTest::addColumn<int>("action");

@@ -610,6 +610,8 @@ private slots:
         QCOMPARE(error.message, QStringLiteral("empty property list"));
         QVERIFY(!PropertyList::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x", &message));
         QVERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(QStringLiteral("no/such/folder/x")), qPrintable(message));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no"))));
     }
 
     // Files of many megabytes are read with the bytes behind the scanner released as it goes.

@@ -352,15 +352,10 @@ bool CDDArchive::GetData(const char* key, CDDPen& value) const
 {
     const auto text = stringForKey(key);
     if (!text) return false;
+    // "width,style": each reader stops at the comma by itself; fields past the style are ignored.
     const qsizetype comma = text->indexOf(u',');
-    if (comma < 0) {
-        value.mWidth = float(NumberText::leadingDouble(*text));
-        value.mStyle = 0;
-        return true;
-    }
-    const QStringView rest = QStringView(*text).mid(comma + 1);
-    value.mWidth = float(NumberText::leadingDouble(QStringView(*text).left(comma)));
-    value.mStyle = NumberText::leadingInt(rest.left(rest.indexOf(u',')));
+    value.mWidth = float(NumberText::leadingDouble(*text));
+    value.mStyle = comma < 0 ? 0 : NumberText::leadingInt(QStringView(*text).mid(comma + 1));
     return true;
 }
 

@@ -84,6 +84,8 @@ private:
     KeyedArchiveReader() = default;
     const QVariant* at(quint64 uid) const;
     const QVariantMap* record(quint64 uid) const;
+    // The class record an object record names; null for anything else.
+    const QVariantMap* classRecord(quint64 uid) const;
     const QVariant* field(quint64 object, const QString& key) const;
     std::optional<QList<quint64>> uids(const QVariant& list) const;
 

@@ -186,7 +186,7 @@ std::optional<QString> KeyedArchiveReader::stringAt(quint64 object, const QStrin
 std::optional<QByteArray> KeyedArchiveReader::dataAt(quint64 object, const QString& key) const
 {
     const auto uid = reference(object, key);
-    return uid ? data(*uid) : std::nullopt;
+    return uid ? data(*uid) : bytes(object, key);
 }
 
 std::optional<QString> KeyedArchiveReader::string(quint64 uid) const

@@ -51,7 +51,7 @@ public:
     std::optional<double> real(quint64 object, const QString& key) const;
     std::optional<qint64> integer(quint64 object, const QString& key) const;
     std::optional<QByteArray> bytes(quint64 object, const QString& key) const;
-    // Shorthands for fields that refer to strings and data.
+    // Shorthands for fields that refer to strings and data; data may also stand inline.
     std::optional<QString> stringAt(quint64 object, const QString& key) const;
     std::optional<QByteArray> dataAt(quint64 object, const QString& key) const;
 

@@ -82,9 +82,7 @@ std::optional<AttributedString> KeyedTextDecoder::attributedString(quint64 uid)
         return AttributedString();
 
     const auto attributesUid = m_reader.reference(uid, QStringLiteral("NSAttributes"));
-    std::optional<QByteArray> table = m_reader.dataAt(uid, QStringLiteral("NSAttributeInfo"));
-    if (!table)
-        table = m_reader.bytes(uid, QStringLiteral("NSAttributeInfo"));
+    const std::optional<QByteArray> table = m_reader.dataAt(uid, QStringLiteral("NSAttributeInfo"));
     if (!table) {
         // One run: the attributes are a dictionary of their own (or none at all).
         if (!attributesUid || m_reader.isNull(*attributesUid))

@@ -82,15 +82,19 @@ bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
     return true;
 }
 
+// Whether the form's coder is there; reports it when not.
+template <typename Coder>
+bool installed(const Coder& coder, const char* form)
+{
+    if (!coder) reportMissingCoder(form);
+    return bool(coder);
+}
+
 // Keyed-archive data of a value; empty when the coder is missing or fails.
 template <typename T>
 QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
 {
-    if (!encode) {
-        reportMissingCoder(form);
-        return QByteArray();
-    }
-    return encode(value);
+    return installed(encode, form) ? encode(value) : QByteArray();
 }
 
 // Decodes into a scratch value first so that a failed read leaves the target as it was.
@@ -98,10 +102,7 @@ template <typename T>
 bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form,
                 const QByteArray& data, T& target)
 {
-    if (!decode) {
-        reportMissingCoder(form);
-        return false;
-    }
+    if (!installed(decode, form)) return false;
     T decoded;
     if (!decode(data, decoded)) return false;
     target = decoded;
@@ -111,11 +112,7 @@ bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const 
 template <typename Coder, typename... Args>
 bool callCoder(const Coder& coder, const char* form, Args&... args)
 {
-    if (!coder) {
-        reportMissingCoder(form);
-        return false;
-    }
-    return coder(args...);
+    return installed(coder, form) && coder(args...);
 }
 
 } // namespace

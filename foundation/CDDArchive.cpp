@@ -82,15 +82,19 @@ bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
     return true;
 }
 
+// Whether the form's coder is there; reports it when not.
+template <typename Coder>
+bool installed(const Coder& coder, const char* form)
+{
+    if (!coder) reportMissingCoder(form);
+    return bool(coder);
+}
+
 // Keyed-archive data of a value; empty when the coder is missing or fails.
 template <typename T>
 QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
 {
-    if (!encode) {
-        reportMissingCoder(form);
-        return QByteArray();
-    }
-    return encode(value);
+    return installed(encode, form) ? encode(value) : QByteArray();
 }
 
 // Decodes into a scratch value first so that a failed read leaves the target as it was.
@@ -98,10 +102,7 @@ template <typename T>
 bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form,
                 const QByteArray& data, T& target)
 {
-    if (!decode) {
-        reportMissingCoder(form);
-        return false;
-    }
+    if (!installed(decode, form)) return false;
     T decoded;
     if (!decode(data, decoded)) return false;
     target = decoded;
@@ -111,11 +112,7 @@ bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const 
 template <typename Coder, typename... Args>
 bool callCoder(const Coder& coder, const char* form, Args&... args)
 {
-    if (!coder) {
-        reportMissingCoder(form);
-        return false;
-    }
-    return coder(args...);
+    return installed(coder, form) && coder(args...);
 }
 
 } // namespace
@@ -352,15 +349,10 @@ bool CDDArchive::GetData(const char* key, CDDPen& value) const
 {
     const auto text = stringForKey(key);
     if (!text) return false;
+    // "width,style": each reader stops at the comma by itself; fields past the style are ignored.
     const qsizetype comma = text->indexOf(u',');
-    if (comma < 0) {
-        value.mWidth = float(NumberText::leadingDouble(*text));
-        value.mStyle = 0;
-        return true;
-    }
-    const QStringView rest = QStringView(*text).mid(comma + 1);
-    value.mWidth = float(NumberText::leadingDouble(QStringView(*text).left(comma)));
-    value.mStyle = NumberText::leadingInt(rest.left(rest.indexOf(u',')));
+    value.mWidth = float(NumberText::leadingDouble(*text));
+    value.mStyle = comma < 0 ? 0 : NumberText::leadingInt(QStringView(*text).mid(comma + 1));
     return true;
 }
 

@@ -63,25 +63,19 @@ bool TextArchiveForm::read(const CDDArchive& archive, const char* key, Text& tex
     if (!key)
         return false;
     const bool label = isKey(key, ArchiveKey::Label);
-    const QVariant stored = archive.objectForKey(QString::fromLatin1(key));
+    QVariant stored = archive.objectForKey(QString::fromLatin1(key));
+    bool rtfdFirst = label || isKey(key, ArchiveKey::TextStorage);
+    if (!stored.isValid() && !label) {
+        stored = archive.objectForKey(QString::fromLatin1(ArchiveKey::TextStorage));
+        rtfdFirst = true;
+    }
     if (stored.isValid()) {
         const auto data = dataOf(stored);
-        const auto decoded = data ? decode(*data, label || isKey(key, ArchiveKey::TextStorage)) : std::nullopt;
+        const auto decoded = data ? decode(*data, rtfdFirst) : std::nullopt;
         if (!decoded)
             return false;
         text.setAttributedString(*decoded);
         return true;
-    }
-    if (!label) {
-        const QVariant fallback = archive.objectForKey(QString::fromLatin1(ArchiveKey::TextStorage));
-        if (fallback.isValid()) {
-            const auto data = dataOf(fallback);
-            const auto decoded = data ? decode(*data, true) : std::nullopt;
-            if (!decoded)
-                return false;
-            text.setAttributedString(*decoded);
-            return true;
-        }
     }
     const auto data = dataOf(archive.objectForKey(defaultValueKey(key)));
     if (!data)

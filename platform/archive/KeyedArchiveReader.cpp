@@ -93,33 +93,32 @@ const QVariantMap* KeyedArchiveReader::record(quint64 uid) const
     return map && map->contains(QStringLiteral("$class")) ? map : nullptr;
 }
 
-QString KeyedArchiveReader::className(quint64 uid) const
+const QVariantMap* KeyedArchiveReader::classRecord(quint64 uid) const
 {
     const QVariantMap* map = record(uid);
-    if (!map)
-        return {};
-    const PlistUid* cls = entryAs<PlistUid>(*map, QStringLiteral("$class"));
+    const PlistUid* cls = map ? entryAs<PlistUid>(*map, QStringLiteral("$class")) : nullptr;
     if (!cls || cls->value == uid)
-        return {};
+        return nullptr;
     const QVariant* classValue = at(cls->value);
-    const QVariantMap* classMap = classValue ? as<QVariantMap>(*classValue) : nullptr;
-    if (!classMap)
-        return {};
-    const QVariant name = classMap->value(QStringLiteral("$classname"));
-    return name.typeId() == QMetaType::QString ? name.toString() : QString();
+    return classValue ? as<QVariantMap>(*classValue) : nullptr;
+}
+
+QString KeyedArchiveReader::className(quint64 uid) const
+{
+    const QVariantMap* classMap = classRecord(uid);
+    const QString* name = classMap ? entryAs<QString>(*classMap, QStringLiteral("$classname")) : nullptr;
+    return name ? *name : QString();
 }
 
 bool KeyedArchiveReader::isKindOf(quint64 uid, const QString& name) const
 {
-    const QString own = className(uid);
-    if (own.isEmpty())
+    const QVariantMap* classMap = classRecord(uid);
+    const QString* own = classMap ? entryAs<QString>(*classMap, QStringLiteral("$classname")) : nullptr;
+    if (!own || own->isEmpty())
         return false;
-    if (own == name)
+    if (*own == name)
         return true;
-    const PlistUid* cls = entryAs<PlistUid>(*record(uid), QStringLiteral("$class"));
-    const QVariantMap* classMap = as<QVariantMap>(*at(cls->value));
-    const QVariant classes = classMap->value(QStringLiteral("$classes"));
-    if (const QVariantList* list = as<QVariantList>(classes)) {
+    if (const QVariantList* list = entryAs<QVariantList>(*classMap, QStringLiteral("$classes"))) {
         for (const QVariant& entry : *list)
             if (entry.typeId() == QMetaType::QString && entry.toString() == name)
                 return true;
@@ -130,10 +129,7 @@ bool KeyedArchiveReader::isKindOf(quint64 uid, const QString& name) const
 const QVariant* KeyedArchiveReader::field(quint64 object, const QString& key) const
 {
     const QVariantMap* map = record(object);
-    if (!map)
-        return nullptr;
-    auto it = map->constFind(key);
-    return it == map->constEnd() ? nullptr : &it.value();
+    return map ? entry(*map, key) : nullptr;
 }
 
 bool KeyedArchiveReader::hasField(quint64 object, const QString& key) const
@@ -190,7 +186,7 @@ std::optional<QString> KeyedArchiveReader::stringAt(quint64 object, const QStrin
 std::optional<QByteArray> KeyedArchiveReader::dataAt(quint64 object, const QString& key) const
 {
     const auto uid = reference(object, key);
-    return uid ? data(*uid) : std::nullopt;
+    return uid ? data(*uid) : bytes(object, key);
 }
 
 std::optional<QString> KeyedArchiveReader::string(quint64 uid) const

@@ -51,7 +51,7 @@ public:
     std::optional<double> real(quint64 object, const QString& key) const;
     std::optional<qint64> integer(quint64 object, const QString& key) const;
     std::optional<QByteArray> bytes(quint64 object, const QString& key) const;
-    // Shorthands for fields that refer to strings and data.
+    // Shorthands for fields that refer to strings and data; data may also stand inline.
     std::optional<QString> stringAt(quint64 object, const QString& key) const;
     std::optional<QByteArray> dataAt(quint64 object, const QString& key) const;
 
@@ -84,6 +84,8 @@ private:
     KeyedArchiveReader() = default;
     const QVariant* at(quint64 uid) const;
     const QVariantMap* record(quint64 uid) const;
+    // The class record an object record names; null for anything else.
+    const QVariantMap* classRecord(quint64 uid) const;
     const QVariant* field(quint64 object, const QString& key) const;
     std::optional<QList<quint64>> uids(const QVariant& list) const;
 

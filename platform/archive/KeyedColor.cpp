@@ -30,7 +30,8 @@ QByteArray componentText(QList<double> components)
 // At most `count` finite numbers from the text (stops at a NUL or a bad field).
 QList<double> parseComponents(const QByteArray& text, int count)
 {
-    QByteArray clean = text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+    const qsizetype nul = text.indexOf('\0');
+    const QByteArray clean = nul < 0 ? text : text.left(nul);
     QList<double> values;
     for (const QByteArray& field : clean.simplified().split(' ')) {
         if (values.size() >= count || field.isEmpty())

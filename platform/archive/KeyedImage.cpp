@@ -58,8 +58,6 @@ std::optional<KeyedImage> representation(const KeyedArchiveReader& reader, quint
     for (const QString& key : kRepresentationKeys) {
         if (auto bytes = reader.dataAt(uid, key))
             return fromBytes(*bytes);
-        if (auto inlined = reader.bytes(uid, key))
-            return fromBytes(*inlined);
     }
     return std::nullopt;
 }
@@ -124,8 +122,6 @@ std::optional<KeyedImage> KeyedImage::decode(const KeyedArchiveReader& reader, q
     if (!best) {
         if (auto tiff = reader.dataAt(uid, kTiffKey))
             best = fromBytes(*tiff);
-        else if (auto inlined = reader.bytes(uid, kTiffKey))
-            best = fromBytes(*inlined);
     }
     if (best) {
         if (const auto size = reader.stringAt(uid, QStringLiteral("NSSize")))

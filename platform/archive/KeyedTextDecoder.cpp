@@ -82,9 +82,7 @@ std::optional<AttributedString> KeyedTextDecoder::attributedString(quint64 uid)
         return AttributedString();
 
     const auto attributesUid = m_reader.reference(uid, QStringLiteral("NSAttributes"));
-    std::optional<QByteArray> table = m_reader.dataAt(uid, QStringLiteral("NSAttributeInfo"));
-    if (!table)
-        table = m_reader.bytes(uid, QStringLiteral("NSAttributeInfo"));
+    const std::optional<QByteArray> table = m_reader.dataAt(uid, QStringLiteral("NSAttributeInfo"));
     if (!table) {
         // One run: the attributes are a dictionary of their own (or none at all).
         if (!attributesUid || m_reader.isNull(*attributesUid))
@@ -166,10 +164,8 @@ QVariant KeyedTextDecoder::decodeValue(quint64 uid)
 {
     if (m_reader.isNull(uid))
         return {};
-    if (auto text = m_reader.string(uid))
-        return *text;
-    if (auto number = m_reader.number(uid))
-        return plain(uid);
+    if (QVariant decoded = scalar(uid); decoded.isValid())
+        return decoded;
     const QString name = m_reader.className(uid);
     if (name.isEmpty())
         return {};
@@ -198,7 +194,7 @@ QVariant KeyedTextDecoder::decodeValue(quint64 uid)
     return {};
 }
 
-QVariant KeyedTextDecoder::plain(quint64 uid)
+QVariant KeyedTextDecoder::scalar(quint64 uid) const
 {
     if (auto text = m_reader.string(uid))
         return *text;
@@ -210,6 +206,13 @@ QVariant KeyedTextDecoder::plain(quint64 uid)
         }
         return *number;
     }
+    return {};
+}
+
+QVariant KeyedTextDecoder::plain(quint64 uid)
+{
+    if (QVariant decoded = scalar(uid); decoded.isValid())
+        return decoded;
     if (auto elements = m_reader.array(uid)) {
         Scope scope(m_reader, uid);
         if (!scope.ok())

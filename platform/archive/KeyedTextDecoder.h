@@ -41,6 +41,8 @@ public:
 
 private:
     QVariant decodeValue(quint64 uid);
+    // A string, or a number (integers that fit as int); invalid for anything else.
+    QVariant scalar(quint64 uid) const;
     QVariant plain(quint64 uid);
     QVariant identity(quint64 uid, const QString& className);
 

@@ -43,7 +43,6 @@ public:
         m_pos += qsizetype(count);
         return view;
     }
-    qsizetype position() const { return m_pos; }
 
 private:
     QByteArrayView m_data;
@@ -67,7 +66,7 @@ std::optional<QByteArray> fileBlock(Cursor& block)
 }
 
 // The entries of a directory at the cursor (after its type word).
-std::optional<Rtfd::Files> directory(QByteArrayView data, Cursor& cursor, int depth)
+std::optional<Rtfd::Files> directory(Cursor& cursor, int depth)
 {
     const auto count = cursor.word();
     if (!count || *count > quint32(Rtfd::kMaxEntries) || depth > Rtfd::kMaxNesting)
@@ -92,8 +91,7 @@ std::optional<Rtfd::Files> directory(QByteArrayView data, Cursor& cursor, int de
         const auto blockBytes = cursor.bytes(sizes[i]);
         if (!blockBytes)
             return std::nullopt;
-        const qsizetype begin = blockBytes->data() - data.data();
-        Cursor block(data, begin, begin + blockBytes->size());
+        Cursor block(*blockBytes, 0, blockBytes->size());
         const auto type = block.word();
         if (type == kFile) {
             const auto bytes = fileBlock(block);
@@ -102,7 +100,7 @@ std::optional<Rtfd::Files> directory(QByteArrayView data, Cursor& cursor, int de
             files.append({names[i], *bytes});
         } else if (type == kDirectory) {
             // A file wrapped as a directory keeps its bytes under "..".
-            const auto nested = directory(data, block, depth + 1);
+            const auto nested = directory(block, depth + 1);
             if (!nested)
                 return std::nullopt;
             for (const auto& [name, bytes] : *nested)
@@ -147,7 +145,7 @@ std::optional<Rtfd::Files> Rtfd::unpack(QByteArrayView data)
     const auto type = cursor.word();
     if (!zero || !type || *type != kDirectory)
         return std::nullopt;
-    return directory(data, cursor, 0);
+    return directory(cursor, 0);
 }
 
 QByteArray Rtfd::flatten(const AttributedString& text)

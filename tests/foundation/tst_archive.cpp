@@ -209,6 +209,8 @@ private slots:
         QTest::newRow("pen width only") << "pen" << QVariant("2") << true << QVariantList{2.0, 0};
         QTest::newRow("pen extra fields") << "pen" << QVariant("2.25,7,9") << true << QVariantList{2.25, 7};
         QTest::newRow("pen bad width") << "pen" << QVariant("x,4") << true << QVariantList{0.0, 4};
+        QTest::newRow("pen empty style") << "pen" << QVariant("1.5,,3") << true << QVariantList{1.5, 0};
+        QTest::newRow("pen blanks") << "pen" << QVariant(" 1.5, 3") << true << QVariantList{1.5, 3};
         QTest::newRow("pen from list") << "pen" << QVariant(QVariantList{}) << false << QVariantList{};
         QTest::newRow("rect") << "rect" << QVariant("{{1, 2}, {3, 4}}") << true
                               << QVariantList{1.0, 2.0, 3.0, 4.0};

@@ -237,6 +237,11 @@ private slots:
         QVERIFY(label.m_contents.isEmpty());
         archive.setObjectForKey(QStringLiteral("Label"), QByteArray("neither RTFD nor keyed data"));
         QVERIFY(!TextArchiveForm::read(archive, ArchiveKey::Label, label));
+        // Only a missing key falls back: a stored value that cannot be read is an error.
+        archive.setObjectForKey(QString::fromLatin1(ArchiveKey::TextStorage2), QStringLiteral("not data"));
+        Text unreadable;
+        QVERIFY(!TextArchiveForm::read(archive, ArchiveKey::TextStorage2, unreadable));
+        QVERIFY(unreadable.m_contents.isEmpty());
     }
 
     void flatDocumentEmbedsPictures_data()

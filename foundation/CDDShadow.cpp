@@ -114,7 +114,6 @@ CDDShadow::cacheParams CDDShadow::paramsFor(const CDDDrawableComponent& componen
     params.mdRes = resolution;
     params.mdSizeX = component.GetSizeX();
     params.mdSizeY = component.GetSizeY();
-    params.mdAngle = component.GetAngle();
     if (const CDDColor* fill = component.GetFillColor()) {
         params.mHasFillColor = true;
         params.mFillColor = *fill;

@@ -235,6 +235,9 @@ private slots:
         c.x += 20; // moving the component keeps its shadow
         draw();
         QCOMPARE(c.unturnedCount, 6);
+        c.angle = 0.3; // so does turning it: the silhouette is drawn unturned
+        draw();
+        QCOMPARE(c.unturnedCount, 6);
 
         // Strongly blurred shadows are capped at the maximal scale: zooming from 3 to 4 reuses them.
         c.shadow.setShadowBlurRadius(25);

@@ -264,6 +264,26 @@ private slots:
                  qPrintable(QString::number(c.silhouetteScale)));
     }
 
+    // A copy takes the parameters but not the cache, whichever way it is made.
+    void copiesStartWithoutACache()
+    {
+        FakeComponent c = shadowedRectangle(10);
+        Page page(QSize(300, 250));
+        c.shadow.draw(&c, &page.drawer, nullptr);
+        QVERIFY(c.shadow.isCacheValid());
+        const CDDShadow constructed(c.shadow);
+        QVERIFY(!constructed.isCacheValid());
+        QCOMPARE(constructed.getShadowBlurRadius(), 10.0);
+        FakeComponent other = shadowedRectangle(0);
+        other.shadow.draw(&other, &page.drawer, nullptr);
+        QVERIFY(other.shadow.isCacheValid());
+        other.shadow = c.shadow;
+        QVERIFY(!other.shadow.isCacheValid());
+        QCOMPARE(other.shadow.getShadowBlurRadius(), 10.0);
+        other.shadow.draw(&other, &page.drawer, nullptr);
+        QCOMPARE(other.unturnedCount, 2); // drawn again with the new blur
+    }
+
     void nothingWithoutComponentOrDrawer()
     {
         FakeComponent c = shadowedRectangle(10);

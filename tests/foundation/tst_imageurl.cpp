@@ -222,7 +222,8 @@ private slots:
         route.stall = true;
         QTest::newRow("larger than the limit") << "/huge.png" << route;
         route = LoopbackServer::Route();
-        route.body = encode(filled(4, 4, Qt::red)) + QByteArray(21 * 1024 * 1024, 0); // a picture, then padding
+        // A readable picture followed by padding: only the limit can refuse it.
+        route.body = encode(filled(4, 4, Qt::red)) + QByteArray(21 * 1024 * 1024, 0);
         route.undeclared = true;
         QTest::newRow("larger than the limit, length not declared") << "/endless.png" << route;
         route = LoopbackServer::Route::answer(302, "");

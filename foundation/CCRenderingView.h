@@ -35,12 +35,6 @@ public:
     // Document mode: page n draws side n - 1 of the design element, printing quality.
     CCRenderingView(const QRectF& frame, CDDRenderableDocument* document, int rotateMode);
 
-    // A list of any component type as the view's list.
-    template <class List> static Components drawables(const List& list)
-    {
-        return Components(list.begin(), list.end());
-    }
-
     // ---- geometry and pages
     QRectF frame() const { return mFrame; }
     QRectF bounds() const { return mBounds; }

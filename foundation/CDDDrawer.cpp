@@ -3,6 +3,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
+#include "foundation/PainterTurns.h"
 #include "platform/Strings.h"
 
 #include <QFont>
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -27,26 +27,14 @@ private:
     QPainter* mPainter;
 };
 
-// Turns the painter by angle radians about (cx, cy); nothing for 0.
 void turnAbout(QPainter* painter, double cx, double cy, double angle)
 {
-    if (angle == 0) return;
-    painter->translate(cx, cy);
-    painter->rotate(angle * 180.0 / std::numbers::pi);
-    painter->translate(-cx, -cy);
+    sw::turnAbout(*painter, QPointF(cx, cy), angle);
 }
 
-// Mirrors the painter inside the rectangle on the flipped axes.
 void mirrorInside(QPainter* painter, double x, double y, double w, double h, bool flipX, bool flipY)
 {
-    if (flipX) {
-        painter->scale(-1, 1);
-        painter->translate(-(2 * x + w), 0);
-    }
-    if (flipY) {
-        painter->scale(1, -1);
-        painter->translate(0, -(2 * y + h));
-    }
+    sw::mirrorInside(*painter, QRectF(x, y, w, h), flipX, flipY);
 }
 
 QPainterPath roundedBox(double x, double y, double w, double h, double r)

@@ -5,6 +5,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDPen.h"
 #include "foundation/ImageRect.h"
+#include "foundation/PainterTurns.h"
 #include "kernel/GeometryUtils.h"
 #include "platform/Image.h"
 
@@ -46,21 +47,8 @@ namespace {
 // At most this many tiles are drawn one by one; smaller tiles are enlarged.
 constexpr double kMaxTiles = 65536;
 
-void turnAbout(QPainter& painter, const QPointF& centre, double angle)
-{
-    if (angle == 0) return;
-    painter.translate(centre);
-    painter.rotate(angle * 180.0 / std::numbers::pi);
-    painter.translate(-centre);
-}
-
-void mirrorInside(QPainter& painter, const QRectF& rect, bool flipX, bool flipY)
-{
-    if (!flipX && !flipY) return;
-    painter.translate(rect.center());
-    painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
-    painter.translate(-rect.center());
-}
+using sw::mirrorInside;
+using sw::turnAbout;
 
 QTransform mirroredAndTurned(const QRectF& rect, bool flipX, bool flipY, double angle)
 {

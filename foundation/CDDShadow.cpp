@@ -1,11 +1,11 @@
 #include "foundation/CDDShadow.h"
 #include "foundation/CDDDrawableComponent.h"
 #include "foundation/CDDDrawer.h"
+#include "foundation/PainterTurns.h"
 #include "foundation/SeparableBlur.h"
 
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -114,7 +114,6 @@ CDDShadow::cacheParams CDDShadow::paramsFor(const CDDDrawableComponent& componen
     params.mdRes = resolution;
     params.mdSizeX = component.GetSizeX();
     params.mdSizeY = component.GetSizeY();
-    params.mdAngle = component.GetAngle();
     if (const CDDColor* fill = component.GetFillColor()) {
         params.mHasFillColor = true;
         params.mFillColor = *fill;
@@ -161,24 +160,12 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     QPainter* painter = drawer->painter();
     if (!painter || mShadowCache.isNull()) return;
     const QRectF target = paintRect(*component);
-    const double a = component->GetAngle();
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1.0);
-    if (a != 0) {
-        const QPointF c(target.x() - 0.5 + target.width() / 2, target.y() + target.height() / 2);
-        painter->translate(c);
-        painter->rotate(a * 180.0 / std::numbers::pi);
-        painter->translate(-c);
-    }
-    if (component->IsFlipX()) {
-        painter->scale(-1, 1);
-        painter->translate(-(2 * target.x() + target.width()), 0);
-    }
-    if (component->IsFlipY()) {
-        painter->scale(1, -1);
-        painter->translate(0, -(2 * target.y() + target.height()));
-    }
+    // The target lies half a point right of the shadow; the turn is about the shadow's centre.
+    sw::turnAbout(*painter, target.center() - QPointF(0.5, 0), component->GetAngle());
+    sw::mirrorInside(*painter, target, component->IsFlipX(), component->IsFlipY());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, mShadowCache, QRectF(QPointF(0, 0), QSizeF(mCacheSize)));
     painter->restore();

@@ -59,7 +59,6 @@ private:
         double mdRes = 0;
         double mdSizeX = 0;
         double mdSizeY = 0;
-        double mdAngle = 0;
         bool mHasFillColor = false;
         CDDColor mFillColor;
         bool mHasOutlineColor = false;

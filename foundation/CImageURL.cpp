@@ -113,23 +113,17 @@ private:
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (auto download = self.lock();
                 download && length.isValid() && length.toLongLong() > CImageURL::kMaxDownloadBytes)
-                download->fail(QStringLiteral("the picture is larger than the download limit"));
+                download->failTooLarge();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [self, reply] {
             if (auto download = self.lock()) {
-                download->m_buffer +=
-                    reply->read(CImageURL::kMaxDownloadBytes + 1 - download->m_buffer.size());
-                if (download->m_buffer.size() > CImageURL::kMaxDownloadBytes)
-                    download->fail(QStringLiteral("the picture is larger than the download limit"));
+                download->keep(reply->read(CImageURL::kMaxDownloadBytes + 1 - download->m_buffer.size()));
             }
         });
         QObject::connect(reply, &QNetworkReply::finished, &m_listener, [self, reply] {
             if (auto download = self.lock()) {
                 if (reply->error() != QNetworkReply::NoError) return download->fail(reply->errorString());
-                download->m_buffer += reply->readAll();
-                if (download->m_buffer.size() > CImageURL::kMaxDownloadBytes)
-                    return download->fail(QStringLiteral("the picture is larger than the download limit"));
-                download->finish(true, QString());
+                if (download->keep(reply->readAll())) download->finish(true, QString());
             }
         });
     }
@@ -148,6 +142,16 @@ private:
     }
 
     void fail(const QString& reason) { finish(false, reason); }
+    void failTooLarge() { fail(QStringLiteral("the picture is larger than the download limit")); }
+
+    // Adds bytes of the response; past the download limit the download fails instead.
+    bool keep(const QByteArray& bytes)
+    {
+        m_buffer += bytes;
+        if (m_buffer.size() <= CImageURL::kMaxDownloadBytes) return true;
+        failTooLarge();
+        return false;
+    }
 
     // Every waiting loader hears the end once; a loader that goes away while
     // others are told is skipped.

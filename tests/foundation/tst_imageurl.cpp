@@ -38,6 +38,7 @@ public:
         bool stall = false; // send the head and part of the body, then nothing
         bool hold = false;  // answer only when released
         qint64 declaredLength = -1;
+        bool undeclared = false; // no Content-Length: the body ends when the connection closes
 
         static Route answer(int status, const QByteArray& body)
         {
@@ -105,9 +106,9 @@ private:
     void respond(QTcpSocket* socket, const Route& route)
     {
         const qint64 length = route.declaredLength >= 0 ? route.declaredLength : route.body.size();
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) +
-                          " X\r\nContent-Length: " + QByteArray::number(length) +
-                          "\r\nConnection: close\r\n" + route.headers + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n";
+        if (!route.undeclared) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        head += "Connection: close\r\n" + route.headers + "\r\n";
         socket->write(head + route.body);
         if (route.stall)
             socket->setProperty("stalled", true);
@@ -220,6 +221,11 @@ private slots:
         route.declaredLength = 30 * 1024 * 1024;
         route.stall = true;
         QTest::newRow("larger than the limit") << "/huge.png" << route;
+        route = LoopbackServer::Route();
+        // A readable picture followed by padding: only the limit can refuse it.
+        route.body = encode(filled(4, 4, Qt::red)) + QByteArray(21 * 1024 * 1024, 0);
+        route.undeclared = true;
+        QTest::newRow("larger than the limit, length not declared") << "/endless.png" << route;
         route = LoopbackServer::Route::answer(302, "");
         route.headers = "Location: file:///etc/passwd\r\n";
         QTest::newRow("redirected to a file") << "/away.png" << route;

@@ -235,6 +235,9 @@ private slots:
         c.x += 20; // moving the component keeps its shadow
         draw();
         QCOMPARE(c.unturnedCount, 6);
+        c.angle = 0.3; // so does turning it: the silhouette is drawn unturned
+        draw();
+        QCOMPARE(c.unturnedCount, 6);
 
         // Strongly blurred shadows are capped at the maximal scale: zooming from 3 to 4 reuses them.
         c.shadow.setShadowBlurRadius(25);
@@ -259,6 +262,26 @@ private slots:
         // 16 M pixels over 2000 x 3000 points: about 1.67 pixels per point.
         QVERIFY2(c.silhouetteScale > 1.6 && c.silhouetteScale < 1.68,
                  qPrintable(QString::number(c.silhouetteScale)));
+    }
+
+    // A copy takes the parameters but not the cache, whichever way it is made.
+    void copiesStartWithoutACache()
+    {
+        FakeComponent c = shadowedRectangle(10);
+        Page page(QSize(300, 250));
+        c.shadow.draw(&c, &page.drawer, nullptr);
+        QVERIFY(c.shadow.isCacheValid());
+        const CDDShadow constructed(c.shadow);
+        QVERIFY(!constructed.isCacheValid());
+        QCOMPARE(constructed.getShadowBlurRadius(), 10.0);
+        FakeComponent other = shadowedRectangle(0);
+        other.shadow.draw(&other, &page.drawer, nullptr);
+        QVERIFY(other.shadow.isCacheValid());
+        other.shadow = c.shadow;
+        QVERIFY(!other.shadow.isCacheValid());
+        QCOMPARE(other.shadow.getShadowBlurRadius(), 10.0);
+        other.shadow.draw(&other, &page.drawer, nullptr);
+        QCOMPARE(other.unturnedCount, 2); // drawn again with the new blur
     }
 
     void nothingWithoutComponentOrDrawer()

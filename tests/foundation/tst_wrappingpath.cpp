@@ -74,9 +74,11 @@ private slots:
         QCOMPARE(outline.boundingRect(), QRectF(0, 0, 100, 50));
         QVERIFY(outline.contains(QPointF(1, 1)));
         // A copy shares nothing that a later transform of one could change in the other.
+        const QPainterPath before = wrap.getPath();
         CDDWrappingPath copy(wrap);
         copy.transformPath(true, false);
         QVERIFY(copy.getPath() != wrap.getPath());
+        QCOMPARE(wrap.getPath(), before);
     }
 
     void defaultsAndAttach()

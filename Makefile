@@ -6,7 +6,7 @@ GEN     := -G Ninja -DCMAKE_BUILD_TYPE=Release
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build test run bench fuzz asan clean
+.PHONY: deps configure build test format-check format run bench fuzz asan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,13 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Fails on a source file clang-format would change; `make format` fixes them.
+format-check: deps
+	@bash scripts/check-format.sh
+
+format: deps
+	@bash scripts/check-format.sh --fix
 
 run: build
 	@$(BUILD)/sleevewright

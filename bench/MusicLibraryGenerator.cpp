@@ -15,13 +15,16 @@ namespace sw::bench {
 namespace {
 
 const char* const kWords[] = {
-    "Love", "Night", "Blue", "River", "Morning", "Fire", "Café", "Über", "Niño", "Ærø", "Dreams", "Heart",
-    "Москва", "東京", "Ελλάδα", "Soleil", "Straße", "Summer", "Rain", "Shadows", "Golden", "Road", "Señorita",
-    "Glass", "Ocean", "Électrique", "Storm", "Kärlek", "Ghost", "Echo", "Wild", "Garden", "Silver", "Moon",
+    "Love",   "Night",   "Blue",   "River",  "Morning",  "Fire",   "Café",   "Über",       "Niño",
+    "Ærø",    "Dreams",  "Heart",  "Москва", "東京",     "Ελλάδα", "Soleil", "Straße",     "Summer",
+    "Rain",   "Shadows", "Golden", "Road",   "Señorita", "Glass",  "Ocean",  "Électrique", "Storm",
+    "Kärlek", "Ghost",   "Echo",   "Wild",   "Garden",   "Silver", "Moon",
 };
-const char* const kGenres[] = {"Rock", "Pop", "Jazz", "Classical", "Electronic", "Hip-Hop", "Folk", "Blues",
-                               "Country", "Soundtrack", "R&B", "Reggae", "Latin", "Metal", "Ambient", "Soul"};
-const char* const kKinds[] = {"MPEG audio file", "AAC audio file", "Purchased AAC audio file", "Apple Lossless audio file"};
+const char* const kGenres[] = {"Rock",  "Pop",   "Jazz",    "Classical",  "Electronic", "Hip-Hop",
+                               "Folk",  "Blues", "Country", "Soundtrack", "R&B",        "Reggae",
+                               "Latin", "Metal", "Ambient", "Soul"};
+const char* const kKinds[] = {"MPEG audio file", "AAC audio file", "Purchased AAC audio file",
+                              "Apple Lossless audio file"};
 
 class Generator
 {
@@ -50,8 +53,8 @@ private:
     QByteArray date()
     {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", 2003 + below(20), 1 + below(12),
-                      1 + below(28), below(24), below(60), below(60));
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", 2003 + below(20),
+                      1 + below(12), 1 + below(28), below(24), below(60), below(60));
         return buffer;
     }
     QByteArray persistentId()
@@ -184,9 +187,10 @@ void Generator::track(int id)
         string("Comments", "Ripped &amp; tagged &#8212; " + escaped(words(3)));
     string("Persistent ID", persistentId());
     string("Track Type", "File");
-    string("Location", "file:///Users/anna/Music/iTunes/iTunes%20Media/Music/" + QUrl::toPercentEncoding(artist) + "/" +
-                           QUrl::toPercentEncoding(album) + "/" + QByteArray::number(number).rightJustified(2, '0') +
-                           "%20" + QUrl::toPercentEncoding(name) + (kind[0] == 'M' ? ".mp3" : ".m4a"));
+    string("Location", "file:///Users/anna/Music/iTunes/iTunes%20Media/Music/" +
+                           QUrl::toPercentEncoding(artist) + "/" + QUrl::toPercentEncoding(album) + "/" +
+                           QByteArray::number(number).rightJustified(2, '0') + "%20" +
+                           QUrl::toPercentEncoding(name) + (kind[0] == 'M' ? ".mp3" : ".m4a"));
     m_out += "\t\t</dict>\n";
 }
 

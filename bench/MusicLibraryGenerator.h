@@ -8,7 +8,8 @@
 
 namespace sw::bench {
 
-struct MusicLibraryShape {
+struct MusicLibraryShape
+{
     int tracks = 30000;
     int playlists = 50;
 };

@@ -58,8 +58,7 @@ BENCHMARK(BM_TypeIntoStorage)->Arg(100000);
 
 // Runs change(storage, paragraph, n) on every paragraph of a long text in one
 // batch, timing the batch only.
-template <class Change>
-void everyParagraph(benchmark::State& state, Change change)
+template <class Change> void everyParagraph(benchmark::State& state, Change change)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,7 +84,12 @@ void BM_StyleEveryParagraph(benchmark::State& state)
         storage.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), paragraph);
     });
 }
-BENCHMARK(BM_StyleEveryParagraph)->Arg(10000)->Arg(100000)->Arg(400000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StyleEveryParagraph)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // A marker inserted at the start of every paragraph (a list made of the text).
 // The characters are one QString, so each insertion also moves the text after it.
@@ -96,14 +100,20 @@ void BM_InsertAtEveryParagraph(benchmark::State& state)
         storage.insert(paragraph.location + n * marker.length(), marker);
     });
 }
-BENCHMARK(BM_InsertAtEveryParagraph)->Arg(10000)->Arg(100000)->Arg(400000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAtEveryParagraph)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WalkRuns(benchmark::State& state)
 {
     const sw::AttributedString text = longText(int(state.range(0)));
     for (auto _ : state) {
         int count = 0;
-        text.enumerateRuns({0, text.length()}, [&count](const sw::TextAttributes&, const sw::TextRange&) { ++count; });
+        text.enumerateRuns({0, text.length()},
+                           [&count](const sw::TextAttributes&, const sw::TextRange&) { ++count; });
         benchmark::DoNotOptimize(count);
     }
 }

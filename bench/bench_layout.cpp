@@ -33,7 +33,8 @@ const QString kParagraph = QStringLiteral(
     "The representation of extraordinary information requires considerable understanding of typographical "
     "conventions; professional compositors traditionally hyphenated unmanageable words.\n");
 
-struct Setup {
+struct Setup
+{
     std::shared_ptr<sw::TextStorage> storage;
     sw::LayoutManager layout;
     std::vector<std::unique_ptr<sw::TextContainer>> containers;

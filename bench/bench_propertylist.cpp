@@ -20,7 +20,8 @@
 
 namespace {
 
-struct Library {
+struct Library
+{
     QTemporaryDir dir;
     QString path;
     qint64 size = 0;

@@ -17,7 +17,8 @@ QByteArray encodeColor(const CDDColor& color)
 {
     if (!color.hasColor())
         return sw::KeyedArchive::encodeColor({});
-    return sw::KeyedArchive::encodeColor(sw::KeyedColor::rgb(color.red(), color.green(), color.blue(), color.alpha()));
+    return sw::KeyedArchive::encodeColor(
+        sw::KeyedColor::rgb(color.red(), color.green(), color.blue(), color.alpha()));
 }
 
 bool decodeColor(const QByteArray& data, CDDColor& color)
@@ -28,7 +29,8 @@ bool decodeColor(const QByteArray& data, CDDColor& color)
     if (!decoded->isColor())
         color = CDDColor::noColor();
     else
-        color.setRGBA(float(decoded->red), float(decoded->green), float(decoded->blue), float(decoded->alpha));
+        color.setRGBA(float(decoded->red), float(decoded->green), float(decoded->blue),
+                      float(decoded->alpha));
     return true;
 }
 
@@ -59,12 +61,14 @@ CDDArchive::FormCoders standard()
     coders.encodeAttributedString = [](const sw::AttributedString& text) {
         return sw::KeyedArchive::encodeAttributedString(text);
     };
-    coders.decodeAttributedString = assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>;
+    coders.decodeAttributedString =
+        assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>;
     coders.writePicture = sw::PictureArchiveForm::write;
     coders.readPicture = sw::PictureArchiveForm::read;
     sw::PictureArchiveForm::setEmbeddedImageCoder({EmbeddedImageCoder::encode, EmbeddedImageCoder::decode});
     // "FTDefaultFont" is a keyed-archive font too.
-    CAEnvironment::setDefaultFontDecoder([](const QByteArray& data) { return sw::KeyedArchive::decodeFont(data); });
+    CAEnvironment::setDefaultFontDecoder(
+        [](const QByteArray& data) { return sw::KeyedArchive::decodeFont(data); });
     return coders;
 }
 

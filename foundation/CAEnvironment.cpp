@@ -44,7 +44,8 @@ int g_recentExportSaveType = 0;
 
 int baseRandomNumber(int range)
 {
-    if (g_baseRandomNumber == 0) g_baseRandomNumber = int(QRandomGenerator::global()->bounded(range)) + 1;
+    if (g_baseRandomNumber == 0)
+        g_baseRandomNumber = int(QRandomGenerator::global()->bounded(range)) + 1;
     return g_baseRandomNumber;
 }
 
@@ -67,13 +68,15 @@ CAEnvironment::CAEnvironment()
 
 CAEnvironment::~CAEnvironment()
 {
-    if (m_twfLoader) m_twfLoader->unload();
+    if (m_twfLoader)
+        m_twfLoader->unload();
 }
 
 CAEnvironment& CAEnvironment::sharedEnvironment()
 {
     auto& shared = sharedSlot();
-    if (!shared) shared.reset(new CAEnvironment);
+    if (!shared)
+        shared.reset(new CAEnvironment);
     return *shared;
 }
 
@@ -115,7 +118,8 @@ void CAEnvironment::setTerminateLightScribePrintingFlag(bool on)
 
 CAEnvironment::Roots CAEnvironment::roots()
 {
-    if (rootsOverride()) return *rootsOverride();
+    if (rootsOverride())
+        return *rootsOverride();
     Roots roots;
     roots.userLibrary = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     roots.machineLibrary = QStringLiteral("/usr/local/share/Quoinmark Software/Sleevewright");
@@ -258,7 +262,8 @@ void CAEnvironment::setRecentExportSaveType(int type)
 bool CAEnvironment::copyFilePathToPath(const QString& file, const QString& folder)
 {
     const QString name = QFileInfo(file).fileName();
-    if (name.isEmpty() || !QDir().mkpath(folder)) return false;
+    if (name.isEmpty() || !QDir().mkpath(folder))
+        return false;
     return QFile::copy(file, QDir(folder).filePath(name));
 }
 
@@ -276,7 +281,8 @@ bool CAEnvironment::copyFilePathToTempFilePath(const QString& file, const QStrin
 
 bool CAEnvironment::removeFilePathFromTempPath(const QString& path)
 {
-    if (sw::TempCopies::remove(path)) return true;
+    if (sw::TempCopies::remove(path))
+        return true;
     SW_DEBUG_LOG() << QStringLiteral("can't remove '%1' from temp path").arg(path);
     return false;
 }
@@ -285,7 +291,8 @@ QString CAEnvironment::nextTempFileGUIDForPath(const QString& fileName, const QS
 {
     const QString name = sw::TempCopies::freeName(fileName, folder);
     const QString temp = tempPath();
-    if (name.isEmpty() || temp.isEmpty()) return QString();
+    if (name.isEmpty() || temp.isEmpty())
+        return QString();
     return QDir(temp).filePath(name);
 }
 

@@ -22,7 +22,8 @@ void outline(QPainter& p, const QPainterPath& path, bool fillBlack = false)
     p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
     p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (fillBlack) p.setBrush(Qt::black);
+    if (fillBlack)
+        p.setBrush(Qt::black);
     p.drawPath(path);
 }
 
@@ -178,9 +179,11 @@ QCursor makeCursor(int kind)
     static const std::map<int, HotSpot> hotSpots{
         {0, {7, 7}}, {1, {7, 7}},  {2, {7, 7}},  {3, {7, 7}},   {4, {5, 6}},  {5, {6, 6}}, {8, {5, 6}},
         {9, {5, 6}}, {10, {0, 0}}, {11, {0, 0}}, {12, {11, 4}}, {13, {4, 4}}, {14, {6, 6}}};
-    if (kind == 6) return QCursor(Qt::IBeamCursor);
+    if (kind == 6)
+        return QCursor(Qt::IBeamCursor);
     const auto it = hotSpots.find(kind);
-    if (it == hotSpots.end()) return QCursor(Qt::ArrowCursor);
+    if (it == hotSpots.end())
+        return QCursor(Qt::ArrowCursor);
     return QCursor(QPixmap::fromImage(drawCursorImage(kind)), it->second.x, it->second.y);
 }
 
@@ -189,9 +192,11 @@ QCursor makeCursor(int kind)
 const QCursor& CAEnvironment::cursorFromType(int kind)
 {
     // Every kind without a cursor of its own shares the arrow's entry.
-    if (kind < 0 || kind > 14) kind = 7;
+    if (kind < 0 || kind > 14)
+        kind = 7;
     static std::map<int, QCursor> cache;
     auto it = cache.find(kind);
-    if (it == cache.end()) it = cache.emplace(kind, makeCursor(kind)).first;
+    if (it == cache.end())
+        it = cache.emplace(kind, makeCursor(kind)).first;
     return it->second;
 }

@@ -14,9 +14,11 @@ namespace {
 
 bool openLink(const QString& link)
 {
-    if (link.isEmpty()) return false;
+    if (link.isEmpty())
+        return false;
     const QUrl url = QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
     return sw::Workspace::openUrl(url);
 }
 
@@ -66,7 +68,8 @@ QString describe(const QVariant& value, int depth)
     bool quoted = text.isEmpty();
     for (QChar c : text)
         quoted = quoted || !plain.contains(c);
-    if (!quoted) return text;
+    if (!quoted)
+        return text;
     text.replace(u'\\', QStringLiteral("\\\\"))
         .replace(u'"', QStringLiteral("\\\""))
         .replace(u'\n', QStringLiteral("\\n"));
@@ -123,7 +126,8 @@ bool CAEnvironment::gotoFacetforge()
 bool CAEnvironment::checkUpdates()
 {
     const QString format = infoString("FTCheckUpdateURL");
-    if (format.isEmpty()) return false;
+    if (format.isEmpty())
+        return false;
     // English is the application's one localization.
     return openLink(substituteArguments(
         format, {escaped(bundleVersion()), QString::number(38), escaped(QStringLiteral("en"))}));
@@ -132,7 +136,8 @@ bool CAEnvironment::checkUpdates()
 bool CAEnvironment::sendFeedBack()
 {
     const QString address = infoString("FTFeedbackMailURL");
-    if (address.isEmpty()) return false;
+    if (address.isEmpty())
+        return false;
     return openLink(address + escaped(bundleVersion()) + u')');
 }
 
@@ -140,7 +145,8 @@ bool CAEnvironment::sendPaperFormat(const CCDPaperFormat* format)
 {
     const sw::PaperFormatCatalogue* catalogue = paperFormatCatalogue();
     const QString address = infoString("FTPaperMailURL");
-    if (!format || !catalogue || address.isEmpty()) return false;
+    if (!format || !catalogue || address.isEmpty())
+        return false;
     const QString body = swTr("Printer: write your printer model here...") + u'\n' +
                          swTr("Paper: write original paper name here...") + u'\n' + swTr("Description:") +
                          u'\n' + describe(catalogue->dictionaryFromPaperFormat(*format), 0);

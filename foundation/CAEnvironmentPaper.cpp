@@ -21,8 +21,10 @@ CAEnvironment::RecentPaperFormatsSource& recentSource()
 
 Format lookUp(const sw::PaperFormatCatalogue& catalogue, const QString& id)
 {
-    if (id.isEmpty()) return nullptr;
-    if (Format format = catalogue.paperFormatById(id)) return format;
+    if (id.isEmpty())
+        return nullptr;
+    if (Format format = catalogue.paperFormatById(id))
+        return format;
     return catalogue.customFormatByID(id);
 }
 
@@ -63,8 +65,10 @@ CAEnvironment::paperFormatWithDesignElementType(int type, const QString& paperFo
                                                 int mediaType)
 {
     const sw::PaperFormatCatalogue* catalogue = catalogueSlot();
-    if (!catalogue) return nullptr;
-    if (Format format = lookUp(*catalogue, paperFormatID)) return format;
+    if (!catalogue)
+        return nullptr;
+    if (Format format = lookUp(*catalogue, paperFormatID))
+        return format;
     if (Format format = lookUp(*catalogue, prefferedPaperID);
         format && catalogue->hasLabelOfType(*format, type))
         return format;
@@ -77,7 +81,9 @@ CAEnvironment::paperFormatWithDesignElementType(int type, const QString& paperFo
         if (Format format = lookUp(*catalogue, id);
             format && catalogue->hasLabelFormatWithType(*format, type))
             return format;
-    if (Format format = lookUp(*catalogue, fixedFormatId(mediaType))) return format;
-    if (Format format = catalogue->paperFormatByDesignElementType(type)) return format;
+    if (Format format = lookUp(*catalogue, fixedFormatId(mediaType)))
+        return format;
+    if (Format format = catalogue->paperFormatByDesignElementType(type))
+        return format;
     return catalogue->firstFormat();
 }

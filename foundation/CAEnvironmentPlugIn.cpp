@@ -23,7 +23,8 @@ ITintwell* CAEnvironment::createTWFPlugInInstance()
     const QString path = plugInTWFPath();
     const QStringList folders = roots().plugInFolders;
     QString reason;
-    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return nullptr;
     if (!sw::PlugInFolder::isTrusted(path, folders, &reason)) {
         SW_LOG() << "image-filter plug-in not loaded:" << reason;
         return nullptr;
@@ -45,7 +46,8 @@ ITintwell* CAEnvironment::createTWFPlugInInstance()
 ITintwell* CAEnvironment::sharedTWFInstance()
 {
     CAEnvironment& shared = sharedEnvironment();
-    if (!shared.m_twfInstance) shared.m_twfInstance = shared.createTWFPlugInInstance();
+    if (!shared.m_twfInstance)
+        shared.m_twfInstance = shared.createTWFPlugInInstance();
     return shared.m_twfInstance;
 }
 

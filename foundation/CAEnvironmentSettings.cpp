@@ -40,7 +40,8 @@ QString stringOr(const char* key, const QString& fallback)
 // choice is written at once.
 void storeIdentifier(const char* key, const QString& identifier)
 {
-    if (identifier.isNull()) return;
+    if (identifier.isNull())
+        return;
     defaults().setString(identifier, QString::fromLatin1(key));
     defaults().synchronize();
 }
@@ -56,7 +57,8 @@ CAEnvironment::FontDecoder& fontDecoder()
 QString CAEnvironment::sharedContentLibraryPath()
 {
     const QString chosen = defaults().stringForKey(QStringLiteral("FTSharedContentLibraryPath"));
-    if (!stored("FTSharedContentLibraryPath") || chosen.isEmpty()) return roots().bundleLibrary;
+    if (!stored("FTSharedContentLibraryPath") || chosen.isEmpty())
+        return roots().bundleLibrary;
     const QString resolved = QFileInfo(chosen).canonicalFilePath();
     return resolved.isEmpty() ? QDir::cleanPath(chosen) : resolved;
 }
@@ -90,7 +92,8 @@ sw::Font CAEnvironment::defaultFont()
     if (stored("FTDefaultFont") && fontDecoder()) {
         const std::optional<sw::Font> font =
             fontDecoder()(defaults().dataForKey(QStringLiteral("FTDefaultFont")));
-        if (font && font->isValid()) return *font;
+        if (font && font->isValid())
+            return *font;
     }
     const sw::Font user = sw::Font::fromFamily(QGuiApplication::font().family(), 10);
     return user.isValid() ? user : sw::Font(QStringLiteral("Helvetica"), 10);
@@ -108,7 +111,8 @@ void CAEnvironment::setOpenedDesignTab(int tab)
 
 int CAEnvironment::openedDesignPicturesPane()
 {
-    if (!stored("FTDesignPane")) return 1;
+    if (!stored("FTDesignPane"))
+        return 1;
     // Pane 2 is gone; it opens the first.
     const int pane = int(defaults().integerForKey(QStringLiteral("FTDesignPane")));
     return pane == 2 ? 1 : pane;

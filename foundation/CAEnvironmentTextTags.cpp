@@ -50,7 +50,8 @@ constexpr std::array<TagEntry, 21> kTags{{
 const TagEntry* entryFor(int tag)
 {
     for (const TagEntry& entry : kTags)
-        if (entry.tag == tag) return &entry;
+        if (entry.tag == tag)
+            return &entry;
     return nullptr;
 }
 
@@ -74,7 +75,8 @@ int leadingInteger(const QString& text)
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) negative = text.at(i++) == u'-';
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        negative = text.at(i++) == u'-';
     int value = 0;
     for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9' && value < 100000; ++i)
         value = value * 10 + (text.at(i).unicode() - u'0');
@@ -91,7 +93,8 @@ CAEnvironment::CustomFieldsSource& customFieldsSource()
 
 QString CAEnvironment::formatSpecifierFromTextTagAttribute(int tag)
 {
-    if (isCustom(tag)) return QStringLiteral("#%1").arg(tag - firstCustomTextTag, 2, 10, QLatin1Char('0'));
+    if (isCustom(tag))
+        return QStringLiteral("#%1").arg(tag - firstCustomTextTag, 2, 10, QLatin1Char('0'));
     const TagEntry* entry = entryFor(tag);
     if (!entry || tag == 23) // the group marker is read, never written
         return QStringLiteral("#");
@@ -101,35 +104,42 @@ QString CAEnvironment::formatSpecifierFromTextTagAttribute(int tag)
 int CAEnvironment::textTagAttributeFromFormatSpecifier(const QString& code)
 {
     for (const TagEntry& entry : kTags)
-        if (code.compare(QLatin1String(entry.code), Qt::CaseInsensitive) == 0) return entry.tag;
+        if (code.compare(QLatin1String(entry.code), Qt::CaseInsensitive) == 0)
+            return entry.tag;
     // Two characters hold at most 99; a signed value would land on a named id
     // ("-9" on Genre), so only 1-99 name custom fields.
     const int value = leadingInteger(code);
-    if (value > 0 && value < customTextTagCount) return firstCustomTextTag + value;
+    if (value > 0 && value < customTextTagCount)
+        return firstCustomTextTag + value;
     return code == QLatin1String("00") ? firstCustomTextTag : 0;
 }
 
 QString CAEnvironment::labelForTextTagAttribute(int tag)
 {
-    if (isCustom(tag)) return customFields().value(tag - firstCustomTextTag);
+    if (isCustom(tag))
+        return customFields().value(tag - firstCustomTextTag);
     const TagEntry* entry = entryFor(tag);
-    if (!entry || !*entry->label) return QString();
+    if (!entry || !*entry->label)
+        return QString();
     return swTr(entry->label);
 }
 
 QString CAEnvironment::keyForTextTagAttribute(int tag)
 {
     const TagEntry* entry = entryFor(tag);
-    if (entry && *entry->key) return QLatin1String(entry->key);
+    if (entry && *entry->key)
+        return QLatin1String(entry->key);
     return labelForTextTagAttribute(tag);
 }
 
 int CAEnvironment::textTagAttributeFromKey(const QString& key)
 {
     for (const TagEntry& entry : kTags)
-        if (entry.keyLookup && key == QLatin1String(entry.key)) return entry.tag;
+        if (entry.keyLookup && key == QLatin1String(entry.key))
+            return entry.tag;
     const qsizetype index = customFields().indexOf(key);
-    if (index >= 0 && index < customTextTagCount) return firstCustomTextTag + int(index);
+    if (index >= 0 && index < customTextTagCount)
+        return firstCustomTextTag + int(index);
     return 0;
 }
 
@@ -154,7 +164,8 @@ sw::AttributedString CAEnvironment::extendedLabelForTextTagAttribute(int tag)
 
 sw::AttributedString CAEnvironment::appendTextTagToFormatString(int tag, const sw::AttributedString& format)
 {
-    if (format.isEmpty()) return extendedLabelForTextTagAttribute(tag);
+    if (format.isEmpty())
+        return extendedLabelForTextTagAttribute(tag);
     sw::AttributedString result(format);
     result.append(extendedLabelForTextTagAttribute(tag));
     return result;
@@ -163,13 +174,16 @@ sw::AttributedString CAEnvironment::appendTextTagToFormatString(int tag, const s
 bool isFormatContainTextTag(const CDDString& formatString, int tag)
 {
     const QString& format = formatString.string();
-    if (!isSearchable(tag)) return false;
+    if (!isSearchable(tag))
+        return false;
     const QString code = CAEnvironment::formatSpecifierFromTextTagAttribute(tag).mid(1);
     qsizetype from = 0;
     while (true) {
         const qsizetype hash = format.indexOf(u'#', from);
-        if (hash < 0 || format.size() - hash - 1 < 2) return false;
-        if (QStringView(format).mid(hash + 1, 2).compare(code, Qt::CaseInsensitive) == 0) return true;
+        if (hash < 0 || format.size() - hash - 1 < 2)
+            return false;
+        if (QStringView(format).mid(hash + 1, 2).compare(code, Qt::CaseInsensitive) == 0)
+            return true;
         from = hash + 2;
     }
 }
@@ -180,7 +194,8 @@ QList<int> textTagArrayFromFormat(const CDDString& format)
     QString rest = format.string();
     while (true) {
         const qsizetype hash = rest.indexOf(u'#');
-        if (hash < 0 || rest.size() - hash - 1 < 2) return tags;
+        if (hash < 0 || rest.size() - hash - 1 < 2)
+            return tags;
         if (const int tag = CAEnvironment::textTagAttributeFromFormatSpecifier(rest.mid(hash + 1, 2)))
             tags.append(tag);
         rest.remove(hash, 2);

@@ -15,7 +15,8 @@ namespace {
 bool drawsToScreen(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Pdf) return false;
+    if (engine && engine->type() == QPaintEngine::Pdf)
+        return false;
     return !(painter.device() && painter.device()->devType() == QInternal::Printer);
 }
 
@@ -31,7 +32,8 @@ CCDImageEx::CCDImageEx(std::shared_ptr<sw::Image> image) : m_image(std::move(ima
 
 void CCDImageEx::drawInRect(QPainter& painter, const QRectF& target, const QRectF&, int, float)
 {
-    if (!m_image || !m_image->isValid() || target.isEmpty()) return;
+    if (!m_image || !m_image->isValid() || target.isEmpty())
+        return;
     if (!drawsToScreen(painter)) {
         m_image->draw(painter, target);
         return;
@@ -40,10 +42,12 @@ void CCDImageEx::drawInRect(QPainter& painter, const QRectF& target, const QRect
     const double pixelsPerUnit = std::hypot(device.m11(), device.m12());
     const int width = int(target.width() * pixelsPerUnit);
     const int height = int(target.height() * pixelsPerUnit);
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     if (width != _lastCachedWidth || height != _lastCachedHeight) {
         QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
-        if (bitmap.isNull()) return;
+        if (bitmap.isNull())
+            return;
         bitmap.fill(Qt::transparent);
         QPainter into(&bitmap);
         into.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -45,7 +45,8 @@ std::function<void()>& validator()
 
 void storeWhenAbsent(const QString& key, const QVariant& value)
 {
-    if (!defaults().hasStoredValue(key)) defaults().setObject(value, key);
+    if (!defaults().hasStoredValue(key))
+        defaults().setObject(value, key);
 }
 
 } // namespace
@@ -81,7 +82,8 @@ CCDMainPropertiesController::CCDMainPropertiesController()
 CCDMainPropertiesController& CCDMainPropertiesController::properties()
 {
     auto& shared = sharedSlot();
-    if (!shared) shared.reset(new CCDMainPropertiesController);
+    if (!shared)
+        shared.reset(new CCDMainPropertiesController);
     return *shared;
 }
 
@@ -94,7 +96,8 @@ void CCDMainPropertiesController::resetShared()
 
 int CCDMainPropertiesController::measurementUnitsForSystemSetting(const std::optional<QString>& setting)
 {
-    if (setting && setting->compare(QLatin1String("Centimeters"), Qt::CaseInsensitive) == 0) return 0;
+    if (setting && setting->compare(QLatin1String("Centimeters"), Qt::CaseInsensitive) == 0)
+        return 0;
     return 1;
 }
 
@@ -174,7 +177,8 @@ void CCDMainPropertiesController::orderFirstNameCheck(int row)
 
 void CCDMainPropertiesController::setMeasurementUnits(int tag)
 {
-    if (tag >= 0 && tag <= 2) m_measurementUnits = tag;
+    if (tag >= 0 && tag <= 2)
+        m_measurementUnits = tag;
     defaults().setInteger(m_measurementUnits, kMeasurementUnits);
 }
 
@@ -196,12 +200,14 @@ int CCDMainPropertiesController::printResolutionTextField(double resolution)
 
 void CCDMainPropertiesController::showWindow()
 {
-    if (windowHooks().show) windowHooks().show(*this);
+    if (windowHooks().show)
+        windowHooks().show(*this);
 }
 
 void CCDMainPropertiesController::close()
 {
-    if (windowHooks().close) windowHooks().close();
+    if (windowHooks().close)
+        windowHooks().close();
     validateDocumentsView();
 }
 
@@ -217,5 +223,6 @@ void CCDMainPropertiesController::setValidateDocumentsView(std::function<void()>
 
 void CCDMainPropertiesController::validateDocumentsView()
 {
-    if (validator()) validator()();
+    if (validator())
+        validator()();
 }

@@ -74,7 +74,8 @@ CCRenderingView::CCRenderingView(const QRectF& frame, CDDRenderableDocument* doc
 
 int CCRenderingView::pageCount() const
 {
-    if (mMode == Mode::Document) return _document ? _document->sideCount() : 0;
+    if (mMode == Mode::Document)
+        return _document ? _document->sideCount() : 0;
     return 1;
 }
 
@@ -86,7 +87,8 @@ QRectF CCRenderingView::rectForPage(int page)
 
 void CCRenderingView::drawRect(QPainter* painter)
 {
-    if (!painter) return;
+    if (!painter)
+        return;
     switch (mMode) {
     case Mode::Random:
         drawRandomPattern(painter);
@@ -110,13 +112,16 @@ void CCRenderingView::drawComponents(QPainter* painter, const Components& front,
     painter->save();
     const double marker = m_markerSize;
     const double w = mBounds.width() - 2 * marker, h = mBounds.height() - 2 * marker;
-    if (m_bHasClip) painter->setClipPath(m_clipPath, Qt::IntersectClip);
+    if (m_bHasClip)
+        painter->setClipPath(m_clipPath, Qt::IntersectClip);
 
     CDDDrawer drawer(!m_bPrinting, painter);
     drawer.m_dScale = m_resolution / 72.0;
 
-    if (m_bDrawBackground) painter->fillRect(QRectF(0, 0, w, h), Qt::white);
-    if (marker > 0) painter->translate(marker, marker);
+    if (m_bDrawBackground)
+        painter->fillRect(QRectF(0, 0, w, h), Qt::white);
+    if (marker > 0)
+        painter->translate(marker, marker);
     const QTransform content = painter->transform();
     switch (m_nRotateMode) {
     case 0:
@@ -136,13 +141,15 @@ void CCRenderingView::drawComponents(QPainter* painter, const Components& front,
     }
 
     for (CDDDrawableComponent* component : back)
-        if (component) component->Draw(&drawer, false, components, false, true);
+        if (component)
+            component->Draw(&drawer, false, components, false, true);
     if (m_bFIMBarcodeDrawing) {
         const double pitch = CDDDrawer::FIM_BARCODE_WIDTH + CDDDrawer::FIM_BARCODE_SPACE;
         drawer.DrawFIMBarcode(std::max(0.0, (w - 144) - 9 * pitch), 45, 0);
     }
     for (CDDDrawableComponent* component : front)
-        if (component) component->Draw(&drawer, false, components, false, true);
+        if (component)
+            component->Draw(&drawer, false, components, false, true);
 
     if (m_bDrawCutLines) {
         // Crop marks belong to the output page, whatever way the content is turned.
@@ -172,7 +179,8 @@ void CCRenderingView::drawRandomPattern(QPainter* painter) const
 {
     const int w = int(mBounds.width()), h = int(mBounds.height());
     // A pattern needs a whole point in each direction (the generator divides by both).
-    if (w < 1 || h < 1) return;
+    if (w < 1 || h < 1)
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     switch (m_randomType) {
@@ -237,23 +245,29 @@ void CCRenderingView::renderPage(QPainter* painter)
 QByteArray CCRenderingView::PDFData()
 {
     const int pages = pageCount();
-    if (!(mFrame.width() > 0 && mFrame.height() > 0) || pages < 1) return {};
+    if (!(mFrame.width() > 0 && mFrame.height() > 0) || pages < 1)
+        return {};
     QByteArray data;
     QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly)) return {};
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
         const QPageSize size(mFrame.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) return {};
+        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
+            return {};
         QPainter painter;
-        if (!painter.begin(&writer)) return {};
+        if (!painter.begin(&writer))
+            return {};
         for (int page = 1; page <= pages; ++page) {
-            if (page > 1 && !writer.newPage()) return {};
+            if (page > 1 && !writer.newPage())
+                return {};
             rectForPage(page);
             renderPage(&painter);
         }
-        if (!painter.end()) return {};
+        if (!painter.end())
+            return {};
     }
     return data;
 }
@@ -262,9 +276,11 @@ QImage CCRenderingView::image(double pixelsPerPoint)
 {
     const QSize size(int(std::ceil(mFrame.width() * pixelsPerPoint - 1e-9)),
                      int(std::ceil(mFrame.height() * pixelsPerPoint - 1e-9)));
-    if (size.isEmpty() || !(pixelsPerPoint > 0)) return {};
+    if (size.isEmpty() || !(pixelsPerPoint > 0))
+        return {};
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull()) return {};
+    if (result.isNull())
+        return {};
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);

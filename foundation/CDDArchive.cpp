@@ -77,16 +77,17 @@ void reportMissingCoder(const char* form)
 template <typename T, typename Convert>
 bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
 {
-    if (!text || !target) return false;
+    if (!text || !target)
+        return false;
     *target = convert(*text);
     return true;
 }
 
 // Whether the form's coder is there; reports it when not.
-template <typename Coder>
-bool installed(const Coder& coder, const char* form)
+template <typename Coder> bool installed(const Coder& coder, const char* form)
 {
-    if (!coder) reportMissingCoder(form);
+    if (!coder)
+        reportMissingCoder(form);
     return bool(coder);
 }
 
@@ -102,9 +103,11 @@ template <typename T>
 bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form,
                 const QByteArray& data, T& target)
 {
-    if (!installed(decode, form)) return false;
+    if (!installed(decode, form))
+        return false;
     T decoded;
-    if (!decode(data, decoded)) return false;
+    if (!decode(data, decoded))
+        return false;
     target = decoded;
     return true;
 }
@@ -123,7 +126,8 @@ CDDArchive::CDDArchive(bool storing, packageType type) : m_bStoring(storing), m_
 {
     if (storing) {
         m_dictionary = std::make_shared<QVariantMap>();
-        if (type == kPackageType) m_packageContent = std::make_shared<QVariantList>();
+        if (type == kPackageType)
+            m_packageContent = std::make_shared<QVariantList>();
     }
 }
 
@@ -205,14 +209,16 @@ QVariantList CDDArchive::packageContent() const
 
 void CDDArchive::appendPackageItem(const QVariantMap& item) const
 {
-    if (m_packageContent) m_packageContent->append(item);
+    if (m_packageContent)
+        m_packageContent->append(item);
 }
 
 // ---- Raw access
 
 const QVariant* CDDArchive::find(const char* key) const
 {
-    if (!m_dictionary || !key) return nullptr;
+    if (!m_dictionary || !key)
+        return nullptr;
     const auto it = m_dictionary->constFind(keyString(key));
     return it == m_dictionary->constEnd() ? nullptr : &it.value();
 }
@@ -220,20 +226,23 @@ const QVariant* CDDArchive::find(const char* key) const
 std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
 {
     const QVariant* value = find(key);
-    if (!value || value->typeId() != QMetaType::QByteArray) return std::nullopt;
+    if (!value || value->typeId() != QMetaType::QByteArray)
+        return std::nullopt;
     return value->toByteArray();
 }
 
 std::optional<QString> CDDArchive::stringForKey(const char* key) const
 {
     const QVariant* value = find(key);
-    if (!value || !isString(*value)) return std::nullopt;
+    if (!value || !isString(*value))
+        return std::nullopt;
     return value->toString();
 }
 
 bool CDDArchive::store(const char* key, const QVariant& value) const
 {
-    if (!m_dictionary || !key) return false;
+    if (!m_dictionary || !key)
+        return false;
     m_dictionary->insert(keyString(key), value);
     return true;
 }
@@ -245,7 +254,8 @@ QVariant CDDArchive::objectForKey(const QString& key) const
 
 bool CDDArchive::setObjectForKey(const QString& key, const QVariant& value) const
 {
-    if (!m_dictionary) return false;
+    if (!m_dictionary)
+        return false;
     m_dictionary->insert(key, value);
     return true;
 }
@@ -332,7 +342,8 @@ bool CDDArchive::GetData(const char* key, long* value) const
 bool CDDArchive::GetData(const char* key, bool* value) const
 {
     const auto text = stringForKey(key);
-    if (!text || !value || (*text != kYes && *text != kNo)) return false;
+    if (!text || !value || (*text != kYes && *text != kNo))
+        return false;
     *value = *text == kYes;
     return true;
 }
@@ -340,7 +351,8 @@ bool CDDArchive::GetData(const char* key, bool* value) const
 bool CDDArchive::GetData(const char* key, CDDString& value) const
 {
     const auto text = stringForKey(key);
-    if (!text) return false;
+    if (!text)
+        return false;
     value.setData(*text);
     return true;
 }
@@ -348,7 +360,8 @@ bool CDDArchive::GetData(const char* key, CDDString& value) const
 bool CDDArchive::GetData(const char* key, CDDPen& value) const
 {
     const auto text = stringForKey(key);
-    if (!text) return false;
+    if (!text)
+        return false;
     // "width,style": each reader stops at the comma by itself; fields past the style are ignored.
     const qsizetype comma = text->indexOf(u',');
     value.mWidth = float(NumberText::leadingDouble(*text));
@@ -359,10 +372,12 @@ bool CDDArchive::GetData(const char* key, CDDPen& value) const
 bool CDDArchive::GetRectData(const char* key, double* x, double* y, double* w, double* h) const
 {
     const auto text = stringForKey(key);
-    if (!text) return false;
+    if (!text)
+        return false;
     const std::array<double, 4> r = NumberText::rectFromText(*text);
     for (auto [target, v] : {std::pair{x, r[0]}, {y, r[1]}, {w, r[2]}, {h, r[3]}}) {
-        if (target) *target = v;
+        if (target)
+            *target = v;
     }
     return true;
 }
@@ -378,11 +393,13 @@ bool CDDArchive::SetData(const char* key, const CDDColor& value) const
 bool CDDArchive::GetData(const char* key, CDDColor& value) const
 {
     const QVariant* stored = find(key);
-    if (!stored) return false;
+    if (!stored)
+        return false;
     if (isString(*stored)) {
         // Older documents: "r, g, b, a", calibrated; fewer fields read as missing.
         const QStringList fields = stored->toString().split(u',');
-        if (fields.size() < 4) return false;
+        if (fields.size() < 4)
+            return false;
         float rgba[4];
         for (int i = 0; i < 4; ++i)
             rgba[i] = float(NumberText::leadingDouble(fields[i].trimmed()));
@@ -395,7 +412,8 @@ bool CDDArchive::GetData(const char* key, CDDColor& value) const
 
 bool CDDArchive::SetData(const char* key, const sw::Font& value) const
 {
-    if (!value.isValid()) return false;
+    if (!value.isValid())
+        return false;
     const QByteArray data = encodeWith(formCoders().encodeFont, "font", value);
     return !data.isEmpty() && store(key, data);
 }
@@ -408,7 +426,8 @@ bool CDDArchive::GetData(const char* key, sw::Font& value) const
 
 bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) const
 {
-    if (value.isEmpty()) return false;
+    if (value.isEmpty())
+        return false;
     const QByteArray data = encodeWith(formCoders().encodeAttributedString, "rich text", value);
     return !data.isEmpty() && store(key, data);
 }
@@ -416,10 +435,12 @@ bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) con
 bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
 {
     const auto data = dataForKey(key);
-    if (!data) return false;
+    if (!data)
+        return false;
     // Through a plain attributed string: assigning a text storage is one edit of it.
     sw::AttributedString decoded;
-    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded)) return false;
+    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded))
+        return false;
     value.setAttributedString(decoded);
     return true;
 }
@@ -448,15 +469,18 @@ bool CDDArchive::GetData(const char* key, CDDPicture& value) const
 
 QString CDDArchive::classNameForID(int classID)
 {
-    if (classID < 0 || classID >= kClassNameSlots) return QString();
+    if (classID < 0 || classID >= kClassNameSlots)
+        return QString();
     return QString::fromLatin1(kClassNames[size_t(classID)]);
 }
 
 int CDDArchive::classIDForName(const QString& name)
 {
-    if (name.isEmpty()) return -1;
+    if (name.isEmpty())
+        return -1;
     for (int id = 0; id < kClassNameSlots; ++id) {
-        if (name == QLatin1StringView(kClassNames[size_t(id)])) return id;
+        if (name == QLatin1StringView(kClassNames[size_t(id)]))
+            return id;
     }
     return -1;
 }
@@ -475,7 +499,8 @@ bool CDDArchive::GetClassID(int* classID) const
 {
     const auto name = stringForKey(ArchiveKey::ClassID);
     const int id = name ? classIDForName(*name) : -1;
-    if (id < 0 || !classID) return false;
+    if (id < 0 || !classID)
+        return false;
     *classID = id;
     return true;
 }
@@ -491,9 +516,11 @@ bool CDDArchive::SetDocumentType(documentType type) const
 bool CDDArchive::GetDocumentType(documentType* type) const
 {
     const auto name = stringForKey(ArchiveKey::DocumentType);
-    if (!name || !type) return false;
+    if (!name || !type)
+        return false;
     const documentType found = documentTypeBydocumentSerializationKey(*name);
-    if (found == kDocumentInvalid) return false;
+    if (found == kDocumentInvalid)
+        return false;
     *type = found;
     return true;
 }
@@ -502,7 +529,8 @@ bool CDDArchive::GetDocumentType(documentType* type) const
 
 bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
 {
-    if (!child.m_dictionary) return false;
+    if (!child.m_dictionary)
+        return false;
     if (m_array)
         m_array->append(*child.m_dictionary);
     else if (!store(key, *child.m_dictionary))
@@ -519,7 +547,8 @@ void CDDArchive::BeginArrayData() const
 
 void CDDArchive::EndArrayData(const char* key) const
 {
-    if (!m_array) return;
+    if (!m_array)
+        return;
     store(key, *m_array);
     m_array.reset();
 }
@@ -527,7 +556,8 @@ void CDDArchive::EndArrayData(const char* key) const
 bool CDDArchive::GetData(const char* key, CDDArchive& child) const
 {
     const QVariant* value = find(key);
-    if (!value || m_depth >= kMaxReadDepth) return false;
+    if (!value || m_depth >= kMaxReadDepth)
+        return false;
     if (value->typeId() == QMetaType::QVariantList)
         child.AttachArray(value->toList());
     else if (value->typeId() == QMetaType::QVariantMap)
@@ -544,7 +574,8 @@ CDDArchive CDDArchive::objectAtIndexInArray(int i) const
     element.m_depth = m_depth + 1;
     if (m_array && i >= 0 && i < m_array->size() && m_depth < kMaxReadDepth) {
         const QVariant& value = m_array->at(i);
-        if (value.typeId() == QMetaType::QVariantMap) element.Attach(value.toMap());
+        if (value.typeId() == QMetaType::QVariantMap)
+            element.Attach(value.toMap());
     }
     return element;
 }

@@ -26,7 +26,8 @@ CDDColor CDDColor::noColor()
 
 QColor CDDColor::toQColor() const
 {
-    if (!mHasColor) return QColor();
+    if (!mHasColor)
+        return QColor();
     // QColor clamps; archived values outside 0...1 keep their own floats here.
     return QColor::fromRgbF(qBound(0.0f, mRed, 1.0f), qBound(0.0f, mGreen, 1.0f), qBound(0.0f, mBlue, 1.0f),
                             qBound(0.0f, mAlpha, 1.0f));
@@ -34,7 +35,8 @@ QColor CDDColor::toQColor() const
 
 void CDDColor::set(QPainter* painter) const
 {
-    if (!painter || !mHasColor) return;
+    if (!painter || !mHasColor)
+        return;
     const QColor color = toQColor();
     QPen pen = painter->pen();
     pen.setColor(color);
@@ -53,7 +55,8 @@ void CDDColor::setRGBA(float r, float g, float b, float a)
 
 void CDDColor::setOpacity(float alpha)
 {
-    if (mHasColor) mAlpha = alpha;
+    if (mHasColor)
+        mAlpha = alpha;
 }
 
 void CDDColor::copy(const CDDColor* other)
@@ -63,7 +66,8 @@ void CDDColor::copy(const CDDColor* other)
 
 bool CDDColor::operator==(const CDDColor& other) const
 {
-    if (mHasColor != other.mHasColor) return false;
+    if (mHasColor != other.mHasColor)
+        return false;
     return !mHasColor ||
            (mRed == other.mRed && mGreen == other.mGreen && mBlue == other.mBlue && mAlpha == other.mAlpha);
 }

@@ -77,12 +77,14 @@ void CDDDrawer::SnapRect(double* x, double* y, double* w, double* h) const
     if (x) {
         const double x0 = *x;
         *x = snap(x0);
-        if (w) *w = snap(x0 + *w) - *x;
+        if (w)
+            *w = snap(x0 + *w) - *x;
     }
     if (y) {
         const double y0 = *y;
         *y = snap(y0);
-        if (h) *h = snap(y0 + *h) - *y;
+        if (h)
+            *h = snap(y0 + *h) - *y;
     }
 }
 
@@ -105,14 +107,17 @@ void CDDDrawer::StrokeAndFillFigure(const QPainterPath& path, double x, double y
                                     double angle, const CDDColor* stroke, const CDDPen* pen,
                                     const CDDColor* fill, bool flipX, bool flipY)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
-    if (fill && fill->hasColor()) mPainter->fillPath(path, fill->toQColor());
+    if (fill && fill->hasColor())
+        mPainter->fillPath(path, fill->toQColor());
     if (stroke && stroke->hasColor()) {
         QPen qpen = basePen(stroke, 1.0);
-        if (pen) pen->set(qpen);
+        if (pen)
+            pen->set(qpen);
         qpen.setMiterLimit(25);
         mPainter->strokePath(path, qpen);
     }
@@ -121,7 +126,8 @@ void CDDDrawer::StrokeAndFillFigure(const QPainterPath& path, double x, double y
 void CDDDrawer::DrawFigure(const QPainterPath& path, double x, double y, double w, double h, double angle,
                            const CDDColor* color, const CDDPen* pen, bool flipX, bool flipY)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
@@ -137,11 +143,13 @@ void CDDDrawer::DrawFigure(const QPainterPath& path, double x, double y, double 
 void CDDDrawer::StrokeLine(double x1, double y1, double x2, double y2, const CDDColor* color,
                            const CDDPen* pen, double angle)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, (x1 + x2) / 2, (y1 + y2) / 2, angle);
     QPen qpen = basePen(color, 1.0);
-    if (pen) pen->set(qpen);
+    if (pen)
+        pen->set(qpen);
     mPainter->setPen(qpen);
     mPainter->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
@@ -158,14 +166,16 @@ void CDDDrawer::strokeSnappedRect(double x, double y, double w, double h, const 
 
 void CDDDrawer::StrokeRect(double x, double y, double w, double h, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     strokeSnappedRect(x, y, w, h, basePen(color, 1.0).color(), pen ? pen->mWidth : 1.0);
 }
 
 void CDDDrawer::StrokeVerticalLine(double x, double y1, double y2, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     const double xs = (std::floor((x + 0.5) * m_dScale) - 0.5) / m_dScale;
     const double width = (pen ? pen->mWidth : 1.0) / 2;
     mPainter->fillRect(QRectF(xs, std::min(y1, y2), width, std::abs(y2 - y1)), basePen(color, 1.0).color());
@@ -173,7 +183,8 @@ void CDDDrawer::StrokeVerticalLine(double x, double y1, double y2, const CDDColo
 
 void CDDDrawer::StrokeHorizontalLine(double x1, double x2, double y, const CDDColor* color, const CDDPen* pen)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     const double ys = (std::floor((y + 0.5) * m_dScale) - 0.5) / m_dScale;
     const double height = (pen ? pen->mWidth : 1.0) / 2;
     mPainter->fillRect(QRectF(std::min(x1, x2), ys, std::abs(x2 - x1), height), basePen(color, 1.0).color());
@@ -182,7 +193,8 @@ void CDDDrawer::StrokeHorizontalLine(double x1, double x2, double y, const CDDCo
 void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double angle, int kind,
                               const CDDColor* color, const CDDPen* pen, bool flipX, bool flipY)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     QLineF line;
     switch (kind) {
     case 0:
@@ -204,7 +216,8 @@ void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double ang
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     mirrorInside(mPainter, x, y, w, h, flipX, flipY);
     QPen qpen = basePen(color, 1.0);
-    if (pen) pen->set(qpen);
+    if (pen)
+        pen->set(qpen);
     mPainter->setPen(qpen);
     mPainter->drawLine(line);
 }
@@ -212,7 +225,8 @@ void CDDDrawer::DrawSeparator(double x, double y, double w, double h, double ang
 bool CDDDrawer::IsPointInPath(const QPainterPath& path, double px, double py, double x, double y, double w,
                               double h, bool flipX, bool flipY)
 {
-    if (path.isEmpty()) return false;
+    if (path.isEmpty())
+        return false;
     const QTransform mirror(flipX ? -1 : 1, 0, 0, flipY ? -1 : 1, flipX ? 2 * x + w : 0,
                             flipY ? 2 * y + h : 0);
     QPainterPath placed = mirror.map(path);
@@ -224,7 +238,8 @@ bool CDDDrawer::IsPointInPath(const QPainterPath& path, double px, double py, do
 
 void CDDDrawer::DrawDot(double x, double y, double, double)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     const double s = m_dScale, side = 4 / s, width = 0.8 / s;
     const double o = strokeOffset(width);
@@ -239,7 +254,8 @@ void CDDDrawer::DrawDot(double x, double y, double, double)
 
 void CDDDrawer::DrawSpecialDot(double x, double y, double cx, double cy, double angle, int kind)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, cx, cy, angle);
     const double s = m_dScale, width = 0.8 / s, side = dSpecialDotSize / s;
@@ -265,7 +281,8 @@ void CDDDrawer::DrawSpecialDot(double x, double y, double cx, double cy, double 
 
 void CDDDrawer::DrawSelectionBox(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     strokeSnappedRect(x, y, w, h, knobColor(), 0.8 / m_dScale);
@@ -283,7 +300,8 @@ void CDDDrawer::focusRing(const QPainterPath& path)
 
 void CDDDrawer::DrawSelectionDropBox(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     SnapRect(&x, &y, &w, &h);
@@ -295,7 +313,8 @@ void CDDDrawer::DrawSelectionDropBox(double x, double y, double w, double h, dou
 
 void CDDDrawer::DrawSelectTextRect(double x, double y, double w, double h, double angle)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     turnAbout(mPainter, x + w / 2, y + h / 2, angle);
     strokeSnappedRect(x, y, w, h, Qt::black, 1 / m_dScale);
@@ -309,7 +328,8 @@ void CDDDrawer::DrawSelectTextRect(double x, double y, double w, double h, doubl
 
 void CDDDrawer::DrawSnapLine(double x1, double y1, double x2, double y2)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     const double width = 1 / m_dScale, o = strokeOffset(width);
     QPen pen(Qt::blue, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
@@ -345,7 +365,8 @@ QSizeF CDDDrawer::loadingImageSize()
 
 void CDDDrawer::DrawLoadingText(double x, double y, double w, double h)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     const double band = 20 / m_dScale;
     const QRectF rect(x, y + h - band, w, band);
@@ -358,24 +379,28 @@ void CDDDrawer::DrawLoadingText(double x, double y, double w, double h)
 
 void CDDDrawer::DrawSelectionBox2(double x, double y, double w, double h, double r)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     mPainter->strokePath(roundedBox(x, y, w, h, r), QPen(QColor(112, 151, 185, 204), 1.5 / m_dScale));
 }
 
 void CDDDrawer::DrawHighlightBox(double x, double y, double w, double h, double r)
 {
-    if (mPainter) mPainter->fillPath(roundedBox(x, y, w, h, r), QColor(0, 0, 0, 10));
+    if (mPainter)
+        mPainter->fillPath(roundedBox(x, y, w, h, r), QColor(0, 0, 0, 10));
 }
 
 void CDDDrawer::DrawFilledBox(double x, double y, double w, double h, double r, const CDDColor* color)
 {
-    if (mPainter) mPainter->fillPath(roundedBox(x, y, w, h, r), basePen(color, 1.0).color());
+    if (mPainter)
+        mPainter->fillPath(roundedBox(x, y, w, h, r), basePen(color, 1.0).color());
 }
 
 void CDDDrawer::DrawGuideLine(double x1, double y1, double x2, double y2)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     QPen pen(QColor(145, 200, 215), 1 / m_dScale, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({6, 4});
@@ -390,7 +415,8 @@ void CDDDrawer::FrameTextRect(double x, double y, double w, double h)
 
 void CDDDrawer::DrawNamedRect(double x, double y, double w, double h)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     mPainter->setPen(QPen(knobColor(), 1 / m_dScale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     mPainter->setBrush(Qt::NoBrush);
@@ -399,7 +425,8 @@ void CDDDrawer::DrawNamedRect(double x, double y, double w, double h)
 
 void CDDDrawer::DrawPlus(double x, double y, double w, double h)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     const double o = strokeOffset(1 / m_dScale);
     SnapRect(&x, &y, &w, &h);
@@ -415,7 +442,8 @@ void CDDDrawer::DrawPlus(double x, double y, double w, double h)
 
 void CDDDrawer::DrawHintBox(double x, double y, const QString& text)
 {
-    if (!mPainter) return;
+    if (!mPainter)
+        return;
     PainterState state(mPainter);
     const double margin = 3 / m_dScale;
     const QFontMetricsF metrics(mPainter->font());
@@ -431,7 +459,8 @@ void CDDDrawer::DrawHintBox(double x, double y, const QString& text)
 int CDDDrawer::DrawFIMBarcode(double x, double y, int type)
 {
     static constexpr int kPatterns[4] = {0b110010011, 0b101101101, 0b110101011, 0b111010111};
-    if (type < 0 || type > 3) return 0;
+    if (type < 0 || type > 3)
+        return 0;
     if (mPainter) {
         PainterState state(mPainter);
         mPainter->setPen(QPen(Qt::black, FIM_BARCODE_WIDTH, Qt::SolidLine, Qt::FlatCap));

@@ -10,12 +10,15 @@
 
 QImage CDDDrawer::dragComponentImage(CDDDrawableComponent* component, double scale)
 {
-    if (!component || scale == 0) return {};
+    if (!component || scale == 0)
+        return {};
     const QSize size(int(std::ceil((component->GetSizeX() + 2) * scale - 1e-9)),
                      int(std::ceil((component->GetSizeY() + 2) * scale - 1e-9)));
-    if (size.isEmpty()) return {};
+    if (size.isEmpty())
+        return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
+    if (image.isNull())
+        return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -29,7 +32,8 @@ QImage CDDDrawer::dragComponentImage(CDDDrawableComponent* component, double sca
 
 QByteArray CDDDrawer::PDFDataForComponent(CDDDrawableComponent* component, double, double resolution)
 {
-    if (!component) return {};
+    if (!component)
+        return {};
     double left = 0, top = 0, right = 0, bottom = 0;
     component->GetDrawRect(&left, &top, &right, &bottom, false, false);
     const double w = right - left, h = bottom - top;

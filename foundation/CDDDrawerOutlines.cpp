@@ -49,8 +49,10 @@ void appendArc(QPainterPath& path, double cx, double cy, double r, double startD
 {
     double sweep = increasing ? endDeg - startDeg : startDeg - endDeg;
     sweep = std::fmod(sweep, 360.0);
-    if (sweep < 0) sweep += 360.0;
-    if (!increasing) sweep = -sweep;
+    if (sweep < 0)
+        sweep += 360.0;
+    if (!increasing)
+        sweep = -sweep;
     const QPointF start = arcPoint(cx, cy, r, startDeg);
     if (path.elementCount() == 0)
         path.moveTo(start);
@@ -232,13 +234,15 @@ QPainterPath CDDDrawer::PathTrapezoid(double x, double y, double w, double h, do
 QPainterPath CDDDrawer::PathPolygon(double x, double y, double w, double h, double, int n)
 {
     QPainterPath path;
-    if (n < 1) return winding(path);
+    if (n < 1)
+        return winding(path);
     const double cx = x + w / 2, cy = y + h / 2;
     const double q = h != 0 ? w / h : 0.0;
     const auto stretched = [&](double px, double py) { return QPointF(cx + (px - cx) * q, py); };
     const double pi = std::numbers::pi;
     double px = cx, py = y;
-    if (n % 2 == 0 && n >= 6) rotatePoint(&px, &py, pi / n, cx, cy);
+    if (n % 2 == 0 && n >= 6)
+        rotatePoint(&px, &py, pi / n, cx, cy);
     path.moveTo(stretched(px, py));
     for (int i = 1; i < n; ++i) {
         rotatePoint(&px, &py, 2 * pi / n, cx, cy);
@@ -251,8 +255,10 @@ QPainterPath CDDDrawer::PathPolygon(double x, double y, double w, double h, doub
 QPainterPath CDDDrawer::PathStar(double x, double y, double w, double h, double k, int n)
 {
     QPainterPath path;
-    if (n < 1) return winding(path);
-    if (k == 0.0) k = 0.005; // keeps the inner corners, so the star has an area
+    if (n < 1)
+        return winding(path);
+    if (k == 0.0)
+        k = 0.005; // keeps the inner corners, so the star has an area
     const double cx = x + w / 2, cy = y + h / 2;
     const double q = h != 0 ? w / h : 0.0;
     const auto stretched = [&](double px, double py) { return QPointF(cx + (px - cx) * q, py); };

@@ -7,9 +7,11 @@ bool CDDFile::SetFile(const CDDString& newPath)
 {
     path = newPath;
     QFile file(newPath.string());
-    if (newPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    if (newPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
     const QStringList read = splitLines(decodeText(file.readAll()));
-    if (file.error() != QFileDevice::NoError || read.isEmpty()) return false;
+    if (file.error() != QFileDevice::NoError || read.isEmpty())
+        return false;
     lines = read;
     return true;
 }
@@ -17,14 +19,17 @@ bool CDDFile::SetFile(const CDDString& newPath)
 std::optional<CDDString> CDDFile::GetStringFromFile(unsigned int record, int fields, int column,
                                                     const CDDString& delimiter) const
 {
-    if (!lines || lines->isEmpty()) return std::nullopt;
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
     // Unsigned on purpose: record 0 wraps to the end of the 32-bit range.
     const unsigned int index = (record - 1u) % unsigned(lines->size());
     const QString& line = lines->at(qsizetype(index));
-    if (fields == 0) return CDDString(line);
+    if (fields == 0)
+        return CDDString(line);
     const QString separator = delimiter.isEmpty() ? QStringLiteral(" ") : delimiter.string();
     const QStringList pieces = line.split(separator, Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) return std::nullopt;
+    if (pieces.isEmpty())
+        return std::nullopt;
     // A column below 1 is never stored; it takes the first piece.
     const qsizetype n = qBound(qsizetype(1), qsizetype(column), pieces.size());
     return CDDString(pieces.at(n - 1));
@@ -32,12 +37,16 @@ std::optional<CDDString> CDDFile::GetStringFromFile(unsigned int record, int fie
 
 QString CDDFile::decodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QStringDecoder(QStringDecoder::Utf8)(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringDecoder::Utf8)(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    if (utf8.hasError()) return QString::fromLatin1(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
     return text;
 }
 
@@ -48,11 +57,14 @@ QStringList CDDFile::splitLines(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029)) continue;
+        if (c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029))
+            continue;
         result.append(text.mid(start, i - start).trimmed());
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
-    if (start < n) result.append(text.mid(start).trimmed());
+    if (start < n)
+        result.append(text.mid(start).trimmed());
     return result;
 }

@@ -41,7 +41,8 @@ const std::array<Pattern, CDDPen::kDashStyleCount> kPatterns = {{
 QList<qreal> CDDPen::dashPattern() const
 {
     QList<qreal> pattern;
-    if (mStyle < 1 || mStyle > kDashStyleCount) return pattern;
+    if (mStyle < 1 || mStyle > kDashStyleCount)
+        return pattern;
     for (int entry : kPatterns[size_t(mStyle - 1)])
         pattern.append(float(entry * mWidth));
     return pattern;

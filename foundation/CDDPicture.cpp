@@ -31,7 +31,8 @@ QString backupPath(const QString& path)
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     const QString parent = folder.path();
-    if (base.isEmpty() || parent.isEmpty() || file.fileName().isEmpty()) return QString();
+    if (base.isEmpty() || parent.isEmpty() || file.fileName().isEmpty())
+        return QString();
     return parent + u'/' + base + u'~' + extension + u'/' + file.fileName();
 }
 
@@ -50,7 +51,8 @@ QString libraryFileOf(const QString& name)
                                      Ref::libraryFile(CAEnvironment::maskPath(), name),
                                      Ref::libraryFile(CAEnvironment::maskPath(), last),
                                      Ref::libraryFile(CAEnvironment::postArtPath(), name)}) {
-        if (isFile(candidate)) return candidate;
+        if (isFile(candidate))
+            return candidate;
     }
     return QString();
 }
@@ -72,7 +74,8 @@ QString sourceFileOf(const QString& reference)
     case Ref::Form::Library:
         break;
     }
-    if (QDir::isAbsolutePath(reference)) return reference;
+    if (QDir::isAbsolutePath(reference))
+        return reference;
     return libraryFileOf(reference);
 }
 
@@ -85,13 +88,17 @@ bool isInTemporaryFolder(const QString& path)
 // The temporary copy that stands for the reference, made now when its source is there.
 QString temporaryCopyOf(const QString& reference)
 {
-    if (reference.isEmpty()) return QString();
+    if (reference.isEmpty())
+        return QString();
     const QString source = sourceFileOf(reference);
     if (!source.isEmpty()) {
-        if (isInTemporaryFolder(source)) return isFile(source) ? source : QString();
+        if (isInTemporaryFolder(source))
+            return isFile(source) ? source : QString();
         QString copy = sw::TempCopies::copyOf(source);
-        if (copy.isEmpty()) copy = sw::TempCopies::find(source); // the source has gone since it was copied
-        if (!copy.isEmpty()) return copy;
+        if (copy.isEmpty())
+            copy = sw::TempCopies::find(source); // the source has gone since it was copied
+        if (!copy.isEmpty())
+            return copy;
     }
     // A package item name handed out earlier is the name of its temporary copy.
     return Ref::isPackageItemName(reference) ? sw::TempCopies::find(reference) : QString();
@@ -159,9 +166,11 @@ void CDDPicture::init()
 
 void CDDPicture::releaseLoader(bool cancel)
 {
-    if (!m_loader) return;
+    if (!m_loader)
+        return;
     std::unique_ptr<CImageURL> loader = std::move(m_loader);
-    if (cancel) loader->cancelLoading();
+    if (cancel)
+        loader->cancelLoading();
     loader->pictureReleased();
 }
 
@@ -199,7 +208,8 @@ void CDDPicture::setData(std::shared_ptr<sw::Image> image)
 
 void CDDPicture::setLoadedImage(std::shared_ptr<sw::Image> image)
 {
-    if (!image) return;
+    if (!image)
+        return;
     const QSizeF oldSize = m_image ? m_image->size() : QSizeF();
     const QSizeF newSize = image->size();
     std::shared_ptr<sw::Image> previous = std::exchange(m_image, std::move(image));
@@ -251,7 +261,8 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
     std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromFile(path);
     if (!image) {
         const QString backup = backupPath(path);
-        if (!backup.isEmpty()) image = sw::PictureLoader::imageFromFile(backup);
+        if (!backup.isEmpty())
+            image = sw::PictureLoader::imageFromFile(backup);
     }
     if (!image) {
         SW_DEBUG_LOG() << QStringLiteral("no image data given at reference '%1'").arg(path);
@@ -270,7 +281,8 @@ CDDString CDDPicture::referenceInPackage(const CDDString& packagePath, const CDD
 
 bool CDDPicture::prefetchData(const CDDString* alternative)
 {
-    if (!temporaryCopyOf(m_strDataRef.string()).isEmpty()) return true;
+    if (!temporaryCopyOf(m_strDataRef.string()).isEmpty())
+        return true;
     if (alternative && !alternative->isEmpty()) {
         const QString file = Ref::libraryFile(CAEnvironment::maskPath(), alternative->string());
         return isFile(file) && !sw::TempCopies::copyOf(file).isEmpty();
@@ -281,13 +293,15 @@ bool CDDPicture::prefetchData(const CDDString* alternative)
 QString CDDPicture::temporaryCopy() const
 {
     QString copy = temporaryCopyOf(m_strDataRef.string());
-    if (copy.isEmpty() && m_image) copy = temporaryCopyOf(Ref::withoutFullSize(m_image->name()));
+    if (copy.isEmpty() && m_image)
+        copy = temporaryCopyOf(Ref::withoutFullSize(m_image->name()));
     return copy;
 }
 
 void CDDPicture::onDelete()
 {
-    if (m_loader) m_loader->cancelLoading();
+    if (m_loader)
+        m_loader->cancelLoading();
 }
 
 // ---- crop and cache

@@ -64,7 +64,8 @@ QTransform mirroredAndTurned(const QRectF& rect, bool flipX, bool flipY, double 
 // Where the picture (of this size: its crop, or all of it) lies in the frame.
 QRectF layoutRect(int placing, int filling, const QSizeF& content, const QRectF& frame)
 {
-    if (placing == kPlacingCover) return imageRectForImageOut(content, frame);
+    if (placing == kPlacingCover)
+        return imageRectForImageOut(content, frame);
     switch (filling) {
     case kFillingFit:
         return imageRectForImage(content, frame);
@@ -81,10 +82,12 @@ QSizeF tileSize(float tileScale, const QSizeF& content, const QRectF& rect)
 {
     const double aspect = content.width() / content.height();
     double area = tileScale;
-    if (!(area > 0) || !std::isfinite(area)) area = std::max(1.0, content.width() * content.height());
+    if (!(area > 0) || !std::isfinite(area))
+        area = std::max(1.0, content.width() * content.height());
     QSizeF tile(std::sqrt(area * aspect), std::sqrt(area * aspect) / aspect);
     const double count = (rect.width() / tile.width()) * (rect.height() / tile.height());
-    if (count > kMaxTiles) tile *= std::sqrt(count / kMaxTiles);
+    if (count > kMaxTiles)
+        tile *= std::sqrt(count / kMaxTiles);
     return tile;
 }
 
@@ -109,7 +112,8 @@ bool withinTwice(int have, int need)
 // scales the source, which is this.
 QImage withOpacity(const QImage& image, float opacity)
 {
-    if (!(opacity < 1)) return image;
+    if (!(opacity < 1))
+        return image;
     QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
     faded.fill(Qt::transparent);
     QPainter painter(&faded);
@@ -128,7 +132,8 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
                       const QPainterPath* clipPath, double fillAngle, int filling, int componentType,
                       const CDDColor* outlineColor, const CDDPen* outlinePen)
 {
-    if (!drawer || !drawer->painter()) return;
+    if (!drawer || !drawer->painter())
+        return;
     DrawRequest request;
     QPolygonF corners({QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h)});
     if (rotateFrame && angle != 0) {
@@ -166,12 +171,14 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
         else
             drawScreen(request);
     }
-    if (outlinePen) drawOutline(request, outlineColor, *outlinePen);
+    if (outlinePen)
+        drawOutline(request, outlineColor, *outlinePen);
 }
 
 QSizeF CDDPicture::contentSize() const
 {
-    if (m_bHasSrcRect && m_srcRect.width() > 0 && m_srcRect.height() > 0) return m_srcRect.size();
+    if (m_bHasSrcRect && m_srcRect.width() > 0 && m_srcRect.height() > 0)
+        return m_srcRect.size();
     return m_image->size();
 }
 
@@ -245,19 +252,23 @@ void CDDPicture::drawScreen(const DrawRequest& request)
     }
     const QSize pixels = boundedPixels(pw, ph, kMaxCachePixels);
 
-    if (cacheInputsChanged(request, pixels)) renderCache(request, pixels, tile);
-    if (m_cache.isNull()) return;
+    if (cacheInputsChanged(request, pixels))
+        renderCache(request, pixels, tile);
+    if (m_cache.isNull())
+        return;
 
     QPainter& painter = *request.drawer->painter();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     turnAbout(painter, rect.center(), request.angle);
-    if (!request.drawer->m_bShadowPass) mirrorInside(painter, rect, request.flipX, request.flipY);
+    if (!request.drawer->m_bShadowPass)
+        mirrorInside(painter, rect, request.flipX, request.flipY);
     painter.drawImage(QRectF(rect.x(), rect.y(), m_cache.width() * w / pixels.width(),
                              m_cache.height() * h / pixels.height()),
                       m_cache);
     painter.restore();
-    if (m_bIsLoading) request.drawer->DrawLoadingText(rect.x(), rect.y(), w, h);
+    if (m_bIsLoading)
+        request.drawer->DrawLoadingText(rect.x(), rect.y(), w, h);
 }
 
 bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pixels)
@@ -315,7 +326,8 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
                          !m_cache.isNull() && withinTwice(have.height(), pixels.height()) ? have.height()
                                                                                           : pixels.height());
         m_cache = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (m_cache.isNull()) return;
+        if (m_cache.isNull())
+            return;
     }
     m_cache.fill(Qt::transparent);
     m_bCacheDirty = false;
@@ -433,7 +445,8 @@ QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
     const QRectF local(0, 0, w, h);
 
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) return picture;
+    if (picture.isNull())
+        return picture;
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -456,7 +469,8 @@ QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
         painter.drawImage(maskRect, maskPixels);
     }
     painter.end();
-    if (!request.tint && !(request.opacity < 1)) return picture;
+    if (!request.tint && !(request.opacity < 1))
+        return picture;
 
     QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
     result.fill(request.tint ? request.tint->toQColor() : QColor(Qt::transparent));

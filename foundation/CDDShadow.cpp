@@ -66,7 +66,8 @@ CDDShadow& CDDShadow::operator=(const CDDShadow& other)
 
 void CDDShadow::copy(const CDDShadow* other)
 {
-    if (!other || other == this) return;
+    if (!other || other == this)
+        return;
     mOffsetX = other->mOffsetX;
     mOffsetY = other->mOffsetY;
     mBlurRadius = other->mBlurRadius;
@@ -88,7 +89,8 @@ void CDDShadow::setShadowBlurRadius(double blur)
 
 void CDDShadow::setShadowColor(const CDDColor* color)
 {
-    if (!color) return;
+    if (!color)
+        return;
     mShadowColor = *color;
     mIsCacheValid = false;
 }
@@ -141,14 +143,17 @@ bool CDDShadow::cacheMatches(const cacheParams& p) const
 void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
                      const CFTComponentsInterface* components)
 {
-    if (!component || !drawer) return;
+    if (!component || !drawer)
+        return;
     const double b = mBlurRadius, t = component->GetStrokeWidth();
     const double w = 2 * b + component->GetSizeX() + 4 * t, h = 2 * b + component->GetSizeY() + 4 * t;
-    if (!(w > 0 && h > 0)) return;
+    if (!(w > 0 && h > 0))
+        return;
     double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
     // A page-sized component at print resolution would need gigabytes; a
     // coarser cache of a soft shadow looks the same.
-    if (r * w * r * h > kMaxCachePixels) r = std::sqrt(kMaxCachePixels / (w * h));
+    if (r * w * r * h > kMaxCachePixels)
+        r = std::sqrt(kMaxCachePixels / (w * h));
     const QSize pixels(int(std::ceil(r * w)), int(std::ceil(r * h)));
     const cacheParams params = paramsFor(*component, r);
     if (!cacheMatches(params)) {
@@ -158,7 +163,8 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     }
 
     QPainter* painter = drawer->painter();
-    if (!painter || mShadowCache.isNull()) return;
+    if (!painter || mShadowCache.isNull())
+        return;
     const QRectF target = paintRect(*component);
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -178,7 +184,8 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     if (mShadowCache.width() < pixels.width() || mShadowCache.height() < pixels.height())
         mShadowCache = QImage(pixels.expandedTo(mShadowCache.size()), QImage::Format_ARGB32_Premultiplied);
     mCacheSize = pixels;
-    if (mShadowCache.isNull()) return;
+    if (mShadowCache.isNull())
+        return;
 
     QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
     silhouette.fill(Qt::transparent);
@@ -200,9 +207,11 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     const bool pictureFill =
         component->getType() == kCompPicture ||
         (component->getClassID() == kFilledBasicShapeClassID && component->GetFillingType() == 1);
-    if (pictureFill) tint.setOpacity(tint.alpha() * component->GetOpacity());
+    if (pictureFill)
+        tint.setOpacity(tint.alpha() * component->GetOpacity());
     mShadowCache.fill(Qt::transparent);
-    if (!tint.hasColor()) return;
+    if (!tint.hasColor())
+        return;
     QPainter p(&mShadowCache);
     p.fillRect(QRect(QPoint(0, 0), pixels), tint.toQColor());
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);

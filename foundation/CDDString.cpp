@@ -66,8 +66,10 @@ std::unique_ptr<CDDString> CDDString::createStringWithCapitalize(const CDDString
     const QString& s = string.string();
     // The first character may be a surrogate pair.
     const qsizetype first = (s.size() >= 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate()) ? 2 : 1;
-    if (s.isEmpty()) return std::make_unique<CDDString>();
-    if (s.size() == first) return std::make_unique<CDDString>(capitalizeSingle ? s.toUpper() : s.toLower());
+    if (s.isEmpty())
+        return std::make_unique<CDDString>();
+    if (s.size() == first)
+        return std::make_unique<CDDString>(capitalizeSingle ? s.toUpper() : s.toLower());
     return std::make_unique<CDDString>(s.left(first).toUpper() + s.mid(first).toLower());
 }
 
@@ -84,13 +86,16 @@ CDDString CDDString::createDefTextLabel()
 CDDString CDDString::initStringWithFileFieldParameters(const CDDString& path, int column)
 {
     const QString& p = path.string();
-    if (p.isEmpty()) return swTr("File Data");
+    if (p.isEmpty())
+        return swTr("File Data");
     const QFileInfo info(QDir::cleanPath(p));
-    if (!info.exists()) return swTr("File doesn't exist");
+    if (!info.exists())
+        return swTr("File doesn't exist");
     QString name = info.fileName();
     if (name.isEmpty()) // the root folder
         name = QStringLiteral("/");
-    if (name.size() > 9) name = name.left(6) + QStringLiteral("...");
+    if (name.size() > 9)
+        name = name.left(6) + QStringLiteral("...");
     const QString columnPart =
         column > 0 ? swTr("Col") + QStringLiteral(" %1").arg(column) : swTr("Each line");
     return name + u' ' + columnPart;

@@ -11,7 +11,8 @@ CDDWrappingPath::CDDWrappingPath(const QPainterPath& source, textWrap type, doub
 
 void CDDWrappingPath::attachPath(const CDDWrappingPath* other)
 {
-    if (other) path.addPath(other->path);
+    if (other)
+        path.addPath(other->path);
 }
 
 void CDDWrappingPath::transformPath(bool flipX, bool flipY)
@@ -25,7 +26,8 @@ void CDDWrappingPath::transformPath(bool flipX, bool flipY)
     const QTransform toCentre = QTransform::fromTranslate(-c.x(), -c.y());
     const QTransform back = QTransform::fromTranslate(c.x(), c.y());
     QTransform t = mirror * toCentre * QTransform::fromScale(sx, sy);
-    if (angle != 0) t *= QTransform().rotateRadians(angle);
+    if (angle != 0)
+        t *= QTransform().rotateRadians(angle);
     t *= back;
     const Qt::FillRule rule = path.fillRule();
     path = t.map(path);

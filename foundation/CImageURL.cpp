@@ -27,7 +27,8 @@ int g_requestCount = 0;
 
 QNetworkAccessManager* networkAccess()
 {
-    if (!g_manager) g_manager = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!g_manager)
+        g_manager = new QNetworkAccessManager(QCoreApplication::instance());
     return g_manager;
 }
 
@@ -45,7 +46,8 @@ QString temporaryNameHint(const QUrl& url, sw::ImageKind kind)
     QString name = url.fileName();
     const QString suffix = QFileInfo(name).suffix().toLower();
     const QString extension = sw::Image::extensionForKind(kind);
-    if (name.isEmpty()) name = QStringLiteral("download");
+    if (name.isEmpty())
+        name = QStringLiteral("download");
     if ((suffix.isEmpty() || suffix == QLatin1String("hpi")) && !extension.isEmpty())
         name += u'.' + extension;
     return name;
@@ -75,7 +77,8 @@ public:
     {
         m_waiting.remove(loader);
         m_notifying.remove(loader);
-        if (m_waiting.empty() && m_notifying.empty()) stop();
+        if (m_waiting.empty() && m_notifying.empty())
+            stop();
     }
 
     ~SharedDownload() { stop(); }
@@ -122,8 +125,10 @@ private:
         });
         QObject::connect(reply, &QNetworkReply::finished, &m_listener, [self, reply] {
             if (auto download = self.lock()) {
-                if (reply->error() != QNetworkReply::NoError) return download->fail(reply->errorString());
-                if (download->keep(reply->readAll())) download->finish(true, QString());
+                if (reply->error() != QNetworkReply::NoError)
+                    return download->fail(reply->errorString());
+                if (download->keep(reply->readAll()))
+                    download->finish(true, QString());
             }
         });
     }
@@ -148,7 +153,8 @@ private:
     bool keep(const QByteArray& bytes)
     {
         m_buffer += bytes;
-        if (m_buffer.size() <= CImageURL::kMaxDownloadBytes) return true;
+        if (m_buffer.size() <= CImageURL::kMaxDownloadBytes)
+            return true;
         failTooLarge();
         return false;
     }
@@ -190,7 +196,8 @@ CImageURL::CImageURL(CDDPicture* picture, const QString& imageName, const QUrl& 
 std::unique_ptr<CImageURL> CImageURL::initWithDDPicture(CDDPicture* picture, const QString& imageName)
 {
     const auto addresses = Ref::webAddresses(imageName);
-    if (!addresses) return nullptr;
+    if (!addresses)
+        return nullptr;
     const QUrl url(addresses->image, QUrl::StrictMode);
     if (!isWebAddress(url)) {
         SW_DEBUG_LOG() << "no web address to load in" << imageName;
@@ -201,20 +208,23 @@ std::unique_ptr<CImageURL> CImageURL::initWithDDPicture(CDDPicture* picture, con
 
 CImageURL::~CImageURL()
 {
-    if (auto download = std::move(m_URLConnection)) download->detach(this);
+    if (auto download = std::move(m_URLConnection))
+        download->detach(this);
 }
 
 // ---- loading
 
 void CImageURL::startLoading()
 {
-    if (!m_URLConnection) m_URLConnection = sw::detail::SharedDownload::attach(this);
+    if (!m_URLConnection)
+        m_URLConnection = sw::detail::SharedDownload::attach(this);
 }
 
 void CImageURL::cancelLoading()
 {
     auto download = std::move(m_URLConnection);
-    if (!download) return;
+    if (!download)
+        return;
     download->detach(this);
     if (m_picture) {
         m_picture->m_bIsLoading = false;
@@ -247,7 +257,8 @@ void CImageURL::downloadFailed(const QString& reason)
 void CImageURL::finishLoading()
 {
     CDDPicture* picture = m_picture;
-    if (!picture) return;
+    if (!picture)
+        return;
     picture->m_bIsLoading = false;
     const auto addresses = Ref::webAddresses(m_strImageName);
     const QString loadedName = Ref::loadedName(addresses->image, addresses->page);

@@ -34,7 +34,8 @@ float GetFloatFromCFStringWithUnits(const QString& text, int* units)
         ++numberEnd;
     const bool millimetres = bytes.contains(u'm');
     const double factor = millimetres ? 72.0 / 25.4 : 72.0;
-    if (units) *units = millimetres ? 0 : 1;
+    if (units)
+        *units = millimetres ? 0 : 1;
     return float(sw::NumberText::leadingDouble(bytes.left(numberEnd)) * factor);
 }
 
@@ -66,12 +67,14 @@ QString uniqueName(const QString& base, const QStringList& names)
 {
     qint64 highest = -1;
     for (const QString& name : names) {
-        if (!name.startsWith(base)) continue;
+        if (!name.startsWith(base))
+            continue;
         const qint64 number =
             name.size() == base.size() ? 0 : sw::NumberText::leadingInt(QStringView(name).mid(base.size()));
         highest = std::max(highest, number);
     }
-    if (highest < 0) return base;
+    if (highest < 0)
+        return base;
     return base + QStringLiteral(" %1").arg(highest + 1);
 }
 

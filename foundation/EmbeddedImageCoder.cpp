@@ -37,7 +37,8 @@ QByteArray pdfOf(const sw::Image& image)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         if (!painter.isActive())
             return {};

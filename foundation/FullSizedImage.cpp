@@ -23,7 +23,8 @@ QString clipArtFile(const QString& name)
         return QString();
     const QString root = QDir::cleanPath(folder);
     const QString path = QDir::cleanPath(root + u'/' + name);
-    if (!path.startsWith(root + u'/')) return QString();
+    if (!path.startsWith(root + u'/'))
+        return QString();
     return path;
 }
 

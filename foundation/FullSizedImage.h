@@ -40,20 +40,25 @@ bool isHemeraFile(const QString& name);
 // for an empty name or when nothing is found.
 template <class Image> Image loadFullSizedImage(const QString& name, const FullSizedImageHooks<Image>& hooks)
 {
-    if (name.isEmpty()) return Image();
+    if (name.isEmpty())
+        return Image();
     const QString cacheName = FullSizedImage::cacheName(name);
     if (hooks.registered)
-        if (Image image = hooks.registered(cacheName)) return image;
+        if (Image image = hooks.registered(cacheName))
+            return image;
     Image image;
     const QString file = FullSizedImage::clipArtFile(name);
     const auto& reader = FullSizedImage::isHemeraFile(name) ? hooks.readClipArt : hooks.readImageFile;
-    if (!file.isEmpty() && reader) image = reader(file);
+    if (!file.isEmpty() && reader)
+        image = reader(file);
     if (!image && hooks.photoLibraryPath && hooks.referToFile) {
         const QString path = hooks.photoLibraryPath(name);
-        if (path.isEmpty()) return Image();
+        if (path.isEmpty())
+            return Image();
         image = hooks.referToFile(path);
     }
-    if (image && hooks.registerImage) hooks.registerImage(cacheName, image);
+    if (image && hooks.registerImage)
+        hooks.registerImage(cacheName, image);
     return image;
 }
 

@@ -30,12 +30,14 @@ bool wider(const QSizeF& image, const QRectF& frame)
 
 QRectF imageRectForImage(const QSizeF& image, const QRectF& frame)
 {
-    if (degenerate(image, frame)) return frame;
+    if (degenerate(image, frame))
+        return frame;
     return wider(image, frame) ? fullWidth(image, frame) : fullHeight(image, frame);
 }
 
 QRectF imageRectForImageOut(const QSizeF& image, const QRectF& frame)
 {
-    if (degenerate(image, frame)) return frame;
+    if (degenerate(image, frame))
+        return frame;
     return wider(image, frame) ? fullHeight(image, frame) : fullWidth(image, frame);
 }

@@ -39,7 +39,8 @@ qsizetype skipDigits(QStringView text, qsizetype i)
 qsizetype numberLength(QStringView text, qsizetype start)
 {
     qsizetype i = start;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
     const qsizetype intStart = i;
     i = skipDigits(text, i);
     bool digits = i > intStart;
@@ -51,12 +52,15 @@ qsizetype numberLength(QStringView text, qsizetype start)
             i = fracEnd;
         }
     }
-    if (!digits) return 0;
+    if (!digits)
+        return 0;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype e = i + 1;
-        if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) ++e;
+        if (e < text.size() && (text[e] == u'+' || text[e] == u'-'))
+            ++e;
         const qsizetype expEnd = skipDigits(text, e);
-        if (expEnd > e) i = expEnd;
+        if (expEnd > e)
+            i = expEnd;
     }
     return i - start;
 }
@@ -77,7 +81,8 @@ template <typename Int> Int leadingInteger(QStringView text)
 {
     qsizetype i = skipSpace(text, 0);
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
     // Accumulate towards the sign so that the minimum of the type is reachable.
     Int value = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
@@ -111,7 +116,8 @@ double leadingDouble(QStringView text, qsizetype* end)
 {
     const qsizetype start = skipSpace(text, 0);
     const qsizetype length = numberLength(text, start);
-    if (end) *end = length ? start + length : 0;
+    if (end)
+        *end = length ? start + length : 0;
     return length ? convert(text.mid(start, length)) : 0.0;
 }
 

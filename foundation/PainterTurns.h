@@ -13,7 +13,8 @@ namespace sw {
 // Turns the painter by angle radians about the centre; nothing for 0.
 inline void turnAbout(QPainter& painter, const QPointF& centre, double angle)
 {
-    if (angle == 0) return;
+    if (angle == 0)
+        return;
     painter.translate(centre);
     painter.rotate(angle * 180.0 / std::numbers::pi);
     painter.translate(-centre);
@@ -22,7 +23,8 @@ inline void turnAbout(QPainter& painter, const QPointF& centre, double angle)
 // Mirrors the painter inside the rectangle on the flipped axes.
 inline void mirrorInside(QPainter& painter, const QRectF& rect, bool flipX, bool flipY)
 {
-    if (!flipX && !flipY) return;
+    if (!flipX && !flipY)
+        return;
     painter.translate(rect.center());
     painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
     painter.translate(-rect.center());

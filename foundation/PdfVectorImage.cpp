@@ -28,15 +28,20 @@ std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QStr
     static const bool quiet = (Poppler::setDebugErrorFunction(&popplerMessage, QVariant()), true);
     (void)quiet;
     auto fail = [error](const char* reason) -> std::unique_ptr<VectorImage> {
-        if (error) *error = QString::fromLatin1(reason);
+        if (error)
+            *error = QString::fromLatin1(reason);
         return nullptr;
     };
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document) return fail("the PDF picture cannot be read");
-    if (document->isLocked()) return fail("the PDF picture is protected by a password");
-    if (document->numPages() < 1) return fail("the PDF picture has no page");
+    if (!document)
+        return fail("the PDF picture cannot be read");
+    if (document->isLocked())
+        return fail("the PDF picture is protected by a password");
+    if (document->numPages() < 1)
+        return fail("the PDF picture has no page");
     std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page) return fail("the PDF picture cannot be read");
+    if (!page)
+        return fail("the PDF picture cannot be read");
     const QSizeF size = page->pageSizeF();
     if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
           std::isfinite(size.height())))
@@ -58,7 +63,8 @@ QSizeF PdfVectorImage::size() const
 
 void PdfVectorImage::render(QPainter& painter, const QRectF& target) const
 {
-    if (target.isEmpty()) return;
+    if (target.isEmpty())
+        return;
     if (!m_recorded) {
         m_recorded = true;
         m_document->setRenderBackend(Poppler::Document::QPainterBackend);
@@ -78,13 +84,16 @@ void PdfVectorImage::render(QPainter& painter, const QRectF& target) const
 
 QImage PdfVectorImage::rasterize(const QSize& pixels) const
 {
-    if (pixels.isEmpty()) return QImage();
+    if (pixels.isEmpty())
+        return QImage();
     m_document->setRenderBackend(Poppler::Document::SplashBackend);
     const double xres = 72.0 * pixels.width() / m_size.width();
     const double yres = 72.0 * pixels.height() / m_size.height();
     QImage page = m_page->renderToImage(xres, yres, 0, 0, pixels.width(), pixels.height());
-    if (page.isNull()) return QImage();
-    if (page.size() != pixels) page = page.copy(0, 0, pixels.width(), pixels.height());
+    if (page.isNull())
+        return QImage();
+    if (page.size() != pixels)
+        page = page.copy(0, 0, pixels.width(), pixels.height());
     return page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -38,7 +38,8 @@ EmbeddedImageCoder& embeddedCoder()
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes) return QByteArray();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes)
+        return QByteArray();
     return file.readAll();
 }
 
@@ -70,7 +71,8 @@ bool isLibraryName(const QString& name)
 bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& itemName,
                const QByteArray& bytes)
 {
-    if (!Ref::isPackageItemName(itemName) || bytes.isEmpty()) return false;
+    if (!Ref::isPackageItemName(itemName) || bytes.isEmpty())
+        return false;
     archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes));
     picture.setDataRef(CDDString(itemName));
     return true;
@@ -88,7 +90,8 @@ bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImag
         if (!bytes.isEmpty() && (image.encodedData().isEmpty() || bytes == image.encodedData()))
             return storeItem(archive, picture, QFileInfo(copy).fileName(), bytes);
     }
-    if (encoded.data.isEmpty()) return false;
+    if (encoded.data.isEmpty())
+        return false;
     QString hint = QFileInfo(copy.isEmpty() ? picture.getDataRef().string() : copy).fileName();
     if (QFileInfo(hint).suffix().compare(encoded.extension, Qt::CaseInsensitive) != 0)
         hint = CAEnvironment::tempFileGUID() + u'.' + encoded.extension;
@@ -110,10 +113,12 @@ bool writeEmbedded(const CDDArchive& archive, const char* key, const Image& imag
 
 std::shared_ptr<Image> maskVersion(const std::shared_ptr<Image>& image)
 {
-    if (!image->isBitmap()) return image;
+    if (!image->isBitmap())
+        return image;
     QImage mask = image->bitmap();
     convertMaskImage(&mask);
-    if (mask.cacheKey() == image->bitmap().cacheKey()) return image; // it has alpha already
+    if (mask.cacheKey() == image->bitmap().cacheKey())
+        return image; // it has alpha already
     return Image::fromBitmap(mask, image->size());
 }
 
@@ -130,17 +135,21 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
 {
     QString cacheName = Ref::kFullSize + name;
     std::shared_ptr<Image> image = ImageRegistry::registeredImage(cacheName);
-    if (!image) image = ImageRegistry::registeredImage(withExtension(cacheName, QStringLiteral("pdf")));
+    if (!image)
+        image = ImageRegistry::registeredImage(withExtension(cacheName, QStringLiteral("pdf")));
     const bool shared = image && image->isValid();
     if (!shared) {
         image.reset();
         const QString clipArt = Ref::libraryFile(CAEnvironment::clipArtPath(), name.section(u'/', -1));
         for (const QString& file : {Ref::libraryFile(CAEnvironment::postArtPath(), name),
                                     Ref::libraryFile(CAEnvironment::maskPath(), name)}) {
-            if (!image && !file.isEmpty()) image = PictureLoader::imageFromFile(file);
+            if (!image && !file.isEmpty())
+                image = PictureLoader::imageFromFile(file);
         }
-        if (!image) image = PictureLoader::loadFullSizedImage(name);
-        if (!image && !clipArt.isEmpty()) image = PictureLoader::imageFromFile(clipArt);
+        if (!image)
+            image = PictureLoader::loadFullSizedImage(name);
+        if (!image && !clipArt.isEmpty())
+            image = PictureLoader::imageFromFile(clipArt);
         if (!image && !clipArt.isEmpty()) {
             image = PictureLoader::imageFromFile(withExtension(clipArt, QStringLiteral("pdf")));
             cacheName = withExtension(cacheName, QStringLiteral("pdf"));
@@ -150,8 +159,10 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
         SW_LOG() << QStringLiteral("Picture %1 not found").arg(name);
         return false;
     }
-    if (std::strcmp(key, ArchiveKey::PictureMask) == 0) image = maskVersion(image);
-    if (!shared && image->name().isEmpty()) image->setName(cacheName);
+    if (std::strcmp(key, ArchiveKey::PictureMask) == 0)
+        image = maskVersion(image);
+    if (!shared && image->name().isEmpty())
+        image->setName(cacheName);
     picture.setData(image);
     return true;
 }
@@ -165,10 +176,12 @@ void setEmbeddedImageCoder(EmbeddedImageCoder coder)
 
 EncodedImage encode(const Image& image)
 {
-    if (!image.isValid()) return {};
+    if (!image.isValid())
+        return {};
     const QByteArray original = image.encodedData();
     const QString extension = Image::extensionForKind(image.kind());
-    if (!original.isEmpty() && !extension.isEmpty()) return {original, extension};
+    if (!original.isEmpty() && !extension.isEmpty())
+        return {original, extension};
     const QByteArray tiff =
         tiffData(image.isBitmap() ? image.bitmap() : image.rasterized(image.size().toSize()));
     return tiff.isEmpty() ? EncodedImage{} : EncodedImage{tiff, QStringLiteral("tif")};
@@ -179,7 +192,8 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
     const bool package = archive.GetPackageType() == kPackageType && archive.hasPackageContent();
     const QString reference = picture.getDataRef().string();
     if (!picture.hasImage()) {
-        if (reference.isEmpty()) return false;
+        if (reference.isEmpty())
+            return false;
         // Pictures of pages never shown have no image: their file is stored as it is.
         const QString copy = picture.temporaryCopy();
         if (package && !copy.isEmpty() &&
@@ -199,19 +213,23 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
         return archive.SetData(key, CDDString(name));
     }
     const EncodedImage encoded = encode(*image);
-    if (package && writeItem(archive, picture, encoded)) return true;
+    if (package && writeItem(archive, picture, encoded))
+        return true;
     return writeEmbedded(archive, key, *image, encoded);
 }
 
 bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)
 {
     const QVariant value = archive.objectForKey(QString::fromLatin1(key));
-    if (value.typeId() == QMetaType::QString) return readByName(value.toString(), key, picture);
-    if (value.typeId() != QMetaType::QByteArray) return false;
+    if (value.typeId() == QMetaType::QString)
+        return readByName(value.toString(), key, picture);
+    if (value.typeId() != QMetaType::QByteArray)
+        return false;
     const QByteArray data = value.toByteArray();
     const EmbeddedImageCoder& coder = embeddedCoder();
     std::shared_ptr<Image> image = coder.decode ? coder.decode(data) : nullptr;
-    if (!image) image = PictureLoader::imageFromData(data);
+    if (!image)
+        image = PictureLoader::imageFromData(data);
     if (!image) {
         SW_LOG() << "the picture under" << key << "cannot be read";
         return false;

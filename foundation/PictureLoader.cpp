@@ -48,7 +48,8 @@ std::shared_ptr<Image> imageFromFile(const QString& path, QString* error)
     installFormats();
     if (FullSizedImage::isHemeraFile(path)) {
         std::shared_ptr<Image> image = readHemera(path);
-        if (!image && error) *error = QStringLiteral("the clip-art file cannot be read");
+        if (!image && error)
+            *error = QStringLiteral("the clip-art file cannot be read");
         return image;
     }
     return Image::fromFile(path, error);

@@ -7,18 +7,24 @@ namespace sw::PictureReference {
 
 std::optional<WebAddresses> webAddresses(const QString& name)
 {
-    if (!name.startsWith(kURL)) return std::nullopt;
+    if (!name.startsWith(kURL))
+        return std::nullopt;
     const QStringList words = name.split(u' ');
-    if (words.size() < 3 || words[1].isEmpty()) return std::nullopt;
+    if (words.size() < 3 || words[1].isEmpty())
+        return std::nullopt;
     return WebAddresses{words[1], words[2]};
 }
 
 Form formOf(const QString& name)
 {
-    if (name.startsWith(kFullSize)) return Form::FullSize;
-    if (name.startsWith(kFile)) return Form::File;
-    if (name.startsWith(kMask)) return Form::Mask;
-    if (webAddresses(name)) return name.startsWith(kURLNeedLoad) ? Form::WebNeedLoad : Form::WebLoaded;
+    if (name.startsWith(kFullSize))
+        return Form::FullSize;
+    if (name.startsWith(kFile))
+        return Form::File;
+    if (name.startsWith(kMask))
+        return Form::Mask;
+    if (webAddresses(name))
+        return name.startsWith(kURLNeedLoad) ? Form::WebNeedLoad : Form::WebLoaded;
     return Form::Library;
 }
 
@@ -54,8 +60,10 @@ QString maskName(const QString& path)
 
 QString filePath(const QString& name)
 {
-    if (name.startsWith(kFile)) return name.mid(kFile.size());
-    if (name.startsWith(kMask)) return name.mid(kMask.size());
+    if (name.startsWith(kFile))
+        return name.mid(kFile.size());
+    if (name.startsWith(kMask))
+        return name.mid(kMask.size());
     return QString();
 }
 
@@ -72,7 +80,8 @@ bool isPackageItemName(const QString& name)
 
 QString packageItemPath(const QString& packagePath, const QString& name)
 {
-    if (packagePath.isEmpty() || !isPackageItemName(name)) return QString();
+    if (packagePath.isEmpty() || !isPackageItemName(name))
+        return QString();
     return packagePath + u'/' + name;
 }
 

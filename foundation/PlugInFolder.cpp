@@ -19,19 +19,23 @@ bool isPrivate(const QString& path, bool wantDirectory, QString* reason)
     };
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &info) != 0) {
-        if (reason) *reason = QStringLiteral("%1 does not exist").arg(path);
+        if (reason)
+            *reason = QStringLiteral("%1 does not exist").arg(path);
         return false;
     }
     if (wantDirectory ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) {
-        if (reason) *reason = QStringLiteral("%1 is not a %2").arg(path, wantDirectory ? "folder" : "file");
+        if (reason)
+            *reason = QStringLiteral("%1 is not a %2").arg(path, wantDirectory ? "folder" : "file");
         return false;
     }
     if (info.st_uid != 0 && info.st_uid != ::getuid()) {
-        if (reason) *reason = QStringLiteral("%1 belongs to another user").arg(path);
+        if (reason)
+            *reason = QStringLiteral("%1 belongs to another user").arg(path);
         return false;
     }
     if (info.st_mode & (S_IWGRP | S_IWOTH)) {
-        if (reason) *reason = QStringLiteral("%1 is writable by others").arg(path);
+        if (reason)
+            *reason = QStringLiteral("%1 is writable by others").arg(path);
         return false;
     }
     return true;
@@ -43,7 +47,8 @@ QString PlugInFolder::locate(const QStringList& folders, const QString& fileName
 {
     for (const QString& folder : folders) {
         const QString candidate = QDir(folder).filePath(fileName);
-        if (QFileInfo::exists(candidate)) return candidate;
+        if (QFileInfo::exists(candidate))
+            return candidate;
     }
     return folders.isEmpty() ? QString() : QDir(folders.first()).filePath(fileName);
 }
@@ -52,22 +57,26 @@ bool PlugInFolder::isTrusted(const QString& path, const QStringList& folders, QS
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty()) {
-        if (reason) *reason = QStringLiteral("%1 does not exist").arg(path);
+        if (reason)
+            *reason = QStringLiteral("%1 does not exist").arg(path);
         return false;
     }
     const QString directory = QFileInfo(file).absolutePath();
     for (const QString& folder : folders) {
         const QString listed = QFileInfo(folder).canonicalFilePath();
-        if (listed.isEmpty() || listed != directory) continue;
+        if (listed.isEmpty() || listed != directory)
+            continue;
         return isPrivate(listed, true, reason) && isPrivate(file, false, reason);
     }
-    if (reason) *reason = QStringLiteral("%1 is not in a plug-in folder of the installation").arg(path);
+    if (reason)
+        *reason = QStringLiteral("%1 is not in a plug-in folder of the installation").arg(path);
     return false;
 }
 
 QJsonObject PlugInFolder::metaData(const QString& path, const QStringList& folders)
 {
-    if (!isTrusted(path, folders)) return {};
+    if (!isTrusted(path, folders))
+        return {};
     return QPluginLoader(path).metaData().value(QStringLiteral("MetaData")).toObject();
 }
 

@@ -48,7 +48,8 @@ void blurPass(const std::vector<float>& in, std::vector<float>& out, int width, 
 QImage sw::blurredAlpha(const QImage& image, double radius)
 {
     QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
-    if (alpha.isNull() || !(radius >= 0.5)) return alpha;
+    if (alpha.isNull() || !(radius >= 0.5))
+        return alpha;
     const int width = alpha.width(), height = alpha.height();
     std::vector<float> plane(size_t(width) * height), scratch(plane.size());
     for (int y = 0; y < height; ++y) {

@@ -11,13 +11,16 @@ std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& data, QStr
 {
     auto renderer = std::make_unique<QSvgRenderer>();
     if (!renderer->load(data) || !renderer->isValid()) {
-        if (error) *error = QStringLiteral("the SVG picture cannot be read");
+        if (error)
+            *error = QStringLiteral("the SVG picture cannot be read");
         return nullptr;
     }
     QSizeF size = renderer->defaultSize();
-    if (size.isEmpty()) size = renderer->viewBoxF().size();
+    if (size.isEmpty())
+        size = renderer->viewBoxF().size();
     if (size.isEmpty()) {
-        if (error) *error = QStringLiteral("the SVG picture has no size");
+        if (error)
+            *error = QStringLiteral("the SVG picture has no size");
         return nullptr;
     }
     std::unique_ptr<SvgVectorImage> image(new SvgVectorImage);
@@ -39,7 +42,8 @@ void SvgVectorImage::render(QPainter& painter, const QRectF& target) const
 QImage SvgVectorImage::rasterize(const QSize& pixels) const
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

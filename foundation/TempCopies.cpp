@@ -55,7 +55,8 @@ QString sourceKey(const QString& source)
 // The folder's file of that name when it exists; the caller holds the mutex.
 QString existingInFolder(const QString& dir, const QString& name)
 {
-    if (dir.isEmpty() || name.isEmpty()) return QString();
+    if (dir.isEmpty() || name.isEmpty())
+        return QString();
     const QString path = dir + u'/' + name;
     return QFileInfo(path).isFile() ? path : QString();
 }
@@ -63,27 +64,35 @@ QString existingInFolder(const QString& dir, const QString& name)
 QString currentCopyLocked(const QString& dir, const QString& source)
 {
     const QFileInfo info(source);
-    if (!info.isFile()) return QString();
+    if (!info.isFile())
+        return QString();
     const auto it = g_copies.constFind(sourceKey(source));
-    if (it == g_copies.cend()) return QString();
-    if (info.size() != it->size || info.lastModified() != it->modified) return QString();
+    if (it == g_copies.cend())
+        return QString();
+    if (info.size() != it->size || info.lastModified() != it->modified)
+        return QString();
     return existingInFolder(dir, it->name);
 }
 
 bool copyLocked(const QString& dir, const QString& source, const QString& name)
 {
-    if (dir.isEmpty() || name.isEmpty()) return false;
+    if (dir.isEmpty() || name.isEmpty())
+        return false;
     const QFileInfo info(source);
-    if (!info.isFile() || QFileInfo::exists(dir + u'/' + name)) return false;
-    if (!QFile::copy(source, dir + u'/' + name)) return false;
+    if (!info.isFile() || QFileInfo::exists(dir + u'/' + name))
+        return false;
+    if (!QFile::copy(source, dir + u'/' + name))
+        return false;
     g_copies.insert(sourceKey(source), Copy{name, info.size(), info.lastModified()});
     return true;
 }
 
 QString findLocked(const QString& dir, const QString& reference)
 {
-    if (reference.isEmpty() || dir.isEmpty()) return QString();
-    if (!reference.contains(u'/')) return existingInFolder(dir, plainName(reference));
+    if (reference.isEmpty() || dir.isEmpty())
+        return QString();
+    if (!reference.contains(u'/'))
+        return existingInFolder(dir, plainName(reference));
     const QFileInfo info(reference);
     if (info.isAbsolute() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(dir))
         return existingInFolder(dir, plainName(reference));
@@ -103,7 +112,8 @@ QString TempCopies::copyOf(const QString& source)
     const QString dir = folder();
     std::lock_guard lock(g_mutex);
     const QString current = currentCopyLocked(dir, source);
-    if (!current.isEmpty()) return current;
+    if (!current.isEmpty())
+        return current;
     const QString name = freeName(source, dir);
     return copyLocked(dir, source, name) ? dir + u'/' + name : QString();
 }
@@ -134,9 +144,11 @@ QString TempCopies::store(const QByteArray& data, const QString& nameHint)
     const QString dir = folder();
     std::lock_guard lock(g_mutex);
     const QString name = freeName(nameHint, dir);
-    if (dir.isEmpty() || name.isEmpty()) return QString();
+    if (dir.isEmpty() || name.isEmpty())
+        return QString();
     QFile file(dir + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QString();
     if (file.write(data) != data.size()) {
         file.remove();
         return QString();
@@ -147,15 +159,19 @@ QString TempCopies::store(const QByteArray& data, const QString& nameHint)
 QString TempCopies::freeName(const QString& fileName, const QString& inFolder)
 {
     const QString name = plainName(fileName);
-    if (name.isEmpty()) return QString();
+    if (name.isEmpty())
+        return QString();
     const QDir dir(inFolder);
-    if (!dir.exists(name)) return name;
+    if (!dir.exists(name))
+        return name;
     QString base, extension;
     splitExtension(name, base, extension);
     for (int i = 1;; ++i) {
         QString candidate = base + u'-' + QString::number(i);
-        if (!extension.isEmpty()) candidate += u'.' + extension;
-        if (!dir.exists(candidate)) return candidate;
+        if (!extension.isEmpty())
+            candidate += u'.' + extension;
+        if (!dir.exists(candidate))
+            return candidate;
     }
 }
 
@@ -164,8 +180,10 @@ bool TempCopies::remove(const QString& reference)
     const QString dir = folder();
     std::lock_guard lock(g_mutex);
     const QString path = findLocked(dir, reference);
-    if (path.isEmpty()) return true;
-    if (!QFile::remove(path)) return false;
+    if (path.isEmpty())
+        return true;
+    if (!QFile::remove(path))
+        return false;
     const QString name = plainName(path);
     for (auto it = g_copies.begin(); it != g_copies.end();)
         it = it->name == name ? g_copies.erase(it) : std::next(it);

@@ -51,8 +51,9 @@ bool TextArchiveForm::write(const CDDArchive& archive, const char* key, const Te
             archive.setObjectForKey(defaultValueKey(key), flattened);
         return true;
     }
-    const QByteArray data = isKey(key, ArchiveKey::TextStorage) ? sw::Rtfd::flatten(contents)
-                                                                : sw::KeyedArchive::encodeAttributedString(contents);
+    const QByteArray data = isKey(key, ArchiveKey::TextStorage)
+                                ? sw::Rtfd::flatten(contents)
+                                : sw::KeyedArchive::encodeAttributedString(contents);
     if (!data.isEmpty())
         archive.setObjectForKey(QString::fromLatin1(key), data);
     return true;

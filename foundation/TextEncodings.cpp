@@ -45,7 +45,8 @@ const std::array<Encoding, 13> kEncodings{{
 const Encoding* find(int number)
 {
     for (const Encoding& encoding : kEncodings)
-        if (encoding.number == number) return &encoding;
+        if (encoding.number == number)
+            return &encoding;
     return nullptr;
 }
 
@@ -95,7 +96,8 @@ std::optional<int> TextEncodings::numberFromEntry(const QString& entry)
 {
     bool ok = false;
     const int number = entry.trimmed().toInt(&ok);
-    if (ok) return number;
+    if (ok)
+        return number;
     return std::nullopt;
 }
 
@@ -114,14 +116,17 @@ std::optional<QString> TextEncodings::decode(const QByteArray& bytes, int encodi
 {
     const Encoding* found = find(encoding);
     if (!found) {
-        if (error) *error = QStringLiteral("unknown text encoding %1").arg(encoding);
+        if (error)
+            *error = QStringLiteral("unknown text encoding %1").arg(encoding);
         return std::nullopt;
     }
-    if (found->iconv) return decodeWithIconv(bytes, found->iconv, error);
+    if (found->iconv)
+        return decodeWithIconv(bytes, found->iconv, error);
     QStringDecoder decoder(found->qt);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        if (error) *error = QStringLiteral("the text is not valid %1").arg(swTr(found->name));
+        if (error)
+            *error = QStringLiteral("the text is not valid %1").arg(swTr(found->name));
         return std::nullopt;
     }
     return text;

@@ -31,25 +31,36 @@ void readRecord(const CDDArchive& archive, const QVariantMap& dictionary, const 
         CDDPen pen;
         CDDColor color;
         double x = 0, y = 0, w = 0, h = 0;
-        if (archive.GetData(k, &d)) out.SetData(k, d);
-        if (archive.GetData(k, &f)) out.SetData(k, f);
-        if (archive.GetData(k, &i)) out.SetData(k, i);
-        if (archive.GetData(k, &l)) out.SetData(k, l);
-        if (archive.GetData(k, &b)) out.SetData(k, b);
-        if (archive.GetData(k, s)) out.SetData(k, s);
-        if (archive.GetData(k, pen)) out.SetData(k, pen);
+        if (archive.GetData(k, &d))
+            out.SetData(k, d);
+        if (archive.GetData(k, &f))
+            out.SetData(k, f);
+        if (archive.GetData(k, &i))
+            out.SetData(k, i);
+        if (archive.GetData(k, &l))
+            out.SetData(k, l);
+        if (archive.GetData(k, &b))
+            out.SetData(k, b);
+        if (archive.GetData(k, s))
+            out.SetData(k, s);
+        if (archive.GetData(k, pen))
+            out.SetData(k, pen);
         archive.GetData(k, color);
-        if (archive.GetRectData(k, &x, &y, &w, &h)) out.SetRectData(k, x, y, w, h);
+        if (archive.GetRectData(k, &x, &y, &w, &h))
+            out.SetRectData(k, x, y, w, h);
         CDDArchive child(false);
-        if (!archive.GetData(k, child)) continue;
+        if (!archive.GetData(k, child))
+            continue;
         CDDArchive written(true);
-        if (child.hasDictionary()) readRecord(child, it.value().toMap(), written);
+        if (child.hasDictionary())
+            readRecord(child, it.value().toMap(), written);
         const QVariantList elements = it.value().toList();
         written.BeginArrayData();
         for (int n = 0; n < child.arrayCount(); ++n) {
             CDDArchive element = child.objectAtIndexInArray(n);
             CDDArchive elementOut(true);
-            if (element.hasDictionary()) readRecord(element, elements.value(n).toMap(), elementOut);
+            if (element.hasDictionary())
+                readRecord(element, elements.value(n).toMap(), elementOut);
             written.SetData(k, elementOut);
         }
         written.EndArrayData(k);
@@ -69,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const auto tree =
         sw::PropertyList::read(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (!tree || tree->typeId() != QMetaType::QVariantMap) return 0;
+    if (!tree || tree->typeId() != QMetaType::QVariantMap)
+        return 0;
     CDDArchive reader(false, kPackageType);
     reader.Attach(tree->toMap());
     CDDArchive writer(true, kPackageType);

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QImage image = loadHemeraImageFromData(bytes);
-    if (!image.isNull()) (void)image.pixel(image.width() - 1, image.height() - 1);
+    if (!image.isNull())
+        (void)image.pixel(image.width() - 1, image.height() - 1);
     return 0;
 }

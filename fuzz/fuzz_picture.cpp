@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromData(bytes);
-    if (image && image->isValid()) (void)image->rasterized(QSize(16, 16));
+    if (image && image->isValid())
+        (void)image->rasterized(QSize(16, 16));
     return 0;
 }

@@ -73,7 +73,8 @@ int CCDCustomElement::units() const
 bool CCDCustomElement::hasValidOuterDiameter() const
 {
     const double outer = outerDiameter();
-    if (!isRectangular()) return outer > holeDiameter();
+    if (!isRectangular())
+        return outer > holeDiameter();
     const double w = width();
     const double h = height();
     return std::min(w, h) < outer && outer < std::max(w, h);

@@ -20,7 +20,8 @@ std::unique_ptr<CCDCustomElementList>& sharedSlot()
 // An insertion may also stand just past the last element (atEnd).
 bool refuseIndex(int index, int count, const char* operation, bool atEnd = false)
 {
-    if (index >= 0 && (index < count || (atEnd && index == count))) return false;
+    if (index >= 0 && (index < count || (atEnd && index == count)))
+        return false;
     SW_LOG() << QStringLiteral("CCDCustomElementList(%1): Invalid index=%2; (count=%3)")
                     .arg(QLatin1String(operation))
                     .arg(index)
@@ -30,7 +31,8 @@ bool refuseIndex(int index, int count, const char* operation, bool atEnd = false
 
 bool refuseName(const QString& name, const char* operation)
 {
-    if (CCDCustomElementList::isAcceptableName(name)) return false;
+    if (CCDCustomElementList::isAcceptableName(name))
+        return false;
     SW_LOG() << QStringLiteral(
                     "CCDCustomElementList(%1): the name '%2' is reserved for a built-in design element")
                     .arg(QLatin1String(operation), name);
@@ -56,14 +58,16 @@ void CCDCustomElementList::resetShared()
 
 CCDCustomElement* CCDCustomElementList::elementAtIndex(int index)
 {
-    if (index < 0 || index >= count()) return nullptr;
+    if (index < 0 || index >= count())
+        return nullptr;
     return &m_elementArray[index];
 }
 
 CCDCustomElement* CCDCustomElementList::elementWithName(const QString& name)
 {
     for (CCDCustomElement& element : m_elementArray)
-        if (element.name() == name) return &element;
+        if (element.name() == name)
+            return &element;
     return nullptr;
 }
 
@@ -79,23 +83,28 @@ bool CCDCustomElementList::isAcceptableName(const QString& name)
 
 bool CCDCustomElementList::insertElement(const CCDCustomElement& element, int index)
 {
-    if (refuseIndex(index, count(), "insertElement:atIndex:", true)) return false;
-    if (refuseName(element.name(), "insertElement:atIndex:")) return false;
+    if (refuseIndex(index, count(), "insertElement:atIndex:", true))
+        return false;
+    if (refuseName(element.name(), "insertElement:atIndex:"))
+        return false;
     m_elementArray.insert(index, element);
     return true;
 }
 
 bool CCDCustomElementList::replaceElement(const CCDCustomElement& element, int index)
 {
-    if (refuseIndex(index, count(), "replaceElement:atIndex:")) return false;
-    if (refuseName(element.name(), "replaceElement:atIndex:")) return false;
+    if (refuseIndex(index, count(), "replaceElement:atIndex:"))
+        return false;
+    if (refuseName(element.name(), "replaceElement:atIndex:"))
+        return false;
     m_elementArray[index] = element;
     return true;
 }
 
 bool CCDCustomElementList::removeElementAtIndex(int index)
 {
-    if (refuseIndex(index, count(), "removeElementAtIndex:")) return false;
+    if (refuseIndex(index, count(), "removeElementAtIndex:"))
+        return false;
     m_elementArray.removeAt(index);
     return true;
 }
@@ -104,9 +113,11 @@ void CCDCustomElementList::load()
 {
     m_elementArray.clear();
     const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
-    if (stored.typeId() != QMetaType::QVariantList) return;
+    if (stored.typeId() != QMetaType::QVariantList)
+        return;
     for (const QVariant& entry : stored.toList())
-        if (entry.typeId() == QMetaType::QVariantMap) m_elementArray.append(CCDCustomElement(entry.toMap()));
+        if (entry.typeId() == QMetaType::QVariantMap)
+            m_elementArray.append(CCDCustomElement(entry.toMap()));
 }
 
 bool CCDCustomElementList::store() const

@@ -75,9 +75,11 @@ std::vector<_foldLine> readFoldLines(const Element& element)
     std::vector<_foldLine> lines;
     _foldLine value;
     for (const Element& line : element.children) {
-        if (line.isTag("Comment")) continue;
+        if (line.isTag("Comment"))
+            continue;
         for (const Element& field : line.children) {
-            if (field.isTag("Comment")) continue;
+            if (field.isTag("Comment"))
+                continue;
             if (field.isTag("Size"))
                 value.size = GetFloatFromCFString(field.text);
             else if (field.isTag("Type"))
@@ -98,7 +100,8 @@ double length(const QString& text, int32_t* units = nullptr)
 {
     int unit = 1;
     const double value = GetFloatFromCFStringWithUnits(text, &unit);
-    if (units) *units = unit;
+    if (units)
+        *units = unit;
     return value;
 }
 
@@ -126,13 +129,15 @@ CCDDesignElementFormat readFormat(const Element& element)
         {"SkewLength", &_SDesignElementFormat::skewLength},
     };
     for (const Element& field : element.children) {
-        if (field.isTag("Comment")) continue;
+        if (field.isTag("Comment"))
+            continue;
         if (field.isTag("FoldLines")) {
             record.foldLines = readFoldLines(field);
             continue;
         }
         // A field without text carries nothing to read; leave the value alone.
-        if (!field.hasText) continue;
+        if (!field.hasText)
+            continue;
         if (field.isTag("ID") || field.isTag("Name")) {
             format.setID(field.text);
             record.designType = documentTypeById(field.text);
@@ -169,30 +174,35 @@ int documentTypeById(const QString& key)
 
 const std::vector<CCDDesignElementFormat>* CCDDesignElementFormat::sharedDesignElementFormats()
 {
-    if (!builtInSlot()) loadDesignElementFormats();
+    if (!builtInSlot())
+        loadDesignElementFormats();
     return builtInSlot() ? &*builtInSlot() : nullptr;
 }
 
 const std::vector<CCDDesignElementFormat>& CCDDesignElementFormat::customDesignElementFormats()
 {
-    if (!customSlot()) loadCustomDesignElementFormats();
+    if (!customSlot())
+        loadCustomDesignElementFormats();
     return *customSlot();
 }
 
 bool CCDDesignElementFormat::loadDesignElementFormats()
 {
     const QString path = sw::Resources::path(QStringLiteral("DesignElements.xml"));
-    if (path.isEmpty()) return false;
+    if (path.isEmpty())
+        return false;
     QFile file(path);
     QByteArray data;
-    if (file.open(QIODevice::ReadOnly)) data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
+    if (file.open(QIODevice::ReadOnly))
+        data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
     if (data.isEmpty()) {
         SW_LOG() << "Format XML was not found";
         return false;
     }
     bool ok = false;
     std::vector<CCDDesignElementFormat> formats = parseDesignElementFormats(data, &ok);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     builtInSlot() = std::move(formats);
     return true;
 }
@@ -203,14 +213,16 @@ std::vector<CCDDesignElementFormat> CCDDesignElementFormat::parseDesignElementFo
     std::vector<CCDDesignElementFormat> formats;
     QString error;
     const std::optional<Element> root = sw::CatalogueXml::parse(xml, &error);
-    if (ok) *ok = root.has_value();
+    if (ok)
+        *ok = root.has_value();
     if (!root) {
         SW_LOG() << QStringLiteral("Invalid XML file: %1").arg(error);
         return formats;
     }
     formats.reserve(root->children.size());
     for (const Element& child : root->children)
-        if (!child.children.empty()) formats.push_back(readFormat(child));
+        if (!child.children.empty())
+            formats.push_back(readFormat(child));
     return formats;
 }
 
@@ -224,7 +236,8 @@ void CCDDesignElementFormat::loadCustomDesignElementFormats()
         format.setDesignType(kDocumentCustomElement);
         format.setWidth(element.width());
         format.setHeight(element.height());
-        if (!element.hasValidOuterDiameter()) format.setCornerRadius(element.cornerRadius());
+        if (!element.hasValidOuterDiameter())
+            format.setCornerRadius(element.cornerRadius());
         format.setInnerDiameterSmall(element.holeDiameter());
         format.setInnerDiameterLarge(element.innerDiameter());
         format.setOuterDiameter(element.outerDiameter());
@@ -244,20 +257,25 @@ std::unique_ptr<CCDDesignElementFormat> CCDDesignElementFormat::designElementFor
 {
     if (type == kDocumentCustomElement) {
         for (const CCDDesignElementFormat& format : customDesignElementFormats())
-            if (format.getID() == id) return copyOf(format);
+            if (format.getID() == id)
+                return copyOf(format);
         return nullptr;
     }
     const auto* formats = sharedDesignElementFormats();
-    if (!formats) return nullptr;
+    if (!formats)
+        return nullptr;
     for (const CCDDesignElementFormat& format : *formats)
-        if (format.getDesignType() == type) return copyOf(format);
+        if (format.getDesignType() == type)
+            return copyOf(format);
     return nullptr;
 }
 
 QString CCDDesignElementFormat::designElementUserName(int type, const QString& id)
 {
-    if (type == kDocumentCustomElement) return id;
-    if (type < sw::kFirstKeyedType || type > sw::kLastKeyedType) return swTr("Unknown document type");
+    if (type == kDocumentCustomElement)
+        return id;
+    if (type < sw::kFirstKeyedType || type > sw::kLastKeyedType)
+        return swTr("Unknown document type");
     return swTr(QString::fromUtf8(kUserNames[type - sw::kFirstKeyedType]));
 }
 
@@ -265,7 +283,8 @@ std::unique_ptr<CCDDesignElementFormat>
 CCDDesignElementFormat::designElementFormatWithLabelFormat(const CCDLabelFormat* label,
                                                            const CCDDesignElementFormat* templ)
 {
-    if (!label || !templ) return nullptr;
+    if (!label || !templ)
+        return nullptr;
     auto format = std::make_unique<CCDDesignElementFormat>();
     format->setID(designElementUserName(label->labelType(), label->name()));
     format->setDesignType(label->labelType());
@@ -297,7 +316,8 @@ CCDDesignElementFormat::designElementFormatWithLabelFormat(const CCDLabelFormat*
 
 void CCDDesignElementFormat::setFormat(const _SDesignElementFormat* format)
 {
-    if (format) m_format = *format;
+    if (format)
+        m_format = *format;
 }
 
 bool CCDDesignElementFormat::isRectangular() const

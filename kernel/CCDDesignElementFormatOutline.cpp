@@ -48,7 +48,8 @@ bool addDisc(QPainterPath& path, const QRectF& rect, double labelWidth)
 {
     const double m = std::min(rect.width(), rect.height());
     const double r = std::max(m / 2, labelWidth / 2);
-    if (!(m > 0) || !(r > 0)) return false;
+    if (!(m > 0) || !(r > 0))
+        return false;
     const double a = std::asin(std::clamp((m / 2) / r, 0.0, 1.0)) * 180.0 / std::numbers::pi;
     const QPointF c = rect.center();
     const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
@@ -75,7 +76,8 @@ FoldCoordinates foldCoordinates(const QRectF& rect, const std::vector<_foldLine>
     for (const _foldLine& line : lines) {
         const double s = scaled(line.size, k);
         const bool vertical = line.type == 1;
-        if (!vertical) folds.horizontal = true;
+        if (!vertical)
+            folds.horizontal = true;
         if (line.sizeType == 1) {
             if (vertical)
                 folds.fx1 = X + s * rect.width();
@@ -191,7 +193,8 @@ QPainterPath CCDDesignElementFormat::designSurfacePathForRect(const QRectF& rect
 {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    if (!(rect.width() > 0) || !(rect.height() > 0) || !std::isfinite(koeff)) return path;
+    if (!(rect.width() > 0) || !(rect.height() > 0) || !std::isfinite(koeff))
+        return path;
     const float cornerRadius = float(scaled(label ? label->cornerRadius() : 0.0, koeff));
     const float labelWidth = float(scaled(label ? label->width() : 0.0, koeff));
     const float holeDiameter = float(scaled(label ? label->holeDiameter() : 0.0, koeff));
@@ -199,7 +202,8 @@ QPainterPath CCDDesignElementFormat::designSurfacePathForRect(const QRectF& rect
     if (cornerRadius > kNone) {
         path.addRoundedRect(rect, cornerRadius, cornerRadius);
     } else if (!format || !format->isRectangular()) {
-        if (!addDisc(path, rect, labelWidth)) return QPainterPath();
+        if (!addDisc(path, rect, labelWidth))
+            return QPainterPath();
     } else {
         addCard(path, rect, *format, koeff);
     }
@@ -230,7 +234,8 @@ QPainterPath CCDLabelFormat::labelSurfacePathForRect(const QRectF& rect, const C
           type == kDocumentSJBoxInsideInsert || type == kDocumentSJBoxOutsideInsert) &&
          upright) ||
         ((type == kDocumentDVDSJBoxInsideInsert || type == kDocumentDVDSJBoxOutsideInsert) && lying);
-    if (!turned) return outline(label, rect);
+    if (!turned)
+        return outline(label, rect);
 
     // Build the card in its own orientation, then turn it back onto rect: the
     // turned area maps onto rect under (x, y) -> (h' - y, x).
@@ -260,18 +265,22 @@ QImage CCDDesignElementFormat::createImageForDesignElementFormat(const CCDDesign
                                                                  const QSizeF& frameSize)
 {
     const QSize pixels(int(std::ceil(frameSize.width())), int(std::ceil(frameSize.height())));
-    if (pixels.isEmpty()) return QImage();
+    if (pixels.isEmpty())
+        return QImage();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (!format) return image;
+    if (!format)
+        return image;
 
     const double w = float(format->getWidth());
     const double h = float(format->getHeight());
     const CCDLabelFormat label = CCDLabelFormat::labelFormatWithDesignElementFormat(*format, false);
     QPainterPath path = designSurfacePathForRect(QRectF(0, 0, w, h), format, &label, 1.0, 0.0);
-    if (path.isEmpty()) return image;
+    if (path.isEmpty())
+        return image;
     const double s = thumbnailScale(w, h, frameSize);
-    if (!std::isfinite(s) || !(s > 0)) return image;
+    if (!std::isfinite(s) || !(s > 0))
+        return image;
     path = QTransform::fromScale(s, s).map(path);
     const QRectF bounds = path.boundingRect();
     path.translate((frameSize.width() - bounds.width()) / 2 - bounds.x(),

@@ -38,7 +38,8 @@ CCDLabelFormat CCDLabelFormat::labelFormatWithDesignElementFormat(const CCDDesig
     label.setName(format.getID());
     // A custom element stored before such names were refused may be named like a
     // type key; it still is a custom element.
-    if (format.getDesignType() == kDocumentCustomElement) label.m_labelType = kDocumentCustomElement;
+    if (format.getDesignType() == kDocumentCustomElement)
+        label.m_labelType = kDocumentCustomElement;
     return label;
 }
 
@@ -109,7 +110,8 @@ CCDLabelFormat CCDLabelFormat::labelFromDictionary(const QVariantMap& dictionary
     CCDLabelFormat label;
     const QString typeKey = dictionary.value(kLabelType).toString();
     label.setLabelType(CCDPaperFormats::getLabelTypeForXmlString(typeKey));
-    if (label.labelType() == kDocumentCustomElement) label.setName(typeKey);
+    if (label.labelType() == kDocumentCustomElement)
+        label.setName(typeKey);
     label.setX(number(dictionary, kX));
     label.setY(number(dictionary, kY));
     if (isCircularType(label.labelType())) {

@@ -74,7 +74,8 @@ void CCDPaperFormat::setCustomPaperSize(const QSizeF& size)
 
 QString CCDPaperFormat::paperSizeString() const
 {
-    if (m_paperSize < 0 || m_paperSize >= kPaperKindCount) return swTr("Unknown Paper Size");
+    if (m_paperSize < 0 || m_paperSize >= kPaperKindCount)
+        return swTr("Unknown Paper Size");
     return swTr(kPaperKinds[m_paperSize].userName);
 }
 
@@ -96,7 +97,8 @@ CCDLabelFormat* CCDPaperFormat::addLabel(const CCDLabelFormat& label)
 
 void CCDPaperFormat::removeLabelAtIndex(int index)
 {
-    if (index < 0 || index >= labelCount()) return;
+    if (index < 0 || index >= labelCount())
+        return;
     m_labels.erase(m_labels.begin() + index);
 }
 
@@ -112,7 +114,8 @@ CCDLabelFormat* CCDPaperFormat::labelAtIndex(int index) const
 int CCDPaperFormat::labelIndexWithType(int type) const
 {
     for (int i = 0; i < labelCount(); ++i)
-        if (m_labels[size_t(i)]->labelType() == type) return i;
+        if (m_labels[size_t(i)]->labelType() == type)
+            return i;
     return -1;
 }
 
@@ -128,17 +131,20 @@ int CCDPaperFormat::labelIndexWithLabel(const CCDLabelFormat& label) const
     const double cy = double(label.y()) + double(label.height()) / 2;
     for (int i = 0; i < labelCount(); ++i) {
         const CCDLabelFormat& candidate = *m_labels[size_t(i)];
-        if (candidate.labelType() != label.labelType()) continue;
+        if (candidate.labelType() != label.labelType())
+            continue;
         const double dx = double(candidate.x()) + double(candidate.width()) / 2 - cx;
         const double dy = double(candidate.y()) + double(candidate.height()) / 2 - cy;
-        if (std::hypot(dx, dy) < 0.001) return i;
+        if (std::hypot(dx, dy) < 0.001)
+            return i;
     }
     return -1;
 }
 
 QSizeF CCDPaperFormat::paperSizeBySizeType(int kind)
 {
-    if (kind < 0 || kind >= kPaperKindCount) return QSizeF(0, 0);
+    if (kind < 0 || kind >= kPaperKindCount)
+        return QSizeF(0, 0);
     return QSizeF(kPaperKinds[kind].width, kPaperKinds[kind].height);
 }
 
@@ -158,7 +164,8 @@ QVariantMap CCDPaperFormat::dictionaryFromPaperFormat(const CCDPaperFormat& form
         dictionary.insert(kCustomPageSize, QVariantMap{{kWidth, format.m_customPaperSize.width()},
                                                        {kHeight, format.m_customPaperSize.height()}});
     }
-    if (format.m_directToDisc) dictionary.insert(kDirectToDisc, true);
+    if (format.m_directToDisc)
+        dictionary.insert(kDirectToDisc, true);
     QVariantList labels;
     for (const auto& label : format.m_labels)
         labels.append(CCDLabelFormat::dictionaryFromLabel(*label));
@@ -171,7 +178,8 @@ std::unique_ptr<CCDPaperFormat> CCDPaperFormat::paperFormatFromDictionary(const 
     auto format = std::make_unique<CCDPaperFormat>();
     if (dictionary.contains(kManufacturer))
         format->setManufacturer(dictionary.value(kManufacturer).toString());
-    if (dictionary.contains(kID)) format->setId(dictionary.value(kID).toString());
+    if (dictionary.contains(kID))
+        format->setId(dictionary.value(kID).toString());
     format->setPaperSize(
         CCDPaperFormats::getPaperSizeTypeForXmlString(dictionary.value(kPageSize).toString()));
     if (dictionary.contains(kCustomPageSize)) {

@@ -98,7 +98,8 @@ constexpr const char* kDefaultsPageSizes[] = {
 int resourcePageSize(const QString& text)
 {
     for (const PageSizeKey& entry : kResourcePageSizes)
-        if (text.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0) return entry.kind;
+        if (text.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0)
+            return entry.kind;
     SW_LOG() << QStringLiteral("Unknown paper size '%1'").arg(text);
     return kUnknownResourcePageSize;
 }
@@ -112,7 +113,8 @@ CCDLabelFormat readLabel(const sw::CatalogueXml::Element& element, const QString
 {
     CCDLabelFormat label;
     for (const auto& field : element.children) {
-        if (!field.hasText) continue;
+        if (!field.hasText)
+            continue;
         const QString& text = field.text;
         if (field.isTag("LabelType")) {
             label.setLabelType(CCDPaperFormats::getLabelTypeForXmlString(text));
@@ -201,15 +203,18 @@ QString CCDPaperFormats::getXmlStringForLabelType(int type)
 
 int CCDPaperFormats::getPaperSizeTypeForXmlString(const QString& key)
 {
-    if (key == QLatin1String("NA-Letter")) return 1;
+    if (key == QLatin1String("NA-Letter"))
+        return 1;
     for (int kind = 0; kind < int(std::size(kDefaultsPageSizes)); ++kind)
-        if (key == QLatin1String(kDefaultsPageSizes[kind])) return kind;
+        if (key == QLatin1String(kDefaultsPageSizes[kind]))
+            return kind;
     return 0;
 }
 
 QString CCDPaperFormats::getXmlStringForPaperSizeType(int kind)
 {
-    if (kind < 0 || kind >= int(std::size(kDefaultsPageSizes))) return QStringLiteral("");
+    if (kind < 0 || kind >= int(std::size(kDefaultsPageSizes)))
+        return QStringLiteral("");
     return QString::fromLatin1(kDefaultsPageSizes[kind]);
 }
 
@@ -217,7 +222,8 @@ QString CCDPaperFormats::getXmlStringForPaperSizeType(int kind)
 
 std::vector<CCDPaperFormats::Custom>& CCDPaperFormats::sharedCustomFormats()
 {
-    if (!customSlot()) loadCustomFormats();
+    if (!customSlot())
+        loadCustomFormats();
     return *customSlot();
 }
 
@@ -226,7 +232,8 @@ void CCDPaperFormats::loadCustomFormats()
     auto& custom = customSlot();
     custom.emplace();
     const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
-    if (stored.typeId() != QMetaType::QVariantList) return;
+    if (stored.typeId() != QMetaType::QVariantList)
+        return;
     for (const QVariant& entry : stored.toList())
         if (entry.typeId() == QMetaType::QVariantMap)
             custom->push_back(CCDPaperFormat::paperFormatFromDictionary(entry.toMap()));
@@ -250,7 +257,8 @@ void CCDPaperFormats::updateCustomFormats()
 
 void CCDPaperFormats::addCustomPaperFormat(const Custom& format)
 {
-    if (!format) return;
+    if (!format)
+        return;
     sharedCustomFormats().push_back(format);
     saveCustomFormats();
 }
@@ -267,7 +275,8 @@ void CCDPaperFormats::removeCustomPaperFormat(const CCDPaperFormat* format)
 CCDPaperFormats::Custom CCDPaperFormats::customFormatByID(const QString& id)
 {
     for (const Custom& format : sharedCustomFormats())
-        if (format->idString() == id) return format;
+        if (format->idString() == id)
+            return format;
     return nullptr;
 }
 
@@ -281,13 +290,16 @@ bool CCDPaperFormats::parseXmlFile()
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     const QByteArray data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
-    if (data.isEmpty()) return false;
+    if (data.isEmpty())
+        return false;
     bool ok = false;
     QStringList manufacturers;
     std::vector<BuiltIn> formats = parsePaperFormats(data, &manufacturers, &ok);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     m_formatArray = std::move(formats);
     m_manufacturerArray = manufacturers;
     return true;
@@ -299,7 +311,8 @@ std::vector<CCDPaperFormats::BuiltIn> CCDPaperFormats::parsePaperFormats(const Q
     std::vector<BuiltIn> formats;
     QString error;
     const std::optional<sw::CatalogueXml::Element> root = sw::CatalogueXml::parse(xml, &error);
-    if (ok) *ok = root.has_value();
+    if (ok)
+        *ok = root.has_value();
     if (!root) {
         SW_LOG() << QStringLiteral("Invalid XML file (1): %1").arg(error);
         return formats;
@@ -330,11 +343,14 @@ CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatById(const QString& id) con
 
 CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatByIdOrNil(const QString& id) const
 {
-    if (id.isEmpty()) return nullptr;
+    if (id.isEmpty())
+        return nullptr;
     for (const BuiltIn& format : m_formatArray)
-        if (format->idString() == id) return format;
+        if (format->idString() == id)
+            return format;
     for (const BuiltIn& format : m_formatArray)
-        if (format->idString().contains(id)) return format;
+        if (format->idString().contains(id))
+            return format;
     return nullptr;
 }
 
@@ -344,10 +360,12 @@ CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatByDesignElementType(int typ
         return !format.directToDisc() && format.labelIndexWithType(type) >= 0;
     };
     for (const BuiltIn& format : m_formatArray)
-        if (fits(*format)) return format;
+        if (fits(*format))
+            return format;
     if (const auto& custom = customSlot()) {
         for (const Custom& format : *custom)
-            if (fits(*format)) return format;
+            if (fits(*format))
+                return format;
     }
     return nullptr;
 }
@@ -355,7 +373,8 @@ CCDPaperFormats::BuiltIn CCDPaperFormats::paperFormatByDesignElementType(int typ
 void CCDPaperFormats::logPageWithName(const QString& id) const
 {
     for (const BuiltIn& format : m_formatArray) {
-        if (format->idString() != id) continue;
+        if (format->idString() != id)
+            continue;
         SW_LOG() << "";
         SW_LOG() << format->idString();
         SW_LOG() << format->manufacturer();

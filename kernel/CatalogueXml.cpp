@@ -8,7 +8,8 @@ namespace {
 
 bool fail(QString* error, const QString& message)
 {
-    if (error) *error = message;
+    if (error)
+        *error = message;
     return false;
 }
 
@@ -57,7 +58,8 @@ std::optional<CatalogueXml::Element> CatalogueXml::parse(const QByteArray& xml, 
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (!open.empty()) open.pop_back();
+            if (!open.empty())
+                open.pop_back();
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty() && !reader.isWhitespace()) {
@@ -76,7 +78,8 @@ std::optional<CatalogueXml::Element> CatalogueXml::parse(const QByteArray& xml, 
                         .arg(reader.columnNumber()));
         return std::nullopt;
     }
-    if (!root) fail(error, QStringLiteral("no root element"));
+    if (!root)
+        fail(error, QStringLiteral("no root element"));
     return root;
 }
 

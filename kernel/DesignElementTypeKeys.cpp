@@ -49,15 +49,18 @@ static_assert(std::size(kTypeKeys) == kLastKeyedType - kFirstKeyedType + 1);
 
 QString designElementTypeKey(int type)
 {
-    if (type < kFirstKeyedType || type > kLastKeyedType) return {};
+    if (type < kFirstKeyedType || type > kLastKeyedType)
+        return {};
     return QString::fromLatin1(kTypeKeys[type - kFirstKeyedType]);
 }
 
 int designElementTypeForKey(const QString& key, int fallback)
 {
-    if (key.isEmpty()) return fallback;
+    if (key.isEmpty())
+        return fallback;
     for (int type = kFirstKeyedType; type <= kLastKeyedType; ++type)
-        if (key == QLatin1String(kTypeKeys[type - kFirstKeyedType])) return type;
+        if (key == QLatin1String(kTypeKeys[type - kFirstKeyedType]))
+            return type;
     return fallback;
 }
 

@@ -102,7 +102,8 @@ QString shapeNameOfPath(const QString& path)
     const qsizetype start = path.lastIndexOf(u'/', end - 1) + 1;
     QString name = path.mid(start, end - start);
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0) name.truncate(dot);
+    if (dot > 0)
+        name.truncate(dot);
     return name;
 }
 
@@ -110,14 +111,16 @@ QString shapeNameOfPath(const QString& path)
 
 QString documentSerializationKeyBydocumentType(documentType type)
 {
-    if (type < 0 || type >= kDocumentInvalid) return QString();
+    if (type < 0 || type >= kDocumentInvalid)
+        return QString();
     return QString::fromLatin1(kDocumentTypeKeys[type]);
 }
 
 documentType documentTypeBydocumentSerializationKey(const QString& key)
 {
     for (int i = 0; i < kDocumentInvalid; ++i) {
-        if (key == QLatin1String(kDocumentTypeKeys[i])) return static_cast<documentType>(i);
+        if (key == QLatin1String(kDocumentTypeKeys[i]))
+            return static_cast<documentType>(i);
     }
     return kDocumentInvalid;
 }
@@ -126,7 +129,8 @@ compType componentTypeByFileName(const QString& path)
 {
     const QString name = shapeNameOfPath(path);
     for (const ShapeName& shape : kShapeNames) {
-        if (name == QLatin1String(shape.name)) return shape.type;
+        if (name == QLatin1String(shape.name))
+            return shape.type;
     }
     return kCompRectangle;
 }

@@ -12,7 +12,8 @@
 
 void rotatePoint(double* x, double* y, double angle, double cx, double cy)
 {
-    if (!x || !y) return;
+    if (!x || !y)
+        return;
     const double dx = *x - cx;
     const double dy = *y - cy;
     const double c = std::cos(angle);
@@ -27,7 +28,8 @@ bool IsPointInRect(double px, double py, double x1, double y1, double x2, double
         py > std::max(y1, y2) + d)
         return false;
     const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0.0) return false;
+    if (length == 0.0)
+        return false;
     const double c = (y1 - py) * (x2 - x1) - (x1 - px) * (y2 - y1);
     return d >= std::fabs(c) / length;
 }
@@ -45,12 +47,14 @@ bool parallelToVerticalMeet(double x1, double y1, double x2, double y2, double x
 {
     if (y3 == y4) {
         // B is the point (x3, y3): it meets A when it lies on A.
-        if (x1 == x2) return x3 == x1 && between(y3, y1, y2);
+        if (x1 == x2)
+            return x3 == x1 && between(y3, y1, y2);
         const double t = (x3 - x1) / (x2 - x1);
         return t >= 0.0 && t <= 1.0 && y3 == y1 + t * (y2 - y1);
     }
     // B vertical and non-degenerate; being parallel, A is vertical or a point.
-    if (x1 != x3 || x2 != x3) return false;
+    if (x1 != x3 || x2 != x3)
+        return false;
     return std::max(std::min(y1, y2), std::min(y3, y4)) <= std::min(std::max(y1, y2), std::max(y3, y4));
 }
 
@@ -66,16 +70,20 @@ bool IsLinesIntersected(double x1, double y1, double x2, double y2, double x3, d
 
     if (dxA * dyB != dyA * dxB) {
         const double s = ((y3 - y1) * dxA - dyA * (x3 - x1)) / (dyA * dxB - dxA * dyB);
-        if (s < 0.0 || s > 1.0) return false;
-        if (dxA == 0.0) return between(s * y4 + (1.0 - s) * y3, y1, y2);
+        if (s < 0.0 || s > 1.0)
+            return false;
+        if (dxA == 0.0)
+            return between(s * y4 + (1.0 - s) * y3, y1, y2);
         const double r = (s * dxB + x3 - x1) / dxA;
         return r >= 0.0 && r <= 1.0;
     }
     if (dxB != 0.0) {
         const double t = (x1 - x3) / dxB;
-        if (t >= 0.0 && t <= 1.0) return y1 == t * dyB + y3;
+        if (t >= 0.0 && t <= 1.0)
+            return y1 == t * dyB + y3;
         const double t2 = (x2 - x3) / dxB;
-        if (t2 < 0.0 || t2 > 1.0) return false;
+        if (t2 < 0.0 || t2 > 1.0)
+            return false;
         return y2 == t2 * dyB + y3;
     }
     return parallelToVerticalMeet(x1, y1, x2, y2, x3, y3, y4);
@@ -117,13 +125,16 @@ int sizeGroup(std::span<const SizeRow> rows, float shorter, float aspect)
     std::ptrdiff_t i = 0;
     while (i < n && rows[i].limit < shorter)
         ++i;
-    if (i == n) return rows[n - 1].group;
+    if (i == n)
+        return rows[n - 1].group;
     std::ptrdiff_t j = i - 1;
     while (j >= 0 && rows[j].aspect > aspect)
         --j;
-    if (j < 0) return rows[std::max<std::ptrdiff_t>(i - 1, 0)].group;
+    if (j < 0)
+        return rows[std::max<std::ptrdiff_t>(i - 1, 0)].group;
     const SizeRow& next = rows[j + 1];
-    if (aspect - rows[j].aspect > next.aspect - aspect && next.aspect > aspect) return next.group;
+    if (aspect - rows[j].aspect > next.aspect - aspect && next.aspect > aspect)
+        return next.group;
     return rows[j].group;
 }
 
@@ -148,10 +159,12 @@ int getSizeGroupType(float width, float height, documentType type)
 
 QPainterPath modifyPathForWrapType(const QPainterPath& path, textWrap mode, const QRectF& frame, double angle)
 {
-    if ((mode != kWrapTextOnLeft && mode != kWrapTextOnRight) || !std::isfinite(angle)) return path;
+    if ((mode != kWrapTextOnLeft && mode != kWrapTextOnRight) || !std::isfinite(angle))
+        return path;
     constexpr double pi = std::numbers::pi;
     // Components keep their angle within -pi..pi; bring any other into it.
-    if (angle < -pi || angle > pi) angle = std::remainder(angle, 2.0 * pi);
+    if (angle < -pi || angle > pi)
+        angle = std::remainder(angle, 2.0 * pi);
 
     const QPointF centre = frame.center();
     QTransform turn;

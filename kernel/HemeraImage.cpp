@@ -40,11 +40,13 @@ public:
     AllocationLimitScope() : previous_(QImageReader::allocationLimit())
     {
         changed_ = previous_ == 0 || previous_ > kAllocationLimitMB;
-        if (changed_) QImageReader::setAllocationLimit(kAllocationLimitMB);
+        if (changed_)
+            QImageReader::setAllocationLimit(kAllocationLimitMB);
     }
     ~AllocationLimitScope()
     {
-        if (changed_) QImageReader::setAllocationLimit(previous_);
+        if (changed_)
+            QImageReader::setAllocationLimit(previous_);
     }
     AllocationLimitScope(const AllocationLimitScope&) = delete;
     AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
@@ -62,26 +64,32 @@ QByteArray partAt(const QByteArray& file, qsizetype entry)
     const quint64 offset = qFromLittleEndian<quint32>(header);
     const quint64 length = qFromLittleEndian<quint32>(header + 4);
     const auto size = quint64(file.size());
-    if (length == 0 || offset > size || length > size - offset) return QByteArray();
+    if (length == 0 || offset > size || length > size - offset)
+        return QByteArray();
     return QByteArray::fromRawData(file.constData() + offset, qsizetype(length));
 }
 
 QImage decodeBitmap(const QByteArray& bytes)
 {
-    if (bytes.isEmpty()) return QImage();
+    if (bytes.isEmpty())
+        return QImage();
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return QImage();
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return QImage();
+    if (!reader.canRead())
+        return QImage();
     // The parts are bitmaps; vector pictures are not clip-art parts.
     const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz") return QImage();
+    if (format == "svg" || format == "svgz")
+        return QImage();
     if (const QSize announced = reader.size(); announced.isValid() && !withinLimits(announced))
         return QImage();
     QImage image;
-    if (!reader.read(&image) || !withinLimits(image.size())) return QImage();
+    if (!reader.read(&image) || !withinLimits(image.size()))
+        return QImage();
     return image;
 }
 
@@ -94,13 +102,16 @@ QImage loadHemeraImageFromData(const QByteArray& data)
 
     AllocationLimitScope limit;
     const QImage picture = decodeBitmap(partAt(data, kPictureEntry));
-    if (picture.isNull()) return QImage();
+    if (picture.isNull())
+        return QImage();
     QImage mask = decodeBitmap(partAt(data, kMaskEntry));
-    if (mask.isNull()) return picture;
+    if (mask.isNull())
+        return picture;
     convertMaskImage(&mask);
 
     QImage result(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull()) return picture;
+    if (result.isNull())
+        return picture;
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -114,6 +125,7 @@ QImage loadHemeraImageFromData(const QByteArray& data)
 QImage loadHemeraImage(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
     return loadHemeraImageFromData(file.readAll());
 }

@@ -31,13 +31,15 @@ bool hasEightBitSamplesWithoutAlpha(const QImage& image)
 
 void convertMaskImage(QImage* image)
 {
-    if (!image || image->isNull() || !hasEightBitSamplesWithoutAlpha(*image)) return;
+    if (!image || image->isNull() || !hasEightBitSamplesWithoutAlpha(*image))
+        return;
     // Grey images are read directly; the rest through RGB32, whose red byte is
     // the first sample.
     const QImage source =
         image->format() == QImage::Format_Grayscale8 ? *image : image->convertToFormat(QImage::Format_RGB32);
     QImage mask(source.size(), QImage::Format_ARGB32_Premultiplied);
-    if (mask.isNull()) return;
+    if (mask.isNull())
+        return;
     const bool grey = source.format() == QImage::Format_Grayscale8;
     for (int y = 0; y < source.height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
@@ -58,7 +60,8 @@ void convertMaskImage(QImage* image)
 
 QByteArray convertImageToJPEGData(const QImage& image, unsigned int maxWidth, unsigned int maxHeight)
 {
-    if (image.isNull()) return QByteArray();
+    if (image.isNull())
+        return QByteArray();
     const std::int64_t width = image.width();
     const std::int64_t height = image.height();
     std::int64_t outWidth = width;
@@ -75,9 +78,11 @@ QByteArray convertImageToJPEGData(const QImage& image, unsigned int maxWidth, un
         }
     }
     constexpr std::int64_t kJpegMaxSide = 65535;
-    if (outWidth > kJpegMaxSide || outHeight > kJpegMaxSide) return QByteArray();
+    if (outWidth > kJpegMaxSide || outHeight > kJpegMaxSide)
+        return QByteArray();
     QImage canvas(int(outWidth), int(outHeight), QImage::Format_RGB32);
-    if (canvas.isNull()) return QByteArray();
+    if (canvas.isNull())
+        return QByteArray();
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
@@ -89,6 +94,7 @@ QByteArray convertImageToJPEGData(const QImage& image, unsigned int maxWidth, un
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(90);
-    if (!writer.write(canvas)) return QByteArray();
+    if (!writer.write(canvas))
+        return QByteArray();
     return data;
 }

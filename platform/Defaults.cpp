@@ -198,7 +198,8 @@ Defaults::~Defaults()
 
 QString Defaults::standardPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/Sleevewright.plist");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/Sleevewright.plist");
 }
 
 Defaults& Defaults::standard()
@@ -253,8 +254,9 @@ void Defaults::load() const
         return;
     QFile probe(m_path);
     if (!probe.open(QIODevice::ReadOnly)) {
-        SW_LOG() << QStringLiteral("the settings file %1 cannot be read (%2); the settings start empty and are not "
-                                   "written back")
+        SW_LOG() << QStringLiteral(
+                        "the settings file %1 cannot be read (%2); the settings start empty and are not "
+                        "written back")
                         .arg(m_path, probe.errorString());
         m_writeBlocked = true;
         return;
@@ -263,8 +265,9 @@ void Defaults::load() const
     PropertyList::Error error;
     const auto root = PropertyList::readFile(m_path, &error);
     if (!root)
-        keepAsideCorrupt(error.offset >= 0 ? QStringLiteral("%1 at byte %2").arg(error.message).arg(error.offset)
-                                           : error.message);
+        keepAsideCorrupt(error.offset >= 0
+                             ? QStringLiteral("%1 at byte %2").arg(error.message).arg(error.offset)
+                             : error.message);
     else if (root->typeId() != QMetaType::QVariantMap)
         keepAsideCorrupt(QStringLiteral("not a dictionary"));
     else
@@ -276,13 +279,15 @@ void Defaults::keepAsideCorrupt(const QString& reason) const
     const QString aside = m_path + QStringLiteral(".corrupt");
     QFile::remove(aside);
     if (QFile::rename(m_path, aside)) {
-        SW_LOG() << QStringLiteral("the settings file %1 is damaged (%2); it is kept as %3 and the settings start empty")
+        SW_LOG() << QStringLiteral(
+                        "the settings file %1 is damaged (%2); it is kept as %3 and the settings start empty")
                         .arg(m_path, reason, aside);
     } else {
         // Never overwrite what could not be moved away.
         m_writeBlocked = true;
-        SW_LOG() << QStringLiteral("the settings file %1 is damaged (%2) and cannot be moved aside; the settings start "
-                                   "empty and are not written back")
+        SW_LOG() << QStringLiteral(
+                        "the settings file %1 is damaged (%2) and cannot be moved aside; the settings start "
+                        "empty and are not written back")
                         .arg(m_path, reason);
     }
 }

@@ -39,7 +39,8 @@ const char* readerFormat(ImageKind kind)
 
 bool withinLimits(const QSize& size)
 {
-    if (size.width() <= 0 || size.height() <= 0) return true; // unknown until decoded
+    if (size.width() <= 0 || size.height() <= 0)
+        return true; // unknown until decoded
     return size.width() <= Image::kMaxPixelsPerSide && size.height() <= Image::kMaxPixelsPerSide &&
            qint64(size.width()) * size.height() * 4 <= Image::kMaxBitmapBytes;
 }
@@ -51,7 +52,8 @@ bool withinLimits(const QSize& size)
 double pointsPerPixel(int dotsPerMeter)
 {
     static const long defaultDpi = std::lround(QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX() * 0.0254);
-    if (dotsPerMeter <= 0 || std::lround(dotsPerMeter * 0.0254) == defaultDpi) return 1.0;
+    if (dotsPerMeter <= 0 || std::lround(dotsPerMeter * 0.0254) == defaultDpi)
+        return 1.0;
     return 72.0 / (dotsPerMeter * 0.0254);
 }
 
@@ -93,14 +95,19 @@ bool Image::hasVectorDecoder(ImageKind kind)
 
 ImageKind Image::sniffKind(const QByteArray& head)
 {
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) return ImageKind::Png;
-    if (head.startsWith("\xff\xd8\xff")) return ImageKind::Jpeg;
-    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return ImageKind::Gif;
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return ImageKind::Png;
+    if (head.startsWith("\xff\xd8\xff"))
+        return ImageKind::Jpeg;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return ImageKind::Gif;
     if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
         return ImageKind::Tiff;
-    if (head.startsWith("%!PS") || head.startsWith("\xc5\xd0\xd3\xc6")) return ImageKind::Eps;
+    if (head.startsWith("%!PS") || head.startsWith("\xc5\xd0\xd3\xc6"))
+        return ImageKind::Eps;
     // PDF readers accept the header anywhere in the first kilobyte.
-    if (contains(head, "%PDF-", 1024)) return ImageKind::Pdf;
+    if (contains(head, "%PDF-", 1024))
+        return ImageKind::Pdf;
     const QByteArray start = head.left(4096);
     if (start.contains("<svg") && (start.trimmed().startsWith('<') || start.startsWith("\xef\xbb\xbf")))
         return ImageKind::Svg;
@@ -138,7 +145,8 @@ std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image(new Image);
     if (!image->decode(data)) {
-        if (error) *error = image->m_error;
+        if (error)
+            *error = image->m_error;
         return nullptr;
     }
     return image;
@@ -149,7 +157,8 @@ std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
     QString reason;
     const std::optional<QByteArray> data = readPictureFile(path, &reason);
     if (!data) {
-        if (error) *error = reason;
+        if (error)
+            *error = reason;
         return nullptr;
     }
     return fromData(*data, error);
@@ -165,7 +174,8 @@ std::shared_ptr<Image> Image::referringToFile(const QString& path)
 
 std::shared_ptr<Image> Image::fromBitmap(const QImage& bitmap, const QSizeF& points)
 {
-    if (bitmap.isNull() || !withinLimits(bitmap.size())) return nullptr;
+    if (bitmap.isNull() || !withinLimits(bitmap.size()))
+        return nullptr;
     std::shared_ptr<Image> image(new Image);
     image->m_kind = ImageKind::Bitmap;
     image->setBitmap(bitmap, points.isEmpty() ? QSizeF(bitmap.size()) : points);
@@ -174,12 +184,14 @@ std::shared_ptr<Image> Image::fromBitmap(const QImage& bitmap, const QSizeF& poi
 
 Image::~Image()
 {
-    if (!m_name.isEmpty()) ImageRegistry::remove(this, m_name);
+    if (!m_name.isEmpty())
+        ImageRegistry::remove(this, m_name);
 }
 
 void Image::ensureLoaded() const
 {
-    if (!m_pending) return;
+    if (!m_pending)
+        return;
     m_pending = false;
     if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error))
         decode(*data);
@@ -189,7 +201,8 @@ bool Image::decode(const QByteArray& data) const
 {
     m_encoded = data;
     m_kind = sniffKind(data);
-    if (readerFormat(m_kind)) return decodeBitmap(data);
+    if (readerFormat(m_kind))
+        return decodeBitmap(data);
     const VectorDecoder decoder = vectorDecoders().value(int(m_kind));
     if (!decoder) {
         m_error = unsupportedFormatMessage();
@@ -243,9 +256,12 @@ void Image::setBitmap(const QImage& bitmap, const QSizeF& points) const
 
 bool Image::setName(const QString& name)
 {
-    if (name == m_name) return true;
-    if (!name.isEmpty() && !ImageRegistry::add(this, name)) return false;
-    if (!m_name.isEmpty()) ImageRegistry::remove(this, m_name);
+    if (name == m_name)
+        return true;
+    if (!name.isEmpty() && !ImageRegistry::add(this, name))
+        return false;
+    if (!m_name.isEmpty())
+        ImageRegistry::remove(this, m_name);
     m_name = name;
     return true;
 }
@@ -305,18 +321,24 @@ const VectorImage* Image::vector() const
 QImage Image::rasterized(const QSize& pixels) const
 {
     ensureLoaded();
-    if (pixels.isEmpty() || !withinLimits(pixels)) return QImage();
-    if (m_vector) return m_vector->rasterize(pixels);
-    if (m_bitmap.isNull()) return QImage();
-    if (m_bitmap.size() == pixels) return m_bitmap;
+    if (pixels.isEmpty() || !withinLimits(pixels))
+        return QImage();
+    if (m_vector)
+        return m_vector->rasterize(pixels);
+    if (m_bitmap.isNull())
+        return QImage();
+    if (m_bitmap.size() == pixels)
+        return m_bitmap;
     return m_bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) const
 {
-    if (!isValid() || target.isEmpty()) return;
+    if (!isValid() || target.isEmpty())
+        return;
     const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), m_size) : source;
-    if (src.isEmpty()) return;
+    if (src.isEmpty())
+        return;
     if (m_vector) {
         const double sx = target.width() / src.width();
         const double sy = target.height() / src.height();

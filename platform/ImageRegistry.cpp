@@ -38,22 +38,27 @@ std::shared_ptr<Image> ImageRegistry::registeredImage(const QString& name)
 
 std::shared_ptr<Image> ImageRegistry::imageNamed(const QString& name)
 {
-    if (std::shared_ptr<Image> image = registeredImage(name)) return image;
+    if (std::shared_ptr<Image> image = registeredImage(name))
+        return image;
     const QString path = bundledImagePath(name);
-    if (path.isEmpty()) return nullptr;
+    if (path.isEmpty())
+        return nullptr;
     std::shared_ptr<Image> image = Image::fromFile(path);
-    if (!image) return nullptr;
+    if (!image)
+        return nullptr;
     image->setName(name);
     return image;
 }
 
 QString ImageRegistry::bundledImagePath(const QString& name)
 {
-    if (!isPlainName(name)) return QString();
+    if (!isPlainName(name))
+        return QString();
     static const char* const extensions[] = {"", ".png", ".tiff", ".tif", ".pdf", ".svg", ".jpg", ".gif"};
     for (const char* extension : extensions) {
         const QString path = Resources::path(QStringLiteral("Images/") + name + QLatin1String(extension));
-        if (!path.isEmpty() && QFileInfo(path).isFile()) return path;
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
     }
     return QString();
 }
@@ -70,7 +75,8 @@ void ImageRegistry::reset()
 {
     const QHash<QString, Entry> old = std::exchange(entries(), {});
     for (const Entry& entry : old) {
-        if (std::shared_ptr<Image> image = entry.image.lock()) image->m_name.clear();
+        if (std::shared_ptr<Image> image = entry.image.lock())
+            image->m_name.clear();
     }
 }
 
@@ -78,7 +84,8 @@ bool ImageRegistry::add(Image* image, const QString& name)
 {
     auto& table = entries();
     const auto it = table.constFind(name);
-    if (it != table.cend() && it->raw != image && !it->image.expired()) return false;
+    if (it != table.cend() && it->raw != image && !it->image.expired())
+        return false;
     table.insert(name, Entry{image->weak_from_this(), image});
     return true;
 }
@@ -87,7 +94,8 @@ void ImageRegistry::remove(const Image* image, const QString& name)
 {
     auto& table = entries();
     const auto it = table.find(name);
-    if (it != table.end() && it->raw == image) table.erase(it);
+    if (it != table.end() && it->raw == image)
+        table.erase(it);
 }
 
 } // namespace sw

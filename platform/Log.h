@@ -16,7 +16,7 @@ void setDebugMode(bool on);
 // Always written.
 #define SW_LOG() qCWarning(swLog).noquote()
 // Written only in debug mode.
-#define SW_DEBUG_LOG()                                                                                    \
-    if (!::sw::Log::debugMode()) {                                                                        \
-    } else                                                                                                \
+#define SW_DEBUG_LOG()                                                                                       \
+    if (!::sw::Log::debugMode()) {                                                                           \
+    } else                                                                                                   \
         qCWarning(swLog).noquote()

@@ -8,7 +8,8 @@
 
 namespace sw {
 
-struct NotificationCenter::Observation {
+struct NotificationCenter::Observation
+{
     Token token = 0;
     const void* owner = nullptr;
     QString name;
@@ -32,7 +33,8 @@ std::unique_ptr<NotificationCenter>& defaultInstance()
 
 void assertMainThread()
 {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 } // namespace
 
@@ -57,8 +59,8 @@ void NotificationCenter::resetDefaultCenter()
     defaultInstance().reset();
 }
 
-NotificationCenter::Token NotificationCenter::add(const void* owner, const QObject* qobjectOwner, const QString& name,
-                                                  const void* object, Callback callback)
+NotificationCenter::Token NotificationCenter::add(const void* owner, const QObject* qobjectOwner,
+                                                  const QString& name, const void* object, Callback callback)
 {
     assertMainThread();
     auto observation = std::make_shared<Observation>();

@@ -20,7 +20,8 @@ class QObject;
 
 namespace sw {
 
-struct Notification {
+struct Notification
+{
     QString name;
     // The sender's identity (objectIdentity); observers filter on it.
     const void* object = nullptr;
@@ -66,21 +67,18 @@ public:
     void removeObserver(const void* owner);
     void removeObserver(const QObject* owner);
     // The owner's observations of one name (empty: any) and sender (null: any).
-    template <class Sender>
-    void removeObserver(const void* owner, const QString& name, Sender object)
+    template <class Sender> void removeObserver(const void* owner, const QString& name, Sender object)
     {
         removeMatching(owner, name, objectIdentity(object));
     }
-    template <class Sender>
-    void removeObserver(const QObject* owner, const QString& name, Sender object)
+    template <class Sender> void removeObserver(const QObject* owner, const QString& name, Sender object)
     {
         removeMatching(owner, name, objectIdentity(object));
     }
 
     // Posting.
     void post(const Notification& notification);
-    template <class Sender>
-    void post(const QString& name, Sender object, const QVariantMap& userInfo = {})
+    template <class Sender> void post(const QString& name, Sender object, const QVariantMap& userInfo = {})
     {
         post(Notification{name, objectIdentity(object), {}, userInfo});
     }

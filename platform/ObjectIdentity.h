@@ -7,8 +7,7 @@
 
 namespace sw {
 
-template <class T>
-const void* objectIdentity(const T* object)
+template <class T> const void* objectIdentity(const T* object)
 {
     if constexpr (std::is_polymorphic_v<T>)
         return object ? dynamic_cast<const void*>(object) : nullptr;

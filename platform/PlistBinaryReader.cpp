@@ -16,7 +16,8 @@ namespace {
 constexpr qint64 kHeaderSize = 8;
 constexpr qint64 kTrailerSize = 32;
 
-struct Fault {
+struct Fault
+{
     qint64 offset;
     QString message;
 };
@@ -172,7 +173,7 @@ QVariant Decoder::decode(quint64 ref, int depth, qint64 objectAt)
         const quint64 low = bigEndian(at + 8, 8);
         if (high == 0)
             return low > quint64(std::numeric_limits<qint64>::max()) ? QVariant(qulonglong(low))
-                                                                      : QVariant(qlonglong(low));
+                                                                     : QVariant(qlonglong(low));
         if (high == ~quint64(0) && (low >> 63))
             return QVariant(qlonglong(low));
         fail(objectAt, QStringLiteral("integer out of range"));

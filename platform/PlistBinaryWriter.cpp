@@ -66,16 +66,19 @@ public:
 
 private:
     enum class Type : quint8 { Scalar, Array, Dictionary };
-    struct Object {
+    struct Object
+    {
         Type type;
-        quint32 count;  // bytes of a scalar, elements of a container
+        quint32 count;   // bytes of a scalar, elements of a container
         qsizetype start; // in m_scalars, or in m_refs
     };
-    struct Hash {
+    struct Hash
+    {
         const Writer* writer;
         size_t operator()(quint32 id) const { return std::hash<std::string_view>{}(writer->bytes(id)); }
     };
-    struct Equal {
+    struct Equal
+    {
         const Writer* writer;
         bool operator()(quint32 a, quint32 b) const { return writer->bytes(a) == writer->bytes(b); }
     };

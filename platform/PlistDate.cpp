@@ -89,9 +89,10 @@ std::optional<qint64> parseText(QByteArrayView text)
     if (negative)
         year = -year;
     unsigned month, day, hour, minute, second;
-    if (!expect(p, end, '-') || !digits(p, end, 2, month) || !expect(p, end, '-') || !digits(p, end, 2, day) ||
-        !expect(p, end, 'T') || !digits(p, end, 2, hour) || !expect(p, end, ':') || !digits(p, end, 2, minute) ||
-        !expect(p, end, ':') || !digits(p, end, 2, second) || !expect(p, end, 'Z') || p != end)
+    if (!expect(p, end, '-') || !digits(p, end, 2, month) || !expect(p, end, '-') ||
+        !digits(p, end, 2, day) || !expect(p, end, 'T') || !digits(p, end, 2, hour) || !expect(p, end, ':') ||
+        !digits(p, end, 2, minute) || !expect(p, end, ':') || !digits(p, end, 2, second) ||
+        !expect(p, end, 'Z') || p != end)
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
         second > 59)
@@ -116,9 +117,9 @@ void appendText(QByteArray& out, qint64 msecs)
     civilFromDays(days, year, month, day);
     const unsigned seconds = unsigned(rest / 1000);
     char buffer[48];
-    const int n = std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02u:%02u:%02uZ", year < 0 ? "-" : "",
-                                static_cast<long long>(year < 0 ? -year : year), month, day, seconds / 3600,
-                                seconds / 60 % 60, seconds % 60);
+    const int n = std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02u:%02u:%02uZ",
+                                year < 0 ? "-" : "", static_cast<long long>(year < 0 ? -year : year), month,
+                                day, seconds / 3600, seconds / 60 % 60, seconds % 60);
     out.append(buffer, n);
 }
 

@@ -13,7 +13,8 @@ constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 
 enum : qint8 { Invalid = -1, Space = -2, Pad = -3 };
 
-struct Base64Table {
+struct Base64Table
+{
     qint8 value[256];
     constexpr Base64Table() : value()
     {
@@ -31,7 +32,8 @@ struct Base64Table {
 constexpr Base64Table kBase64;
 
 // Bytes that appendEscaped copies as they are.
-struct PlainTable {
+struct PlainTable
+{
     bool plain[256];
     constexpr PlainTable() : plain()
     {

@@ -21,7 +21,8 @@ bool decodeBase64(QByteArrayView text, std::string& out, qsizetype* badAt = null
 // Lines of at most 68 characters, each after `indent` and ending with a line feed.
 void appendBase64(QByteArray& out, QByteArrayView bytes, QByteArrayView indent);
 
-struct Integer {
+struct Integer
+{
     enum Status { Ok, Invalid, OutOfRange } status = Invalid;
     bool isUnsigned = false; // set for values above INT64_MAX
     qint64 value = 0;

@@ -13,16 +13,21 @@ namespace sw {
 
 namespace {
 
-struct Frame {
+struct Frame
+{
     bool dict = false;
     QVariantMap map;
     QVariantList list;
     QString key;
 };
 
-struct TransparentHash {
+struct TransparentHash
+{
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return qHash(QByteArrayView(s.data(), qsizetype(s.size()))); }
+    size_t operator()(std::string_view s) const
+    {
+        return qHash(QByteArrayView(s.data(), qsizetype(s.size())));
+    }
 };
 
 // Beyond this many distinct keys (a hostile file, or the track-ID keys of a huge library)
@@ -67,7 +72,8 @@ public:
     }
 
 private:
-    struct Slot {
+    struct Slot
+    {
         std::string bytes;
         QString text;
     };
@@ -90,7 +96,8 @@ private:
 
 } // namespace
 
-struct PlistTreeBuilder::Private {
+struct PlistTreeBuilder::Private
+{
     std::vector<Frame> frames;
     size_t depth = 0;
     QVariant result;

@@ -84,7 +84,8 @@ QString unsupportedMessage(const QVariant& value)
         return QStringLiteral("cannot write an invalid value");
     if (value.typeId() == QMetaType::QDateTime)
         return QStringLiteral("cannot write the date \"%1\"").arg(value.toDateTime().toString(Qt::ISODate));
-    return QStringLiteral("cannot write a value of type %1").arg(QString::fromLatin1(value.metaType().name()));
+    return QStringLiteral("cannot write a value of type %1")
+        .arg(QString::fromLatin1(value.metaType().name()));
 }
 
 QString tooDeepMessage()

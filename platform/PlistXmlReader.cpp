@@ -16,7 +16,8 @@ namespace sw {
 
 namespace {
 
-struct ParseError {
+struct ParseError
+{
     const char* at;
     QString message;
 };
@@ -29,18 +30,30 @@ enum class Tag : quint8 { Unknown, Plist, Dict, Array, Key, String, Data, Date, 
 const char* tagName(Tag tag)
 {
     switch (tag) {
-    case Tag::Plist: return "plist";
-    case Tag::Dict: return "dict";
-    case Tag::Array: return "array";
-    case Tag::Key: return "key";
-    case Tag::String: return "string";
-    case Tag::Data: return "data";
-    case Tag::Date: return "date";
-    case Tag::Integer: return "integer";
-    case Tag::Real: return "real";
-    case Tag::True: return "true";
-    case Tag::False: return "false";
-    case Tag::Unknown: break;
+    case Tag::Plist:
+        return "plist";
+    case Tag::Dict:
+        return "dict";
+    case Tag::Array:
+        return "array";
+    case Tag::Key:
+        return "key";
+    case Tag::String:
+        return "string";
+    case Tag::Data:
+        return "data";
+    case Tag::Date:
+        return "date";
+    case Tag::Integer:
+        return "integer";
+    case Tag::Real:
+        return "real";
+    case Tag::True:
+        return "true";
+    case Tag::False:
+        return "false";
+    case Tag::Unknown:
+        break;
     }
     return "?";
 }
@@ -52,7 +65,7 @@ Tag identify(const char* s, qsizetype n)
     case 3:
         return is("key") ? Tag::Key : Tag::Unknown;
     case 4:
-        return is("dict") ? Tag::Dict
+        return is("dict")   ? Tag::Dict
                : is("date") ? Tag::Date
                : is("data") ? Tag::Data
                : is("real") ? Tag::Real
@@ -142,7 +155,8 @@ private:
     std::string m_text;
     std::string m_bytes;
 
-    struct Level {
+    struct Level
+    {
         Tag tag;
         bool haveKey;
         const char* openedAt;
@@ -244,7 +258,8 @@ void Scanner::contents()
         const Tag tag = startTag(selfClosing);
         if (top.tag == Tag::Dict && !top.haveKey) {
             if (tag != Tag::Key)
-                fail(elementAt, QStringLiteral("expected <key> in <dict>, found <%1>").arg(QLatin1String(tagName(tag))));
+                fail(elementAt,
+                     QStringLiteral("expected <key> in <dict>, found <%1>").arg(QLatin1String(tagName(tag))));
             const QByteArrayView key = selfClosing ? QByteArrayView("", 0) : text(Tag::Key, elementAt);
             top.haveKey = true;
             if (reporting()) {
@@ -563,7 +578,8 @@ void Scanner::decodeEntities(const char* s, const char* e, std::string& out)
             return;
         }
         out.append(s, size_t(amp - s));
-        const char* semi = static_cast<const char*>(std::memchr(amp, ';', size_t(qMin<qsizetype>(e - amp, 16))));
+        const char* semi =
+            static_cast<const char*>(std::memchr(amp, ';', size_t(qMin<qsizetype>(e - amp, 16))));
         if (!semi)
             fail(amp, QStringLiteral("malformed entity reference"));
         const std::string_view name(amp + 1, size_t(semi - amp - 1));

@@ -128,7 +128,9 @@ bool Writer::value(const QVariant& v, int depth)
         indent(depth + 1);
         out.append("<key>CF$UID</key>\n");
         indent(depth + 1);
-        out.append("<integer>").append(QByteArray::number(PlistValue::unsignedValue(v))).append("</integer>\n");
+        out.append("<integer>")
+            .append(QByteArray::number(PlistValue::unsignedValue(v)))
+            .append("</integer>\n");
         indent(depth);
         out.append("</dict>\n");
         return true;

@@ -19,7 +19,6 @@ void setError(Error* error, qint64 offset, const QString& message)
         *error = {offset, message};
 }
 
-
 // A mapped file lets the XML reader release what it has read.
 std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile* file)
 {

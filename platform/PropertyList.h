@@ -40,7 +40,8 @@
 namespace sw {
 
 // A reference into a keyed archive's object table (binary marker 0x80).
-struct PlistUid {
+struct PlistUid
+{
     quint64 value = 0;
     friend bool operator==(PlistUid a, PlistUid b) { return a.value == b.value; }
 };
@@ -50,7 +51,8 @@ Q_DECLARE_METATYPE(sw::PlistUid)
 
 namespace sw::PropertyList {
 
-struct Error {
+struct Error
+{
     qint64 offset = -1; // byte offset of the fault
     QString message;
 };

@@ -18,9 +18,9 @@ QString findRoot()
         return {};
     const QDir bin(QCoreApplication::applicationDirPath());
     // Installed layout first, then a build tree beside the sources.
-    for (const QString& candidate : {bin.filePath(QStringLiteral("../share/sleevewright")),
-                                     bin.filePath(QStringLiteral("resources")),
-                                     bin.filePath(QStringLiteral("../resources"))}) {
+    for (const QString& candidate :
+         {bin.filePath(QStringLiteral("../share/sleevewright")), bin.filePath(QStringLiteral("resources")),
+          bin.filePath(QStringLiteral("../resources"))}) {
         if (QFileInfo(candidate).isDir())
             return QDir::cleanPath(candidate);
     }

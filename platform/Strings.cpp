@@ -28,9 +28,15 @@ std::optional<QString> readQuoted(const QString& text, qsizetype& i)
         if (c == u'\\' && i + 1 < text.size()) {
             const QChar e = text[++i];
             switch (e.unicode()) {
-            case 'n': out += u'\n'; break;
-            case 't': out += u'\t'; break;
-            case 'r': out += u'\r'; break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
             case 'U':
             case 'u': {
                 bool ok = false;
@@ -41,7 +47,8 @@ std::optional<QString> readQuoted(const QString& text, qsizetype& i)
                 i += 4;
                 break;
             }
-            default: out += e;
+            default:
+                out += e;
             }
             continue;
         }

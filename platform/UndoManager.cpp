@@ -111,7 +111,8 @@ void UndoManager::scheduleEndOfEvent()
     if (m_endOfEventPending)
         return;
     m_endOfEventPending = true;
-    QMetaObject::invokeMethod(this, [this] { endOfEvent(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { endOfEvent(); }, Qt::QueuedConnection);
 }
 
 void UndoManager::endOfEvent()
@@ -256,7 +257,8 @@ void UndoManager::removeActionsOfTarget(const void* target)
     const bool wasEdited = isDocumentEdited();
     auto strip = [target](Group& group) {
         auto& entries = group.entries;
-        entries.erase(std::remove_if(entries.begin(), entries.end(), [target](const Entry& e) { return e.target == target; }),
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [target](const Entry& e) { return e.target == target; }),
                       entries.end());
         return group.entries.empty();
     };

@@ -36,8 +36,7 @@ public:
     ~UndoManager() override;
 
     // Registering. The target is only an identity, for removeAllActionsWithTarget.
-    template <class Target>
-    void registerUndo(Target target, Action action)
+    template <class Target> void registerUndo(Target target, Action action)
     {
         registerUndoWithTarget(objectIdentity(target), std::move(action));
     }
@@ -74,8 +73,7 @@ public:
     void setLevelsOfUndo(int levels);
 
     void removeAllActions();
-    template <class Target>
-    void removeAllActionsWithTarget(Target target)
+    template <class Target> void removeAllActionsWithTarget(Target target)
     {
         removeActionsOfTarget(objectIdentity(target));
     }
@@ -93,11 +91,13 @@ signals:
     void documentEditedChanged(bool edited);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         const void* target = nullptr;
         Action action;
     };
-    struct Group {
+    struct Group
+    {
         std::vector<Entry> entries;
         QString name;
         // The document state this step leads to; kept by undo and redo so that

@@ -9,7 +9,7 @@ packages=(
   libplist-dev swish-e swish-e-dev libpoppler-qt6-dev libcdio-dev libsgutils2-dev
   libsqlite3-dev libbenchmark-dev libhyphen-dev hyphen-en-us libfontconfig-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

@@ -12,6 +12,6 @@ public:
     // widths are those the line gets without it (origins, heights and the
     // remaining rectangle stay).
     LineFragmentRects lineFragmentRects(sw::TextContainer* container, int startingCharacterIndex,
-                                        const QRectF& proposedRect, qreal lineSpacing, qreal paragraphSpacingBefore,
-                                        qreal paragraphSpacingAfter) override;
+                                        const QRectF& proposedRect, qreal lineSpacing,
+                                        qreal paragraphSpacingBefore, qreal paragraphSpacingAfter) override;
 };

@@ -44,7 +44,8 @@ void CCLayoutManager::drawGlyphs(QPainter* painter, const sw::TextRange& range, 
     LayoutManager::drawGlyphs(painter, range, origin);
 }
 
-void CCLayoutManager::paintHighlightedField(QPainter* painter, const sw::TextRange& range, const QPointF& origin)
+void CCLayoutManager::paintHighlightedField(QPainter* painter, const sw::TextRange& range,
+                                            const QPointF& origin)
 {
     const sw::TextStorage& text = *textStorage();
     // A field may run on from one container into the next: each container paints
@@ -56,7 +57,8 @@ void CCLayoutManager::paintHighlightedField(QPainter* painter, const sw::TextRan
     int index = range.location;
     while (index < range.end()) {
         sw::TextRange run;
-        const auto tag = CCTextTagAttribute::fromAttribute(text.attributeAt(sw::AttributeName::TextTag, index, &run));
+        const auto tag =
+            CCTextTagAttribute::fromAttribute(text.attributeAt(sw::AttributeName::TextTag, index, &run));
         index = qMax(run.end(), index + 1);
         if (!tag || tag->tag() != _highlightedTextTag)
             continue;

@@ -42,8 +42,10 @@ void CCDMainPropertiesWindow::awakeFromNib()
     m_ui->_autoPageSizeCheck->setChecked(m_controller.autoPageSize());
     m_ui->_assistantStartCheck->setChecked(m_controller.assistantStart());
     m_ui->_showForegroundObjects->setChecked(m_controller.showForegroundObjects());
-    if (QAbstractButton* row = m_orderFirstName->button(m_controller.orderFirstName())) row->setChecked(true);
-    if (QAbstractButton* unit = m_units->button(m_controller.measurementUnits())) unit->setChecked(true);
+    if (QAbstractButton* row = m_orderFirstName->button(m_controller.orderFirstName()))
+        row->setChecked(true);
+    if (QAbstractButton* unit = m_units->button(m_controller.measurementUnits()))
+        unit->setChecked(true);
     m_ui->_appleScriptBtn->setChecked(m_controller.appleScriptImport());
     showResolution(m_controller.printResolution());
     m_ui->_printResolutionSlider->setValue(
@@ -78,7 +80,8 @@ void CCDMainPropertiesWindow::connectControls()
         const QString typed = m_ui->_printResolutionTextField->text().trimmed();
         bool ok = false;
         double resolution = QLocale().toDouble(typed, &ok);
-        if (!ok) resolution = typed.toDouble(&ok);
+        if (!ok)
+            resolution = typed.toDouble(&ok);
         if (!ok) { // not a number: show the value that stays
             showResolution(m_controller.printResolution());
             return;
@@ -117,7 +120,8 @@ void CCDMainPropertiesWindow::install()
         window->activateWindow();
     };
     hooks.close = [] {
-        if (QPointer<CCDMainPropertiesWindow>& window = sharedSlot()) window->hide();
+        if (QPointer<CCDMainPropertiesWindow>& window = sharedSlot())
+            window->hide();
     };
     CCDMainPropertiesController::setWindowHooks(std::move(hooks));
 }

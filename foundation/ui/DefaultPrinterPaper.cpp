@@ -10,9 +10,11 @@ namespace sw::DefaultPrinterPaper {
 std::optional<QSizeF> size()
 {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull()) return std::nullopt;
+    if (printer.isNull())
+        return std::nullopt;
     const QPageSize page = printer.defaultPageSize();
-    if (!page.isValid()) return std::nullopt;
+    if (!page.isValid())
+        return std::nullopt;
     return page.size(QPageSize::Point);
 }
 

@@ -14,14 +14,12 @@ bool isNumberType(int type)
            type == QMetaType::Bool || type == QMetaType::Int;
 }
 
-template <class T>
-const T* as(const QVariant& value)
+template <class T> const T* as(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
 }
 // Temporaries would leave the pointer dangling.
-template <class T>
-const T* as(QVariant&&) = delete;
+template <class T> const T* as(QVariant&&) = delete;
 
 // The value under key, or null.
 const QVariant* entry(const QVariantMap& map, const QString& key)
@@ -30,8 +28,7 @@ const QVariant* entry(const QVariantMap& map, const QString& key)
     return it == map.constEnd() ? nullptr : &it.value();
 }
 
-template <class T>
-const T* entryAs(const QVariantMap& map, const QString& key)
+template <class T> const T* entryAs(const QVariantMap& map, const QString& key)
 {
     const QVariant* value = entry(map, key);
     return value ? as<T>(*value) : nullptr;

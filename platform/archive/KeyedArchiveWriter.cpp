@@ -131,8 +131,9 @@ PlistUid KeyedArchiveWriter::dictionary(const QList<std::pair<PlistUid, PlistUid
         keys.append(key);
         values.append(value);
     }
-    return object({QStringLiteral("NSDictionary"), QStringLiteral("NSObject")},
-                  {{QStringLiteral("NS.keys"), uidList(keys)}, {QStringLiteral("NS.objects"), uidList(values)}});
+    return object(
+        {QStringLiteral("NSDictionary"), QStringLiteral("NSObject")},
+        {{QStringLiteral("NS.keys"), uidList(keys)}, {QStringLiteral("NS.objects"), uidList(values)}});
 }
 
 QByteArray KeyedArchiveWriter::finish(PlistUid root) const

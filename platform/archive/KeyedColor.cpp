@@ -106,9 +106,9 @@ PlistUid KeyedColor::encode(KeyedArchiveWriter& writer, const KeyedColor& color)
 {
     if (!color.isColor())
         return KeyedArchiveWriter::null();
-    return writer.object(kColorClasses,
-                         {{QStringLiteral("NSColorSpace"), qlonglong(CalibratedRGB)},
-                          {QStringLiteral("NSRGB"), componentText({color.red, color.green, color.blue, color.alpha})}});
+    return writer.object(kColorClasses, {{QStringLiteral("NSColorSpace"), qlonglong(CalibratedRGB)},
+                                         {QStringLiteral("NSRGB"),
+                                          componentText({color.red, color.green, color.blue, color.alpha})}});
 }
 
 std::optional<KeyedColor> KeyedColor::decode(const KeyedArchiveReader& reader, quint64 uid)

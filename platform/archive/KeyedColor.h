@@ -12,7 +12,8 @@ class KeyedArchiveReader;
 class KeyedArchiveWriter;
 struct PlistUid;
 
-struct KeyedColor {
+struct KeyedColor
+{
     // The platform's "NSColorSpace" numbers.
     enum Space {
         NoColor = 0,

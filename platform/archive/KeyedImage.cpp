@@ -18,8 +18,8 @@ const QStringList kRepresentationKeys{kPdfKey, QStringLiteral("NSPDFData"), kTif
 
 QString sizeText(const QSizeF& size)
 {
-    return QStringLiteral("{%1, %2}").arg(QString::number(size.width(), 'g', 10),
-                                          QString::number(size.height(), 'g', 10));
+    return QStringLiteral("{%1, %2}")
+        .arg(QString::number(size.width(), 'g', 10), QString::number(size.height(), 'g', 10));
 }
 
 // "{w, h}" as the archiver writes sizes; empty for anything else.
@@ -86,10 +86,12 @@ QList<quint64> representationEntries(const KeyedArchiveReader& reader, quint64 l
 PlistUid KeyedImage::encode(KeyedArchiveWriter& writer, const KeyedImage& image)
 {
     const bool pdf = image.kind == Pdf;
-    const PlistUid rep = writer.object(
-        pdf ? QStringList{QStringLiteral("NSPDFImageRep"), QStringLiteral("NSImageRep"), QStringLiteral("NSObject")}
-            : QStringList{QStringLiteral("NSBitmapImageRep"), QStringLiteral("NSImageRep"), QStringLiteral("NSObject")},
-        {{pdf ? kPdfKey : kTiffKey, KeyedArchiveWriter::uid(writer.data(image.data))}});
+    const PlistUid rep =
+        writer.object(pdf ? QStringList{QStringLiteral("NSPDFImageRep"), QStringLiteral("NSImageRep"),
+                                        QStringLiteral("NSObject")}
+                          : QStringList{QStringLiteral("NSBitmapImageRep"), QStringLiteral("NSImageRep"),
+                                        QStringLiteral("NSObject")},
+                      {{pdf ? kPdfKey : kTiffKey, KeyedArchiveWriter::uid(writer.data(image.data))}});
     const PlistUid pair = writer.array({writer.integer(0), rep});
     QVariantMap fields{{QStringLiteral("NSReps"), KeyedArchiveWriter::uid(writer.array({pair}))},
                        {QStringLiteral("NSImageFlags"), qlonglong(0x20c00000)}};

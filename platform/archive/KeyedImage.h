@@ -13,7 +13,8 @@ class KeyedArchiveReader;
 class KeyedArchiveWriter;
 struct PlistUid;
 
-struct KeyedImage {
+struct KeyedImage
+{
     enum Kind { Bitmap, Pdf };
     Kind kind = Bitmap;
     QByteArray data;

@@ -21,9 +21,12 @@ namespace {
 using Scope = KeyedArchiveReader::Scope;
 
 const QStringList kAttributedStringClasses{
-    QStringLiteral("NSAttributedString"),        QStringLiteral("NSMutableAttributedString"),
-    QStringLiteral("NSTextStorage"),             QStringLiteral("NSConcreteAttributedString"),
-    QStringLiteral("NSConcreteMutableAttributedString"), QStringLiteral("NSConcreteTextStorage"),
+    QStringLiteral("NSAttributedString"),
+    QStringLiteral("NSMutableAttributedString"),
+    QStringLiteral("NSTextStorage"),
+    QStringLiteral("NSConcreteAttributedString"),
+    QStringLiteral("NSConcreteMutableAttributedString"),
+    QStringLiteral("NSConcreteTextStorage"),
 };
 
 // Geometry of text in points: anything beyond this is no sensible value.
@@ -113,11 +116,13 @@ std::optional<AttributedString> KeyedTextDecoder::attributedString(quint64 uid)
     while (location < text.size()) {
         const auto length = readVarint(*table, offset);
         const auto slot = readVarint(*table, offset);
-        if (!length || !slot || *slot >= quint64(dictionaries.size()) || *length > quint64(text.size() - location))
+        if (!length || !slot || *slot >= quint64(dictionaries.size()) ||
+            *length > quint64(text.size() - location))
             return std::nullopt;
         if (*length == 0)
             continue;
-        result.append(AttributedString(text.mid(location, qsizetype(*length)), dictionaries[qsizetype(*slot)]));
+        result.append(
+            AttributedString(text.mid(location, qsizetype(*length)), dictionaries[qsizetype(*slot)]));
         location += qint64(*length);
     }
     return result;
@@ -264,7 +269,8 @@ std::optional<ParagraphStyle> KeyedTextDecoder::paragraphStyle(quint64 uid)
     if (!m_reader.isKindOf(uid, QStringLiteral("NSParagraphStyle")))
         return std::nullopt;
     ParagraphStyle style;
-    const qint64 alignment = m_reader.integer(uid, QStringLiteral("NSAlignment")).value_or(ParagraphStyle::AlignNatural);
+    const qint64 alignment =
+        m_reader.integer(uid, QStringLiteral("NSAlignment")).value_or(ParagraphStyle::AlignNatural);
     style.setAlignment(alignment >= 0 && alignment <= 4 ? ParagraphStyle::Alignment(alignment)
                                                         : ParagraphStyle::AlignNatural);
     const qint64 lineBreak = m_reader.integer(uid, QStringLiteral("NSLineBreakMode")).value_or(0);
@@ -307,7 +313,8 @@ std::optional<TextTab> KeyedTextDecoder::textTab(quint64 uid)
         return std::nullopt;
     const double location = std::max(0.0, bounded(m_reader.real(uid, QStringLiteral("NSLocation"))));
     TextTab::Type type = TextTab::Left;
-    if (const auto stored = m_reader.integer(uid, QStringLiteral("NSType")); stored && *stored >= 0 && *stored <= 3)
+    if (const auto stored = m_reader.integer(uid, QStringLiteral("NSType"));
+        stored && *stored >= 0 && *stored <= 3)
         type = TextTab::Type(*stored);
     else if (const auto alignment = m_reader.integer(uid, QStringLiteral("NSTextAlignment")))
         type = tabTypeFromAlignment(*alignment);

@@ -58,9 +58,9 @@ int archivedAlignment(TextTab::Type type)
 
 PlistUid KeyedTextEncoder::attributedString(const AttributedString& text)
 {
-    QVariantMap fields{{QStringLiteral("NSString"),
-                        ref(m_writer.object(classes({"NSMutableString", "NSString"}),
-                                            {{QStringLiteral("NS.string"), text.string()}}))}};
+    QVariantMap fields{
+        {QStringLiteral("NSString"), ref(m_writer.object(classes({"NSMutableString", "NSString"}),
+                                                         {{QStringLiteral("NS.string"), text.string()}}))}};
     const QList<AttributeRun> runs = text.runs();
     if (runs.size() == 1 && runs.first().range.length == text.length()) {
         fields.insert(QStringLiteral("NSAttributes"), ref(attributes(runs.first().attributes)));
@@ -119,9 +119,10 @@ PlistUid KeyedTextEncoder::value(const QVariant& value)
         return identityValue ? identity(*identityValue) : KeyedArchiveWriter::null();
     }
     if (type == QMetaType::fromType<QUrl>())
-        return m_writer.object(classes({"NSURL"}),
-                               {{QStringLiteral("NS.base"), ref(KeyedArchiveWriter::null())},
-                                {QStringLiteral("NS.relative"), ref(m_writer.string(value.toUrl().toString()))}});
+        return m_writer.object(
+            classes({"NSURL"}),
+            {{QStringLiteral("NS.base"), ref(KeyedArchiveWriter::null())},
+             {QStringLiteral("NS.relative"), ref(m_writer.string(value.toUrl().toString()))}});
     return plain(value);
 }
 
@@ -221,12 +222,12 @@ PlistUid KeyedTextEncoder::textTab(const TextTab& tab)
 PlistUid KeyedTextEncoder::shadow(const TextShadow& shadow)
 {
     // The archive's vertical offset grows upwards.
-    return m_writer.object(
-        classes({"NSShadow"}),
-        {{QStringLiteral("NSShadowHoriz"), shadow.offset().width()},
-         {QStringLiteral("NSShadowVert"), -shadow.offset().height()},
-         {QStringLiteral("NSShadowBlurRadius"), shadow.blurRadius()},
-         {QStringLiteral("NSShadowColor"), ref(KeyedColor::encode(m_writer, KeyedColor::fromQColor(shadow.color())))}});
+    return m_writer.object(classes({"NSShadow"}),
+                           {{QStringLiteral("NSShadowHoriz"), shadow.offset().width()},
+                            {QStringLiteral("NSShadowVert"), -shadow.offset().height()},
+                            {QStringLiteral("NSShadowBlurRadius"), shadow.blurRadius()},
+                            {QStringLiteral("NSShadowColor"),
+                             ref(KeyedColor::encode(m_writer, KeyedColor::fromQColor(shadow.color())))}});
 }
 
 } // namespace sw

@@ -20,12 +20,18 @@ namespace {
 
 // Destinations whose text is not part of the document.
 const QSet<QByteArray> kSkippedDestinations{
-    "info",      "stylesheet", "header",  "footer",   "headerl",  "headerr",          "footerl", "footerr",
-    "pict",      "object",     "listtable", "listoverridetable", "footnote", "NeXTGraphic", "xmlnstbl",
-    "filetbl",   "revtbl",     "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles",
+    "info",         "stylesheet",  "header",
+    "footer",       "headerl",     "headerr",
+    "footerl",      "footerr",     "pict",
+    "object",       "listtable",   "listoverridetable",
+    "footnote",     "NeXTGraphic", "xmlnstbl",
+    "filetbl",      "revtbl",      "rsidtbl",
+    "generator",    "themedata",   "colorschememapping",
+    "latentstyles",
 };
 
-struct Paragraph {
+struct Paragraph
+{
     int alignment = ParagraphStyle::AlignNatural;
     QList<TextTab> tabs;
     TextTab::Type pendingTabType = TextTab::Left;
@@ -59,7 +65,8 @@ struct Paragraph {
     }
 };
 
-struct Characters {
+struct Characters
+{
     int font = -1;
     int halfPoints = 24;
     bool bold = false, italic = false;
@@ -75,14 +82,16 @@ struct Characters {
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
-struct Group {
+struct Group
+{
     Destination destination = Destination::Text;
     Characters characters;
     Paragraph paragraph;
     int skipAfterUnicode = 1;
 };
 
-struct FontEntry {
+struct FontEntry
+{
     QString name;
     int codePage = 0;
 };
@@ -144,7 +153,8 @@ private:
         if (closed.destination == Destination::FontTable && group().destination != Destination::FontTable &&
             (!m_fontName.isEmpty() || !m_fontBytes.isEmpty()))
             finishFontEntry();
-        if (m_attachmentGroup && closed.destination == Destination::Skip && group().destination != Destination::Skip) {
+        if (m_attachmentGroup && closed.destination == Destination::Skip &&
+            group().destination != Destination::Skip) {
             // The character standing for the attachment follows the group.
             m_attachmentGroup = false;
             m_skipAttachmentCharacter = true;
@@ -293,7 +303,9 @@ private:
                 attributes.setFont(font);
         }
         // Index 0 is the table's first entry, usually the empty "automatic" one.
-        auto color = [this](int index) { return index > 0 && index < m_colors.size() ? m_colors[index] : QColor(); };
+        auto color = [this](int index) {
+            return index > 0 && index < m_colors.size() ? m_colors[index] : QColor();
+        };
         if (const QColor fg = color(c.foreground); fg.isValid())
             attributes.setForegroundColor(fg);
         if (const QColor bg = color(c.background); bg.isValid())
@@ -341,7 +353,8 @@ private:
             return;
         }
         const qsizetype start = m_pos;
-        while (m_pos < m_rtf.size() && std::isalpha(static_cast<unsigned char>(m_rtf[m_pos])) && m_pos - start < 32)
+        while (m_pos < m_rtf.size() && std::isalpha(static_cast<unsigned char>(m_rtf[m_pos])) &&
+               m_pos - start < 32)
             ++m_pos;
         const QByteArray word = m_rtf.sliced(start, m_pos - start).toByteArray();
         std::optional<int> parameter;
@@ -470,9 +483,9 @@ private:
     bool textWord(const QByteArray& word)
     {
         static const QHash<QByteArray, char16_t> symbols{
-            {"tab", u'\t'},          {"line", 0x2028},        {"emdash", 0x2014},   {"endash", 0x2013},
-            {"bullet", 0x2022},      {"lquote", 0x2018},      {"rquote", 0x2019},   {"ldblquote", 0x201C},
-            {"rdblquote", 0x201D},   {"emspace", 0x2003},     {"enspace", 0x2002},  {"qmspace", 0x2005},
+            {"tab", u'\t'},        {"line", 0x2028},    {"emdash", 0x2014},  {"endash", 0x2013},
+            {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C},
+            {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
         };
         if (word == "par" || word == "sect") {
             paragraphBreak();

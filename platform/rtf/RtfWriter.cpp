@@ -25,7 +25,8 @@ qint64 twips(double points)
 }
 
 // What one run asks of the character formatting.
-struct CharacterState {
+struct CharacterState
+{
     int font = -1;
     qint64 halfPoints = 24;
     bool bold = false;
@@ -70,10 +71,7 @@ private:
         return out;
     }
 
-    static QByteArray escapeUnicode(char16_t unit)
-    {
-        return "\\uc0\\u" + number(qint16(unit)) + ' ';
-    }
+    static QByteArray escapeUnicode(char16_t unit) { return "\\uc0\\u" + number(qint16(unit)) + ' '; }
 
     int colorIndex(const QVariant& value)
     {
@@ -113,7 +111,8 @@ private:
         state.underline = int(attributes.number(AttributeName::Underline));
         state.strike = attributes.number(AttributeName::Strikethrough) != 0;
         state.kernTwips = twips(attributes.number(AttributeName::Kern));
-        state.baselineHalfPoints = std::llround(std::clamp(attributes.number(AttributeName::BaselineOffset), -1e5, 1e5) * 2);
+        state.baselineHalfPoints =
+            std::llround(std::clamp(attributes.number(AttributeName::BaselineOffset), -1e5, 1e5) * 2);
         state.superscript = int(std::clamp(attributes.number(AttributeName::Superscript), -1.0, 1.0));
         return state;
     }
@@ -247,8 +246,9 @@ private:
         std::optional<ParagraphStyle> written;
         CharacterState state; // what a reader starts with
         for (const TextRange& paragraph : m_text.paragraphRanges(TextRange(0, m_text.length()))) {
-            const ParagraphStyle style =
-                m_text.attributesAt(paragraph.location).paragraphStyle().value_or(ParagraphStyle::defaultStyle());
+            const ParagraphStyle style = m_text.attributesAt(paragraph.location)
+                                             .paragraphStyle()
+                                             .value_or(ParagraphStyle::defaultStyle());
             if (!written || *written != style) {
                 out += paragraphFormat(style);
                 written = style;

@@ -91,8 +91,8 @@ QVariant AttributedString::attributeAt(const QString& name, int index, TextRange
     return value;
 }
 
-void AttributedString::enumerateRuns(const TextRange& range,
-                                     const std::function<void(const TextAttributes&, const TextRange&)>& visit) const
+void AttributedString::enumerateRuns(
+    const TextRange& range, const std::function<void(const TextAttributes&, const TextRange&)>& visit) const
 {
     const TextRange r = range.clamped(length());
     if (r.isEmpty())
@@ -228,7 +228,8 @@ void AttributedString::setAttributedString(const AttributedString& other)
 
 // Changing attributes ------------------------------------------------------------
 
-void AttributedString::modifyAttributes(const TextRange& range, const std::function<void(TextAttributes&)>& change)
+void AttributedString::modifyAttributes(const TextRange& range,
+                                        const std::function<void(TextAttributes&)>& change)
 {
     const TextRange r = range.clamped(length());
     if (r.isEmpty())
@@ -265,7 +266,8 @@ void AttributedString::fixParagraphStyles(const TextRange& range)
         if (paragraph.isEmpty())
             continue;
         TextRange same;
-        const QVariant style = attributeAt(AttributeName::ParagraphStyle, paragraph.location, &same, paragraph);
+        const QVariant style =
+            attributeAt(AttributeName::ParagraphStyle, paragraph.location, &same, paragraph);
         if (same.end() >= paragraph.end())
             continue;
         if (style.isValid())

@@ -19,12 +19,14 @@
 namespace sw {
 
 // One run of attributes, as the enumerations hand them out.
-struct AttributeRun {
+struct AttributeRun
+{
     TextRange range;
     TextAttributes attributes;
 };
 // One run of a single attribute's value (invalid where the attribute is absent).
-struct AttributeValueRun {
+struct AttributeValueRun
+{
     TextRange range;
     QVariant value;
 };
@@ -57,7 +59,8 @@ public:
     // the run holding it, which is also the longest range of those attributes.
     TextAttributes attributesAt(int index, TextRange* effectiveRange = nullptr) const;
     // The same, the range limited to rangeLimit.
-    TextAttributes attributesAt(int index, TextRange* longestEffectiveRange, const TextRange& rangeLimit) const;
+    TextAttributes attributesAt(int index, TextRange* longestEffectiveRange,
+                                const TextRange& rangeLimit) const;
     // One attribute's value at index (invalid when absent); the range receives
     // the longest range around index with an equal value (or equally absent).
     QVariant attributeAt(const QString& name, int index, TextRange* longestEffectiveRange = nullptr) const;
@@ -79,7 +82,8 @@ public:
     // Paragraphs -------------------------------------------------------------
     // A paragraph ends after "\n", "\r", "\r\n", U+2028, U+2029 or U+0085.
     static bool isParagraphSeparator(QChar c);
-    struct ParagraphBounds {
+    struct ParagraphBounds
+    {
         int start = 0;       // first character
         int end = 0;         // after the separator
         int contentsEnd = 0; // the separator's start (end when there is none)

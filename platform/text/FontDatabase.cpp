@@ -64,16 +64,20 @@ QList<FontFace> readFaces()
     std::sort(result.begin(), result.end(), [](const FontFace& a, const FontFace& b) {
         if (int c = a.family.compare(b.family, Qt::CaseInsensitive))
             return c < 0;
-        return a.styleName < b.styleName || (a.styleName == b.styleName && a.postScriptName < b.postScriptName);
+        return a.styleName < b.styleName ||
+               (a.styleName == b.styleName && a.postScriptName < b.postScriptName);
     });
     // The same face can be installed twice (system and user folders).
     result.erase(std::unique(result.begin(), result.end(),
-                             [](const FontFace& a, const FontFace& b) { return a.postScriptName == b.postScriptName; }),
+                             [](const FontFace& a, const FontFace& b) {
+                                 return a.postScriptName == b.postScriptName;
+                             }),
                  result.end());
     return result;
 }
 
-struct Cache {
+struct Cache
+{
     std::mutex mutex;
     bool loaded = false;
     QList<FontFace> faces;
@@ -106,16 +110,20 @@ Cache& cache()
 const QHash<QString, QStringList>& coreFontFamilies()
 {
     static const QHash<QString, QStringList> table = [] {
-        const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
+        const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                               QStringLiteral("DejaVu Sans")};
         const QStringList humanist{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-        const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")};
+        const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                                QStringLiteral("DejaVu Serif")};
         const QStringList oldStyle{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")};
-        const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")};
+        const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
+                               QStringLiteral("DejaVu Sans Mono")};
         const QStringList terminal{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
         QHash<QString, QStringList> t;
         for (const char* name : {"Helvetica", "HelveticaNeue", "Arial", "ArialNarrow", "ArialUnicode"})
             t.insert(QLatin1String(name), sans);
-        for (const char* name : {"LucidaGrande", "Geneva", "Verdana", "Tahoma", "TrebuchetMS", "Optima", "GillSans"})
+        for (const char* name :
+             {"LucidaGrande", "Geneva", "Verdana", "Tahoma", "TrebuchetMS", "Optima", "GillSans"})
             t.insert(QLatin1String(name), humanist);
         for (const char* name : {"Times", "TimesNewRoman", "TimesRoman"})
             t.insert(QLatin1String(name), serif);

@@ -5,7 +5,8 @@
 
 namespace sw {
 
-struct FontFace {
+struct FontFace
+{
     QString family;         // "DejaVu Sans"
     QString styleName;      // "Bold Oblique"
     QString postScriptName; // "DejaVuSans-BoldOblique"

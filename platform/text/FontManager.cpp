@@ -8,7 +8,8 @@ namespace sw {
 
 namespace {
 
-struct Shared {
+struct Shared
+{
     FontManager::Factory factory;
     std::unique_ptr<FontManager> instance;
 };

@@ -47,7 +47,8 @@ public:
     enum class Action { None, ViaPanel, AddTrait, RemoveTrait };
     enum Trait { BoldTrait = 1, ItalicTrait = 2 };
     // What the user changed in the font panel; unset members stay as each font has them.
-    struct PanelChange {
+    struct PanelChange
+    {
         std::optional<QString> family;
         std::optional<QString> styleName;
         std::optional<double> pointSize;

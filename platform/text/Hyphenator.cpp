@@ -51,7 +51,8 @@ std::shared_ptr<const Hyphenator> Hyphenator::load(const QString& code)
     if (it != loaded.constEnd())
         return *it;
     std::shared_ptr<const Hyphenator> result;
-    const QString path = QString::fromLatin1(kDictionaryFolder) + QStringLiteral("hyph_") + code + QStringLiteral(".dic");
+    const QString path =
+        QString::fromLatin1(kDictionaryFolder) + QStringLiteral("hyph_") + code + QStringLiteral(".dic");
     if (QFile::exists(path)) {
         if (HyphenDict* dictionary = hnj_hyphen_load(QFile::encodeName(path).constData()))
             result.reset(new Hyphenator(dictionary));
@@ -88,9 +89,10 @@ QList<int> Hyphenator::hyphenationPoints(const QString& word) const
     char** replacements = nullptr;
     int* positions = nullptr;
     int* cuts = nullptr;
-    const int failed = hnj_hyphen_hyphenate3(m_dictionary, bytes.constData(), int(bytes.size()), hyphens.data(),
-                                             nullptr, &replacements, &positions, &cuts, m_dictionary->lhmin,
-                                             m_dictionary->rhmin, m_dictionary->clhmin, m_dictionary->crhmin);
+    const int failed =
+        hnj_hyphen_hyphenate3(m_dictionary, bytes.constData(), int(bytes.size()), hyphens.data(), nullptr,
+                              &replacements, &positions, &cuts, m_dictionary->lhmin, m_dictionary->rhmin,
+                              m_dictionary->clhmin, m_dictionary->crhmin);
     if (!failed) {
         // hyphens[i] odd: a break after byte i. Walk the characters to find the
         // UTF-16 offset that follows each byte.

@@ -40,8 +40,7 @@ Q_DECLARE_METATYPE(sw::IdentityValuePtr)
 namespace sw {
 
 // The value of class T an attribute value holds; null for any other value.
-template <class T>
-std::shared_ptr<T> identityValueCast(const QVariant& value)
+template <class T> std::shared_ptr<T> identityValueCast(const QVariant& value)
 {
     if (value.metaType() != QMetaType::fromType<IdentityValuePtr>())
         return nullptr;

@@ -7,14 +7,16 @@ namespace sw {
 
 namespace {
 
-struct Coder {
+struct Coder
+{
     IdentityValueRegistry::Encoder encode;
     IdentityValueRegistry::Decoder decode;
 };
 
 // Classes register from static initialisers of other files, so the table is
 // made on first use rather than at this file's initialisation.
-struct Table {
+struct Table
+{
     std::mutex mutex;
     QHash<QString, Coder> coders;
 };

@@ -22,8 +22,7 @@ public:
     // Registers (or replaces) the coder of a class. Thread-safe.
     static void registerClass(const QString& className, Encoder encoder, Decoder decoder);
     // Registers class T by its ClassName, encode() and static decode(QVariant).
-    template <class T>
-    static void registerType()
+    template <class T> static void registerType()
     {
         registerClass(
             QString::fromLatin1(T::ClassName),

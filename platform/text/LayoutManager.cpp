@@ -129,8 +129,8 @@ bool LayoutManager::Private::layParagraph(const AttributedString& text, int star
     return fits;
 }
 
-bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& line, FlowState& state, bool first,
-                                       bool extra, LineRecord& result)
+bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& line, FlowState& state,
+                                       bool first, bool extra, LineRecord& result)
 {
     const ParagraphStyle& style = paragraph.style();
     const int lineStart = paragraph.toStorage(line.textStart());
@@ -151,7 +151,8 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
             return false;
         container = containers.at(state.container);
         const QRectF proposed(0, state.y, container->size().width(), height);
-        rects = typesetter->lineFragmentRects(container, lineStart, proposed, style.lineSpacing(), before, after);
+        rects =
+            typesetter->lineFragmentRects(container, lineStart, proposed, style.lineSpacing(), before, after);
         if (rects.lineFragmentRect.isEmpty()) {
             // No room left here: the line goes on at the top of the next container.
             ++state.container;
@@ -198,7 +199,8 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
     const qreal naturalLeft = justified ? textLeft : line.naturalTextRect().left();
 
     LineFragment& out = result.fragment;
-    out.characterRange = TextRange::fromTo(lineStart, last ? paragraph.end() : paragraph.toStorage(layoutEnd));
+    out.characterRange =
+        TextRange::fromTo(lineStart, last ? paragraph.end() : paragraph.toStorage(layoutEnd));
     out.container = container;
     out.rect = fragment;
     out.usedRect = QRectF(naturalLeft - padding, rects.usedRect.top(), naturalWidth + 2 * padding,
@@ -290,8 +292,8 @@ void LayoutManager::Private::truncate(int paragraphIndex)
     paragraphIndex = qBound(0, paragraphIndex, int(paragraphs.size()));
     // An unfinished paragraph (overflow) and the extra line are laid out anew:
     // layout resumes after the last paragraph kept.
-    while (paragraphIndex > 0 && (!paragraphs[size_t(paragraphIndex - 1)].complete ||
-                                  paragraphs[size_t(paragraphIndex - 1)].extra))
+    while (paragraphIndex > 0 &&
+           (!paragraphs[size_t(paragraphIndex - 1)].complete || paragraphs[size_t(paragraphIndex - 1)].extra))
         --paragraphIndex;
     const int lineCut = paragraphIndex < int(paragraphs.size()) ? paragraphs[size_t(paragraphIndex)].firstLine
                                                                 : int(lines.size());
@@ -305,8 +307,9 @@ void LayoutManager::Private::truncateFromContainer(int containerIndex)
 {
     int index = 0;
     for (const ParagraphRecord& record : paragraphs) {
-        const int reached = record.lineCount > 0 ? lines[size_t(record.firstLine + record.lineCount - 1)].containerIndex
-                                                 : record.startState.container;
+        const int reached = record.lineCount > 0
+                                ? lines[size_t(record.firstLine + record.lineCount - 1)].containerIndex
+                                : record.startState.container;
         if (reached >= containerIndex)
             break;
         ++index;

@@ -33,7 +33,8 @@ class TextView;
 class Typesetter;
 
 // One laid-out line.
-struct LineFragment {
+struct LineFragment
+{
     TextRange characterRange;           // its characters, a paragraph's line end included
     TextContainer* container = nullptr; // the container it lies in
     QRectF rect;                        // the whole line, line and paragraph spacing included
@@ -44,7 +45,8 @@ struct LineFragment {
 };
 
 // One cluster of glyphs as text on a path places it.
-struct GlyphCluster {
+struct GlyphCluster
+{
     TextRange characterRange;
     int lineIndex = 0;   // into lineFragments()
     QPointF location;    // pen position relative to the line fragment's origin; y is the baseline

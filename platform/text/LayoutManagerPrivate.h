@@ -19,19 +19,23 @@ namespace sw {
 class AttributedString;
 class Hyphenator;
 
-struct LayoutManager::Private {
+struct LayoutManager::Private
+{
     // Where the next line goes: a container and a y inside it.
-    struct FlowState {
+    struct FlowState
+    {
         int container = 0;
         qreal y = 0;
     };
-    struct LineRecord {
+    struct LineRecord
+    {
         LineFragment fragment;
         int containerIndex = 0;
         int paragraph = 0; // into paragraphs
         int qtLine = 0;    // line number in the paragraph's QTextLayout
     };
-    struct ParagraphRecord {
+    struct ParagraphRecord
+    {
         std::unique_ptr<ParagraphLayout> layout;
         FlowState startState;
         FlowState endState;
@@ -84,7 +88,10 @@ struct LayoutManager::Private {
     // Lays out, then unites the rectangles rectOf answers for the container's
     // lines (null ones left out).
     QRectF uniteLineRects(TextContainer* container, const std::function<QRectF(const LineRecord&)>& rectOf);
-    const ParagraphLayout& paragraphOf(const LineRecord& line) const { return *paragraphs[size_t(line.paragraph)].layout; }
+    const ParagraphLayout& paragraphOf(const LineRecord& line) const
+    {
+        return *paragraphs[size_t(line.paragraph)].layout;
+    }
     QTextLine qtLineOf(const LineRecord& line) const;
     // The storage position as a layout position of the line's paragraph.
     int layoutPosition(const LineRecord& line, int index) const;

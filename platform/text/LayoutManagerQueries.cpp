@@ -238,7 +238,8 @@ int LayoutManager::characterIndexForPoint(const QPointF& point, TextContainer* c
 
 QRectF LayoutManager::usedRectForTextContainer(TextContainer* container)
 {
-    return d->uniteLineRects(container, [](const Private::LineRecord& line) { return line.fragment.usedRect; });
+    return d->uniteLineRects(container,
+                             [](const Private::LineRecord& line) { return line.fragment.usedRect; });
 }
 
 QRectF LayoutManager::extraLineFragmentRect()
@@ -278,7 +279,8 @@ TextRange LayoutManager::clusterRangeForCharacter(int index)
         const int position = paragraph.toLayout(index);
         for (const TextRange& cluster : paragraph.layoutClusters(d->qtLineOf(line))) {
             if (position < cluster.end())
-                return TextRange::fromTo(paragraph.toStorage(cluster.location), paragraph.toStorage(cluster.end()));
+                return TextRange::fromTo(paragraph.toStorage(cluster.location),
+                                         paragraph.toStorage(cluster.end()));
         }
     }
     // Not laid out: the grapheme cluster alone.
@@ -307,7 +309,8 @@ QList<GlyphCluster> LayoutManager::glyphClusters(const TextRange& range)
             GlyphCluster glyph;
             glyph.characterRange = characters;
             glyph.lineIndex = int(i);
-            glyph.location = QPointF(x0 - line.fragment.rect.x(), line.fragment.baseline - line.fragment.rect.y());
+            glyph.location =
+                QPointF(x0 - line.fragment.rect.x(), line.fragment.baseline - line.fragment.rect.y());
             glyph.advance = qAbs(x1 - x0);
             glyph.boundingRect =
                 QRectF(qMin(x0, x1), line.fragment.rect.top(), glyph.advance, line.fragment.rect.height());
@@ -322,8 +325,9 @@ QList<GlyphCluster> LayoutManager::glyphClusters(const TextRange& range)
 void LayoutManager::drawBackground(QPainter* painter, const TextRange& range, const QPointF& origin)
 {
     d->visitTextLines(range, [&](const Private::LineRecord& line, size_t) {
-        d->paragraphOf(line).drawBackground(painter, d->qtLineOf(line), d->layoutPosition(line, range.location),
-                                            d->layoutPosition(line, range.end()), line.fragment.usedRect, origin);
+        d->paragraphOf(line).drawBackground(
+            painter, d->qtLineOf(line), d->layoutPosition(line, range.location),
+            d->layoutPosition(line, range.end()), line.fragment.usedRect, origin);
     });
 }
 

@@ -72,7 +72,8 @@ QTextOption::TabType qtTabType(TextTab::Type type)
 // and its thickness, from the font's "post" table. (Qt's own figures move it
 // up against the letters and leave the rounding down to whole device pixels,
 // which a layout in points never sees.)
-struct UnderlineMetrics {
+struct UnderlineMetrics
+{
     qreal centre;
     qreal thickness;
 };
@@ -210,20 +211,22 @@ int ParagraphLayout::toLayout(int storageIndex) const
 
 int ParagraphLayout::toStorage(int layoutIndex) const
 {
-    const int before = int(std::lower_bound(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(),
-                                            layoutIndex) -
-                           m_softHyphenLayoutIndices.begin());
+    const int before = int(
+        std::lower_bound(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(), layoutIndex) -
+        m_softHyphenLayoutIndices.begin());
     return m_start + layoutIndex - before;
 }
 
 bool ParagraphLayout::isInsertedSoftHyphen(int layoutIndex) const
 {
-    return std::binary_search(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(), layoutIndex);
+    return std::binary_search(m_softHyphenLayoutIndices.begin(), m_softHyphenLayoutIndices.end(),
+                              layoutIndex);
 }
 
 bool ParagraphLayout::isSoftHyphen(int layoutIndex) const
 {
-    return layoutIndex >= 0 && layoutIndex < m_layoutText.size() && m_layoutText.at(layoutIndex) == kSoftHyphen;
+    return layoutIndex >= 0 && layoutIndex < m_layoutText.size() &&
+           m_layoutText.at(layoutIndex) == kSoftHyphen;
 }
 
 ParagraphLayout::Metrics ParagraphLayout::metricsAt(int storageIndex) const

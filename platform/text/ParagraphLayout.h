@@ -41,7 +41,8 @@ public:
     // softHyphens: storage indices (inside the paragraph) before which a soft
     // hyphen is inserted. Runs without a font use fallbackFont.
     ParagraphLayout(const AttributedString& text, int start, int contentsEnd, int end,
-                    const TextAttributes& emptyAttributes, const Font& fallbackFont, const QList<int>& softHyphens);
+                    const TextAttributes& emptyAttributes, const Font& fallbackFont,
+                    const QList<int>& softHyphens);
     ~ParagraphLayout();
     ParagraphLayout(const ParagraphLayout&) = delete;
     ParagraphLayout& operator=(const ParagraphLayout&) = delete;
@@ -62,7 +63,8 @@ public:
     // Whether it is one of the soft hyphens inserted for hyphenation.
     bool isInsertedSoftHyphen(int layoutIndex) const;
 
-    struct Metrics {
+    struct Metrics
+    {
         qreal ascent = 0;
         qreal descent = 0;
         qreal leading = 0;
@@ -75,8 +77,8 @@ public:
 
     // Draws what lies in [layoutFrom, layoutTo) of the line: background colours
     // over band's height, or glyphs with decorations. origin: the container's.
-    void drawBackground(QPainter* painter, const QTextLine& line, int layoutFrom, int layoutTo, const QRectF& band,
-                        const QPointF& origin) const;
+    void drawBackground(QPainter* painter, const QTextLine& line, int layoutFrom, int layoutTo,
+                        const QRectF& band, const QPointF& origin) const;
     void drawGlyphs(QPainter* painter, const QTextLine& line, int layoutFrom, int layoutTo, qreal baseline,
                     const QPointF& origin) const;
 
@@ -86,7 +88,8 @@ public:
     QList<TextRange> layoutClusters(const QTextLine& line) const;
 
 private:
-    struct Segment {
+    struct Segment
+    {
         int from = 0; // layout indices
         int to = 0;
         QFont font;

@@ -137,11 +137,13 @@ void RunArray::replace(const TextRange& range, std::vector<Run> replacement)
     }
     std::vector<Run> runs;
     for (const auto& [whole, attributes] : window)
-        appendJoined(runs, Run{whole.intersected(TextRange::fromTo(whole.location, range.location)).length, *attributes});
+        appendJoined(runs, Run{whole.intersected(TextRange::fromTo(whole.location, range.location)).length,
+                               *attributes});
     for (Run& run : replacement)
         appendJoined(runs, std::move(run));
     for (const auto& [whole, attributes] : window)
-        appendJoined(runs, Run{whole.intersected(TextRange::fromTo(range.end(), whole.end())).length, *attributes});
+        appendJoined(runs,
+                     Run{whole.intersected(TextRange::fromTo(range.end(), whole.end())).length, *attributes});
     splice(first, last, std::move(runs), delta);
 }
 
@@ -170,7 +172,8 @@ void RunArray::splice(const Place& first, const Place& last, std::vector<Run> ru
         for (int b = first.block + 1; b < last.block; ++b)
             removed += int(m_blocks[size_t(b)].runs.size());
         head.runs.erase(head.runs.begin() + first.run, head.runs.end());
-        head.runs.insert(head.runs.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+        head.runs.insert(head.runs.end(), std::make_move_iterator(runs.begin()),
+                         std::make_move_iterator(runs.end()));
         std::vector<Run>& tail = m_blocks[size_t(last.block)].runs;
         head.runs.insert(head.runs.end(), std::make_move_iterator(tail.begin() + last.run + 1),
                          std::make_move_iterator(tail.end()));
@@ -183,7 +186,8 @@ void RunArray::splice(const Place& first, const Place& last, std::vector<Run> ru
     int b = first.block;
     auto joinable = [this](int left) {
         return left >= 0 && left + 1 < int(m_blocks.size()) &&
-               m_blocks[size_t(left)].runs.size() + m_blocks[size_t(left + 1)].runs.size() <= size_t(MaxBlockRuns);
+               m_blocks[size_t(left)].runs.size() + m_blocks[size_t(left + 1)].runs.size() <=
+                   size_t(MaxBlockRuns);
     };
     auto join = [this](int left) {
         std::vector<Run>& next = m_blocks[size_t(left + 1)].runs;
@@ -214,7 +218,8 @@ int RunArray::rebalance(int block)
     for (size_t i = 0; i < all.size(); i += Piece) {
         Block piece;
         const size_t end = std::min(all.size(), i + Piece);
-        piece.runs.assign(std::make_move_iterator(all.begin() + i), std::make_move_iterator(all.begin() + end));
+        piece.runs.assign(std::make_move_iterator(all.begin() + i),
+                          std::make_move_iterator(all.begin() + end));
         pieces.push_back(std::move(piece));
     }
     m_blocks.erase(m_blocks.begin() + block);

@@ -19,7 +19,8 @@ namespace sw {
 class RunArray
 {
 public:
-    struct Run {
+    struct Run
+    {
         int length = 0;
         TextAttributes attributes;
         friend bool operator==(const Run&, const Run&) = default;
@@ -51,12 +52,14 @@ public:
     static constexpr int MaxBlockRuns = 128;
 
 private:
-    struct Block {
+    struct Block
+    {
         int start = 0;
         int length = 0;
         std::vector<Run> runs;
     };
-    struct Place {
+    struct Place
+    {
         int block = 0;
         int run = 0;
         int start = 0; // where the run starts in the text

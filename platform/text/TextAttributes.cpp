@@ -110,7 +110,8 @@ QString describe(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<IdentityValuePtr>()) {
         const IdentityValuePtr identity = value.value<IdentityValuePtr>();
-        return identity ? identity->className() + QLatin1Char(' ') + identity->description() : QStringLiteral("null");
+        return identity ? identity->className() + QLatin1Char(' ') + identity->description()
+                        : QStringLiteral("null");
     }
     if (value.metaType() == QMetaType::fromType<Font>()) {
         const Font font = value.value<Font>();

@@ -38,8 +38,7 @@ public:
     QVariant value(const QString& name) const { return m_values.value(name); }
     // Sets a value; an invalid QVariant removes the attribute.
     void set(const QString& name, const QVariant& value);
-    template <class T>
-    void setValue(const QString& name, const T& value)
+    template <class T> void setValue(const QString& name, const T& value)
     {
         m_values.insert(name, QVariant::fromValue(value));
     }
@@ -50,8 +49,7 @@ public:
     const Map& map() const { return m_values; }
 
     // A value of type T; none when absent or of another type.
-    template <class T>
-    std::optional<T> get(const QString& name) const
+    template <class T> std::optional<T> get(const QString& name) const
     {
         auto it = m_values.constFind(name);
         if (it == m_values.constEnd() || it->metaType() != QMetaType::fromType<T>())
@@ -62,8 +60,7 @@ public:
     double number(const QString& name, double fallback = 0) const;
     // An identity-compared value; null when absent or of another class.
     IdentityValuePtr identityValue(const QString& name) const;
-    template <class T>
-    std::shared_ptr<T> identityValue(const QString& name) const
+    template <class T> std::shared_ptr<T> identityValue(const QString& name) const
     {
         return std::dynamic_pointer_cast<T>(identityValue(name));
     }
@@ -82,7 +79,10 @@ public:
     // "{NSFont = ...; NSKern = 0.1}" for logs and failed tests.
     QString description() const;
 
-    friend bool operator==(const TextAttributes& a, const TextAttributes& b) { return a.m_values == b.m_values; }
+    friend bool operator==(const TextAttributes& a, const TextAttributes& b)
+    {
+        return a.m_values == b.m_values;
+    }
     friend bool operator!=(const TextAttributes& a, const TextAttributes& b) { return !(a == b); }
 
 private:

@@ -21,7 +21,8 @@ public:
     static QSizeF size(const AttributedString& text);
     static QSizeF size(const QString& text, const TextAttributes& attributes);
 
-    struct FontMetrics {
+    struct FontMetrics
+    {
         qreal ascent = 0;
         qreal descent = 0; // below the baseline, positive
         qreal leading = 0;

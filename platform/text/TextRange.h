@@ -6,7 +6,8 @@
 
 namespace sw {
 
-struct TextRange {
+struct TextRange
+{
     int location = 0;
     int length = 0;
 

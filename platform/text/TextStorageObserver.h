@@ -14,8 +14,8 @@ public:
     virtual ~TextStorageObserver() = default;
     // mask: AttributedString::EditFlag bits; editedRange in the new text;
     // invalidatedRange: editedRange widened to whole paragraphs.
-    virtual void textStorageEdited(TextStorage& storage, int mask, const TextRange& editedRange, int changeInLength,
-                                   const TextRange& invalidatedRange) = 0;
+    virtual void textStorageEdited(TextStorage& storage, int mask, const TextRange& editedRange,
+                                   int changeInLength, const TextRange& invalidatedRange) = 0;
 };
 
 } // namespace sw

@@ -6,7 +6,8 @@ namespace sw {
 
 Typesetter::~Typesetter() = default;
 
-Typesetter::LineFragmentRects Typesetter::lineFragmentRects(TextContainer* container, int startingCharacterIndex,
+Typesetter::LineFragmentRects Typesetter::lineFragmentRects(TextContainer* container,
+                                                            int startingCharacterIndex,
                                                             const QRectF& proposedRect, qreal lineSpacing,
                                                             qreal paragraphSpacingBefore,
                                                             qreal paragraphSpacingAfter)

@@ -18,7 +18,8 @@ public:
     Typesetter(const Typesetter&) = delete;
     Typesetter& operator=(const Typesetter&) = delete;
 
-    struct LineFragmentRects {
+    struct LineFragmentRects
+    {
         QRectF lineFragmentRect; // the whole line, spacing included; empty: no room
         QRectF usedRect;         // the line's glyph area: without paragraph spacing
         QRectF remainingRect;    // what the container left beside the fragment

@@ -46,9 +46,12 @@ public:
         lastScale = drawer->m_dScale;
         lastOnScreen = drawer->m_bOnScreen;
         lastInterface = components;
-        if (drawer->painter()) lastTransform = drawer->painter()->transform();
-        if (log) *log << name;
-        if (hasShadow && !drawer->m_bShadowPass) shadow.draw(this, drawer, components);
+        if (drawer->painter())
+            lastTransform = drawer->painter()->transform();
+        if (log)
+            *log << name;
+        if (hasShadow && !drawer->m_bShadowPass)
+            shadow.draw(this, drawer, components);
         paint(drawer, angle, flipX, flipY);
     }
     void DrawUnturned(CDDDrawer* drawer, const CFTComponentsInterface*) override

@@ -39,7 +39,8 @@ public:
     {
         for (const auto* list : {&builtIn, &custom})
             for (const auto& format : *list)
-                if (!format->direct && format->labelTypes.contains(type)) return wrap(format);
+                if (!format->direct && format->labelTypes.contains(type))
+                    return wrap(format);
         return nullptr;
     }
     Format firstFormat() const override { return builtIn.empty() ? nullptr : wrap(builtIn.front()); }
@@ -60,7 +61,8 @@ private:
     static Format find(const std::vector<std::shared_ptr<FixtureFormat>>& list, const QString& id)
     {
         for (const auto& format : list)
-            if (!id.isEmpty() && format->id == id) return wrap(format);
+            if (!id.isEmpty() && format->id == id)
+                return wrap(format);
         return nullptr;
     }
 };
@@ -68,7 +70,8 @@ private:
 inline std::shared_ptr<FixtureFormat> format(const QString& id, QList<int> labels,
                                              QList<int> labelFormats = {}, bool direct = false)
 {
-    if (labelFormats.isEmpty()) labelFormats = labels;
+    if (labelFormats.isEmpty())
+        labelFormats = labels;
     return std::make_shared<FixtureFormat>(FixtureFormat{id, labels, labelFormats, direct});
 }
 

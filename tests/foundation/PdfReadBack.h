@@ -29,9 +29,11 @@ public:
     QString info(const QString& name) const
     {
         QByteArray output;
-        if (!run(QStringLiteral("pdfinfo"), {mPath}, &output)) return {};
+        if (!run(QStringLiteral("pdfinfo"), {mPath}, &output))
+            return {};
         for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
-            if (line.startsWith(name + QLatin1Char(':'))) return line.mid(name.size() + 1).trimmed();
+            if (line.startsWith(name + QLatin1Char(':')))
+                return line.mid(name.size() + 1).trimmed();
         return {};
     }
 
@@ -46,7 +48,8 @@ public:
         // pdftoppm pads the page number to the width of the page count.
         for (const QString& name : {QStringLiteral("%1-%2.png"), QStringLiteral("%1-0%2.png")}) {
             const QImage image(name.arg(prefix).arg(n));
-            if (!image.isNull()) return image;
+            if (!image.isNull())
+                return image;
         }
         return {};
     }
@@ -54,13 +57,15 @@ public:
 private:
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr) const
     {
-        if (!mWritten) return false;
+        if (!mWritten)
+            return false;
         QProcess process;
         process.start(tool, arguments);
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() != 0)
             return false;
-        if (output) *output = process.readAllStandardOutput();
+        if (output)
+            *output = process.readAllStandardOutput();
         return true;
     }
 

@@ -44,7 +44,8 @@ std::optional<QVariantList> readForm(const QString& form, const QVariant& stored
 {
     CDDArchive archive(false);
     QVariantMap record;
-    if (stored.isValid()) record.insert(QStringLiteral("k"), stored);
+    if (stored.isValid())
+        record.insert(QStringLiteral("k"), stored);
     archive.Attach(record);
     bool found = false;
     QVariantList values;
@@ -91,7 +92,8 @@ std::optional<QVariantList> readForm(const QString& form, const QVariant& stored
         values = {r[0], r[1], r[2], r[3]};
     }
     if (!found) {
-        if (!untouched) return QVariantList{QStringLiteral("target changed on a failed read")};
+        if (!untouched)
+            return QVariantList{QStringLiteral("target changed on a failed read")};
         return std::nullopt;
     }
     return values;
@@ -232,7 +234,8 @@ private slots:
         QFETCH(QVariantList, value);
         const auto read = readForm(form, stored);
         QCOMPARE(bool(read), found);
-        if (found) QCOMPARE(*read, value);
+        if (found)
+            QCOMPARE(*read, value);
     }
 
     void versionForm()
@@ -539,7 +542,8 @@ private slots:
         documentType read = kDocumentPostcard;
         QCOMPARE(reader.GetDocumentType(&read), type >= 0);
         QCOMPARE(int(read), type >= 0 ? type : int(kDocumentPostcard));
-        if (type < 0) return;
+        if (type < 0)
+            return;
         CDDArchive writer(true);
         QVERIFY(writer.SetDocumentType(documentType(type)));
         QCOMPARE(writer.objectForKey(QStringLiteral("Document Type")), stored);
@@ -592,10 +596,12 @@ private slots:
         std::function<void(const CDDArchive&)> read = [&](const CDDArchive& archive) {
             ++levels;
             CDDArchive list(false);
-            if (!archive.GetData(ArchiveKey::Components, list)) return;
+            if (!archive.GetData(ArchiveKey::Components, list))
+                return;
             for (int i = 0; i < list.arrayCount(); ++i) {
                 CDDArchive element = list.objectAtIndexInArray(i);
-                if (element.hasDictionary()) read(element);
+                if (element.hasDictionary())
+                    read(element);
             }
         };
         read(top);

@@ -52,7 +52,8 @@ void ioPen(const CDDArchive& a, double& width, int& style)
 template <typename Body> void ioRecord(const CDDArchive& a, const char* key, bool write, Body body)
 {
     if (a.m_bStoring) {
-        if (!write) return;
+        if (!write)
+            return;
         CDDArchive child(true, a.GetPackageType());
         body(child);
         a.SetData(key, child);
@@ -71,7 +72,8 @@ template <typename T, typename Body>
 void ioList(const CDDArchive& a, const char* key, std::vector<T>& items, bool writeEmpty, Body body)
 {
     if (a.m_bStoring) {
-        if (items.empty() && !writeEmpty) return;
+        if (items.empty() && !writeEmpty)
+            return;
         a.BeginArrayData();
         for (T& item : items) {
             CDDArchive child(true, a.GetPackageType());
@@ -82,11 +84,13 @@ void ioList(const CDDArchive& a, const char* key, std::vector<T>& items, bool wr
         return;
     }
     CDDArchive list(false, a.GetPackageType());
-    if (!a.GetData(key, list)) return;
+    if (!a.GetData(key, list))
+        return;
     for (int i = 0; i < list.arrayCount(); ++i) {
         CDDArchive element = list.objectAtIndexInArray(i);
         T item;
-        if (element.hasDictionary() && body(element, item)) items.push_back(std::move(item));
+        if (element.hasDictionary() && body(element, item))
+            items.push_back(std::move(item));
         element.Dettach();
     }
     list.DettachArray();
@@ -160,7 +164,8 @@ struct Document
 
 bool serialize(const CDDArchive& a, Component& c)
 {
-    if (a.m_bStoring ? !a.SetClassID(c.classID) : !a.GetClassID(&c.classID)) return false;
+    if (a.m_bStoring ? !a.SetClassID(c.classID) : !a.GetClassID(&c.classID))
+        return false;
     switch (c.classID) {
     case 1:
     case 20:
@@ -175,8 +180,10 @@ bool serialize(const CDDArchive& a, Component& c)
             io(a, ArchiveKey::FillingMode, c.fillingMode);
             ioRecord(a, ArchiveKey::FTPicture, !c.picture.empty(), [&](const CDDArchive& child) {
                 Component picture;
-                if (!c.picture.empty()) picture = c.picture.front();
-                if (serialize(child, picture) && !a.m_bStoring) c.picture = {picture};
+                if (!c.picture.empty())
+                    picture = c.picture.front();
+                if (serialize(child, picture) && !a.m_bStoring)
+                    c.picture = {picture};
             });
         }
         return true;
@@ -261,7 +268,8 @@ QVariantMap readPlistFixture(const QString& name)
 {
     sw::PropertyList::Error error;
     const auto tree = sw::PropertyList::read(sw::test::readFixture(name), &error);
-    if (!tree) qWarning() << "fixture" << name << "does not parse:" << error.message << "at" << error.offset;
+    if (!tree)
+        qWarning() << "fixture" << name << "does not parse:" << error.message << "at" << error.offset;
     return tree ? tree->toMap() : QVariantMap();
 }
 

@@ -1,6 +1,9 @@
 // The archive's colour, font, rich-text, text and picture forms in the
 // platform's keyed-archive and RTFD formats, through a whole document written
 // as an XML property list and read back. SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "PictureTestSupport.h"
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
@@ -18,9 +21,6 @@
 #include "text/CCTextList.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
-#include "PictureTestSupport.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 using sw::AttributedString;
 using sw::Font;
@@ -119,8 +119,9 @@ private slots:
 
     void defaultFontOfTheEnvironment()
     {
-        sw::Defaults::standard().setObject(sw::KeyedArchive::encodeFont(Font(QStringLiteral("DejaVuSerif"), 15)),
-                                           QStringLiteral("FTDefaultFont"));
+        sw::Defaults::standard().setObject(
+            sw::KeyedArchive::encodeFont(Font(QStringLiteral("DejaVuSerif"), 15)),
+            QStringLiteral("FTDefaultFont"));
         QCOMPARE(CAEnvironment::defaultFont(), Font(QStringLiteral("DejaVuSerif"), 15));
         sw::Defaults::standard().setObject(QByteArray("damaged"), QStringLiteral("FTDefaultFont"));
         QCOMPARE(CAEnvironment::defaultFont().pointSize(), 10.0);
@@ -177,7 +178,8 @@ private slots:
         Text read;
         QVERIFY(TextArchiveForm::read(reading, ArchiveKey::TextStorage2, read));
         QVERIFY(read.m_contents.isEmpty());
-        QCOMPARE(read.m_default.attributesAt(0).font(), std::optional<Font>(Font(QStringLiteral("DejaVuSans-Bold"), 16)));
+        QCOMPARE(read.m_default.attributesAt(0).font(),
+                 std::optional<Font>(Font(QStringLiteral("DejaVuSans-Bold"), 16)));
         QCOMPARE(read.m_default.attributesAt(0).foregroundColor(), std::optional<QColor>(QColor(0, 0, 255)));
     }
 
@@ -185,9 +187,12 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("prefix");
-        QTest::newRow("text storage: RTFD") << QString::fromLatin1(ArchiveKey::TextStorage) << QByteArray("rtfd");
-        QTest::newRow("other keys: keyed data") << QString::fromLatin1(ArchiveKey::TextStorage2) << QByteArray("bplist00");
-        QTest::newRow("label: keyed data") << QString::fromLatin1(ArchiveKey::Label) << QByteArray("bplist00");
+        QTest::newRow("text storage: RTFD")
+            << QString::fromLatin1(ArchiveKey::TextStorage) << QByteArray("rtfd");
+        QTest::newRow("other keys: keyed data")
+            << QString::fromLatin1(ArchiveKey::TextStorage2) << QByteArray("bplist00");
+        QTest::newRow("label: keyed data")
+            << QString::fromLatin1(ArchiveKey::Label) << QByteArray("bplist00");
     }
     void textFormsByKey()
     {
@@ -195,7 +200,8 @@ private slots:
         QFETCH(QByteArray, prefix);
         const QByteArray k = key.toLatin1();
         Text text;
-        text.setAttributedString(AttributedString(QStringLiteral("Side A"), look(QStringLiteral("DejaVuSerif"), 11)));
+        text.setAttributedString(
+            AttributedString(QStringLiteral("Side A"), look(QStringLiteral("DejaVuSerif"), 11)));
         CDDArchive written(true);
         QVERIFY(TextArchiveForm::write(written, k.constData(), text));
         QVERIFY(written.objectForKey(key).toByteArray().startsWith(prefix));

@@ -39,7 +39,8 @@ QList<int> inkedColumns(const QImage& image, int row, int from, int to)
 {
     QList<int> out;
     for (int x = from; x <= to; ++x)
-        if (!isWhite(image, x, row)) out << x;
+        if (!isWhite(image, x, row))
+            out << x;
     return out;
 }
 
@@ -47,7 +48,8 @@ QList<int> inkedRows(const QImage& image, int column, int from, int to)
 {
     QList<int> out;
     for (int y = from; y <= to; ++y)
-        if (!isWhite(image, column, y)) out << y;
+        if (!isWhite(image, column, y))
+            out << y;
     return out;
 }
 
@@ -177,7 +179,8 @@ private slots:
         });
         QList<int> expected;
         for (int x = 0; x < 48; ++x)
-            if (x % 12 < 8) expected << x;
+            if (x % 12 < 8)
+                expected << x;
         QCOMPARE(inkedColumns(image, 11, 0, 50), expected);
     }
 
@@ -273,7 +276,8 @@ private slots:
         QCOMPARE(answer, 9);
         QList<int> found;
         for (int i = 0; i < 9; ++i)
-            if (image.pixel(int(4 * (10 + 4.5 * i)), 4 * 30) == qRgb(0, 0, 0)) found << i;
+            if (image.pixel(int(4 * (10 + 4.5 * i)), 4 * 30) == qRgb(0, 0, 0))
+                found << i;
         QCOMPARE(found, bars);
         // Bars rise 45 points from y.
         const int column = 4 * 10;
@@ -392,7 +396,8 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(component.lastScale, 300 / 72.0);
         QVERIFY(!component.lastOnScreen);
-        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Page size")), QStringLiteral("100 x 50 pts"));
         const QImage page = readBack.page(1, 72);

@@ -40,7 +40,8 @@ private slots:
         QFETCH(int, units);
         QLocale::setDefault(QLocale(locale));
         CAEnvironment::setDefaultPaperSizeSource([printer]() -> std::optional<QSizeF> {
-            if (printer.isEmpty()) return std::nullopt;
+            if (printer.isEmpty())
+                return std::nullopt;
             return printer;
         });
         QCOMPARE(CAEnvironment::sharedEnvironment().defSize(), paper);

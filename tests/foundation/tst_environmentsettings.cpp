@@ -62,7 +62,8 @@ const QList<QPair<QString, Reader>>& readers()
 Reader readerOf(const QString& key)
 {
     for (const auto& [name, reader] : readers())
-        if (name == key) return reader;
+        if (name == key)
+            return reader;
     return nullptr;
 }
 } // namespace
@@ -210,7 +211,8 @@ private slots:
         QFETCH(QVariant, dictionary);
         QFETCH(bool, direct);
         QFETCH(QPointF, offset);
-        if (dictionary.isValid()) defaults().setObject(dictionary, "FTCalibrationDictionary");
+        if (dictionary.isValid())
+            defaults().setObject(dictionary, "FTCalibrationDictionary");
         const QPointF vector = CAEnvironment::calibrationVectorForPrinter("Printer A", direct);
         QVERIFY2(near(vector, offset), qPrintable(QString("(%1, %2)").arg(vector.x()).arg(vector.y())));
     }
@@ -246,7 +248,8 @@ private slots:
         defaults().setObject(QByteArray("archived font"), "FTDefaultFont");
         QCOMPARE(CAEnvironment::defaultFont(), user); // nothing installed to read it
         CAEnvironment::setDefaultFontDecoder([](const QByteArray& data) -> std::optional<sw::Font> {
-            if (data != "archived font") return std::nullopt;
+            if (data != "archived font")
+                return std::nullopt;
             return sw::Font("DejaVuSerif-Bold", 14);
         });
         QCOMPARE(CAEnvironment::defaultFont(), sw::Font("DejaVuSerif-Bold", 14));

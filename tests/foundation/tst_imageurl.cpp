@@ -76,7 +76,8 @@ public:
     void release()
     {
         for (const auto& [socket, path] : std::as_const(m_held))
-            if (socket) respond(socket, routes.value(path));
+            if (socket)
+                respond(socket, routes.value(path));
         m_held.clear();
     }
 
@@ -86,7 +87,8 @@ private:
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             m_requests[socket] += socket->readAll();
             const QByteArray& request = m_requests[socket];
-            if (!request.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
+            if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
             socket->setProperty("answered", true);
             const QString path = QString::fromLatin1(request.split(' ').value(1));
             ++hits[path];
@@ -97,7 +99,8 @@ private:
                 respond(socket, route);
         });
         connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-            if (socket->property("stalled").toBool()) ++closedWhileStalled;
+            if (socket->property("stalled").toBool())
+                ++closedWhileStalled;
             m_requests.remove(socket);
             socket->deleteLater();
         });
@@ -107,7 +110,8 @@ private:
     {
         const qint64 length = route.declaredLength >= 0 ? route.declaredLength : route.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n";
-        if (!route.undeclared) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        if (!route.undeclared)
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n" + route.headers + "\r\n";
         socket->write(head + route.body);
         if (route.stall)

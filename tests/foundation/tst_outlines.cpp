@@ -17,7 +17,8 @@ Points vertices(const QPainterPath& path)
     Points out;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo() || e.isLineTo()) out << QPointF(e.x, e.y);
+        if (e.isMoveTo() || e.isLineTo())
+            out << QPointF(e.x, e.y);
     }
     if (out.size() > 1 && qFuzzyCompare(out.first().x() + 1, out.last().x() + 1) &&
         qFuzzyCompare(out.first().y() + 1, out.last().y() + 1))

@@ -259,7 +259,8 @@ private slots:
         picture.setDataRef(CDDString(reference.contains("%1") ? reference.arg(m_dir.path()) : reference));
         const CDDString alt(alternative);
         QCOMPARE(picture.prefetchData(alternative.isEmpty() ? nullptr : &alt), !source.isEmpty());
-        if (!source.isEmpty()) QVERIFY(!sw::TempCopies::currentCopyOf(m_dir.filePath(source)).isEmpty());
+        if (!source.isEmpty())
+            QVERIFY(!sw::TempCopies::currentCopyOf(m_dir.filePath(source)).isEmpty());
     }
 
     void sameNamedFilesOfTwoFoldersGetCopiesOfTheirOwn()

@@ -33,7 +33,8 @@ QVariantMap record(CDDPicture& picture, packageType type, QVariantList* items)
     CDDArchive archive(true, type);
     archive.SetData(ArchiveKey::Picture, picture);
     archive.SetData(ArchiveKey::DataRef, picture.getDataRef());
-    if (items) *items += archive.packageContent();
+    if (items)
+        *items += archive.packageContent();
     return archive.Dettach();
 }
 
@@ -316,7 +317,8 @@ private slots:
         CDDArchive reader(false, kPackageType);
         reader.Attach({{ArchiveKey::Picture, stored.contains("%1") ? stored.arg(m_dir.path()) : stored}});
         CDDPicture picture;
-        if (!found) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Picture .* not found$"));
+        if (!found)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Picture .* not found$"));
         QCOMPARE(reader.GetData(ArchiveKey::Picture, picture), found);
         QCOMPARE(picture.hasImage(), found);
         reader.Dettach();

@@ -233,7 +233,8 @@ private slots:
         Draw d;
         d.placing = kPlacingCover;
         const QByteArray pdf = paintPdf(100, 100, [&](CDDDrawer& drawer) { drawWith(picture, drawer, d); });
-        if (!PdfReadBack::toolsAvailable()) QSKIP("poppler-utils missing");
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("poppler-utils missing");
         const QImage page = PdfReadBack(pdf).page(1, 72);
         QVERIFY(!page.isNull());
         for (const int x : {2, 50, 97})

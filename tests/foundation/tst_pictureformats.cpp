@@ -68,7 +68,8 @@ private slots:
         });
         QVERIFY(!output.contains("/Subtype /Image")); // no bitmap made of it
         QCOMPARE(picture.cacheRenderCount(), 0);
-        if (!PdfReadBack::toolsAvailable()) QSKIP("poppler-utils missing");
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("poppler-utils missing");
         const QImage page = PdfReadBack(output).page(1, 72);
         QVERIFY(!page.isNull());
         QVERIFY(near(page.pixelColor(50, 50), Qt::red));

@@ -39,7 +39,8 @@ class TestPreferences : public QObject
     template <class Widget> static Widget* control(QWidget* window, const char* name)
     {
         auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) qFatal("no control %s", name);
+        if (!widget)
+            qFatal("no control %s", name);
         return widget;
     }
     static void typeResolution(QWidget* window, const QString& text)

@@ -240,7 +240,8 @@ private slots:
         CCRenderingView view = componentsView(QRectF(0, 0, 300, 200), 9, {&component}, {}, true);
         const QByteArray pdf = view.PDFData();
         QVERIFY(pdf.startsWith("%PDF"));
-        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Page size")), QStringLiteral("300 x 200 pts"));
         QCOMPARE(readBack.info(QStringLiteral("Pages")), QStringLiteral("1"));
@@ -269,7 +270,8 @@ private slots:
         QVERIFY(CCRenderingView(QRectF(0, 0, 100, 100), &empty, 0).PDFData().isEmpty());
         QVERIFY(componentsView(QRectF(0, 0, 0, 100), 0, {}).PDFData().isEmpty());
 
-        if (!PdfReadBack::toolsAvailable()) QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
         const PdfReadBack readBack(pdf);
         QCOMPARE(readBack.info(QStringLiteral("Pages")), QStringLiteral("2"));
         QCOMPARE(readBack.page(1, 36).pixel(25, 25), qRgb(255, 0, 0));

@@ -40,7 +40,8 @@ private slots:
         QFETCH(int, number);
         const auto parsed = TextEncodings::numberFromEntry(entry);
         QCOMPARE(bool(parsed), isNumber);
-        if (parsed) QCOMPARE(*parsed, number);
+        if (parsed)
+            QCOMPARE(*parsed, number);
     }
 
     void decode_data()

@@ -24,7 +24,8 @@ QString install(const QString& built, const QString& folder)
     QDir().mkpath(folder);
     const QString target = QDir(folder).filePath("Tintwell.so");
     QFile::remove(target);
-    if (!QFile::copy(built, target) || !QFile::setPermissions(target, kReadable)) return QString();
+    if (!QFile::copy(built, target) || !QFile::setPermissions(target, kReadable))
+        return QString();
     return target;
 }
 } // namespace
@@ -156,7 +157,8 @@ private slots:
         else if (setup == "file 0666")
             QVERIFY(::chmod(QFile::encodeName(path), 0666) == 0);
         else if (setup == "file owner") {
-            if (::getuid() != 0) QSKIP("giving a file to another user needs root");
+            if (::getuid() != 0)
+                QSKIP("giving a file to another user needs root");
             QVERIFY(::chown(QFile::encodeName(path), 65534, 65534) == 0);
         } else if (setup == "link") {
             // The listed folder is private, but its Tintwell.so leads into a shared one.

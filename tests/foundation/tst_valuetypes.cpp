@@ -43,12 +43,14 @@ QList<Interval> strokedPieces(const QPen& pen, qreal length)
 // Dash intervals of a pattern (points) along a line of the given length.
 QList<Interval> expectedPieces(const QList<qreal>& pattern, qreal length)
 {
-    if (pattern.isEmpty()) return {{0, length}};
+    if (pattern.isEmpty())
+        return {{0, length}};
     QList<Interval> pieces;
     qreal x = 0;
     for (int i = 0; x < length; ++i) {
         const qreal step = pattern[i % pattern.size()];
-        if (i % 2 == 0) pieces.append({x, std::min(x + step, length)});
+        if (i % 2 == 0)
+            pieces.append({x, std::min(x + step, length)});
         x += step;
     }
     return pieces;
@@ -327,7 +329,8 @@ private slots:
         file.lines = QStringList{line};
         const auto got = file.GetStringFromFile(1, 1, column, delimiter);
         QCOMPARE(bool(got), !piece.isNull());
-        if (got) QCOMPARE(got->string(), piece);
+        if (got)
+            QCOMPARE(got->string(), piece);
     }
 
     void fileDecoding_data()

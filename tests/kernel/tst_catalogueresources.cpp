@@ -71,7 +71,8 @@ private slots:
     void circularTypesHaveHoles()
     {
         for (const CCDDesignElementFormat& format : formats()) {
-            if (!CCDLabelFormat::isCircularType(format.getDesignType())) continue;
+            if (!CCDLabelFormat::isCircularType(format.getDesignType()))
+                continue;
             QVERIFY2(format.getInnerDiameterSmall() > 0 && format.getInnerDiameterLarge() > 0,
                      qPrintable(format.getID()));
             QCOMPARE(format.getWidth(), format.getHeight());
@@ -175,7 +176,8 @@ private slots:
         QFETCH(int, type);
         bool a4 = false, letter = false;
         for (const auto& paper : papers()) {
-            if (paper->directToDisc() || paper->labelIndexWithType(type) < 0) continue;
+            if (paper->directToDisc() || paper->labelIndexWithType(type) < 0)
+                continue;
             a4 |= paper->paperSize() == 3;
             letter |= paper->paperSize() == 1;
         }

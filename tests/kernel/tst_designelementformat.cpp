@@ -20,7 +20,8 @@ std::vector<CCDDesignElementFormat> fixtureFormats()
     bool ok = false;
     auto formats = CCDDesignElementFormat::parseDesignElementFormats(
         sw::test::readFixture(QStringLiteral("catalogues/formats/DesignElements.xml")), &ok);
-    if (!ok) qFatal("fixture not read");
+    if (!ok)
+        qFatal("fixture not read");
     return formats;
 }
 

@@ -154,7 +154,8 @@ private slots:
         const QImage image = loadHemeraImage(path);
         QCOMPARE(image.isNull(), !size.isValid());
         QCOMPARE(loadHemeraImageFromData(file), image);
-        if (image.isNull()) return;
+        if (image.isNull())
+            return;
         QCOMPARE(image.size(), size);
         for (int i = 0; i < alphas.size(); ++i)
             QCOMPARE(image.pixelColor(i % size.width(), i / size.width()).alpha(), alphas.at(i));

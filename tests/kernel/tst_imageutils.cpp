@@ -48,7 +48,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const QColor c = image.pixelColor(i % 2, i / 2);
             QCOMPARE(c.alpha(), samples.at(i));
-            if (c.alpha() != 0) QCOMPARE(c.rgb() & 0xffffff, 0u); // black
+            if (c.alpha() != 0)
+                QCOMPARE(c.rgb() & 0xffffff, 0u); // black
         }
     }
 

@@ -60,7 +60,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, type);
         QCOMPARE(CCDPaperFormats::getLabelTypeForXmlString(key), type);
-        if (type != 36) QCOMPARE(CCDPaperFormats::getXmlStringForLabelType(type), key);
+        if (type != 36)
+            QCOMPARE(CCDPaperFormats::getXmlStringForLabelType(type), key);
     }
 
     void keylessTypes()
@@ -395,7 +396,8 @@ private slots:
         QFETCH(float, heightBack);
         QFETCH(float, radiusBack);
         CCDLabelFormat label = position(type, 1.5f, 2.5f, 340, 300, 41, 5);
-        if (type == 36) label.setName(name);
+        if (type == 36)
+            label.setName(name);
         const QVariantMap stored = CCDLabelFormat::dictionaryFromLabel(label);
         QCOMPARE(stored.keys(), keys);
         QCOMPARE(stored.value("LabelType").toString(),

@@ -53,7 +53,8 @@ bool near(const QRectF& a, const QRectF& b, double tolerance = 0.01)
 QList<QPointF> vertices(const QPainterPath& path)
 {
     QPolygonF outline = path.toSubpathPolygons().value(0);
-    if (outline.size() > 1 && outline.first() == outline.last()) outline.removeLast();
+    if (outline.size() > 1 && outline.first() == outline.last())
+        outline.removeLast();
     return QList<QPointF>(outline.begin(), outline.end());
 }
 
@@ -87,7 +88,8 @@ private slots:
         const QList<QRectF> rects = parts(path);
         QCOMPARE(rects.size(), hole > 0 ? 2 : 1);
         QVERIFY(near(rects[0], rect)); // the outer edge never moves
-        if (hole > 0) QVERIFY(near(rects[1], QRectF(180 - hole / 2, 190 - hole / 2, hole, hole)));
+        if (hole > 0)
+            QVERIFY(near(rects[1], QRectF(180 - hole / 2, 190 - hole / 2, hole, hole)));
         QCOMPARE(path.contains(rect.center()), hole == 0);
         QCOMPARE(path.fillRule(), Qt::OddEvenFill);
     }

@@ -52,13 +52,12 @@ QStringList Flow::lines() const
 
 QString sampleText()
 {
-    return QStringLiteral(
-        "The representation of extraordinary information requires considerable "
-        "understanding of typographical conventions. Professional compositors "
-        "traditionally hyphenated unmanageable words whenever justification demanded "
-        "it, producing comfortable, evenly distributed paragraphs. Contemporary "
-        "applications approximate this craftsmanship automatically, consulting "
-        "dictionaries of hyphenation patterns.");
+    return QStringLiteral("The representation of extraordinary information requires considerable "
+                          "understanding of typographical conventions. Professional compositors "
+                          "traditionally hyphenated unmanageable words whenever justification demanded "
+                          "it, producing comfortable, evenly distributed paragraphs. Contemporary "
+                          "applications approximate this craftsmanship automatically, consulting "
+                          "dictionaries of hyphenation patterns.");
 }
 
 } // namespace layouttest

@@ -14,11 +14,14 @@
 
 namespace layouttest {
 
-sw::TextAttributes attributes(qreal pointSize = 12, const QString& postScriptName = QStringLiteral("DejaVuSans"));
-std::shared_ptr<sw::TextStorage> storage(const QString& text, const sw::TextAttributes& attributes = layouttest::attributes());
+sw::TextAttributes attributes(qreal pointSize = 12,
+                              const QString& postScriptName = QStringLiteral("DejaVuSans"));
+std::shared_ptr<sw::TextStorage> storage(const QString& text,
+                                         const sw::TextAttributes& attributes = layouttest::attributes());
 
 // A layout manager over containers of the given sizes (padding 0 unless given).
-struct Flow {
+struct Flow
+{
     std::shared_ptr<sw::TextStorage> storage;
     std::unique_ptr<sw::LayoutManager> layout;
     std::vector<std::unique_ptr<sw::TextContainer>> containers;

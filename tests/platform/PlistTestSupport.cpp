@@ -32,7 +32,8 @@ QString plistDifference(const QVariant& actual, const QVariant& expected, const 
             return QStringLiteral("%1: keys %2, expected %3")
                 .arg(where, a.keys().join(QLatin1Char(',')), e.keys().join(QLatin1Char(',')));
         for (auto it = e.cbegin(); it != e.cend(); ++it) {
-            const QString difference = plistDifference(a.value(it.key()), it.value(), path + QLatin1Char('/') + it.key());
+            const QString difference =
+                plistDifference(a.value(it.key()), it.value(), path + QLatin1Char('/') + it.key());
             if (!difference.isEmpty())
                 return difference;
         }
@@ -44,7 +45,8 @@ QString plistDifference(const QVariant& actual, const QVariant& expected, const 
         if (a.size() != e.size())
             return QStringLiteral("%1: %2 elements, expected %3").arg(where).arg(a.size()).arg(e.size());
         for (qsizetype i = 0; i < e.size(); ++i) {
-            const QString difference = plistDifference(a.at(i), e.at(i), path + QLatin1Char('/') + QString::number(i));
+            const QString difference =
+                plistDifference(a.at(i), e.at(i), path + QLatin1Char('/') + QString::number(i));
             if (!difference.isEmpty())
                 return difference;
         }

@@ -17,9 +17,9 @@ QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int se
 
 } // namespace sw::test
 
-#define SW_COMPARE_PLIST(actual, expected)                                                                       \
-    do {                                                                                                          \
-        const QString plistDiff = ::sw::test::plistDifference((actual), (expected));                            \
-        if (!plistDiff.isEmpty())                                                                                 \
-            QFAIL(qPrintable(plistDiff));                                                                         \
+#define SW_COMPARE_PLIST(actual, expected)                                                                   \
+    do {                                                                                                     \
+        const QString plistDiff = ::sw::test::plistDifference((actual), (expected));                         \
+        if (!plistDiff.isEmpty())                                                                            \
+            QFAIL(qPrintable(plistDiff));                                                                    \
     } while (false)

@@ -1,7 +1,7 @@
 // The application's information property list.
+#include "TestSupport.h"
 #include "platform/AppInfo.h"
 #include "platform/Resources.h"
-#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +21,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("name") << "CFBundleName" << QVariant(QStringLiteral("Sleevewright"));
-        QTest::newRow("identifier") << "CFBundleIdentifier" << QVariant(QStringLiteral("com.quoinmark.sleevewright"));
+        QTest::newRow("identifier") << "CFBundleIdentifier"
+                                    << QVariant(QStringLiteral("com.quoinmark.sleevewright"));
         QTest::newRow("version") << "CFBundleVersion" << QVariant(QStringLiteral("1.0.0"));
         QTest::newRow("short version") << "CFBundleShortVersionString" << QVariant(QStringLiteral("1.0"));
         QTest::newRow("missing key") << "FTNoSuchKey" << QVariant();
@@ -31,7 +32,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
         QCOMPARE(sw::AppInfo::value(key), expected);
-        QVERIFY(sw::AppInfo::value(QStringLiteral("NSHumanReadableCopyright")).toString().contains(QStringLiteral("©")));
+        QVERIFY(sw::AppInfo::value(QStringLiteral("NSHumanReadableCopyright"))
+                    .toString()
+                    .contains(QStringLiteral("©")));
         QCOMPARE(sw::AppInfo::bundleVersion(), QStringLiteral("1.0.0"));
     }
 

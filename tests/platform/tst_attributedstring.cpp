@@ -1,11 +1,11 @@
 // Attributed strings: runs, attribute queries, the attributes of inserted text,
 // paragraphs over every kind of line end, and a long random edit session checked
 // against a character-by-character model.
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 #include <QRandomGenerator>
 #include <vector>
@@ -97,14 +97,20 @@ private slots:
         QTest::addColumn<TextRange>("range");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("replacing takes the first replaced") << TextRange(3, 3) << "xy" << QList<int>{1, 1, 2, 2, 2, 3};
-        QTest::newRow("replacing from a run start") << TextRange(2, 1) << "x" << QList<int>{1, 1, 2, 2, 2, 3, 3};
-        QTest::newRow("insertion takes the previous") << TextRange(2, 0) << "x" << QList<int>{1, 1, 1, 2, 2, 2, 3, 3};
-        QTest::newRow("insertion at 0 takes the next") << TextRange(0, 0) << "x" << QList<int>{1, 1, 1, 2, 2, 2, 3, 3};
-        QTest::newRow("appending takes the last") << TextRange(7, 0) << "x" << QList<int>{1, 1, 2, 2, 2, 3, 3, 3};
+        QTest::newRow("replacing takes the first replaced")
+            << TextRange(3, 3) << "xy" << QList<int>{1, 1, 2, 2, 2, 3};
+        QTest::newRow("replacing from a run start")
+            << TextRange(2, 1) << "x" << QList<int>{1, 1, 2, 2, 2, 3, 3};
+        QTest::newRow("insertion takes the previous")
+            << TextRange(2, 0) << "x" << QList<int>{1, 1, 1, 2, 2, 2, 3, 3};
+        QTest::newRow("insertion at 0 takes the next")
+            << TextRange(0, 0) << "x" << QList<int>{1, 1, 1, 2, 2, 2, 3, 3};
+        QTest::newRow("appending takes the last")
+            << TextRange(7, 0) << "x" << QList<int>{1, 1, 2, 2, 2, 3, 3, 3};
         QTest::newRow("replacing everything") << TextRange(0, 7) << "xy" << QList<int>{1, 1};
         QTest::newRow("deleting") << TextRange(1, 5) << "" << QList<int>{1, 3};
-        QTest::newRow("range beyond the end is clamped") << TextRange(6, 9) << "xy" << QList<int>{1, 1, 2, 2, 2, 3, 3, 3};
+        QTest::newRow("range beyond the end is clamped")
+            << TextRange(6, 9) << "xy" << QList<int>{1, 1, 2, 2, 2, 3, 3, 3};
     }
     void plainTextTakesNeighbouringAttributes()
     {
@@ -192,16 +198,17 @@ private slots:
         QTest::addColumn<QList<TextRange>>("expected");
         // a\n b\r\n c\r d<LS> e<PS> f<NEL> g
         const QString mixed = QStringLiteral("a\nb\r\nc\rd\u2028e\u2029f\u0085g");
-        QTest::newRow("every line end") << mixed << TextRange(0, int(mixed.size()))
-                                        << QList<TextRange>{{0, 2}, {2, 3}, {5, 2}, {7, 2}, {9, 2}, {11, 2}, {13, 1}};
+        QTest::newRow("every line end")
+            << mixed << TextRange(0, int(mixed.size()))
+            << QList<TextRange>{{0, 2}, {2, 3}, {5, 2}, {7, 2}, {9, 2}, {11, 2}, {13, 1}};
         QTest::newRow("caret on the \\n of \\r\\n") << mixed << TextRange(4, 0) << QList<TextRange>{{2, 3}};
-        QTest::newRow("range ending on the \\r of \\r\\n") << mixed << TextRange(1, 2)
-                                                          << QList<TextRange>{{0, 2}, {2, 3}};
+        QTest::newRow("range ending on the \\r of \\r\\n")
+            << mixed << TextRange(1, 2) << QList<TextRange>{{0, 2}, {2, 3}};
         QTest::newRow("caret at a paragraph start") << mixed << TextRange(5, 0) << QList<TextRange>{{5, 2}};
-        QTest::newRow("\\r then \\r\\n") << QStringLiteral("a\r\r\nb") << TextRange(0, 5)
-                                      << QList<TextRange>{{0, 2}, {2, 2}, {4, 1}};
-        QTest::newRow("caret after a final line end") << QStringLiteral("ab\n") << TextRange(3, 0)
-                                                       << QList<TextRange>{{3, 0}};
+        QTest::newRow("\\r then \\r\\n")
+            << QStringLiteral("a\r\r\nb") << TextRange(0, 5) << QList<TextRange>{{0, 2}, {2, 2}, {4, 1}};
+        QTest::newRow("caret after a final line end")
+            << QStringLiteral("ab\n") << TextRange(3, 0) << QList<TextRange>{{3, 0}};
         QTest::newRow("empty text") << QString() << TextRange(0, 0) << QList<TextRange>{{0, 0}};
     }
     void paragraphs()
@@ -211,7 +218,8 @@ private slots:
         QFETCH(QList<TextRange>, expected);
         const AttributedString s(text);
         QCOMPARE(s.paragraphRanges(range), expected);
-        QCOMPARE(s.paragraphRange(range), TextRange::fromTo(expected.first().location, expected.last().end()));
+        QCOMPARE(s.paragraphRange(range),
+                 TextRange::fromTo(expected.first().location, expected.last().end()));
     }
 
     void paragraphContentsEndBeforeTheSeparator()
@@ -374,7 +382,8 @@ private slots:
             if (step % 250 == 0) {
                 AttributedString rebuilt;
                 for (const sw::AttributeRun& run : expected)
-                    rebuilt.append(AttributedString(modelText.mid(run.range.location, run.range.length), run.attributes));
+                    rebuilt.append(AttributedString(modelText.mid(run.range.location, run.range.length),
+                                                    run.attributes));
                 QVERIFY(rebuilt == s);
             }
         }

@@ -1,8 +1,8 @@
 // Strings table, resource locator and the private temporary folder.
+#include "TestSupport.h"
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 #include "platform/TempFolder.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +18,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("clean");
-        QTest::newRow("plain") << QByteArray("\"OK\" = \"Okay\";") << "OK" << "Okay" << true;
-        QTest::newRow("escapes") << QByteArray("\"a\" = \"x\\\"y\\nz\";") << "a" << "x\"y\nz" << true;
-        QTest::newRow("unicode escape") << QByteArray("\"a\" = \"\\U00e9\";") << "a" << "\u00e9" << true;
-        QTest::newRow("comments") << QByteArray("/* c */\n// d\n\"k\" /*x*/ = \"v\" ;") << "k" << "v" << true;
-        QTest::newRow("broken line skipped") << QByteArray("\"bad\" = ;\n\"k\" = \"v\";") << "k" << "v" << false;
-        QTest::newRow("utf-8") << QByteArray("\"k\" = \"Gr\xc3\xbc\xc3\x9f\";") << "k" << "Grüß" << true;
+        QTest::newRow("plain") << QByteArray("\"OK\" = \"Okay\";") << "OK"
+                               << "Okay" << true;
+        QTest::newRow("escapes") << QByteArray("\"a\" = \"x\\\"y\\nz\";") << "a"
+                                 << "x\"y\nz" << true;
+        QTest::newRow("unicode escape") << QByteArray("\"a\" = \"\\U00e9\";") << "a"
+                                        << "\u00e9" << true;
+        QTest::newRow("comments") << QByteArray("/* c */\n// d\n\"k\" /*x*/ = \"v\" ;") << "k"
+                                  << "v" << true;
+        QTest::newRow("broken line skipped") << QByteArray("\"bad\" = ;\n\"k\" = \"v\";") << "k"
+                                             << "v" << false;
+        QTest::newRow("utf-8") << QByteArray("\"k\" = \"Gr\xc3\xbc\xc3\x9f\";") << "k"
+                               << "Grüß" << true;
     }
     void stringsParse()
     {
@@ -74,8 +80,8 @@ private slots:
         QVERIFY(!dir.isEmpty());
         QFileInfo info(dir);
         QVERIFY(info.isDir());
-        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                       QFile::WriteOther | QFile::ExeOther),
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
         QCOMPARE(sw::TempFolder::path(), dir);
         sw::TempFolder::remove();

@@ -1,9 +1,9 @@
 // User defaults: the stored file, absent versus registered values, the
 // platform's conversions, damaged files. Conversions must not follow the
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE.
+#include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -47,7 +47,8 @@ private slots:
 
     void storeLivesInTheConfigFolder()
     {
-        QCOMPARE(m_path, sw::test::homePath() + QStringLiteral("/.config/Quoinmark Software/Sleevewright/Sleevewright.plist"));
+        QCOMPARE(m_path, sw::test::homePath() +
+                             QStringLiteral("/.config/Quoinmark Software/Sleevewright/Sleevewright.plist"));
         QCOMPARE(sw::Defaults::standard().filePath(), m_path);
     }
 
@@ -73,7 +74,8 @@ private slots:
         const QByteArray bytes = readAll(m_path);
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<plist"));
-        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files), QStringList{"Sleevewright.plist"});
+        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files),
+                 QStringList{"Sleevewright.plist"});
 
         sw::Defaults second(m_path);
         QCOMPARE(second.storedValues().keys(), values.keys());
@@ -84,7 +86,8 @@ private slots:
         QCOMPARE(second.dataForKey("FTDefaultFont"), QByteArray("\x00\x01\xff", 3));
         QCOMPARE(second.objectForKey("FTLastRun").toDateTime(), when);
         QCOMPARE(second.stringArrayForKey("FTEncodingsKey"), (QStringList{"10", "4", "-"}));
-        const QVariantMap printer = second.dictionaryForKey("FTCalibrationDictionary").value("Printer A").toMap();
+        const QVariantMap printer =
+            second.dictionaryForKey("FTCalibrationDictionary").value("Printer A").toMap();
         QCOMPARE(printer.value("x").toDouble(), 1.5);
         QCOMPARE(printer.value("yd").toInt(), -2);
     }
@@ -99,7 +102,10 @@ private slots:
         QCOMPARE(sw::Defaults(path).integerForKey("FTDesignTab"), 7);
         // Nothing changed: nothing written.
         QFile::remove(path);
-        { sw::Defaults defaults(path); QCOMPARE(defaults.integerForKey("FTDesignTab"), 0); }
+        {
+            sw::Defaults defaults(path);
+            QCOMPARE(defaults.integerForKey("FTDesignTab"), 0);
+        }
         QVERIFY(!QFile::exists(path));
     }
 
@@ -204,8 +210,10 @@ private slots:
             {"string", [](const sw::Defaults& d, const QString& k) { return QVariant(d.stringForKey(k)); }},
             {"data", [](const sw::Defaults& d, const QString& k) { return QVariant(d.dataForKey(k)); }},
             {"array", [](const sw::Defaults& d, const QString& k) { return QVariant(d.arrayForKey(k)); }},
-            {"strings", [](const sw::Defaults& d, const QString& k) { return QVariant(d.stringArrayForKey(k)); }},
-            {"dictionary", [](const sw::Defaults& d, const QString& k) { return QVariant(d.dictionaryForKey(k)); }},
+            {"strings",
+             [](const sw::Defaults& d, const QString& k) { return QVariant(d.stringArrayForKey(k)); }},
+            {"dictionary",
+             [](const sw::Defaults& d, const QString& k) { return QVariant(d.dictionaryForKey(k)); }},
         };
         QVERIFY(readers.contains(reader));
         const QVariant actual = readers[reader](defaults, "key");
@@ -235,8 +243,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("garbage") << QByteArray("\x01\x02 not a property list \xff");
-        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
-                                                 "<dict><key>FTSnap</key><tr");
+        QTest::newRow("truncated") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+            "<dict><key>FTSnap</key><tr");
         QTest::newRow("not a dictionary") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
                                                         "version=\"1.0\"><array><true/></array></plist>\n");
         QTest::newRow("empty") << QByteArray();
@@ -245,7 +254,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QVERIFY(writeAll(m_path, content));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged .* kept as .*Sleevewright.plist.corrupt"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("is damaged .* kept as .*Sleevewright.plist.corrupt"));
         auto& defaults = sw::Defaults::standard();
         QVERIFY(defaults.storedValues().isEmpty());
         QCOMPARE(readAll(m_path + ".corrupt"), content);

@@ -1,11 +1,11 @@
 // The platform font manager: conversions that change only what the user
 // changed, applied run by run, and the shared instance with its factory.
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/FontDatabase.h"
 #include "platform/text/FontManager.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 using sw::Font;
 using sw::FontManager;
@@ -22,8 +22,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         FontManager::PanelChange family;
         family.family = QStringLiteral("DejaVu Serif");
-        QTest::newRow("family keeps size and weight") << family
-                                                      << QStringList{"DejaVuSerif 10", "DejaVuSerif-Bold 14"};
+        QTest::newRow("family keeps size and weight")
+            << family << QStringList{"DejaVuSerif 10", "DejaVuSerif-Bold 14"};
         FontManager::PanelChange size;
         size.pointSize = 20;
         QTest::newRow("size keeps faces") << size << QStringList{"DejaVuSans 20", "DejaVuSans-Bold 20"};
@@ -38,8 +38,8 @@ private slots:
         QTest::newRow("everything") << all << QStringList{"DejaVuSerif 9"};
         FontManager::PanelChange missing;
         missing.family = QStringLiteral("No Such Family");
-        QTest::newRow("missing family changes nothing") << missing
-                                                        << QStringList{"DejaVuSans 10", "DejaVuSans-Bold 14"};
+        QTest::newRow("missing family changes nothing")
+            << missing << QStringList{"DejaVuSans 10", "DejaVuSans-Bold 14"};
     }
     void panelChangesOnlyWhatTheUserChanged()
     {
@@ -62,7 +62,8 @@ private slots:
         s.setAttributes(bold, {1, 1});
         manager.setTraitChange(FontManager::ItalicTrait, true);
         manager.convertFonts(s, {0, s.length()});
-        QCOMPARE(sw::test::fontRuns(s), (QStringList{"LiberationSans-Italic 10", "LiberationSans-BoldItalic 14"}));
+        QCOMPARE(sw::test::fontRuns(s),
+                 (QStringList{"LiberationSans-Italic 10", "LiberationSans-BoldItalic 14"}));
         manager.setTraitChange(FontManager::BoldTrait | FontManager::ItalicTrait, false);
         manager.convertFonts(s, {0, s.length()});
         QCOMPARE(sw::test::fontRuns(s), (QStringList{"LiberationSans 10", "LiberationSans 14"}));
@@ -95,7 +96,8 @@ private slots:
         change.pointSize = 30;
         manager.setPanelChange(change);
         const sw::TextAttributes attributes{{sw::AttributeName::Kern, 1.5}};
-        manager.setAttributeChange(sw::TextAttributes{{sw::AttributeName::Underline, 1}}, {sw::AttributeName::Kern});
+        manager.setAttributeChange(sw::TextAttributes{{sw::AttributeName::Underline, 1}},
+                                   {sw::AttributeName::Kern});
         manager.clearChange();
         QCOMPARE(manager.convertFont(font), font);
         QCOMPARE(manager.convertAttributes(attributes), attributes);
@@ -110,12 +112,14 @@ private slots:
         const sw::TextAttributes in{{sw::AttributeName::ForegroundColor, QColor(Qt::red)},
                                     {sw::AttributeName::Kern, 1.5}};
         const sw::TextAttributes out = manager.convertAttributes(in);
-        QCOMPARE(out, (sw::TextAttributes{{sw::AttributeName::Underline, 1}, {sw::AttributeName::Kern, 1.5}}));
+        QCOMPARE(out,
+                 (sw::TextAttributes{{sw::AttributeName::Underline, 1}, {sw::AttributeName::Kern, 1.5}}));
     }
 
     void sharedInstanceComesFromTheFactory()
     {
-        struct Marked : FontManager {
+        struct Marked : FontManager
+        {
         };
         FontManager* plain = &FontManager::sharedFontManager();
         QVERIFY(plain == &FontManager::sharedFontManager());

@@ -43,12 +43,17 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QList<int>>("points");
-        QTest::newRow("rep-re-sen-ta-tion") << "en_US" << "representation" << QList<int>{3, 5, 8, 10};
-        QTest::newRow("capitals") << "en_US" << "Representation" << QList<int>{3, 5, 8, 10};
-        QTest::newRow("short word") << "en_US" << "cat" << QList<int>();
+        QTest::newRow("rep-re-sen-ta-tion") << "en_US"
+                                            << "representation" << QList<int>{3, 5, 8, 10};
+        QTest::newRow("capitals") << "en_US"
+                                  << "Representation" << QList<int>{3, 5, 8, 10};
+        QTest::newRow("short word") << "en_US"
+                                    << "cat" << QList<int>();
         QTest::newRow("non-latin word") << "en_US" << QString::fromUtf8("καλημέρα") << QList<int>();
-        QTest::newRow("unknown language falls back") << "xx_YY" << "representation" << QList<int>{3, 5, 8, 10};
-        QTest::newRow("dashed code") << "en-US" << "hyphenation" << QList<int>{2, 6};
+        QTest::newRow("unknown language falls back") << "xx_YY"
+                                                     << "representation" << QList<int>{3, 5, 8, 10};
+        QTest::newRow("dashed code") << "en-US"
+                                     << "hyphenation" << QList<int>{2, 6};
     }
     void dictionaryPoints()
     {
@@ -85,7 +90,8 @@ private slots:
             previousEnd = line.characterRange.end();
             QVERIFY(line.usedRect.width() <= line.rect.width() + 0.01);
             const int end = line.characterRange.end();
-            const bool insideWord = end < text.size() && text.at(end - 1).isLetter() && text.at(end).isLetter();
+            const bool insideWord =
+                end < text.size() && text.at(end - 1).isLetter() && text.at(end).isLetter();
             QVERIFY2(line.hyphenated == insideWord, qPrintable(f.lines().join(QLatin1Char('|'))));
             if (!line.hyphenated)
                 continue;
@@ -95,8 +101,9 @@ private slots:
             const int space = int(text.lastIndexOf(QLatin1Char(' '), end - 1));
             QVERIFY(space > line.characterRange.location);
             const qreal filled =
-                f.layout->boundingRectForCharacterRange(TextRange::fromTo(line.characterRange.location, space),
-                                                        f.container())
+                f.layout
+                    ->boundingRectForCharacterRange(TextRange::fromTo(line.characterRange.location, space),
+                                                    f.container())
                     .width();
             QVERIFY2(filled / (line.rect.width() - 4) < factor, qPrintable(QString::number(filled)));
             // Broken at a dictionary point of that word.

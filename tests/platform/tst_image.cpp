@@ -34,7 +34,8 @@ QByteArray encode(const QImage& image, const char* format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) qWarning() << "cannot write" << format << writer.errorString();
+    if (!writer.write(image))
+        qWarning() << "cannot write" << format << writer.errorString();
     return bytes;
 }
 
@@ -126,7 +127,8 @@ private slots:
         QString reason;
         QVERIFY(!Image::fromData(bytes, &reason));
         QVERIFY(!reason.isEmpty());
-        if (!error.isEmpty()) QCOMPARE(reason, error);
+        if (!error.isEmpty())
+            QCOMPARE(reason, error);
     }
 
     void vectorKindsNeedTheirDecoder()

@@ -2,6 +2,9 @@
 // pictures: round trips through our writer and reader, archives laid out by
 // hand in the platform's structure (also the forms we never write), and
 // malformed or hostile archives, which read as missing.
+#include "HandArchive.h"
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "platform/archive/KeyedArchive.h"
 #include "platform/archive/KeyedArchiveReader.h"
 #include "platform/text/AttributeName.h"
@@ -10,9 +13,6 @@
 #include "platform/text/IdentityValueRegistry.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextShadow.h"
-#include "HandArchive.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 #include <QUrl>
 
@@ -69,7 +69,8 @@ ParagraphStyle richStyle()
     style.setLineBreakMode(ParagraphStyle::TruncatingTail);
     style.setDefaultTabInterval(36);
     style.setTabStops({TextTab(TextTab::Left, 14, {{QStringLiteral("FTTextListTab"), true}}),
-                       TextTab(TextTab::Right, 100), TextTab(TextTab::Center, 150), TextTab(TextTab::Decimal, 200)});
+                       TextTab(TextTab::Right, 100), TextTab(TextTab::Center, 150),
+                       TextTab(TextTab::Decimal, 200)});
     return style;
 }
 
@@ -85,7 +86,8 @@ private slots:
     {
         QTest::addColumn<QList<double>>("rgba");
         QTest::newRow("opaque red") << QList<double>{1, 0, 0, 1};
-        QTest::newRow("float thirds") << QList<double>{double(1.0f / 3), double(0.1f), double(2.0f / 3), double(0.25f)};
+        QTest::newRow("float thirds")
+            << QList<double>{double(1.0f / 3), double(0.1f), double(2.0f / 3), double(0.25f)};
         QTest::newRow("transparent") << QList<double>{0, 0, 0, 0};
         QTest::newRow("beyond the unit range") << QList<double>{1.25, -0.5, 0.5, 1};
     }
@@ -125,26 +127,31 @@ private slots:
             return xml ? a.xml(root) : a.binary(root);
         };
         QTest::newRow("calibrated RGB, alpha left out")
-            << build([](HandArchive& a) { return color(a, 1, "NSRGB", "1 0.5 0"); }) << 1 << QList<double>{1, 0.5, 0, 1};
+            << build([](HandArchive& a) { return color(a, 1, "NSRGB", "1 0.5 0"); }) << 1
+            << QList<double>{1, 0.5, 0, 1};
         QTest::newRow("device RGB with alpha")
-            << build([](HandArchive& a) { return color(a, 2, "NSRGB", "0 0 1 0.25"); }) << 2 << QList<double>{0, 0, 1, 0.25};
+            << build([](HandArchive& a) { return color(a, 2, "NSRGB", "0 0 1 0.25"); }) << 2
+            << QList<double>{0, 0, 1, 0.25};
         QTest::newRow("calibrated white")
-            << build([](HandArchive& a) { return color(a, 3, "NSWhite", "0.5"); }) << 3 << QList<double>{0.5, 0.5, 0.5, 1};
+            << build([](HandArchive& a) { return color(a, 3, "NSWhite", "0.5"); }) << 3
+            << QList<double>{0.5, 0.5, 0.5, 1};
         QTest::newRow("device white with alpha, XML archive")
             << build([](HandArchive& a) { return color(a, 4, "NSWhite", "1 0.5"); }, true) << 4
             << QList<double>{1, 1, 1, 0.5};
-        QTest::newRow("device CMYK") << build([](HandArchive& a) { return color(a, 5, "NSCMYK", "0 1 1 0 1"); }) << 5
-                                     << QList<double>{1, 0, 0, 1};
+        QTest::newRow("device CMYK") << build([](HandArchive& a) {
+            return color(a, 5, "NSCMYK", "0 1 1 0 1");
+        }) << 5 << QList<double>{1, 0, 0, 1};
         QTest::newRow("device CMYK, other spelling")
             << build([](HandArchive& a) { return color(a, 5, "NSCYMK", "0 0 0 0.5"); }) << 5
             << QList<double>{0.5, 0.5, 0.5, 1};
         QTest::newRow("catalogue colour through its value") << build([](HandArchive& a) {
             const qsizetype value = color(a, 3, "NSWhite", "0");
-            return a.object({QStringLiteral("NSColor")},
-                            {{QStringLiteral("NSColorSpace"), 6},
-                             {QStringLiteral("NSCatalogName"), HandArchive::uid(a.add(QStringLiteral("System")))},
-                             {QStringLiteral("NSColorName"), HandArchive::uid(a.add(QStringLiteral("textColor")))},
-                             {QStringLiteral("NSColor"), HandArchive::uid(value)}});
+            return a.object(
+                {QStringLiteral("NSColor")},
+                {{QStringLiteral("NSColorSpace"), 6},
+                 {QStringLiteral("NSCatalogName"), HandArchive::uid(a.add(QStringLiteral("System")))},
+                 {QStringLiteral("NSColorName"), HandArchive::uid(a.add(QStringLiteral("textColor")))},
+                 {QStringLiteral("NSColor"), HandArchive::uid(value)}});
         }) << 6 << QList<double>{0, 0, 0, 1};
         QTest::newRow("components in a custom space, legacy RGB beside") << build([](HandArchive& a) {
             const qsizetype space = a.object({QStringLiteral("NSColorSpace")}, {{QStringLiteral("NSID"), 7}});
@@ -156,7 +163,8 @@ private slots:
         }) << 1 << QList<double>{0.2, 0.4, 0.6, 1};
         QTest::newRow("components only") << build([](HandArchive& a) {
             return a.object({QStringLiteral("NSColor")},
-                            {{QStringLiteral("NSColorSpace"), 10}, {QStringLiteral("NSComponents"), QByteArray("0 1 0 1")}});
+                            {{QStringLiteral("NSColorSpace"), 10},
+                             {QStringLiteral("NSComponents"), QByteArray("0 1 0 1")}});
         }) << 1 << QList<double>{0, 1, 0, 1};
     }
     void platformColourForms()
@@ -181,9 +189,10 @@ private slots:
         // A font that is not installed keeps its name; integer sizes and other flags read too.
         HandArchive a;
         const qsizetype name = a.add(QStringLiteral("LucidaGrande-Bold"));
-        const qsizetype root = a.object({QStringLiteral("NSFont")}, {{QStringLiteral("NSName"), HandArchive::uid(name)},
-                                                                      {QStringLiteral("NSSize"), 11},
-                                                                      {QStringLiteral("NSfFlags"), 1044}});
+        const qsizetype root =
+            a.object({QStringLiteral("NSFont")}, {{QStringLiteral("NSName"), HandArchive::uid(name)},
+                                                  {QStringLiteral("NSSize"), 11},
+                                                  {QStringLiteral("NSfFlags"), 1044}});
         const auto decoded = KeyedArchive::decodeFont(a.binary(root));
         QVERIFY(decoded);
         QCOMPARE(decoded->postScriptName(), QStringLiteral("LucidaGrande-Bold"));
@@ -223,7 +232,8 @@ private slots:
         // One marker shared by two runs apart from each other; two equal markers side by side.
         const auto shared = std::make_shared<Marker>(3);
         const auto left = std::make_shared<Marker>(7), right = std::make_shared<Marker>(7);
-        AttributedString text(QStringLiteral("a"), {{Name::Font, QVariant::fromValue(Font(QStringLiteral("DejaVuSans"), 10))}});
+        AttributedString text(QStringLiteral("a"),
+                              {{Name::Font, QVariant::fromValue(Font(QStringLiteral("DejaVuSans"), 10))}});
         auto withMarker = [](const QString& s, const std::shared_ptr<Marker>& m) {
             TextAttributes attributes;
             attributes.setIdentityValue(QStringLiteral("FTTextList"), m);
@@ -264,8 +274,8 @@ private slots:
         QFETCH(ParagraphStyle, style);
         TextAttributes attributes;
         attributes.setParagraphStyle(style);
-        const auto decoded =
-            KeyedArchive::decodeAttributedString(KeyedArchive::encodeAttributedString(AttributedString(QStringLiteral("x"), attributes)));
+        const auto decoded = KeyedArchive::decodeAttributedString(
+            KeyedArchive::encodeAttributedString(AttributedString(QStringLiteral("x"), attributes)));
         QVERIFY(decoded);
         QCOMPARE(decoded->attributesAt(0).paragraphStyle(), std::optional<ParagraphStyle>(style));
     }
@@ -278,8 +288,9 @@ private slots:
         // tab stop that only names its type.
         HandArchive a;
         const qsizetype fontName = a.add(QStringLiteral("Times-Roman"));
-        const qsizetype font = a.object({QStringLiteral("NSFont")},
-                                        {{QStringLiteral("NSName"), HandArchive::uid(fontName)}, {QStringLiteral("NSSize"), 14.0}});
+        const qsizetype font =
+            a.object({QStringLiteral("NSFont")}, {{QStringLiteral("NSName"), HandArchive::uid(fontName)},
+                                                  {QStringLiteral("NSSize"), 14.0}});
         const qsizetype fontKey = a.add(QStringLiteral("NSFont"));
         const qsizetype single = a.dictionary({{fontKey, font}});
         const qsizetype text = a.add(QStringLiteral("Caf\u00e9"));
@@ -294,21 +305,25 @@ private slots:
 
         const qsizetype tab = a.object({QStringLiteral("NSTextTab")},
                                        {{QStringLiteral("NSLocation"), 72.0}, {QStringLiteral("NSType"), 1}});
-        const qsizetype style = a.object({QStringLiteral("NSMutableParagraphStyle"), QStringLiteral("NSParagraphStyle")},
-                                         {{QStringLiteral("NSAlignment"), 2},
-                                          {QStringLiteral("NSTabStops"), HandArchive::uid(a.array({tab}))}});
-        const qsizetype plainStyle = a.object({QStringLiteral("NSParagraphStyle")}, {{QStringLiteral("NSAlignment"), 1}});
+        const qsizetype style =
+            a.object({QStringLiteral("NSMutableParagraphStyle"), QStringLiteral("NSParagraphStyle")},
+                     {{QStringLiteral("NSAlignment"), 2},
+                      {QStringLiteral("NSTabStops"), HandArchive::uid(a.array({tab}))}});
+        const qsizetype plainStyle =
+            a.object({QStringLiteral("NSParagraphStyle")}, {{QStringLiteral("NSAlignment"), 1}});
         const qsizetype styleKey = a.add(QStringLiteral("NSParagraphStyle"));
         const qsizetype utf8 = a.object({QStringLiteral("NSMutableString"), QStringLiteral("NSString")},
                                         {{QStringLiteral("NS.bytes"), QByteArray("ab\xc3\xa9")}});
-        const qsizetype runs = a.array({a.dictionary({{styleKey, style}}), a.dictionary({{styleKey, plainStyle}})});
+        const qsizetype runs =
+            a.array({a.dictionary({{styleKey, style}}), a.dictionary({{styleKey, plainStyle}})});
         const qsizetype table = a.object({QStringLiteral("NSMutableData"), QStringLiteral("NSData")},
                                          {{QStringLiteral("NS.data"), QByteArray("\x02\x00\x01\x01", 4)}});
-        const qsizetype second = a.object({QStringLiteral("NSTextStorage"), QStringLiteral("NSMutableAttributedString"),
-                                           QStringLiteral("NSAttributedString")},
-                                          {{QStringLiteral("NSString"), HandArchive::uid(utf8)},
-                                           {QStringLiteral("NSAttributes"), HandArchive::uid(runs)},
-                                           {QStringLiteral("NSAttributeInfo"), HandArchive::uid(table)}});
+        const qsizetype second =
+            a.object({QStringLiteral("NSTextStorage"), QStringLiteral("NSMutableAttributedString"),
+                      QStringLiteral("NSAttributedString")},
+                     {{QStringLiteral("NSString"), HandArchive::uid(utf8)},
+                      {QStringLiteral("NSAttributes"), HandArchive::uid(runs)},
+                      {QStringLiteral("NSAttributeInfo"), HandArchive::uid(table)}});
         const auto two = KeyedArchive::decodeAttributedString(a.xml(second));
         QVERIFY(two);
         QCOMPARE(two->string(), QStringLiteral("ab\u00e9"));
@@ -328,27 +343,34 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSizeF>("size");
         const QByteArray tiff("II*\0fake tiff", 13), pdf("%PDF-1.4 fake");
-        QTest::newRow("ours, bitmap") << KeyedArchive::encodeImage({sw::KeyedImage::Bitmap, tiff, QSizeF(20, 10)})
-                                      << int(sw::KeyedImage::Bitmap) << tiff << QSizeF(20, 10);
+        QTest::newRow("ours, bitmap")
+            << KeyedArchive::encodeImage({sw::KeyedImage::Bitmap, tiff, QSizeF(20, 10)})
+            << int(sw::KeyedImage::Bitmap) << tiff << QSizeF(20, 10);
         QTest::newRow("ours, PDF") << KeyedArchive::encodeImage({sw::KeyedImage::Pdf, pdf, QSizeF()})
                                    << int(sw::KeyedImage::Pdf) << pdf << QSizeF();
         {
             // Representations listed directly, the PDF one preferred.
             HandArchive a;
-            const qsizetype bitmap = a.object({QStringLiteral("NSBitmapImageRep"), QStringLiteral("NSImageRep")},
-                                              {{QStringLiteral("NSTIFFRepresentation"), HandArchive::uid(a.add(tiff))}});
-            const qsizetype vector = a.object({QStringLiteral("NSPDFImageRep"), QStringLiteral("NSImageRep")},
-                                              {{QStringLiteral("NSPDFRepresentation"), HandArchive::uid(a.add(pdf))}});
-            const qsizetype root = a.object({QStringLiteral("NSImage")},
-                                            {{QStringLiteral("NSReps"), HandArchive::uid(a.array({bitmap, vector}))},
-                                             {QStringLiteral("NSSize"), HandArchive::uid(a.add(QStringLiteral("{100, 50.5}")))}});
-            QTest::newRow("representations listed") << a.binary(root) << int(sw::KeyedImage::Pdf) << pdf << QSizeF(100, 50.5);
+            const qsizetype bitmap =
+                a.object({QStringLiteral("NSBitmapImageRep"), QStringLiteral("NSImageRep")},
+                         {{QStringLiteral("NSTIFFRepresentation"), HandArchive::uid(a.add(tiff))}});
+            const qsizetype vector =
+                a.object({QStringLiteral("NSPDFImageRep"), QStringLiteral("NSImageRep")},
+                         {{QStringLiteral("NSPDFRepresentation"), HandArchive::uid(a.add(pdf))}});
+            const qsizetype root = a.object(
+                {QStringLiteral("NSImage")},
+                {{QStringLiteral("NSReps"), HandArchive::uid(a.array({bitmap, vector}))},
+                 {QStringLiteral("NSSize"), HandArchive::uid(a.add(QStringLiteral("{100, 50.5}")))}});
+            QTest::newRow("representations listed")
+                << a.binary(root) << int(sw::KeyedImage::Pdf) << pdf << QSizeF(100, 50.5);
         }
         {
             // The TIFF data kept on the image itself.
             HandArchive a;
-            const qsizetype root = a.object({QStringLiteral("NSImage")}, {{QStringLiteral("NSTIFFRepresentation"), tiff}});
-            QTest::newRow("data on the image") << a.binary(root) << int(sw::KeyedImage::Bitmap) << tiff << QSizeF();
+            const qsizetype root =
+                a.object({QStringLiteral("NSImage")}, {{QStringLiteral("NSTIFFRepresentation"), tiff}});
+            QTest::newRow("data on the image")
+                << a.binary(root) << int(sw::KeyedImage::Bitmap) << tiff << QSizeF();
         }
     }
     void pictures()
@@ -397,11 +419,12 @@ private slots:
             HandArchive a;
             const qsizetype text = a.add(QStringLiteral("abc"));
             const qsizetype runs = a.array({a.dictionary({})});
-            const qsizetype root = a.object({QStringLiteral("NSAttributedString")},
-                                            {{QStringLiteral("NSString"), HandArchive::uid(text)},
-                                             {QStringLiteral("NSAttributes"), HandArchive::uid(runs)},
-                                             {QStringLiteral("NSAttributeInfo"),
-                                              QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x7f\x00", 12)}});
+            const qsizetype root =
+                a.object({QStringLiteral("NSAttributedString")},
+                         {{QStringLiteral("NSString"), HandArchive::uid(text)},
+                          {QStringLiteral("NSAttributes"), HandArchive::uid(runs)},
+                          {QStringLiteral("NSAttributeInfo"),
+                           QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x7f\x00", 12)}});
             QTest::newRow("run length overflowing") << a.binary(root);
         }
         {
@@ -409,8 +432,9 @@ private slots:
             HandArchive a;
             const qsizetype text = a.add(QStringLiteral("abc"));
             const qsizetype list = a.array({});
-            a.at(list) = QVariantMap{{QStringLiteral("$class"), a.at(list).toMap().value(QStringLiteral("$class"))},
-                                     {QStringLiteral("NS.objects"), QVariantList{HandArchive::uid(list)}}};
+            a.at(list) =
+                QVariantMap{{QStringLiteral("$class"), a.at(list).toMap().value(QStringLiteral("$class"))},
+                            {QStringLiteral("NS.objects"), QVariantList{HandArchive::uid(list)}}};
             const qsizetype root = a.object({QStringLiteral("NSAttributedString")},
                                             {{QStringLiteral("NSString"), HandArchive::uid(text)},
                                              {QStringLiteral("NSAttributes"), HandArchive::uid(list)},
@@ -426,7 +450,8 @@ private slots:
         }
         {
             HandArchive a;
-            const qsizetype root = a.object({QStringLiteral("NSEvilString")}, {{QStringLiteral("NSString"), QStringLiteral("x")}});
+            const qsizetype root = a.object({QStringLiteral("NSEvilString")},
+                                            {{QStringLiteral("NSString"), QStringLiteral("x")}});
             QTest::newRow("unknown class") << a.binary(root);
         }
         {
@@ -456,11 +481,12 @@ private slots:
         a.at(cyclic) = record;
         const qsizetype evil = a.object({QStringLiteral("NSEvil")}, {{QStringLiteral("NSPayload"), 1}});
         const qsizetype attributes = a.dictionary({{a.add(QStringLiteral("NSColor")), cyclic},
-                                                    {a.add(QStringLiteral("NSEvilAttribute")), evil},
-                                                    {a.add(QStringLiteral("NSKern")), a.add(1.5)}});
-        const qsizetype root = a.object({QStringLiteral("NSAttributedString")},
-                                        {{QStringLiteral("NSString"), HandArchive::uid(a.add(QStringLiteral("ok")))},
-                                         {QStringLiteral("NSAttributes"), HandArchive::uid(attributes)}});
+                                                   {a.add(QStringLiteral("NSEvilAttribute")), evil},
+                                                   {a.add(QStringLiteral("NSKern")), a.add(1.5)}});
+        const qsizetype root =
+            a.object({QStringLiteral("NSAttributedString")},
+                     {{QStringLiteral("NSString"), HandArchive::uid(a.add(QStringLiteral("ok")))},
+                      {QStringLiteral("NSAttributes"), HandArchive::uid(attributes)}});
         const auto decoded = KeyedArchive::decodeAttributedString(a.binary(root));
         QVERIFY(decoded);
         QCOMPARE(decoded->string(), QStringLiteral("ok"));
@@ -479,8 +505,9 @@ private slots:
             keys.append(HandArchive::uid(key));
             values.append(HandArchive::uid(value));
         }
-        const qsizetype classRecord = a.add(QVariantMap{{QStringLiteral("$classname"), QStringLiteral("NSDictionary")},
-                                                        {QStringLiteral("$classes"), QStringList{QStringLiteral("NSDictionary")}}});
+        const qsizetype classRecord =
+            a.add(QVariantMap{{QStringLiteral("$classname"), QStringLiteral("NSDictionary")},
+                              {QStringLiteral("$classes"), QStringList{QStringLiteral("NSDictionary")}}});
         QList<qsizetype> dictionaries;
         for (int i = 0; i < 90; ++i)
             dictionaries.append(a.add(QVariantMap{{QStringLiteral("$class"), HandArchive::uid(classRecord)},
@@ -489,10 +516,11 @@ private slots:
         QByteArray table;
         for (int i = 0; i < 90; ++i)
             table += QByteArray(1, '\x01') + char(i);
-        const qsizetype root = a.object({QStringLiteral("NSAttributedString")},
-                                        {{QStringLiteral("NSString"), HandArchive::uid(a.add(QString(90, u'x')))},
-                                         {QStringLiteral("NSAttributes"), HandArchive::uid(a.array(dictionaries))},
-                                         {QStringLiteral("NSAttributeInfo"), table}});
+        const qsizetype root =
+            a.object({QStringLiteral("NSAttributedString")},
+                     {{QStringLiteral("NSString"), HandArchive::uid(a.add(QString(90, u'x')))},
+                      {QStringLiteral("NSAttributes"), HandArchive::uid(a.array(dictionaries))},
+                      {QStringLiteral("NSAttributeInfo"), table}});
         QVERIFY(!KeyedArchive::decodeAttributedString(a.binary(root)));
     }
 };

@@ -75,7 +75,8 @@ private slots:
         QCOMPARE(f.layout->extraLineFragmentUsedRect().width(), 10.0); // padding + nothing + padding
         // The end of the text stands on the extra line.
         QCOMPARE(f.layout->lineFragmentRectForCharacter(text.size()), rect);
-        QCOMPARE(f.layout->lineFragmentUsedRectForCharacter(text.size()), f.layout->extraLineFragmentUsedRect());
+        QCOMPARE(f.layout->lineFragmentUsedRectForCharacter(text.size()),
+                 f.layout->extraLineFragmentUsedRect());
         QCOMPARE(f.layout->characterRangeForTextContainer(f.container()), TextRange(0, int(text.size())));
     }
 
@@ -83,7 +84,8 @@ private slots:
     {
         Flow f = flow(storage(QString()), {QSizeF(300, 300)});
         f.layout->setDefaultAttributes(attributes(24));
-        const qreal expected = sw::LayoutManager::defaultLineHeightForFont(sw::Font(QStringLiteral("DejaVuSans"), 24));
+        const qreal expected =
+            sw::LayoutManager::defaultLineHeightForFont(sw::Font(QStringLiteral("DejaVuSans"), 24));
         QVERIFY(qAbs(f.layout->extraLineFragmentRect().height() - expected) < 0.01);
     }
 
@@ -112,7 +114,8 @@ private slots:
         sw::TextContainer fourth(QSizeF(400, 1000));
         f.layout->addTextContainer(&fourth);
         QVERIFY(!f.layout->hasOverflow());
-        QCOMPARE(f.layout->characterRangeForTextContainer(&fourth), TextRange::fromTo(previous.end(), int(sampleText().size())));
+        QCOMPARE(f.layout->characterRangeForTextContainer(&fourth),
+                 TextRange::fromTo(previous.end(), int(sampleText().size())));
         // A container put in front takes the start of the text.
         sw::TextContainer front(QSizeF(150, 20));
         f.layout->insertTextContainer(&front, 0);
@@ -147,7 +150,8 @@ private slots:
         f.storage->replaceCharacters(TextRange(0, 3), QStringLiteral("1"));
         QCOMPARE(f.lines(), (QStringList{QStringLiteral("1 two three\n"), QStringLiteral("four")}));
         f.container()->setSize(QSizeF(40, 100));
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("1 two "), QStringLiteral("three\n"), QStringLiteral("four")}));
+        QCOMPARE(f.lines(),
+                 (QStringList{QStringLiteral("1 two "), QStringLiteral("three\n"), QStringLiteral("four")}));
     }
 
     void paragraphSpacing()
@@ -241,7 +245,8 @@ private slots:
         Flow spaced = flow(storage(QStringLiteral("AVAVAV"), kerned), {QSizeF(1000, 100)});
         const qreal plainWidth = plain.layout->lineFragments().at(0).usedRect.width();
         const qreal spacedWidth = spaced.layout->lineFragments().at(0).usedRect.width();
-        QVERIFY2(qAbs(spacedWidth - plainWidth - 12) < 0.01, qPrintable(QStringLiteral("%1 %2").arg(plainWidth).arg(spacedWidth)));
+        QVERIFY2(qAbs(spacedWidth - plainWidth - 12) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2").arg(plainWidth).arg(spacedWidth)));
         // The font's own pair kerning stays on: AV is narrower than A plus V.
         Flow a = flow(storage(QStringLiteral("A")), {QSizeF(1000, 100)});
         Flow v = flow(storage(QStringLiteral("V")), {QSizeF(1000, 100)});

@@ -68,7 +68,8 @@ qreal inkTop(const QImage& image, qreal dpi, qreal left, qreal right)
 
 // The text drawn into a PDF page of the container's size, at the writer's
 // resolution; the words pdftotext finds, with their boxes in points.
-struct PdfWord {
+struct PdfWord
+{
     QString text;
     QRectF box;
 };
@@ -94,7 +95,7 @@ QList<PdfWord> pdfWords(Flow& f, const QString& folder)
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         words << PdfWord{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
     }
     return words;
 }
@@ -129,8 +130,11 @@ private slots:
             // Side bearings and antialiasing aside, ink spans the natural width.
             QVERIFY2(qAbs(left - (line.usedRect.left() + kPadding)) < 2.5 &&
                          qAbs(right - (line.usedRect.right() - kPadding)) < 2.5,
-                     qPrintable(QStringLiteral("ink %1..%2, used %3..%4").arg(left).arg(right)
-                                    .arg(line.usedRect.left()).arg(line.usedRect.right())));
+                     qPrintable(QStringLiteral("ink %1..%2, used %3..%4")
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(line.usedRect.left())
+                                    .arg(line.usedRect.right())));
         }
         // Nothing below the last line.
         QCOMPARE(inkColumns(image, dpi, lines.last().rect.bottom() + 1, 400).first, -1.0);
@@ -185,7 +189,8 @@ private slots:
         };
         const qreal plainWidth = extent(plain);
         QVERIFY(plainWidth > 50);
-        QVERIFY2(qAbs(extent(spaced) - plainWidth - expectedGrowth) < 0.5, qPrintable(QString::number(plainWidth)));
+        QVERIFY2(qAbs(extent(spaced) - plainWidth - expectedGrowth) < 0.5,
+                 qPrintable(QString::number(plainWidth)));
     }
 
     void raisedRunDrawnHigher()
@@ -198,7 +203,8 @@ private slots:
         const QRectF raisedPart = f.layout->boundingRectForCharacterRange(TextRange(5, 4), f.container());
         const qreal plainTop = inkTop(image, 300, plainPart.left(), plainPart.right());
         const qreal raisedTop = inkTop(image, 300, raisedPart.left(), raisedPart.right());
-        QVERIFY2(qAbs(plainTop - raisedTop - 5) < 0.3, qPrintable(QStringLiteral("%1 %2").arg(plainTop).arg(raisedTop)));
+        QVERIFY2(qAbs(plainTop - raisedTop - 5) < 0.3,
+                 qPrintable(QStringLiteral("%1 %2").arg(plainTop).arg(raisedTop)));
         // The line grew above: the raised x-height still lies inside it.
         QVERIFY(raisedTop >= f.layout->lineFragments().first().rect.top());
     }
@@ -266,7 +272,8 @@ private slots:
             }
         }
         // A thin line below the baseline, inside the line.
-        QVERIFY2((top + bottom + 1) / 2.0 > line.baseline + 0.5, qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(line.baseline)));
+        QVERIFY2((top + bottom + 1) / 2.0 > line.baseline + 0.5,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(line.baseline)));
         QVERIFY(bottom - top < 4 && bottom < line.rect.bottom());
         QVERIFY(qAbs(left - letters.left()) <= 1);
         QVERIFY(qAbs(right + 1 - letters.right()) <= 1);

@@ -24,7 +24,8 @@ namespace {
 
 const char* const kReportVariable = "SW_LAYOUT_UNITS_REPORT";
 
-struct Report {
+struct Report
+{
     qreal screenDpi = 0;
     qreal layoutDpi = 0;
     qreal lineHeight = 0;
@@ -71,7 +72,8 @@ private slots:
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config);
         environment.insert(QString::fromLatin1(kReportVariable), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
@@ -79,7 +81,8 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("LAYOUT screen=(\\S+) layout=(\\S+) height=(\\S+) width=(\\S+)"))
+            QRegularExpression(
+                QStringLiteral("LAYOUT screen=(\\S+) layout=(\\S+) height=(\\S+) width=(\\S+)"))
                 .match(output);
         QVERIFY2(match.hasMatch(), qPrintable(output + QString::fromUtf8(child.readAllStandardError())));
 
@@ -100,8 +103,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty(kReportVariable))
             QSKIP("run by sameLayoutAtEveryLogicalDpi in a process of its own");
         const Report report = measure();
-        std::printf("LAYOUT screen=%.4f layout=%.4f height=%.6f width=%.6f\n", report.screenDpi, report.layoutDpi,
-                    report.lineHeight, report.width);
+        std::printf("LAYOUT screen=%.4f layout=%.4f height=%.6f width=%.6f\n", report.screenDpi,
+                    report.layoutDpi, report.lineHeight, report.width);
         std::fflush(stdout);
     }
 

@@ -1,6 +1,6 @@
 // Notification centre: matching by name and sender, removal, re-entrant delivery.
-#include "platform/NotificationCenter.h"
 #include "TestSupport.h"
+#include "platform/NotificationCenter.h"
 
 #include <QObject>
 #include <memory>
@@ -10,14 +10,17 @@ const QString kSelection = QStringLiteral("Change Selection Notification");
 const QString kPageCount = QStringLiteral("Page Count Changed");
 
 // A sender seen through two different base-class pointers.
-struct Interface {
+struct Interface
+{
     virtual ~Interface() = default;
 };
-struct Other {
+struct Other
+{
     virtual ~Other() = default;
     int padding = 0;
 };
-struct Canvas : Other, Interface {
+struct Canvas : Other, Interface
+{
 };
 } // namespace
 
@@ -40,8 +43,8 @@ private slots:
         QTest::newRow("any sender") << kSelection << 0 << kSelection << 2 << true;
         QTest::newRow("any sender, none posted") << kSelection << 0 << kSelection << 0 << true;
         QTest::newRow("other name") << kSelection << 0 << kPageCount << 1 << false;
-        QTest::newRow("name is exact") << kSelection << 0 << QStringLiteral("change selection notification") << 0
-                                       << false;
+        QTest::newRow("name is exact")
+            << kSelection << 0 << QStringLiteral("change selection notification") << 0 << false;
         QTest::newRow("any name, its sender") << QString() << 1 << kPageCount << 1 << true;
         QTest::newRow("any name, other sender") << QString() << 1 << kPageCount << 2 << false;
         QTest::newRow("everything") << QString() << 0 << kPageCount << 0 << true;
@@ -87,8 +90,10 @@ private slots:
         center.addObserver(this, QString(), nullptr, [&](const sw::Notification& n) { received = n; });
         center.post(QStringLiteral("end editing"), this, {{QStringLiteral("NSTextMovement"), 17}});
         QCOMPARE(received.userInfo.value(QStringLiteral("NSTextMovement")).toInt(), 17);
-        center.post(sw::Notification{QStringLiteral("ImageHasLoadedFromInternet"), nullptr,
-                                     QStringLiteral("http://example.org/a.png"), {}});
+        center.post(sw::Notification{QStringLiteral("ImageHasLoadedFromInternet"),
+                                     nullptr,
+                                     QStringLiteral("http://example.org/a.png"),
+                                     {}});
         QCOMPARE(received.objectValue.toString(), QStringLiteral("http://example.org/a.png"));
     }
 
@@ -97,7 +102,8 @@ private slots:
         sw::NotificationCenter center;
         QList<int> order;
         for (int i = 0; i < 5; ++i)
-            center.addObserver(this, kSelection, nullptr, [&order, i](const sw::Notification&) { order << i; });
+            center.addObserver(this, kSelection, nullptr,
+                               [&order, i](const sw::Notification&) { order << i; });
         center.post(kSelection);
         QCOMPARE(order, (QList<int>{0, 1, 2, 3, 4}));
     }
@@ -192,11 +198,18 @@ private slots:
                     return;
                 acted = true;
                 switch (action) {
-                case 0: center.removeObserver(tokens[1]); break;
-                case 1: center.removeObserver(tokens[2]); break;
-                case 2: center.removeObserver(&owners[0]); break;
+                case 0:
+                    center.removeObserver(tokens[1]);
+                    break;
+                case 1:
+                    center.removeObserver(tokens[2]);
+                    break;
+                case 2:
+                    center.removeObserver(&owners[0]);
+                    break;
                 case 3:
-                    center.addObserver(this, kSelection, nullptr, [&](const sw::Notification&) { heard << 9; });
+                    center.addObserver(this, kSelection, nullptr,
+                                       [&](const sw::Notification&) { heard << 9; });
                     break;
                 case 4:
                     for (auto& owner : owners)

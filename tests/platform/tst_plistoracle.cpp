@@ -1,8 +1,8 @@
 // Property lists against an independent implementation (libplist): what we write it reads
 // to the same structure, and what it writes, XML and binary, we read.
-#include "platform/PropertyList.h"
 #include "PlistTestSupport.h"
 #include "TestSupport.h"
+#include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <cstdlib>
@@ -16,7 +16,8 @@ namespace PropertyList = sw::PropertyList;
 
 namespace {
 
-struct PlistFree {
+struct PlistFree
+{
     void operator()(plist_t node) const { plist_free(node); }
 };
 using Node = std::unique_ptr<void, PlistFree>;
@@ -171,25 +172,27 @@ private slots:
     void agreesWithLibplist_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("strings") << QVariant(QVariantList{QString(QLatin1String("")), QStringLiteral("plain"),
-                                                          QStringLiteral("Grüße 日本語 🎵"),
-                                                          QStringLiteral("a & b < c > d \"q\" 'a'"),
-                                                          QStringLiteral("  spaced\nlines  ")});
-        QTest::newRow("integers") << QVariant(QVariantList{qlonglong(0), qlonglong(255), qlonglong(256), qlonglong(65536),
-                                                           qlonglong(1) << 40, qlonglong(-5),
-                                                           std::numeric_limits<qlonglong>::max(),
-                                                           std::numeric_limits<qlonglong>::min()});
+        QTest::newRow("strings") << QVariant(QVariantList{
+            QString(QLatin1String("")), QStringLiteral("plain"), QStringLiteral("Grüße 日本語 🎵"),
+            QStringLiteral("a & b < c > d \"q\" 'a'"), QStringLiteral("  spaced\nlines  ")});
+        QTest::newRow("integers") << QVariant(QVariantList{
+            qlonglong(0), qlonglong(255), qlonglong(256), qlonglong(65536), qlonglong(1) << 40, qlonglong(-5),
+            std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min()});
         QTest::newRow("reals") << QVariant(QVariantList{0.5, -1234.75, 1e100, 3.0});
         QTest::newRow("booleans") << QVariant(QVariantList{true, false});
-        QTest::newRow("dates") << QVariant(QVariantList{utc(2001, 1, 1), utc(1999, 12, 31, 23, 59, 59), utc(2033, 5, 18, 3, 33, 20)});
+        QTest::newRow("dates") << QVariant(
+            QVariantList{utc(2001, 1, 1), utc(1999, 12, 31, 23, 59, 59), utc(2033, 5, 18, 3, 33, 20)});
         QTest::newRow("data") << QVariant(QVariantList{QByteArray("\0\1\2\xff", 4), QByteArray(200, 'z')});
-        QTest::newRow("UIDs") << QVariant(plistDict({{QStringLiteral("a"), QVariant::fromValue(sw::PlistUid{0})},
-                                                     {QStringLiteral("b"), QVariant::fromValue(sw::PlistUid{300})},
-                                                     {QStringLiteral("c"), QVariant::fromValue(sw::PlistUid{70000})}}));
+        QTest::newRow("UIDs") << QVariant(
+            plistDict({{QStringLiteral("a"), QVariant::fromValue(sw::PlistUid{0})},
+                       {QStringLiteral("b"), QVariant::fromValue(sw::PlistUid{300})},
+                       {QStringLiteral("c"), QVariant::fromValue(sw::PlistUid{70000})}}));
         QTest::newRow("nested") << QVariant(plistDict(
-            {{QStringLiteral("Tracks"), plistDict({{QStringLiteral("12"), plistDict({{QStringLiteral("Name"), QStringLiteral("Ä & Ö")},
-                                                                                     {QStringLiteral("Track ID"), qlonglong(12)}})}})},
-             {QStringLiteral("Playlists"), QVariantList{QVariantMap(), QVariantList(), QVariantList{QVariantList{true}}}},
+            {{QStringLiteral("Tracks"),
+              plistDict({{QStringLiteral("12"), plistDict({{QStringLiteral("Name"), QStringLiteral("Ä & Ö")},
+                                                           {QStringLiteral("Track ID"), qlonglong(12)}})}})},
+             {QStringLiteral("Playlists"),
+              QVariantList{QVariantMap(), QVariantList(), QVariantList{QVariantList{true}}}},
              {QStringLiteral("Schlüssel"), QStringLiteral("value")}}));
     }
     void agreesWithLibplist()

@@ -1,10 +1,10 @@
 // The event interface of the XML reader: the order of events, skipping a subtree, and a
 // handler stopping the read.
+#include "PlistTestSupport.h"
+#include "TestSupport.h"
 #include "platform/PlistTreeBuilder.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
-#include "PlistTestSupport.h"
-#include "TestSupport.h"
 
 #include <QDateTime>
 
@@ -34,12 +34,18 @@ public:
         if (!abortAt.isEmpty() && utf8 == abortAt)
             abort(QStringLiteral("stopped at %1").arg(QString::fromUtf8(utf8)));
     }
-    void data(QByteArrayView bytes) override { events << QStringLiteral("d:") + QString::fromLatin1(bytes.toByteArray().toHex()); }
+    void data(QByteArrayView bytes) override
+    {
+        events << QStringLiteral("d:") + QString::fromLatin1(bytes.toByteArray().toHex());
+    }
     void date(const QDateTime& utc) override { events << QStringLiteral("t:") + utc.toString(Qt::ISODate); }
     void integer(qint64 value) override { events << QStringLiteral("i:%1").arg(value); }
     void unsignedInteger(quint64 value) override { events << QStringLiteral("u:%1").arg(value); }
     void real(double value) override { events << QStringLiteral("r:%1").arg(value); }
-    void boolean(bool value) override { events << (value ? QStringLiteral("true") : QStringLiteral("false")); }
+    void boolean(bool value) override
+    {
+        events << (value ? QStringLiteral("true") : QStringLiteral("false"));
+    }
 
 private:
     bool open(const QString& token)
@@ -71,12 +77,15 @@ private slots:
                           "<integer>18446744073709551615</integer><real>0.5</real><true/><false/>"
                           "<date>2001-01-01T00:00:00Z</date><data>AP8=</data></array></dict></plist>")
             << QByteArray()
-            << QStringLiteral("{ k:a [ s:x i:-1 u:18446744073709551615 r:0.5 true false t:2001-01-01T00:00:00Z d:00ff ] }");
+            << QStringLiteral("{ k:a [ s:x i:-1 u:18446744073709551615 r:0.5 true false "
+                              "t:2001-01-01T00:00:00Z d:00ff ] }");
         QTest::newRow("empty containers report begin and end")
-            << QByteArray("<array><dict/><array></array></array>") << QByteArray() << QStringLiteral("[ { } [ ] ]");
+            << QByteArray("<array><dict/><array></array></array>") << QByteArray()
+            << QStringLiteral("[ { } [ ] ]");
         QTest::newRow("skipped dictionary")
-            << QByteArray("<dict><key>Tracks</key><dict><key>1</key><dict><key>Name</key><string>n</string></dict>"
-                          "</dict><key>Playlists</key><array><string>p</string></array></dict>")
+            << QByteArray(
+                   "<dict><key>Tracks</key><dict><key>1</key><dict><key>Name</key><string>n</string></dict>"
+                   "</dict><key>Playlists</key><array><string>p</string></array></dict>")
             << QByteArray("Tracks") << QStringLiteral("{ k:Tracks {skipped k:Playlists [ s:p ] }");
         QTest::newRow("skipped array with nested arrays")
             << QByteArray("<dict><key>a</key><array><array><array/></array><integer>1</integer></array>"
@@ -104,13 +113,15 @@ private slots:
         Recorder recorder;
         recorder.skipKey = "a";
         sw::PropertyList::Error error;
-        QVERIFY(!sw::PlistXmlReader::read("<dict><key>a</key><array><string>x</array></dict>", recorder, &error));
+        QVERIFY(
+            !sw::PlistXmlReader::read("<dict><key>a</key><array><string>x</array></dict>", recorder, &error));
         QCOMPARE(error.message, QStringLiteral("expected </string>"));
     }
 
     void handlerAborts()
     {
-        const QByteArray xml = "<array><string>one</string><string>two</string><string>three</string></array>";
+        const QByteArray xml =
+            "<array><string>one</string><string>two</string><string>three</string></array>";
         Recorder recorder;
         recorder.abortAt = "two";
         sw::PropertyList::Error error;
@@ -153,8 +164,10 @@ private slots:
                     builder.integer(value);
             }
         } picker;
-        QVERIFY(sw::PlistXmlReader::read("<dict><key>x</key><dict><key>n</key><integer>3</integer></dict></dict>", picker));
-        SW_COMPARE_PLIST(picker.builder.takeResult(), QVariant(sw::test::plistDict({{QStringLiteral("n"), qlonglong(3)}})));
+        QVERIFY(sw::PlistXmlReader::read(
+            "<dict><key>x</key><dict><key>n</key><integer>3</integer></dict></dict>", picker));
+        SW_COMPARE_PLIST(picker.builder.takeResult(),
+                         QVariant(sw::test::plistDict({{QStringLiteral("n"), qlonglong(3)}})));
     }
 };
 

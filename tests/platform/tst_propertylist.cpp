@@ -1,9 +1,9 @@
 // Property lists: round trips through both forms, the XML the writer produces, what the
 // readers accept and what they refuse. Numbers must not follow the locale:
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE
-#include "platform/PropertyList.h"
 #include "PlistTestSupport.h"
 #include "TestSupport.h"
+#include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -96,12 +96,17 @@ private slots:
         QTest::newRow("empty dict") << QVariant(QVariantMap()) << QVariant();
         QTest::newRow("empty array") << QVariant(QVariantList()) << QVariant();
         QTest::newRow("empty string") << QVariant(QString(QLatin1String(""))) << QVariant();
-        QTest::newRow("non-ASCII string") << QVariant(QStringLiteral("Grüße — 日本語 🎵 Ünïcödé")) << QVariant();
-        QTest::newRow("markup characters") << QVariant(QStringLiteral("a & b < c > d \"e\" 'f' ]]> &amp;")) << QVariant();
-        QTest::newRow("control characters")
-            << QVariant(QStringLiteral("tab\tline\ncr\rbell\x07" "esc\x1b" "del\x7f")) << QVariant();
+        QTest::newRow("non-ASCII string")
+            << QVariant(QStringLiteral("Grüße — 日本語 🎵 Ünïcödé")) << QVariant();
+        QTest::newRow("markup characters")
+            << QVariant(QStringLiteral("a & b < c > d \"e\" 'f' ]]> &amp;")) << QVariant();
+        QTest::newRow("control characters") << QVariant(QStringLiteral("tab\tline\ncr\rbell\x07"
+                                                                       "esc\x1b"
+                                                                       "del\x7f"))
+                                            << QVariant();
         QTest::newRow("NUL inside") << QVariant(QString(QStringLiteral("a%1b")).arg(QChar(0))) << QVariant();
-        QTest::newRow("leading and trailing spaces") << QVariant(QStringLiteral("  \n spaced \t ")) << QVariant();
+        QTest::newRow("leading and trailing spaces")
+            << QVariant(QStringLiteral("  \n spaced \t ")) << QVariant();
         QTest::newRow("long string") << QVariant(QString(70000, QLatin1Char('x'))) << QVariant();
 
         QTest::newRow("zero") << QVariant(qlonglong(0)) << QVariant();
@@ -138,7 +143,8 @@ private slots:
         QTest::newRow("leap day") << QVariant(utc(2024, 2, 29, 12, 30, 5)) << QVariant();
         QTest::newRow("far future") << QVariant(utc(9999, 12, 31, 23, 59, 59)) << QVariant();
         QTest::newRow("year 1") << QVariant(utc(1, 1, 1)) << QVariant();
-        QTest::newRow("local time") << QVariant(QDateTime(QDate(2010, 6, 1), QTime(12, 0), Qt::OffsetFromUTC, 7200))
+        QTest::newRow("local time") << QVariant(QDateTime(QDate(2010, 6, 1), QTime(12, 0), Qt::OffsetFromUTC,
+                                                          7200))
                                     << QVariant(utc(2010, 6, 1, 10));
 
         QTest::newRow("empty data") << QVariant(QByteArray()) << QVariant();
@@ -157,25 +163,29 @@ private slots:
         hash.insert(QStringLiteral("zeta"), 1);
         hash.insert(QStringLiteral("alpha"), true);
         QTest::newRow("hash") << QVariant(hash)
-                              << QVariant(plistDict({{QStringLiteral("alpha"), true}, {QStringLiteral("zeta"), qlonglong(1)}}));
+                              << QVariant(plistDict({{QStringLiteral("alpha"), true},
+                                                     {QStringLiteral("zeta"), qlonglong(1)}}));
 
         const QVariantMap archive = plistDict({
             {QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
             {QStringLiteral("$version"), qlonglong(100000)},
             {QStringLiteral("$top"), plistDict({{QStringLiteral("root"), uid(1)}})},
             {QStringLiteral("$objects"),
-             QVariantList{QStringLiteral("$null"),
-                          plistDict({{QStringLiteral("$class"), uid(2)}, {QStringLiteral("NSRGB"), QByteArray("0 0 1")}}),
-                          plistDict({{QStringLiteral("$classname"), QStringLiteral("NSColor")},
-                                     {QStringLiteral("$classes"),
-                                      QVariantList{QStringLiteral("NSColor"), QStringLiteral("NSObject")}}})}},
+             QVariantList{
+                 QStringLiteral("$null"),
+                 plistDict(
+                     {{QStringLiteral("$class"), uid(2)}, {QStringLiteral("NSRGB"), QByteArray("0 0 1")}}),
+                 plistDict({{QStringLiteral("$classname"), QStringLiteral("NSColor")},
+                            {QStringLiteral("$classes"),
+                             QVariantList{QStringLiteral("NSColor"), QStringLiteral("NSObject")}}})}},
         });
         QTest::newRow("keyed archive") << QVariant(archive) << QVariant();
         QTest::newRow("nested containers")
-            << QVariant(plistDict({{QString(), QVariantList{QVariantList{}, QVariantMap{}, QVariantList{qlonglong(1)}}},
-                                   {QStringLiteral("Ärger"), plistDict({{QStringLiteral("x"), 2.5}})},
-                                   {QStringLiteral("a&b<c>"), QStringLiteral("same value")},
-                                   {QStringLiteral("dup"), QStringLiteral("same value")}}))
+            << QVariant(plistDict(
+                   {{QString(), QVariantList{QVariantList{}, QVariantMap{}, QVariantList{qlonglong(1)}}},
+                    {QStringLiteral("Ärger"), plistDict({{QStringLiteral("x"), 2.5}})},
+                    {QStringLiteral("a&b<c>"), QStringLiteral("same value")},
+                    {QStringLiteral("dup"), QStringLiteral("same value")}}))
             << QVariant();
         QVariantList many;
         for (int i = 0; i < 300; ++i)
@@ -210,7 +220,8 @@ private slots:
         const QVariant read = *PropertyList::read(*PropertyList::writeBinary(date));
         SW_COMPARE_PLIST(read, date);
         // The XML text form holds whole seconds.
-        SW_COMPARE_PLIST(*PropertyList::read(PropertyList::writeXml(date)), QVariant(utc(2020, 5, 17, 8, 30, 1)));
+        SW_COMPARE_PLIST(*PropertyList::read(PropertyList::writeXml(date)),
+                         QVariant(utc(2020, 5, 17, 8, 30, 1)));
     }
 
     void xmlForm_data()
@@ -219,7 +230,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("dictionary in key order")
             << QVariant(plistDict({{QStringLiteral("b"), qlonglong(-3)}, {QStringLiteral("a"), true}}))
-            << QByteArray("<dict>\n\t<key>a</key>\n\t<true/>\n\t<key>b</key>\n\t<integer>-3</integer>\n</dict>\n");
+            << QByteArray(
+                   "<dict>\n\t<key>a</key>\n\t<true/>\n\t<key>b</key>\n\t<integer>-3</integer>\n</dict>\n");
         QTest::newRow("empty containers")
             << QVariant(QVariantList{QVariantMap(), QVariantList(), QString()})
             << QByteArray("<array>\n\t<dict/>\n\t<array/>\n\t<string></string>\n</array>\n");
@@ -228,10 +240,12 @@ private slots:
         QTest::newRow("NaN") << QVariant(std::nan("")) << QByteArray("<real>nan</real>\n");
         QTest::newRow("escaping") << QVariant(QStringLiteral("<a&b>\r\x01"))
                                   << QByteArray("<string>&lt;a&amp;b&gt;&#x0D;&#x01;</string>\n");
-        QTest::newRow("date") << QVariant(utc(2001, 1, 1)) << QByteArray("<date>2001-01-01T00:00:00Z</date>\n");
-        QTest::newRow("data in lines")
-            << QVariant(QByteArray(60, 'A'))
-            << QByteArray("<data>\nQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\nQUFBQUFBQUFB\n</data>\n");
+        QTest::newRow("date") << QVariant(utc(2001, 1, 1))
+                              << QByteArray("<date>2001-01-01T00:00:00Z</date>\n");
+        QTest::newRow("data in lines") << QVariant(QByteArray(60, 'A'))
+                                       << QByteArray("<data>"
+                                                     "\nQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQ"
+                                                     "UFBQUFBQUFBQUFB\nQUFBQUFBQUFB\n</data>\n");
         QTest::newRow("uid as CF$UID")
             << uid(7) << QByteArray("<dict>\n\t<key>CF$UID</key>\n\t<integer>7</integer>\n</dict>\n");
         QTest::newRow("unsigned") << QVariant(std::numeric_limits<qulonglong>::max())
@@ -252,8 +266,8 @@ private slots:
         QTest::newRow("nested QPoint")
             << QVariant(plistDict({{QStringLiteral("list"), QVariantList{1, QVariant(QPoint(1, 2))}}}))
             << QStringLiteral("cannot write a value of type QPoint at /list/1");
-        QTest::newRow("invalid date") << QVariant(QVariantList{QDateTime()})
-                                      << QStringLiteral("cannot write the date \"\" at /0");
+        QTest::newRow("invalid date")
+            << QVariant(QVariantList{QDateTime()}) << QStringLiteral("cannot write the date \"\" at /0");
         QVariant deep = QVariantList{};
         for (int i = 0; i < PropertyList::kMaxDepth; ++i)
             deep = QVariantList{deep};
@@ -288,37 +302,44 @@ private slots:
         QTest::newRow("self-closing forms")
             << xmlDocument("<array><string/><dict/><array/><true/><false/><data/></array>")
             << QVariant(QVariantList{QString(), QVariantMap(), QVariantList(), true, false, QByteArray()});
-        QTest::newRow("no prolog, no plist element") << QByteArray("<string>bare</string>") << QVariant(QStringLiteral("bare"));
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<plist><integer>5</integer></plist>")
-                                         << QVariant(qlonglong(5));
+        QTest::newRow("no prolog, no plist element")
+            << QByteArray("<string>bare</string>") << QVariant(QStringLiteral("bare"));
+        QTest::newRow("byte order mark")
+            << QByteArray("\xEF\xBB\xBF<plist><integer>5</integer></plist>") << QVariant(qlonglong(5));
         QTest::newRow("comments and instructions everywhere")
-            << QByteArray("<!-- a --><?xml version=\"1.0\"?><!-- b --><plist version='1.0'><!-- c --><dict><!-- d "
-                          "--><key>k<!-- e --></key><!-- f --><string>v<!--g-->w</string></dict><!-- h --></plist>"
-                          "<!-- i -->\n")
+            << QByteArray(
+                   "<!-- a --><?xml version=\"1.0\"?><!-- b --><plist version='1.0'><!-- c --><dict><!-- d "
+                   "--><key>k<!-- e --></key><!-- f --><string>v<!--g-->w</string></dict><!-- h --></plist>"
+                   "<!-- i -->\n")
             << QVariant(plistDict({{QStringLiteral("k"), QStringLiteral("vw")}}));
         QTest::newRow("CDATA") << xmlDocument("<string>a<![CDATA[<b>&amp;]]>c&amp;</string>")
                                << QVariant(QStringLiteral("a<b>&amp;c&"));
-        QTest::newRow("entities") << xmlDocument("<string>&lt;&gt;&amp;&quot;&apos;&#233;&#xE9;&#x1F3B5;</string>")
+        QTest::newRow("entities") << xmlDocument(
+                                         "<string>&lt;&gt;&amp;&quot;&apos;&#233;&#xE9;&#x1F3B5;</string>")
                                   << QVariant(QStringLiteral("<>&\"'éé🎵"));
-        QTest::newRow("key with entity")
-            << xmlDocument("<dict><key>R&amp;B</key><integer>1</integer></dict>")
-            << QVariant(plistDict({{QStringLiteral("R&B"), qlonglong(1)}}));
-        QTest::newRow("raw CR kept") << QByteArray("<string>a\r\nb</string>") << QVariant(QStringLiteral("a\r\nb"));
-        QTest::newRow("base64 with whitespace") << xmlDocument("<data>\n\tAAEC\n\tAw==\n</data>")
-                                                << QVariant(QByteArray("\0\1\2\3", 4));
-        QTest::newRow("base64 without padding") << xmlDocument("<data>AAECAw</data>") << QVariant(QByteArray("\0\1\2\3", 4));
+        QTest::newRow("key with entity") << xmlDocument("<dict><key>R&amp;B</key><integer>1</integer></dict>")
+                                         << QVariant(plistDict({{QStringLiteral("R&B"), qlonglong(1)}}));
+        QTest::newRow("raw CR kept") << QByteArray("<string>a\r\nb</string>")
+                                     << QVariant(QStringLiteral("a\r\nb"));
+        QTest::newRow("base64 with whitespace")
+            << xmlDocument("<data>\n\tAAEC\n\tAw==\n</data>") << QVariant(QByteArray("\0\1\2\3", 4));
+        QTest::newRow("base64 without padding")
+            << xmlDocument("<data>AAECAw</data>") << QVariant(QByteArray("\0\1\2\3", 4));
         QTest::newRow("integer forms")
-            << xmlDocument("<array><integer> 0x1F </integer><integer>+7</integer><integer>-0</integer></array>")
+            << xmlDocument(
+                   "<array><integer> 0x1F </integer><integer>+7</integer><integer>-0</integer></array>")
             << QVariant(QVariantList{qlonglong(31), qlonglong(7), qlonglong(0)});
         QTest::newRow("real forms")
-            << xmlDocument("<array><real>1</real><real>-1.5E3</real><real>+infinity</real><real>.5</real></array>")
+            << xmlDocument(
+                   "<array><real>1</real><real>-1.5E3</real><real>+infinity</real><real>.5</real></array>")
             << QVariant(QVariantList{1.0, -1500.0, std::numeric_limits<double>::infinity(), 0.5});
-        QTest::newRow("date with spaces") << xmlDocument("<date> 1999-12-31T23:59:59Z </date>")
-                                          << QVariant(utc(1999, 12, 31, 23, 59, 59));
+        QTest::newRow("date with spaces")
+            << xmlDocument("<date> 1999-12-31T23:59:59Z </date>") << QVariant(utc(1999, 12, 31, 23, 59, 59));
         QTest::newRow("true with end tag") << xmlDocument("<true></true>") << QVariant(true);
         QTest::newRow("doctype with harmless internal subset")
-            << QByteArray("<!DOCTYPE plist [ <!-- ] --> <!ELEMENT plist ANY> <!ATTLIST plist v CDATA \"]\"> ]>"
-                          "<plist><false/></plist>")
+            << QByteArray(
+                   "<!DOCTYPE plist [ <!-- ] --> <!ELEMENT plist ANY> <!ATTLIST plist v CDATA \"]\"> ]>"
+                   "<plist><false/></plist>")
             << QVariant(false);
         QTest::newRow("CF$UID dictionary becomes a UID")
             << xmlDocument("<dict><key>CF$UID</key><integer>12</integer></dict>") << uid(12);
@@ -347,101 +368,119 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<qint64>("offset"); // -1: not checked
 
-        const QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n <!ENTITY lol \"lol\">\n"
-                                  " <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n]>\n"
-                                  "<plist><string>&lol2;</string></plist>";
+        const QByteArray laughs =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n <!ENTITY lol \"lol\">\n"
+            " <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n]>\n"
+            "<plist><string>&lol2;</string></plist>";
         QTest::newRow("billion laughs") << laughs << QStringLiteral("entity declarations are not supported")
                                         << qint64(laughs.indexOf("<!ENTITY"));
         QTest::newRow("external entity")
-            << QByteArray("<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><plist><string>&x;</string></plist>")
+            << QByteArray("<!DOCTYPE plist [<!ENTITY x SYSTEM "
+                          "\"file:///etc/passwd\">]><plist><string>&x;</string></plist>")
             << QStringLiteral("entity declarations are not supported") << qint64(17);
         QTest::newRow("entity declaration outside a DOCTYPE")
-            << QByteArray("<plist><!ENTITY x \"y\"><string/></plist>") << QStringLiteral("entity declarations are not supported")
-            << qint64(7);
+            << QByteArray("<plist><!ENTITY x \"y\"><string/></plist>")
+            << QStringLiteral("entity declarations are not supported") << qint64(7);
         QTest::newRow("undeclared entity") << QByteArray("<string>a &nbsp; b</string>")
                                            << QStringLiteral("unknown entity &nbsp;") << qint64(10);
         QTest::newRow("unterminated entity") << QByteArray("<string>a & b</string>")
                                              << QStringLiteral("malformed entity reference") << qint64(10);
-        QTest::newRow("reference to a surrogate") << QByteArray("<string>&#xD800;</string>")
-                                                  << QStringLiteral("invalid character reference") << qint64(8);
-        QTest::newRow("reference beyond Unicode") << QByteArray("<string>&#1114112;</string>")
-                                                  << QStringLiteral("invalid character reference") << qint64(8);
-        QTest::newRow("too deep") << nested("<array>", "</array>", 513) << QStringLiteral("nesting deeper than 512 levels")
-                                  << qint64(512 * 7);
-        QTest::newRow("empty container too deep") << nested("<array>", "</array>", 512).insert(512 * 7, "<dict/>")
-                                                  << QStringLiteral("nesting deeper than 512 levels") << qint64(512 * 7);
-        QTest::newRow("unterminated string") << xmlDocument("<dict><key>a</key><string>b")
-                                                    .left(xmlDocument("<dict><key>a</key><string>b").indexOf("</plist>"))
-                                             << QStringLiteral("unterminated <string>") << qint64(-1);
+        QTest::newRow("reference to a surrogate")
+            << QByteArray("<string>&#xD800;</string>") << QStringLiteral("invalid character reference")
+            << qint64(8);
+        QTest::newRow("reference beyond Unicode")
+            << QByteArray("<string>&#1114112;</string>") << QStringLiteral("invalid character reference")
+            << qint64(8);
+        QTest::newRow("too deep") << nested("<array>", "</array>", 513)
+                                  << QStringLiteral("nesting deeper than 512 levels") << qint64(512 * 7);
+        QTest::newRow("empty container too deep")
+            << nested("<array>", "</array>", 512).insert(512 * 7, "<dict/>")
+            << QStringLiteral("nesting deeper than 512 levels") << qint64(512 * 7);
+        QTest::newRow("unterminated string")
+            << xmlDocument("<dict><key>a</key><string>b")
+                   .left(xmlDocument("<dict><key>a</key><string>b").indexOf("</plist>"))
+            << QStringLiteral("unterminated <string>") << qint64(-1);
         QTest::newRow("unterminated dict") << QByteArray("<plist><dict><key>a</key><true/>")
                                            << QStringLiteral("unterminated <dict>") << qint64(7);
-        QTest::newRow("unterminated tag") << QByteArray("<plist><dict") << QStringLiteral("unterminated tag") << qint64(7);
+        QTest::newRow("unterminated tag")
+            << QByteArray("<plist><dict") << QStringLiteral("unterminated tag") << qint64(7);
         QTest::newRow("unterminated comment") << QByteArray("<plist><!-- <true/></plist>")
                                               << QStringLiteral("unterminated comment") << qint64(7);
         QTest::newRow("unterminated CDATA") << QByteArray("<string><![CDATA[abc</string>")
                                             << QStringLiteral("unterminated CDATA section") << qint64(8);
         QTest::newRow("mismatched end tag") << QByteArray("<plist><string>a</key></plist>")
                                             << QStringLiteral("expected </string>") << qint64(16);
-        QTest::newRow("element inside string") << QByteArray("<string>a<b/>c</string>")
-                                               << QStringLiteral("unexpected element inside <string>") << qint64(9);
-        QTest::newRow("unknown element") << QByteArray("<plist><set/></plist>") << QStringLiteral("unknown element <set>")
-                                         << qint64(7);
+        QTest::newRow("element inside string")
+            << QByteArray("<string>a<b/>c</string>") << QStringLiteral("unexpected element inside <string>")
+            << qint64(9);
+        QTest::newRow("unknown element")
+            << QByteArray("<plist><set/></plist>") << QStringLiteral("unknown element <set>") << qint64(7);
         QTest::newRow("bad base64 character") << QByteArray("<data>AAEC*w==</data>")
                                               << QStringLiteral("invalid base64 in <data>") << qint64(10);
-        QTest::newRow("base64 of one character too many") << QByteArray("<data>AAECA</data>")
-                                                          << QStringLiteral("invalid base64 in <data>") << qint64(-1);
-        QTest::newRow("base64 padding in the middle") << QByteArray("<data>AA==AA==</data>")
-                                                      << QStringLiteral("invalid base64 in <data>") << qint64(-1);
-        QTest::newRow("truncated UTF-8") << QByteArray("<string>caf\xC3</string>") << QStringLiteral("invalid UTF-8")
-                                         << qint64(11);
-        QTest::newRow("overlong UTF-8") << QByteArray("<string>\xC0\xAF</string>") << QStringLiteral("invalid UTF-8")
-                                        << qint64(8);
-        QTest::newRow("UTF-8 surrogate") << QByteArray("<string>\xED\xA0\x80</string>") << QStringLiteral("invalid UTF-8")
-                                         << qint64(8);
-        QTest::newRow("Latin-1 text") << QByteArray("<string>caf\xE9</string>") << QStringLiteral("invalid UTF-8")
-                                      << qint64(11);
+        QTest::newRow("base64 of one character too many")
+            << QByteArray("<data>AAECA</data>") << QStringLiteral("invalid base64 in <data>") << qint64(-1);
+        QTest::newRow("base64 padding in the middle")
+            << QByteArray("<data>AA==AA==</data>") << QStringLiteral("invalid base64 in <data>")
+            << qint64(-1);
+        QTest::newRow("truncated UTF-8")
+            << QByteArray("<string>caf\xC3</string>") << QStringLiteral("invalid UTF-8") << qint64(11);
+        QTest::newRow("overlong UTF-8")
+            << QByteArray("<string>\xC0\xAF</string>") << QStringLiteral("invalid UTF-8") << qint64(8);
+        QTest::newRow("UTF-8 surrogate")
+            << QByteArray("<string>\xED\xA0\x80</string>") << QStringLiteral("invalid UTF-8") << qint64(8);
+        QTest::newRow("Latin-1 text")
+            << QByteArray("<string>caf\xE9</string>") << QStringLiteral("invalid UTF-8") << qint64(11);
         QTest::newRow("integer too large") << QByteArray("<integer>18446744073709551616</integer>")
                                            << QStringLiteral("integer out of range") << qint64(0);
         QTest::newRow("integer too small") << QByteArray("<integer>-9223372036854775809</integer>")
                                            << QStringLiteral("integer out of range") << qint64(0);
-        QTest::newRow("not an integer") << QByteArray("<integer>12abc</integer>") << QStringLiteral("invalid integer")
-                                        << qint64(0);
-        QTest::newRow("empty integer") << QByteArray("<integer/>") << QStringLiteral("empty <integer>") << qint64(0);
-        QTest::newRow("not a real") << QByteArray("<real>1.2.3</real>") << QStringLiteral("invalid real") << qint64(0);
-        QTest::newRow("locale real") << QByteArray("<real>2,5</real>") << QStringLiteral("invalid real") << qint64(0);
-        QTest::newRow("impossible date") << QByteArray("<date>2001-02-29T00:00:00Z</date>")
-                                         << QStringLiteral("invalid date") << qint64(0);
-        QTest::newRow("date without zone") << QByteArray("<date>2001-01-01T00:00:00</date>")
-                                           << QStringLiteral("invalid date") << qint64(0);
-        QTest::newRow("text in true") << QByteArray("<true>yes</true>") << QStringLiteral("<true> must be empty")
-                                      << qint64(0);
-        QTest::newRow("key without value") << QByteArray("<dict><key>a</key></dict>")
-                                           << QStringLiteral("key without a value") << qint64(18);
+        QTest::newRow("not an integer")
+            << QByteArray("<integer>12abc</integer>") << QStringLiteral("invalid integer") << qint64(0);
+        QTest::newRow("empty integer")
+            << QByteArray("<integer/>") << QStringLiteral("empty <integer>") << qint64(0);
+        QTest::newRow("not a real") << QByteArray("<real>1.2.3</real>") << QStringLiteral("invalid real")
+                                    << qint64(0);
+        QTest::newRow("locale real") << QByteArray("<real>2,5</real>") << QStringLiteral("invalid real")
+                                     << qint64(0);
+        QTest::newRow("impossible date")
+            << QByteArray("<date>2001-02-29T00:00:00Z</date>") << QStringLiteral("invalid date") << qint64(0);
+        QTest::newRow("date without zone")
+            << QByteArray("<date>2001-01-01T00:00:00</date>") << QStringLiteral("invalid date") << qint64(0);
+        QTest::newRow("text in true")
+            << QByteArray("<true>yes</true>") << QStringLiteral("<true> must be empty") << qint64(0);
+        QTest::newRow("key without value")
+            << QByteArray("<dict><key>a</key></dict>") << QStringLiteral("key without a value") << qint64(18);
         QTest::newRow("two keys") << QByteArray("<dict><key>a</key><key>b</key><true/></dict>")
                                   << QStringLiteral("key without a value") << qint64(18);
-        QTest::newRow("value without key") << QByteArray("<dict><string>a</string></dict>")
-                                           << QStringLiteral("expected <key> in <dict>, found <string>") << qint64(6);
+        QTest::newRow("value without key")
+            << QByteArray("<dict><string>a</string></dict>")
+            << QStringLiteral("expected <key> in <dict>, found <string>") << qint64(6);
         QTest::newRow("key in array") << QByteArray("<array><key>a</key></array>")
                                       << QStringLiteral("<key> inside an <array>") << qint64(7);
-        QTest::newRow("text between elements") << QByteArray("<array>x<true/></array>")
-                                               << QStringLiteral("text outside a value") << qint64(7);
-        QTest::newRow("two values in plist") << QByteArray("<plist><true/><false/></plist>")
-                                             << QStringLiteral("more than one value in <plist>") << qint64(14);
-        QTest::newRow("empty plist") << QByteArray("<plist version=\"1.0\"></plist>") << QStringLiteral("empty <plist>")
-                                     << qint64(21);
-        QTest::newRow("self-closing plist") << QByteArray("<plist/>") << QStringLiteral("empty <plist>") << qint64(0);
-        QTest::newRow("content after the end") << QByteArray("<plist><true/></plist><false/>")
-                                               << QStringLiteral("content after the property list") << qint64(22);
-        QTest::newRow("nested plist") << QByteArray("<plist><plist/></plist>") << QStringLiteral("unexpected <plist>")
-                                      << qint64(7);
+        QTest::newRow("text between elements")
+            << QByteArray("<array>x<true/></array>") << QStringLiteral("text outside a value") << qint64(7);
+        QTest::newRow("two values in plist")
+            << QByteArray("<plist><true/><false/></plist>")
+            << QStringLiteral("more than one value in <plist>") << qint64(14);
+        QTest::newRow("empty plist") << QByteArray("<plist version=\"1.0\"></plist>")
+                                     << QStringLiteral("empty <plist>") << qint64(21);
+        QTest::newRow("self-closing plist")
+            << QByteArray("<plist/>") << QStringLiteral("empty <plist>") << qint64(0);
+        QTest::newRow("content after the end")
+            << QByteArray("<plist><true/></plist><false/>")
+            << QStringLiteral("content after the property list") << qint64(22);
+        QTest::newRow("nested plist")
+            << QByteArray("<plist><plist/></plist>") << QStringLiteral("unexpected <plist>") << qint64(7);
         QTest::newRow("empty input") << QByteArray() << QStringLiteral("empty property list") << qint64(0);
-        QTest::newRow("only whitespace") << QByteArray(" \n ") << QStringLiteral("no property list found") << qint64(3);
-        QTest::newRow("old-style text") << QByteArray("{ a = b; }") << QStringLiteral("not an XML property list")
-                                        << qint64(0);
+        QTest::newRow("only whitespace")
+            << QByteArray(" \n ") << QStringLiteral("no property list found") << qint64(3);
+        QTest::newRow("old-style text")
+            << QByteArray("{ a = b; }") << QStringLiteral("not an XML property list") << qint64(0);
         QTest::newRow("unquoted attribute") << QByteArray("<plist version=1.0><true/></plist>")
                                             << QStringLiteral("malformed attribute") << qint64(15);
-        QTest::newRow("other binary version") << QByteArray("bplist15xxxxxxxxxxx")
-                                              << QStringLiteral("unsupported binary property list version") << qint64(6);
+        QTest::newRow("other binary version")
+            << QByteArray("bplist15xxxxxxxxxxx") << QStringLiteral("unsupported binary property list version")
+            << qint64(6);
     }
     void xmlRejects()
     {
@@ -469,46 +508,55 @@ private slots:
             setTrailerField(file, position, value, size);
             return file;
         };
-        QTest::newRow("truncated trailer") << valid.left(valid.size() - 5) << QStringLiteral("invalid integer sizes in trailer");
-        QTest::newRow("too short") << QByteArray("bplist00\x09") << QStringLiteral("binary property list too short");
-        QTest::newRow("offset size 0") << patched(6, 0, 1) << QStringLiteral("invalid integer sizes in trailer");
-        QTest::newRow("reference size 9") << patched(7, 9, 1) << QStringLiteral("invalid integer sizes in trailer");
-        QTest::newRow("no objects") << patched(8, 0, 8) << QStringLiteral("invalid object count or top object");
-        QTest::newRow("top beyond count") << patched(16, 3, 8) << QStringLiteral("invalid object count or top object");
+        QTest::newRow("truncated trailer")
+            << valid.left(valid.size() - 5) << QStringLiteral("invalid integer sizes in trailer");
+        QTest::newRow("too short") << QByteArray("bplist00\x09")
+                                   << QStringLiteral("binary property list too short");
+        QTest::newRow("offset size 0")
+            << patched(6, 0, 1) << QStringLiteral("invalid integer sizes in trailer");
+        QTest::newRow("reference size 9")
+            << patched(7, 9, 1) << QStringLiteral("invalid integer sizes in trailer");
+        QTest::newRow("no objects") << patched(8, 0, 8)
+                                    << QStringLiteral("invalid object count or top object");
+        QTest::newRow("top beyond count")
+            << patched(16, 3, 8) << QStringLiteral("invalid object count or top object");
         QTest::newRow("huge object count") << patched(8, quint64(1) << 62, 8)
                                            << QStringLiteral("offset table does not fit its object count");
-        QTest::newRow("table offset in trailer") << patched(24, quint64(valid.size() - 10), 8)
-                                                 << QStringLiteral("offset table out of range");
-        QTest::newRow("table offset wraps") << patched(24, ~quint64(0) - 3, 8) << QStringLiteral("offset table out of range");
-        QTest::newRow("object offset into the table")
-            << [&] {
-                   QByteArray file = valid;
-                   file[valid.size() - 32 - 3] = char(valid.size() - 32 - 3);
-                   return file;
-               }()
-            << QStringLiteral("object offset out of range");
-        QTest::newRow("reference out of range") << bplist({QByteArray("\xA1\x07", 2)})
-                                                << QStringLiteral("object reference 7 out of range");
-        QTest::newRow("array containing itself") << bplist({QByteArray("\xA1\x00", 2)})
-                                                 << QStringLiteral("object reference cycle");
+        QTest::newRow("table offset in trailer")
+            << patched(24, quint64(valid.size() - 10), 8) << QStringLiteral("offset table out of range");
+        QTest::newRow("table offset wraps")
+            << patched(24, ~quint64(0) - 3, 8) << QStringLiteral("offset table out of range");
+        QTest::newRow("object offset into the table") << [&] {
+            QByteArray file = valid;
+            file[valid.size() - 32 - 3] = char(valid.size() - 32 - 3);
+            return file;
+        }() << QStringLiteral("object offset out of range");
+        QTest::newRow("reference out of range")
+            << bplist({QByteArray("\xA1\x07", 2)}) << QStringLiteral("object reference 7 out of range");
+        QTest::newRow("array containing itself")
+            << bplist({QByteArray("\xA1\x00", 2)}) << QStringLiteral("object reference cycle");
         QTest::newRow("indirect cycle")
             << bplist({QByteArray("\xA1\x01", 2), QByteArray("\xD1\x02\x00", 3), QByteArray("\x51k", 2)})
             << QStringLiteral("object reference cycle");
         QTest::newRow("array longer than the file") << bplist({QByteArray("\xAF\x10\x64\x00", 4)})
                                                     << QStringLiteral("object extends past the object area");
-        QTest::newRow("string longer than the file") << bplist({QByteArray("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFFxx", 12)})
-                                                     << QStringLiteral("object extends past the object area");
+        QTest::newRow("string longer than the file")
+            << bplist({QByteArray("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFFxx", 12)})
+            << QStringLiteral("object extends past the object area");
         QTest::newRow("UTF-16 length overflowing")
             << bplist({QByteArray("\x6F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFFxx", 12)})
             << QStringLiteral("object extends past the object area");
-        QTest::newRow("negative length") << bplist({QByteArray("\x4F\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFFxx", 12)})
-                                         << QStringLiteral("invalid length");
-        QTest::newRow("truncated integer") << bplist({QByteArray("\x13\x01", 2)})
-                                           << QStringLiteral("object extends past the object area");
+        QTest::newRow("negative length")
+            << bplist({QByteArray("\x4F\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFFxx", 12)})
+            << QStringLiteral("invalid length");
+        QTest::newRow("truncated integer")
+            << bplist({QByteArray("\x13\x01", 2)}) << QStringLiteral("object extends past the object area");
         QTest::newRow("number as key") << bplist({QByteArray("\xD1\x01\x01", 3), QByteArray("\x10\x01", 2)})
                                        << QStringLiteral("dictionary key is not a string");
-        QTest::newRow("set") << bplist({QByteArray("\xC0", 1)}) << QStringLiteral("unsupported object type 0xc0");
-        QTest::newRow("null") << bplist({QByteArray("\x00", 1)}) << QStringLiteral("unsupported object type 0x00");
+        QTest::newRow("set") << bplist({QByteArray("\xC0", 1)})
+                             << QStringLiteral("unsupported object type 0xc0");
+        QTest::newRow("null") << bplist({QByteArray("\x00", 1)})
+                              << QStringLiteral("unsupported object type 0x00");
         QTest::newRow("integer of 32 bytes") << bplist({QByteArray("\x15", 1) + QByteArray(32, '\1')})
                                              << QStringLiteral("unsupported object type 0x15");
         QTest::newRow("128-bit value out of range")
@@ -518,9 +566,11 @@ private slots:
                                   << QStringLiteral("date out of range");
         QList<QByteArray> chain;
         for (int i = 0; i < 600; ++i)
-            chain.append(QByteArray("\xA1", 1) + QByteArray(1, char((i + 1) >> 8)) + QByteArray(1, char(i + 1)));
+            chain.append(QByteArray("\xA1", 1) + QByteArray(1, char((i + 1) >> 8)) +
+                         QByteArray(1, char(i + 1)));
         chain.append("\x09");
-        QTest::newRow("nesting too deep") << bplist(chain) << QStringLiteral("nesting deeper than 512 levels");
+        QTest::newRow("nesting too deep")
+            << bplist(chain) << QStringLiteral("nesting deeper than 512 levels");
     }
     void binaryRejects()
     {
@@ -557,13 +607,18 @@ private slots:
         QTest::addColumn<QByteArray>("object");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("1-byte integer is unsigned") << QByteArray("\x10\xFF", 2) << QVariant(qlonglong(255));
-        QTest::newRow("8-byte integer is signed") << QByteArray("\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE", 9)
-                                                  << QVariant(qlonglong(-2));
-        QTest::newRow("16-byte negative") << QByteArray("\x14", 1) + QByteArray(15, '\xFF') + QByteArray("\xFE", 1)
-                                          << QVariant(qlonglong(-2));
+        QTest::newRow("8-byte integer is signed")
+            << QByteArray("\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE", 9) << QVariant(qlonglong(-2));
+        QTest::newRow("16-byte negative")
+            << QByteArray("\x14", 1) + QByteArray(15, '\xFF') + QByteArray("\xFE", 1)
+            << QVariant(qlonglong(-2));
         QTest::newRow("float") << QByteArray("\x22\x3F\xC0\x00\x00", 5) << QVariant(1.5);
-        QTest::newRow("ASCII string with a high byte") << QByteArray("\x54" "caf\xE9", 5) << QVariant(QStringLiteral("café"));
-        QTest::newRow("UTF-16 string") << QByteArray("\x63\x00\xE9\xD8\x3C\xDF\xB5", 7) << QVariant(QStringLiteral("é🎵"));
+        QTest::newRow("ASCII string with a high byte") << QByteArray("\x54"
+                                                                     "caf\xE9",
+                                                                     5)
+                                                       << QVariant(QStringLiteral("café"));
+        QTest::newRow("UTF-16 string")
+            << QByteArray("\x63\x00\xE9\xD8\x3C\xDF\xB5", 7) << QVariant(QStringLiteral("é🎵"));
         QTest::newRow("3-byte UID") << QByteArray("\x82\x01\x00\x00", 4) << uid(65536);
     }
     void binaryForms()
@@ -594,9 +649,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("doc.thread"));
         const QVariant value = plistDict({{QStringLiteral("Name"), QStringLiteral("x")}});
         QString message;
-        QVERIFY2(PropertyList::writeFileAtomically(path, PropertyList::writeXml(value), &message), qPrintable(message));
+        QVERIFY2(PropertyList::writeFileAtomically(path, PropertyList::writeXml(value), &message),
+                 qPrintable(message));
         SW_COMPARE_PLIST(*PropertyList::readFile(path), value);
-        QVERIFY(PropertyList::writeFileAtomically(path, *PropertyList::writeBinary(QVariantList{}), &message));
+        QVERIFY(
+            PropertyList::writeFileAtomically(path, *PropertyList::writeBinary(QVariantList{}), &message));
         SW_COMPARE_PLIST(*PropertyList::readFile(path), QVariant(QVariantList{}));
 
         PropertyList::Error error;
@@ -608,7 +665,8 @@ private slots:
         empty.close();
         QVERIFY(!PropertyList::readFile(empty.fileName(), &error));
         QCOMPARE(error.message, QStringLiteral("empty property list"));
-        QVERIFY(!PropertyList::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x", &message));
+        QVERIFY(!PropertyList::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x",
+                                                   &message));
         QVERIFY(!message.isEmpty());
         QVERIFY2(message.contains(QStringLiteral("no/such/folder/x")), qPrintable(message));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no"))));
@@ -619,9 +677,10 @@ private slots:
     {
         QVariantList tracks;
         for (int i = 0; i < 60000; ++i)
-            tracks.append(plistDict({{QStringLiteral("Name"), QStringLiteral("Track %1 — Ünïcödé & <more>").arg(i)},
-                                     {QStringLiteral("Track ID"), qlonglong(i)},
-                                     {QStringLiteral("Data"), QByteArray(i % 50, char(i))}}));
+            tracks.append(
+                plistDict({{QStringLiteral("Name"), QStringLiteral("Track %1 — Ünïcödé & <more>").arg(i)},
+                           {QStringLiteral("Track ID"), qlonglong(i)},
+                           {QStringLiteral("Data"), QByteArray(i % 50, char(i))}}));
         const QVariant tree(tracks);
         const QByteArray xml = PropertyList::writeXml(tree);
         QVERIFY(xml.size() > 3 * (4 << 20));
@@ -646,8 +705,8 @@ private slots:
     void libraryFixture()
     {
         PropertyList::Error error;
-        const std::optional<QVariant> library =
-            PropertyList::readFile(sw::test::fixturePath(QStringLiteral("plist/library-excerpt.xml")), &error);
+        const std::optional<QVariant> library = PropertyList::readFile(
+            sw::test::fixturePath(QStringLiteral("plist/library-excerpt.xml")), &error);
         QVERIFY2(library, qPrintable(error.message));
         const QVariantMap root = library->toMap();
         QCOMPARE(root.value(QStringLiteral("Major Version")), QVariant(qlonglong(1)));
@@ -656,15 +715,19 @@ private slots:
         const QVariantMap track = tracks.value(QStringLiteral("1042")).toMap();
         QCOMPARE(track.value(QStringLiteral("Name")), QVariant(QStringLiteral("Für Elise & Friends")));
         QCOMPARE(track.value(QStringLiteral("Date Added")), QVariant(utc(2009, 3, 14, 15, 9, 26)));
-        QCOMPARE(track.value(QStringLiteral("Location")),
-                 QVariant(QStringLiteral("file://localhost/Users/anna/Music/Beethoven/F%C3%BCr%20Elise.mp3")));
-        QCOMPARE(tracks.value(QStringLiteral("1043")).toMap().value(QStringLiteral("Compilation")), QVariant(true));
+        QCOMPARE(
+            track.value(QStringLiteral("Location")),
+            QVariant(QStringLiteral("file://localhost/Users/anna/Music/Beethoven/F%C3%BCr%20Elise.mp3")));
+        QCOMPARE(tracks.value(QStringLiteral("1043")).toMap().value(QStringLiteral("Compilation")),
+                 QVariant(true));
         const QVariantList playlists = root.value(QStringLiteral("Playlists")).toList();
         QCOMPARE(playlists.size(), 1);
         QCOMPARE(playlists.first().toMap().value(QStringLiteral("Playlist Items")).toList().size(), 2);
         // Equal keys are one shared string, not a copy per dictionary.
-        const QString a = tracks.value(QStringLiteral("1042")).toMap().constFind(QStringLiteral("Track ID")).key();
-        const QString b = tracks.value(QStringLiteral("1043")).toMap().constFind(QStringLiteral("Track ID")).key();
+        const QString a =
+            tracks.value(QStringLiteral("1042")).toMap().constFind(QStringLiteral("Track ID")).key();
+        const QString b =
+            tracks.value(QStringLiteral("1043")).toMap().constFind(QStringLiteral("Track ID")).key();
         QCOMPARE(a, b);
         QCOMPARE(a.constData(), b.constData());
     }

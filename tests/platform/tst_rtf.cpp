@@ -1,6 +1,8 @@
 // RTF in the platform's dialect and the flattened RTFD container: round trips
 // of what RTF holds, documents as the platform writes them, the container's
 // layouts, hostile input, and the substitutes that draw the core Mac fonts.
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/rtf/Rtfd.h"
@@ -8,8 +10,6 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphStyle.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 #include <QFont>
 #include <QtEndian>
@@ -64,7 +64,8 @@ private slots:
     {
         QTest::addColumn<AttributedString>("text");
         AttributedString styled(QStringLiteral("Plain "), look(QStringLiteral("DejaVuSans"), 12));
-        styled.append(AttributedString(QStringLiteral("bold"), look(QStringLiteral("DejaVuSans-Bold"), 14.5, Qt::red)));
+        styled.append(
+            AttributedString(QStringLiteral("bold"), look(QStringLiteral("DejaVuSans-Bold"), 14.5, Qt::red)));
         TextAttributes decorated = look(QStringLiteral("Helvetica-Oblique"), 9, QColor(0, 128, 255));
         decorated.set(Name::Underline, 1);
         decorated.set(Name::Strikethrough, 1);
@@ -74,8 +75,9 @@ private slots:
         styled.append(AttributedString(QStringLiteral(" decorated"), decorated));
         QTest::newRow("runs") << styled;
 
-        AttributedString escapes(QStringLiteral("{braces} \\ back\ttab \u00e9t\u00e9 \u2265 \U0001F3B5 \u00a0end"),
-                                 look(QStringLiteral("DejaVuSerif"), 10));
+        AttributedString escapes(
+            QStringLiteral("{braces} \\ back\ttab \u00e9t\u00e9 \u2265 \U0001F3B5 \u00a0end"),
+            look(QStringLiteral("DejaVuSerif"), 10));
         QTest::newRow("escapes and Unicode") << escapes;
 
         ParagraphStyle rich;
@@ -89,8 +91,8 @@ private slots:
         rich.setMinimumLineHeight(10);
         rich.setMaximumLineHeight(30);
         rich.setLineHeightMultiple(1.5);
-        rich.setTabStops({TextTab(TextTab::Left, 14), TextTab(TextTab::Right, 100), TextTab(TextTab::Center, 150),
-                          TextTab(TextTab::Decimal, 200.5)});
+        rich.setTabStops({TextTab(TextTab::Left, 14), TextTab(TextTab::Right, 100),
+                          TextTab(TextTab::Center, 150), TextTab(TextTab::Decimal, 200.5)});
         ParagraphStyle bare = paragraph(ParagraphStyle::AlignCenter);
         bare.setTabStops({});
         TextAttributes first = look(QStringLiteral("DejaVuSans"), 12), second = first, third = first;
@@ -129,15 +131,16 @@ private slots:
     {
         // As the platform writes them: code-page escapes, Unicode with no
         // fallback, a bold face named by its flags, "\" line ends, colours.
-        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf949\\cocoasubrtf540\n"
-                               "{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fnil\\fcharset0 DejaVuSans;}\n"
-                               "{\\colortbl;\\red255\\green255\\blue255;\\red255\\green0\\blue0;}\n"
-                               "{\\*\\expandedcolortbl;;\\csgenericrgb\\c100000\\c0\\c0;}\n"
-                               "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww9000\\viewh8400\\viewkind0\n"
-                               "\\pard\\tx560\\tx1120\\pardirnatural\\qc\n\n"
-                               "\\f0\\fs24 \\cf0 Caf\\'e9 \\'93quoted\\'94\\\n"
-                               "\\pard\\pardeftab560\\slleading20\\partightenfactor0\n"
-                               "\\f1\\b\\fs28 \\cf2 \\uc0\\u8805  x {\\*\\comment hidden} y}";
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1252\\cocoartf949\\cocoasubrtf540\n"
+            "{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fnil\\fcharset0 DejaVuSans;}\n"
+            "{\\colortbl;\\red255\\green255\\blue255;\\red255\\green0\\blue0;}\n"
+            "{\\*\\expandedcolortbl;;\\csgenericrgb\\c100000\\c0\\c0;}\n"
+            "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww9000\\viewh8400\\viewkind0\n"
+            "\\pard\\tx560\\tx1120\\pardirnatural\\qc\n\n"
+            "\\f0\\fs24 \\cf0 Caf\\'e9 \\'93quoted\\'94\\\n"
+            "\\pard\\pardeftab560\\slleading20\\partightenfactor0\n"
+            "\\f1\\b\\fs28 \\cf2 \\uc0\\u8805  x {\\*\\comment hidden} y}";
         const auto text = RtfReader::read(rtf);
         QVERIFY(text);
         QCOMPARE(text->string(), QStringLiteral("Caf\u00e9 \u201cquoted\u201d\n\u2265 x  y"));
@@ -146,7 +149,8 @@ private slots:
         QCOMPARE(first.font()->pointSize(), 12.0);
         QVERIFY(!first.foregroundColor());
         QCOMPARE(first.paragraphStyle()->alignment(), ParagraphStyle::AlignCenter);
-        QCOMPARE(first.paragraphStyle()->tabStops(), (QList<TextTab>{TextTab(TextTab::Left, 28), TextTab(TextTab::Left, 56)}));
+        QCOMPARE(first.paragraphStyle()->tabStops(),
+                 (QList<TextTab>{TextTab(TextTab::Left, 28), TextTab(TextTab::Left, 56)}));
         const TextAttributes last = text->attributesAt(text->length() - 1);
         QCOMPARE(last.font()->postScriptName(), QStringLiteral("DejaVuSans-Bold"));
         QCOMPARE(last.font()->pointSize(), 14.0);
@@ -158,8 +162,9 @@ private slots:
 
     void otherCodePages()
     {
-        const auto text = RtfReader::read("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl\\f0\\fnil Arial;"
-                                          "\\f1\\fnil\\fcharset128 MS-Gothic;}\\f0 \\'cf\\'f0\\f1 \\'82\\'a0}");
+        const auto text =
+            RtfReader::read("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl\\f0\\fnil Arial;"
+                            "\\f1\\fnil\\fcharset128 MS-Gothic;}\\f0 \\'cf\\'f0\\f1 \\'82\\'a0}");
         QVERIFY(text);
         QCOMPARE(text->string(), QStringLiteral("\u041f\u0440\u3042"));
     }
@@ -173,8 +178,8 @@ private slots:
         QTest::newRow("plain RTF") << rtf << QStringLiteral("Hello");
         // An attachment beside the text, the text padded, and the text as a
         // file wrapper of its own (a directory whose ".." holds the bytes).
-        const QByteArray padded = word(1) + word(0x80000000u) + word(quint32(rtf.size())) + word(4) +
-                                  QByteArray(4, '\0') + rtf;
+        const QByteArray padded =
+            word(1) + word(0x80000000u) + word(quint32(rtf.size())) + word(4) + QByteArray(4, '\0') + rtf;
         const QByteArray image = word(1) + word(3) + QByteArray("img");
         QTest::newRow("padded, with an attachment")
             << QByteArray("rtfd") + word(0) + word(3) + word(2) + name("TXT.rtf") + name("pic.tiff") +
@@ -183,8 +188,8 @@ private slots:
         const QByteArray wrapperFile = word(1) + word(quint32(rtf.size())) + rtf;
         const QByteArray wrapperName = word(1) + word(7) + QByteArray("TXT.rtf");
         const QByteArray wrapper = word(3) + word(2) + name("..") + name("__@PreferredName@__") +
-                                   word(quint32(wrapperFile.size())) + word(quint32(wrapperName.size())) + wrapperFile +
-                                   wrapperName;
+                                   word(quint32(wrapperFile.size())) + word(quint32(wrapperName.size())) +
+                                   wrapperFile + wrapperName;
         QTest::newRow("file wrapper") << QByteArray("rtfd") + word(0) + word(3) + word(1) + name("TXT.rtf") +
                                              word(quint32(wrapper.size())) + wrapper
                                       << QStringLiteral("Hello");
@@ -205,11 +210,12 @@ private slots:
         QTest::newRow("no RTF") << QByteArray("hello");
         QTest::newRow("truncated container") << good.left(good.size() - 3);
         QTest::newRow("huge entry count") << QByteArray("rtfd") + word(0) + word(3) + word(0xffffffffu);
-        QTest::newRow("block beyond the data") << QByteArray("rtfd") + word(0) + word(3) + word(1) + name("TXT.rtf") +
-                                                      word(0x7fffffffu) + word(1);
-        QTest::newRow("unknown block type") << QByteArray("rtfd") + word(0) + word(3) + word(1) + name("TXT.rtf") +
-                                                   word(8) + word(9) + word(0);
-        QTest::newRow("no text file") << Rtfd::pack({{QStringLiteral("other.rtf"), QByteArray("{\\rtf1 x}")}});
+        QTest::newRow("block beyond the data") << QByteArray("rtfd") + word(0) + word(3) + word(1) +
+                                                      name("TXT.rtf") + word(0x7fffffffu) + word(1);
+        QTest::newRow("unknown block type") << QByteArray("rtfd") + word(0) + word(3) + word(1) +
+                                                   name("TXT.rtf") + word(8) + word(9) + word(0);
+        QTest::newRow("no text file")
+            << Rtfd::pack({{QStringLiteral("other.rtf"), QByteArray("{\\rtf1 x}")}});
         QTest::newRow("groups nested too deep") << "{\\rtf1 " + QByteArray(100000, '{') + "x";
     }
     void hostileInputReadsAsNone()
@@ -234,15 +240,24 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
-        QTest::newRow("Helvetica") << "Helvetica" << "Liberation Sans" << false << false;
-        QTest::newRow("Helvetica bold oblique") << "Helvetica-BoldOblique" << "Liberation Sans" << true << true;
-        QTest::newRow("Arial") << "Arial-BoldMT" << "Liberation Sans" << true << false;
-        QTest::newRow("Times") << "Times-Roman" << "Liberation Serif" << false << false;
-        QTest::newRow("Times New Roman italic") << "TimesNewRomanPS-ItalicMT" << "Liberation Serif" << false << true;
-        QTest::newRow("Courier") << "Courier-Bold" << "Liberation Mono" << true << false;
-        QTest::newRow("Lucida Grande") << "LucidaGrande" << "DejaVu Sans" << false << false;
-        QTest::newRow("Geneva") << "Geneva" << "DejaVu Sans" << false << false;
-        QTest::newRow("Monaco") << "Monaco" << "DejaVu Sans Mono" << false << false;
+        QTest::newRow("Helvetica") << "Helvetica"
+                                   << "Liberation Sans" << false << false;
+        QTest::newRow("Helvetica bold oblique") << "Helvetica-BoldOblique"
+                                                << "Liberation Sans" << true << true;
+        QTest::newRow("Arial") << "Arial-BoldMT"
+                               << "Liberation Sans" << true << false;
+        QTest::newRow("Times") << "Times-Roman"
+                               << "Liberation Serif" << false << false;
+        QTest::newRow("Times New Roman italic") << "TimesNewRomanPS-ItalicMT"
+                                                << "Liberation Serif" << false << true;
+        QTest::newRow("Courier") << "Courier-Bold"
+                                 << "Liberation Mono" << true << false;
+        QTest::newRow("Lucida Grande") << "LucidaGrande"
+                                       << "DejaVu Sans" << false << false;
+        QTest::newRow("Geneva") << "Geneva"
+                                << "DejaVu Sans" << false << false;
+        QTest::newRow("Monaco") << "Monaco"
+                                << "DejaVu Sans Mono" << false << false;
     }
     void coreMacFontsDrawWithSubstitutes()
     {
@@ -259,7 +274,8 @@ private slots:
         const QFont qfont = font.toQFont();
         QCOMPARE(qfont.family(), family);
         // The name is written back unchanged.
-        const auto read = RtfReader::read(sw::RtfWriter::write(AttributedString(QStringLiteral("x"), look(postScriptName, 12))));
+        const auto read = RtfReader::read(
+            sw::RtfWriter::write(AttributedString(QStringLiteral("x"), look(postScriptName, 12))));
         QCOMPARE(read->attributesAt(0).font()->postScriptName(), postScriptName);
     }
 

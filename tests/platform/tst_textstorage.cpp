@@ -1,12 +1,12 @@
 // Text storage: editing batches, what the delegate and the observers are told,
 // and the paragraph styles fixed while a batch is processed.
+#include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextStorageDelegate.h"
 #include "platform/text/TextStorageObserver.h"
-#include "TestSupport.h"
-#include "TextKitTesting.h"
 
 #include <functional>
 
@@ -16,7 +16,8 @@ using sw::TextStorage;
 
 namespace {
 
-struct Report {
+struct Report
+{
     int mask = 0;
     TextRange range;
     int delta = 0;
@@ -72,18 +73,23 @@ private slots:
         QTest::addColumn<TextRange>("range");
         QTest::addColumn<int>("delta");
         const QString k = QStringLiteral("k");
-        QTest::newRow("replace inside") << Edit([](TextStorage& s) { s.replaceCharacters({2, 3}, QStringLiteral("ab")); })
-                                        << "01ab56789" << Characters << TextRange(2, 2) << -1;
+        QTest::newRow("replace inside") << Edit([](TextStorage& s) {
+            s.replaceCharacters({2, 3}, QStringLiteral("ab"));
+        }) << "01ab56789" << Characters << TextRange(2, 2)
+                                        << -1;
         QTest::newRow("two insertions apart") << Edit([](TextStorage& s) {
             s.insert(1, QStringLiteral("x"));
             s.insert(8, QStringLiteral("yy"));
-        }) << "0x123456yy789" << Characters << TextRange(1, 9) << 3;
+        }) << "0x123456yy789" << Characters << TextRange(1, 9)
+                                              << 3;
         QTest::newRow("deletion before an earlier insertion") << Edit([](TextStorage& s) {
             s.insert(6, QStringLiteral("abc"));
             s.deleteCharacters({0, 2});
         }) << "2345abc6789" << Characters << TextRange(0, 7) << 1;
-        QTest::newRow("attributes only") << Edit([k](TextStorage& s) { s.addAttribute(k, 1, {3, 2}); })
-                                         << "0123456789" << Attributes << TextRange(3, 2) << 0;
+        QTest::newRow("attributes only") << Edit([k](TextStorage& s) {
+            s.addAttribute(k, 1, {3, 2});
+        }) << "0123456789" << Attributes << TextRange(3, 2)
+                                         << 0;
         QTest::newRow("attributes, then characters before them") << Edit([k](TextStorage& s) {
             s.addAttribute(k, 1, {3, 2});
             s.insert(0, QStringLiteral("zz"));
@@ -93,7 +99,8 @@ private slots:
             s.deleteCharacters({9, 1});
             s.endEditing();
             s.append(QStringLiteral("!"));
-        }) << "012345678!" << Characters << TextRange(9, 1) << 0;
+        }) << "012345678!" << Characters << TextRange(9, 1)
+                                        << 0;
     }
     void batchReportsEditedRangeAndChange()
     {

@@ -1,6 +1,7 @@
 // The attribute values of the text kit: fonts and their installed faces,
 // paragraph styles, value versus identity comparison in runs, and the coder
 // registry of identity values.
+#include "TestSupport.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -8,7 +9,6 @@
 #include "platform/text/IdentityValueRegistry.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextShadow.h"
-#include "TestSupport.h"
 
 #include <QFont>
 
@@ -44,7 +44,8 @@ private slots:
         QTest::addColumn<int>("weight");
         QTest::addColumn<bool>("italic");
         QTest::newRow("regular") << "DejaVuSans" << true << "DejaVu Sans" << 400 << false;
-        QTest::newRow("bold italic") << "LiberationSans-BoldItalic" << true << "Liberation Sans" << 700 << true;
+        QTest::newRow("bold italic") << "LiberationSans-BoldItalic" << true << "Liberation Sans" << 700
+                                     << true;
         QTest::newRow("serif bold") << "DejaVuSerif-Bold" << true << "DejaVu Serif" << 700 << false;
         // Not installed: the name stays, the traits come from it.
         QTest::newRow("missing bold italic") << "Helvetica-BoldOblique" << false << "" << 700 << true;
@@ -129,7 +130,8 @@ private slots:
         QCOMPARE(s.attributesAt(1).number(sw::AttributeName::Kern), 0.5);
         QCOMPARE(s.attributesAt(1).number(sw::AttributeName::Underline, -1), -1.0);
 
-        s.addAttribute(sw::AttributeName::Font, QVariant::fromValue(Font(QStringLiteral("DejaVuSans"), 12.5)), {1, 1});
+        s.addAttribute(sw::AttributeName::Font, QVariant::fromValue(Font(QStringLiteral("DejaVuSans"), 12.5)),
+                       {1, 1});
         QCOMPARE(s.runCount(), 2);
     }
 
@@ -139,7 +141,8 @@ private slots:
         QVERIFY(sw::IdentityValueRegistry::registeredClasses().contains(QStringLiteral("TestCounter")));
         const QVariant coded = sw::IdentityValueRegistry::encode(Counter(7));
         QCOMPARE(coded, QVariant(7));
-        auto decoded = std::dynamic_pointer_cast<Counter>(sw::IdentityValueRegistry::decode(QStringLiteral("TestCounter"), coded));
+        auto decoded = std::dynamic_pointer_cast<Counter>(
+            sw::IdentityValueRegistry::decode(QStringLiteral("TestCounter"), coded));
         QVERIFY(decoded);
         QCOMPARE(decoded->count, 7);
         // Refused forms and unknown classes give nothing.

@@ -1,7 +1,7 @@
 // Undo manager: steps of grouped closures, redo built while undoing, nesting,
 // limits, names, the document's edited state and grouping by event.
-#include "platform/UndoManager.h"
 #include "TestSupport.h"
+#include "platform/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -9,7 +9,8 @@
 namespace {
 
 // A property whose setter registers its own inverse, as the editing primitives do.
-struct Property {
+struct Property
+{
     sw::UndoManager* undo = nullptr;
     QString name;
     int value = 0;
@@ -85,7 +86,9 @@ private slots:
         QList<std::pair<bool, bool>> seen;
         m_undo->registerUndo(this, [this, &seen] {
             seen << std::pair{m_undo->isUndoing(), m_undo->isRedoing()};
-            m_undo->registerUndo(this, [this, &seen] { seen << std::pair{m_undo->isUndoing(), m_undo->isRedoing()}; });
+            m_undo->registerUndo(this, [this, &seen] {
+                seen << std::pair{m_undo->isUndoing(), m_undo->isRedoing()};
+            });
         });
         m_undo->undo();
         m_undo->redo();
@@ -222,7 +225,8 @@ private slots:
         QVERIFY(m_undo->isUndoRegistrationEnabled());
         QVERIFY(!m_undo->canUndo());
         // An unmatched enable is ignored, not counted ahead.
-        QTest::ignoreMessage(QtWarningMsg, "enableUndoRegistration without a matching disableUndoRegistration");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "enableUndoRegistration without a matching disableUndoRegistration");
         m_undo->enableUndoRegistration();
         m_undo->disableUndoRegistration();
         QVERIFY(!m_undo->isUndoRegistrationEnabled());
@@ -258,20 +262,34 @@ private slots:
         QTest::addColumn<QString>("edited");
         // d: a step, u: undo, r: redo, s: saved (markClean), n: change without undo,
         // x: removeAllActions. One expected flag per letter.
-        QTest::newRow("change then save") << 0 << "ds" << "10";
-        QTest::newRow("undo to saved") << 0 << "dsdu" << "1010";
-        QTest::newRow("undo past saved, redo") << 0 << "dsur" << "1010";
-        QTest::newRow("back and forth") << 0 << "ddsuurr" << "1101110";
-        QTest::newRow("new change below saved") << 0 << "dsudu" << "10111";
-        QTest::newRow("saved state cleared from redo") << 0 << "ddsuud" << "110111";
-        QTest::newRow("clean at start") << 0 << "du" << "10";
-        QTest::newRow("removal keeps clean") << 0 << "dsx" << "100";
-        QTest::newRow("removal keeps edited") << 0 << "dsdx" << "1011";
-        QTest::newRow("removal keeps edited at start") << 0 << "dux" << "100";
-        QTest::newRow("change without undo") << 0 << "nsn" << "101";
-        QTest::newRow("undo does not clear a change without undo") << 0 << "sndu" << "0111";
-        QTest::newRow("saved step dropped by the limit") << 1 << "dsdu" << "1010";
-        QTest::newRow("limit, two steps past saved") << 1 << "dsddu" << "10111";
+        QTest::newRow("change then save") << 0 << "ds"
+                                          << "10";
+        QTest::newRow("undo to saved") << 0 << "dsdu"
+                                       << "1010";
+        QTest::newRow("undo past saved, redo") << 0 << "dsur"
+                                               << "1010";
+        QTest::newRow("back and forth") << 0 << "ddsuurr"
+                                        << "1101110";
+        QTest::newRow("new change below saved") << 0 << "dsudu"
+                                                << "10111";
+        QTest::newRow("saved state cleared from redo") << 0 << "ddsuud"
+                                                       << "110111";
+        QTest::newRow("clean at start") << 0 << "du"
+                                        << "10";
+        QTest::newRow("removal keeps clean") << 0 << "dsx"
+                                             << "100";
+        QTest::newRow("removal keeps edited") << 0 << "dsdx"
+                                              << "1011";
+        QTest::newRow("removal keeps edited at start") << 0 << "dux"
+                                                       << "100";
+        QTest::newRow("change without undo") << 0 << "nsn"
+                                             << "101";
+        QTest::newRow("undo does not clear a change without undo") << 0 << "sndu"
+                                                                   << "0111";
+        QTest::newRow("saved step dropped by the limit") << 1 << "dsdu"
+                                                         << "1010";
+        QTest::newRow("limit, two steps past saved") << 1 << "dsddu"
+                                                     << "10111";
     }
     void documentEditedState()
     {
@@ -284,12 +302,25 @@ private slots:
         int next = 0;
         for (int i = 0; i < script.size(); ++i) {
             switch (script[i].toLatin1()) {
-            case 'd': ++next; step(next, next); break;
-            case 'u': m_undo->undo(); break;
-            case 'r': m_undo->redo(); break;
-            case 's': m_undo->markClean(); break;
-            case 'n': m_undo->noteChangeWithoutUndo(); break;
-            case 'x': m_undo->removeAllActions(); break;
+            case 'd':
+                ++next;
+                step(next, next);
+                break;
+            case 'u':
+                m_undo->undo();
+                break;
+            case 'r':
+                m_undo->redo();
+                break;
+            case 's':
+                m_undo->markClean();
+                break;
+            case 'n':
+                m_undo->noteChangeWithoutUndo();
+                break;
+            case 'x':
+                m_undo->removeAllActions();
+                break;
             }
             const bool expected = edited[i] == QLatin1Char('1');
             QVERIFY2(m_undo->isDocumentEdited() == expected, qPrintable(QStringLiteral("after %1").arg(i)));

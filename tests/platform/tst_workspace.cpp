@@ -1,6 +1,6 @@
 // The workspace hook: what reaches the desktop, and what is refused before.
-#include "platform/Workspace.h"
 #include "TestSupport.h"
+#include "platform/Workspace.h"
 
 class TestWorkspace : public QObject
 {
@@ -22,7 +22,8 @@ private slots:
 
     void urlsAndFilesReachTheHandler()
     {
-        QVERIFY(sw::Workspace::openUrl(QUrl(QStringLiteral("mailto:someone@example.org?subject=Sleevewright%20(1.0)"))));
+        QVERIFY(sw::Workspace::openUrl(
+            QUrl(QStringLiteral("mailto:someone@example.org?subject=Sleevewright%20(1.0)"))));
         QVERIFY(sw::Workspace::openFile(QStringLiteral("/tmp/Help Book/index.html")));
         QCOMPARE(m_opened.size(), 2);
         QCOMPARE(m_opened[0].scheme(), QStringLiteral("mailto"));

@@ -57,7 +57,10 @@ public:
                 {QStringLiteral("$top"), QVariantMap{{QStringLiteral("root"), uid(root)}}},
                 {QStringLiteral("$objects"), m_objects}};
     }
-    QByteArray binary(qsizetype root) const { return PropertyList::writeBinary(plist(root)).value_or(QByteArray()); }
+    QByteArray binary(qsizetype root) const
+    {
+        return PropertyList::writeBinary(plist(root)).value_or(QByteArray());
+    }
     QByteArray xml(qsizetype root) const { return PropertyList::writeXml(plist(root)); }
 
 private:

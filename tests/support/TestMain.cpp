@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-
 using namespace sw::test;
 using namespace sw::test::detail;
 
@@ -26,9 +25,11 @@ namespace {
 
 void pinFonts()
 {
-    const char* files[] = {"DejaVuSans.ttf",       "DejaVuSans-Bold.ttf",    "DejaVuSans-Oblique.ttf",
-                           "DejaVuSans-BoldOblique.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf",
-                           "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf",     "DejaVuSansMono-Bold.ttf"};
+    const char* files[] = {"DejaVuSans.ttf",         "DejaVuSans-Bold.ttf",
+                           "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf",
+                           "DejaVuSerif.ttf",        "DejaVuSerif-Bold.ttf",
+                           "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf",
+                           "DejaVuSansMono-Bold.ttf"};
     for (const char* name : files)
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/") +
                                           QString::fromLatin1(name));
@@ -42,7 +43,8 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     const QString root = home->path();
     for (const char* sub : {".config", ".local/share", ".cache", "runtime"})
         QDir(root).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", root.toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/.local/share")).toUtf8());

@@ -6,7 +6,8 @@
 #include <vector>
 
 namespace sw::test::detail {
-struct Entry {
+struct Entry
+{
     QString className;
     TestRunner run;
 };

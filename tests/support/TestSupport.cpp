@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace sw::test {
 
 namespace detail {
@@ -26,8 +25,8 @@ QString& currentHome()
 
 Registrar::Registrar(const char* className, const char* file, TestRunner run)
 {
-    detail::registry()[QFileInfo(QString::fromUtf8(file)).completeBaseName()] = {QString::fromLatin1(className),
-                                                                                 std::move(run)};
+    detail::registry()[QFileInfo(QString::fromUtf8(file)).completeBaseName()] = {
+        QString::fromLatin1(className), std::move(run)};
 }
 
 ResetHook::ResetHook(std::function<void()> hook)

@@ -16,13 +16,15 @@ namespace sw::test {
 using TestRunner = std::function<int(int argc, char** argv)>;
 
 // Registers a test class under its file's base name ("tst_propertylist").
-struct Registrar {
+struct Registrar
+{
     Registrar(const char* className, const char* file, TestRunner run);
 };
 
 // Code run before every test class, after its fresh environment is set up
 // (reset shared objects here). Register from a static initialiser.
-struct ResetHook {
+struct ResetHook
+{
     explicit ResetHook(std::function<void()> hook);
 };
 
@@ -37,8 +39,8 @@ QByteArray readFixture(const QString& relative);
 
 } // namespace sw::test
 
-#define SW_TEST(Class)                                                                                  \
-    static ::sw::test::Registrar swTestRegistrar_##Class(#Class, __FILE__, [](int argc, char** argv) {  \
-        Class testObject;                                                                               \
-        return QTest::qExec(&testObject, argc, argv);                                                   \
+#define SW_TEST(Class)                                                                                       \
+    static ::sw::test::Registrar swTestRegistrar_##Class(#Class, __FILE__, [](int argc, char** argv) {       \
+        Class testObject;                                                                                    \
+        return QTest::qExec(&testObject, argc, argv);                                                        \
     });

@@ -15,8 +15,9 @@ namespace sw {
 
 inline char* toString(const TextRange& range)
 {
-    return qstrdup(QByteArray("(" + QByteArray::number(range.location) + ", " + QByteArray::number(range.length) + ")")
-                       .constData());
+    return qstrdup(
+        QByteArray("(" + QByteArray::number(range.location) + ", " + QByteArray::number(range.length) + ")")
+            .constData());
 }
 
 inline char* toString(const TextAttributes& attributes)

@@ -28,7 +28,8 @@ public:
     }
 };
 
-struct Result {
+struct Result
+{
     QList<sw::LineFragment> lines;
 };
 
@@ -40,7 +41,8 @@ Result layOut(std::unique_ptr<sw::Typesetter> typesetter, qreal spacingAfter)
     look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
     look.setParagraphStyle(style);
     // About 150 points of text: one line in 200 points, two in 120.
-    auto storage = std::make_shared<sw::TextStorage>(sw::AttributedString(QStringLiteral("the width of a line over here"), look));
+    auto storage = std::make_shared<sw::TextStorage>(
+        sw::AttributedString(QStringLiteral("the width of a line over here"), look));
     sw::LayoutManager layout;
     if (typesetter)
         layout.setTypesetter(std::move(typesetter));
@@ -74,8 +76,8 @@ private slots:
         QFETCH(qreal, spacingAfter);
         QFETCH(int, lineCount);
         QFETCH(qreal, firstWidth);
-        const Result result =
-            layOut(linked ? std::make_unique<CCATSTypesetter>() : std::make_unique<sw::Typesetter>(), spacingAfter);
+        const Result result = layOut(
+            linked ? std::make_unique<CCATSTypesetter>() : std::make_unique<sw::Typesetter>(), spacingAfter);
         QCOMPARE(result.lines.size(), lineCount);
         QCOMPARE(result.lines.first().rect.width(), firstWidth);
         // The last line's height still holds the spacing after.

@@ -3,9 +3,9 @@
 // selection.
 #include "text/CCDFontManager.h"
 
-#include "platform/text/AttributedString.h"
 #include "TestSupport.h"
 #include "TextKitTesting.h"
+#include "platform/text/AttributedString.h"
 
 using sw::Font;
 

@@ -40,7 +40,8 @@ public:
 };
 
 // "Name: <field 3> and <field 4> or <field 3> again." in a 120-point column.
-struct Fixture {
+struct Fixture
+{
     std::shared_ptr<sw::TextStorage> storage = std::make_shared<sw::TextStorage>();
     CCLayoutManager layout;
     sw::TextContainer container{QSizeF(120, 400)};
@@ -54,7 +55,8 @@ struct Fixture {
             const TextRange range(storage->length(), int(text.size()));
             sw::TextAttributes attributes = look;
             if (tag)
-                attributes.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(tag));
+                attributes.setIdentityValue(sw::AttributeName::TextTag,
+                                            CCTextTagAttribute::textTagAttribute(tag));
             storage->append(sw::AttributedString(text, attributes));
             return range;
         };
@@ -83,7 +85,8 @@ struct Fixture {
 
 // The highlighted rectangles: per line fragment, the runs of columns with
 // highlight colour somewhere in the line's rows (glyphs cover only part of them).
-struct Band {
+struct Band
+{
     int top, bottom, left, right; // pixels, inclusive
 };
 QList<Band> highlightBands(const QImage& image, sw::LayoutManager& layout, sw::TextContainer* container)
@@ -159,10 +162,15 @@ private slots:
         QCOMPARE(bands.size(), 3);
         auto expect = [&](const Band& band, const TextRange& range) {
             const QRectF rect = f.layout.boundingRectForCharacterRange(range, &f.container);
-            QVERIFY2(qAbs(band.left - rect.left() * kScale) <= 1 && qAbs(band.right + 1 - rect.right() * kScale) <= 1,
-                     qPrintable(QStringLiteral("%1..%2 for %3..%4").arg(band.left).arg(band.right)
-                                    .arg(rect.left() * kScale).arg(rect.right() * kScale)));
-            QVERIFY(qAbs(band.top - rect.top() * kScale) <= 1 && qAbs(band.bottom + 1 - rect.bottom() * kScale) <= 1);
+            QVERIFY2(qAbs(band.left - rect.left() * kScale) <= 1 &&
+                         qAbs(band.right + 1 - rect.right() * kScale) <= 1,
+                     qPrintable(QStringLiteral("%1..%2 for %3..%4")
+                                    .arg(band.left)
+                                    .arg(band.right)
+                                    .arg(rect.left() * kScale)
+                                    .arg(rect.right() * kScale)));
+            QVERIFY(qAbs(band.top - rect.top() * kScale) <= 1 &&
+                    qAbs(band.bottom + 1 - rect.bottom() * kScale) <= 1);
             QCOMPARE(rect.height(), f.layout.lineFragments().first().rect.height()); // one line each
         };
         // From the field's start to the end of its line, then from the next

@@ -4,9 +4,9 @@
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
+#include "TestSupport.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/IdentityValueRegistry.h"
-#include "TestSupport.h"
 
 #include <QSet>
 #include <climits>
@@ -61,7 +61,8 @@ private slots:
         auto check = [&seen](int line) {
             const QString letters = CCTextList::letterNumber(line);
             for (QChar c : letters)
-                QVERIFY2(c >= u'A' && c <= u'Y', qPrintable(QString::number(line) + QLatin1Char(' ') + letters));
+                QVERIFY2(c >= u'A' && c <= u'Y',
+                         qPrintable(QString::number(line) + QLatin1Char(' ') + letters));
             QVERIFY2(!seen.contains(letters), qPrintable(letters));
             seen.insert(letters);
         };
@@ -129,8 +130,8 @@ private slots:
         QCOMPARE(tagBack->tag(), 31);
 
         const CCTextList list(CCTextList::Lettered);
-        auto listBack = std::dynamic_pointer_cast<CCTextList>(
-            sw::IdentityValueRegistry::decode(QStringLiteral("CCTextList"), sw::IdentityValueRegistry::encode(list)));
+        auto listBack = std::dynamic_pointer_cast<CCTextList>(sw::IdentityValueRegistry::decode(
+            QStringLiteral("CCTextList"), sw::IdentityValueRegistry::encode(list)));
         QVERIFY(listBack);
         QCOMPARE(listBack->listType(), 2);
 

@@ -1,9 +1,9 @@
 #include "foundation/CDDArchive.h"
 
+#include "base/DocumentTypes.h"
 #include "foundation/ArchiveFormCoders.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/NumberText.h"
-#include "kernel/DocumentTypes.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/text/AttributedString.h"

@@ -12,10 +12,10 @@
 // Copies share the dictionary and the package content, so a Serialize
 // operation handed a const archive still writes into the caller's record.
 
+#include "base/KernelTypes.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/CDDString.h"
-#include "kernel/KernelTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // through this interface. The kernel's CFTComponent implements it; the names
 // and arguments are the component's own operations, so its overrides fill it.
 
-#include "kernel/KernelTypes.h"
+#include "base/KernelTypes.h"
 
 class CDDColor;
 class CDDDrawer;

@@ -2,8 +2,8 @@
 // convention: angles in degrees from +x towards +y, "increasing" travels
 // clockwise on screen. QPainterPath counts angles the other way, so the sign
 // flips when an arc is handed over.
+#include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
-#include "kernel/GeometryUtils.h"
 
 #include <QTransform>
 #include <cmath>

@@ -2,11 +2,11 @@
 // route straight into the output (vectors stay vectors), and the outline.
 #include "foundation/CDDPicture.h"
 
+#include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDPen.h"
 #include "foundation/ImageRect.h"
 #include "foundation/PainterTurns.h"
-#include "kernel/GeometryUtils.h"
 #include "platform/Image.h"
 
 #include <QPainter>

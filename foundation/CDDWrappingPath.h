@@ -3,7 +3,7 @@
 // inset and turned and mirrored like the component, with the wrap mode. The
 // path is a value: transforming it never touches the caller's outline.
 
-#include "kernel/KernelTypes.h"
+#include "base/KernelTypes.h"
 
 #include <QPainterPath>
 

@@ -1,5 +1,6 @@
 #include "foundation/PictureArchiveForm.h"
 
+#include "base/ImageUtils.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
@@ -8,7 +9,6 @@
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
-#include "kernel/ImageUtils.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"

@@ -1,9 +1,9 @@
 #include "foundation/PictureLoader.h"
 
+#include "base/HemeraImage.h"
 #include "foundation/FullSizedImage.h"
 #include "foundation/PdfVectorImage.h"
 #include "foundation/SvgVectorImage.h"
-#include "kernel/HemeraImage.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 

@@ -1,8 +1,8 @@
 // Both catalogue readers on arbitrary bytes, and the outlines of whatever they
 // read: element tree, lengths with units, fold lines, label positions.
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDLabelFormat.h"
-#include "kernel/CCDPaperFormats.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
 
 #include <QByteArray>
 #include <QPainterPath>

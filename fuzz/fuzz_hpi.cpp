@@ -1,6 +1,6 @@
 // Clip-art (.hpi) reader on arbitrary bytes: header offsets, then the image
 // decoders on whatever the offsets select.
-#include "kernel/HemeraImage.h"
+#include "base/HemeraImage.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,10 +4,10 @@
 #include "PdfReadBack.h"
 #include "PictureTestSupport.h"
 #include "TestSupport.h"
+#include "base/KernelTypes.h"
 #include "foundation/CDDPen.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/ImageRect.h"
-#include "kernel/KernelTypes.h"
 #include "platform/Image.h"
 
 #include <numbers>

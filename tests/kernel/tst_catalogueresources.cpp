@@ -3,9 +3,9 @@
 // They hold lengths as text: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDPaperFormats.h"
-#include "kernel/DesignElementTypeKeys.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/catalogues/DesignElementTypeKeys.h"
 
 #include <QPainterPath>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The user's custom design elements: the typed readers and writers of one
 // element, the shared list's editing, and "CustomDesignElementList".
 #include "TestSupport.h"
-#include "kernel/CCDCustomElementList.h"
+#include "kernel/catalogues/CCDCustomElementList.h"
 #include "platform/Defaults.h"
 
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 // custom formats and formats derived from label positions.
 // Lengths are read from text: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "TestSupport.h"
-#include "kernel/CCDCustomElementList.h"
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDCustomElementList.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 

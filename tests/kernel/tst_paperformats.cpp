@@ -2,8 +2,8 @@
 // lookups, label positions, and the user's formats in "FTCustomPaperFormats".
 // Lengths are read from text: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "TestSupport.h"
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDPaperFormats.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 

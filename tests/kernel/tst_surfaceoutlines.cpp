@@ -2,8 +2,8 @@
 // bleed, discs cut by chords, rounded and plain cards, tapered and notched
 // cards from fold lines, turned labels, and the format thumbnail.
 #include "TestSupport.h"
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
 
 #include <QImage>
 #include <QPainterPath>

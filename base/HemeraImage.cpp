@@ -1,6 +1,6 @@
-#include "kernel/HemeraImage.h"
+#include "base/HemeraImage.h"
 
-#include "kernel/ImageUtils.h"
+#include "base/ImageUtils.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "kernel/CCDCustomElement.h"
+#include "kernel/catalogues/CCDCustomElement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "kernel/CatalogueXml.h"
+#include "kernel/catalogues/CatalogueXml.h"
 
 #include <QXmlStreamReader>
 

@@ -1,6 +1,6 @@
 // Archive names of document types, basic-shape file names and alignments.
 #include "TestSupport.h"
-#include "kernel/DocumentTypes.h"
+#include "base/DocumentTypes.h"
 
 class TestDocumentTypes : public QObject
 {

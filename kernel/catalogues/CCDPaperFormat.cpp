@@ -1,6 +1,6 @@
-#include "kernel/CCDPaperFormat.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
 
-#include "kernel/CCDPaperFormats.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
 

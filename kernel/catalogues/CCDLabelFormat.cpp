@@ -1,7 +1,7 @@
-#include "kernel/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
 
-#include "kernel/CCDDesignElementFormat.h"
-#include "kernel/CCDPaperFormats.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
 
 #include <QPainterPath>
 

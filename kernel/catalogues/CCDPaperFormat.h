@@ -9,7 +9,7 @@
 // Tray", 9 "Primera CD Tray". The page size follows the kind whenever the kind is
 // set; a custom size sets the kind to 0.
 
-#include "kernel/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
 
 #include <QSizeF>
 #include <QString>

@@ -9,7 +9,7 @@
 // such an element would be taken for a built-in type wherever a name and a type
 // key meet (label names, format IDs).
 
-#include "kernel/CCDCustomElement.h"
+#include "kernel/catalogues/CCDCustomElement.h"
 
 #include <QList>
 

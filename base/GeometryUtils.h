@@ -2,7 +2,7 @@
 // Plane geometry of the kernel in canvas coordinates: points, y growing
 // downwards, angles in radians (a positive angle turns clockwise on screen).
 
-#include "kernel/KernelTypes.h"
+#include "base/KernelTypes.h"
 
 class QPainterPath;
 class QRectF;

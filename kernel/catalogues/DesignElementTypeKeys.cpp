@@ -1,4 +1,4 @@
-#include "kernel/DesignElementTypeKeys.h"
+#include "kernel/catalogues/DesignElementTypeKeys.h"
 
 #include <QString>
 #include <iterator>

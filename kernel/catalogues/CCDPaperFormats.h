@@ -16,7 +16,7 @@
 // catalogue's own objects, which the custom paper-format editor changes and then
 // saves with updateCustomFormats.
 
-#include "kernel/CCDPaperFormat.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "kernel/ImageUtils.h"
+#include "base/ImageUtils.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "kernel/CCDCustomElementList.h"
+#include "kernel/catalogues/CCDCustomElementList.h"
 
-#include "kernel/DesignElementTypeKeys.h"
+#include "kernel/catalogues/DesignElementTypeKeys.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 

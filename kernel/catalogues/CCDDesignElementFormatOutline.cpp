@@ -1,11 +1,11 @@
 // The printable outlines of design-element formats and label positions, and the
 // format thumbnail.
-#include "kernel/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
 
 #include "foundation/CDDColor.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/SeparableBlur.h"
-#include "kernel/CCDLabelFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Turning points, points near segments, crossing segments, size classes and
 // one-sided wrapping outlines.
 #include "TestSupport.h"
-#include "kernel/GeometryUtils.h"
+#include "base/GeometryUtils.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -1,6 +1,6 @@
 // Mask pictures and JPEG export.
 #include "TestSupport.h"
-#include "kernel/ImageUtils.h"
+#include "base/ImageUtils.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 // Clip-art files: a picture and a grey mask combined into one picture with alpha.
 #include "TestSupport.h"
-#include "kernel/HemeraImage.h"
+#include "base/HemeraImage.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "kernel/DocumentTypes.h"
+#include "base/DocumentTypes.h"
 
 #include <QString>
 #include <iterator>

@@ -21,7 +21,7 @@
 // millimetres ("120mm", "12cm" = 12 mm); the number is its leading digits and
 // points, read without regard to the locale.
 
-#include "kernel/KernelTypes.h"
+#include "base/KernelTypes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "kernel/GeometryUtils.h"
+#include "base/GeometryUtils.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -4,7 +4,7 @@
 //   basic-shape catalogue file name -> compType;
 //   textAlignment <-> the text kit's paragraph alignment.
 
-#include "kernel/KernelTypes.h"
+#include "base/KernelTypes.h"
 
 class QString;
 

@@ -1,61 +1,58 @@
-# Libraries are made from the .cpp files of their folders, so adding a class
-# needs no edit here. A library with no sources yet is not created.
-# SW_TOP_LIBRARY names the highest library that exists (what executables link).
+# A layer library is made from the .cpp (and .ui) files of its folders, so
+# adding a class needs no edit here. A layer whose folders hold no code yet is
+# not created; whoever names it links what it would have linked instead
+# (sw_links_of). Layer folders leave out their ui/ subfolders, which build into
+# the UI library (UI_OF names the folders whose ui/ it takes).
+#
+#   sw_library(name DIRS folder... [UI_OF folder...] [DEPS layer...] [LIBS outside...])
+#
+# DEPS are the layers directly below; LIBS outside libraries. A created layer
+# also gets the alias sw::<name without "sw_">.
 function(sw_library name)
-  cmake_parse_arguments(A "NO_UI" "" "DIRS;UI_OF;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;UI_OF;DEPS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS A_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.ui)
-    if(A_NO_UI)
-      list(FILTER found EXCLUDE REGEX "/${dir}/(.*/)?ui/")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.ui)
+    if(NOT A_UI_OF)
+      list(FILTER found EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/(.*/)?ui/")
     endif()
     list(APPEND sources ${found})
   endforeach()
   foreach(dir IN LISTS A_UI_OF)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/ui/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/ui/*.ui)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/ui/*.ui)
     list(APPEND sources ${found})
   endforeach()
   list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
+
+  set(links "")
+  foreach(dep IN LISTS A_DEPS)
+    sw_links_of(${dep} resolved)
+    list(APPEND links ${resolved})
+  endforeach()
+  list(REMOVE_DUPLICATES links)
+
   if(NOT sources)
+    set_property(GLOBAL PROPERTY SW_LINKS_${name} ${links})
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  string(REGEX REPLACE "^sw_" "" short ${name})
+  add_library(sw::${short} ALIAS ${name})
   sw_refresh_autogen(${name})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  set(libs "")
-  foreach(lib IN LISTS A_LIBS)
-    if(TARGET ${lib} OR lib MATCHES "::")
-      list(APPEND libs ${lib})
-    elseif(lib STREQUAL "sw_model" AND TARGET sw_platform)
-      list(APPEND libs sw_platform)   # the model library does not exist yet
-    endif()
-  endforeach()
-  target_link_libraries(${name} PUBLIC ${libs})
-  if(COMMAND sw_configure_${name})
-    cmake_language(CALL sw_configure_${name} ${name})
-  endif()
-  set(SW_TOP_LIBRARY ${name} PARENT_SCOPE)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${links} ${A_LIBS})
+  set_property(GLOBAL PROPERTY SW_LINKS_${name} ${name})
+  set_property(GLOBAL PROPERTY SW_TOP_LIBRARY ${name})
+endfunction()
+
+# What linking a layer means: the layer itself, or for an absent one the layers it would link.
+function(sw_links_of layer out)
+  get_property(links GLOBAL PROPERTY SW_LINKS_${layer})
+  set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
 # With globbed sources, AUTOMOC's dependency file does not know a newly added
 # file, so a reconfigure (which a changed glob triggers) makes it scan again.
 function(sw_refresh_autogen target)
   file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-endfunction()
-
-# Outside libraries each library needs; called when the library exists.
-function(sw_configure_sw_platform target)
-  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-  target_link_libraries(${target} PUBLIC PkgConfig::FONTCONFIG)
-  # libhyphen ships no pkg-config file.
-  find_path(HYPHEN_INCLUDE_DIR hyphen.h REQUIRED)
-  find_library(HYPHEN_LIBRARY hyphen REQUIRED)
-  target_include_directories(${target} PRIVATE ${HYPHEN_INCLUDE_DIR})
-  target_link_libraries(${target} PUBLIC ${HYPHEN_LIBRARY})
-endfunction()
-function(sw_configure_sw_model target)
-  pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6)
-  target_link_libraries(${target} PUBLIC PkgConfig::POPPLER_QT6)
-endfunction()
-function(sw_configure_sw_ui target)
 endfunction()

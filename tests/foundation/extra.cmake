@@ -2,7 +2,7 @@
 # does not, each built as Tintwell.so in a folder of its own.
 foreach(kind good bad)
   add_library(tintwell_${kind} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/tintwell/${kind}.cpp)
-  target_include_directories(tintwell_${kind} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(tintwell_${kind} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(tintwell_${kind} PRIVATE Qt6::Core Qt6::Gui)
   set_target_properties(tintwell_${kind} PROPERTIES
     PREFIX "" OUTPUT_NAME Tintwell

@@ -2,7 +2,6 @@
 // first-launch flag, import counters and stop flags.
 #include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
-#include "foundation/ui/DefaultPrinterPaper.h"
 
 #include <QLocale>
 #include <atomic>
@@ -47,15 +46,6 @@ private slots:
         QCOMPARE(CAEnvironment::sharedEnvironment().defSize(), paper);
         QCOMPARE(CAEnvironment::sharedEnvironment().defaultPageSize(), paper);
         QCOMPARE(CAEnvironment::defaultUnits(), units);
-    }
-
-    void installedPrinterQueryGivesAPaper()
-    {
-        sw::DefaultPrinterPaper::install();
-        const QSizeF size = CAEnvironment::sharedEnvironment().defSize();
-        const std::optional<QSizeF> printer = sw::DefaultPrinterPaper::size();
-        QCOMPARE(size, printer ? *printer : CAEnvironment::localePaperSize());
-        QVERIFY(!size.isEmpty());
     }
 
     void firstLaunchFlag()

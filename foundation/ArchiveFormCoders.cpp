@@ -1,8 +1,6 @@
 #include "foundation/ArchiveFormCoders.h"
 
-#include "foundation/CAEnvironment.h"
-#include "foundation/EmbeddedImageCoder.h"
-#include "foundation/PictureArchiveForm.h"
+#include "foundation/CDDColor.h"
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -12,6 +10,31 @@
 namespace ArchiveFormCoders {
 
 namespace {
+
+// A decoder into the target, which stays as it was when the data cannot be read.
+template <class T, std::optional<T> (*Decode)(QByteArrayView)>
+bool assignDecoded(const QByteArray& data, T& target)
+{
+    auto decoded = Decode(data);
+    if (!decoded)
+        return false;
+    target = *decoded;
+    return true;
+}
+
+// Texts in archives carry data-field tags and list markers, whose classes the
+// keyed-archive codec must know before it meets them.
+void registerTextValueClasses()
+{
+    static const bool registered = [] {
+        CCTextTagAttribute::registerCoder();
+        CCTextList::registerCoder();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
 
 QByteArray encodeColor(const CDDColor& color)
 {
@@ -34,42 +57,26 @@ bool decodeColor(const QByteArray& data, CDDColor& color)
     return true;
 }
 
-// A decoder into the target, which stays as it was when the data cannot be read.
-template <class T, std::optional<T> (*Decode)(QByteArrayView)>
-bool assignDecoded(const QByteArray& data, T& target)
+QByteArray encodeFont(const sw::Font& font)
 {
-    auto decoded = Decode(data);
-    if (!decoded)
-        return false;
-    target = *decoded;
-    return true;
+    return sw::KeyedArchive::encodeFont(font);
 }
 
-} // namespace
-
-CDDArchive::FormCoders standard()
+bool decodeFont(const QByteArray& data, sw::Font& font)
 {
-    // Attributed texts in archives carry data-field tags and list markers.
-    CCTextTagAttribute::registerCoder();
-    CCTextList::registerCoder();
+    return assignDecoded<sw::Font, sw::KeyedArchive::decodeFont>(data, font);
+}
 
-    CDDArchive::FormCoders coders;
-    coders.encodeColor = encodeColor;
-    coders.decodeColor = decodeColor;
-    coders.encodeFont = [](const sw::Font& font) { return sw::KeyedArchive::encodeFont(font); };
-    coders.decodeFont = assignDecoded<sw::Font, sw::KeyedArchive::decodeFont>;
-    coders.encodeAttributedString = [](const sw::AttributedString& text) {
-        return sw::KeyedArchive::encodeAttributedString(text);
-    };
-    coders.decodeAttributedString =
-        assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>;
-    coders.writePicture = sw::PictureArchiveForm::write;
-    coders.readPicture = sw::PictureArchiveForm::read;
-    sw::PictureArchiveForm::setEmbeddedImageCoder({EmbeddedImageCoder::encode, EmbeddedImageCoder::decode});
-    // "FTDefaultFont" is a keyed-archive font too.
-    CAEnvironment::setDefaultFontDecoder(
-        [](const QByteArray& data) { return sw::KeyedArchive::decodeFont(data); });
-    return coders;
+QByteArray encodeAttributedString(const sw::AttributedString& text)
+{
+    registerTextValueClasses();
+    return sw::KeyedArchive::encodeAttributedString(text);
+}
+
+bool decodeAttributedString(const QByteArray& data, sw::AttributedString& text)
+{
+    registerTextValueClasses();
+    return assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>(data, text);
 }
 
 } // namespace ArchiveFormCoders

@@ -1,13 +1,25 @@
 #pragma once
-// The coders of the archive's colour, font, rich-text, text and picture forms
-// (CDDArchive::FormCoders) in the platform's keyed-archive and RTFD formats.
-// CDDArchive installs them when its coder table is first used.
+// The archive's colour, font and rich-text forms in the platform's
+// keyed-archive formats. Encoders answer empty data when they cannot encode;
+// decoders false (target untouched) for data they cannot read.
 
-#include "foundation/CDDArchive.h"
+#include <QByteArray>
+
+class CDDColor;
+namespace sw {
+class AttributedString;
+class Font;
+} // namespace sw
 
 namespace ArchiveFormCoders {
 
-// The standard coders; slots whose value type is not built yet stay empty.
-CDDArchive::FormCoders standard();
+// A value without colour archives the empty object.
+QByteArray encodeColor(const CDDColor& color);
+bool decodeColor(const QByteArray& data, CDDColor& color);
+QByteArray encodeFont(const sw::Font& font);
+bool decodeFont(const QByteArray& data, sw::Font& font);
+// Rich text carries data-field tags and list markers.
+QByteArray encodeAttributedString(const sw::AttributedString& text);
+bool decodeAttributedString(const QByteArray& data, sw::AttributedString& text);
 
 } // namespace ArchiveFormCoders

@@ -127,10 +127,8 @@ public:
     static QString defaultCountry();
     static void setDefaultCountry(const QString& country);
     // "FTDefaultFont" (a keyed-archive font); the user font of size 10 when it is
-    // not stored or cannot be read. The archive codecs install the decoder.
+    // not stored or cannot be read.
     static sw::Font defaultFont();
-    using FontDecoder = std::function<std::optional<sw::Font>(const QByteArray& archive)>;
-    static void setDefaultFontDecoder(FontDecoder decoder);
     // "FTDesignTab": 1 when not stored.
     static int openedDesignTab();
     static void setOpenedDesignTab(int tab);

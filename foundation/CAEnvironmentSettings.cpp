@@ -2,9 +2,9 @@
 // key is not stored and, for a few, the default written back on first read.
 #include "foundation/CAEnvironment.h"
 
-#include "foundation/CDDArchive.h"
 #include "foundation/TextEncodings.h"
 #include "platform/Defaults.h"
+#include "platform/archive/KeyedArchive.h"
 #include "platform/text/Font.h"
 
 #include <QDir>
@@ -46,12 +46,6 @@ void storeIdentifier(const char* key, const QString& identifier)
     defaults().synchronize();
 }
 
-CAEnvironment::FontDecoder& fontDecoder()
-{
-    static CAEnvironment::FontDecoder decoder;
-    return decoder;
-}
-
 } // namespace
 
 QString CAEnvironment::sharedContentLibraryPath()
@@ -81,17 +75,12 @@ void CAEnvironment::setDefaultCountry(const QString& country)
     defaults().setString(country, QStringLiteral("DefaultCountry"));
 }
 
-void CAEnvironment::setDefaultFontDecoder(FontDecoder decoder)
-{
-    fontDecoder() = std::move(decoder);
-}
-
 sw::Font CAEnvironment::defaultFont()
 {
-    CDDArchive::formCoders(); // installs the archive's coders, the font decoder among them
-    if (stored("FTDefaultFont") && fontDecoder()) {
+    // "FTDefaultFont" is keyed-archive data of a font.
+    if (stored("FTDefaultFont")) {
         const std::optional<sw::Font> font =
-            fontDecoder()(defaults().dataForKey(QStringLiteral("FTDefaultFont")));
+            sw::KeyedArchive::decodeFont(defaults().dataForKey(QStringLiteral("FTDefaultFont")));
         if (font && font->isValid())
             return *font;
     }

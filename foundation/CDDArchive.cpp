@@ -4,6 +4,7 @@
 #include "foundation/ArchiveFormCoders.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/NumberText.h"
+#include "foundation/PictureArchiveForm.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/text/AttributedString.h"
@@ -61,9 +62,9 @@ bool isString(const QVariant& value)
     return value.typeId() == QMetaType::QString;
 }
 
-// A form whose coder was never installed: said once, since every document
-// written without it loses those values.
-void reportMissingCoder(const char* form)
+// A form whose value type is not built into this program yet: said once, since
+// every document written without it loses those values.
+bool reportMissingForm(const char* form)
 {
     static QSet<QString> reported;
     const QString name = QString::fromLatin1(form);
@@ -71,6 +72,7 @@ void reportMissingCoder(const char* form)
         reported.insert(name);
         SW_LOG() << "No archive coder installed for the" << name << "form";
     }
+    return false;
 }
 
 // Converts a stored text into the target; false (target untouched) without either.
@@ -81,41 +83,6 @@ bool assignFrom(const std::optional<QString>& text, T* target, Convert convert)
         return false;
     *target = convert(*text);
     return true;
-}
-
-// Whether the form's coder is there; reports it when not.
-template <typename Coder> bool installed(const Coder& coder, const char* form)
-{
-    if (!coder)
-        reportMissingCoder(form);
-    return bool(coder);
-}
-
-// Keyed-archive data of a value; empty when the coder is missing or fails.
-template <typename T>
-QByteArray encodeWith(const std::function<QByteArray(const T&)>& encode, const char* form, const T& value)
-{
-    return installed(encode, form) ? encode(value) : QByteArray();
-}
-
-// Decodes into a scratch value first so that a failed read leaves the target as it was.
-template <typename T>
-bool decodeWith(const std::function<bool(const QByteArray&, T&)>& decode, const char* form,
-                const QByteArray& data, T& target)
-{
-    if (!installed(decode, form))
-        return false;
-    T decoded;
-    if (!decode(data, decoded))
-        return false;
-    target = decoded;
-    return true;
-}
-
-template <typename Coder, typename... Args>
-bool callCoder(const Coder& coder, const char* form, Args&... args)
-{
-    return installed(coder, form) && coder(args...);
 }
 
 } // namespace
@@ -260,12 +227,6 @@ bool CDDArchive::setObjectForKey(const QString& key, const QVariant& value) cons
     return true;
 }
 
-CDDArchive::FormCoders& CDDArchive::formCoders()
-{
-    static FormCoders coders = ArchiveFormCoders::standard();
-    return coders;
-}
-
 // ---- Scalars
 
 bool CDDArchive::SetData(const char* key) const
@@ -382,11 +343,11 @@ bool CDDArchive::GetRectData(const char* key, double* x, double* y, double* w, d
     return true;
 }
 
-// ---- Colours, texts and pictures: coded above the archive core
+// ---- Colours, fonts, texts and pictures: keyed-archive data and the picture form
 
 bool CDDArchive::SetData(const char* key, const CDDColor& value) const
 {
-    const QByteArray data = encodeWith(formCoders().encodeColor, "colour", value);
+    const QByteArray data = ArchiveFormCoders::encodeColor(value);
     return !data.isEmpty() && store(key, data);
 }
 
@@ -407,28 +368,28 @@ bool CDDArchive::GetData(const char* key, CDDColor& value) const
         return true;
     }
     return stored->typeId() == QMetaType::QByteArray &&
-           decodeWith(formCoders().decodeColor, "colour", stored->toByteArray(), value);
+           ArchiveFormCoders::decodeColor(stored->toByteArray(), value);
 }
 
 bool CDDArchive::SetData(const char* key, const sw::Font& value) const
 {
     if (!value.isValid())
         return false;
-    const QByteArray data = encodeWith(formCoders().encodeFont, "font", value);
+    const QByteArray data = ArchiveFormCoders::encodeFont(value);
     return !data.isEmpty() && store(key, data);
 }
 
 bool CDDArchive::GetData(const char* key, sw::Font& value) const
 {
     const auto data = dataForKey(key);
-    return data && decodeWith(formCoders().decodeFont, "font", *data, value);
+    return data && ArchiveFormCoders::decodeFont(*data, value);
 }
 
 bool CDDArchive::SetData(const char* key, const sw::AttributedString& value) const
 {
     if (value.isEmpty())
         return false;
-    const QByteArray data = encodeWith(formCoders().encodeAttributedString, "rich text", value);
+    const QByteArray data = ArchiveFormCoders::encodeAttributedString(value);
     return !data.isEmpty() && store(key, data);
 }
 
@@ -439,7 +400,7 @@ bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
         return false;
     // Through a plain attributed string: assigning a text storage is one edit of it.
     sw::AttributedString decoded;
-    if (!decodeWith(formCoders().decodeAttributedString, "rich text", *data, decoded))
+    if (!ArchiveFormCoders::decodeAttributedString(*data, decoded))
         return false;
     value.setAttributedString(decoded);
     return true;
@@ -447,22 +408,26 @@ bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
 
 bool CDDArchive::SetData(const char* key, const CDDText& value) const
 {
-    return callCoder(formCoders().writeText, "text", *this, key, value);
+    (void)key;
+    (void)value;
+    return reportMissingForm("text");
 }
 
 bool CDDArchive::GetData(const char* key, CDDText& value) const
 {
-    return callCoder(formCoders().readText, "text", *this, key, value);
+    (void)key;
+    (void)value;
+    return reportMissingForm("text");
 }
 
 bool CDDArchive::SetData(const char* key, CDDPicture& value) const
 {
-    return callCoder(formCoders().writePicture, "picture", *this, key, value);
+    return sw::PictureArchiveForm::write(*this, key, value);
 }
 
 bool CDDArchive::GetData(const char* key, CDDPicture& value) const
 {
-    return callCoder(formCoders().readPicture, "picture", *this, key, value);
+    return sw::PictureArchiveForm::read(*this, key, value);
 }
 
 // ---- Class id

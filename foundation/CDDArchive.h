@@ -23,7 +23,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -143,29 +142,6 @@ public:
     // invalid when the key is absent or there is no dictionary.
     QVariant objectForKey(const QString& key) const;
     bool setObjectForKey(const QString& key, const QVariant& value) const;
-
-    // Coders of the forms whose value types live above the archive core. The
-    // table starts with the standard coders (ArchiveFormCoders); an empty slot
-    // writes nothing and reads as missing.
-    struct FormCoders
-    {
-        // Keyed-archive data of colours (a value without colour archives the
-        // empty object), fonts and attributed strings. Encoders answer empty
-        // data when they cannot encode; decoders false for data they cannot read.
-        std::function<QByteArray(const CDDColor&)> encodeColor;
-        std::function<bool(const QByteArray&, CDDColor&)> decodeColor;
-        std::function<QByteArray(const sw::Font&)> encodeFont;
-        std::function<bool(const QByteArray&, sw::Font&)> decodeFont;
-        std::function<QByteArray(const sw::AttributedString&)> encodeAttributedString;
-        std::function<bool(const QByteArray&, sw::AttributedString&)> decodeAttributedString;
-        // The text form ("Text Storage", "Label", "<key>::DefValue") and the
-        // picture form (package items, names, embedded images), whole.
-        std::function<bool(const CDDArchive&, const char* key, const CDDText&)> writeText;
-        std::function<bool(const CDDArchive&, const char* key, CDDText&)> readText;
-        std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> writePicture;
-        std::function<bool(const CDDArchive&, const char* key, CDDPicture&)> readPicture;
-    };
-    static FormCoders& formCoders();
 
 private:
     const QVariant* find(const char* key) const;

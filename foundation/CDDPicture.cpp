@@ -108,10 +108,7 @@ QString temporaryCopyOf(const QString& reference)
 
 // ---- lifecycle
 
-CDDPicture::CDDPicture()
-{
-    sw::PictureLoader::installFormats();
-}
+CDDPicture::CDDPicture() = default;
 
 CDDPicture::CDDPicture(std::shared_ptr<sw::Image> image) : CDDPicture()
 {

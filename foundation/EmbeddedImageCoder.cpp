@@ -82,7 +82,6 @@ std::shared_ptr<sw::Image> decode(const QByteArray& data)
     const auto keyed = sw::KeyedArchive::decodeImage(data);
     if (!keyed)
         return nullptr;
-    sw::PictureLoader::installFormats();
     return sw::Image::fromData(keyed->data);
 }
 

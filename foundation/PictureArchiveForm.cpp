@@ -1,5 +1,7 @@
 #include "foundation/PictureArchiveForm.h"
 
+#include "foundation/EmbeddedImageCoder.h"
+
 #include "base/ImageUtils.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
@@ -28,12 +30,6 @@ namespace {
 namespace Ref = PictureReference;
 
 const QString kSaveAsTemplate = QStringLiteral("FTSaveAsTemplate");
-
-EmbeddedImageCoder& embeddedCoder()
-{
-    static EmbeddedImageCoder coder;
-    return coder;
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -99,11 +95,9 @@ bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImag
     return storeItem(archive, picture, QFileInfo(stored).fileName(), encoded.data);
 }
 
-bool writeEmbedded(const CDDArchive& archive, const char* key, const Image& image,
-                   const EncodedImage& encoded)
+bool writeEmbedded(const CDDArchive& archive, const char* key, const Image& image)
 {
-    const EmbeddedImageCoder& coder = embeddedCoder();
-    const QByteArray data = coder.encode ? coder.encode(image) : encoded.data;
+    const QByteArray data = ::EmbeddedImageCoder::encode(image);
     if (data.isEmpty()) {
         SW_LOG() << "the picture cannot be embedded under" << key;
         return false;
@@ -169,11 +163,6 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
 
 } // namespace
 
-void setEmbeddedImageCoder(EmbeddedImageCoder coder)
-{
-    embeddedCoder() = std::move(coder);
-}
-
 EncodedImage encode(const Image& image)
 {
     if (!image.isValid())
@@ -215,7 +204,7 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
     const EncodedImage encoded = encode(*image);
     if (package && writeItem(archive, picture, encoded))
         return true;
-    return writeEmbedded(archive, key, *image, encoded);
+    return writeEmbedded(archive, key, *image);
 }
 
 bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)
@@ -226,8 +215,8 @@ bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)
     if (value.typeId() != QMetaType::QByteArray)
         return false;
     const QByteArray data = value.toByteArray();
-    const EmbeddedImageCoder& coder = embeddedCoder();
-    std::shared_ptr<Image> image = coder.decode ? coder.decode(data) : nullptr;
+    // Keyed-archive image data, or the picture's own bytes as older writers stored them.
+    std::shared_ptr<Image> image = ::EmbeddedImageCoder::decode(data);
     if (!image)
         image = PictureLoader::imageFromData(data);
     if (!image) {

@@ -29,16 +29,6 @@ namespace PictureArchiveForm {
 bool write(const CDDArchive& archive, const char* key, CDDPicture& picture);
 bool read(const CDDArchive& archive, const char* key, CDDPicture& picture);
 
-// The data of an embedded picture (flat archives): the keyed-archive codec
-// installs its coder; without one the picture's own encoded bytes are stored,
-// and data that the coder cannot read is tried as picture bytes.
-struct EmbeddedImageCoder
-{
-    std::function<QByteArray(const Image&)> encode;
-    std::function<std::shared_ptr<Image>(const QByteArray&)> decode;
-};
-void setEmbeddedImageCoder(EmbeddedImageCoder coder);
-
 // The bytes a picture is stored as and their file extension: the original
 // bytes of PNG, JPEG, GIF, TIFF, PDF and SVG pictures, TIFF for pixels made in
 // memory. Empty for an invalid image.

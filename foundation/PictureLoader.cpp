@@ -2,8 +2,6 @@
 
 #include "base/HemeraImage.h"
 #include "foundation/FullSizedImage.h"
-#include "foundation/PdfVectorImage.h"
-#include "foundation/SvgVectorImage.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 
@@ -27,25 +25,13 @@ std::shared_ptr<Image> readHemera(const QString& path)
 
 } // namespace
 
-void installFormats()
-{
-    static const bool installed = [] {
-        Image::installVectorDecoder(ImageKind::Pdf, &PdfVectorImage::decode);
-        Image::installVectorDecoder(ImageKind::Svg, &SvgVectorImage::decode);
-        return true;
-    }();
-    (void)installed;
-}
-
 std::shared_ptr<Image> imageFromData(const QByteArray& data, QString* error)
 {
-    installFormats();
     return Image::fromData(data, error);
 }
 
 std::shared_ptr<Image> imageFromFile(const QString& path, QString* error)
 {
-    installFormats();
     if (FullSizedImage::isHemeraFile(path)) {
         std::shared_ptr<Image> image = readHemera(path);
         if (!image && error)
@@ -57,7 +43,6 @@ std::shared_ptr<Image> imageFromFile(const QString& path, QString* error)
 
 std::shared_ptr<Image> loadFullSizedImage(const QString& name)
 {
-    installFormats();
     FullSizedImageHooks<std::shared_ptr<Image>> hooks;
     hooks.registered = [](const QString& cacheName) { return ImageRegistry::registeredImage(cacheName); };
     hooks.registerImage = [](const QString& cacheName, const std::shared_ptr<Image>& image) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the model's pictures come from: picture files of every supported kind
 // (clip-art ".hpi" files through the clip-art reader), and the full-size
-// pictures of library names. Installs the PDF and SVG decoders on first use.
+// pictures of library names.
 
 #include <QString>
 
@@ -15,10 +15,6 @@ namespace sw {
 class Image;
 
 namespace PictureLoader {
-
-// Makes PDF (poppler) and SVG (QtSvg) pictures decodable; called by every
-// entry point below and by the picture type, so callers need not.
-void installFormats();
 
 // A picture from bytes of any supported kind; null with a reason otherwise.
 std::shared_ptr<Image> imageFromData(const QByteArray& data, QString* error = nullptr);

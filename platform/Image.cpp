@@ -1,10 +1,11 @@
 #include "platform/Image.h"
 
 #include "platform/ImageRegistry.h"
+#include "platform/PdfVectorImage.h"
+#include "platform/SvgVectorImage.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -15,10 +16,18 @@ namespace sw {
 
 namespace {
 
-QHash<int, Image::VectorDecoder>& vectorDecoders()
+using VectorDecoder = std::unique_ptr<VectorImage> (*)(const QByteArray& data, QString* error);
+
+VectorDecoder vectorDecoder(ImageKind kind)
 {
-    static QHash<int, Image::VectorDecoder> decoders;
-    return decoders;
+    switch (kind) {
+    case ImageKind::Pdf:
+        return &PdfVectorImage::decode;
+    case ImageKind::Svg:
+        return &SvgVectorImage::decode;
+    default:
+        return nullptr;
+    }
 }
 
 const char* readerFormat(ImageKind kind)
@@ -82,16 +91,6 @@ bool contains(const QByteArray& head, const char* marker, qsizetype within)
 VectorImage::~VectorImage() = default;
 
 // ---- making images
-
-void Image::installVectorDecoder(ImageKind kind, VectorDecoder decoder)
-{
-    vectorDecoders().insert(int(kind), std::move(decoder));
-}
-
-bool Image::hasVectorDecoder(ImageKind kind)
-{
-    return bool(vectorDecoders().value(int(kind)));
-}
 
 ImageKind Image::sniffKind(const QByteArray& head)
 {
@@ -203,7 +202,7 @@ bool Image::decode(const QByteArray& data) const
     m_kind = sniffKind(data);
     if (readerFormat(m_kind))
         return decodeBitmap(data);
-    const VectorDecoder decoder = vectorDecoders().value(int(m_kind));
+    const VectorDecoder decoder = vectorDecoder(m_kind);
     if (!decoder) {
         m_error = unsupportedFormatMessage();
         m_encoded.clear();

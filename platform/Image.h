@@ -42,12 +42,6 @@ class Image : public std::enable_shared_from_this<Image>
 {
 public:
     // ---- making images
-    // Decoders of the vector kinds: a representation of the bytes, or null with
-    // a reason in *error.
-    using VectorDecoder = std::function<std::unique_ptr<VectorImage>(const QByteArray& data, QString* error)>;
-    static void installVectorDecoder(ImageKind kind, VectorDecoder decoder);
-    static bool hasVectorDecoder(ImageKind kind);
-
     // Null with a reason in *error when the bytes are no picture we can show.
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);

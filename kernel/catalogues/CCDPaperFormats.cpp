@@ -175,15 +175,17 @@ CCDPaperFormats& CCDPaperFormats::getShared()
     if (!shared) {
         shared = std::make_unique<CCDPaperFormats>();
         shared->parseXmlFile();
-        CAEnvironment::setPaperFormatCatalogue(&environmentCatalogue());
     }
     return *shared;
 }
 
+void CCDPaperFormats::installInEnvironment()
+{
+    CAEnvironment::setPaperFormatCatalogue(&environmentCatalogue());
+}
+
 void CCDPaperFormats::resetShared()
 {
-    if (CAEnvironment::paperFormatCatalogue() == &environmentCatalogue())
-        CAEnvironment::setPaperFormatCatalogue(nullptr);
     sharedSlot().reset();
     customSlot().reset();
 }

@@ -32,9 +32,10 @@ public:
     using Custom = std::shared_ptr<CCDPaperFormat>;
 
     // ---- the shared catalogue
-    // Created and read on first use; installs itself as the environment's paper
-    // catalogue.
+    // Created and read on first use.
     static CCDPaperFormats& getShared();
+    // Makes the shared catalogue the environment's paper catalogue (start-up).
+    static void installInEnvironment();
     // Forgets the shared catalogue and the user's formats (tests).
     static void resetShared();
 

@@ -4,6 +4,7 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "platform/AppInfo.h"
+#include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
@@ -128,10 +129,6 @@ class TestArchive : public QObject
 {
     Q_OBJECT
 private slots:
-    // These tests install coders of their own.
-    void init() { CDDArchive::formCoders() = {}; }
-    void cleanup() { CDDArchive::formCoders() = {}; }
-
     void writtenForms_data()
     {
         QTest::addColumn<QString>("form");
@@ -440,28 +437,16 @@ private slots:
             QCOMPARE(color, CDDColor());
     }
 
-    void colourDataGoesThroughTheInstalledCoder()
+    // Colours are keyed-archive colour data; data that is no colour leaves the target alone.
+    void colourDataIsAKeyedColour()
     {
         CDDArchive archive(true);
-        QTest::ignoreMessage(QtWarningMsg, "No archive coder installed for the colour form");
-        QVERIFY(!archive.SetData(ArchiveKey::Color, CDDColor()));
-        QVERIFY(archive.objectForKey(QStringLiteral("Color")).isNull());
-
-        CDDArchive::formCoders().encodeColor = [](const CDDColor& c) {
-            return c.hasColor() ? QByteArray::number(c.red()) : QByteArray("none");
-        };
-        CDDArchive::formCoders().decodeColor = [](const QByteArray& data, CDDColor& color) {
-            if (data == "none")
-                color = CDDColor::noColor();
-            else if (!data.isEmpty() && std::isdigit(uchar(data[0])))
-                color = CDDColor(data.toFloat(), 0, 0, 1);
-            else
-                return false;
-            return true;
-        };
         QVERIFY(archive.SetData(ArchiveKey::Color, CDDColor(0.5f, 0, 0, 1)));
         QVERIFY(archive.SetData(ArchiveKey::TextColor, CDDColor::noColor()));
-        QCOMPARE(archive.objectForKey(QStringLiteral("Color")), QVariant(QByteArray("0.5")));
+        const auto keyed =
+            sw::KeyedArchive::decodeColor(archive.objectForKey(QStringLiteral("Color")).toByteArray());
+        QVERIFY(keyed && keyed->isColor());
+        QCOMPARE(keyed->red, 0.5);
         CDDColor color;
         QVERIFY(archive.GetData(ArchiveKey::Color, color));
         QCOMPARE(color, CDDColor(0.5f, 0, 0, 1));
@@ -473,21 +458,10 @@ private slots:
         QCOMPARE(color, CDDColor());
     }
 
-    void fontAndRichTextGoThroughTheirCoders()
+    // Fonts and rich texts are keyed-archive data; unreadable data or a value of
+    // another kind leaves the target as it was.
+    void fontAndRichTextAreKeyedData()
     {
-        auto& coders = CDDArchive::formCoders();
-        coders.encodeFont = [](const sw::Font& font) { return font.postScriptName().toUtf8(); };
-        coders.decodeFont = [](const QByteArray& data, sw::Font& font) {
-            font = sw::Font(QString::fromUtf8(data), 12);
-            return !data.isEmpty();
-        };
-        coders.encodeAttributedString = [](const sw::AttributedString& text) {
-            return text.string().toUtf8();
-        };
-        coders.decodeAttributedString = [](const QByteArray& data, sw::AttributedString& text) {
-            text = sw::AttributedString(QString::fromUtf8(data));
-            return data != "bad";
-        };
         CDDArchive archive(true);
         QVERIFY(archive.SetData(ArchiveKey::Font, sw::Font(QStringLiteral("DejaVuSans"), 12)));
         QVERIFY(!archive.SetData(ArchiveKey::Note, sw::Font()));
@@ -501,6 +475,7 @@ private slots:
         sw::Font font;
         QVERIFY(archive.GetData(ArchiveKey::Font, font));
         QCOMPARE(font.postScriptName(), QStringLiteral("DejaVuSans"));
+        QCOMPARE(font.pointSize(), 12.0);
         sw::TextStorage storage;
         storage.append(QStringLiteral("old"));
         QVERIFY(archive.GetData(ArchiveKey::TextStorage2, storage));
@@ -508,7 +483,9 @@ private slots:
         QVERIFY(!archive.GetData(ArchiveKey::String, storage));
         QVERIFY(!archive.GetData(ArchiveKey::Attributes, storage));
         QVERIFY(!archive.GetData(ArchiveKey::Attributes, font));
+        QVERIFY(!archive.GetData(ArchiveKey::String, font));
         QCOMPARE(storage.string(), QStringLiteral("rich"));
+        QCOMPARE(font.postScriptName(), QStringLiteral("DejaVuSans"));
     }
 
     void attributedStringStoresItsCharacters()

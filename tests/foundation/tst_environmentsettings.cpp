@@ -6,6 +6,7 @@
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
+#include "platform/archive/KeyedArchive.h"
 #include "platform/text/Font.h"
 
 #include <QDir>
@@ -76,12 +77,10 @@ private slots:
     {
         sw::Defaults::resetShared();
         QFile::remove(sw::Defaults::standardPath());
-        CAEnvironment::setDefaultFontDecoder({});
     }
     void cleanupTestCase()
     {
         sw::Defaults::resetShared();
-        CAEnvironment::setDefaultFontDecoder({});
         CAEnvironment::resetRoots();
     }
 
@@ -245,13 +244,7 @@ private slots:
         QCOMPARE(user.pointSize(), 10.0);
         QCOMPARE(user.familyName(), QStringLiteral("DejaVu Sans"));
 
-        defaults().setObject(QByteArray("archived font"), "FTDefaultFont");
-        QCOMPARE(CAEnvironment::defaultFont(), user); // nothing installed to read it
-        CAEnvironment::setDefaultFontDecoder([](const QByteArray& data) -> std::optional<sw::Font> {
-            if (data != "archived font")
-                return std::nullopt;
-            return sw::Font("DejaVuSerif-Bold", 14);
-        });
+        defaults().setObject(sw::KeyedArchive::encodeFont(sw::Font("DejaVuSerif-Bold", 14)), "FTDefaultFont");
         QCOMPARE(CAEnvironment::defaultFont(), sw::Font("DejaVuSerif-Bold", 14));
         defaults().setObject(QByteArray("damaged"), "FTDefaultFont");
         QCOMPARE(CAEnvironment::defaultFont(), user);

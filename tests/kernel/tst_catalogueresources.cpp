@@ -234,7 +234,7 @@ private slots:
     {
         QFETCH(int, media);
         QFETCH(QString, id);
-        CCDPaperFormats::getShared();
+        CCDPaperFormats::installInEnvironment();
         const auto format =
             CAEnvironment::paperFormatWithDesignElementType(6, QString(), {}, QString(), media);
         QVERIFY(format);

@@ -131,12 +131,16 @@ private slots:
             QCOMPARE(reason, error);
     }
 
-    void vectorKindsNeedTheirDecoder()
+    // Vector kinds decode here, with nothing installed first; EPS has no decoder.
+    void vectorKindsDecodeWithoutSetUp()
     {
-        if (Image::hasVectorDecoder(ImageKind::Svg))
-            QSKIP("the model's decoders are installed in this executable");
         QString reason;
-        QVERIFY(!Image::fromData("<?xml version=\"1.0\"?><svg width=\"10\" height=\"10\"/>", &reason));
+        const auto svg = Image::fromData("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                         "width=\"10\" height=\"20\"/>",
+                                         &reason);
+        QVERIFY2(svg, qPrintable(reason));
+        QCOMPARE(svg->size(), QSizeF(10, 20));
+        QVERIFY(!Image::fromData("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", &reason));
         QCOMPARE(reason, Image::unsupportedFormatMessage());
     }
 

@@ -59,6 +59,8 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     sw::Resources::setRoot({});
     for (auto& hook : resetHooks())
         hook();
+    if (startUp())
+        startUp()();
     return home;
 }
 

@@ -13,5 +13,7 @@ struct Entry
 };
 std::map<QString, Entry>& registry();
 std::vector<std::function<void()>>& resetHooks();
+using StartUpFunction = void (*)();
+StartUpFunction& startUp();
 QString& currentHome();
 } // namespace sw::test::detail

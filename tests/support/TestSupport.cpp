@@ -16,6 +16,11 @@ std::vector<std::function<void()>>& resetHooks()
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+StartUpFunction& startUp()
+{
+    static StartUpFunction function = nullptr;
+    return function;
+}
 QString& currentHome()
 {
     static QString home;
@@ -32,6 +37,11 @@ Registrar::Registrar(const char* className, const char* file, TestRunner run)
 ResetHook::ResetHook(std::function<void()> hook)
 {
     detail::resetHooks().push_back(std::move(hook));
+}
+
+StartUp::StartUp(void (*startUp)())
+{
+    detail::startUp() = startUp;
 }
 
 QString homePath()

@@ -28,6 +28,14 @@ struct ResetHook
     explicit ResetHook(std::function<void()> hook);
 };
 
+// The application's start-up function, for the executables that link it:
+// run before every test class, after the reset hooks, as the application runs
+// it once at launch. Register from a static initialiser.
+struct StartUp
+{
+    explicit StartUp(void (*startUp)());
+};
+
 // The current class's temporary HOME.
 QString homePath();
 // tests/fixtures/<relative>

@@ -1,4 +1,4 @@
-#include "foundation/SvgVectorImage.h"
+#include "platform/SvgVectorImage.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

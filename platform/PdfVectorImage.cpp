@@ -1,4 +1,4 @@
-#include "foundation/PdfVectorImage.h"
+#include "platform/PdfVectorImage.h"
 
 #include "platform/Log.h"
 

@@ -1,0 +1,22 @@
+#include "app/Services.h"
+
+#include "foundation/ui/CCDMainPropertiesWindow.h"
+#include "foundation/ui/DefaultPrinterPaper.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
+#include "text/CCDFontManager.h"
+
+namespace sw {
+
+void installServices()
+{
+    // The text kit's font panel and size menu work through the text engine's manager.
+    CCDFontManager::install();
+    // The environment chooses paper formats from the kernel's catalogue...
+    CCDPaperFormats::installInEnvironment();
+    // ...and falls back on the default printer's paper.
+    DefaultPrinterPaper::install();
+    // The preferences model opens and closes its window.
+    CCDMainPropertiesWindow::install();
+}
+
+} // namespace sw

@@ -1,0 +1,12 @@
+#pragma once
+// The application's start-up wiring. Calls between layers point down and are
+// direct; where a lower layer must reach an upper one it offers a hook, and
+// every such hook is filled here, so this is the one place to read them all.
+// app/main.cpp calls it once before any window opens; the test runner calls it
+// before each test class of the executables that link the whole application.
+
+namespace sw {
+
+void installServices();
+
+} // namespace sw

@@ -176,10 +176,14 @@ void CCDCustomElementController::prepareToRun(const QString& name)
 void CCDCustomElementController::btnOk()
 {
     commitEditing();
+    sw::Defaults& defaults = sw::Defaults::standard();
+    const QVariant saved = defaults.objectForKey(CCDCustomElementList::kDefaultsKey);
     if (!list().store()) {
+        // The settings keep the list last saved, so Cancel still discards the edits.
+        defaults.setObject(saved, CCDCustomElementList::kDefaultsKey);
         refuse(swTr("The custom design elements could not be saved to the settings file %1. Your "
                     "changes are still here: try again, or cancel to discard them.")
-                   .arg(sw::Defaults::standard().filePath()));
+                   .arg(defaults.filePath()));
         return;
     }
     CCDDesignElementFormat::loadCustomDesignElementFormats();

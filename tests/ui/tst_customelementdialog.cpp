@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -485,6 +486,7 @@ private slots:
         // A folder where the settings file belongs: the file cannot be replaced.
         QVERIFY(QFile::remove(sw::Defaults::standardPath()));
         QVERIFY(QDir().mkpath(sw::Defaults::standardPath() + QStringLiteral("/blocked")));
+        const auto unblock = qScopeGuard([] { QDir(sw::Defaults::standardPath()).removeRecursively(); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write the settings file"));
         click("_btnOk");
         QVERIFY(window()->isVisible());
@@ -495,6 +497,19 @@ private slots:
         QVERIFY2(messages.first().contains("could not be saved"), qPrintable(messages.first()));
         QCOMPARE(element(0).width(), 50 * kMm);
         QCOMPARE(shown("_fieldWidth"), typed(50, 2));
+        // Cancel then still returns to the list last saved.
+        click("_btnCancel");
+        QCOMPARE(element(0).width(), 100.0);
+    }
+
+    // A card cut to a disc has no corners to round.
+    void cornerRadiusOffForACardCutToADisc()
+    {
+        store({card("Cut", 200, 100, {{"RectOuterDiameter", 150.0}}), card("Plain", 200, 100)});
+        open(QStringLiteral("Cut"));
+        QVERIFY(!fieldNamed("_fieldCornerRadius")->isEnabled());
+        clickRow(1);
+        QVERIFY(fieldNamed("_fieldCornerRadius")->isEnabled());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ui_CustomElementDialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
@@ -60,9 +61,11 @@ constexpr int kCancelCode = 0;
 // The platform's grey.
 const QColor kIconGrey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 
-std::unique_ptr<CCDCustomElementController>& sharedSlot()
+// Never destroyed with the statics: widgets cannot outlive the application
+// object, so the controller goes when the application quits (or a test resets it).
+CCDCustomElementController*& sharedSlot()
 {
-    static std::unique_ptr<CCDCustomElementController> shared;
+    static CCDCustomElementController* shared = nullptr;
     return shared;
 }
 
@@ -70,15 +73,18 @@ std::unique_ptr<CCDCustomElementController>& sharedSlot()
 
 CCDCustomElementController& CCDCustomElementController::sharedCustomElementController()
 {
-    auto& shared = sharedSlot();
-    if (!shared)
-        shared = std::make_unique<CCDCustomElementController>();
+    CCDCustomElementController*& shared = sharedSlot();
+    if (!shared) {
+        shared = new CCDCustomElementController;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, shared, [] { resetShared(); });
+    }
     return *shared;
 }
 
 void CCDCustomElementController::resetShared()
 {
-    sharedSlot().reset();
+    delete std::exchange(sharedSlot(), nullptr);
 }
 
 CCDCustomElementController::CCDCustomElementController()

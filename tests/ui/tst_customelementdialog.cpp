@@ -356,6 +356,23 @@ private slots:
         QCOMPARE(element(0).holeDiameter(), 17.64 * kMm);
     }
 
+    // A value typed and left by clicking another row belongs to the element it
+    // was typed for.
+    void valueLeftForAnotherRow()
+    {
+        store({card("A", 100, 100), card("B", 100, 100)});
+        open(QStringLiteral("A"));
+        QDoubleSpinBox* width = fieldNamed("_fieldWidth");
+        width->setFocus();
+        QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(width, typed(60, 2));
+        clickRow(1);
+        QCOMPARE(controller->selectedDesignIndex(), 1);
+        QCOMPARE(element(0).width(), 60 * kMm);
+        QCOMPARE(element(1).width(), 100.0);
+        QCOMPARE(shown("_fieldWidth"), typed(35.28, 2));
+    }
+
     void inchesAreStoredInInches()
     {
         store({card("Card", 100, 100, {{"Units", 1}})});

@@ -49,10 +49,6 @@ const DisplayUnit& displayUnit(int units)
     return displayedUnit(units) == 1 ? kInches : kMillimetres;
 }
 
-// The limits the dialog's layout sets once, whatever the unit.
-constexpr double kInterfaceMinimum = 0;
-constexpr double kInterfaceMaximum = 1000;
-
 const QString kListChanged = QStringLiteral("Custom Desing List Changed");
 constexpr int kNameColumn = 1;
 constexpr int kOkCode = 2;
@@ -91,6 +87,9 @@ CCDCustomElementController::CCDCustomElementController()
     : m_window(std::make_unique<QDialog>()), m_ui(std::make_unique<Ui::CustomElementDialog>())
 {
     m_ui->setupUi(m_window.get());
+    // The limits the layout sets, whatever the unit; the unit's limits narrow them.
+    for (int which = 0; which < FieldCount; ++which)
+        m_interfaceRange[which] = {field(Field(which))->minimum(), field(Field(which))->maximum()};
     m_designType = new QButtonGroup(m_window.get());
     m_designType->addButton(m_ui->_designTypeRectangular, 0);
     m_designType->addButton(m_ui->_designTypeCircular, 1);
@@ -401,7 +400,7 @@ void CCDCustomElementController::setUnitControls(int unit)
         QDoubleSpinBox* box = field(Field(which));
         // The unit's limits follow; meanwhile nothing may be pulled into the old ones.
         box->setDecimals(displayUnit(unit).decimals);
-        box->setRange(kInterfaceMinimum, kInterfaceMaximum);
+        box->setRange(m_interfaceRange[which].first, m_interfaceRange[which].second);
     }
 }
 

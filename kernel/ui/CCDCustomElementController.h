@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class CCDCustomElement;
 class CCDCustomElementList;
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<Ui::CustomElementDialog> m_ui;
     QButtonGroup* m_designType = nullptr;
     std::array<Shown, FieldCount> m_shown;
+    std::array<std::pair<double, double>, FieldCount> m_interfaceRange{};
     bool m_updating = false;
     bool m_takingDown = false;
 };

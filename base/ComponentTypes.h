@@ -37,14 +37,17 @@ enum textCategory : int {
 enum objectRepType : int {};
 // Dash style of an outline (CDDPen): 0 solid, 1...23 dashed.
 enum lineStyle : int {};
-// How a picture covers its frame: 0 once (by the filling mode), 1 tiled, 3 covering.
+// How a picture is laid into its rectangle.
 enum placingMode : int {
-    kPlacingOnce = 0,
-    kPlacingTiled = 1,
-    kPlacingCover = 3,
+    kPlacingOnce = 0,  // by the filling mode
+    kPlacingTiled = 1, // tiles of tileScale square points from the rectangle's origin
+    kPlacingCover = 3, // scaled to cover, centred, the overflow clipped
 };
-// 0 cover keeping the aspect ratio, 1 stretch, 2 fit inside.
-enum fillingMode : int {};
+enum fillingMode : int {
+    kFillingCover = 0,   // cover, aspect kept
+    kFillingStretch = 1, // stretched to the rectangle (also every unlisted value)
+    kFillingFit = 2,     // fitted inside, aspect kept, centred
+};
 // 1 filled with a picture.
 enum fillType : int {};
 // The address source of address fields; −1 none.

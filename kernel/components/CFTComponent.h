@@ -74,7 +74,8 @@ public:
     virtual QObject* getContextMenu() const { return nullptr; }
 
     // ---- picking; t is the tolerance
-    virtual CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action, int modifiers);
+    virtual CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,
+                                 int modifiers);
     virtual CFTComponent* TestMe(double x, double y, bool& selected, double t);
     virtual CFTComponent* PickMyRect(double x1, double y1, double x2, double y2, bool& selected, double t,
                                      actionType& action, int modifiers);
@@ -91,8 +92,8 @@ public:
     virtual void EndOperation(operMode mode);
     virtual void Move(double dx, double dy, const CFTViewContext* view);
     virtual void MoveDot(int& dot, double dx, double dy, const CFTViewContext* view);
-    virtual void ResizeWithGroupSize(double ox, double oy, double ow, double oh, double nx, double ny, double nw,
-                                     double nh, bool flag1, bool flag2);
+    virtual void ResizeWithGroupSize(double ox, double oy, double ow, double oh, double nx, double ny,
+                                     double nw, double nh, bool flag1, bool flag2);
     virtual void ModifyVectorForConstrain(int, double*, double*, int) {}
 
     // ---- drawing
@@ -370,10 +371,11 @@ public:
 
     // ---- non-virtual helpers, also used by the editing view on the group rectangle
     // The handle under a point (column 4/8/12 + row 1/2/3), 0 for none.
-    static int PickDot(double x, double y, double t, double originX, double originY, double width, double height);
+    static int PickDot(double x, double y, double t, double originX, double originY, double width,
+                       double height);
     // Drags one handle; a side dragged past its opposite renumbers the handle.
-    static void ChangeBoundWithDot(int& dot, double dx, double dy, double& originX, double& originY, double& width,
-                                   double& height);
+    static void ChangeBoundWithDot(int& dot, double dx, double dy, double& originX, double& originY,
+                                   double& width, double& height);
     static int getCursorRectsByType(cursorType type, SRect* rects, bool selected, double halfSize, double x,
                                     double y, double width, double height);
     static bool comparePositionByX(const CFTComponent* a, const CFTComponent* b);

@@ -60,8 +60,8 @@ bool CFTComponent::Serialize(const CDDArchive& archive, std::vector<CFTComponent
 
     mdSizeX = mdSizeY = 0;
     double x, y, w, h;
-    if (archive.GetRectData(Bounds, &x, &y, &w, &h) && std::isfinite(x) && std::isfinite(y) && std::isfinite(w) &&
-        std::isfinite(h)) {
+    if (archive.GetRectData(Bounds, &x, &y, &w, &h) && std::isfinite(x) && std::isfinite(y) &&
+        std::isfinite(w) && std::isfinite(h)) {
         mdOriginX = x;
         mdOriginY = y;
         mdSizeX = w;

@@ -184,8 +184,8 @@ int CFTComponent::getCursorRectsByType(cursorType type, SRect* rects, bool selec
     const int count = getCursorRectsByType(type, rects, selected, h, mdOriginX, mdOriginY, mdSizeX, mdSizeY);
     if (mdAngle != 0) {
         for (int i = 0; i < count; ++i) {
-            const QPointF centre = turned(rects[i].x + rects[i].width / 2, rects[i].y + rects[i].height / 2, mdAngle,
-                                          centerX(), centerY());
+            const QPointF centre = turned(rects[i].x + rects[i].width / 2, rects[i].y + rects[i].height / 2,
+                                          mdAngle, centerX(), centerY());
             rects[i].x = centre.x() - rects[i].width / 2;
             rects[i].y = centre.y() - rects[i].height / 2;
         }
@@ -271,7 +271,8 @@ bool CFTComponent::isIntersectRect(double x1, double y1, double x2, double y2)
 {
     const double L = std::min(x1, x2), R = std::max(x1, x2), T = std::min(y1, y2), B = std::max(y1, y2);
     const double cx0 = mdOriginX, cy0 = mdOriginY, cx1 = mdOriginX + mdSizeX, cy1 = mdOriginY + mdSizeY;
-    std::array<QPointF, 4> corners = {QPointF(cx0, cy0), QPointF(cx1, cy0), QPointF(cx1, cy1), QPointF(cx0, cy1)};
+    std::array<QPointF, 4> corners = {QPointF(cx0, cy0), QPointF(cx1, cy0), QPointF(cx1, cy1),
+                                      QPointF(cx0, cy1)};
     if (mdAngle == 0) {
         for (const QPointF& p : corners) {
             if (strictlyInside(p, L, T, R, B))

@@ -35,7 +35,8 @@ public:
         painter->save();
         painter->translate(centerX(), centerY());
         painter->rotate(GetAngle() * 180 / kPi);
-        painter->fillRect(QRectF(-GetSizeX() / 2, -GetSizeY() / 2, GetSizeX(), GetSizeY()), GetFillColor()->toQColor());
+        painter->fillRect(QRectF(-GetSizeX() / 2, -GetSizeY() / 2, GetSizeX(), GetSizeY()),
+                          GetFillColor()->toQColor());
         painter->restore();
     }
 };
@@ -80,9 +81,10 @@ private slots:
         QTest::addColumn<int>("classID");
         QTest::addColumn<QStringList>("can"); // every capability answering true
         const QStringList base = {"canStrok", "canRotate", "CanHaveShadow", "IsConvex"};
-        QTest::newRow("component") << Maker([] { return std::make_unique<CFTComponent>(); }) << 0 << 0 << base;
-        QTest::newRow("box template") << Maker([] { return std::make_unique<CFTDefComponentBox>(); }) << 0 << 0
-                                      << (base + QStringList{"canFill"});
+        QTest::newRow("component") << Maker([] { return std::make_unique<CFTComponent>(); }) << 0 << 0
+                                   << base;
+        QTest::newRow("box template") << Maker([] { return std::make_unique<CFTDefComponentBox>(); }) << 0
+                                      << 0 << (base + QStringList{"canFill"});
     }
     void capabilities()
     {
@@ -225,12 +227,14 @@ private slots:
         QCOMPARE(c.getCursorRectsByType(cursorType(type), rects, false, 3), 0);
         QCOMPARE(c.getCursorRectsByType(cursorType(type), rects, true, 3), 2);
         const auto centre = [](const SRect& r) { return QPointF(r.x + r.width / 2, r.y + r.height / 2); };
-        QVERIFY2(QLineF(centre(rects[0]), first).length() < 1e-9, qPrintable(QString::number(centre(rects[0]).x())));
+        QVERIFY2(QLineF(centre(rects[0]), first).length() < 1e-9,
+                 qPrintable(QString::number(centre(rects[0]).x())));
         QVERIFY(QLineF(centre(rects[1]), second).length() < 1e-9);
         QCOMPARE(rects[0].width, 6.0);
         if (angle == 0) {
             SRect plain[2];
-            QCOMPARE(CFTComponent::getCursorRectsByType(cursorType(type), plain, false, 3, 10, 20, 100, 50), 2);
+            QCOMPARE(CFTComponent::getCursorRectsByType(cursorType(type), plain, false, 3, 10, 20, 100, 50),
+                     2);
             QCOMPARE(plain[1].x, rects[1].x);
         }
         QCOMPARE(CFTComponent::getCursorRectsByType(cursorType(7), rects, true, 3, 10, 20, 100, 50), 0);
@@ -395,7 +399,8 @@ private slots:
         QCOMPARE(int(box.GetLineStyle()), 3);
 
         const QVariantMap keys = written(box);
-        QCOMPARE(keys.keys(), (QStringList{"Color", "Fill Background", "Outline Color", "Pen Width", "Stroke"}));
+        QCOMPARE(keys.keys(),
+                 (QStringList{"Color", "Fill Background", "Outline Color", "Pen Width", "Stroke"}));
         CFTDefComponentBox back;
         back.Serialize(reading(keys), nullptr);
         QVERIFY(back.IsStroked() && back.IsFilled());
@@ -440,8 +445,8 @@ private slots:
         box.SetFillColor(&red);
         box.SetAngle(0.3);
         box.SetDefaultShadow(true);
-        CCRenderingView view(QRectF(0, 0, 200, 150), 0, {&box}, {}, nullptr, false, 0, false, false, true, false,
-                             72, nullptr);
+        CCRenderingView view(QRectF(0, 0, 200, 150), 0, {&box}, {}, nullptr, false, 0, false, false, true,
+                             false, 72, nullptr);
         const QImage image = view.image(1.0);
         QVERIFY(!image.isNull());
         const auto at = [&](QPointF centre, double along, double across) {

@@ -9,6 +9,7 @@
 // rendered again only when something that shows changes; printing and export
 // draw directly, vectors staying vectors.
 
+#include "base/ComponentTypes.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDString.h"
 
@@ -26,18 +27,6 @@ class QPainter;
 namespace sw {
 class Image;
 }
-
-// How a picture is laid into its rectangle.
-enum placingMode : int {
-    kPlacingOnce = 0,  // by the filling mode
-    kPlacingTiled = 1, // tiles of tileScale square points from the rectangle's origin
-    kPlacingCover = 3, // scaled to cover, centred, the overflow clipped
-};
-enum fillingMode : int {
-    kFillingCover = 0,   // cover, aspect kept
-    kFillingStretch = 1, // stretched to the rectangle (also every unlisted value)
-    kFillingFit = 2,     // fitted inside, aspect kept, centred
-};
 
 class CDDPicture
 {

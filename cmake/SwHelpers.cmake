@@ -58,4 +58,7 @@ function(sw_configure_sw_model target)
   target_link_libraries(${target} PUBLIC PkgConfig::POPPLER_QT6)
 endfunction()
 function(sw_configure_sw_ui target)
+  # The audio-CD table of contents (import/CdioTocSource).
+  pkg_check_modules(LIBCDIO REQUIRED IMPORTED_TARGET libcdio)
+  target_link_libraries(${target} PUBLIC PkgConfig::LIBCDIO)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "import/CdioTocSource.h"
 #include "platform/PropertyList.h"
+#include "platform/VariantNumbers.h"
 
 #include <limits>
 #include <vector>
@@ -17,15 +18,7 @@ constexpr std::size_t kMaxTracks = 99;
 
 bool isInteger(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericVariant(value) && !isRealVariant(value) && value.typeId() != QMetaType::Bool;
 }
 
 std::optional<qint32> block(const QVariant& value)
@@ -41,9 +34,7 @@ std::optional<qint32> block(const QVariant& value)
 
 bool isDataTrack(const QVariant& flag)
 {
-    if (flag.typeId() == QMetaType::Bool)
-        return flag.toBool();
-    return isInteger(flag) && flag.toLongLong() != 0;
+    return isNumericVariant(flag) && flag.toBool();
 }
 
 bool isPlausible(const std::vector<qint32>& starts, qint32 leadout)

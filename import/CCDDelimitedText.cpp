@@ -91,9 +91,11 @@ struct Record
 };
 
 // One record from start. A null delimiter makes the whole line one field, as written.
-Record scanRecord(QStringView text, qsizetype start, QChar delimiter, bool stopAtFirstDelimiter)
+Record scanRecord(QStringView text, qsizetype start, QChar delimiter, bool stopAtFirstDelimiter,
+                  qsizetype expectedFields = 0)
 {
     Record record;
+    record.fields.reserve(expectedFields);
     if (delimiter.isNull()) {
         const qsizetype end = lineEndFrom(text, start);
         record.fields.append(text.mid(start, end - start).toString());
@@ -120,8 +122,11 @@ Record scanRecord(QStringView text, qsizetype start, QChar delimiter, bool stopA
         qsizetype end = pos;
         while (end < text.size() && text[end] != delimiter && !isLineEnd(text[end]))
             ++end;
-        field += text.mid(pos, end - pos);
-        record.fields.append(field);
+        if (field.isEmpty())
+            field = text.mid(pos, end - pos).toString();
+        else
+            field += text.mid(pos, end - pos);
+        record.fields.append(std::move(field));
         if (end < text.size() && text[end] == delimiter) {
             if (record.firstDelimiter < 0)
                 record.firstDelimiter = end;
@@ -250,6 +255,7 @@ bool CCDDelimitedText::reloadData()
     dropByteOrderMark(text);
 
     qsizetype pos = 0;
+    qsizetype expectedFields = 0;
     bool first = true;
     while (pos < text.size()) {
         if (isLineEnd(text[pos])) {
@@ -259,8 +265,9 @@ bool CCDDelimitedText::reloadData()
         if (first && !m_delimiter)
             m_delimiter = detectDelimiter(text, pos, kCandidates);
         first = false;
-        Record record = scanRecord(text, pos, separator(m_delimiter), false);
+        Record record = scanRecord(text, pos, separator(m_delimiter), false, expectedFields);
         pos = record.next;
+        expectedFields = record.fields.size();
         const bool blank = std::all_of(record.fields.cbegin(), record.fields.cend(),
                                        [](const QString& f) { return f.isEmpty(); });
         if (!blank)

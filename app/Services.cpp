@@ -1,5 +1,7 @@
 #include "app/Services.h"
 
+#include "catalogues/CiPhoto.h"
+#include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -17,6 +19,9 @@ void installServices()
     DefaultPrinterPaper::install();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
+    // Library pictures named by a photo-library key are that library's files.
+    sw::PictureLoader::setPhotoLibraryPathSource(
+        [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
 }
 
 } // namespace sw

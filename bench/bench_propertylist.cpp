@@ -2,6 +2,8 @@
 // tree build (with its peak memory), and writing and binary reading of the same tree.
 // For the peak of a tree build alone, in a process of its own:
 //   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
+#include "BenchMemory.h"
+#include "GeneratedFile.h"
 #include "MusicLibraryGenerator.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
@@ -18,27 +20,17 @@
 #include <memory>
 #include <sys/mman.h>
 
+using sw::bench::statusKilobytes;
+
 namespace {
 
-struct Library
-{
-    QTemporaryDir dir;
-    QString path;
-    qint64 size = 0;
-};
+using Library = sw::bench::GeneratedFile;
 
 const Library& library()
 {
-    static const std::unique_ptr<Library> generated = [] {
-        auto result = std::make_unique<Library>();
-        result->path = result->dir.filePath(QStringLiteral("Library.xml"));
-        if (!sw::bench::writeMusicLibrary(result->path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(result->path));
-            std::exit(1);
-        }
-        result->size = QFileInfo(result->path).size();
-        return result;
-    }();
+    static const std::unique_ptr<Library> generated =
+        sw::bench::generateFile(QStringLiteral("Library.xml"),
+                                [](const QString& path) { return sw::bench::writeMusicLibrary(path); });
     return *generated;
 }
 
@@ -52,20 +44,6 @@ const QByteArray& libraryBinary()
 {
     static const QByteArray binary = *sw::PropertyList::writeBinary(libraryTree());
     return binary;
-}
-
-// Kilobytes from /proc/self/status ("VmHWM", "VmRSS").
-qint64 statusKilobytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
 }
 
 // Resets the peak resident size to the current one (Linux).

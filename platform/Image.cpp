@@ -10,7 +10,10 @@
 #include <QPainter>
 
 #include <cmath>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sw {
 
@@ -67,18 +70,35 @@ double pointsPerPixel(int dotsPerMeter)
 }
 
 // The whole file, refused beyond kMaxFileBytes; null with a reason otherwise.
+// Picture paths may come from outside (documents, the photo library): only a
+// regular file is read, opened without blocking and checked on the descriptor,
+// so a FIFO or a device such as /dev/zero gives no picture instead of a hang.
 std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const int fd =
+        path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         *error = QStringLiteral("cannot read the picture file");
         return std::nullopt;
     }
-    if (file.size() > Image::kMaxFileBytes) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("the picture path is not a regular file");
+        return std::nullopt;
+    }
+    if (info.st_size > Image::kMaxFileBytes) {
+        ::close(fd);
         *error = QStringLiteral("the picture file is too large");
         return std::nullopt;
     }
-    return file.readAll();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = QStringLiteral("cannot read the picture file");
+        return std::nullopt;
+    }
+    return file.read(Image::kMaxFileBytes);
 }
 
 bool contains(const QByteArray& head, const char* marker, qsizetype within)

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using sw::Image;
 using sw::ImageKind;
@@ -184,6 +185,19 @@ private slots:
         QString readNowError;
         QVERIFY(!Image::fromFile(missingPath, &readNowError));
         QCOMPARE(missing->errorString(), readNowError);
+    }
+
+    void onlyRegularFilesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+            QString reason;
+            QVERIFY2(!Image::fromFile(path, &reason), qPrintable(path));
+            QVERIFY(!reason.isEmpty());
+            QVERIFY(!Image::referringToFile(path)->isValid());
+        }
     }
 
     void drawsTheSourceRectangleIntoTheTarget()

@@ -1,0 +1,226 @@
+#include "import/CCDCDDBRequest.h"
+
+#include "import/CddbReply.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace sw {
+
+namespace {
+
+QString textFor(const QVariantMap& map, const char* key)
+{
+    const QVariant value = map.value(QLatin1String(key));
+    return value.isValid() ? value.toString() : QLatin1String("");
+}
+
+QByteArray utf8(const QVariant& value)
+{
+    return value.toString().toUtf8();
+}
+
+} // namespace
+
+CCDCDDBRequest::CCDCDDBRequest(QObject* parent) : QObject(parent)
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        if (m_stream) {
+            SW_LOG() << "CDDB request to" << m_settings.server << "timed out after" << m_settings.timeoutMs
+                     << "ms";
+            m_stream->abort();
+        }
+    });
+}
+
+CCDCDDBRequest::~CCDCDDBRequest()
+{
+    // The manager deletes its replies.
+    if (m_stream) {
+        m_stream->disconnect(this);
+        m_stream->abort();
+    }
+}
+
+bool CCDCDDBRequest::startCDDBQueryReqest(const QVariantMap& disc)
+{
+    if (m_inUse.load())
+        return false;
+    m_inUse = true;
+    m_bQueryCommand = true;
+    m_discInformation.clear();
+    m_recievedData.clear();
+    if (!disc.contains(QStringLiteral("CD Tracks"))) {
+        finish();
+        return false;
+    }
+    m_discInformation = disc;
+    const QVariantList tracks = disc.value(QStringLiteral("CD Tracks")).toList();
+    QByteArray body = "cmd=cddb+query+" + utf8(disc.value(QStringLiteral("CD ID"))) + '+' +
+                      QByteArray::number(tracks.size());
+    for (const QVariant& track : tracks)
+        body += '+' + utf8(track.toMap().value(QStringLiteral("Track Offset")));
+    body += '+' + utf8(disc.value(QStringLiteral("CD Length"))) + helloPart();
+    return send(body);
+}
+
+bool CCDCDDBRequest::startCDDBReadReqest()
+{
+    if (m_stream)
+        return false; // a request is under way: left alone
+    m_inUse = true;
+    m_bQueryCommand = false;
+    m_recievedData.clear();
+    const QString category = m_discInformation.value(QStringLiteral("Genre")).toString();
+    const QString discId = m_discInformation.value(QStringLiteral("CD ID")).toString();
+    if (!CddbReply::isCategory(category) || !CddbReply::isDiscId(discId)) {
+        SW_LOG() << "CDDB match" << category << discId << "is not a category and a disc id";
+        finish();
+        return false;
+    }
+    return send("cmd=cddb+read+" + category.toLatin1() + '+' + discId.toLatin1() + helloPart());
+}
+
+QByteArray CCDCDDBRequest::helloPart() const
+{
+    return "&hello=" + QUrl::toPercentEncoding(m_settings.userName) + '+' +
+           QUrl::toPercentEncoding(m_settings.hostName) + "+xmcd+2.1&proto=6";
+}
+
+bool CCDCDDBRequest::send(const QByteArray& body)
+{
+    QUrl url(m_settings.server);
+    url.setPath(QStringLiteral("/~cddb/cddb.cgi"));
+    if (!url.isValid() || url.host().isEmpty()) {
+        SW_LOG() << "CDDB server" << m_settings.server << "is not a valid address";
+        finish();
+        return false;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    m_stream = m_network.post(request, body);
+    connect(m_stream, &QNetworkReply::readyRead, this, &CCDCDDBRequest::handleBytesAvailable);
+    connect(m_stream, &QNetworkReply::finished, this, [this] {
+        if (!m_stream)
+            return;
+        if (m_stream->error() == QNetworkReply::NoError)
+            handleStreamComplete();
+        else
+            handleStreamError();
+    });
+    m_timeout.start(m_settings.timeoutMs);
+    return true;
+}
+
+void CCDCDDBRequest::handleBytesAvailable()
+{
+    if (m_stream && !takeBytes())
+        m_stream->abort();
+}
+
+bool CCDCDDBRequest::takeBytes()
+{
+    const QByteArray bytes = m_stream->readAll();
+    if (m_recievedData.size() + bytes.size() > kMaxReplySize) {
+        SW_LOG() << "CDDB reply from" << m_settings.server << "is larger than" << kMaxReplySize << "bytes";
+        return false;
+    }
+    m_recievedData += bytes;
+    return true;
+}
+
+void CCDCDDBRequest::handleStreamError()
+{
+    if (m_stream)
+        SW_LOG() << "CDDB request to" << m_settings.server << "failed:" << m_stream->errorString();
+    closeStream();
+    finish();
+}
+
+void CCDCDDBRequest::handleStreamComplete()
+{
+    const bool whole = takeBytes();
+    const int status = m_stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    closeStream();
+    if (!whole) {
+        finish();
+        return;
+    }
+    if (status != 200) {
+        SW_LOG() << "CDDB server" << m_settings.server << "answered HTTP status" << status;
+        finish();
+        return;
+    }
+    const QString text = CddbReply::decode(m_recievedData);
+    if (m_bQueryCommand) {
+        const std::optional<CddbReply::Match> match = CddbReply::parseQuery(text);
+        if (!match) {
+            SW_DEBUG_LOG() << "CDDB query found no match:" << CddbReply::lines(text).value(0);
+            finish();
+            return;
+        }
+        m_discInformation = CddbReply::withMatch(m_discInformation, *match);
+        startCDDBReadReqest();
+        return;
+    }
+    const std::optional<CddbReply::ReadData> data = CddbReply::parseRead(text);
+    if (!data) {
+        SW_LOG() << "CDDB read reply is not a whole entry:" << CddbReply::lines(text).value(0);
+        finish();
+        return;
+    }
+    m_discInformation = CddbReply::withReadData(m_discInformation, *data);
+    writeCDInfoIntoPreferences();
+    finish();
+}
+
+void CCDCDDBRequest::closeStream()
+{
+    m_timeout.stop();
+    if (m_stream) {
+        m_stream->disconnect(this);
+        m_stream->deleteLater();
+        m_stream = nullptr;
+    }
+}
+
+void CCDCDDBRequest::finish()
+{
+    m_recievedData.clear();
+    m_inUse = false;
+}
+
+void CCDCDDBRequest::writeCDInfoIntoPreferences()
+{
+    const QVariantMap& disc = m_discInformation;
+    const QVariantList tracks = disc.value(QStringLiteral("CD Tracks")).toList();
+    QVariantList records;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        const QVariantMap track = tracks.at(i).toMap();
+        records.append(QVariantMap{{QStringLiteral("Name"), textFor(track, "Track Title")},
+                                   {QStringLiteral("Total Time"), textFor(track, "Track Length")},
+                                   {QStringLiteral("Artist"), textFor(disc, "CD Artist")},
+                                   {QStringLiteral("Album"), textFor(disc, "CD Name")},
+                                   {QStringLiteral("PlayList Name"), textFor(disc, "CD Disc Name")},
+                                   {QStringLiteral("Year"), textFor(disc, "Year")},
+                                   {QStringLiteral("Composer"), QLatin1String("")},
+                                   {QStringLiteral("Track ID"), qlonglong(i)}});
+    }
+    const QVariantMap stored{{QStringLiteral("Name"), textFor(disc, "CD Disc Name")},
+                             {QStringLiteral("CDDisc"), true},
+                             {QStringLiteral("DISC CDDB ID"), textFor(disc, "CD ID")}};
+    Defaults& defaults = Defaults::standard();
+    defaults.setObject(QVariantList{stored}, QStringLiteral("FTCDDBDiscs"));
+    defaults.setObject(records.isEmpty() ? QVariantList() : QVariantList{QVariant(records)},
+                       QStringLiteral("FTCDDBSongs"));
+    if (!defaults.synchronize())
+        SW_LOG() << "the looked-up disc could not be written to" << defaults.filePath();
+}
+
+} // namespace sw

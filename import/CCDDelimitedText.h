@@ -1,0 +1,75 @@
+#pragma once
+// Rows of string fields from the bytes of a delimited text file (tab, comma or
+// semicolon separated, one record per line), with guessed encoding, delimiter
+// and header row that the owner may override; each override parses again.
+//
+// Quotes follow what spreadsheet exports write: a quote opens a quoted field
+// only as the field's first non-blank character (the blanks before it go);
+// inside, "" is one quote, and delimiters and line ends belong to the field
+// (CR LF and CR become "\n"); text after the closing quote is kept as written.
+// Anywhere else a quote is a plain character. A quote that is never closed
+// leaves the rest of its line as written, delimiters included.
+//
+// Encodings are the platform numbers of TextEncodings. A UTF-16 byte-order mark
+// (either order) selects UTF-16 (10); no byte-order mark reaches a field.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace sw {
+
+class CCDDelimitedText
+{
+public:
+    static constexpr quint32 kUtf8 = 4;
+    static constexpr quint32 kLatin1 = 5;
+    static constexpr quint32 kUtf16 = 10;
+
+    // Null for null data (QByteArray()); empty data gives a parser without rows.
+    static std::unique_ptr<CCDDelimitedText> initWithData(const QByteArray& data);
+    explicit CCDDelimitedText(const QByteArray& data);
+
+    quint32 encoding() const { return m_encoding; }
+    // Parses again with that encoding and the current delimiter; no fallback.
+    void setEncoding(quint32 encoding);
+
+    // Absent: detect one at the next reload; empty: every line is one field.
+    const std::optional<QString>& delimiter() const { return m_delimiter; }
+    void setDelimiter(const std::optional<QString>& delimiter);
+
+    bool hasHeader() const { return m_hasHeader; }
+    void setHasHeader(bool hasHeader);
+
+    const QStringList& fieldsName() const { return m_fieldsName; }
+    int fieldsCount() const { return int(m_fieldsName.size()); }
+    int recordsCount() const;
+    // Records count from 0 without the header row; none out of range.
+    std::optional<QString> dataForLine(unsigned record, unsigned field) const;
+
+    // The fields of one line.
+    static QStringList divideString(const QString& line, const std::optional<QString>& delimiter);
+    // The candidate whose first character stands earliest in the line outside
+    // quotes (empty when none does); stored as the current delimiter.
+    QString determineDelimiter(const QString& line, const QStringList& delimiterList);
+
+    // False when the bytes cannot be decoded with the current encoding (no rows then).
+    bool reloadData();
+    bool parseHeader();
+
+private:
+    static QStringList numberedNames(qsizetype count);
+
+    QByteArray m_data;
+    quint32 m_encoding = kUtf8;
+    std::optional<QString> m_delimiter;
+    QList<QStringList> m_lineField;
+    QStringList m_fieldsName;
+    bool m_hasHeader = false;
+};
+
+} // namespace sw

@@ -1,0 +1,7 @@
+#include "import/TocSource.h"
+
+namespace sw {
+
+TocSource::~TocSource() = default;
+
+} // namespace sw

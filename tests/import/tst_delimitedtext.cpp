@@ -1,0 +1,257 @@
+// Delimited text: encoding, delimiter and header guesses, quotes as spreadsheet
+// exports write them, and the owner's overrides.
+#include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
+#include "import/CCDDelimitedText.h"
+
+#include <QStringEncoder>
+
+using sw::CCDDelimitedText;
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+Rows rowsOf(const CCDDelimitedText& parser)
+{
+    // Row 0 is the header row when there is one: read it back through the names.
+    Rows rows;
+    if (parser.hasHeader())
+        rows.append(parser.fieldsName());
+    for (int r = 0; r < parser.recordsCount(); ++r) {
+        QStringList fields;
+        for (unsigned f = 0;; ++f) {
+            const std::optional<QString> field = parser.dataForLine(unsigned(r), f);
+            if (!field)
+                break;
+            fields.append(*field);
+        }
+        rows.append(fields);
+    }
+    return rows;
+}
+
+QByteArray utf16(const QString& text, QStringConverter::Flags flags, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, flags | QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestDelimitedText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { CAEnvironment::setCustomFieldsSource(nullptr); }
+
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<quint32>("encoding");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QStringList>("names");
+
+        const QStringList two{"Field 1", "Field 2"};
+        QTest::newRow("semicolon before comma")
+            << QByteArray("a;b,c\nd;e,f") << 4u << ";" << Rows{{"a", "b,c"}, {"d", "e,f"}} << false << two;
+        QTest::newRow("tab before comma")
+            << QByteArray("a\tb,c") << 4u << "\t" << Rows{{"a", "b,c"}} << false << two;
+        QTest::newRow("comma in a quoted first field")
+            << QByteArray("\"x,y\";z") << 4u << ";" << Rows{{"x,y", "z"}} << false << two;
+        QTest::newRow("no candidate") << QByteArray("alpha\nbeta") << 4u << "" << Rows{{"alpha"}, {"beta"}}
+                                      << false << QStringList{"Field 1"};
+        QTest::newRow("no candidate, header text")
+            << QByteArray("Song Name\nbeta") << 4u << "" << Rows{{"Song Name"}, {"beta"}} << true
+            << QStringList{"Song Name"};
+        QTest::newRow("empty fields, delimiters only")
+            << QByteArray("a,,b,\n,,,\nc") << 4u << "," << Rows{{"a", "", "b", ""}, {"c"}} << false
+            << QStringList{"Field 1", "Field 2", "Field 3", "Field 4"};
+        QTest::newRow("CR LF") << QByteArray("a,b\r\nc,d\r\n") << 4u << "," << Rows{{"a", "b"}, {"c", "d"}}
+                               << false << two;
+        QTest::newRow("CR") << QByteArray("a,b\rc,d\r") << 4u << "," << Rows{{"a", "b"}, {"c", "d"}} << false
+                            << two;
+        QTest::newRow("LF and empty lines")
+            << QByteArray("\n\na,b\n\n\nc,d\n") << 4u << "," << Rows{{"a", "b"}, {"c", "d"}} << false << two;
+        QTest::newRow("Unicode line ends")
+            << QString("a,b\u2028c,d\u0085e,f\u2029g,h").toUtf8() << 4u << ","
+            << Rows{{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}} << false << two;
+        QTest::newRow("quoted delimiter")
+            << QByteArray("\"a,b\",c") << 4u << "," << Rows{{"a,b", "c"}} << false << two;
+        QTest::newRow("two quotes are an empty field")
+            << QByteArray("\"\",x") << 4u << "," << Rows{{"", "x"}} << false << two;
+        QTest::newRow("doubled quote is one quote")
+            << QByteArray("\"say \"\"hi\"\"\",x") << 4u << "," << Rows{{"say \"hi\"", "x"}} << false << two;
+        QTest::newRow("line ends inside quotes belong to the field")
+            << QByteArray("\"one\r\ntwo\rthree\nfour\",x\ny,z") << 4u << ","
+            << Rows{{"one\ntwo\nthree\nfour", "x"}, {"y", "z"}} << false << two;
+        QTest::newRow("blanks before an opening quote go")
+            << QByteArray("  \"a,b\"  ,c") << 4u << "," << Rows{{"a,b  ", "c"}} << false << two;
+        QTest::newRow("quote inside a field is plain")
+            << QByteArray("5\" disk,x\"y\"") << 4u << "," << Rows{{"5\" disk", "x\"y\""}} << false << two;
+        QTest::newRow("spaces around fields stay")
+            << QByteArray(" a , b ") << 4u << "," << Rows{{" a ", " b "}} << false << two;
+        QTest::newRow("unclosed quote keeps its line")
+            << QByteArray("a,\"b,c\nd,e") << 4u << "," << Rows{{"a", "\"b,c"}, {"d", "e"}} << false << two;
+        QTest::newRow("UTF-8 mark dropped")
+            << QByteArray("\xEF\xBB\xBFName,Artist\nx,y") << 4u << "," << Rows{{"Name", "Artist"}, {"x", "y"}}
+            << true << QStringList{"Name", "Artist"};
+        QTest::newRow("UTF-16 big-endian mark")
+            << utf16("Name;Größe\r\n1;2", {}, QStringConverter::Utf16BE) << 10u << ";"
+            << Rows{{"Name", "Größe"}, {"1", "2"}} << true << QStringList{"Name", "Größe"};
+        QTest::newRow("UTF-16 little-endian mark")
+            << utf16("Name;Größe\r\n1;2", {}, QStringConverter::Utf16LE) << 10u << ";"
+            << Rows{{"Name", "Größe"}, {"1", "2"}} << true << QStringList{"Name", "Größe"};
+        QTest::newRow("invalid UTF-8 read as Latin-1")
+            << QByteArray("Caf\xE9,x") << 5u << "," << Rows{{"Café", "x"}} << false << two;
+        QTest::newRow("time in any case makes a header")
+            << QByteArray("foo,LIFETIME\n1,2") << 4u << "," << Rows{{"foo", "LIFETIME"}, {"1", "2"}} << true
+            << QStringList{"foo", "LIFETIME"};
+        QTest::newRow("rows longer and shorter than the names")
+            << QByteArray("a,b\nc\nd,e,f") << 4u << "," << Rows{{"a", "b"}, {"c"}, {"d", "e", "f"}} << false
+            << two;
+        QTest::newRow("empty text") << QByteArray("") << 4u << "" << Rows{} << false << QStringList{};
+    }
+    void parse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(quint32, encoding);
+        QFETCH(QString, delimiter);
+        QFETCH(Rows, rows);
+        QFETCH(bool, header);
+        QFETCH(QStringList, names);
+
+        const std::unique_ptr<CCDDelimitedText> parser = CCDDelimitedText::initWithData(bytes);
+        QVERIFY(parser);
+        QCOMPARE(parser->encoding(), encoding);
+        if (!rows.isEmpty())
+            QCOMPARE(parser->delimiter(), std::optional<QString>(delimiter));
+        QCOMPARE(rowsOf(*parser), rows);
+        QCOMPARE(parser->hasHeader(), header);
+        QCOMPARE(parser->fieldsName(), names);
+        QCOMPARE(parser->fieldsCount(), int(names.size()));
+        QCOMPARE(parser->recordsCount(), int(rows.size()) - (header ? 1 : 0));
+    }
+
+    void divideString_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter"); // null: absent
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("absent") << "a,\"b\"" << QString() << QStringList{"a,\"b\""};
+        QTest::newRow("empty") << "a,\"b\""
+                               << "" << QStringList{"a,\"b\""};
+        QTest::newRow("trailing delimiter") << "a,b,"
+                                            << "," << QStringList{"a", "b", ""};
+        QTest::newRow("first character of a longer delimiter") << "a:b::c"
+                                                               << "::" << QStringList{"a", "b", "", "c"};
+        QTest::newRow("opening quote without its close") << "\"a,b"
+                                                         << "," << QStringList{"\"a,b"};
+        QTest::newRow("empty line") << ""
+                                    << "," << QStringList{""};
+    }
+    void divideString()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QFETCH(QStringList, fields);
+        const std::optional<QString> given = delimiter.isNull() ? std::nullopt : std::optional(delimiter);
+        QCOMPARE(CCDDelimitedText::divideString(line, given), fields);
+    }
+
+    void noDataNoParser()
+    {
+        QVERIFY(!CCDDelimitedText::initWithData(QByteArray()));
+        QVERIFY(!CCDDelimitedText::initWithData(QByteArray("")).get()->dataForLine(0, 0));
+    }
+
+    void determineDelimiterStoresItsChoice()
+    {
+        CCDDelimitedText parser(QByteArray("a,b"));
+        QCOMPARE(parser.determineDelimiter("x;y\tz", {"\t", ",", ";"}), QString(";"));
+        QCOMPARE(parser.delimiter(), std::optional<QString>(";"));
+        QCOMPARE(parser.determineDelimiter("\"q;r\"", {"\t", ",", ";"}), QString(""));
+        QCOMPARE(parser.delimiter(), std::optional<QString>(""));
+    }
+
+    void headerOverride()
+    {
+        CCDDelimitedText parser(QByteArray("Title,Artist\nOne,Two\nThree,Four\n"));
+        QVERIFY(parser.hasHeader());
+        QCOMPARE(parser.recordsCount(), 2);
+
+        parser.setHasHeader(false);
+        QVERIFY(!parser.hasHeader());
+        QCOMPARE(parser.fieldsName(), (QStringList{"Field 1", "Field 2"}));
+        QCOMPARE(parser.recordsCount(), 3);
+        QCOMPARE(parser.dataForLine(0, 0), std::optional<QString>("Title"));
+
+        parser.setHasHeader(true);
+        QCOMPARE(parser.fieldsName(), (QStringList{"Title", "Artist"}));
+        QCOMPARE(parser.recordsCount(), 2);
+        QCOMPARE(parser.dataForLine(0, 1), std::optional<QString>("Two"));
+        QCOMPARE(parser.dataForLine(1, 2), std::nullopt);
+        QCOMPARE(parser.dataForLine(2, 0), std::nullopt);
+
+        // A header set by hand stays over data that has no header text.
+        CCDDelimitedText plain(QByteArray("1,2\n3,4"));
+        plain.setHasHeader(true);
+        QCOMPARE(plain.fieldsName(), (QStringList{"1", "2"}));
+        QVERIFY(plain.parseHeader());
+
+        CCDDelimitedText empty(QByteArray("\n\n"));
+        empty.setHasHeader(true);
+        QVERIFY(empty.hasHeader());
+        QVERIFY(empty.fieldsName().isEmpty());
+        QCOMPARE(empty.recordsCount(), 0);
+    }
+
+    void encodingChangeKeepsTheDelimiter()
+    {
+        CCDDelimitedText parser(QByteArray("a;b,c\nd;e,f"));
+        QCOMPARE(parser.delimiter(), std::optional<QString>(";"));
+        parser.setDelimiter(QString(","));
+        parser.setEncoding(CCDDelimitedText::kLatin1);
+        QCOMPARE(parser.encoding(), CCDDelimitedText::kLatin1);
+        QCOMPARE(parser.delimiter(), std::optional<QString>(","));
+        QCOMPARE(rowsOf(parser), (Rows{{"a;b", "c"}, {"d;e", "f"}}));
+
+        parser.setDelimiter(std::nullopt); // detected again
+        QCOMPARE(parser.delimiter(), std::optional<QString>(";"));
+        QCOMPARE(rowsOf(parser), (Rows{{"a", "b,c"}, {"d", "e,f"}}));
+
+        parser.setDelimiter(QString(""));
+        QCOMPARE(rowsOf(parser), (Rows{{"a;b,c"}, {"d;e,f"}}));
+    }
+
+    void undecodableEncodingLeavesItEmpty()
+    {
+        CCDDelimitedText parser(QByteArray("Name,x\nCaf\xE9,y"));
+        QCOMPARE(parser.encoding(), CCDDelimitedText::kLatin1);
+        QVERIFY(parser.hasHeader());
+        parser.setEncoding(CCDDelimitedText::kUtf8);
+        QCOMPARE(parser.recordsCount(), 0);
+        QVERIFY(parser.fieldsName().isEmpty());
+        QVERIFY(!parser.hasHeader());
+        parser.setEncoding(0x12345); // unknown to the platform
+        QCOMPARE(parser.recordsCount(), 0);
+        parser.setEncoding(CCDDelimitedText::kLatin1);
+        QCOMPARE(parser.dataForLine(0, 0), std::optional<QString>("Café"));
+    }
+
+    void namesBecomeCustomFields()
+    {
+        CCDDelimitedText parser(QByteArray("\xEF\xBB\xBFPlayer;Team;Position\nA;B;C\n"));
+        QVERIFY(!parser.hasHeader());
+        parser.setHasHeader(true);
+        CAEnvironment::setCustomFieldsSource([&parser] { return parser.fieldsName(); });
+        QCOMPARE(CAEnvironment::labelForTextTagAttribute(26), QString("Player"));
+        QCOMPARE(CAEnvironment::labelForTextTagAttribute(CAEnvironment::firstCustomTextTag + 2),
+                 QString("Position"));
+    }
+};
+
+SW_TEST(TestDelimitedText)
+#include "tst_delimitedtext.moc"

@@ -102,7 +102,13 @@ qint64 mp4Seconds(QByteArrayView moov)
     if (sampleRate == 0)
         return 0;
     // The count may claim far more entries than the box holds.
-    const quint64 available = quint64(moov.size() - (stts + 12)) / 8;
+    qsizetype end = moov.size();
+    if (stts >= 4) {
+        const quint64 boxLength = bigEndian(moov, stts - 4, 4);
+        if (boxLength >= 16 && boxLength <= quint64(moov.size() - (stts - 4)))
+            end = stts - 4 + qsizetype(boxLength);
+    }
+    const quint64 available = quint64(std::max<qsizetype>(end - (stts + 12), 0)) / 8;
     const quint64 count = std::min<quint64>(bigEndian(moov, stts + 8, 4), available);
     double seconds = 0;
     for (quint64 k = 0; k < count; ++k) {

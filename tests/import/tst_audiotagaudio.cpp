@@ -8,6 +8,7 @@
 
 using namespace sw;
 using namespace sw::test::audio;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -63,11 +64,11 @@ private slots:
         QTest::newRow("Xing with no frames keeps the header's rate")
             << mp3(mpegFrame(cbr128, 0), n) << timeAndRate(absent, 128);
         QTest::newRow("Xing without the frame flag")
-            << mp3(mpegFrame(cbr128, 10000).replace("Xing\0\0\0\1"_qba, "Xing\0\0\0\0"_qba), n)
+            << mp3(mpegFrame(cbr128, 10000).replace("Xing\0\0\0\1"_ba, "Xing\0\0\0\0"_ba), n)
             << timeAndRate("4:10", 128);
         QTest::newRow("Xing at the MPEG-1 offset in an MPEG-2 frame is not read")
             << mp3(mpegFrame({.version = 2, .bitRateIndex = 8})
-                       .replace(36, 12, "Xing\0\0\0\1\0\0\x27\x10"_qba),
+                       .replace(36, 12, "Xing\0\0\0\1\0\0\x27\x10"_ba),
                    n)
             << timeAndRate("8:20", 64);
         QTest::newRow("Layer II") << mp3(mpegFrame({.layer = 2, .bitRateIndex = 12}), n)
@@ -78,8 +79,7 @@ private slots:
             << mp3(mpegFrame({.bitRateIndex = 0}), n) << timeAndRate(absent, absent);
         QTest::newRow("reserved version, invalid rate and frequency are noise")
             << mp3(mpegHeader({.version = 1}) + mpegHeader({.bitRateIndex = 15}) +
-                       mpegHeader({.frequencyIndex = 3}) + "\xFF\xC0\0\0"_qba +
-                       mpegFrame({.bitRateIndex = 5}),
+                       mpegHeader({.frequencyIndex = 3}) + "\xFF\xC0\0\0"_ba + mpegFrame({.bitRateIndex = 5}),
                    n)
             << timeAndRate("8:20", 64);
         QTest::newRow("no frame") << mp3(QByteArray(), n) << timeAndRate(absent, absent);

@@ -263,3 +263,42 @@ inline QByteArray jpeg(int width = 16, int height = 8)
 }
 
 } // namespace sw::test::audio
+
+namespace sw::test::audio {
+
+// One small file of each kind the reader knows, named by kind: the fuzzer's
+// seeds and the benchmark's mix.
+inline QList<QPair<QString, QByteArray>> sampleFiles()
+{
+    const QByteArray cover = png(8, 8);
+    const MpegHeader mono{.mode = 3};
+    return {
+        {"v22.mp3",
+         tag(2, {textFrame(2, "TT2", "Song"), textFrame(2, "TCO", "(17)"), textFrame(2, "TRK", "3/12"),
+                 frame(2, "PIC", picData(0, QByteArray(1, '\0'), cover))}) +
+             mpegFrame({})},
+        {"v23.mp3", tag(3,
+                        {textFrame(3, "TIT2", "Song", 1), textFrame(3, "TPE1", "Band"),
+                         textFrame(3, "TYER", "2004"), frame(3, "COMM", commentData(1, "", "Fine")),
+                         frame(3, "APIC", apicData(0, QByteArray(1, '\0'), cover))},
+                        0, 32) +
+                        mpegFrame({}, 1000)},
+        {"v23-unsync.mp3", tag(3,
+                               {textFrame(3, "TALB", "Record"),
+                                frame(3, "APIC", apicData(0, QByteArray(1, '\0'), jpeg(8, 8), "image/jpeg"))},
+                               0x80) +
+                               mpegFrame(mono, 500)},
+        {"v24.mp3", tag(4,
+                        {textFrame(4, "TDRC", "2004-05-12", 3),
+                         textFrame(4, "TCON", QString("Rock") + QChar(0) + "Pop", 3),
+                         frame(4, "APIC", apicData(3, QByteArray(1, '\0'), cover), 0, true)},
+                        0, 16) +
+                        mpegFrame({.version = 2, .bitRateIndex = 8}, 200)},
+        {"v1.mp3", mpegFrame({}) + v1Tag({.title = "Song", .year = "1999", .track = 4, .genre = 17})},
+        {"tagged.m4p",
+         mp4File({item("nam", "Song"), item("day", "2004-05-12T10:00:00Z"), item("covr", cover, 14)},
+                 {44100, {{1000, 1024}}})},
+    };
+}
+
+} // namespace sw::test::audio

@@ -191,6 +191,18 @@ private slots:
         QCOMPARE(parallel, single);
     }
 
+    // The fuzzer's seeds, written only when asked for:
+    // SW_AUDIOTAGS_CORPUS=fuzz/corpus/audiotags build/tests/tests_import tst_audiotagfiles writeFuzzSeeds
+    void writeFuzzSeeds()
+    {
+        const QString folder = qEnvironmentVariable("SW_AUDIOTAGS_CORPUS");
+        if (folder.isEmpty())
+            QSKIP("SW_AUDIOTAGS_CORPUS names no folder to write the seeds to");
+        QVERIFY(QDir().mkpath(folder));
+        for (const auto& [name, bytes] : sampleFiles())
+            QVERIFY(writeFile(QDir(folder).filePath(name), bytes));
+    }
+
 private:
     QTemporaryDir m_dir;
 };

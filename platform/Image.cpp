@@ -33,22 +33,6 @@ VectorDecoder vectorDecoder(ImageKind kind)
     }
 }
 
-const char* readerFormat(ImageKind kind)
-{
-    switch (kind) {
-    case ImageKind::Png:
-        return "png";
-    case ImageKind::Jpeg:
-        return "jpeg";
-    case ImageKind::Gif:
-        return "gif";
-    case ImageKind::Tiff:
-        return "tiff";
-    default:
-        return nullptr;
-    }
-}
-
 bool withinLimits(const QSize& size)
 {
     if (size.width() <= 0 || size.height() <= 0)
@@ -131,6 +115,22 @@ ImageKind Image::sniffKind(const QByteArray& head)
     if (start.contains("<svg") && (start.trimmed().startsWith('<') || start.startsWith("\xef\xbb\xbf")))
         return ImageKind::Svg;
     return ImageKind::Unknown;
+}
+
+const char* Image::readerFormat(ImageKind kind)
+{
+    switch (kind) {
+    case ImageKind::Png:
+        return "png";
+    case ImageKind::Jpeg:
+        return "jpeg";
+    case ImageKind::Gif:
+        return "gif";
+    case ImageKind::Tiff:
+        return "tiff";
+    default:
+        return nullptr;
+    }
 }
 
 QString Image::extensionForKind(ImageKind kind)

@@ -54,6 +54,8 @@ public:
     static ImageKind sniffKind(const QByteArray& head);
     // File extension for a kind ("png", "jpg", "gif", "tif", "pdf", "svg", "eps"); "" otherwise.
     static QString extensionForKind(ImageKind kind);
+    // The image-reader format of the bitmap kinds decoded here; null for the others.
+    static const char* readerFormat(ImageKind kind);
     static QString unsupportedFormatMessage();
 
     // Bitmaps beyond these are refused before they are decoded.

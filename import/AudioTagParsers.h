@@ -1,0 +1,76 @@
+#pragma once
+// The pieces of the audio tag reader, for the reader's own sources and its tests.
+
+#include "import/TagPicture.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace sw {
+
+class ByteSource;
+
+namespace audiotags {
+
+// Bytes of a tag and where they came from: a plain copy of the file from
+// `fileOffset`, or bytes rebuilt in memory (unsynchronisation undone, offset -1),
+// which pictures then have to keep.
+struct TagBytes
+{
+    QByteArrayView bytes;
+    qint64 fileOffset = -1;
+    QString path;
+
+    TagBytes part(qsizetype from, qsizetype count) const;
+    // A picture of these bytes, referring to its range of the file where it can.
+    TagPicture picture(QByteArrayView pictureBytes) const;
+};
+
+enum class TextCoding { Latin1, Utf16, Utf16BigEndian, Utf8 };
+
+// Limits of what a declared size may make us read.
+constexpr qint64 kMaxTagSize = qint64(1) << 28;
+constexpr qint64 kAudioWindow = 64 * 1024;
+constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
+
+// ---- ID3v2 sizes and texts
+quint32 packedLengthFrom(QByteArrayView fourBytes);
+TextCoding convertTextCodingByte(uchar coding);
+// None when the bytes do not decode in that coding.
+std::optional<QString> decodeText(QByteArrayView bytes, TextCoding coding);
+std::optional<QString> parseTextFrameV20(QByteArrayView data);
+struct CommentText
+{
+    QString text;
+    bool described = false; // the comment has a (non-empty) short description
+};
+std::optional<CommentText> parseCommentFrameV20(QByteArrayView data);
+TagPicture parseImageFrameV20(const TagBytes& data);
+TagPicture parseImageFrameV23(const TagBytes& data);
+// None for a null text.
+std::optional<QString> getGenresFromStringV20(const QString& text);
+// Undoes unsynchronisation: every 0xFF 0x00 becomes 0xFF.
+QByteArray resynchronised(QByteArrayView bytes);
+
+// ---- ID3 frame walks
+void parseID3FramesV10(QByteArrayView tag, QVariantMap& record);
+QString getString(QByteArrayView bytes, qsizetype width);
+void parseID3FramesV20(const TagBytes& frames, QVariantMap& record);
+void parseFrameV20(const TagBytes& data, QByteArrayView id, QVariantMap& record);
+// unsynchronised: a 2.4 tag whose header says every frame is unsynchronised.
+void parseID3FramesV23(const TagBytes& frames, QVariantMap& record, int majorVersion,
+                       bool unsynchronised = false);
+void parseFrameV23(const TagBytes& data, QByteArrayView id, QVariantMap& record, int majorVersion);
+
+// ---- audio and MP4
+// `window`: the first bytes of the audio; `audioBytes`: how many there are in all.
+void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record);
+void parseMP4Tag(ByteSource& source, QVariantMap& record);
+// The "moov" box, header included.
+void parseMP4Moov(const TagBytes& moov, QVariantMap& record);
+
+} // namespace audiotags
+} // namespace sw

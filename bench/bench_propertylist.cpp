@@ -93,15 +93,21 @@ void BM_PlistXmlEventPass(benchmark::State& state)
 {
     const Library& file = library();
     qint64 events = 0;
+    double peakGrowthMB = 0;
     for (auto _ : state) {
+        const qint64 before = statusKilobytes("VmRSS");
+        resetPeak();
         Counter counter;
         if (!sw::PlistXmlReader::readFile(file.path, counter))
             state.SkipWithError("read failed");
         events = counter.events;
+        peakGrowthMB = qMax(peakGrowthMB, double(statusKilobytes("VmHWM") - before) / 1024);
     }
     state.SetBytesProcessed(state.iterations() * file.size);
     state.counters["file_MB"] = double(file.size) / 1e6;
     state.counters["events"] = double(events);
+    // What the pass adds to the process: mapped pages still resident, and the scanner's buffers.
+    state.counters["peak_growth_MB"] = peakGrowthMB;
 }
 BENCHMARK(BM_PlistXmlEventPass)->Unit(benchmark::kMillisecond);
 

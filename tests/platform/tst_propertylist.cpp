@@ -602,6 +602,65 @@ private slots:
         QCOMPARE(level, QVariant(true));
     }
 
+    // Values referenced from many places, up to past any small use counter, all read back
+    // whole: a shared value read once must serve every reference.
+    void binarySharedValues_data()
+    {
+        QTest::addColumn<QByteArrayList>("shared"); // objects 1 and up; the top array refers to object 1
+        QTest::addColumn<int>("references");
+        QTest::addColumn<QVariant>("expected");
+        const QByteArrayList dict{QByteArray("\xD1\x02\x03", 3), "\x51k", QByteArray("\x10\x07", 2)};
+        const QVariant dictValue = plistDict({{QStringLiteral("k"), qlonglong(7)}});
+        for (int references : {2, 255, 256, 700})
+            QTest::newRow(qPrintable(QStringLiteral("dictionary, %1 references").arg(references)))
+                << dict << references << dictValue;
+        QTest::newRow("string, 256 references") << QByteArrayList{"\x53"
+                                                                  "abc"}
+                                                << 256 << QVariant(QStringLiteral("abc"));
+        QTest::newRow("integer, 3 references")
+            << QByteArrayList{QByteArray("\x10\x09", 2)} << 3 << QVariant(qlonglong(9));
+    }
+    void binarySharedValues()
+    {
+        QFETCH(QByteArrayList, shared);
+        QFETCH(int, references);
+        QFETCH(QVariant, expected);
+        QByteArray top("\xAF\x11", 2);
+        top += char(references >> 8);
+        top += char(references);
+        top += QByteArray(references, '\x01');
+        PropertyList::Error error;
+        const std::optional<QVariant> value =
+            PropertyList::read(bplist(QByteArrayList{top} + shared), &error);
+        QVERIFY2(value, qPrintable(error.message));
+        SW_COMPARE_PLIST(*value, QVariant(QVariantList(references, expected)));
+    }
+
+    // A library read from a binary file: far more objects than are decoded between releases of
+    // the file's pages, and playlists at the end that refer back to values throughout.
+    void largeBinaryFile()
+    {
+        QVariantMap tracks;
+        QVariantList playlist;
+        for (int i = 0; i < 20000; ++i) {
+            tracks.insert(QString::number(i),
+                          plistDict({{QStringLiteral("Track ID"), qlonglong(i)},
+                                     {QStringLiteral("Name"), QStringLiteral("Träck %1").arg(i)},
+                                     {QStringLiteral("Kind"), QStringLiteral("Kind %1").arg(i % 7)},
+                                     {QStringLiteral("Artwork"), QByteArray(i % 40, char(i))}}));
+            playlist.append(plistDict({{QStringLiteral("Track ID"), qlonglong((i * 7919) % 20000)}}));
+        }
+        const QVariant tree =
+            plistDict({{QStringLiteral("Tracks"), tracks}, {QStringLiteral("Playlist Items"), playlist}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Library.bplist"));
+        QVERIFY(PropertyList::writeFileAtomically(path, *PropertyList::writeBinary(tree)));
+        PropertyList::Error error;
+        const std::optional<QVariant> read = PropertyList::readFile(path, &error);
+        QVERIFY2(read, qPrintable(error.message));
+        SW_COMPARE_PLIST(*read, tree);
+    }
+
     void binaryForms_data()
     {
         QTest::addColumn<QByteArray>("object");

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QRectF>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -100,6 +101,7 @@ private:
         int strikethrough = 0;
         QColor strikethroughColor;
         QColor background;
+        mutable std::optional<Metrics> metrics; // of the font, unshifted; measured when first asked
     };
     Segment makeSegment(const TextAttributes& attributes, const Font& fallbackFont) const;
     bool hasShiftedSegment(int from, int to) const;

@@ -213,6 +213,15 @@ ParagraphLayout::Segment ParagraphLayout::makeSegment(const TextAttributes& attr
     return segment;
 }
 
+void ParagraphLayout::shift(int delta)
+{
+    m_start += delta;
+    m_contentsEnd += delta;
+    m_end += delta;
+    for (int& hyphen : m_softHyphens)
+        hyphen += delta;
+}
+
 int ParagraphLayout::toLayout(int storageIndex) const
 {
     const int inserted = int(std::upper_bound(m_softHyphens.begin(), m_softHyphens.end(), storageIndex) -

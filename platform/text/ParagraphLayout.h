@@ -56,6 +56,10 @@ public:
     QTextLayout& textLayout() const { return *m_layout; }
     const QString& layoutText() const { return m_layoutText; }
 
+    // Moves the paragraph by delta characters of the storage, after an edit before it that
+    // left its own characters as they were.
+    void shift(int delta);
+
     // Storage index (start to contentsEnd) <-> index into layoutText().
     int toLayout(int storageIndex) const;
     int toStorage(int layoutIndex) const;

@@ -55,6 +55,17 @@ private:
         if (!fits(at, count))
             fail(objectAt, QStringLiteral("object extends past the object area"));
     }
+    // need() for the bytes of an object being decoded, which are counted: in a well-formed
+    // file objects do not overlap and each is decoded once, so the decoded bytes never
+    // exceed the object area. An offset table that points many objects at the same bytes
+    // would otherwise build a tree quadratic in the size of the file.
+    void take(qint64 at, quint64 count, qint64 objectAt)
+    {
+        need(at, count, objectAt);
+        m_decodedBytes += quint64(at - objectAt) + count;
+        if (m_decodedBytes > quint64(m_tableOffset - kHeaderSize))
+            fail(objectAt, QStringLiteral("objects overlap one another"));
+    }
     qint64 objectOffset(quint64 ref) const;
     quint64 reference(qint64 at) const { return bigEndian(at, m_refSize); }
     std::optional<quint64> lengthIfValid(qint64& at, quint8 marker, QString* fault = nullptr) const;
@@ -78,6 +89,7 @@ private:
     qint64 m_size;
     MappedFile* m_file;
     int m_sinceRelease = 0;
+    quint64 m_decodedBytes = 0;
     int m_offsetSize = 0;
     int m_refSize = 0;
     quint64 m_count = 0;
@@ -250,14 +262,16 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
     qint64 at = objectAt + 1;
     switch (marker >> 4) {
     case 0x0:
-        if (marker == 0x08 || marker == 0x09)
+        if (marker == 0x08 || marker == 0x09) {
+            take(at, 0, objectAt);
             return QVariant(marker == 0x09);
+        }
         break;
     case 0x1: {
         const int size = 1 << (marker & 0x0F);
         if ((marker & 0x0F) > 4)
             break;
-        need(at, quint64(size), objectAt);
+        take(at, quint64(size), objectAt);
         if (size < 8)
             return QVariant(qlonglong(bigEndian(at, size)));
         if (size == 8)
@@ -276,13 +290,13 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
         const int size = 1 << (marker & 0x0F);
         if (size != 4 && size != 8)
             break;
-        need(at, quint64(size), objectAt);
+        take(at, quint64(size), objectAt);
         return QVariant(realAt(at, size));
     }
     case 0x3: {
         if (marker != 0x33)
             break;
-        need(at, 8, objectAt);
+        take(at, 8, objectAt);
         const std::optional<qint64> msecs = PlistDate::fromReferenceSeconds(realAt(at, 8));
         if (!msecs)
             fail(objectAt, QStringLiteral("date out of range"));
@@ -290,7 +304,7 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
     }
     case 0x4: {
         const quint64 count = length(at, marker, objectAt);
-        need(at, count, objectAt);
+        take(at, count, objectAt);
         const QByteArray bytes(reinterpret_cast<const char*>(m_bytes + at), qsizetype(count));
         return QVariant(bytes);
     }
@@ -300,7 +314,7 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
         const bool wide = (marker >> 4) == 0x6;
         if (wide && count > quint64(std::numeric_limits<qint64>::max()) / 2)
             fail(objectAt, QStringLiteral("object extends past the object area"));
-        need(at, wide ? count * 2 : count, objectAt);
+        take(at, wide ? count * 2 : count, objectAt);
         QString text;
         if (wide) {
             text.resize(qsizetype(count));
@@ -317,7 +331,7 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
         const int size = (marker & 0x0F) + 1;
         if (size > 8)
             break;
-        need(at, quint64(size), objectAt);
+        take(at, quint64(size), objectAt);
         return QVariant::fromValue(PlistUid{bigEndian(at, size)});
     }
     case 0xA:
@@ -329,7 +343,7 @@ QVariant Decoder::decode(int depth, qint64 objectAt)
         const quint64 refs = quint64(m_refSize) * (dict ? 2 : 1);
         if (count > quint64(m_tableOffset) / refs)
             fail(objectAt, QStringLiteral("object extends past the object area"));
-        need(at, count * refs, objectAt);
+        take(at, count * refs, objectAt);
         QVariant value;
         if (dict) {
             QVariantMap map;

@@ -1,6 +1,7 @@
 // Laying out long texts through containers: the whole text, with hyphenation,
-// and again after typing and deleting a character at its end (one paragraph
-// laid out again) or at its start (all of them).
+// and again after typing and deleting a character at its end or at its start
+// (one paragraph laid out again, the others taken back as they were); then a
+// text laid out side by side with QTextDocument, and typing in its middle.
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/LayoutUnits.h"

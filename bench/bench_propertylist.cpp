@@ -1,5 +1,7 @@
-// Property lists over a generated 42 MB music library: the event reader's full pass, the
-// tree build (with its peak memory), and writing and binary reading of the same tree.
+// Property lists over a generated 42 MB music library: the event reader's full pass (with
+// what it adds to the resident size), the tree build (with its peak memory), writing and
+// binary reading of the same tree, and the XML and binary tree reads from their files side
+// by side (time, and peak and kept memory of a child process that reads once).
 // For the peak of a tree build alone, in a process of its own:
 //   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "MusicLibraryGenerator.h"

@@ -1,5 +1,7 @@
-// Property lists over a generated 42 MB music library: the event reader's full pass, the
-// tree build (with its peak memory), and writing and binary reading of the same tree.
+// Property lists over a generated 42 MB music library: the event reader's full pass (with
+// what it adds to the resident size), the tree build (with its peak memory), writing and
+// binary reading of the same tree, and the XML and binary tree reads from their files side
+// by side (time, and peak and kept memory of a child process that reads once).
 // For the peak of a tree build alone, in a process of its own:
 //   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "BenchMemory.h"
@@ -17,8 +19,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using sw::bench::statusKilobytes;
 
@@ -54,6 +60,58 @@ void resetPeak()
         clear.write("5");
 }
 
+// What work adds to the resident size, at its peak and once it is done (with what it keeps),
+// measured in a child process that first hands the allocator's free memory back, so that
+// neither earlier benchmarks nor the data they keep make it look smaller. Megabytes;
+// negative when the child failed.
+struct Growth
+{
+    double peakMB = -1;
+    double keptMB = -1;
+};
+Growth growthInChild(const std::function<bool()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::malloc_trim(0);
+        const qint64 before = statusKilobytes("VmRSS");
+        resetPeak();
+        Growth growth;
+        if (work()) {
+            growth.peakMB = double(statusKilobytes("VmHWM") - before) / 1024;
+            growth.keptMB = double(statusKilobytes("VmRSS") - before) / 1024;
+        }
+        (void)!::write(channel[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    Growth growth;
+    if (child < 0 || ::read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = Growth();
+    ::close(channel[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return growth;
+}
+
+const QString& libraryBinaryPath()
+{
+    static const QString path = [] {
+        const QString result = library().dir.filePath(QStringLiteral("Library.bplist"));
+        QFile file(result);
+        if (!file.open(QIODevice::WriteOnly) || file.write(libraryBinary()) != libraryBinary().size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(result));
+            std::exit(1);
+        }
+        return result;
+    }();
+    return path;
+}
+
 class Counter : public sw::PlistXmlHandler
 {
 public:
@@ -71,15 +129,21 @@ void BM_PlistXmlEventPass(benchmark::State& state)
 {
     const Library& file = library();
     qint64 events = 0;
+    double peakGrowthMB = 0;
     for (auto _ : state) {
+        const qint64 before = statusKilobytes("VmRSS");
+        resetPeak();
         Counter counter;
         if (!sw::PlistXmlReader::readFile(file.path, counter))
             state.SkipWithError("read failed");
         events = counter.events;
+        peakGrowthMB = qMax(peakGrowthMB, double(statusKilobytes("VmHWM") - before) / 1024);
     }
     state.SetBytesProcessed(state.iterations() * file.size);
     state.counters["file_MB"] = double(file.size) / 1e6;
     state.counters["events"] = double(events);
+    // What the pass adds to the process: mapped pages still resident, and the scanner's buffers.
+    state.counters["peak_growth_MB"] = peakGrowthMB;
 }
 BENCHMARK(BM_PlistXmlEventPass)->Unit(benchmark::kMillisecond);
 
@@ -151,6 +215,39 @@ void BM_PlistBinaryRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * binary.size());
 }
 BENCHMARK(BM_PlistBinaryRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The two tree reads of the same library side by side, each from its file: time, and what
+// reading the file once adds to a process, at the peak and in the tree it keeps.
+void treeReadFromFile(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        std::optional<QVariant> tree = sw::PropertyList::readFile(path);
+        if (!tree)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    std::optional<QVariant> kept;
+    const Growth growth = growthInChild([&] {
+        kept = sw::PropertyList::readFile(path);
+        return kept.has_value();
+    });
+    state.counters["peak_growth_MB"] = growth.peakMB;
+    state.counters["tree_MB"] = growth.keptMB;
+}
+
+void BM_PlistTreeReadXmlFile(benchmark::State& state)
+{
+    treeReadFromFile(state, library().path);
+}
+BENCHMARK(BM_PlistTreeReadXmlFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PlistTreeReadBinaryFile(benchmark::State& state)
+{
+    treeReadFromFile(state, libraryBinaryPath());
+}
+BENCHMARK(BM_PlistTreeReadBinaryFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Calibration: the cost of touching fresh memory on this machine, which a tree build pays
 // for every page its nodes occupy (virtual machines can make it many times that of bare

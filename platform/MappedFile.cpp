@@ -93,6 +93,12 @@ void MappedFile::releaseBefore(qsizetype offset)
     m_released = end;
 }
 
+void MappedFile::releaseAll()
+{
+    if (m_map)
+        ::madvise(m_map, size_t(m_mapSize), MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile()
 {
     if (m_map)

@@ -25,6 +25,9 @@ public:
     // passing once over a large file does not hold all of it in memory. Reading them again
     // still works (they are read from the file anew).
     void releaseBefore(qsizetype offset);
+    // The same for every byte: for a reader that jumps about the file but goes back to few of
+    // the bytes it has read. Those it does read again come back from the file.
+    void releaseAll();
 
 private:
     bool m_open = false;

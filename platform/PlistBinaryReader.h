@@ -9,10 +9,15 @@
 
 namespace sw {
 
+class MappedFile;
+
 class PlistBinaryReader
 {
 public:
     static std::optional<QVariant> read(QByteArrayView data, PropertyList::Error* error = nullptr);
+    // Lets the file's pages go now and then, so that the file does not stay resident beside
+    // the tree built from it.
+    static std::optional<QVariant> read(MappedFile& file, PropertyList::Error* error = nullptr);
 };
 
 } // namespace sw

@@ -24,6 +24,9 @@ struct ParseError
 
 // How far the scanner moves on before it releases the mapped bytes behind it.
 constexpr qsizetype kReleaseStep = 4 << 20;
+// How far ahead of the scanner the UTF-8 check runs: far enough to keep its calls rare, near
+// enough that the pages it touches are still resident when the scanner gets there.
+constexpr qsizetype kValidateStep = 256 << 10;
 
 enum class Tag : quint8 { Unknown, Plist, Dict, Array, Key, String, Data, Date, Integer, Real, True, False };
 
@@ -103,12 +106,27 @@ public:
     void run();
 
 private:
-    [[noreturn]] void fail(const char* at, const QString& message) { throw ParseError{at, message}; }
+    // An input with a byte that is not UTF-8 is refused for that byte, whatever else is wrong
+    // with it, as if it had been checked whole before the scan.
+    [[noreturn]] void fail(const char* at, const QString& message)
+    {
+        validate(m_end);
+        throw ParseError{at, message};
+    }
     void checkAbort(const char* at)
     {
         if (m_handler.aborted())
-            fail(at, m_handler.abortMessage());
+            throw ParseError{at, m_handler.abortMessage()};
     }
+    // UTF-8 is checked as the scanner advances rather than over the whole input first, which
+    // would fault in every page of a mapped file at once. Everything up to p is checked
+    // before a value is reported, so no event follows an invalid byte.
+    void validated()
+    {
+        if (p > m_checked)
+            validate(qMin(m_end, qMax(p, m_checked + kValidateStep)));
+    }
+    void validate(const char* to);
     bool reporting() const { return m_skipFrom == 0; }
     bool begin(bool dict, const char* elementAt)
     {
@@ -152,6 +170,7 @@ private:
     PlistXmlHandler& m_handler;
     MappedFile* m_file;
     const char* m_nextRelease = m_begin + kReleaseStep;
+    const char* m_checked = m_begin;
     std::string m_text;
     std::string m_bytes;
 
@@ -170,9 +189,7 @@ void Scanner::run()
 {
     if (m_end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
         p += 3;
-    const qsizetype bad = PlistText::invalidUtf8At(QByteArrayView(p, m_end - p));
-    if (bad >= 0)
-        fail(p + bad, QStringLiteral("invalid UTF-8"));
+    m_checked = p;
 
     bool sawDoctype = false;
     for (;;) {
@@ -222,6 +239,24 @@ void Scanner::run()
     skipMisc();
     if (p != m_end)
         fail(p, QStringLiteral("content after the property list"));
+    validate(m_end);
+}
+
+// Checks [m_checked, to). A cut ahead of the scanner that falls inside a character moves back
+// to its first byte, so that the next call judges the sequence whole; the scanner itself
+// always stands after an ASCII '>'.
+void Scanner::validate(const char* to)
+{
+    if (to <= m_checked)
+        return;
+    const char* floor = qMax(p, m_checked);
+    for (int back = 0;
+         back < 3 && to > floor && to < m_end && (static_cast<unsigned char>(*to) & 0xC0) == 0x80; ++back)
+        --to;
+    const qsizetype bad = PlistText::invalidUtf8At(QByteArrayView(m_checked, to - m_checked));
+    if (bad >= 0)
+        throw ParseError{m_checked + bad, QStringLiteral("invalid UTF-8")};
+    m_checked = to;
 }
 
 // The body of every open container, iteratively so that depth costs no stack.
@@ -467,12 +502,14 @@ Tag Scanner::startTag(bool& selfClosing)
         if (*p == '>') {
             ++p;
             selfClosing = false;
+            validated();
             return tag;
         }
         if (*p == '/') {
             if (p + 1 < m_end && p[1] == '>') {
                 p += 2;
                 selfClosing = true;
+                validated();
                 return tag;
             }
             fail(p, QStringLiteral("malformed tag"));
@@ -519,6 +556,7 @@ void Scanner::endTag(Tag expected)
     if (p == m_end || *p != '>')
         fail(tagAt, QStringLiteral("malformed end tag"));
     ++p;
+    validated();
 }
 
 // The content of a text element up to and including its end tag. Without entities, CDATA or

@@ -19,7 +19,7 @@ void setError(Error* error, qint64 offset, const QString& message)
         *error = {offset, message};
 }
 
-// A mapped file lets the XML reader release what it has read.
+// A mapped file lets the readers release what they have read.
 std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile* file)
 {
     if (data.isEmpty()) {
@@ -31,7 +31,7 @@ std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile*
             setError(error, 6, QStringLiteral("unsupported binary property list version"));
             return std::nullopt;
         }
-        return PlistBinaryReader::read(data, error);
+        return file ? PlistBinaryReader::read(*file, error) : PlistBinaryReader::read(data, error);
     }
     PlistTreeBuilder builder;
     if (!(file ? PlistXmlReader::read(*file, builder, error) : PlistXmlReader::read(data, builder, error)))

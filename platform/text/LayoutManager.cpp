@@ -58,6 +58,8 @@ void LayoutManager::Private::ensureLayout()
     }
     bool overflow = false;
     while (position < text.length()) {
+        if (takeBackReusable(position, state))
+            continue;
         const AttributedString::ParagraphBounds bounds = text.paragraphBounds(position);
         if (!layParagraph(text, bounds.start, bounds.contentsEnd, bounds.end, state, false)) {
             overflow = true;
@@ -72,7 +74,39 @@ void LayoutManager::Private::ensureLayout()
         if (text.isEmpty() || AttributedString::isParagraphSeparator(text.string().back()))
             layParagraph(text, text.length(), text.length(), text.length(), state, true);
     }
+    dropReusable();
     complete = true;
+}
+
+bool LayoutManager::Private::takeBackReusable(int& position, FlowState& state)
+{
+    while (reusableFirst < reusable.size() && reusable[reusableFirst].layout->start() < position)
+        ++reusableFirst;
+    if (reusableFirst == reusable.size() || reusable[reusableFirst].layout->start() != position ||
+        reusable[reusableFirst].startState != state)
+        return false;
+    // The run of paragraphs that follow one another from here (an edit not yet laid out
+    // leaves a gap).
+    while (reusableFirst < reusable.size() && reusable[reusableFirst].layout->start() == position) {
+        ParagraphRecord& record = reusable[reusableFirst++];
+        const auto first = reusableLines.begin() + record.firstLine;
+        record.firstLine = int(lines.size());
+        for (auto line = first; line != first + record.lineCount; ++line) {
+            lines.push_back(*line);
+            lines.back().paragraph = int(paragraphs.size());
+        }
+        position = record.layout->end();
+        state = record.endState;
+        paragraphs.push_back(std::move(record));
+    }
+    return true;
+}
+
+void LayoutManager::Private::dropReusable()
+{
+    reusable.clear();
+    reusableLines.clear();
+    reusableFirst = 0;
 }
 
 TextAttributes LayoutManager::Private::extraLineAttributes(const AttributedString& text) const
@@ -301,6 +335,7 @@ void LayoutManager::Private::truncate(int paragraphIndex)
     while (int(paragraphs.size()) > paragraphIndex)
         paragraphs.pop_back();
     complete = false;
+    dropReusable();
 }
 
 void LayoutManager::Private::truncateFromContainer(int containerIndex)
@@ -317,7 +352,7 @@ void LayoutManager::Private::truncateFromContainer(int containerIndex)
     truncate(index);
 }
 
-void LayoutManager::Private::truncateFromCharacter(int index)
+int LayoutManager::Private::firstParagraphAffectedAt(int index) const
 {
     int paragraph = 0;
     for (const ParagraphRecord& record : paragraphs) {
@@ -327,7 +362,51 @@ void LayoutManager::Private::truncateFromCharacter(int index)
             break;
         ++paragraph;
     }
-    truncate(paragraph);
+    return paragraph;
+}
+
+void LayoutManager::Private::truncateFromCharacter(int index)
+{
+    truncate(firstParagraphAffectedAt(index));
+}
+
+void LayoutManager::Private::textEdited(const TextRange& editedRange, int changeInLength,
+                                        const TextRange& invalidatedRange)
+{
+    // In the text before the edit, a paragraph keeps its characters, its attributes and its
+    // place at a paragraph start when it starts after every character the edit replaced or
+    // restyled, and after the paragraphs the storage touched.
+    const int keepFrom =
+        qMax(editedRange.end() - changeInLength + 1, invalidatedRange.end() - changeInLength);
+    const int cut = firstParagraphAffectedAt(invalidatedRange.location);
+
+    std::vector<ParagraphRecord> kept;
+    std::vector<LineRecord> keptLines;
+    auto keep = [&](ParagraphRecord&& record, const LineRecord* recordLines) {
+        const int firstLine = int(keptLines.size());
+        for (int i = 0; i < record.lineCount; ++i) {
+            keptLines.push_back(recordLines[i]);
+            keptLines.back().fragment.characterRange.location += changeInLength;
+        }
+        record.firstLine = firstLine;
+        record.layout->shift(changeInLength);
+        kept.push_back(std::move(record));
+    };
+    // Laid-out paragraphs come first, then those kept from an earlier edit not yet laid out.
+    for (size_t i = size_t(cut); i < paragraphs.size(); ++i) {
+        ParagraphRecord& record = paragraphs[i];
+        if (!record.complete || record.extra)
+            break;
+        if (record.layout->start() >= keepFrom)
+            keep(std::move(record), lines.data() + record.firstLine);
+    }
+    for (size_t i = reusableFirst; i < reusable.size(); ++i) {
+        if (reusable[i].layout->start() >= keepFrom)
+            keep(std::move(reusable[i]), reusableLines.data() + reusable[i].firstLine);
+    }
+    truncate(cut);
+    reusable = std::move(kept);
+    reusableLines = std::move(keptLines);
 }
 
 // Lifecycle ---------------------------------------------------------------------
@@ -378,10 +457,8 @@ void LayoutManager::textStorageEdited(TextStorage& storage, int mask, const Text
                                       int changeInLength, const TextRange& invalidatedRange)
 {
     Q_UNUSED(mask);
-    Q_UNUSED(editedRange);
-    Q_UNUSED(changeInLength);
     if (&storage == d->storage.get())
-        d->truncateFromCharacter(invalidatedRange.location);
+        d->textEdited(editedRange, changeInLength, invalidatedRange);
 }
 
 // Containers ----------------------------------------------------------------------

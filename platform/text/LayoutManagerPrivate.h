@@ -26,6 +26,7 @@ struct LayoutManager::Private
     {
         int container = 0;
         qreal y = 0;
+        friend bool operator==(const FlowState&, const FlowState&) = default;
     };
     struct LineRecord
     {
@@ -57,6 +58,13 @@ struct LayoutManager::Private
     std::vector<LineRecord> lines;
     bool complete = false;
     int firstUnlaid = 0;
+    // The paragraphs after an edit, as they were laid out before it, moved to their places
+    // in the edited text. Layout takes them back unchanged once it reaches the first of them
+    // at its start and in the flow state it began with: from there on nothing can differ.
+    // Any other invalidation drops them.
+    std::vector<ParagraphRecord> reusable;
+    std::vector<LineRecord> reusableLines; // their lines; a reusable record's firstLine indexes here
+    size_t reusableFirst = 0;              // the records before it were passed by
 
     // Layout (LayoutManager.cpp)
     void ensureLayout();
@@ -76,6 +84,15 @@ struct LayoutManager::Private
     void truncate(int paragraphIndex);
     void truncateFromContainer(int containerIndex);
     void truncateFromCharacter(int index);
+    // The first paragraph whose layout an edit at index can change.
+    int firstParagraphAffectedAt(int index) const;
+    // Invalidation by an edit of the storage (ranges and change as the storage reports them):
+    // the paragraphs wholly after it are kept for reuse.
+    void textEdited(const TextRange& editedRange, int changeInLength, const TextRange& invalidatedRange);
+    // Takes the reusable paragraphs back when the first one not passed by starts at position
+    // in state; state and position then move past them.
+    bool takeBackReusable(int& position, FlowState& state);
+    void dropReusable();
 
     // Queries (LayoutManagerQueries.cpp)
     int lineIndexForCharacter(int index);

@@ -3,6 +3,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
+#include "platform/text/LayoutFontCache.h"
 #include "platform/text/LayoutUnits.h"
 
 #include <QFontMetricsF>
@@ -137,18 +138,12 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, int start, int co
         first = text.attributesAt(contentsEnd);
     m_style = first.paragraphStyle().value_or(ParagraphStyle::defaultStyle());
 
-    QList<QTextLayout::FormatRange> formats;
     if (contentsEnd > start) {
         text.enumerateRuns(TextRange::fromTo(start, contentsEnd),
                            [&](const TextAttributes& attributes, const TextRange& range) {
                                Segment segment = makeSegment(attributes, fallbackFont);
                                segment.from = toLayout(range.location);
                                segment.to = toLayout(range.end());
-                               QTextLayout::FormatRange format;
-                               format.start = segment.from;
-                               format.length = segment.to - segment.from;
-                               format.format.setFont(segment.font, QTextCharFormat::FontPropertiesAll);
-                               formats << format;
                                m_segments.push_back(std::move(segment));
                            });
     } else {
@@ -157,7 +152,23 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, int start, int co
 
     m_layout = std::make_unique<QTextLayout>(m_layoutText, m_segments.front().font);
     m_layout->setCacheEnabled(true);
-    m_layout->setFormats(formats);
+    // Formats carry only fonts: a paragraph in one font (colours aside) needs none, and
+    // spares the layout a format collection and a font resolved for every item.
+    const Segment& front = m_segments.front();
+    const bool oneFont = std::all_of(m_segments.begin(), m_segments.end(),
+                                     [&](const Segment& segment) { return segment.font == front.font; });
+    if (!oneFont) {
+        QList<QTextLayout::FormatRange> formats;
+        formats.reserve(qsizetype(m_segments.size()));
+        for (const Segment& segment : m_segments) {
+            QTextLayout::FormatRange format;
+            format.start = segment.from;
+            format.length = segment.to - segment.from;
+            format.format.setFont(segment.font, QTextCharFormat::FontPropertiesAll);
+            formats << format;
+        }
+        m_layout->setFormats(formats);
+    }
 
     QTextOption option;
     option.setUseDesignMetrics(true);
@@ -186,7 +197,7 @@ ParagraphLayout::Segment ParagraphLayout::makeSegment(const TextAttributes& attr
 {
     Segment segment;
     const std::optional<Font> font = attributes.font();
-    segment.font = LayoutUnits::layoutFont(font && font->isValid() ? *font : fallbackFont);
+    segment.font = LayoutFontCache::layoutFont(font && font->isValid() ? *font : fallbackFont);
     // Kern is extra advance after every character, in points, that is in
     // layout units; the font's own pair kerning stays on.
     const qreal kern = attributes.number(AttributeName::Kern, 0);
@@ -200,6 +211,15 @@ ParagraphLayout::Segment ParagraphLayout::makeSegment(const TextAttributes& attr
     segment.strikethroughColor = segment.color;
     segment.background = attributes.get<QColor>(AttributeName::BackgroundColor).value_or(QColor());
     return segment;
+}
+
+void ParagraphLayout::shift(int delta)
+{
+    m_start += delta;
+    m_contentsEnd += delta;
+    m_end += delta;
+    for (int& hyphen : m_softHyphens)
+        hyphen += delta;
 }
 
 int ParagraphLayout::toLayout(int storageIndex) const
@@ -239,9 +259,12 @@ ParagraphLayout::Metrics ParagraphLayout::metricsAt(int storageIndex) const
             break;
         }
     }
-    const QFontMetricsF metrics(segment->font);
-    return Metrics{qMax<qreal>(0, metrics.ascent() + segment->shift),
-                   qMax<qreal>(0, metrics.descent() - segment->shift), metrics.leading()};
+    if (!segment->metrics) {
+        const QFontMetricsF metrics(segment->font);
+        segment->metrics = Metrics{metrics.ascent(), metrics.descent(), metrics.leading()};
+    }
+    return Metrics{qMax<qreal>(0, segment->metrics->ascent + segment->shift),
+                   qMax<qreal>(0, segment->metrics->descent - segment->shift), segment->metrics->leading};
 }
 
 bool ParagraphLayout::hasShiftedSegment(int from, int to) const

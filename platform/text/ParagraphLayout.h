@@ -21,6 +21,7 @@
 #include <QList>
 #include <QRectF>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -54,6 +55,10 @@ public:
     const QList<int>& softHyphens() const { return m_softHyphens; }
     QTextLayout& textLayout() const { return *m_layout; }
     const QString& layoutText() const { return m_layoutText; }
+
+    // Moves the paragraph by delta characters of the storage, after an edit before it that
+    // left its own characters as they were.
+    void shift(int delta);
 
     // Storage index (start to contentsEnd) <-> index into layoutText().
     int toLayout(int storageIndex) const;
@@ -100,6 +105,7 @@ private:
         int strikethrough = 0;
         QColor strikethroughColor;
         QColor background;
+        mutable std::optional<Metrics> metrics; // of the font, unshifted; measured when first asked
     };
     Segment makeSegment(const TextAttributes& attributes, const Font& fallbackFont) const;
     bool hasShiftedSegment(int from, int to) const;

@@ -7,8 +7,20 @@
 #include "platform/PlistXmlReader.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
+
+// A, euro sign, emoji, e acute: characters of one to four bytes.
+const QByteArray kMixedText = QByteArray("a\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9").repeated(500);
+
+// An array of strings, each `text` between its tags, past `size` bytes in all.
+QByteArray longArray(const QByteArray& text, qsizetype size)
+{
+    const QByteArray element = "<string>" + text + "</string>";
+    return "<array>" + element.repeated(size / element.size() + 1) + "</array>";
+}
 
 // Writes each event as a short token; skips the container that follows the key `skipKey`
 // and aborts at the string `abortAt`.
@@ -105,6 +117,69 @@ private slots:
         sw::PropertyList::Error error;
         QVERIFY2(sw::PlistXmlReader::read(xml, recorder, &error), qPrintable(error.message));
         QCOMPARE(recorder.events.join(QLatin1Char(' ')), expected);
+    }
+
+    // UTF-8 is checked as the scan goes: far into a long input a bad byte is still refused for
+    // its own offset, and no value that follows it is reported. Multi-byte characters fill the
+    // texts so that however the check cuts the input, some cut falls inside one.
+    void longInputsAreCheckedThroughout_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<qint64>("badAt"); // -1: the input is valid
+        const qsizetype megabyte = 1 << 20;
+        const QByteArray valid = longArray(kMixedText, 3 * megabyte);
+        QTest::newRow("valid multi-byte text") << valid << qint64(-1);
+        auto spoilt = [&](qsizetype at, const QByteArray& bytes) {
+            QByteArray xml = valid;
+            xml.replace(at, bytes.size(), bytes);
+            return xml;
+        };
+        const qsizetype past = valid.indexOf("<string>", megabyte + 12345) + 8 + 3 * 10;
+        QTest::newRow("stray byte past the first megabyte") << spoilt(past, "\xFF") << qint64(past);
+        QTest::newRow("emoji cut short past the first megabyte") << spoilt(past + 4, "\xF0\x9F\x98"
+                                                                                     "a")
+                                                                 << qint64(past + 4);
+        QTest::newRow("lone continuation byte past the first megabyte")
+            << spoilt(past, "\x80") << qint64(past);
+        const qsizetype last = valid.lastIndexOf("</string>") - 2;
+        QTest::newRow("overlong form in the last string") << spoilt(last, "\xC0\xAF") << qint64(last);
+        const QByteArray afterRoot = valid + "<!-- \xFE -->";
+        QTest::newRow("bad byte after the last value") << afterRoot << qint64(valid.size() + 5);
+        // Whatever else is wrong, the bad byte is what the read is refused for.
+        QByteArray unterminated = spoilt(past, "\xFF");
+        unterminated.chop(int(sizeof("</string></array>") - 1));
+        QTest::newRow("bad byte in an unterminated input") << unterminated << qint64(past);
+    }
+    void longInputsAreCheckedThroughout()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(qint64, badAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.plist"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size());
+        file.close();
+        // Values that end before the bad byte may be reported; nothing after it.
+        const qsizetype reportable = xml.left(badAt < 0 ? xml.size() : badAt).count("</string>");
+        for (const bool mapped : {false, true}) {
+            Recorder recorder;
+            sw::PropertyList::Error error;
+            const bool ok = mapped ? sw::PlistXmlReader::readFile(path, recorder, &error)
+                                   : sw::PlistXmlReader::read(xml, recorder, &error);
+            QCOMPARE(ok, badAt < 0);
+            if (badAt >= 0) {
+                QCOMPARE(error.message, QStringLiteral("invalid UTF-8"));
+                QCOMPARE(error.offset, badAt);
+            }
+            const qsizetype strings = recorder.events.count(
+                QString::fromUtf8("s:" + QByteArray("a\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9").repeated(500)));
+            QCOMPARE(recorder.events.value(0), QStringLiteral("["));
+            QCOMPARE(recorder.events.size(), 1 + strings + (badAt < 0 ? 1 : 0));
+            if (badAt < 0)
+                QCOMPARE(strings, reportable);
+            else
+                QVERIFY(strings <= reportable);
+        }
     }
 
     // A skipped subtree is still checked for structure.

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using sw::PlistUid;
@@ -46,27 +48,47 @@ QByteArray nested(const char* open, const char* close, int depth)
 
 // A binary property list assembled from raw object bytes (offset and reference size 1
 // unless the objects need more).
-QByteArray bplist(const QList<QByteArray>& objects, quint64 top = 0)
+// A binary property list of the bytes after the header, with one offset per object.
+QByteArray bplistOfBody(const QByteArray& body, const QList<quint64>& offsets, quint64 top = 0)
 {
-    QByteArray out("bplist00");
-    QList<quint64> offsets;
-    for (const QByteArray& object : objects) {
-        offsets.append(quint64(out.size()));
-        out += object;
-    }
+    QByteArray out = "bplist00" + body;
     const quint64 table = quint64(out.size());
     const int offsetSize = table > 0xFFFF ? 4 : table > 0xFF ? 2 : 1;
     for (quint64 offset : offsets)
         for (int i = offsetSize - 1; i >= 0; --i)
             out += char(offset >> (8 * i));
-    const int refSize = objects.size() > 0xFF ? 2 : 1;
+    const int refSize = offsets.size() > 0xFF ? 2 : 1;
     out += QByteArray(6, '\0');
     out += char(offsetSize);
     out += char(refSize);
-    for (quint64 value : {quint64(objects.size()), top, table})
+    for (quint64 value : {quint64(offsets.size()), top, table})
         for (int i = 7; i >= 0; --i)
             out += char(value >> (8 * i));
     return out;
+}
+
+QByteArray bplist(const QList<QByteArray>& objects, quint64 top = 0)
+{
+    QByteArray body;
+    QList<quint64> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(quint64(8 + body.size()));
+        body += object;
+    }
+    return bplistOfBody(body, offsets, top);
+}
+
+// An array of count 2-byte references, each from next(i).
+QByteArray wideArray(int count, const std::function<int(int)>& next)
+{
+    QByteArray array("\xAF\x11", 2);
+    array += char(count >> 8);
+    array += char(count);
+    for (int i = 0; i < count; ++i) {
+        array += char(next(i) >> 8);
+        array += char(next(i));
+    }
+    return array;
 }
 
 void setTrailerField(QByteArray& file, int position, quint64 value, int size)
@@ -571,6 +593,17 @@ private slots:
         chain.append("\x09");
         QTest::newRow("nesting too deep")
             << bplist(chain) << QStringLiteral("nesting deeper than 512 levels");
+        // Object 0 refers to objects 1 to n, which the table puts at the same bytes: an array
+        // of n references to object n + 1. Decoded object by object, that is n * n elements
+        // from a file of a few times n bytes.
+        const int aliases = 3000;
+        const QByteArray top = wideArray(aliases, [](int i) { return i + 1; });
+        const QByteArray shared = wideArray(aliases, [&](int) { return aliases + 1; });
+        QList<quint64> offsets{8};
+        offsets += QList<quint64>(aliases, quint64(8 + top.size()));
+        offsets += quint64(8 + top.size() + shared.size());
+        QTest::newRow("many objects at one offset")
+            << bplistOfBody(top + shared + "\x09", offsets) << QStringLiteral("objects overlap one another");
     }
     void binaryRejects()
     {
@@ -600,6 +633,65 @@ private slots:
             level = list.at(1);
         }
         QCOMPARE(level, QVariant(true));
+    }
+
+    // Values referenced from many places, up to past any small use counter, all read back
+    // whole: a shared value read once must serve every reference.
+    void binarySharedValues_data()
+    {
+        QTest::addColumn<QByteArrayList>("shared"); // objects 1 and up; the top array refers to object 1
+        QTest::addColumn<int>("references");
+        QTest::addColumn<QVariant>("expected");
+        const QByteArrayList dict{QByteArray("\xD1\x02\x03", 3), "\x51k", QByteArray("\x10\x07", 2)};
+        const QVariant dictValue = plistDict({{QStringLiteral("k"), qlonglong(7)}});
+        for (int references : {2, 255, 256, 700})
+            QTest::newRow(qPrintable(QStringLiteral("dictionary, %1 references").arg(references)))
+                << dict << references << dictValue;
+        QTest::newRow("string, 256 references") << QByteArrayList{"\x53"
+                                                                  "abc"}
+                                                << 256 << QVariant(QStringLiteral("abc"));
+        QTest::newRow("integer, 3 references")
+            << QByteArrayList{QByteArray("\x10\x09", 2)} << 3 << QVariant(qlonglong(9));
+    }
+    void binarySharedValues()
+    {
+        QFETCH(QByteArrayList, shared);
+        QFETCH(int, references);
+        QFETCH(QVariant, expected);
+        QByteArray top("\xAF\x11", 2);
+        top += char(references >> 8);
+        top += char(references);
+        top += QByteArray(references, '\x01');
+        PropertyList::Error error;
+        const std::optional<QVariant> value =
+            PropertyList::read(bplist(QByteArrayList{top} + shared), &error);
+        QVERIFY2(value, qPrintable(error.message));
+        SW_COMPARE_PLIST(*value, QVariant(QVariantList(references, expected)));
+    }
+
+    // A library read from a binary file: far more objects than are decoded between releases of
+    // the file's pages, and playlists at the end that refer back to values throughout.
+    void largeBinaryFile()
+    {
+        QVariantMap tracks;
+        QVariantList playlist;
+        for (int i = 0; i < 20000; ++i) {
+            tracks.insert(QString::number(i),
+                          plistDict({{QStringLiteral("Track ID"), qlonglong(i)},
+                                     {QStringLiteral("Name"), QStringLiteral("Träck %1").arg(i)},
+                                     {QStringLiteral("Kind"), QStringLiteral("Kind %1").arg(i % 7)},
+                                     {QStringLiteral("Artwork"), QByteArray(i % 40, char(i))}}));
+            playlist.append(plistDict({{QStringLiteral("Track ID"), qlonglong((i * 7919) % 20000)}}));
+        }
+        const QVariant tree =
+            plistDict({{QStringLiteral("Tracks"), tracks}, {QStringLiteral("Playlist Items"), playlist}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Library.bplist"));
+        QVERIFY(PropertyList::writeFileAtomically(path, *PropertyList::writeBinary(tree)));
+        PropertyList::Error error;
+        const std::optional<QVariant> read = PropertyList::readFile(path, &error);
+        QVERIFY2(read, qPrintable(error.message));
+        SW_COMPARE_PLIST(*read, tree);
     }
 
     void binaryForms_data()

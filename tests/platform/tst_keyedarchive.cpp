@@ -280,6 +280,35 @@ private slots:
         QCOMPARE(decoded->attributesAt(0).paragraphStyle(), std::optional<ParagraphStyle>(style));
     }
 
+    void tailIndentsKeepTheirEdge_data()
+    {
+        QTest::addColumn<ParagraphStyle>("style");
+        QTest::addColumn<double>("tail");
+        QTest::addColumn<bool>("fromTrailingEdge");
+        ParagraphStyle leading, trailing, past;
+        leading.setTailIndent(200);
+        trailing.setTailIndentFromTrailingEdge(-15);
+        past.setTailIndentFromTrailingEdge(17);
+        QTest::newRow("from the leading edge") << leading << 200.0 << false;
+        QTest::newRow("in from the trailing edge") << trailing << -15.0 << true;
+        // The archive's sign rule would make it a 17-pt line: up to the edge instead.
+        QTest::newRow("past the trailing edge") << past << 0.0 << true;
+    }
+    void tailIndentsKeepTheirEdge()
+    {
+        QFETCH(ParagraphStyle, style);
+        QFETCH(double, tail);
+        QFETCH(bool, fromTrailingEdge);
+        TextAttributes attributes;
+        attributes.setParagraphStyle(style);
+        const auto decoded = KeyedArchive::decodeAttributedString(
+            KeyedArchive::encodeAttributedString(AttributedString(QStringLiteral("x"), attributes)));
+        QVERIFY(decoded);
+        const ParagraphStyle read = *decoded->attributesAt(0).paragraphStyle();
+        QCOMPARE(read.tailIndent(), tail);
+        QCOMPARE(read.isTailIndentFromTrailingEdge(), fromTrailingEdge);
+    }
+
     void platformTextForms()
     {
         // A plain NSString with one attribute dictionary and no run table; an

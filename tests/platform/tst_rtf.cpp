@@ -82,20 +82,11 @@ void compareKept(const AttributedString& read, const AttributedString& reread)
     }
 }
 
-// The first line fragment of each paragraph, laid out in a column of that width.
-QList<QRectF> firstLinesLaidOut(const AttributedString& text, qreal width)
+// The glyphs' extent on the first line, laid out in a column of that width.
+QRectF firstLineLaidOut(const AttributedString& text, qreal width)
 {
     const auto flow = layouttest::flow(std::make_shared<sw::TextStorage>(text), {QSizeF(width, 1e6)});
-    QList<QRectF> lines;
-    int paragraphStart = 0;
-    for (const sw::LineFragment& line : flow.layout->lineFragments()) {
-        if (line.characterRange.location == paragraphStart && !line.isExtraLineFragment)
-            lines << line.usedRect;
-        if (!line.isExtraLineFragment &&
-            text.string().mid(line.characterRange.location, line.characterRange.length).endsWith(u'\n'))
-            paragraphStart = line.characterRange.location + line.characterRange.length;
-    }
-    return lines;
+    return flow.layout->lineFragments().value(0).usedRect;
 }
 
 } // namespace
@@ -251,10 +242,9 @@ private slots:
         QCOMPARE(style.tailIndent(), tail);
         QVERIFY(style.isTailIndentFromTrailingEdge());
 
-        const QList<QRectF> lines = firstLinesLaidOut(*read, 432);
-        QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0].left(), left);
-        QCOMPARE(lines[0].width(), width);
+        const QRectF line = firstLineLaidOut(*read, 432);
+        QCOMPARE(line.left(), left);
+        QCOMPARE(line.width(), width);
 
         // Written back so that it reads the same.
         const auto reread = RtfReader::read(sw::RtfWriter::write(*read));

@@ -7,6 +7,8 @@
 #include "text/CCTextList.h"
 #include "text/CCTextTagAttribute.h"
 
+#include "LibraryCaches.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
@@ -15,6 +17,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    sw::fuzz::makeFontCaches();
     // The system's identity classes, as documents carry them.
     CCTextTagAttribute::registerCoder();
     CCTextList::registerCoder();

@@ -4,6 +4,8 @@
 #include "foundation/PictureLoader.h"
 #include "platform/Image.h"
 
+#include "LibraryCaches.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv); // SVG text needs fonts
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    sw::fuzz::makeTextDrawingCaches();
     return 0;
 }
 

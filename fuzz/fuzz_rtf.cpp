@@ -3,6 +3,8 @@
 #include "platform/rtf/Rtfd.h"
 #include "platform/text/AttributedString.h"
 
+#include "LibraryCaches.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
@@ -11,6 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    sw::fuzz::makeFontCaches();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/TextShadow.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace sw {
 
@@ -181,6 +182,11 @@ PlistUid KeyedTextEncoder::paragraphStyle(const ParagraphStyle& style)
     QList<PlistUid> tabs;
     for (const TextTab& tab : style.tabStops())
         tabs.append(textTab(tab));
+    // The archive's tail indent measures a positive value from the leading edge:
+    // lines past the trailing edge come nearest as lines up to it, not as
+    // lines that narrow.
+    const double tail =
+        style.isTailIndentFromTrailingEdge() ? std::min(0.0, style.tailIndent()) : style.tailIndent();
     QVariantMap fields{{QStringLiteral("NSAlignment"), qlonglong(style.alignment())},
                        {QStringLiteral("NSTabStops"), ref(m_writer.array(tabs))}};
     const std::pair<const char*, double> reals[] = {
@@ -189,7 +195,7 @@ PlistUid KeyedTextEncoder::paragraphStyle(const ParagraphStyle& style)
         {"NSParagraphSpacingBefore", style.paragraphSpacingBefore()},
         {"NSFirstLineHeadIndent", style.firstLineHeadIndent()},
         {"NSHeadIndent", style.headIndent()},
-        {"NSTailIndent", style.tailIndent()},
+        {"NSTailIndent", tail},
         {"NSMinLineHeight", style.minimumLineHeight()},
         {"NSMaxLineHeight", style.maximumLineHeight()},
         {"NSLineHeightMultiple", style.lineHeightMultiple()},

@@ -50,9 +50,11 @@ struct Paragraph
             s.setTabStops(tabs);
         else if (intervalGiven)
             s.setTabStops({});
+        // "\li" from the left margin, "\fi" from "\li", "\ri" from the right
+        // margin, each of either sign: a negative "\ri" lets lines run past it.
         s.setHeadIndent(leftIndent / 20.0);
-        s.setFirstLineHeadIndent((leftIndent + firstIndent) / 20.0);
-        s.setTailIndent(-rightIndent / 20.0);
+        s.setFirstLineHeadIndent((double(leftIndent) + firstIndent) / 20.0);
+        s.setTailIndentFromTrailingEdge(-rightIndent / 20.0);
         s.setParagraphSpacingBefore(spaceBefore / 20.0);
         s.setParagraphSpacing(spaceAfter / 20.0);
         s.setLineSpacing(leading / 20.0);
@@ -245,7 +247,8 @@ private:
     void finishFontEntry()
     {
         flushBytes();
-        QString name = m_fontName + RtfCodePage::decode(m_fontBytes, m_documentCodePage);
+        QString name = m_fontName +
+                       RtfCodePage::decode(m_fontBytes, m_fontCodePage ? m_fontCodePage : m_documentCodePage);
         name = name.trimmed();
         if (m_fontIndex >= 0 && m_fonts.size() < RtfReader::kMaxTableEntries)
             m_fonts.insert(m_fontIndex, FontEntry{name, m_fontCodePage});
@@ -601,6 +604,10 @@ private:
             m_documentCodePage = p;
         } else if (word == "mac") {
             m_documentCodePage = 10000;
+        } else if (word == "pc") {
+            m_documentCodePage = 437;
+        } else if (word == "pca") {
+            m_documentCodePage = 850;
         } else if (word == "deff") {
             m_defaultFont = p;
             next.font = p;

@@ -186,7 +186,9 @@ private:
             out += "\\li" + number(twips(style.headIndent()));
         if (style.firstLineHeadIndent() != style.headIndent())
             out += "\\fi" + number(twips(style.firstLineHeadIndent()) - twips(style.headIndent()));
-        if (style.tailIndent() < 0)
+        // "\ri" is from the right margin; a tail indent from the leading edge
+        // depends on the width the text is laid out in, which RTF cannot say.
+        if (style.isTailIndentFromTrailingEdge() && style.tailIndent() != 0)
             out += "\\ri" + number(-twips(style.tailIndent()));
         if (style.paragraphSpacingBefore() != 0)
             out += "\\sb" + number(twips(style.paragraphSpacingBefore()));

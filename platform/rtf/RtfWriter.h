@@ -7,7 +7,8 @@
 //
 // RTF cannot hold everything a text carries: colours lose their alpha, sizes and
 // baseline shifts are rounded to half points, other lengths to twips (1/20 pt);
-// shadows, links, line-break modes and the system's own attributes are left out.
+// a tail indent from the leading edge (the platform's positive one), shadows,
+// links, line-break modes and the system's own attributes are left out.
 
 #include <QByteArray>
 

@@ -197,7 +197,7 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
         const qreal padding = container->lineFragmentPadding();
         textLeft = fragment.x() + padding + indent;
         qreal textRight = fragment.right() - padding;
-        if (style.tailIndent() > 0)
+        if (!style.isTailIndentFromTrailingEdge())
             textRight = qMin(textRight, fragment.x() + padding + style.tailIndent());
         else
             textRight += style.tailIndent();

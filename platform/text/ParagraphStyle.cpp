@@ -56,8 +56,8 @@ bool operator==(const ParagraphStyle& a, const ParagraphStyle& b)
            a.m_paragraphSpacing == b.m_paragraphSpacing &&
            a.m_paragraphSpacingBefore == b.m_paragraphSpacingBefore &&
            a.m_firstLineHeadIndent == b.m_firstLineHeadIndent && a.m_headIndent == b.m_headIndent &&
-           a.m_tailIndent == b.m_tailIndent && a.m_minimumLineHeight == b.m_minimumLineHeight &&
-           a.m_maximumLineHeight == b.m_maximumLineHeight &&
+           a.m_tailIndent == b.m_tailIndent && a.m_tailFromTrailingEdge == b.m_tailFromTrailingEdge &&
+           a.m_minimumLineHeight == b.m_minimumLineHeight && a.m_maximumLineHeight == b.m_maximumLineHeight &&
            a.m_lineHeightMultiple == b.m_lineHeightMultiple && a.m_lineBreakMode == b.m_lineBreakMode &&
            a.m_defaultTabInterval == b.m_defaultTabInterval && a.m_tabStops == b.m_tabStops;
 }

@@ -43,14 +43,28 @@ public:
     double paragraphSpacingBefore() const { return m_paragraphSpacingBefore; }
     void setParagraphSpacingBefore(double value) { m_paragraphSpacingBefore = value; }
 
-    // Indents from the container's leading edge; the tail indent from the
-    // trailing edge when 0 or less, from the leading edge when positive.
+    // Indents from the container's leading edge (negative: past it). The tail
+    // indent as the platform sets it: from the trailing edge when 0 or less,
+    // from the leading edge when positive.
     double firstLineHeadIndent() const { return m_firstLineHeadIndent; }
     void setFirstLineHeadIndent(double value) { m_firstLineHeadIndent = value; }
     double headIndent() const { return m_headIndent; }
     void setHeadIndent(double value) { m_headIndent = value; }
     double tailIndent() const { return m_tailIndent; }
-    void setTailIndent(double value) { m_tailIndent = value; }
+    void setTailIndent(double value)
+    {
+        m_tailIndent = value;
+        m_tailFromTrailingEdge = value <= 0;
+    }
+    // A tail indent from the trailing edge whatever its sign: negative moves the
+    // line end inwards, positive lets lines run past the edge (as a negative
+    // right indent in RTF does), which the platform's sign rule cannot say.
+    void setTailIndentFromTrailingEdge(double value)
+    {
+        m_tailIndent = value;
+        m_tailFromTrailingEdge = true;
+    }
+    bool isTailIndentFromTrailingEdge() const { return m_tailFromTrailingEdge; }
 
     // Line height limits (0: none) and multiple (0: natural).
     double minimumLineHeight() const { return m_minimumLineHeight; }
@@ -84,6 +98,7 @@ private:
     double m_firstLineHeadIndent = 0;
     double m_headIndent = 0;
     double m_tailIndent = 0;
+    bool m_tailFromTrailingEdge = true;
     double m_minimumLineHeight = 0;
     double m_maximumLineHeight = 0;
     double m_lineHeightMultiple = 0;

@@ -262,22 +262,30 @@ private slots:
     void paragraphStyles_data()
     {
         QTest::addColumn<ParagraphStyle>("style");
-        QTest::newRow("every field") << richStyle();
-        QTest::newRow("platform default") << ParagraphStyle();
+        QTest::addColumn<ParagraphStyle>("expected");
+        QTest::newRow("every field") << richStyle() << richStyle();
+        QTest::newRow("platform default") << ParagraphStyle() << ParagraphStyle();
         ParagraphStyle noTabs;
         noTabs.setTabStops({});
         noTabs.setAlignment(ParagraphStyle::AlignJustified);
-        QTest::newRow("no tab stops") << noTabs;
+        QTest::newRow("no tab stops") << noTabs << noTabs;
+        ParagraphStyle leading, past;
+        leading.setTailIndent(200);
+        QTest::newRow("tail indent from the leading edge") << leading << leading;
+        // The archive's sign rule would make it a 17-pt line: up to the edge instead.
+        past.setTailIndentFromTrailingEdge(17);
+        QTest::newRow("tail indent past the trailing edge") << past << ParagraphStyle();
     }
     void paragraphStyles()
     {
         QFETCH(ParagraphStyle, style);
+        QFETCH(ParagraphStyle, expected);
         TextAttributes attributes;
         attributes.setParagraphStyle(style);
         const auto decoded = KeyedArchive::decodeAttributedString(
             KeyedArchive::encodeAttributedString(AttributedString(QStringLiteral("x"), attributes)));
         QVERIFY(decoded);
-        QCOMPARE(decoded->attributesAt(0).paragraphStyle(), std::optional<ParagraphStyle>(style));
+        QCOMPARE(decoded->attributesAt(0).paragraphStyle(), std::optional<ParagraphStyle>(expected));
     }
 
     void platformTextForms()

@@ -1,6 +1,7 @@
 #include "foundation/ArchiveFormCoders.h"
 
 #include "foundation/CAEnvironment.h"
+#include "foundation/CDDTextArchiveForm.h"
 #include "foundation/EmbeddedImageCoder.h"
 #include "foundation/PictureArchiveForm.h"
 #include "platform/archive/KeyedArchive.h"
@@ -63,6 +64,8 @@ CDDArchive::FormCoders standard()
     };
     coders.decodeAttributedString =
         assignDecoded<sw::AttributedString, sw::KeyedArchive::decodeAttributedString>;
+    coders.writeText = CDDTextArchiveForm::write;
+    coders.readText = CDDTextArchiveForm::read;
     coders.writePicture = sw::PictureArchiveForm::write;
     coders.readPicture = sw::PictureArchiveForm::read;
     sw::PictureArchiveForm::setEmbeddedImageCoder({EmbeddedImageCoder::encode, EmbeddedImageCoder::decode});

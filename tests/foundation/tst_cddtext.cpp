@@ -1,6 +1,7 @@
 // The simple text value: reading its look, measuring, setting characters,
 // restyling the whole text (the metrics text following), restyling a foreign
 // text, and drawing a plain frame. DejaVu fonts are pinned.
+#include "PictureTestSupport.h"
 #include "TestSupport.h"
 #include "TextKitTesting.h"
 
@@ -61,17 +62,6 @@ QStringList fonts(const CDDText& text)
 {
     return sw::test::fontRuns(text.contents()) + QStringList{QStringLiteral("|")} +
            sw::test::fontRuns(text.defText());
-}
-
-// The bounding box of every pixel that is not white.
-QRect inkBounds(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
 }
 
 } // namespace
@@ -508,7 +498,7 @@ private slots:
         CDDColor back(1, 1, 1, 1);
         text.draw({.x = 20, .y = 10, .w = 80, .h = 60, .back = &back, .drawer = &drawer, .angle = angle});
         painter.end();
-        const QRect ink = inkBounds(image);
+        const QRect ink = picturetest::inkBounds(image);
         QVERIFY(!ink.isEmpty());
         QVERIFY2(QRect(20, 10, 80, 60).contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
                                                                      .arg(ink.x())

@@ -81,6 +81,14 @@ Drawn drawCircle(const Circle& c, const QString& keepAs = {})
     return drawn;
 }
 
+// The rows of the tests that run both ways.
+void normalAndInverted()
+{
+    QTest::addColumn<bool>("inverted");
+    QTest::newRow("normal: along the top") << false;
+    QTest::newRow("inverted: along the bottom") << true;
+}
+
 double distanceFromCentre(const FTAGlyphLocation& glyph)
 {
     return std::hypot(glyph.x - kCentre.x(), glyph.y - kCentre.y());
@@ -182,12 +190,7 @@ private slots:
 
     // Normal text reads left to right over the top, centred on it; inverted
     // text left to right along the bottom.
-    void readingDirection_data()
-    {
-        QTest::addColumn<bool>("inverted");
-        QTest::newRow("normal, along the top") << false;
-        QTest::newRow("inverted, along the bottom") << true;
-    }
+    void readingDirection_data() { normalAndInverted(); }
     void readingDirection()
     {
         QFETCH(bool, inverted);
@@ -220,12 +223,7 @@ private slots:
     }
 
     // A "T" stands upright in both: its bar above its stem.
-    void upright_data()
-    {
-        QTest::addColumn<bool>("inverted");
-        QTest::newRow("normal") << false;
-        QTest::newRow("inverted") << true;
-    }
+    void upright_data() { normalAndInverted(); }
     void upright()
     {
         QFETCH(bool, inverted);
@@ -268,12 +266,7 @@ private slots:
     }
 
     // Text larger than the frame finds no line: nothing drawn, no box of NaNs.
-    void textTooLargeForItsFrame_data()
-    {
-        QTest::addColumn<bool>("inverted");
-        QTest::newRow("normal") << false;
-        QTest::newRow("inverted") << true;
-    }
+    void textTooLargeForItsFrame_data() { normalAndInverted(); }
     void textTooLargeForItsFrame()
     {
         QFETCH(bool, inverted);

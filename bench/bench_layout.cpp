@@ -1,6 +1,7 @@
 // Laying out long texts through containers: the whole text, with hyphenation,
 // and again after typing and deleting a character at its end (one paragraph
 // laid out again) or at its start (all of them).
+#include "BenchApplication.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -8,26 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Fonts need an application object; the benchmarks run without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "sw_benchmarks";
-    static char* argv[] = {name, nullptr};
-    // Left to the end of the process: Qt cannot be torn down from static destructors.
-    static QGuiApplication* application = nullptr;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QGuiApplication(argc, argv);
-    }
-}
 
 const QString kParagraph = QStringLiteral(
     "The representation of extraordinary information requires considerable understanding of typographical "
@@ -41,7 +26,7 @@ struct Setup
 
     explicit Setup(int paragraphs, float hyphenation = 0)
     {
-        ensureApplication();
+        bench::ensureApplication();
         sw::TextAttributes look;
         look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
         QString text;

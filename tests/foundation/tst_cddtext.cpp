@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "TextKitTesting.h"
 
+#include "foundation/CAEnvironment.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDPen.h"
@@ -312,6 +313,19 @@ private slots:
             text.SetFontSize(nullptr, 20);
         }
         QCOMPARE(fonts(text), expected);
+    }
+
+    void defaultFontOfTheEnvironment()
+    {
+        CDDText text;
+        setTwoRuns(text);
+        text.SetDefaultFont();
+        const Font font = CAEnvironment::defaultFont();
+        QVERIFY(font.isValid());
+        QCOMPARE(sw::test::fontRuns(text.contents()),
+                 QStringList(2, sw::test::fontRuns(text.defText()).first()));
+        QCOMPARE(text.GetFont(nullptr), font);
+        QCOMPARE(text.defText().attributesAt(0).font(), std::optional<Font>(font));
     }
 
     void fontOnlyWhereThereIsOne()

@@ -49,6 +49,7 @@ struct Circle
     QRectF frame = kFrame;
     textAlignment align = kTextAlignCenter;
     bool outlineOnly = false;
+    double angle = 0;
 };
 
 Drawn drawCircle(const Circle& c, const QString& keepAs = {})
@@ -69,6 +70,7 @@ Drawn drawCircle(const Circle& c, const QString& keepAs = {})
                          .w = c.frame.width(),
                          .h = c.frame.height(),
                          .drawer = &drawer,
+                         .angle = c.angle,
                          .anchorAngle = c.inverted ? -kPi / 2 : kPi / 2,
                          .inverted = c.inverted,
                          .outlineOnly = c.outlineOnly,
@@ -92,6 +94,15 @@ void normalAndInverted()
 double distanceFromCentre(const FTAGlyphLocation& glyph)
 {
     return std::hypot(glyph.x - kCentre.x(), glyph.y - kCentre.y());
+}
+
+// The middle of a glyph's box: its corner (x, y) plus half its (negative) width
+// and its height, turned by its angle.
+QPointF boxCentre(const FTAGlyphLocation& glyph)
+{
+    const double c = std::cos(glyph.angle), s = std::sin(glyph.angle);
+    const double dx = glyph.width / 2, dy = glyph.height / 2;
+    return QPointF(glyph.x + dx * c - dy * s, glyph.y + dx * s + dy * c);
 }
 
 // The ink (non-white pixels) in page points.
@@ -220,6 +231,31 @@ private slots:
             QVERIFY(baseline < 150 - 20);
             QVERIFY(inkBounds(drawn.image).top() >= kFrame.top());
         }
+        // Each box lies over its glyph: on the tops' side of the baseline,
+        // outwards along the top, inwards along the bottom.
+        for (const FTAGlyphLocation& g : drawn.glyphs) {
+            const QPointF middle = boxCentre(g);
+            const double middleDistance = std::hypot(middle.x() - kCentre.x(), middle.y() - kCentre.y());
+            QVERIFY(inverted ? middleDistance < baseline - 5 : middleDistance > baseline + 5);
+        }
+    }
+
+    // A turned frame turns the text about the frame's centre, boxes included.
+    void turnedFrame()
+    {
+        const Drawn upright = drawCircle({.text = QStringLiteral("Turned")});
+        const Drawn turned = drawCircle({.text = QStringLiteral("Turned"), .angle = kPi / 2});
+        QCOMPARE(turned.glyphs.size(), upright.glyphs.size());
+        for (size_t i = 0; i < upright.glyphs.size(); ++i) {
+            const FTAGlyphLocation& a = upright.glyphs[i];
+            const FTAGlyphLocation& b = turned.glyphs[i];
+            // A quarter turn clockwise on screen: (dx, dy) becomes (-dy, dx).
+            QVERIFY(qAbs((b.x - kCentre.x()) + (a.y - kCentre.y())) < 1e-6);
+            QVERIFY(qAbs((b.y - kCentre.y()) - (a.x - kCentre.x())) < 1e-6);
+            QVERIFY(qAbs(b.angle - a.angle - kPi / 2) < 1e-9);
+        }
+        // Along the right-hand side now: the ink lies right of the centre.
+        QVERIFY(inkBounds(turned.image).left() > kCentre.x());
     }
 
     // A "T" stands upright in both: its bar above its stem.

@@ -2,6 +2,7 @@
 // and again after typing and deleting a character at its end or at its start
 // (one paragraph laid out again, the others taken back as they were); then a
 // text laid out side by side with QTextDocument, and typing in its middle.
+#include "BenchApplication.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/LayoutUnits.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -20,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Fonts need an application object; the benchmarks run without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "sw_benchmarks";
-    static char* argv[] = {name, nullptr};
-    // Left to the end of the process: Qt cannot be torn down from static destructors.
-    static QGuiApplication* application = nullptr;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QGuiApplication(argc, argv);
-    }
-}
 
 const QString kParagraph = QStringLiteral(
     "The representation of extraordinary information requires considerable understanding of typographical "
@@ -47,7 +33,7 @@ struct Setup
 
     explicit Setup(int paragraphs, float hyphenation = 0)
     {
-        ensureApplication();
+        bench::ensureApplication();
         sw::TextAttributes look;
         look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
         QString text;
@@ -137,7 +123,7 @@ struct Comparison
 
     Comparison()
     {
-        ensureApplication();
+        bench::ensureApplication();
         sw::TextAttributes look;
         look.setFont(comparisonFont());
         storage = std::make_shared<sw::TextStorage>(sw::AttributedString(comparisonText(), look));
@@ -161,7 +147,7 @@ BENCHMARK(BM_LayOutFresh)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutFreshQTextDocument(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(sw::LayoutUnits::layoutFont(Comparison::comparisonFont()));
@@ -184,7 +170,7 @@ BENCHMARK(BM_LayOutFreshQTextDocument)->Unit(benchmark::kMillisecond);
 // From nothing: the text storage or document made from the plain text, then laid out.
 void BM_LayOutNewText(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     const QString text = comparisonText();
     sw::TextAttributes look;
     look.setFont(Comparison::comparisonFont());
@@ -202,7 +188,7 @@ BENCHMARK(BM_LayOutNewText)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutNewTextQTextDocument(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     const QString text = comparisonText();
     const QFont font = sw::LayoutUnits::layoutFont(Comparison::comparisonFont());
     for (auto _ : state) {

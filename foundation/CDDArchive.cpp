@@ -3,14 +3,13 @@
 #include "base/DocumentTypes.h"
 #include "foundation/ArchiveFormCoders.h"
 #include "foundation/ArchiveKeys.h"
+#include "foundation/CDDTextArchiveForm.h"
 #include "foundation/NumberText.h"
 #include "foundation/PictureArchiveForm.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
-
-#include <QSet>
 
 #include <array>
 #include <limits>
@@ -60,19 +59,6 @@ QString keyString(const char* key)
 bool isString(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString;
-}
-
-// A form whose value type is not built into this program yet: said once, since
-// every document written without it loses those values.
-bool reportMissingForm(const char* form)
-{
-    static QSet<QString> reported;
-    const QString name = QString::fromLatin1(form);
-    if (!reported.contains(name)) {
-        reported.insert(name);
-        SW_LOG() << "No archive coder installed for the" << name << "form";
-    }
-    return false;
 }
 
 // Converts a stored text into the target; false (target untouched) without either.
@@ -408,16 +394,12 @@ bool CDDArchive::GetData(const char* key, sw::AttributedString& value) const
 
 bool CDDArchive::SetData(const char* key, const CDDText& value) const
 {
-    (void)key;
-    (void)value;
-    return reportMissingForm("text");
+    return CDDTextArchiveForm::write(*this, key, value);
 }
 
 bool CDDArchive::GetData(const char* key, CDDText& value) const
 {
-    (void)key;
-    (void)value;
-    return reportMissingForm("text");
+    return CDDTextArchiveForm::read(*this, key, value);
 }
 
 bool CDDArchive::SetData(const char* key, CDDPicture& value) const

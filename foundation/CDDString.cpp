@@ -1,7 +1,10 @@
 #include "foundation/CDDString.h"
 
+#include "foundation/CDDText.h"
+
 #include "platform/Strings.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/TextStorage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +19,13 @@ CDDString::CDDString(const sw::AttributedString& attributed)
 CDDString::CDDString(std::shared_ptr<const sw::AttributedString> attributed)
     : mAttributed(std::move(attributed))
 {
+}
+
+CDDString::CDDString(const CDDText& text) : mString(text.contents().string()) {}
+
+CDDString& CDDString::operator=(const CDDText& text)
+{
+    return *this = CDDString(text);
 }
 
 CDDString::~CDDString() = default;

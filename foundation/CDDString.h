@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CDDText;
 namespace sw {
 class AttributedString;
 }
@@ -23,6 +24,9 @@ public:
     explicit CDDString(std::shared_ptr<const sw::AttributedString> attributed);
     CDDString(const CDDString&) = default;
     CDDString& operator=(const CDDString&) = default;
+    // The plain characters of the text's contents.
+    explicit CDDString(const CDDText& text);
+    CDDString& operator=(const CDDText& text);
     ~CDDString();
 
     void setData(const QString& string);

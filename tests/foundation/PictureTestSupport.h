@@ -132,6 +132,17 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 12)
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
+// The bounding box of every pixel that is not white (empty when there is none).
+inline QRect inkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 // A temporary content library and resource folder for one test class; start()
 // in init(), stop() in cleanup().
 class LibraryFolders

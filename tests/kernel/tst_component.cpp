@@ -9,7 +9,10 @@
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTDefComponentBox.h"
+#include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTViewContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
 
 #include <QPainter>
 
@@ -406,6 +409,56 @@ private slots:
         QVERIFY(back.IsStroked() && back.IsFilled());
         QCOMPARE(*back.GetFillColor(), CDDColor(0, 0, 0, 0.5f));
         QCOMPARE(int(back.GetLineStyle()), 3);
+    }
+
+    void textTemplate()
+    {
+        CFTDefComponentText text;
+        text.Init();
+        QVERIFY(!text.GetHaveBackColor() && !text.IsShadowed());
+        QCOMPARE(int(text.GetAddressType()), 1);
+        QCOMPARE(*text.GetTextColor(), CDDColor(0, 0, 0, 1));
+        const CDDColor yellow(1, 1, 0, 1);
+        text.SetFillColor(&yellow);
+        QVERIFY(text.GetHaveBackColor());
+        QCOMPARE(*text.GetFillColor(), yellow);
+        text.SetShadow(true);
+        QVERIFY(text.IsShadowed() && !text.HasShadow());
+        text.GetText()->SetFont(sw::Font(QStringLiteral("DejaVuSerif-Bold"), 18));
+
+        const QVariantMap keys = written(text);
+        QCOMPARE(keys.keys(),
+                 (QStringList{"Background Color", "Color", "Fill Background", "Horizontal Alignment",
+                              "Shadow", "Text Color", "Text Storage::DefValue"}));
+        CFTDefComponentText back;
+        back.Serialize(reading(keys), nullptr);
+
+        QVERIFY(back.GetHaveBackColor() && back.IsShadowed());
+        QCOMPARE(*back.GetFillColor(), yellow);
+        const std::optional<sw::Font> font = back.GetFont(nullptr);
+        QVERIFY(font);
+        QCOMPARE(font->postScriptName(), QStringLiteral("DejaVuSerif-Bold"));
+        QCOMPARE(font->pointSize(), 18.0);
+    }
+
+    // Older files kept the text colour under "Color".
+    void textTemplateColourFromColor()
+    {
+        CFTDefComponentText writer;
+        const CDDColor red(1, 0, 0, 1);
+        writer.SetFillColor(&red); // the background, not "Color"
+        QVariantMap keys = written(writer);
+        keys.remove("Text Color");
+        keys.remove("Text Storage::DefValue"); // its stored look would take over the sample's colour
+        CFTComponent plain;
+        plain.SetFillColor(&red);
+        keys.insert("Color", written(plain).value("Color"));
+        CFTDefComponentText text;
+        text.Serialize(reading(keys), nullptr);
+        QCOMPARE(*text.GetTextColor(), red);
+        CDDColor sample;
+        text.GetText()->getTextColor(sample);
+        QCOMPARE(sample, red);
     }
 
     void factoryRefusals_data()

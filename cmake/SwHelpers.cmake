@@ -58,4 +58,8 @@ function(sw_configure_sw_model target)
   target_link_libraries(${target} PUBLIC PkgConfig::POPPLER_QT6)
 endfunction()
 function(sw_configure_sw_ui target)
+  # printing/: sense texts from sg3_utils (no pkg-config file); the LightScribe
+  # host library is opened with dlopen.
+  find_library(SGUTILS2_LIBRARY sgutils2 REQUIRED)
+  target_link_libraries(${target} PUBLIC ${SGUTILS2_LIBRARY} ${CMAKE_DL_LIBS})
 endfunction()

@@ -5,6 +5,7 @@
 #include "printing/LabelFlashGeometry.h"
 #include "printing/LabelFlashPatterns.h"
 #include "printing/LabelFlashRing.h"
+#include "printing/SharedController.h"
 
 #include <QColor>
 
@@ -13,12 +14,6 @@
 #include <numbers>
 
 namespace {
-
-std::unique_ptr<CCDLabelFlashPrinting>& sharedSlot()
-{
-    static std::unique_ptr<CCDLabelFlashPrinting> shared;
-    return shared;
-}
 
 // More tracks than any disc radius holds at a sensible pitch: a page that asks
 // for them has a sled step that is practically zero.
@@ -42,14 +37,12 @@ CCDLabelFlashPrinting::~CCDLabelFlashPrinting()
 
 CCDLabelFlashPrinting& CCDLabelFlashPrinting::sharedLableFlashController()
 {
-    if (!sharedSlot())
-        sharedSlot() = std::make_unique<CCDLabelFlashPrinting>();
-    return *sharedSlot();
+    return SharedController<CCDLabelFlashPrinting>::instance();
 }
 
 void CCDLabelFlashPrinting::resetSharedController()
 {
-    sharedSlot().reset();
+    SharedController<CCDLabelFlashPrinting>::reset();
 }
 
 void CCDLabelFlashPrinting::setTiming(DiscPrintTiming timing)
@@ -62,7 +55,7 @@ void CCDLabelFlashPrinting::setTiming(DiscPrintTiming timing)
 
 bool CCDLabelFlashPrinting::setImage(const QImage& image)
 {
-    if (mRunning)
+    if (mState.running())
         return true;
     mImage = image;
     return true;
@@ -71,7 +64,7 @@ bool CCDLabelFlashPrinting::setImage(const QImage& image)
 void CCDLabelFlashPrinting::showWindow()
 {
     mObserver->showWindow();
-    if (!mRunning)
+    if (!mState.running())
         startPrinting();
 }
 
@@ -79,7 +72,7 @@ void CCDLabelFlashPrinting::startPrinting()
 {
     if (mTransferThread.joinable())
         mTransferThread.join(); // the last job's thread, already past its end
-    mRunning = true;
+    mState.begin();
     mAbort = false;
     mLastProgress = -1;
     mTimeEstimate = 0;
@@ -262,14 +255,7 @@ void CCDLabelFlashPrinting::endSequence()
 
 void CCDLabelFlashPrinting::finishPrinting()
 {
-    bool reply = false;
-    {
-        std::lock_guard lock(mStateLock);
-        reply = mAppShouldTerminate;
-        mAppShouldTerminate = false;
-        mRunning = false;
-    }
-    if (reply)
+    if (mState.end())
         mObserver->replyToApplicationShouldTerminate(true);
     mAbort = false;
     mLastProgress = -1;
@@ -326,25 +312,20 @@ void CCDLabelFlashPrinting::printProgressWithCurrent(int current, int total)
 
 int CCDLabelFlashPrinting::isLabelFlashActivated()
 {
-    if (!mRunning)
+    if (!mState.running())
         return 1;
     abortPrinting();
-    std::lock_guard lock(mStateLock);
-    if (!mRunning)
-        return 1;
-    if (!mAbort)
-        return 0;
-    mAppShouldTerminate = true;
-    return 2;
+    return mState.answerQuit(mAbort);
 }
 
 // ---- device queries
 
 bool CCDLabelFlashPrinting::refusedWhileRunning(const char* query) const
 {
-    if (mRunning)
+    const bool running = mState.running();
+    if (running)
         SW_LOG() << "Labelflash" << query << "refused: a label is being printed";
-    return mRunning;
+    return running;
 }
 
 QVariantList CCDLabelFlashPrinting::isLabelFlashDevicePrecent()

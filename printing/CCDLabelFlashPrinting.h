@@ -10,6 +10,7 @@
 
 #include "printing/CCDLabelFlashIODriver.h"
 #include "printing/CLlsp.h"
+#include "printing/DiscJobState.h"
 #include "printing/DiscPrintObserver.h"
 #include "printing/DiscPrintTiming.h"
 #include "printing/LFProgressCalculator.h"
@@ -91,7 +92,7 @@ public:
     void errorHandler(const QString& detail);
     void printProgressWithCurrent(int current, int total);
     void timeEstimate(int seconds) { mTimeEstimate = seconds; }
-    bool isProgressLaunching() const { return mRunning.load(); }
+    bool isProgressLaunching() const { return mState.running(); }
     // 1 quit now, 0 cancel the quit, 2 quit later (the observer is told at the job's end).
     int isLabelFlashActivated();
     // Returns once the running job has ended (tests, shutdown).
@@ -139,10 +140,8 @@ private:
     std::unique_ptr<LabelFlashRing> mRing;
     LFProgressCalculator mProgress;
 
-    std::mutex mStateLock; // guards mRunning against mAppShouldTerminate
-    std::atomic<bool> mRunning{false};
+    DiscJobState mState;
     std::atomic<bool> mAbort{false};
-    bool mAppShouldTerminate = false;
     long mLastProgress = -1;
     bool mProgressInitialized = false;
     bool mIsAbortButton = true;

@@ -39,12 +39,7 @@ void CCDLabelFlashPrinting::threadReadData()
     std::vector<uint8_t> block(BlockBytes);
     const unsigned blocksPerPass = g.numEFMFrames / FramesPerBlock;
     for (unsigned t = 0; t < g.trackCluster && mBmpThreadLoop; ++t) {
-        const double r = t * g.trackStepLength + g.minRadius;
-        for (unsigned i = 0; i < g.drawEFMFrames; ++i) {
-            const int x = int(-r * mCos[i] * g.magW) + g.centerPixelX;
-            const int y = int(r * mSin[i] * g.magH) + g.centerPixelY;
-            levels[i] = calcGradValue(x, y);
-        }
+        sampleRevolution(t, levels);
         for (unsigned pass = 0; pass < mSettings.overWriteNum && mBmpThreadLoop; ++pass) {
             size_t sample = 0;
             for (unsigned b = 0; b < blocksPerPass && mBmpThreadLoop; ++b) {
@@ -55,6 +50,18 @@ void CCDLabelFlashPrinting::threadReadData()
         }
     }
     mBmpThreadActive = false;
+}
+
+void CCDLabelFlashPrinting::sampleRevolution(unsigned int step, std::span<uint32_t> levels) const
+{
+    const Geometry& g = mGeometry;
+    const double r = step * g.trackStepLength + g.minRadius;
+    const size_t samples = std::min<size_t>(levels.size(), mCos.size());
+    for (size_t i = 0; i < samples; ++i) {
+        const int x = int(-r * mCos[i] * g.magW) + g.centerPixelX;
+        const int y = int(r * mSin[i] * g.magH) + g.centerPixelY;
+        levels[i] = calcGradValue(x, y);
+    }
 }
 
 void CCDLabelFlashPrinting::threadDeIntlvThread()

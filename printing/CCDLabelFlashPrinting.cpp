@@ -194,14 +194,10 @@ uint32_t CCDLabelFlashPrinting::calcGradValue(int x, int y) const
     return grey * mSettings.overWriteNum * mGeometry.gradMax / 255u;
 }
 
-void CCDLabelFlashPrinting::writeSequence()
+bool CCDLabelFlashPrinting::prepareJob()
 {
-    if (!onCalc() || !prepareTransfer()) {
-        errorHandler(QStringLiteral("set-up failed"));
-        endSequence();
-        finishPrinting();
-        return;
-    }
+    if (!onCalc() || !prepareTransfer())
+        return false;
     const Geometry& g = mGeometry;
     mSin.resize(g.drawEFMFrames);
     mCos.resize(g.drawEFMFrames);
@@ -209,6 +205,17 @@ void CCDLabelFlashPrinting::writeSequence()
         const double angle = i * 2.0 * std::numbers::pi / g.drawEFMFrames;
         mSin[i] = std::sin(angle);
         mCos[i] = std::cos(angle);
+    }
+    return true;
+}
+
+void CCDLabelFlashPrinting::writeSequence()
+{
+    if (!prepareJob()) {
+        errorHandler(QStringLiteral("set-up failed"));
+        endSequence();
+        finishPrinting();
+        return;
     }
     if (!mRing)
         mRing = std::make_unique<LabelFlashRing>();

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     void showWindow();
     void startPrinting();
     bool onCalc();
+    // onCalc and the geometry of the transfer and the sampling, without
+    // starting anything; false when the job cannot be burnt.
+    bool prepareJob();
+    // The burn levels of sled step `step`, one per sample of a revolution.
+    void sampleRevolution(unsigned int step, std::span<uint32_t> levels) const;
     bool setGradBMPOptions();
     bool makeDrawData();
     // Burn level of the grey picture's pixel (column x, row y); 0 outside it.

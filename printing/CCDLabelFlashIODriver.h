@@ -98,7 +98,6 @@ private:
     QVariantList mDeviceList;
     ScsiDevice* mSelected = nullptr;
     int mSelectedIndex = -1;
-    CLlsp::List mPage = LLSPdefault;
     RETCD mLastSense;
     std::vector<uint8_t> mSendBuffer;
     std::vector<uint8_t> mReceiveBuffer;

@@ -179,8 +179,7 @@ bool CCDLabelFlashPrinting::makeDrawData()
                 return uint8_t((channel * a + 255 * (255 - a)) / 255);
             };
             const uint8_t pixel[3] = {overWhite(qBlue(c)), overWhite(qGreen(c)), overWhite(qRed(c))};
-            const double grey = pixel[2] * 0.299 + pixel[1] * 0.587 + pixel[0] * 0.114;
-            out[x] = curve[uint8_t(int64_t(grey))];
+            out[x] = curve[CalcGrey(pixel)]; // CalcMonoTone, its curve looked up
         }
     }
     return true;

@@ -8,10 +8,14 @@ uint8_t GammaCorrection(double value, double gamma)
     return uint8_t(int64_t(std::pow(value / 255.0, gamma) * 255.0));
 }
 
+uint8_t CalcGrey(const uint8_t* pixel)
+{
+    return uint8_t(int64_t(pixel[2] * 0.299 + pixel[1] * 0.587 + pixel[0] * 0.114));
+}
+
 uint8_t CalcMonoTone(const uint8_t* pixel, double gamma)
 {
-    const double grey = pixel[2] * 0.299 + pixel[1] * 0.587 + pixel[0] * 0.114;
-    return GammaCorrection(uint8_t(int64_t(grey)), gamma);
+    return GammaCorrection(CalcGrey(pixel), gamma);
 }
 
 int CalcTracks(double inner, double outer, double pitch)

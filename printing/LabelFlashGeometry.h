@@ -18,7 +18,9 @@ inline constexpr double MaxEFMFrames = 1.0e6;
 } // namespace LabelFlash
 
 uint8_t GammaCorrection(double value, double gamma);
-// Grey of a pixel given as its first three bytes in memory order (blue, green, red).
+// Grey of a pixel given as its first three bytes in memory order (blue, green,
+// red), before and after the tone curve.
+uint8_t CalcGrey(const uint8_t* pixel);
 uint8_t CalcMonoTone(const uint8_t* pixel, double gamma);
 int CalcTracks(double inner, double outer, double pitch);
 // False for radii outside 22 to 59 mm or an empty annulus.

@@ -1,0 +1,266 @@
+#include "printing/CCDLabelFlashIODriver.h"
+
+#include "platform/Log.h"
+#include "printing/SgIoDevice.h"
+
+#include <cstdio>
+#include <cstring>
+#include <scsi/sg_lib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kInquiryBytes = 36;
+constexpr int kTocBytes = 260;
+
+// The text up to the first zero byte of a fixed-width field.
+QByteArray fieldText(const uint8_t* field, int width)
+{
+    const auto* end = static_cast<const uint8_t*>(std::memchr(field, 0, size_t(width)));
+    return QByteArray(reinterpret_cast<const char*>(field), end ? int(end - field) : width);
+}
+
+} // namespace
+
+struct CCDLabelFlashIODriver::Transfer
+{
+    std::vector<uint8_t> cdb;
+    ScsiDirection direction = ScsiDirection::None;
+    uint8_t* data = nullptr;
+    size_t length = 0;
+    std::chrono::milliseconds timeout = 10000ms;
+};
+
+CCDLabelFlashIODriver::CCDLabelFlashIODriver(DeviceSource source)
+    : mSource(source ? std::move(source) : DeviceSource(&SgIoDevice::openOpticalDrives)),
+      mSendBuffer(kBufferBytes), mReceiveBuffer(kBufferBytes)
+{
+}
+
+CCDLabelFlashIODriver::~CCDLabelFlashIODriver()
+{
+    Clear();
+}
+
+// ---- drives
+
+QVariantList CCDLabelFlashIODriver::InitializeScsi()
+{
+    if (!mDeviceList.isEmpty())
+        return mDeviceList;
+    std::vector<std::unique_ptr<ScsiDevice>> found = mSource();
+    if (!found.empty())
+        releaseDrives();
+    for (std::unique_ptr<ScsiDevice>& drive : found) {
+        if (!drive)
+            continue;
+        const QString name = inquiryOf(*drive);
+        if (name.isNull() || !modeSenseOf(*drive, CLlsp::kPageCode, CLlsp::kListBytes)) {
+            SW_DEBUG_LOG() << "not a Labelflash drive:" << drive->location();
+            continue; // released here, with its exclusive access
+        }
+        mDeviceList.append(
+            QVariantMap{{QStringLiteral("User Name"), name}, {QStringLiteral("System Name"), QString()}});
+        mDrives.push_back(std::move(drive));
+    }
+    return mDeviceList;
+}
+
+void CCDLabelFlashIODriver::SelectDrive(int index)
+{
+    if (index < 0 || size_t(index) >= mDrives.size())
+        return;
+    mSelected = mDrives[size_t(index)].get();
+    mSelectedIndex = index;
+}
+
+void CCDLabelFlashIODriver::Clear()
+{
+    releaseDrives();
+    mDeviceList.clear();
+}
+
+void CCDLabelFlashIODriver::releaseDrives()
+{
+    mSelected = nullptr;
+    mSelectedIndex = -1;
+    mDrives.clear();
+}
+
+// ---- command execution
+
+ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& transfer)
+{
+    mLastSense = {};
+    ScsiCommand command;
+    command.cdb = transfer.cdb;
+    command.direction = transfer.direction;
+    command.data = std::span<uint8_t>(transfer.data, transfer.length);
+    command.timeout = transfer.timeout;
+    ScsiOutcome outcome = device.execute(command);
+    if (!outcome.delivered)
+        SW_LOG() << "Labelflash drive command" << QString::number(transfer.cdb[0], 16)
+                 << "failed:" << outcome.transportError;
+    // Sense from an earlier command never stands for this one.
+    if (outcome.delivered && outcome.status != ScsiOutcome::Good && !parseSense(outcome.sense, &mLastSense))
+        mLastSense = {};
+    return outcome;
+}
+
+bool CCDLabelFlashIODriver::runSelected(const Transfer& transfer, ScsiOutcome* outcome)
+{
+    if (!mSelected) {
+        mLastSense = {};
+        return false;
+    }
+    const ScsiOutcome result = run(*mSelected, transfer);
+    if (outcome)
+        *outcome = result;
+    return result.succeeded();
+}
+
+bool CCDLabelFlashIODriver::parseSense(const std::vector<uint8_t>& sense, RETCD* codes)
+{
+    *codes = {};
+    sg_scsi_sense_hdr header{};
+    // Fixed (70/71) and descriptor (72/73) forms, read only within the bytes returned.
+    if (sense.empty() || !sg_scsi_normalize_sense(sense.data(), int(sense.size()), &header))
+        return false;
+    codes->sense = header.sense_key & 0x0F;
+    codes->asc = header.asc;
+    codes->ascq = header.ascq;
+    return true;
+}
+
+// ---- commands
+
+QString CCDLabelFlashIODriver::inquiryOf(ScsiDevice& device)
+{
+    uint8_t answer[kInquiryBytes] = {};
+    const Transfer inquiry{
+        {0x12, 0x00, 0x00, 0x00, kInquiryBytes, 0x00}, ScsiDirection::FromDevice, answer, sizeof answer};
+    if (!run(device, inquiry).succeeded())
+        return QString();
+    QByteArray vendor = fieldText(answer + 8, 8);
+    if (const int space = vendor.indexOf(' '); space >= 0)
+        vendor.truncate(space);
+    const QByteArray product = fieldText(answer + 16, 16);
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(vendor), QString::fromLatin1(product));
+}
+
+QString CCDLabelFlashIODriver::GetInquiry()
+{
+    return mSelected ? inquiryOf(*mSelected) : QString();
+}
+
+bool CCDLabelFlashIODriver::modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length)
+{
+    std::memset(mReceiveBuffer.data(), 0, length);
+    const Transfer sense{{0x5A, 0x00, uint8_t(pageCode & 0x3F), 0x00, 0x00, 0x00, 0x00, uint8_t(length >> 8),
+                          uint8_t(length), 0x00},
+                         ScsiDirection::FromDevice,
+                         mReceiveBuffer.data(),
+                         length};
+    return run(device, sense).succeeded();
+}
+
+bool CCDLabelFlashIODriver::ModeSense(uint8_t pageCode, uint16_t length)
+{
+    return mSelected && modeSenseOf(*mSelected, pageCode, length);
+}
+
+bool CCDLabelFlashIODriver::ModeSelect(uint16_t length)
+{
+    const Transfer select{
+        {0x55, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, uint8_t(length >> 8), uint8_t(length), 0x00},
+        ScsiDirection::ToDevice,
+        mSendBuffer.data(),
+        length};
+    return runSelected(select);
+}
+
+bool CCDLabelFlashIODriver::GetLLSModePage(uint8_t* page)
+{
+    if (!ModeSense(CLlsp::kPageCode, CLlsp::kListBytes))
+        return false;
+    // The page itself starts after the 8-byte header.
+    if ((mReceiveBuffer[8] & 0x3F) != CLlsp::kPageCode) {
+        SW_LOG() << "the Labelflash drive answered page" << QString::number(mReceiveBuffer[8] & 0x3F, 16)
+                 << "for page 2d";
+        return false;
+    }
+    std::memcpy(page, mReceiveBuffer.data(), CLlsp::kListBytes);
+    return true;
+}
+
+bool CCDLabelFlashIODriver::SetLLSModePage(const uint8_t* page)
+{
+    std::memcpy(mSendBuffer.data(), page, CLlsp::kListBytes);
+    return ModeSelect(CLlsp::kListBytes);
+}
+
+bool CCDLabelFlashIODriver::ReadToc()
+{
+    uint8_t answer[kTocBytes] = {};
+    const Transfer toc{{0x43, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x04, 0x00},
+                       ScsiDirection::FromDevice,
+                       answer,
+                       sizeof answer};
+    return runSelected(toc) && answer[8] == 0x70;
+}
+
+bool CCDLabelFlashIODriver::TestUnitReady()
+{
+    return runSelected({{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, ScsiDirection::None, nullptr, 0, 5000ms});
+}
+
+void CCDLabelFlashIODriver::SynchronizeCache()
+{
+    runSelected({{0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ScsiDirection::None, nullptr, 0, 5000ms});
+}
+
+void CCDLabelFlashIODriver::MediumRemoval()
+{
+    ScsiOutcome outcome;
+    runSelected({{0x1E, 0x00, 0x00, 0x00, 0x00, 0x00}, ScsiDirection::None, nullptr, 0, 5000ms}, &outcome);
+    if (outcome.delivered && outcome.status == ScsiOutcome::CheckCondition)
+        PrintSenseString(0x1B, mLastSense, false);
+}
+
+void CCDLabelFlashIODriver::OpenTray()
+{
+    MediumRemoval();
+    runSelected({{0x1B, 0x00, 0x00, 0x00, 0x02, 0x00}, ScsiDirection::None, nullptr, 0, 5000ms});
+}
+
+void CCDLabelFlashIODriver::Stop()
+{
+    MediumRemoval();
+    runSelected({{0x1B, 0x00, 0x00, 0x00, 0x00, 0x00}, ScsiDirection::None, nullptr, 0, 5000ms});
+}
+
+bool CCDLabelFlashIODriver::WriteData(unsigned int address, unsigned int bytes, unsigned int blocks,
+                                      RETCD& ret)
+{
+    ret = {};
+    if (blocks > 0xFFFF || uint64_t(bytes) != uint64_t(blocks) * kBlockBytes ||
+        bytes > unsigned(kBufferBytes)) {
+        SW_LOG() << "Labelflash write of" << bytes << "bytes as" << blocks << "blocks at" << address
+                 << "refused: it must be whole blocks of" << kBlockBytes << "bytes within" << kBufferBytes;
+        return false;
+    }
+    const Transfer write{{0xAA, 0x00, 0x00, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address),
+                          0x00, 0x00, uint8_t(blocks >> 8), uint8_t(blocks), 0x00, 0x00},
+                         ScsiDirection::ToDevice,
+                         mSendBuffer.data(),
+                         bytes};
+    for (int attempt = 0; attempt <= kLongWriteRepeats; ++attempt) {
+        if (runSelected(write))
+            return true;
+        if (!(mLastSense.asc == 0x04 && mLastSense.ascq == 0x08))
+            break;
+    }
+    ret = mLastSense;
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The picture a disc drive burns: side 0 of a design element rendered at
+// 300 dpi over white, clipped to the element's printable outline with the
+// even-odd rule (the centre hole stays white) and mirrored top to bottom, as
+// the label side faces the laser. Both disc print jobs burn it.
+
+#include <QImage>
+#include <QPainterPath>
+#include <QSizeF>
+
+class CDDRenderableDocument;
+
+struct DiscLabelImageRequest
+{
+    const CDDRenderableDocument* document = nullptr;
+    // The design element's size, points.
+    QSizeF elementSize = {};
+    // The label's size (the first label of the disc format), points; the
+    // window onto the element is centred on it.
+    QSizeF labelSize = {};
+    // The element's printable outline in its own coordinates, for the centred window.
+    QPainterPath outline = {};
+    double dpi = 300;
+};
+
+class DiscLabelImage
+{
+public:
+    // Format_RGB32 of labelSize × dpi / 72 pixels; null without a document or
+    // with an empty size.
+    static QImage render(const DiscLabelImageRequest& request);
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The one shared instance of a print controller: made on first use, dropped
+// only by tests.
+
+#include <memory>
+
+template <typename Controller> class SharedController
+{
+public:
+    static Controller& instance()
+    {
+        if (!slot())
+            slot() = std::make_unique<Controller>();
+        return *slot();
+    }
+    static void reset() { slot().reset(); }
+
+private:
+    static std::unique_ptr<Controller>& slot()
+    {
+        static std::unique_ptr<Controller> shared;
+        return shared;
+    }
+};

@@ -1,0 +1,151 @@
+// The LightScribe host library binding on the stand-in library: loading,
+// missing entry points, drive lists with their enumeration index, names,
+// and handles that are always given back.
+#include "FakeLightScribeLoader.h"
+#include "TestSupport.h"
+#include "printing/DiscDrivePresence.h"
+#include "printing/LSException.h"
+#include "printing/LSLibrary.h"
+
+#include <functional>
+
+using Call = std::function<void()>;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+int codeOf(const Call& call)
+{
+    try {
+        call();
+    } catch (const LightScribe::LSException& failure) {
+        return failure.code();
+    }
+    return 1;
+}
+
+} // namespace
+
+class TestLSLibrary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { LSLibrary::UnloadLightScribeLibrary(); }
+
+    void absentLibraryIsNotOffered()
+    {
+        LSLibrary::setLibraryPathForTesting(sw::test::homePath() + "/nowhere/liblightscribe.so");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error Loading: .*nowhere/liblightscribe.so"));
+        QVERIFY(!lsLib());
+        QVERIFY(LSLibrary::lastLoadError().contains("No such file"));
+        QVERIFY(!isLightScribeDevicePresent());
+        QCOMPARE(codeOf([] { LSLibrary::DiscPrintMgr_Create(); }), 559);
+        QCOMPARE(codeOf([] { LSLibrary::CreatePrinter(0); }), 559);
+    }
+
+    void loadsOnce()
+    {
+        QVERIFY(loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL));
+        QCOMPARE(LSLibrary::LoadLightScribeLibrary(), 1);
+        QVERIFY(LSLibrary::isLoaded());
+        LSLibrary::UnloadLightScribeLibrary();
+        QVERIFY(!LSLibrary::isLoaded());
+    }
+
+    void drivesCarryTheirEnumerationIndex()
+    {
+        FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
+        QVERIFY(fake);
+        fake->drives.resize(3);
+        fake->drives[0].validate = 4114;
+        fake->drives[1].displayName = "Second";
+        fake->drives[2].displayName = "Third";
+        const std::vector<LightScribeDrive> drives = validatedLightScribeDrives();
+        QCOMPARE(drives.size(), size_t(2));
+        QCOMPARE(drives[0].index, 1);
+        QCOMPARE(drives[0].displayName, QString("Second"));
+        QCOMPARE(drives[1].index, 2);
+        QVERIFY(isLightScribeDevicePresent());
+        QCOMPARE(fake->handles(), 0);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<uint>("reportedSize");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QByteArray("HP LightScribe") << 0u << "HP LightScribe";
+        QTest::newRow("read to the first NUL") << QByteArray("abc\0def", 7) << 8u << "abc";
+        QTest::newRow("size past the cap") << QByteArray("x") << (1u << 20) << "";
+        QTest::newRow("empty") << QByteArray() << 0u << "";
+    }
+    void names()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(uint, reportedSize);
+        QFETCH(QString, name);
+        FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
+        QVERIFY(fake);
+        fake->drives[0].displayName = stored.toStdString();
+        fake->drives[0].displayNameSize = reportedSize;
+        {
+            const LightScribe::Handle printer = LSLibrary::CreatePrinter(0);
+            QCOMPARE(LSLibrary::DiscPrinter_GetPrinterDisplayName(printer), name);
+            QCOMPARE(LSLibrary::DiscPrinter_GetPrinterVendorName(printer), QString("HL-DT-ST"));
+            QCOMPARE(LSLibrary::DiscPrinter_GetPrinterProductName(printer), QString("DVDRAM GH22LS50"));
+            const LS_MediaRecord media = LSLibrary::DiscPrinter_GetCurrentMedia(printer, 2);
+            QCOMPARE(int(*reinterpret_cast<const short*>(media.bytes + 8)), 3);
+            QCOMPARE(fake->handles(), 1);
+        }
+        QCOMPARE(fake->handles(), 0);
+    }
+
+    void failingCalls_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<int>("code");
+        QTest::newRow("drive past the last")
+            << QByteArray(SW_FAKE_LIGHTSCRIBE_FULL) << Call([] { LSLibrary::CreatePrinter(1); }) << 563;
+        QTest::newRow("no manager entry")
+            << QByteArray(SW_FAKE_LIGHTSCRIBE_NOCREATE) << Call([] { LSLibrary::CreatePrinter(0); }) << 559;
+        QTest::newRow("no print entry") << QByteArray(SW_FAKE_LIGHTSCRIBE_NOPRINT) << Call([] {
+            const auto session = LSLibrary::DiscPrinter_OpenPrintSession(LSLibrary::CreatePrinter(0));
+            LSLibrary::DiscPrintSession_PrintDisc(session, {});
+        }) << 559;
+        QTest::newRow("media refused")
+            << QByteArray(SW_FAKE_LIGHTSCRIBE_FULL)
+            << Call([] { LSLibrary::DiscPrinter_GetCurrentMedia(LSLibrary::CreatePrinter(0), 0); }) << 4114;
+    }
+    void failingCalls()
+    {
+        QFETCH(QByteArray, library);
+        QFETCH(Call, call);
+        QFETCH(int, code);
+        FakeLightScribeControl* fake = loadFakeLightScribe(library.constData());
+        QVERIFY(fake);
+        fake->mediaResults = {4114};
+        QCOMPARE(codeOf(call), code);
+        QCOMPARE(fake->handles(), 0);
+    }
+
+    void presenceWithoutTheManagerEntry()
+    {
+        QVERIFY(loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_NOCREATE));
+        QVERIFY(!isLightScribeDevicePresent());
+    }
+
+    void createPrinterGivesBackEnumeration()
+    {
+        FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
+        QVERIFY(fake);
+        LSLibrary::CreatePrinter(0);
+        const std::vector<std::string> expected{"DiscPrintMgr_Create",     "DiscPrintMgr_EnumDiscPrinters",
+                                                "EnumDiscPrinters_Item 0", "EnumDiscPrinters_Destroy",
+                                                "DiscPrintMgr_Destroy",    "DiscPrinter_Destroy"};
+        QCOMPARE(fake->calls(), expected);
+    }
+};
+
+SW_TEST(TestLSLibrary)
+#include "tst_lslibrary.moc"

@@ -6,28 +6,14 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchApplication.h"
 
-#include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Fonts need an application object; the benchmarks run without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "sw_benchmarks";
-    static char* argv[] = {name, nullptr};
-    // Left to the end of the process: Qt cannot be torn down from static destructors.
-    static QGuiApplication* application = nullptr;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QGuiApplication(argc, argv);
-    }
-}
 
 const QString kParagraph = QStringLiteral(
     "The representation of extraordinary information requires considerable understanding of typographical "

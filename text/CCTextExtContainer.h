@@ -43,9 +43,9 @@ public:
     // Never simple: the layout manager must ask for every line.
     bool isSimpleRectangularTextContainer() const override { return false; }
     // The line runs to the container's right edge, starting past the outlines on
-    // its left and ending before those on its right; one fragment per line, at
-    // least 41 points wide where an outline cuts it, else the line moves down by
-    // its own height. The remaining rectangle is always empty.
+    // its left and ending before those on its right; one fragment per line, with
+    // more than 40 points of room and of width where an outline cuts it, else the
+    // line moves down by its own height. The remaining rectangle is always empty.
     QRectF lineFragmentRectForProposedRect(const QRectF& proposed, QRectF* remaining) override;
 
 private:

@@ -57,8 +57,8 @@ struct LineQuad
         return (s1 > 0 && s2 > 0 && s3 > 0 && s4 > 0) || (s1 < 0 && s2 < 0 && s3 < 0 && s4 < 0);
     }
 
-    // How far along the line a point lies (in units of the top edge's squared
-    // length): the order in which text meets it.
+    // How far along the line a point lies (scaled by the top edge's length):
+    // the order in which text meets it.
     float along(WrapPoint p) const { return (p.x - tl.x) * (tr.x - tl.x) + (p.y - tl.y) * (tr.y - tl.y); }
 
     bool outsideBox(WrapPoint a, WrapPoint b) const

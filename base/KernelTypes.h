@@ -111,4 +111,5 @@ enum textWrap : int {
     kWrapNoTextBeside = 2, // text above and below only
     kWrapNone = 3,         // the outline is ignored
     kWrapLargerSide = 4,   // text on the side with more room
+    kWrapAny = 5,          // only asked for: every outline but kWrapNone
 };

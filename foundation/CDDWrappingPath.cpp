@@ -9,10 +9,18 @@ CDDWrappingPath::CDDWrappingPath(const QPainterPath& source, textWrap type, doub
     transformPath(flipX, flipY);
 }
 
+void CDDWrappingPath::setPath(const QPainterPath& newPath)
+{
+    path = newPath;
+    flattened = FlattenedOutline(path);
+}
+
 void CDDWrappingPath::attachPath(const CDDWrappingPath* other)
 {
-    if (other)
-        path.addPath(other->path);
+    if (!other)
+        return;
+    path.addPath(other->path);
+    flattened = FlattenedOutline(path);
 }
 
 void CDDWrappingPath::transformPath(bool flipX, bool flipY)
@@ -32,4 +40,5 @@ void CDDWrappingPath::transformPath(bool flipX, bool flipY)
     const Qt::FillRule rule = path.fillRule();
     path = t.map(path);
     path.setFillRule(rule);
+    flattened = FlattenedOutline(path);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The outline that text keeps away from: a component's outline grown by an
 // inset and turned and mirrored like the component, with the wrap mode. The
-// path is a value: transforming it never touches the caller's outline.
+// path is a value: transforming it never touches the caller's outline. Its
+// flattened form, which text containers walk for every line, is kept with it.
 
 #include "base/KernelTypes.h"
+#include "text/FlattenedOutline.h"
 
 #include <QPainterPath>
 
@@ -18,7 +20,9 @@ public:
 
     // ---- properties; the setters do not transform the path
     const QPainterPath& getPath() const { return path; }
-    void setPath(const QPainterPath& newPath) { path = newPath; }
+    void setPath(const QPainterPath& newPath);
+    // The path flattened into polygons; follows every change of the path.
+    const FlattenedOutline& getFlattenedPath() const { return flattened; }
     textWrap getWrapType() const { return wrapType; }
     void setWrapType(textWrap type) { wrapType = type; }
     double getInset() const { return inset; }
@@ -36,6 +40,7 @@ public:
 
 private:
     QPainterPath path;
+    FlattenedOutline flattened;
     textWrap wrapType = kWrapNone;
     double inset = 0.0;
     double angle = 0.0;

@@ -100,6 +100,29 @@ private slots:
         left.attachPath(&left);
         QVERIFY(left.getPath().contains(QPointF(5, 5)));
     }
+
+    // Text containers walk the flattened form: it follows every change of the path.
+    void flattenedFormFollowsThePath()
+    {
+        CDDWrappingPath wrap(CDDDrawer::PathRect(0, 0, 100, 50), kWrapLargerSide, 10, 0.5, false, false);
+        const auto agrees = [&wrap](const QPointF& p) {
+            return wrap.getFlattenedPath().contains({float(p.x()), float(p.y())}) ==
+                   wrap.getPath().contains(p);
+        };
+        QCOMPARE(wrap.getFlattenedPath().bounds(), wrap.getPath().boundingRect());
+        QVERIFY(agrees(QPointF(50, 25)) && agrees(QPointF(-12, 25)));
+        wrap.transformPath(true, false);
+        QCOMPARE(wrap.getFlattenedPath().bounds(), wrap.getPath().boundingRect());
+        wrap.setPath(CDDDrawer::PathRect(200, 0, 10, 10));
+        QCOMPARE(wrap.getFlattenedPath().bounds(), QRectF(200, 0, 10, 10));
+        const CDDWrappingPath other(CDDDrawer::PathRect(205, 5, 10, 10), kWrapTextOnLeft, 0, 0, false, false);
+        wrap.attachPath(&other);
+        QCOMPARE(wrap.getFlattenedPath().subpathCount(), 2);
+        QCOMPARE(wrap.getFlattenedPath().bounds(), QRectF(200, 0, 15, 15));
+        // Where the two overlap, the fill rule decides alike.
+        QVERIFY(agrees(QPointF(207, 7)));
+        QVERIFY(agrees(QPointF(212, 12)));
+    }
 };
 
 SW_TEST(TestWrappingPath)

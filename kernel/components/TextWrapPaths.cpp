@@ -1,0 +1,56 @@
+#include "kernel/components/TextWrapPaths.h"
+
+#include "base/GeometryUtils.h"
+#include "foundation/CDDWrappingPath.h"
+#include "kernel/components/CFTComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Class id of a linked text, whose frames never wrap around one another here.
+constexpr int kLinkedTextClassID = 16;
+
+} // namespace
+
+QRectF textWrapTestBox(const TextWrapRequest& request)
+{
+    const QRectF moved = request.rect.translated(request.dx, request.dy);
+    double xs[4] = {moved.left(), moved.right(), moved.right(), moved.left()};
+    double ys[4] = {moved.top(), moved.top(), moved.bottom(), moved.bottom()};
+    if (request.angle != 0) {
+        for (int i = 0; i < 4; ++i)
+            rotatePoint(&xs[i], &ys[i], request.angle, request.cx, request.cy);
+    }
+    const float left = float(*std::min_element(xs, xs + 4));
+    const float right = float(*std::max_element(xs, xs + 4));
+    const float top = float(*std::min_element(ys, ys + 4));
+    const float bottom = float(*std::max_element(ys, ys + 4));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+std::vector<CDDWrappingPath*> textWrapPathsAbove(std::span<CFTComponent* const> list, std::size_t textIndex,
+                                                 const TextWrapRequest& request, CDDDrawer* drawer)
+{
+    std::vector<CDDWrappingPath*> paths;
+    if (textIndex >= list.size())
+        return paths;
+    const QRectF box = textWrapTestBox(request);
+    for (std::size_t i = list.size() - 1; i > textIndex; --i) {
+        CFTComponent* component = list[i];
+        if (!component || component->getClassID() == kLinkedTextClassID)
+            continue;
+        const CDDWrappingPath* path = component->GetPathForTextWrap(drawer);
+        if (!path || path->getWrapType() == kWrapNone)
+            continue;
+        if (request.wrap != kWrapAny && path->getWrapType() != request.wrap)
+            continue;
+        if (!path->getFlattenedPath().bounds().intersects(box))
+            continue;
+        // The interface hands out its owners' outlines as they are; its readers
+        // only read them.
+        paths.push_back(const_cast<CDDWrappingPath*>(path));
+    }
+    return paths;
+}

@@ -2,7 +2,7 @@
 // line kinds' ends, handles and rubber band, mirroring handle drags, Shift
 // snapping, document values out of range and the archive (numbers follow the
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE).
-#include "ComponentArchiveTesting.h"
+#include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"

@@ -2,7 +2,7 @@
 // rubber band, turning, group resizing, the base archive (numbers follow the
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE), the templates, the factory and
 // drawing through the off-screen renderer.
-#include "ComponentArchiveTesting.h"
+#include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CCRenderingView.h"

@@ -163,7 +163,7 @@ int CFTBoxField::drawnSideCount(double count)
 
 // ---- outline
 
-QPainterPath CFTBoxField::outline(double x, double y, double w, double h) const
+QPainterPath CFTBoxField::shapePath(double x, double y, double w, double h) const
 {
     const ShapeKind& kind = kindOf(m_type);
     const double r = std::isfinite(mdCurveRadius) ? mdCurveRadius : 0.0;
@@ -210,7 +210,7 @@ QPainterPath CFTBoxField::outline(double x, double y, double w, double h) const
 
 QPainterPath CFTBoxField::GetPath(CDDDrawer*)
 {
-    return outline(mdOriginX, mdOriginY, mdSizeX, mdSizeY);
+    return shapePath(mdOriginX, mdOriginY, mdSizeX, mdSizeY);
 }
 
 // ---- drawing

@@ -100,7 +100,7 @@ protected:
     // The same, turned with the component.
     LineEnds turnedLineEnds() const;
     // The outline for this rectangle; empty for the line kinds' drawing.
-    QPainterPath outline(double x, double y, double w, double h) const;
+    QPainterPath shapePath(double x, double y, double w, double h) const;
     // Paints the outline with the given fill (none for no fill).
     void drawOutlineAndFill(CDDDrawer* drawer, const QPainterPath& path, const CDDColor* fill);
     void drawLine(CDDDrawer* drawer);

@@ -8,6 +8,7 @@
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -334,6 +335,35 @@ private slots:
         QCOMPARE(storing.packageContent().size(), 2);
         QCOMPARE(p->getMask()->getDataRef().string(), QStringLiteral("mask-source.png"));
         QCOMPARE(p->getDataRef().string(), QStringLiteral("picture-source.png"));
+    }
+
+    // A picture read from a package keeps a working copy of its file, so the
+    // next save still has the bytes when the package has gone.
+    void packagePictureSurvivesItsPackage()
+    {
+        QTemporaryDir dir;
+        const QString package = dir.filePath("Old.slvdoc");
+        QVERIFY(QDir().mkpath(package));
+        QImage bitmap(6, 3, QImage::Format_ARGB32);
+        bitmap.fill(Qt::green);
+        QVERIFY(bitmap.save(package + "/photo.png"));
+        CDDArchive archive(false, kPackageType);
+        archive.Attach(
+            {{"Class ID", "Picture"}, {"Bounds", "{{0, 0}, {60, 30}}"}, {"Data Ref", "photo.png"}});
+        archive.SetArchivePath(CDDString(package));
+        std::unique_ptr<CFTComponent> back(CFTComponent::SerializeFromArchive(archive, nullptr, nullptr));
+        QVERIFY(back);
+        QVERIFY(QDir(package).removeRecursively()); // before the picture was ever shown
+
+        CDDArchive storing(true, kPackageType);
+        back->Serialize(storing, nullptr);
+        const QVariantList items = storing.packageContent();
+        QCOMPARE(items.size(), 1);
+        const auto saved =
+            sw::Image::fromData(items[0].toMap().value(CDDArchive::kPackageItemData).toByteArray());
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), QSizeF(6, 3));
+        QCOMPARE(saved->bitmap().pixelColor(0, 0), QColor(Qt::green));
     }
 
     void editBackground()

@@ -1,6 +1,7 @@
 // Document archive readers on arbitrary property lists: every typed form is
 // tried on every key of every record reached through records and lists, and
 // what was read is written back into a storing archive and out as XML.
+#include "FuzzPlist.h"
 #include "foundation/CDDArchive.h"
 #include "platform/PropertyList.h"
 
@@ -78,14 +79,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto tree =
-        sw::PropertyList::read(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (!tree || tree->typeId() != QMetaType::QVariantMap)
+    const auto dictionary = fuzzsupport::plistDictionary(data, size);
+    if (!dictionary)
         return 0;
     CDDArchive reader(false, kPackageType);
-    reader.Attach(tree->toMap());
+    reader.Attach(*dictionary);
     CDDArchive writer(true, kPackageType);
-    readRecord(reader, tree->toMap(), writer);
+    readRecord(reader, *dictionary, writer);
     (void)sw::PropertyList::writeXml(writer.Dettach());
     return 0;
 }

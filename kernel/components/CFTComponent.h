@@ -33,6 +33,7 @@ class CDDText;
 class CDDTextBlock;
 class CDDVariant;
 class CDDWrappingPath;
+class CFTPicture;
 class CFTViewContext;
 class QObject;
 
@@ -364,8 +365,9 @@ public:
     // ---- filling
     int GetFillingType() const override { return 0; }
     virtual void SetFillingType(fillType) {}
-    virtual CDDPicture* GetFTFillingPicture() const { return nullptr; }
-    virtual void SetFTFillingPicture(CDDPicture*) {}
+    // The picture component a shape is filled with.
+    virtual CFTPicture* GetFTFillingPicture() const { return nullptr; }
+    virtual void SetFTFillingPicture(const CFTPicture*) {}
     virtual std::shared_ptr<sw::Image> GetFillingPicture() const { return nullptr; }
     virtual void SetFillingPicture(std::shared_ptr<sw::Image>, const CDDString&) {}
 
@@ -394,6 +396,20 @@ protected:
     // Paints the shadow behind the component, except in the drawer's shadow pass
     // (which is painting this component's silhouette).
     void drawShadow(CDDDrawer* drawer, const CFTComponentsInterface* components);
+    // A handle drag of a mirrorable component: the vector turned into the
+    // component's axes, a side dragged past its opposite toggles the flip of
+    // that axis, and a turned component is re-centred so that its unmoved
+    // edges keep their place on the page.
+    void moveDotMirroring(int& dot, double dx, double dy, bool& flipX, bool& flipY);
+    // Corner handles keep the proportions of the size at the start of the
+    // operation; a start of 0 x 0 has none and leaves the vector free.
+    void keepCornerProportions(int dot, double* dx, double* dy) const;
+    // Hands out the edges of a rectangle to the outputs given (any may be null).
+    static void putEdges(double* left, double* top, double* right, double* bottom, double l, double t,
+                         double r, double b);
+    // A stored real that reads as infinite or not a number counts as missing:
+    // false, and the value is left as it was.
+    static bool readFinite(const CDDArchive& archive, const char* key, double* value);
     // The rectangle's centre.
     double centerX() const { return mdOriginX + mdSizeX / 2; }
     double centerY() const { return mdOriginY + mdSizeY / 2; }

@@ -5,14 +5,38 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDWrappingPath.h"
+#include "kernel/components/CFTExtPicture.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTSeparator.h"
 #include "platform/Log.h"
 
 #include <cmath>
 
 namespace {
 
-// A stored real that reads as infinite or not a number counts as missing.
-bool readFinite(const CDDArchive& archive, const char* key, double* value)
+// What the factory makes of a class id: null for the ids no class reads.
+std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
+{
+    switch (classID) {
+    // Each component class adds its maker here, with or without the element's
+    // template as its table says; until then its id is not readable.
+    case 1: // shapes of every age come back filled basic shapes
+    case 20:
+        return std::make_unique<CFTFilledBasicShape>(defaults);
+    case 2:
+        return std::make_unique<CFTSeparator>(defaults);
+    case 6:
+        return std::make_unique<CFTPicture>();
+    case 7:
+        return std::make_unique<CFTExtPicture>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool CFTComponent::readFinite(const CDDArchive& archive, const char* key, double* value)
 {
     double read = 0;
     if (!archive.GetData(key, &read) || !std::isfinite(read))
@@ -20,20 +44,6 @@ bool readFinite(const CDDArchive& archive, const char* key, double* value)
     *value = read;
     return true;
 }
-
-// What the factory makes of a class id: null for the ids no class reads.
-std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
-{
-    (void)defaults;
-    switch (classID) {
-    // Each component class adds its maker here, with or without the element's
-    // template as its table says; until then its id is not readable.
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 bool CFTComponent::Serialize(const CDDArchive& archive, std::vector<CFTComponent*>*)
 {

@@ -230,14 +230,7 @@ void CFTComponent::GetDrawRect(double* left, double* top, double* right, double*
             b = std::max(b, p.y());
         }
     }
-    if (left)
-        *left = l;
-    if (top)
-        *top = t;
-    if (right)
-        *right = r;
-    if (bottom)
-        *bottom = b;
+    putEdges(left, top, right, bottom, l, t, r, b);
 }
 
 void CFTComponent::GetSelectedDrawRect(double* left, double* top, double* right, double* bottom) const
@@ -247,14 +240,21 @@ void CFTComponent::GetSelectedDrawRect(double* left, double* top, double* right,
 
 void CFTComponent::GetLastDrawRect(double* left, double* top, double* right, double* bottom) const
 {
+    putEdges(left, top, right, bottom, mdLastOriginX, mdLastOriginY, mdLastOriginX + mdLastSizeX,
+             mdLastOriginY + mdLastSizeY);
+}
+
+void CFTComponent::putEdges(double* left, double* top, double* right, double* bottom, double l, double t,
+                            double r, double b)
+{
     if (left)
-        *left = mdLastOriginX;
+        *left = l;
     if (top)
-        *top = mdLastOriginY;
+        *top = t;
     if (right)
-        *right = mdLastOriginX + mdLastSizeX;
+        *right = r;
     if (bottom)
-        *bottom = mdLastOriginY + mdLastSizeY;
+        *bottom = b;
 }
 
 QRectF CFTComponent::GetNSDrawRect(bool grow, double margin) const
@@ -468,4 +468,45 @@ void CFTComponent::GetDotCoord(int dot, double* x, double* y)
         *x = px;
     if (y)
         *y = py;
+}
+
+// ---- handle drags shared by the mirrorable kinds
+
+void CFTComponent::moveDotMirroring(int& dot, double dx, double dy, bool& flipX, bool& flipY)
+{
+    rotatePoint(&dx, &dy, -mdAngle, 0, 0);
+    const int before = dot;
+    const double oldCX = centerX(), oldCY = centerY();
+    CFTComponent::MoveDot(dot, dx, dy, nullptr);
+    if (dot != before) {
+        if ((dot ^ before) & 8)
+            flipX = !flipX;
+        if ((dot ^ before) & 2)
+            flipY = !flipY;
+    }
+    if (mdAngle != 0) {
+        double cx = centerX(), cy = centerY();
+        rotatePoint(&cx, &cy, mdAngle, oldCX, oldCY);
+        SetOrigin(cx - mdSizeX / 2, cy - mdSizeY / 2);
+    }
+    mShadow.invalidateCache();
+}
+
+void CFTComponent::keepCornerProportions(int dot, double* dx, double* dy) const
+{
+    if (!dx || !dy || !isCornerDot(dot))
+        return;
+    const double w0 = mdLastSizeX, h0 = mdLastSizeY;
+    if (w0 == 0 && h0 == 0)
+        return;
+    double vx = *dx, vy = *dy;
+    rotatePoint(&vx, &vy, -mdAngle, 0, 0);
+    const double sign = (dot == 13 || dot == 7) ? -1.0 : 1.0;
+    if (w0 >= h0)
+        vy = sign * h0 * vx / w0;
+    else
+        vx = sign * w0 * vy / h0;
+    rotatePoint(&vx, &vy, mdAngle, 0, 0);
+    *dx = vx;
+    *dy = vy;
 }

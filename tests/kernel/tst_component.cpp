@@ -2,6 +2,7 @@
 // rubber band, turning, group resizing, the base archive (numbers follow the
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE), the templates, the factory and
 // drawing through the off-screen renderer.
+#include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CCRenderingView.h"
@@ -10,6 +11,9 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTDefComponentBox.h"
 #include "kernel/components/CFTDefComponentText.h"
+#include "kernel/components/CFTExtPicture.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTSeparator.h"
 #include "kernel/components/CFTViewContext.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
@@ -56,19 +60,8 @@ public:
 
 using Maker = std::function<std::unique_ptr<CFTComponent>()>;
 
-QVariantMap written(CFTComponent& component)
-{
-    CDDArchive archive(true);
-    component.Serialize(archive, nullptr);
-    return archive.Dettach();
-}
-
-CDDArchive reading(const QVariantMap& dictionary)
-{
-    CDDArchive archive(false);
-    archive.Attach(dictionary);
-    return archive;
-}
+using componenttest::reading;
+using componenttest::written;
 
 } // namespace
 
@@ -83,11 +76,37 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("classID");
         QTest::addColumn<QStringList>("can"); // every capability answering true
+        QTest::addColumn<int>("placing");
+        QTest::addColumn<float>("tileScale");
         const QStringList base = {"canStrok", "canRotate", "CanHaveShadow", "IsConvex"};
-        QTest::newRow("component") << Maker([] { return std::make_unique<CFTComponent>(); }) << 0 << 0
-                                   << base;
+        const QStringList shape = base + QStringList{"canSetShape"};
+        const auto box = [](int type) {
+            return Maker([type] {
+                auto made = std::make_unique<CFTBoxField>(nullptr);
+                made->setType(compType(type));
+                return made;
+            });
+        };
+        QTest::newRow("component") << Maker([] { return std::make_unique<CFTComponent>(); }) << 0 << 0 << base
+                                   << 3 << 1.0f;
         QTest::newRow("box template") << Maker([] { return std::make_unique<CFTDefComponentBox>(); }) << 0
-                                      << 0 << (base + QStringList{"canFill"});
+                                      << 0 << (base + QStringList{"canFill"}) << 3 << 1.0f;
+        QTest::newRow("rectangle") << box(1) << 1 << 1 << (shape + QStringList{"canFill"}) << 3 << 1.0f;
+        QTest::newRow("star") << box(30) << 30 << 1
+                              << (shape + QStringList{"canFill", "canCurved", "canChangeSideCount"}) << 3
+                              << 1.0f;
+        QTest::newRow("diagonal line") << box(38) << 38 << 1 << shape << 3 << 1.0f;
+        QTest::newRow("filled basic shape")
+            << Maker([] { return std::make_unique<CFTFilledBasicShape>(nullptr); }) << 1 << 20
+            << (shape + QStringList{"canFill", "canSetImage"}) << 0 << 7621.0f;
+        QTest::newRow("picture") << Maker([] { return std::make_unique<CFTPicture>(); }) << 3 << 6
+                                 << (base + QStringList{"canFill", "canSetImage", "canMasked"}) << 0
+                                 << 7621.0f;
+        QTest::newRow("edit background")
+            << Maker([] { return std::make_unique<CFTExtPicture>(); }) << 3 << 7
+            << (base + QStringList{"canFill", "canSetImage", "canMasked"}) << 3 << 7621.0f;
+        QTest::newRow("separator") << Maker([] { return std::make_unique<CFTSeparator>(nullptr); }) << 2 << 2
+                                   << base << 3 << 1.0f;
     }
     void capabilities()
     {
@@ -95,6 +114,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, classID);
         QFETCH(QStringList, can);
+        QFETCH(int, placing);
+        QFETCH(float, tileScale);
         std::unique_ptr<CFTComponent> c = make();
         QCOMPARE(int(c->getType()), type);
         QCOMPARE(c->getClassID(), classID);
@@ -119,8 +140,8 @@ private slots:
         for (const auto& [name, answer] : answers)
             QVERIFY2(answer == can.contains(name), qPrintable(name));
         // The neutral answers of a component without the property.
-        QCOMPARE(int(c->GetDataPlacing()), 3);
-        QCOMPARE(c->GetTileScale(), 1.0f);
+        QCOMPARE(int(c->GetDataPlacing()), placing);
+        QCOMPARE(c->GetTileScale(), tileScale);
         QCOMPARE(int(c->GetTextCategory()), -1);
         QCOMPARE(int(c->GetAddressType()), -1);
         QCOMPARE(c->GetLocation(), -1);

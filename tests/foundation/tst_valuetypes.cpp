@@ -11,12 +11,16 @@
 #include "platform/text/Font.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -376,6 +380,53 @@ private slots:
         QCOMPARE(file.lines, QStringList({"one", "two"}));
         QVERIFY(!file.SetFile(dir.path())); // a folder
         QCOMPARE(file.lines, QStringList({"one", "two"}));
+    }
+
+    // Only regular files of at most 16 MiB are read: a device, a pipe nobody
+    // writes to or a folder neither hangs nor floods the reader.
+    void fileRefusesWhatIsNoSmallRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("pipe without writer") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than 16 MiB") << "big";
+    }
+    void fileRefusesWhatIsNoSmallRegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind == "fifo") {
+            path = dir.filePath(QStringLiteral("fifo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            path = dir.path();
+        } else if (kind == "big") {
+            path = dir.filePath(QStringLiteral("big.txt"));
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Data file .*")));
+        CDDFile file;
+        QVERIFY(!file.SetFile(path));
+        QVERIFY(!file.lines);
+        QVERIFY(!file.GetStringFromFile(1, 0, 0, CDDString()));
+    }
+
+    void fileOfExactlyTheLimitIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("limit.txt"));
+        QByteArray bytes(16 * 1024 * 1024, 'a');
+        bytes[0] = 'b';
+        bytes[1] = '\n';
+        QVERIFY(writeFile(path, bytes));
+        CDDFile file;
+        QVERIFY(file.SetFile(path));
+        QCOMPARE(file.lines->size(), 2);
+        QCOMPARE(file.lines->at(1).size(), 16 * 1024 * 1024 - 2);
     }
 };
 

@@ -34,7 +34,10 @@ public:
     void SetFont(const sw::FontManager* converter) override { mpText.SetFont(converter); }
     void SetFontAttr(const sw::TextAttributes* attributes) override { mpText.SetFontAttr(attributes, false); }
     std::optional<sw::Font> GetFont(bool* mixed) const override { return mpText.GetFont(mixed); }
-    std::optional<sw::TextAttributes> GetFontAttr(bool* mixed) const override { return mpText.GetFontAttr(mixed); }
+    std::optional<sw::TextAttributes> GetFontAttr(bool* mixed) const override
+    {
+        return mpText.GetFontAttr(mixed);
+    }
     void IncreaseFontSize(const sw::FontManager* converter) override { mpText.IncreaseFontSize(converter); }
     void DecreaseFontSize(const sw::FontManager* converter) override { mpText.DecreaseFontSize(converter); }
     void raiseBaseline() override { mpText.raiseBaseline(); }
@@ -47,9 +50,15 @@ public:
     {
         mpText.ChangeFontSize(converter, delta);
     }
-    void SetFontSize(const sw::FontManager* converter, double size) override { mpText.SetFontSize(converter, size); }
+    void SetFontSize(const sw::FontManager* converter, double size) override
+    {
+        mpText.SetFontSize(converter, size);
+    }
     bool IsEqualFont(const sw::Font& font) override { return mpText.IsEqualFont(font); }
-    bool IsEqualFontAttr(const sw::TextAttributes& attributes) override { return mpText.IsEqualFontAttr(attributes); }
+    bool IsEqualFontAttr(const sw::TextAttributes& attributes) override
+    {
+        return mpText.IsEqualFontAttr(attributes);
+    }
 
     addressType GetAddressType() const override { return addressType(m_addressType); }
     void SetAddressType(addressType type) override { m_addressType = type; }

@@ -7,9 +7,14 @@
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
+#include "kernel/components/CFTAAddressText.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTDefComponentBox.h"
 #include "kernel/components/CFTDefComponentText.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTViewContext.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
@@ -88,6 +93,17 @@ private slots:
                                    << base;
         QTest::newRow("box template") << Maker([] { return std::make_unique<CFTDefComponentBox>(); }) << 0
                                       << 0 << (base + QStringList{"canFill"});
+        const QStringList text = base + QStringList{"canFill", "canSetText", "canChangeTextStyle"};
+        QTest::newRow("text frame") << Maker([] { return std::make_unique<CFTAText>(); }) << 4 << 3 << text;
+        QTest::newRow("circle text") << Maker([] { return std::make_unique<CFTACircleText>(); }) << 4 << 4
+                                     << text;
+        const QStringList field = text + QStringList{"canGroup", "isFieldEditor"};
+        QTest::newRow("address text")
+            << Maker([] { return std::make_unique<CFTAAddressText>(); }) << 7 << 10 << field;
+        QTest::newRow("counter") << Maker([] { return std::make_unique<CFTCounterField>(); }) << 4 << 14
+                                 << field;
+        QTest::newRow("file field") << Maker([] { return std::make_unique<CFTFileField>(); }) << 4 << 15
+                                    << field;
     }
     void capabilities()
     {
@@ -121,13 +137,16 @@ private slots:
         // The neutral answers of a component without the property.
         QCOMPARE(int(c->GetDataPlacing()), 3);
         QCOMPARE(c->GetTileScale(), 1.0f);
-        QCOMPARE(int(c->GetTextCategory()), -1);
-        QCOMPARE(int(c->GetAddressType()), -1);
+        if (!c->isFieldEditor()) {
+            QCOMPARE(int(c->GetTextCategory()), -1);
+            QCOMPARE(int(c->GetAddressType()), -1);
+        }
         QCOMPARE(c->GetLocation(), -1);
         QVERIFY(c->IsPreferredAddress() && c->GetToFrom() && c->IsImageRotate());
         QVERIFY(c->getDataRef().isEmpty() && c->GetDataFormat().isEmpty());
         QCOMPARE(c->endEditText(nullptr), c.get());
-        QVERIFY(!c->GetFont(nullptr) && !c->GetFontAttr(nullptr));
+        if (!c->canChangeTextStyle())
+            QVERIFY(!c->GetFont(nullptr) && !c->GetFontAttr(nullptr));
     }
 
     void styleSetters()

@@ -1,6 +1,7 @@
 // Value types: strings and their labels, colours, pens (dashes on a stroked
 // path), variants and line data files.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: labels and file reading must not follow the locale.
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDFile.h"
@@ -19,8 +20,6 @@
 #include <QPen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -140,7 +139,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("addresses.txt")), "x"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("data.txt")), "x"));
-        QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("TextLabel"));
+        QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("Text")); // the English label
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(1, 1).string(),
                  QStringLiteral("Counter 1 by 1"));
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(-5, 1000).string(),
@@ -396,18 +395,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;
-        QString path = kind;
-        if (kind == "fifo") {
-            path = dir.filePath(QStringLiteral("fifo"));
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == "folder") {
-            path = dir.path();
-        } else if (kind == "big") {
-            path = dir.filePath(QStringLiteral("big.txt"));
-            QFile big(path);
-            QVERIFY(big.open(QIODevice::WriteOnly));
-            QVERIFY(big.resize(16 * 1024 * 1024 + 1));
-        }
+        const QString path = sw::test::notAFile(kind, dir);
+        QVERIFY(!path.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Data file .*")));
         CDDFile file;
         QVERIFY(!file.SetFile(path));

@@ -49,6 +49,36 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QString pdfText(const QByteArray& pdf, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("copy.pdf"));
+    if (pdf.isEmpty() || !writeFile(path, pdf))
+        return {};
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Whether the images agree everywhere outside the frames (points, at scale
+// pixels per point, grown by a pixel for anti-aliasing).
+bool differsOnlyInside(const QImage& a, const QImage& b, const QRectF* frames, double scale)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            const QPointF p((x + 0.5) / scale, (y + 0.5) / scale);
+            if (!frames[0].adjusted(-1, -1, 1, 1).contains(p) &&
+                !frames[1].adjusted(-1, -1, 1, 1).contains(p))
+                return false;
+        }
+    return true;
+}
+
 QString textOf(CFTComponent& c)
 {
     return c.GetText()->getString().string();
@@ -433,6 +463,58 @@ private slots:
             for (int x = 0; x < screen.width(); ++x)
                 grey += qAlpha(screen.pixel(x, y)) > 0;
         QVERIFY(grey > 20);
+    }
+
+    // ---- a print series
+
+    // The printing code resets the fields, sets the value of copy k, renders
+    // the component list and clears the fields afterwards.
+    void printSeriesRendersEachCopy()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("records.txt"));
+        QVERIFY(writeFile(data, "Alpha\nBravo\nCharlie\n"));
+        Style style;
+        CFTCounterField number(20, 20, &style.text);
+        number.Init(41, 1, false, 1);
+        number.ExpandByText();
+        CFTFileField record(20, 60, &style.text);
+        record.SetFile(CDDString(data));
+        auto ring = std::make_unique<CFTACircleText>(150, 20, &style.text);
+        ring->SetSize(120, 120);
+        const QRectF designedNumber = number.GetNSBoundRect(), designedRecord = record.GetNSBoundRect();
+
+        const QRectF page(0, 0, 300, 160);
+        const auto render = [&](std::vector<CDDDrawableComponent*> components, QByteArray* pdf) {
+            CCRenderingView view(page, 0, components, {}, nullptr, false, 0, false, false, true, false, 72,
+                                 nullptr);
+            if (pdf)
+                *pdf = view.PDFData();
+            return view.image(2.0);
+        };
+        const QImage ringAlone = render({ring.get()}, nullptr);
+        const std::vector<CDDDrawableComponent*> all = {&number, &record, ring.get()};
+
+        number.Reset();
+        record.Reset();
+        const QStringList records = {"Alpha", "Bravo", "Charlie"};
+        for (int k = 1; k <= 3; ++k) {
+            number.SetValue(k);
+            record.SetValue(k);
+            QByteArray pdf;
+            const QImage image = render(all, &pdf);
+            const QString text = pdfText(pdf, dir);
+            QVERIFY2(text.contains(QString::number(40 + k)), qPrintable(text));
+            QVERIFY2(text.contains(records[k - 1]), qPrintable(text));
+            const QRectF fields[2] = {number.GetNSBoundRect(), record.GetNSBoundRect()};
+            QVERIFY(differsOnlyInside(image, ringAlone, fields, 2.0));
+            QVERIFY(image != ringAlone);
+        }
+        number.Clear();
+        record.Clear();
+        QCOMPARE(number.GetNSBoundRect(), designedNumber);
+        QCOMPARE(record.GetNSBoundRect(), designedRecord);
+        QVERIFY(render(all, nullptr) == ringAlone);
     }
 
     // ---- archived address panels

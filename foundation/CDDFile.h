@@ -14,7 +14,8 @@ public:
     CDDFile() = default;
 
     // Reads the whole file into lines. False (and the previous lines kept) when
-    // the file cannot be read or holds no line; the path is taken in any case.
+    // the file cannot be read, is no regular file or is larger than 16 MiB
+    // (with a log line), or holds no line; the path is taken in any case.
     bool SetFile(const CDDString& path);
 
     // The line of a record (1 is the first line; the records wrap around), or

@@ -281,7 +281,7 @@ void CDDText::setString(const CDDString& string, const sw::TextAttributes* attri
     m_bIsNewText = false;
 }
 
-void CDDText::setStringIntValue(int value)
+void CDDText::setStringIntValue(qint64 value)
 {
     const sw::TextAttributes look = GetFontAttr(nullptr);
     setString(CDDString(QString::number(value)), &look);
@@ -292,7 +292,13 @@ void CDDText::addLeadingZeros(int digits)
     const QString& characters = mContents->string();
     const sw::TextAttributes look = GetFontAttr(nullptr);
     const qsizetype missing = digits - characters.size();
-    setString(CDDString(missing > 0 ? QString(missing, u'0') + characters : characters), &look);
+    if (missing <= 0)
+        return;
+    // The zeros go after a minus sign: "-005", never "00-5".
+    const qsizetype at = characters.startsWith(u'-') ? 1 : 0;
+    QString padded = characters;
+    padded.insert(at, QString(missing, u'0'));
+    setString(CDDString(padded), &look);
 }
 
 void CDDText::setDefText(const CDDString& string)

@@ -127,7 +127,8 @@ public:
     // Nothing when the characters are already these; otherwise the characters
     // in the given attributes (none when null).
     void setString(const CDDString& string, const sw::TextAttributes* attributes);
-    void setStringIntValue(int value);
+    void setStringIntValue(qint64 value);
+    // Pads the text with zeros to digits characters, sign included.
     void addLeadingZeros(int digits);
     void setDefText(const CDDString& string);
     // Restyles target with this text's look, data fields by their tag's look;

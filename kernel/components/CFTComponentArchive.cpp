@@ -5,7 +5,13 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDWrappingPath.h"
+#include "kernel/components/CFTAAddressPanel.h"
+#include "kernel/components/CFTAAddressText.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTExtPicture.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTSeparator.h"
 #include "platform/Log.h"
@@ -29,6 +35,20 @@ std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
         return std::make_unique<CFTPicture>();
     case 7:
         return std::make_unique<CFTExtPicture>();
+    case 3:
+        return std::make_unique<CFTAText>(defaults);
+    case 4:
+        return std::make_unique<CFTACircleText>(defaults);
+    case 5: // older plain text frames: no template
+        return std::make_unique<CFTAText>(nullptr);
+    case 8:
+        return std::make_unique<CFTAAddressPanel>();
+    case 10:
+        return std::make_unique<CFTAAddressText>(defaults);
+    case 14:
+        return std::make_unique<CFTCounterField>(defaults);
+    case 15:
+        return std::make_unique<CFTFileField>(defaults);
     default:
         return nullptr;
     }
@@ -117,6 +137,13 @@ CFTComponent* CFTComponent::SerializeFromArchive(const CDDArchive& archive, std:
     if (!component) {
         SW_LOG() << QStringLiteral("Unknown nClassID (=%1)").arg(classID);
         return nullptr;
+    }
+    // An address panel is not kept: its texts go into the list in its place,
+    // and the last of them stands for it.
+    if (classID == 8) {
+        const size_t before = list ? list->size() : 0;
+        component->Serialize(archive, list);
+        return list && list->size() > before ? list->back() : nullptr;
     }
     component->Serialize(archive, list);
     CFTComponent* made = component.release();

@@ -207,6 +207,9 @@ private slots:
         QTest::newRow("short: zeros in front") << QStringLiteral("7") << 3 << QStringLiteral("007");
         QTest::newRow("long enough") << QStringLiteral("1234") << 3 << QStringLiteral("1234");
         QTest::newRow("no digits asked") << QStringLiteral("12") << 0 << QStringLiteral("12");
+        QTest::newRow("negative: zeros after the sign")
+            << QStringLiteral("-5") << 4 << QStringLiteral("-005");
+        QTest::newRow("negative, long enough") << QStringLiteral("-50") << 3 << QStringLiteral("-50");
     }
     void numbersAndLeadingZeros()
     {

@@ -1,6 +1,7 @@
 // Value types: strings and their labels, colours, pens (dashes on a stroked
 // path), variants and line data files.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE: labels and file reading must not follow the locale.
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDFile.h"
@@ -11,11 +12,13 @@
 #include "platform/text/Font.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -136,7 +139,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("addresses.txt")), "x"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("data.txt")), "x"));
-        QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("TextLabel"));
+        QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("Text")); // the English label
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(1, 1).string(),
                  QStringLiteral("Counter 1 by 1"));
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(-5, 1000).string(),
@@ -376,6 +379,43 @@ private slots:
         QCOMPARE(file.lines, QStringList({"one", "two"}));
         QVERIFY(!file.SetFile(dir.path())); // a folder
         QCOMPARE(file.lines, QStringList({"one", "two"}));
+    }
+
+    // Only regular files of at most 16 MiB are read: a device, a pipe nobody
+    // writes to or a folder neither hangs nor floods the reader.
+    void fileRefusesWhatIsNoSmallRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("pipe without writer") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than 16 MiB") << "big";
+    }
+    void fileRefusesWhatIsNoSmallRegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = sw::test::notAFile(kind, dir);
+        QVERIFY(!path.isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Data file .*")));
+        CDDFile file;
+        QVERIFY(!file.SetFile(path));
+        QVERIFY(!file.lines);
+        QVERIFY(!file.GetStringFromFile(1, 0, 0, CDDString()));
+    }
+
+    void fileOfExactlyTheLimitIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("limit.txt"));
+        QByteArray bytes(16 * 1024 * 1024, 'a');
+        bytes[0] = 'b';
+        bytes[1] = '\n';
+        QVERIFY(writeFile(path, bytes));
+        CDDFile file;
+        QVERIFY(file.SetFile(path));
+        QCOMPARE(file.lines->size(), 2);
+        QCOMPARE(file.lines->at(1).size(), 16 * 1024 * 1024 - 2);
     }
 };
 

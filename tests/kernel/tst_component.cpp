@@ -8,10 +8,15 @@
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
+#include "kernel/components/CFTAAddressText.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTDefComponentBox.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTExtPicture.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTSeparator.h"
 #include "kernel/components/CFTViewContext.h"
@@ -91,6 +96,8 @@ private slots:
                                    << 3 << 1.0f;
         QTest::newRow("box template") << Maker([] { return std::make_unique<CFTDefComponentBox>(); }) << 0
                                       << 0 << (base + QStringList{"canFill"}) << 3 << 1.0f;
+        QTest::newRow("text template") << Maker([] { return std::make_unique<CFTDefComponentText>(); }) << 0
+                                       << 0 << (base + QStringList{"canFill"}) << 3 << 1.0f;
         QTest::newRow("rectangle") << box(1) << 1 << 1 << (shape + QStringList{"canFill"}) << 3 << 1.0f;
         QTest::newRow("star") << box(30) << 30 << 1
                               << (shape + QStringList{"canFill", "canCurved", "canChangeSideCount"}) << 3
@@ -107,6 +114,18 @@ private slots:
             << (base + QStringList{"canFill", "canSetImage", "canMasked"}) << 3 << 7621.0f;
         QTest::newRow("separator") << Maker([] { return std::make_unique<CFTSeparator>(nullptr); }) << 2 << 2
                                    << base << 3 << 1.0f;
+        const QStringList text = base + QStringList{"canFill", "canSetText", "canChangeTextStyle"};
+        QTest::newRow("text frame") << Maker([] { return std::make_unique<CFTAText>(); }) << 4 << 3 << text
+                                    << 3 << 1.0f;
+        QTest::newRow("circle text") << Maker([] { return std::make_unique<CFTACircleText>(); }) << 4 << 4
+                                     << text << 3 << 1.0f;
+        const QStringList field = text + QStringList{"canGroup", "isFieldEditor"};
+        QTest::newRow("address text")
+            << Maker([] { return std::make_unique<CFTAAddressText>(); }) << 7 << 10 << field << 3 << 1.0f;
+        QTest::newRow("counter") << Maker([] { return std::make_unique<CFTCounterField>(); }) << 4 << 14
+                                 << field << 3 << 1.0f;
+        QTest::newRow("file field") << Maker([] { return std::make_unique<CFTFileField>(); }) << 4 << 15
+                                    << field << 3 << 1.0f;
     }
     void capabilities()
     {
@@ -142,13 +161,17 @@ private slots:
         // The neutral answers of a component without the property.
         QCOMPARE(int(c->GetDataPlacing()), placing);
         QCOMPARE(c->GetTileScale(), tileScale);
-        QCOMPARE(int(c->GetTextCategory()), -1);
-        QCOMPARE(int(c->GetAddressType()), -1);
+        // Fields and the text template (the address type of new address texts) answer their own.
+        if (!c->isFieldEditor() && !dynamic_cast<CFTDefComponentText*>(c.get())) {
+            QCOMPARE(int(c->GetTextCategory()), -1);
+            QCOMPARE(int(c->GetAddressType()), -1);
+        }
         QCOMPARE(c->GetLocation(), -1);
         QVERIFY(c->IsPreferredAddress() && c->GetToFrom() && c->IsImageRotate());
         QVERIFY(c->getDataRef().isEmpty() && c->GetDataFormat().isEmpty());
         QCOMPARE(c->endEditText(nullptr), c.get());
-        QVERIFY(!c->GetFont(nullptr) && !c->GetFontAttr(nullptr));
+        if (!c->canChangeTextStyle())
+            QVERIFY(!c->GetFont(nullptr) && !c->GetFontAttr(nullptr));
     }
 
     void styleSetters()

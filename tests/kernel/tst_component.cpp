@@ -170,7 +170,7 @@ private slots:
         QVERIFY(c->IsPreferredAddress() && c->GetToFrom() && c->IsImageRotate());
         QVERIFY(c->getDataRef().isEmpty() && c->GetDataFormat().isEmpty());
         QCOMPARE(c->endEditText(nullptr), c.get());
-        if (!c->canChangeTextStyle())
+        if (!c->GetText())
             QVERIFY(!c->GetFont(nullptr) && !c->GetFontAttr(nullptr));
     }
 

@@ -52,7 +52,7 @@ void CFTCounterField::beginSeries()
 
 void CFTCounterField::Reset()
 {
-    m_bInSeries = false;
+    // A Reset within a running series keeps the frame remembered at its start.
     beginSeries();
     m_currentValue = m_startNumber;
 }

@@ -39,6 +39,15 @@ void CFTCounterField::rememberFrame()
     mfSavedHeight = float(mdSizeY);
 }
 
+void CFTCounterField::restoreFrame()
+{
+    mdOriginX = mfSavedX;
+    mdOriginY = mfSavedY;
+    mdSizeX = mfSavedWidth;
+    mdSizeY = mfSavedHeight;
+    invalidateWrapPath();
+}
+
 void CFTCounterField::beginSeries()
 {
     if (m_bInSeries)
@@ -52,7 +61,7 @@ void CFTCounterField::beginSeries()
 
 void CFTCounterField::Reset()
 {
-    m_bInSeries = false;
+    // A Reset within a running series keeps the frame remembered at its start.
     beginSeries();
     m_currentValue = m_startNumber;
 }
@@ -65,12 +74,8 @@ void CFTCounterField::Clear()
     m_bInSeries = false;
     const sw::TextAttributes look = mpText.GetFontAttr(nullptr);
     mpText.setString(CDDString(), &look);
-    mdOriginX = mfSavedX;
-    mdOriginY = mfSavedY;
-    mdSizeX = mfSavedWidth;
-    mdSizeY = mfSavedHeight;
+    restoreFrame();
     m_bNeedExpand = false;
-    invalidateWrapPath();
     SetAlignment(GetAlignment());
 }
 
@@ -86,11 +91,7 @@ void CFTCounterField::SetValue(int n)
     beginSeries();
     m_currentValue = (qint64(n) - 1) * m_increment + m_startNumber;
     // Each copy fits from the designed frame, so its alignment decides where it grows.
-    mdOriginX = mfSavedX;
-    mdOriginY = mfSavedY;
-    mdSizeX = mfSavedWidth;
-    mdSizeY = mfSavedHeight;
-    invalidateWrapPath();
+    restoreFrame();
     UpdateText();
 }
 

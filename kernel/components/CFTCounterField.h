@@ -64,6 +64,7 @@ protected:
     void beginSeries();
     virtual void seriesBegins() {}
     void rememberFrame();
+    void restoreFrame();
 
     float mfSavedX = 0;
     float mfSavedY = 0;

@@ -1,6 +1,7 @@
 // The plain text frame: picking, edge handles and their limits, fitting to the
 // text by the alignment word, group scaling, copying and the archive, with a
 // frame archived inside another ("Linked Text").
+// Numbers in the archive do not follow the locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE.
 #include "ComponentArchiving.h"
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"

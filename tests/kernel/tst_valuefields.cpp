@@ -190,6 +190,8 @@ private slots:
         const double edge = designed.x() + kept * designed.width();
         c->Reset();
         for (int k : {1, 3, 2, 100, 1}) {
+            if (k == 2)
+                c->Reset(); // a second Reset in the series keeps the designed frame
             c->SetValue(k);
             QVERIFY(c->GetSizeX() > 0);
             QCOMPARE(c->GetOriginX() + kept * c->GetSizeX(), edge);

@@ -1,6 +1,7 @@
 // The circle text: direction and anchor, resizing about the centre with the
 // ratio kept, the flip of direction, constrained drags, picking by the glyph
 // boxes of the last drawing, and the archive with its unset data-holder strings.
+// Numbers in the archive do not follow the locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE.
 #include "ComponentArchiving.h"
 #include "TestSupport.h"
 #include "base/GeometryUtils.h"
@@ -262,4 +263,4 @@ private slots:
 };
 
 SW_TEST(TestCircleText)
-#include "tst_circletext.moc"
+#include "tst_circletextcomponent.moc"

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CFTACoreDoc* element : controller.elements()) {
         auto* disc = static_cast<CFTCDDocument*>(element);
         (void)disc->GetIntersectPathForRect(QRectF(0, 0, 50, 50), 1, 2, 25, 25, 30, nullptr, kWrapAny);
-        float snaps[64];
-        if (disc->GetFoldLinesCoordinates().size() < 60)
-            disc->getXSnapArrayTo(snaps);
+        float snaps[CFTCDDocument::kMaxSnapValues];
+        disc->getXSnapArrayTo(snaps);
+        disc->getYSnapArrayTo(snaps);
         disc->updateComponentsToNewDocSize(100, 200);
     }
     CDDArchive writer(true);

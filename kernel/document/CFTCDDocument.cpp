@@ -68,7 +68,7 @@ int CFTCDDocument::getXSnapArrayTo(float* values) const
     values[n++] = 0;
     values[n++] = float(getDocumentSizeX());
     for (const _foldLineCoordinates& segment : foldLineCoordinates)
-        if (segment.x1 == segment.x2)
+        if (segment.x1 == segment.x2 && n < kMaxSnapValues)
             values[n++] = float(segment.x1);
     return n;
 }
@@ -81,7 +81,7 @@ int CFTCDDocument::getYSnapArrayTo(float* values) const
     values[n++] = 0;
     values[n++] = float(getDocumentSizeY());
     for (const _foldLineCoordinates& segment : foldLineCoordinates)
-        if (segment.y1 == segment.y2)
+        if (segment.y1 == segment.y2 && n < kMaxSnapValues)
             values[n++] = float(segment.y1);
     return n;
 }

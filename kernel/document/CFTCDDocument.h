@@ -39,7 +39,10 @@ public:
     // The defaults of a new disc label, 118 points square.
     void init();
 
-    // ---- snapping: the four edges and the vertical and horizontal fold segments
+    // ---- snapping: the four edges and the vertical and horizontal fold segments.
+    // A document may hold any number of fold lines: the "To" arrays receive at
+    // most kMaxSnapValues values, and callers give room for that many.
+    static constexpr int kMaxSnapValues = 32;
     int getXSnapArrayFrom(float*) const override { return 0; }
     int getYSnapArrayFrom(float*) const override { return 0; }
     int getXSnapArrayTo(float* values) const override;

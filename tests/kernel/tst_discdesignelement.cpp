@@ -120,6 +120,17 @@ private slots:
         QCOMPARE(element.getMinSnapXTo(), 0.0f);
     }
 
+    void snapArraysKeepTheirBound()
+    {
+        CFTCDDocument element;
+        element.setSize(200, 100);
+        element.SetFoldLines(std::vector<_foldLine>(40, {10, 1, 0, -1}));
+        float values[CFTCDDocument::kMaxSnapValues + 1] = {};
+        values[CFTCDDocument::kMaxSnapValues] = -7;
+        QCOMPARE(element.getXSnapArrayTo(values), CFTCDDocument::kMaxSnapValues);
+        QCOMPARE(values[CFTCDDocument::kMaxSnapValues], -7.0f);
+    }
+
     // The catalogue's outline has its step where the element's fold lies.
     void foldLiesOnTheStepOfTheCatalogueOutline()
     {

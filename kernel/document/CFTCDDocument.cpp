@@ -1,0 +1,318 @@
+#include "kernel/document/CFTCDDocument.h"
+
+#include "base/GeometryUtils.h"
+#include "foundation/CDDDrawer.h"
+#include "foundation/CDDWrappingPath.h"
+#include "kernel/components/CFTComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kCounterClassID = 14;
+constexpr int kFileFieldClassID = 15;
+constexpr int kLinkedTextClassID = 16;
+// LightScribe labels are burnt on a disc of fixed geometry, whatever is stored.
+constexpr double kLightScribeCard = 206.92913385826773; // 73 mm
+constexpr double kLightScribeRadius = 103.46456692913387;
+constexpr double kLightScribeContentHole = 142.0157480314961; // 50.1 mm
+constexpr double kLightScribeTitleHole = 178.01574803149606;  // 62.8 mm
+constexpr double kFar = 1000000.0;
+
+bool isLightScribe(documentType type)
+{
+    return type >= 22 && type <= 24;
+}
+
+} // namespace
+
+CFTCDDocument::CFTCDDocument()
+{
+    init();
+}
+
+CFTCDDocument::~CFTCDDocument() = default;
+
+void CFTCDDocument::init()
+{
+    setSize(118, 118);
+    horizontal = true;
+    units = 0;
+    formatID = CDDString();
+    formatDescription = CDDString();
+    cornerRadius = 0;
+    innerDiameterSmall = 15;
+    innerDiameterLarge = 40;
+    outerDiameter = 118;
+    leftIndent = leftHeightIndent = rightIndent = rightHeightIndent = 0;
+    skewHeight = skewLength = 0;
+    innerMargin = outerMargin = 10;
+    smallDiameter = true;
+    paperFormatName = CDDString();
+    wrap = true;
+    mDefaultBox.Init();
+    mDefaultText.Init();
+    mDocumentType = kDocumentDiscLabel;
+    rearrangeInnerHolePath();
+    mPaperColor = CDDColor(1, 1, 1, 1);
+}
+
+// ---- snapping
+
+int CFTCDDocument::getXSnapArrayTo(float* values) const
+{
+    if (!values)
+        return 0;
+    int n = 0;
+    values[n++] = 0;
+    values[n++] = float(getDocumentSizeX());
+    for (const _foldLineCoordinates& segment : foldLineCoordinates)
+        if (segment.x1 == segment.x2 && n < kMaxSnapValues)
+            values[n++] = float(segment.x1);
+    return n;
+}
+
+int CFTCDDocument::getYSnapArrayTo(float* values) const
+{
+    if (!values)
+        return 0;
+    int n = 0;
+    values[n++] = 0;
+    values[n++] = float(getDocumentSizeY());
+    for (const _foldLineCoordinates& segment : foldLineCoordinates)
+        if (segment.y1 == segment.y2 && n < kMaxSnapValues)
+            values[n++] = float(segment.y1);
+    return n;
+}
+
+bool CFTCDDocument::isEmpty() const
+{
+    return GetComponents(0, true).empty() && GetComponents(0, false).empty();
+}
+
+// ---- fold lines
+
+void CFTCDDocument::SetFoldLines(const std::vector<_foldLine>& lines)
+{
+    foldLines = lines;
+    CalculateFoldLinesCoordinates();
+}
+
+void CFTCDDocument::appendSegment(double x1, double y1, double x2, double y2)
+{
+    if (x1 == 0 && y1 == 0)
+        return;
+    foldLineCoordinates.push_back({x1, y1, x2, y2});
+}
+
+void CFTCDDocument::CalculateFoldLinesCoordinates()
+{
+    foldLineCoordinates.clear();
+    const double W = getDocumentSizeX();
+    const double H = getDocumentSizeY();
+    const double LI = leftIndent, LHI = leftHeightIndent, RI = rightIndent, RHI = rightHeightIndent;
+    const double SH = skewHeight, SL = skewLength;
+    // A vertical span of height h centred on the element.
+    const auto centred = [H](double h) { return std::pair{(H - h) / 2, H - (H - h) / 2}; };
+    for (const _foldLine& line : foldLines) {
+        const bool vertical = line.type == 1;
+        const double s = line.size;
+        if (line.sizeType == 1) {
+            if (vertical)
+                appendSegment(W * s, 0, W * s, H);
+            else
+                appendSegment(0, H * s, W, H * s);
+            continue;
+        }
+        const double size = s * k;
+        if (line.position == -1) {
+            for (const double offset : {-size / 2, size / 2}) {
+                if (vertical)
+                    appendSegment(W / 2 + offset, 0, W / 2 + offset, H);
+                else
+                    appendSegment(0, H / 2 + offset, W, H / 2 + offset);
+            }
+        } else if (line.position == -2) {
+            if (vertical) {
+                auto first = std::pair{0.0, H}, second = std::pair{0.0, H};
+                if (LI > 0 && LHI > 0) {
+                    first = centred(LHI);
+                    second = centred(SH);
+                } else if (RI > 0 && RHI > 0) {
+                    first = centred(SH);
+                    second = centred(RHI);
+                }
+                appendSegment(size, first.first, size, first.second);
+                appendSegment(W - size, second.first, W - size, second.second);
+            } else {
+                auto span = std::pair{0.0, W};
+                if (LI > 0 && LHI > 0)
+                    span = {W - LI - SL, W - SL};
+                else if (RI > 0 && RHI > 0)
+                    span = {SL, RI + SL};
+                appendSegment(span.first, size, span.second, size);
+                appendSegment(span.first, H - size, span.second, H - size);
+            }
+        } else {
+            // A distance from the right (vertical) or the lower (horizontal)
+            // edge, as the format's outline measures it.
+            const double at = line.position * k;
+            if (vertical) {
+                const auto span = RHI != 0 ? centred(RHI) : std::pair{0.0, H};
+                appendSegment(W - at, span.first, W - at, span.second);
+                appendSegment(W - at + size, span.first, W - at + size, span.second);
+            } else {
+                appendSegment(0, H - at, W, H - at);
+                appendSegment(0, H - at + size, W, H - at + size);
+            }
+        }
+    }
+}
+
+// ---- outlines
+
+void CFTCDDocument::rearrangeInnerHolePath()
+{
+    holePath.reset();
+    rightEdgePath.reset();
+    leftEdgePath.reset();
+}
+
+std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForTextWrap(CDDDrawer*, const QRectF& rect, bool flag,
+                                                                 textWrap mode) const
+{
+    std::vector<CDDWrappingPath*> paths;
+    if (!wrap ||
+        (cornerRadius == 0 && innerDiameterSmall == 0 && innerDiameterLarge == 0 && outerDiameter == 0))
+        return paths;
+    const double W = getDocumentSizeX(), H = getDocumentSizeY();
+    const double cx = W / 2, cy = H / 2;
+    const bool lightScribe = isLightScribe(mDocumentType);
+
+    if (cornerRadius == 0 && outerDiameter != 0) {
+        double w = W, h = H, r = outerDiameter / 2;
+        if (mDocumentType == 23 || mDocumentType == 24) {
+            w = h = kLightScribeCard;
+            r = kLightScribeRadius;
+        }
+        const double m = lightScribe ? 0 : outerMargin;
+        const QRectF everywhere(-kFar, -kFar, 2 * kFar, 2 * kFar);
+        for (const bool facingLeft : {false, true}) {
+            const QPainterPath region =
+                CDDDrawer::PathArcWithCentre(cx, cy, w - m, h - 1.5 * m, r - m, facingLeft, flag, everywhere);
+            auto& cached = facingLeft ? leftEdgePath : rightEdgePath;
+            if (!cached)
+                cached = std::make_unique<CDDWrappingPath>(
+                    region, facingLeft ? kWrapTextOnRight : kWrapTextOnLeft, 0, 0, false, false);
+            if (mode == kWrapAny && region.intersects(rect))
+                paths.push_back(cached.get());
+        }
+    }
+
+    if (!holePath && HasInnerHole()) {
+        double d = smallDiameter ? innerDiameterSmall : innerDiameterLarge;
+        if (mDocumentType == 23)
+            d = kLightScribeContentHole;
+        else if (mDocumentType == 24)
+            d = kLightScribeTitleHole;
+        const double mi = lightScribe ? 0 : innerMargin;
+        const QPainterPath circle =
+            CDDDrawer::PathCircle(cx - d / 2 - mi / 2, cy - d / 2 - mi / 2, d + mi, d + mi);
+        holePath = std::make_unique<CDDWrappingPath>(circle, kWrapLargerSide, 0, 0, false, false);
+    }
+    if (holePath)
+        paths.push_back(holePath.get());
+    return paths;
+}
+
+std::vector<CDDWrappingPath*> CFTCDDocument::GetIntersectPathForRect(const QRectF& rect, double dx, double dy,
+                                                                     double cx, double cy, double angle,
+                                                                     const void*, textWrap mode) const
+{
+    const QRectF moved = rect.translated(dx, dy);
+    double left = kFar, top = kFar, right = -kFar, bottom = -kFar;
+    for (QPointF corner : {moved.topLeft(), moved.topRight(), moved.bottomLeft(), moved.bottomRight()}) {
+        double x = corner.x(), y = corner.y();
+        if (angle != 0)
+            rotatePoint(&x, &y, angle, cx, cy);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    const QRectF box(float(left), float(top), float(right - left), float(bottom - top));
+    CDDDrawer drawer(false);
+    return GetPathsForTextWrap(&drawer, box, true, mode);
+}
+
+std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForGuideLines(CDDDrawer* drawer, const QRectF& rect,
+                                                                   bool flag) const
+{
+    return GetPathsForTextWrap(drawer, rect, flag, kWrapAny);
+}
+
+// ---- components
+
+CFTComponent* CFTCDDocument::textExtHavingTextBlock(void*, bool, int& side)
+{
+    // The linked text answers its frames itself; until it is part of the
+    // kernel no element holds one.
+    side = getSideCount();
+    return nullptr;
+}
+
+void CFTCDDocument::GetBoundForSelectedComponents(double* left, double* top, double* right, double* bottom,
+                                                  const std::vector<CFTComponent*>& list)
+{
+    if (!left || !top || !right || !bottom)
+        return;
+    *left = *top = 1e6;
+    *right = *bottom = -1e6;
+    for (const CFTComponent* component : list) {
+        double l = 0, t = 0, r = 0, b = 0;
+        if (component->getClassID() == kLinkedTextClassID)
+            component->GetSelectedDrawRect(&l, &t, &r, &b);
+        else
+            component->GetDrawRect(&l, &t, &r, &b, false, false);
+        *left = std::min(*left, l);
+        *top = std::min(*top, t);
+        *right = std::max(*right, r);
+        *bottom = std::max(*bottom, b);
+    }
+}
+
+void CFTCDDocument::DrawCounterComponents(const std::vector<CFTComponent*>& list, CDDDrawer* drawer)
+{
+    for (CFTComponent* component : list) {
+        const int id = component->getClassID();
+        if (id == kCounterClassID || id == kFileFieldClassID)
+            component->Draw(drawer, false, nullptr, false, true);
+    }
+}
+
+void CFTCDDocument::DrawComponentsWithDocumentZOrder(const std::vector<CFTComponent*>& list,
+                                                     CDDDrawer* drawer)
+{
+    for (CFTComponent* component : GetComponents(0, false))
+        if (std::find(list.begin(), list.end(), component) != list.end())
+            component->Draw(drawer, false, nullptr, false, false);
+}
+
+void CFTCDDocument::updateComponentsToNewDocSize(double width, double height)
+{
+    const double W = getDocumentSizeX(), H = getDocumentSizeY();
+    for (const double side : {W, H, width, height})
+        if (!std::isfinite(side) || side <= 0)
+            return;
+    // A square counts as portrait: its height is the long side.
+    const auto longShort = [](double w, double h) {
+        return float(w / h) > 1.0f ? std::pair{w, h} : std::pair{h, w};
+    };
+    const auto [newLong, newShort] = longShort(width, height);
+    const auto [oldLong, oldShort] = longShort(W, H);
+    const double kx = horizontal ? newLong / oldLong : newShort / oldShort;
+    const double ky = horizontal ? newShort / oldShort : newLong / oldLong;
+    for (CFTComponent* component : GetComponents(0, false))
+        component->updateCoordWithKoeff(kx, ky, width, height);
+}

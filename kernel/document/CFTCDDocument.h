@@ -1,0 +1,136 @@
+#pragma once
+// The disc design element: every printable face of the system (disc labels,
+// covers, inserts, spines, cards). Adds to the design element the card geometry
+// of its format, the fold lines and their segments, the card's own outlines
+// that text wraps around (the hole and the curved card edges), its snapping
+// edges and the archive of one element. Lengths are points.
+
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/document/CFTACoreDoc.h"
+
+#include <QRectF>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CDDWrappingPath;
+
+// One fold-line segment.
+struct _foldLineCoordinates
+{
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+
+    friend bool operator==(const _foldLineCoordinates&, const _foldLineCoordinates&) = default;
+};
+
+class CFTCDDocument : public CFTACoreDoc
+{
+public:
+    // Points per millimetre: the single-precision value of 72 / 25.4.
+    static constexpr double k = 2.8346457481384277;
+
+    CFTCDDocument();
+    ~CFTCDDocument() override;
+    // The defaults of a new disc label, 118 points square.
+    void init();
+
+    // ---- snapping: the four edges and the vertical and horizontal fold segments.
+    // A document may hold any number of fold lines: the "To" arrays receive at
+    // most kMaxSnapValues values, and callers give room for that many.
+    static constexpr int kMaxSnapValues = 32;
+    int getXSnapArrayFrom(float*) const override { return 0; }
+    int getYSnapArrayFrom(float*) const override { return 0; }
+    int getXSnapArrayTo(float* values) const override;
+    int getYSnapArrayTo(float* values) const override;
+    float getMinSnapYTo() const override { return 0.0f; }
+    float getMaxSnapYTo() const override { return float(getDocumentSizeY()); }
+    float getMinSnapXTo() const override { return 0.0f; }
+    float getMaxSnapXTo() const override { return float(getDocumentSizeX()); }
+    float getMinSnapYFrom() const override { return 0.0f; }
+    float getMaxSnapYFrom() const override { return float(getDocumentSizeY()); }
+    float getMinSnapXFrom() const override { return 0.0f; }
+    float getMaxSnapXFrom() const override { return float(getDocumentSizeX()); }
+
+    // ---- size, whatever the side
+    using CFTACoreDoc::getDocumentSizeX;
+    using CFTACoreDoc::getDocumentSizeY;
+    virtual double getDocumentSizeX() const { return mdSizeX; }
+    virtual double getDocumentSizeY() const { return mdSizeY; }
+    bool HasInnerHole() const override { return innerDiameterSmall != 0 || innerDiameterLarge != 0; }
+    bool isEmpty() const;
+
+    // ---- outlines text wraps around; owned by the element
+    std::vector<CDDWrappingPath*> GetPathsForTextWrap(CDDDrawer* drawer, const QRectF& rect, bool flag,
+                                                      textWrap wrap) const override;
+    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF& rect, double dx, double dy, double cx,
+                                                          double cy, double angle, const void* requester,
+                                                          textWrap wrap) const override;
+    virtual std::vector<CDDWrappingPath*> GetPathsForGuideLines(CDDDrawer* drawer, const QRectF& rect,
+                                                                bool flag) const;
+    // Forgets the cached outlines so that they follow the current geometry.
+    void rearrangeInnerHolePath();
+
+    // ---- fold lines
+    void CalculateFoldLinesCoordinates();
+    const std::vector<_foldLineCoordinates>& GetFoldLinesCoordinates() const { return foldLineCoordinates; }
+    void SetFoldLines(const std::vector<_foldLine>& lines);
+    const std::vector<_foldLine>& GetFoldLines() const { return foldLines; }
+
+    // ---- components
+    CFTComponent* textExtHavingTextBlock(void* frame, bool back, int& side) override;
+    static void GetBoundForSelectedComponents(double* left, double* top, double* right, double* bottom,
+                                              const std::vector<CFTComponent*>& list);
+    static void DrawCounterComponents(const std::vector<CFTComponent*>& list, CDDDrawer* drawer);
+    void DrawComponentsWithDocumentZOrder(const std::vector<CFTComponent*>& list, CDDDrawer* drawer);
+    // Rescales side 0's foreground to a new element size; a size that is not
+    // positive and finite (current or new) changes nothing.
+    void updateComponentsToNewDocSize(double width, double height);
+    void setNSViewRect(const QRectF& rect) { viewRect = rect; }
+    std::optional<QRectF> getNSViewRect() const { return viewRect; }
+
+    // ---- archive of one element: side 0, its guidelines, the geometry and
+    // the templates. Reading answers false only for an archive without a record.
+    bool Serialize(const CDDArchive& archive);
+
+    // ---- geometry of the format, set directly by the document layer
+    bool horizontal = true;
+    int units = 0;
+    CDDString formatID;
+    CDDString formatDescription;
+    double cornerRadius = 0;
+    double innerDiameterSmall = 15;
+    double innerDiameterLarge = 40;
+    double outerDiameter = 118;
+    double leftIndent = 0;
+    double leftHeightIndent = 0;
+    double rightIndent = 0;
+    double rightHeightIndent = 0;
+    double skewHeight = 0;
+    double skewLength = 0;
+    double innerMargin = 10;
+    double outerMargin = 10;
+    bool smallDiameter = true;
+    CDDString paperFormatName;
+    bool wrap = true;
+
+private:
+    // The archived lengths of the format, in archive order.
+    std::vector<std::pair<const char*, double*>> geometry();
+    void appendSegment(double x1, double y1, double x2, double y2);
+    void writeFoldLines(const CDDArchive& archive) const;
+    void readFoldLines(const CDDArchive& archive);
+    void writeSide(const CDDArchive& archive) const;
+    void readSide(const CDDArchive& archive);
+
+    std::vector<_foldLine> foldLines;
+    std::vector<_foldLineCoordinates> foldLineCoordinates;
+    mutable std::unique_ptr<CDDWrappingPath> holePath;
+    mutable std::unique_ptr<CDDWrappingPath> rightEdgePath;
+    mutable std::unique_ptr<CDDWrappingPath> leftEdgePath;
+    std::optional<QRectF> viewRect;
+};

@@ -1,0 +1,377 @@
+// The disc design element: fold-line segments and snapping edges, the card's
+// own outlines, rescaling guards and the archive of one element.
+// SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "ComponentTesting.h"
+#include "TestSupport.h"
+#include "foundation/CDDArchive.h"
+#include "foundation/CDDWrappingPath.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTLayoutGuideline.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+#include <memory>
+
+Q_DECLARE_METATYPE(_foldLine)
+
+namespace {
+
+using Segments = QList<QList<double>>;
+
+Segments segments(const CFTCDDocument& element)
+{
+    Segments list;
+    for (const _foldLineCoordinates& s : element.GetFoldLinesCoordinates())
+        list << QList<double>{std::round(s.x1 * 100) / 100, std::round(s.y1 * 100) / 100,
+                              std::round(s.x2 * 100) / 100, std::round(s.y2 * 100) / 100};
+    return list;
+}
+
+QVariantMap written(const CFTCDDocument& element)
+{
+    CDDArchive archive(true);
+    const_cast<CFTCDDocument&>(element).Serialize(archive);
+    return archive.Dettach();
+}
+
+bool readInto(CFTCDDocument& element, const QVariantMap& dictionary)
+{
+    CDDArchive archive(false);
+    archive.Attach(dictionary);
+    return element.Serialize(archive);
+}
+
+} // namespace
+
+class TestDiscDesignElement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void foldSegments_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<_foldLine>("line");
+        QTest::addColumn<QList<double>>("indents"); // LI, LHI, RI, RHI, SH, SL
+        QTest::addColumn<Segments>("expected");
+        const QList<double> none{0, 0, 0, 0, 0, 0};
+        QTest::newRow("fraction, horizontal")
+            << QSizeF(200, 100) << _foldLine{0.5, 2, 1, 0} << none << Segments{{0, 50, 200, 50}};
+        QTest::newRow("fraction, vertical")
+            << QSizeF(200, 100) << _foldLine{0.25, 1, 1, 0} << none << Segments{{50, 0, 50, 100}};
+        QTest::newRow("centred vertical band of 10 mm")
+            << QSizeF(200, 100) << _foldLine{10, 1, 0, -1} << none
+            << Segments{{85.83, 0, 85.83, 100}, {114.17, 0, 114.17, 100}};
+        QTest::newRow("centred band as high as the element: only the lower one")
+            << QSizeF(200, 10 * CFTCDDocument::k) << _foldLine{10, 0, 0, -1} << none
+            << Segments{{0, 28.35, 200, 28.35}};
+        QTest::newRow("both ends, vertical, left tab")
+            << QSizeF(200, 100) << _foldLine{10, 1, 0, -2} << QList<double>{20, 60, 0, 0, 40, 0}
+            << Segments{{28.35, 20, 28.35, 80}, {171.65, 30, 171.65, 70}};
+        QTest::newRow("both ends, horizontal, right tab")
+            << QSizeF(200, 100) << _foldLine{10, 0, 0, -2} << QList<double>{0, 0, 30, 50, 0, 5}
+            << Segments{{5, 28.35, 35, 28.35}, {5, 71.65, 35, 71.65}};
+        QTest::newRow("distance, horizontal: from the lower edge")
+            << QSizeF(200, 100) << _foldLine{5, 0, 0, 10} << none
+            << Segments{{0, 71.65, 200, 71.65}, {0, 85.83, 200, 85.83}};
+        QTest::newRow("distance, vertical: from the right edge, full height")
+            << QSizeF(200, 100) << _foldLine{5, 1, 0, 10} << none
+            << Segments{{171.65, 0, 171.65, 100}, {185.83, 0, 185.83, 100}};
+        QTest::newRow("distance, vertical: over the right tab")
+            << QSizeF(200, 100) << _foldLine{5, 1, 0, 10} << QList<double>{0, 0, 30, 60, 0, 0}
+            << Segments{{171.65, 20, 171.65, 80}, {185.83, 20, 185.83, 80}};
+        QTest::newRow("starting at the origin: dropped")
+            << QSizeF(200, 100) << _foldLine{0, 1, 1, 0} << none << Segments{};
+    }
+    void foldSegments()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(_foldLine, line);
+        QFETCH(QList<double>, indents);
+        QFETCH(Segments, expected);
+        CFTCDDocument element;
+        element.setSize(size.width(), size.height());
+        element.leftIndent = indents[0];
+        element.leftHeightIndent = indents[1];
+        element.rightIndent = indents[2];
+        element.rightHeightIndent = indents[3];
+        element.skewHeight = indents[4];
+        element.skewLength = indents[5];
+        element.SetFoldLines({line});
+        QCOMPARE(segments(element), expected);
+    }
+
+    void snapsToEdgesAndFoldLines()
+    {
+        CFTCDDocument element;
+        element.setSize(200, 100);
+        element.SetFoldLines({{10, 1, 0, -1}, {0.5, 2, 1, 0}});
+        float xs[8] = {}, ys[8] = {};
+        QCOMPARE(element.getXSnapArrayTo(xs), 4);
+        QCOMPARE(QList<float>(xs, xs + 4), QList<float>({0, 200, float(100 - 5 * CFTCDDocument::k),
+                                                         float(100 + 5 * CFTCDDocument::k)}));
+        QCOMPARE(element.getYSnapArrayTo(ys), 3);
+        QCOMPARE(QList<float>(ys, ys + 3), QList<float>({0, 100, 50}));
+        QCOMPARE(element.getXSnapArrayFrom(xs), 0);
+        QCOMPARE(element.getMaxSnapXTo(), 200.0f);
+        QCOMPARE(element.getMaxSnapYFrom(), 100.0f);
+        QCOMPARE(element.getMinSnapXTo(), 0.0f);
+    }
+
+    void snapArraysKeepTheirBound()
+    {
+        CFTCDDocument element;
+        element.setSize(200, 100);
+        element.SetFoldLines(std::vector<_foldLine>(40, {10, 1, 0, -1}));
+        float values[CFTCDDocument::kMaxSnapValues + 1] = {};
+        values[CFTCDDocument::kMaxSnapValues] = -7;
+        QCOMPARE(element.getXSnapArrayTo(values), CFTCDDocument::kMaxSnapValues);
+        QCOMPARE(values[CFTCDDocument::kMaxSnapValues], -7.0f);
+    }
+
+    // The catalogue's outline has its step where the element's fold lies.
+    void foldLiesOnTheStepOfTheCatalogueOutline()
+    {
+        auto format = CCDDesignElementFormat::designElementFormat(34, QString());
+        QVERIFY(format);
+        QCOMPARE(format->getID(), QStringLiteral("RuzidFullShort"));
+        CFTCDDocument element;
+        element.setSize(format->getWidth(), format->getHeight());
+        element.leftIndent = format->getLeftIndent();
+        element.leftHeightIndent = format->getLeftHeightIndent();
+        element.skewHeight = format->getSkewHeight();
+        element.skewLength = format->getSkewLength();
+        element.SetFoldLines(format->getFoldLines());
+        const QRectF rect(0, 0, format->getWidth(), format->getHeight());
+        const QPainterPath outline =
+            CCDDesignElementFormat::designSurfacePathForRect(rect, format.get(), nullptr, 1.0, 0);
+        QVector<double> stepXs;
+        for (const QPolygonF& polygon : outline.toSubpathPolygons())
+            for (qsizetype i = 0; i + 1 < polygon.size(); ++i)
+                if (std::abs(polygon[i].x() - polygon[i + 1].x()) < 0.01 && polygon[i].x() > 0.5 &&
+                    polygon[i].x() < rect.width() - 0.5)
+                    stepXs << polygon[i].x();
+        QVERIFY(!stepXs.isEmpty());
+        bool onStep = false;
+        for (const _foldLineCoordinates& s : element.GetFoldLinesCoordinates())
+            for (double x : stepXs)
+                onStep = onStep || (s.x1 == s.x2 && std::abs(s.x1 - x) < 0.01);
+        QVERIFY2(onStep, qPrintable(QStringLiteral("steps at %1").arg(stepXs.first())));
+    }
+
+    void outlines_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("modes");
+        QTest::newRow("wrap off: none") << false << 5 << QRectF(0, 0, 118, 118) << 0 << QList<int>{};
+        QTest::newRow("mode 3: the hole alone") << true << 3 << QRectF(0, 0, 118, 118) << 1 << QList<int>{4};
+        QTest::newRow("mode 5: edges meeting the rectangle and the hole")
+            << true << 5 << QRectF(-10, -10, 200, 200) << 3 << QList<int>{0, 1, 4};
+        QTest::newRow("mode 5: a rectangle away from the edges")
+            << true << 5 << QRectF(50, 50, 2, 2) << 1 << QList<int>{4};
+    }
+    void outlines()
+    {
+        QFETCH(bool, wrap);
+        QFETCH(int, mode);
+        QFETCH(QRectF, rect);
+        QFETCH(int, count);
+        QFETCH(QList<int>, modes);
+        CFTCDDocument element;
+        element.wrap = wrap;
+        element.outerDiameter = 110; // the card's corners lie beyond the disc
+        const auto paths = element.GetPathsForTextWrap(nullptr, rect, true, textWrap(mode));
+        QCOMPARE(int(paths.size()), count);
+        QList<int> found;
+        for (const CDDWrappingPath* path : paths)
+            found << path->getWrapType();
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, modes);
+    }
+
+    void lightScribeHoles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("diameter");
+        QTest::newRow("title label") << 24 << 178.01574803149606;
+        QTest::newRow("content label") << 23 << 142.0157480314961;
+    }
+    void lightScribeHoles()
+    {
+        QFETCH(int, type);
+        QFETCH(double, diameter);
+        CFTCDDocument element;
+        element.setDocumentType(documentType(type));
+        element.innerDiameterSmall = 0;
+        element.innerDiameterLarge = 33;
+        element.smallDiameter = true;
+        const auto paths = element.GetPathsForTextWrap(nullptr, QRectF(), true, kWrapNone);
+        QCOMPARE(paths.size(), size_t(1));
+        const QRectF hole = paths.front()->getPath().boundingRect();
+        QCOMPARE(hole.width(), diameter);
+        QCOMPARE(hole.center(), QPointF(59, 59));
+    }
+
+    void holeOfDiameterZeroGivesNoOutline()
+    {
+        CFTCDDocument element;
+        element.innerDiameterSmall = element.innerDiameterLarge = 0;
+        element.outerDiameter = 0;
+        QVERIFY(!element.HasInnerHole());
+        QVERIFY(element.GetPathsForTextWrap(nullptr, QRectF(0, 0, 118, 118), true, kWrapAny).empty());
+    }
+
+    void rescaleGuardsItsSizes_data()
+    {
+        QTest::addColumn<QSizeF>("current");
+        QTest::addColumn<QSizeF>("next");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF unchanged(10, 10, 20, 20);
+        QTest::newRow("double") << QSizeF(100, 50) << QSizeF(200, 100) << QRectF(20, 20, 40, 40);
+        QTest::newRow("new width 0") << QSizeF(100, 50) << QSizeF(0, 100) << unchanged;
+        QTest::newRow("new height negative") << QSizeF(100, 50) << QSizeF(100, -1) << unchanged;
+        QTest::newRow("new width infinite") << QSizeF(100, 50) << QSizeF(qInf(), 100) << unchanged;
+        QTest::newRow("current height 0") << QSizeF(100, 0) << QSizeF(100, 50) << unchanged;
+        QTest::newRow("current width NaN") << QSizeF(qQNaN(), 50) << QSizeF(100, 50) << unchanged;
+    }
+    void rescaleGuardsItsSizes()
+    {
+        QFETCH(QSizeF, current);
+        QFETCH(QSizeF, next);
+        QFETCH(QRectF, expected);
+        CFTCDDocument element;
+        element.setSize(current.width(), current.height());
+        auto* box = new CFTFilledBasicShape(10, 10, 20, 20, nullptr);
+        element.AddObject(box, 0, false);
+        element.updateComponentsToNewDocSize(next.width(), next.height());
+        QCOMPARE(box->GetNSBoundRect(), expected);
+    }
+
+    void fullElementReadsBackEqual()
+    {
+        CFTCDDocument element;
+        element.setDocumentType(documentType(5));
+        element.setSize(331.5, 240.25);
+        element.units = 1;
+        element.smallDiameter = false;
+        element.paperFormatName = QStringLiteral("A4 Plain");
+        element.formatID = QStringLiteral("TrayInsert");
+        element.formatDescription = QStringLiteral("Tray card");
+        element.cornerRadius = 4;
+        element.innerDiameterSmall = 12;
+        element.innerDiameterLarge = 30;
+        element.outerDiameter = 0;
+        element.rightIndent = 3;
+        element.rightHeightIndent = 120;
+        element.skewHeight = 7;
+        element.skewLength = 2;
+        element.innerMargin = 1;
+        element.outerMargin = 2;
+        element.wrap = false;
+        element.SetFoldLines({{6.5, 1, 0, -2}, {0.5, 0, 1, 0}});
+        CDDColor red(1, 0, 0, 1);
+        element.getDefaultBox()->SetFillColor(&red);
+        auto* front = new CFTFilledBasicShape(10, 20, 30, 40, nullptr);
+        front->SetFillColor(&red);
+        element.AddObject(front, 0, false);
+        element.AddObject(new CFTFilledBasicShape(1, 2, 3, 4, nullptr), 0, true);
+        element.AddLayoutGuideline(new CFTLayoutGuideline(kGuidelineVertical, 100), 0);
+        auto* locked = new CFTLayoutGuideline(kGuidelineHorizontal, 50);
+        locked->Lock();
+        element.AddLayoutGuideline(locked, 0);
+
+        const QVariantMap dictionary = written(element);
+        const QVariantList lines = dictionary.value("Front Side").toMap().value("Layout Guidelines").toList();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].toMap().value("Origin"), QVariant(QStringLiteral("100.000")));
+        QCOMPARE(lines[1].toMap().value("Locked"), QVariant(QStringLiteral("YES")));
+        QCOMPARE(lines[0].toMap().value("Layout Guideline Type"), QVariant(QStringLiteral("0")));
+        QCOMPARE(dictionary.value("Card Width"), QVariant(QStringLiteral("331.500")));
+
+        CFTCDDocument back;
+        QVERIFY(readInto(back, dictionary));
+        QCOMPARE(int(back.getDocumentType()), 5);
+        QCOMPARE(back.getWidth(), 331.5);
+        QCOMPARE(back.getHeight(), 240.25);
+        QCOMPARE(back.units, 1);
+        QCOMPARE(back.smallDiameter, false);
+        QCOMPARE(back.paperFormatName, element.paperFormatName);
+        QCOMPARE(back.formatID, element.formatID);
+        QCOMPARE(back.formatDescription, element.formatDescription);
+        QCOMPARE(QList<double>({back.cornerRadius, back.innerDiameterSmall, back.innerDiameterLarge,
+                                back.outerDiameter, back.rightIndent, back.rightHeightIndent, back.skewHeight,
+                                back.skewLength, back.innerMargin, back.outerMargin}),
+                 QList<double>({4, 12, 30, 0, 3, 120, 7, 2, 1, 2}));
+        QCOMPARE(back.wrap, false);
+        QCOMPARE(back.GetFoldLines(), element.GetFoldLines());
+        QCOMPARE(back.GetFoldLinesCoordinates(), element.GetFoldLinesCoordinates());
+        QCOMPARE(*back.getDefaultBox()->GetFillColor(), red);
+        QCOMPARE(back.GetComponents(0, false).size(), size_t(1));
+        QCOMPARE(back.GetComponents(0, false).front()->GetNSBoundRect(), QRectF(10, 20, 30, 40));
+        QCOMPARE(*back.GetComponents(0, false).front()->GetFillColor(), red);
+        QCOMPARE(back.GetComponents(0, true).front()->GetNSBoundRect(), QRectF(1, 2, 3, 4));
+        const auto& guidelines = back.GetLayoutGuidelines(0);
+        QCOMPARE(guidelines.size(), size_t(2));
+        QCOMPARE(guidelines[0]->getType(), kGuidelineVertical);
+        QCOMPARE(guidelines[0]->getPosition(), 100.0);
+        QVERIFY(guidelines[1]->isLocked());
+        QCOMPARE(guidelines[1]->getType(), kGuidelineHorizontal);
+    }
+
+    void minimalElementReadsTheDefaults()
+    {
+        CFTCDDocument element;
+        element.cornerRadius = 9;
+        element.wrap = false;
+        element.paperFormatName = QStringLiteral("stale");
+        QVERIFY(readInto(
+            element,
+            QVariantMap{{"Card Width", "-5"}, {"OuterDiameter", "-3"}, {"InnerDiameterSmall", "-1"}}));
+        QCOMPARE(element.getWidth(), 118.0);
+        QCOMPARE(element.cornerRadius, 0.0);
+        QCOMPARE(element.outerDiameter, 118.0);
+        QCOMPARE(element.innerDiameterSmall, 15.0);
+        QCOMPARE(element.innerDiameterLarge, 40.0);
+        QCOMPARE(element.innerMargin, 10.0);
+        QCOMPARE(element.wrap, true);
+        QVERIFY(element.paperFormatName.isEmpty());
+        QVERIFY(element.GetFoldLines().empty());
+        QVERIFY(element.GetLayoutGuidelines(0).empty());
+        QVERIFY(element.isEmpty());
+    }
+
+    void readFoldLinesAreAppended()
+    {
+        CFTCDDocument source;
+        source.setSize(200, 100);
+        source.SetFoldLines({{0.5, 2, 1, 0}});
+        CFTCDDocument element;
+        element.setSize(200, 100);
+        element.SetFoldLines({{0.25, 1, 1, 0}});
+        QVERIFY(readInto(element, written(source)));
+        QCOMPARE(element.GetFoldLines().size(), size_t(2));
+        QCOMPARE(element.GetFoldLinesCoordinates().size(), size_t(2));
+    }
+
+    void entryWithoutRecordIsRefused()
+    {
+        CFTCDDocument element;
+        CDDArchive archive(false);
+        QVERIFY(!element.Serialize(archive));
+    }
+
+    void emptyListsWriteNoArrays()
+    {
+        const QVariantMap side = written(CFTCDDocument()).value("Front Side").toMap();
+        QVERIFY(side.isEmpty());
+        QVERIFY(written(CFTCDDocument()).value("key_FoldLinesArray").toMap().isEmpty());
+    }
+};
+
+SW_TEST(TestDiscDesignElement)
+#include "tst_discdesignelement.moc"

@@ -2,6 +2,7 @@
 // element read is given its values, its card outlines and fold lines are
 // computed, and the list is written back, as a document does on open and save.
 #include "FuzzPlist.h"
+#include "LibraryCaches.h"
 #include "foundation/CDDArchive.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(*argc, *argv);
+    sw::fuzz::makeTextDrawingCaches();
     return 0;
 }
 

@@ -150,9 +150,14 @@ void CDDText::getTextColor(CDDColor& color) const
 
 double CDDText::GetParagraphSpacing(paragraphSpacingType type) const
 {
-    if (mContents->isEmpty())
+    return paragraphSpacingAt(*mContents, type);
+}
+
+double CDDText::paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type)
+{
+    if (text.isEmpty())
         return 0;
-    const auto style = mContents->attributesAt(0).paragraphStyle();
+    const auto style = text.attributesAt(0).paragraphStyle();
     if (!style)
         return 0;
     switch (type) {

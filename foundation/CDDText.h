@@ -174,6 +174,10 @@ public:
     void SetSpacingBeforeParagraph(float value) { SetParagraphSpacing(kSpacingBeforeParagraph, value); }
     void SetSpacingAfterParagraph(float value) { SetParagraphSpacing(kSpacingAfterParagraph, value); }
     void SetSpacingCharacter(float kern);
+    // Also the linked text's engine: the spacing of the style at the text's start
+    // (0 without one), and one spacing set on every non-empty paragraph.
+    static double paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type);
+    static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value);
 
     // Drawing ----------------------------------------------------------------------
     // Background and outline of the frame, then the text from its top-left

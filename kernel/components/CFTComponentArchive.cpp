@@ -14,6 +14,7 @@
 #include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTSeparator.h"
+#include "kernel/components/CFTTextExt.h"
 #include "platform/Log.h"
 
 #include <cmath>
@@ -49,6 +50,8 @@ std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
         return std::make_unique<CFTCounterField>(defaults);
     case 15:
         return std::make_unique<CFTFileField>(defaults);
+    case 16:
+        return std::make_unique<CFTTextExt>();
     default:
         return nullptr;
     }

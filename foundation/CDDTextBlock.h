@@ -25,6 +25,7 @@
 
 class CCLayoutManager;
 class CCTextExtContainer;
+class CCTextList;
 class CDDColor;
 class CDDDrawer;
 class CDDPen;
@@ -141,6 +142,19 @@ public:
     std::optional<QStringList> containDataFields() const;
     int numberOfDataFields() const;
 
+    // Lists (CDDTextBlockLists.cpp) -----------------------------------------------
+    // Makes the text a list of the type, changes the type of its list, or (type 0)
+    // takes the markers away; an item holding nothing but its marker goes.
+    void SetListType(listType type);
+    listType GetListType() const;
+    // The list of the first paragraph whose first run is a marker; null for none.
+    std::shared_ptr<CCTextList> selectedTextList() const;
+    // Gives every item of the list the marker of its number; paragraphs between
+    // items join the list.
+    void updateTextList(const std::shared_ptr<CCTextList>& list);
+    double listMarkerTab() const { return mdListMarkerTab; }
+    double listTextTab() const { return mdListTextTab; }
+
 private:
     void changeRuns(const QString& name, const std::function<QVariant(const QVariant&)>& change,
                     bool highlightedOnly = false);
@@ -150,6 +164,8 @@ private:
     double mfContainerHeight;
     double mdInsetOffset = 0.0;
     bool m_bIsEditing = false;
+    double mdListMarkerTab = 2.0;
+    double mdListTextTab = 17.0;
     ComponentsWrapOutlineSource mOutlines;
     // Declared before the container: the container leaves the flow first.
     std::shared_ptr<CCLayoutManager> mLayoutManager;

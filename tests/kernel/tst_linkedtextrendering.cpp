@@ -3,6 +3,7 @@
 // and nowhere else, keeps out of the band, and runs on from frame to frame.
 #include "TestSupport.h"
 #include "WrapShapes.h"
+#include "WrapSide.h"
 
 #include "base/CFTComponentsInterface.h"
 #include "foundation/CCRenderingView.h"
@@ -33,19 +34,7 @@ public:
     QPainterPath GetPath(CDDDrawer*) override { return rectOutline(mdOriginX, mdOriginY, mdSizeX, mdSizeY); }
 };
 
-class Side : public CFTComponentsInterface
-{
-public:
-    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF& rect, double dx, double dy, double cx,
-                                                          double cy, double angle, const void*,
-                                                          textWrap wrap) const override
-    {
-        return textWrapPathsAbove(
-            list, 0, {.rect = rect, .dx = dx, .dy = dy, .cx = cx, .cy = cy, .angle = angle, .wrap = wrap},
-            nullptr);
-    }
-    std::vector<CFTComponent*> list;
-};
+using Side = WrapSide;
 
 constexpr double kScale = 2.0;
 

@@ -9,10 +9,14 @@
 #include "foundation/CDDArchive.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
+#include "platform/PropertyList.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCLayoutManager.h"
 #include "text/CCTextExtContainer.h"
+#include "text/CCTextList.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
 
 #include <QStringList>
 
@@ -396,6 +400,51 @@ private slots:
         // A text made after reading never takes an id read.
         CFTTextExt later;
         QVERIFY(later.textExtID() > read->textExtID());
+    }
+
+    void fieldsAndListsThroughTheXmlPropertyList()
+    {
+        auto text = threeFrames(1);
+        sw::TextStorage& shared = *text->GetTextBlock()->getContents();
+        sw::TextAttributes look = shared.attributesAt(0);
+        sw::AttributedString content(QStringLiteral("Dear "), look);
+        // Two fields of one tag side by side stay two fields.
+        for (int i = 0; i < 2; ++i) {
+            sw::TextAttributes field = look;
+            field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
+            field.setForegroundColor(Qt::red);
+            content.append(sw::AttributedString(QStringLiteral("NAME"), field));
+        }
+        content.append(sw::AttributedString(QStringLiteral("\nfirst\nsecond"), look));
+        shared.setAttributedString(content);
+        text->getBlockAtPos(0)->textBlock().SetListType(listType(CCTextList::Numbered));
+        text->getBlockAtPos(2)->SetInsetOffset(6);
+        CDDColor green(0, 1, 0, 1);
+        text->getBlockAtPos(2)->SetFillColor(&green);
+        const sw::AttributedString before = *text->GetTextBlock()->getAttributedString();
+
+        const QByteArray xml = sw::PropertyList::writeXml(written(*text));
+        QVERIFY(!xml.isEmpty());
+        const auto back = sw::PropertyList::read(xml);
+        QVERIFY(back);
+        OwnedList owned;
+        CFTTextExt* read = readText(back->toMap(), owned);
+        QVERIFY(read);
+        const sw::AttributedString after = *read->GetTextBlock()->getAttributedString();
+        QCOMPARE(after.string(), before.string());
+        QCOMPARE(after.runs().size(), before.runs().size());
+        QCOMPARE(read->GetTextBlock()->numberOfDataFields(), 1);
+        // The items' markers share one list.
+        QList<std::shared_ptr<CCTextList>> lists;
+        for (const sw::TextRange& paragraph : after.paragraphRanges(sw::TextRange(0, after.length())))
+            lists.append(CCTextList::fromAttribute(
+                after.attributeAt(sw::AttributeName::TextList, paragraph.location)));
+        QCOMPARE(lists.size(), 3);
+        QVERIFY(lists[0]);
+        QCOMPARE(lists[1], lists[0]);
+        QCOMPARE(lists[2], lists[0]);
+        QCOMPARE(read->getBlockAtPos(2)->GetInsetOffset(), 6.0);
+        QCOMPARE(read->getBlockAtPos(2)->GetFillColor()->toQColor(), green.toQColor());
     }
 
     void chainComesBackLinked()

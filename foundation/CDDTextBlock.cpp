@@ -175,17 +175,43 @@ void CDDTextBlock::invalidateLayout(const CFTComponentsInterface* components, do
 {
     if (!mTextContainer)
         return;
+    const bool newComponents = mOutlines.components() != components;
     mOutlines.setComponents(components);
     mTextContainer->setFTComponentsInterface(&mOutlines);
     mTextContainer->willProcessTextLayout();
     double top = 0, areaHeight = 0;
     textArea(y, height, mdInsetOffset, &top, &areaHeight);
+    // Each setter lays out again when its value changes.
     mTextContainer->setSize(QSizeF(float(sane(width)), float(areaHeight)));
     mTextContainer->setOriginX(x);
     mTextContainer->setOriginY(top);
     mTextContainer->setAngle(std::isfinite(angle) ? angle : 0.0);
-    if (mLayoutManager && mTextContainer->layoutManager() == mLayoutManager.get())
+    std::vector<OutlineMark> outlines = outlinesNearContainer();
+    const bool outlinesChanged = newComponents || outlines != mLastOutlines;
+    mLastOutlines = std::move(outlines);
+    if (outlinesChanged && mLayoutManager && mTextContainer->layoutManager() == mLayoutManager.get())
         mLayoutManager->textContainerChangedGeometry(mTextContainer.get());
+}
+
+std::vector<CDDTextBlock::OutlineMark> CDDTextBlock::outlinesNearContainer() const
+{
+    if (!mOutlines.components())
+        return {};
+    const QSizeF size = mTextContainer->size();
+    const QPointF origin(mTextContainer->getOriginX(), mTextContainer->getOriginY());
+    std::vector<WrapOutline> found;
+    mOutlines.appendOutlines({.rect = QRectF(origin, size),
+                              .origin = QPointF(),
+                              .centre = origin + QPointF(size.width() / 2, size.height() / 2),
+                              .angle = mTextContainer->getAngle(),
+                              .requester = mTextContainer.get(),
+                              .mode = WrapOutline::kAny},
+                             found);
+    std::vector<OutlineMark> marks;
+    marks.reserve(found.size());
+    for (const WrapOutline& outline : found)
+        marks.push_back({outline.shape, outline.mode, outline.shape ? outline.shape->bounds() : QRectF()});
+    return marks;
 }
 
 void CDDTextBlock::draw(const TextBlockDrawRequest& r)

@@ -18,10 +18,12 @@
 #include "foundation/ComponentsWrapOutlineSource.h"
 #include "platform/text/TextRange.h"
 
+#include <QRectF>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CCLayoutManager;
 class CCTextExtContainer;
@@ -93,7 +95,9 @@ public:
 
     // Layout and drawing -----------------------------------------------------------
     // The container follows the frame: outlines from components, size and origin by
-    // the inset rule, the angle; the layout manager re-lays from this container on.
+    // the inset rule, the angle. The layout manager re-lays from this container on
+    // only when its geometry or the outlines near it changed: a redraw of an
+    // unchanged page lays nothing out again.
     void invalidateLayout(const CFTComponentsInterface* components, double x, double y, double width,
                           double height, double angle);
     void draw(const TextBlockDrawRequest& request);
@@ -156,6 +160,17 @@ public:
     double listTextTab() const { return mdListTextTab; }
 
 private:
+    // What the container last found near the frame: an outline that appears,
+    // goes, moves or changes its mode changes the layout.
+    struct OutlineMark
+    {
+        const void* shape = nullptr;
+        int mode = 0;
+        QRectF bounds;
+        friend bool operator==(const OutlineMark&, const OutlineMark&) = default;
+    };
+    std::vector<OutlineMark> outlinesNearContainer() const;
+
     void changeRuns(const QString& name, const std::function<QVariant(const QVariant&)>& change,
                     bool highlightedOnly = false);
     void stepBaseline(double step);
@@ -167,6 +182,7 @@ private:
     double mdListMarkerTab = 2.0;
     double mdListTextTab = 17.0;
     ComponentsWrapOutlineSource mOutlines;
+    std::vector<OutlineMark> mLastOutlines;
     // Declared before the container: the container leaves the flow first.
     std::shared_ptr<CCLayoutManager> mLayoutManager;
     std::unique_ptr<CCTextExtContainer> mTextContainer;

@@ -2,6 +2,7 @@
 // not run beside laid across the second frame: the text shows in every frame
 // and nowhere else, keeps out of the band, and runs on from frame to frame.
 #include "TestSupport.h"
+#include "TextKitTesting.h"
 #include "WrapShapes.h"
 #include "WrapSide.h"
 
@@ -22,17 +23,6 @@
 using namespace sw::test;
 
 namespace {
-
-class Band : public CFTComponent
-{
-public:
-    explicit Band(const QRectF& rect) : CFTComponent(rect.x(), rect.y(), rect.width(), rect.height())
-    {
-        mTextWrapType = kWrapNoTextBeside;
-    }
-    int getClassID() const override { return 1; }
-    QPainterPath GetPath(CDDDrawer*) override { return rectOutline(mdOriginX, mdOriginY, mdSizeX, mdSizeY); }
-};
 
 using Side = WrapSide;
 
@@ -76,7 +66,8 @@ private slots:
             QStringLiteral("Words flow from one frame into the next and keep clear of the band. ")
                 .repeated(12),
             look));
-        Band obstacle(band);
+        WrapObstacle obstacle(rectOutline(band.x(), band.y(), band.width(), band.height()),
+                              kWrapNoTextBeside);
         Side side;
         side.list = {&text, &obstacle};
 
@@ -99,6 +90,15 @@ private slots:
         QVERIFY(first.length > 0);
         QCOMPARE(second.location, first.end());
         QVERIFY(second.length > 0);
+
+        // The band moving away reflows the frame it crossed on the next draw;
+        // a draw with nothing changed keeps the layout.
+        obstacle.SetOrigin(2000, 2000);
+        view.image(kScale);
+        const sw::TextRange reflowed = text.getBlockAtPos(1)->textBlock().containerRange();
+        QVERIFY(reflowed.length > second.length);
+        view.image(kScale);
+        QCOMPARE(text.getBlockAtPos(1)->textBlock().containerRange(), reflowed);
     }
 };
 

@@ -43,7 +43,8 @@ std::unique_ptr<CDDTextBlock> engine(const QString& text, double w = 240, double
 QList<double> tabLocations(const sw::TextStorage& text, int index)
 {
     QList<double> locations;
-    for (const sw::TextTab& tab : text.attributesAt(index).paragraphStyle().value().tabStops())
+    const sw::ParagraphStyle style = text.attributesAt(index).paragraphStyle().value();
+    for (const sw::TextTab& tab : style.tabStops())
         locations.append(tab.location());
     return locations;
 }

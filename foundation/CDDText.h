@@ -134,6 +134,9 @@ public:
     // Restyles target with this text's look, data fields by their tag's look;
     // a null target is refused with a log line.
     void copyAttributesToString(sw::AttributedString* target) const;
+    // The same from any text; with skipListMarkers list markers lend no look.
+    static void copyAttributes(const sw::AttributedString& from, sw::AttributedString* target,
+                               bool skipListMarkers);
 
     // Changing the look of the whole text (the metrics text follows) ---------------
     // The font on every run that has one.

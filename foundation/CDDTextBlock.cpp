@@ -544,6 +544,13 @@ void CDDTextBlock::setTextColor(const CDDColor& color)
     text->endEditing();
 }
 
+void CDDTextBlock::copyAttributesToString(sw::AttributedString* target) const
+{
+    static const sw::AttributedString none;
+    const sw::TextStorage* text = getContents();
+    CDDText::copyAttributes(text ? static_cast<const sw::AttributedString&>(*text) : none, target, true);
+}
+
 // Data fields --------------------------------------------------------------------------
 
 void CDDTextBlock::SetHighlightedDataField(textTagAttribute tag)

@@ -139,6 +139,10 @@ public:
     // The highlighted data field's runs, else the whole text.
     void setTextColor(const CDDColor& color);
 
+    // Restyles target with this text's look, each data field by its tag's look;
+    // list markers lend none. A null target is refused with a log line.
+    void copyAttributesToString(sw::AttributedString* target) const;
+
     // Data fields --------------------------------------------------------------------
     void SetHighlightedDataField(textTagAttribute tag);
     textTagAttribute GetHighlightedDataField() const;

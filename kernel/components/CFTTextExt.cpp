@@ -611,6 +611,12 @@ CDDTextBlock* CFTTextExt::GetTextBlock()
     return mBlocks.empty() ? nullptr : &mBlocks.back()->textBlock();
 }
 
+void CFTTextExt::copyAttributesToString(sw::AttributedString* target) const
+{
+    if (!mBlocks.empty())
+        mBlocks.front()->textBlock().copyAttributesToString(target);
+}
+
 int CFTTextExt::containTextLength() const
 {
     return mBlocks.empty() ? 0 : mBlocks.back()->textBlock().getContainerTextLength();

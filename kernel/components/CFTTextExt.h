@@ -144,6 +144,8 @@ public:
     double GetInsetOffset() const override;
     void SetString(const CDDString& string) override;
     CDDTextBlock* GetTextBlock() override;
+    // Restyles target with the shared text's look (through the first frame).
+    void copyAttributesToString(sw::AttributedString* target) const;
     // The end of the characters laid into the last frame.
     int containTextLength() const;
 

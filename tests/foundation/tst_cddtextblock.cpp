@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "TextKitTesting.h"
 #include "foundation/CDDTextBlock.h"
+#include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
@@ -220,6 +221,22 @@ private slots:
         block->SetListType(listType(0));
         QCOMPARE(block->getContents()->string(), item);
         QVERIFY(linesOfParagraph(*block, 0) >= 3);
+    }
+
+    void copyAttributesSkipsListMarkers()
+    {
+        auto block = engine(QStringLiteral("a\nb"));
+        block->SetListType(listType(CCTextList::Numbered));
+        sw::TextStorage& text = *block->getContents();
+        // The items' own characters in red; the markers keep their look.
+        text.addAttribute(sw::AttributeName::ForegroundColor, QColor(Qt::red), sw::TextRange(4, 1));
+        sw::AttributedString target(QStringLiteral("plain"));
+        block->copyAttributesToString(&target);
+        QCOMPARE(target.attributesAt(0).foregroundColor(), std::optional<QColor>(QColor(Qt::red)));
+        QVERIFY(!target.attributesAt(0).contains(sw::AttributeName::TextList));
+
+        QTest::ignoreMessage(QtWarningMsg, "Attempt to set attribs to not mutable string!");
+        block->copyAttributesToString(nullptr);
     }
 
     void dataFields()

@@ -7,6 +7,7 @@
 #include "foundation/ComponentsWrapOutlineSource.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/TextWrapPaths.h"
+#include "tests/kernel/WrapSide.h"
 #include "tests/support/WrapShapes.h"
 #include "text/CCTextExtContainer.h"
 
@@ -69,14 +70,7 @@ public:
     std::vector<CDDWrappingPath> outlines;
 };
 
-class OutlinedComponent : public CFTComponent
-{
-public:
-    OutlinedComponent(const QPainterPath& outline, textWrap wrap) : outline(outline) { mTextWrapType = wrap; }
-    int getClassID() const override { return 1; }
-    QPainterPath GetPath(CDDDrawer*) override { return outline; }
-    QPainterPath outline;
-};
+using OutlinedComponent = WrapObstacle;
 
 // A side whose linked text lies at the bottom, the outlines above it.
 class Side : public CFTComponentsInterface

@@ -150,9 +150,14 @@ void CDDText::getTextColor(CDDColor& color) const
 
 double CDDText::GetParagraphSpacing(paragraphSpacingType type) const
 {
-    if (mContents->isEmpty())
+    return paragraphSpacingAt(*mContents, type);
+}
+
+double CDDText::paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type)
+{
+    if (text.isEmpty())
         return 0;
-    const auto style = mContents->attributesAt(0).paragraphStyle();
+    const auto style = text.attributesAt(0).paragraphStyle();
     if (!style)
         return 0;
     switch (type) {
@@ -308,20 +313,30 @@ void CDDText::setDefText(const CDDString& string)
 
 void CDDText::copyAttributesToString(sw::AttributedString* target) const
 {
+    copyAttributes(*mContents, target, false);
+}
+
+void CDDText::copyAttributes(const sw::AttributedString& from, sw::AttributedString* target,
+                             bool skipListMarkers)
+{
     if (!target) {
         SW_LOG() << "Attempt to set attribs to not mutable string!";
         return;
     }
-    if (mContents->isEmpty())
+    if (from.isEmpty())
         return;
     // The look of each data field by its tag, and of plain text.
     QMap<QString, sw::TextAttributes> looks;
-    for (const sw::AttributeRun& run : mContents->runs()) {
+    for (const sw::AttributeRun& run : from.runs()) {
+        if (skipListMarkers && run.attributes.contains(sw::AttributeName::TextList))
+            continue;
         const auto tag = CCTextTagAttribute::fromAttribute(run.attributes.value(sw::AttributeName::TextTag));
         const QString key = tag ? QString::number(tag->tag()) : kDefaultAttributesKey;
         if (!looks.contains(key))
             looks.insert(key, run.attributes);
     }
+    if (looks.isEmpty())
+        return;
     if (!looks.contains(kDefaultAttributesKey)) {
         // Only fields: the first one's look, without its field, for plain text.
         sw::TextAttributes plain = looks.first();

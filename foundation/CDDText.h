@@ -134,6 +134,9 @@ public:
     // Restyles target with this text's look, data fields by their tag's look;
     // a null target is refused with a log line.
     void copyAttributesToString(sw::AttributedString* target) const;
+    // The same from any text; with skipListMarkers list markers lend no look.
+    static void copyAttributes(const sw::AttributedString& from, sw::AttributedString* target,
+                               bool skipListMarkers);
 
     // Changing the look of the whole text (the metrics text follows) ---------------
     // The font on every run that has one.
@@ -174,6 +177,10 @@ public:
     void SetSpacingBeforeParagraph(float value) { SetParagraphSpacing(kSpacingBeforeParagraph, value); }
     void SetSpacingAfterParagraph(float value) { SetParagraphSpacing(kSpacingAfterParagraph, value); }
     void SetSpacingCharacter(float kern);
+    // Also the linked text's engine: the spacing of the style at the text's start
+    // (0 without one), and one spacing set on every non-empty paragraph.
+    static double paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type);
+    static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value);
 
     // Drawing ----------------------------------------------------------------------
     // Background and outline of the frame, then the text from its top-left

@@ -263,29 +263,27 @@ void CDDText::SetAlignment(textAlignment alignment)
 
 void CDDText::SetParagraphSpacing(paragraphSpacingType type, float value)
 {
-    changeContents([&](sw::TextStorage& text) {
-        for (const sw::TextRange& paragraph : text.paragraphRanges(whole(text))) {
-            if (paragraph.isEmpty())
-                continue;
-            sw::ParagraphStyle style = text.attributesAt(paragraph.location)
-                                           .paragraphStyle()
-                                           .value_or(sw::ParagraphStyle::defaultStyle());
-            switch (type) {
-            case kSpacingLine:
-                style.setLineSpacing(value);
-                break;
-            case kSpacingBeforeParagraph:
-                style.setParagraphSpacingBefore(value);
-                break;
-            case kSpacingAfterParagraph:
-                style.setParagraphSpacing(value);
-                break;
-            default:
-                return;
-            }
-            text.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), paragraph);
-        }
-    });
+    changeContents([&](sw::TextStorage& text) { setParagraphSpacingOn(text, type, value); });
+}
+
+void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value)
+{
+    if (type < kSpacingLine || type > kSpacingAfterParagraph)
+        return;
+    for (const sw::TextRange& paragraph : text.paragraphRanges(whole(text))) {
+        if (paragraph.isEmpty())
+            continue;
+        sw::ParagraphStyle style = text.attributesAt(paragraph.location)
+                                       .paragraphStyle()
+                                       .value_or(sw::ParagraphStyle::defaultStyle());
+        if (type == kSpacingLine)
+            style.setLineSpacing(value);
+        else if (type == kSpacingBeforeParagraph)
+            style.setParagraphSpacingBefore(value);
+        else
+            style.setParagraphSpacing(value);
+        text.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), paragraph);
+    }
 }
 
 void CDDText::SetSpacingCharacter(float kern)

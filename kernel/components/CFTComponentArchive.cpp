@@ -14,6 +14,7 @@
 #include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTSeparator.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Log.h"
 
@@ -50,6 +51,8 @@ std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
         return std::make_unique<CFTCounterField>(defaults);
     case 15:
         return std::make_unique<CFTFileField>(defaults);
+    case 16:
+        return std::make_unique<CFTTextExt>();
     case 19:
         return std::make_unique<CFTSmartField>(defaults);
     default:

@@ -2,6 +2,7 @@
 // around them through the wrapping container.
 #include "TestSupport.h"
 #include "WrapShapes.h"
+#include "WrapSide.h"
 
 #include "base/CFTComponentsInterface.h"
 #include "foundation/CDDWrappingPath.h"
@@ -48,22 +49,7 @@ public:
     int classID;
 };
 
-// One side's list as the editing view answers for the linked text at textIndex.
-class Side : public CFTComponentsInterface
-{
-public:
-    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF& rect, double dx, double dy, double cx,
-                                                          double cy, double angle, const void*,
-                                                          textWrap wrap) const override
-    {
-        return textWrapPathsAbove(
-            list, textIndex,
-            {.rect = rect, .dx = dx, .dy = dy, .cx = cx, .cy = cy, .angle = angle, .wrap = wrap}, nullptr);
-    }
-
-    std::vector<CFTComponent*> list;
-    std::size_t textIndex = 0;
-};
+using Side = WrapSide;
 
 // The components named by a test, bottom to top.
 struct Scene

@@ -1,0 +1,588 @@
+// CDDTextBlock: joining a flow, the inset rule, layout, drawing, and the
+// operations on the shared text in their not-editing form.
+#include "foundation/CDDTextBlock.h"
+
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDColor.h"
+#include "foundation/CDDDrawer.h"
+#include "foundation/CDDPen.h"
+#include "foundation/PainterTurns.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontManager.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextStorage.h"
+#include "text/CCATSTypesetter.h"
+#include "text/CCLayoutManager.h"
+#include "text/CCTextExtContainer.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kBaselineStep = 0.1;
+constexpr int kNoAlignment = 255;
+constexpr float kHyphenationOn = 1.0f;
+constexpr float kHyphenationThreshold = 0.05f;
+
+// Documents hold negative and non-finite sizes and insets: they count as 0.
+double sane(double value)
+{
+    return std::isfinite(value) && value > 0 ? value : 0.0;
+}
+
+sw::TextRange whole(const sw::AttributedString& text)
+{
+    return sw::TextRange(0, text.length());
+}
+
+sw::ParagraphStyle::Alignment platformAlignment(textAlignment alignment)
+{
+    switch (alignment) {
+    case kTextAlignCenter:
+        return sw::ParagraphStyle::AlignCenter;
+    case kTextAlignRight:
+        return sw::ParagraphStyle::AlignRight;
+    case kTextAlignJustified:
+        return sw::ParagraphStyle::AlignJustified;
+    default:
+        return sw::ParagraphStyle::AlignLeft;
+    }
+}
+
+textAlignment kernelAlignment(sw::ParagraphStyle::Alignment alignment)
+{
+    switch (alignment) {
+    case sw::ParagraphStyle::AlignCenter:
+        return kTextAlignCenter;
+    case sw::ParagraphStyle::AlignRight:
+        return kTextAlignRight;
+    case sw::ParagraphStyle::AlignJustified:
+        return kTextAlignJustified;
+    default:
+        return kTextAlignLeft;
+    }
+}
+
+} // namespace
+
+// Lifecycle ----------------------------------------------------------------------
+
+CDDTextBlock::CDDTextBlock() : CDDTextBlock(kDefaultWidth, kDefaultHeight) {}
+
+CDDTextBlock::CDDTextBlock(double width, double height)
+    : mfContainerWidth(float(sane(width))), mfContainerHeight(float(sane(height)))
+{
+}
+
+CDDTextBlock::~CDDTextBlock() = default;
+
+void CDDTextBlock::setLayoutManager(std::shared_ptr<CCLayoutManager> lm, bool atFront)
+{
+    if (!lm) {
+        lm = std::make_shared<CCLayoutManager>();
+        lm->setHyphenationFactor(0.0f);
+        lm->setTypesetter(std::make_unique<CCATSTypesetter>());
+        lm->setTextStorage(std::make_shared<sw::TextStorage>());
+    }
+    if (mTextContainer && mTextContainer->layoutManager())
+        mTextContainer->layoutManager()->removeTextContainer(mTextContainer.get());
+    mLayoutManager = std::move(lm);
+    if (!mTextContainer)
+        mTextContainer = std::make_unique<CCTextExtContainer>(QSizeF(mfContainerWidth, mfContainerHeight));
+    SetInsetOffset(0);
+    if (atFront)
+        mLayoutManager->insertTextContainer(mTextContainer.get(), 0);
+    else
+        mLayoutManager->addTextContainer(mTextContainer.get());
+}
+
+void CDDTextBlock::replaceLayoutManager(std::shared_ptr<CCLayoutManager> lm)
+{
+    if (lm)
+        mLayoutManager = std::move(lm);
+}
+
+sw::TextStorage* CDDTextBlock::getContents() const
+{
+    return mLayoutManager ? mLayoutManager->textStorage().get() : nullptr;
+}
+
+std::shared_ptr<const sw::AttributedString> CDDTextBlock::getAttributedString() const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text)
+        return nullptr;
+    return std::make_shared<const sw::AttributedString>(text->substring(whole(*text)));
+}
+
+sw::TextRange CDDTextBlock::containerRange() const
+{
+    if (!mLayoutManager || !mTextContainer || mTextContainer->layoutManager() != mLayoutManager.get())
+        return {};
+    return mLayoutManager->characterRangeForTextContainer(mTextContainer.get());
+}
+
+bool CDDTextBlock::isOverflowing() const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text || mLayoutManager->textContainers().isEmpty() ||
+        mLayoutManager->textContainers().last() != mTextContainer.get())
+        return false;
+    return containerRange().end() < text->length();
+}
+
+// Inset ----------------------------------------------------------------------------
+
+void CDDTextBlock::textArea(double y, double h, double inset, double* top, double* height)
+{
+    const float fy = float(y);
+    const float fh = float(sane(h));
+    const double i = sane(inset);
+    if (i <= 0) {
+        *top = fy;
+        *height = fh;
+    } else if (fh - 2 * i > i) {
+        *top = fy + i;
+        *height = fh - 2 * i;
+    } else {
+        *top = fy + fh / 2.0;
+        *height = fh / 2.0;
+    }
+}
+
+void CDDTextBlock::SetInsetOffset(double inset)
+{
+    inset = sane(inset);
+    if (mTextContainer)
+        mTextContainer->setLineFragmentPadding(inset);
+    mdInsetOffset = inset;
+}
+
+double CDDTextBlock::GetInsetOffset() const
+{
+    return mTextContainer ? double(mTextContainer->lineFragmentPadding()) : mdInsetOffset;
+}
+
+// Layout and drawing -----------------------------------------------------------------
+
+void CDDTextBlock::invalidateLayout(const CFTComponentsInterface* components, double x, double y,
+                                    double width, double height, double angle)
+{
+    if (!mTextContainer)
+        return;
+    const bool newComponents = mOutlines.components() != components;
+    mOutlines.setComponents(components);
+    mTextContainer->setFTComponentsInterface(&mOutlines);
+    mTextContainer->willProcessTextLayout();
+    double top = 0, areaHeight = 0;
+    textArea(y, height, mdInsetOffset, &top, &areaHeight);
+    // Each setter lays out again when its value changes.
+    mTextContainer->setSize(QSizeF(float(sane(width)), float(areaHeight)));
+    mTextContainer->setOriginX(x);
+    mTextContainer->setOriginY(top);
+    mTextContainer->setAngle(std::isfinite(angle) ? angle : 0.0);
+    std::vector<OutlineMark> outlines = outlinesNearContainer();
+    const bool outlinesChanged = newComponents || outlines != mLastOutlines;
+    mLastOutlines = std::move(outlines);
+    if (outlinesChanged && mLayoutManager && mTextContainer->layoutManager() == mLayoutManager.get())
+        mLayoutManager->textContainerChangedGeometry(mTextContainer.get());
+}
+
+std::vector<CDDTextBlock::OutlineMark> CDDTextBlock::outlinesNearContainer() const
+{
+    if (!mOutlines.components())
+        return {};
+    const QSizeF size = mTextContainer->size();
+    const QPointF origin(mTextContainer->getOriginX(), mTextContainer->getOriginY());
+    std::vector<WrapOutline> found;
+    mOutlines.appendOutlines({.rect = QRectF(origin, size),
+                              .origin = QPointF(),
+                              .centre = origin + QPointF(size.width() / 2, size.height() / 2),
+                              .angle = mTextContainer->getAngle(),
+                              .requester = mTextContainer.get(),
+                              .mode = WrapOutline::kAny},
+                             found);
+    std::vector<OutlineMark> marks;
+    marks.reserve(found.size());
+    for (const WrapOutline& outline : found)
+        marks.push_back({outline.shape, outline.mode, outline.shape ? outline.shape->bounds() : QRectF()});
+    return marks;
+}
+
+void CDDTextBlock::draw(const TextBlockDrawRequest& r)
+{
+    QPainter* painter = r.drawer ? r.drawer->painter() : nullptr;
+    if (!painter)
+        return;
+    double sx = r.x, sy = r.y, sw = sane(r.w), sh = sane(r.h);
+    r.drawer->SnapRect(&sx, &sy, &sw, &sh);
+    const QRectF snapped{float(sx), float(sy), float(sw), float(sh)};
+    const QPointF centre(r.x + sane(r.w) / 2, r.y + sane(r.h) / 2);
+    const double scale = r.drawer->m_dScale > 0 ? r.drawer->m_dScale : 1.0;
+
+    if ((r.filled && r.fill) || r.outlineColor) {
+        painter->save();
+        sw::turnAbout(*painter, centre, r.angle);
+        if (r.filled && r.fill && r.fill->hasColor())
+            painter->fillRect(snapped, r.fill->toQColor());
+        if (r.outlineColor && r.outlinePen && r.outlineColor->hasColor()) {
+            QPen stroke(r.outlineColor->toQColor());
+            r.outlinePen->set(stroke);
+            painter->strokePath(
+                CDDDrawer::PathRect(snapped.x(), snapped.y(), snapped.width(), snapped.height()), stroke);
+        }
+        painter->restore();
+    }
+    if (m_bIsEditing && !r.outlineColor) {
+        painter->save();
+        sw::turnAbout(*painter, centre, r.angle);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(CDDDrawer::knobColor(), 1 / scale));
+        painter->drawRect(snapped);
+        painter->setPen(QPen(Qt::lightGray, 1 / scale));
+        painter->drawRect(snapped.adjusted(-1 / scale, -1 / scale, 1 / scale, 1 / scale));
+        painter->restore();
+        if (isOverflowing())
+            r.drawer->DrawSpecialDot(r.x + r.w, r.y + 5 * r.h / 6, centre.x(), centre.y(), r.angle, 1);
+        return;
+    }
+    const sw::TextStorage* text = getContents();
+    const sw::TextRange laid = text && !text->isEmpty() ? containerRange() : sw::TextRange();
+    if (!laid.isEmpty()) {
+        double top = 0, height = 0;
+        textArea(r.y, r.h, mdInsetOffset, &top, &height);
+        painter->save();
+        sw::turnAbout(*painter, centre, r.angle);
+        mLayoutManager->drawGlyphs(painter, laid, QPointF(r.x, top));
+        painter->restore();
+    }
+    if (r.frame && !r.outlineColor && r.drawer->m_bOnScreen) {
+        painter->save();
+        sw::turnAbout(*painter, centre, r.angle);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(CDDDrawer::knobColor(), 1 / scale));
+        painter->drawRect(snapped);
+        painter->restore();
+    }
+}
+
+// Characters --------------------------------------------------------------------------
+
+void CDDTextBlock::setString(const CDDString& text, const sw::TextAttributes* attributes)
+{
+    sw::TextStorage* storage = getContents();
+    if (!storage || storage->string() == text.string())
+        return;
+    storage->setAttributedString(
+        sw::AttributedString(text.string(), attributes ? *attributes : sw::TextAttributes()));
+}
+
+void CDDTextBlock::setAttributedString(const CDDString& text)
+{
+    sw::TextStorage* storage = getContents();
+    if (!storage)
+        return;
+    if (const auto& attributed = text.attributedString())
+        storage->setAttributedString(*attributed);
+    else
+        storage->setAttributedString(sw::AttributedString(text.string()));
+}
+
+// Paragraphs and characters --------------------------------------------------------------
+
+void CDDTextBlock::SetAlignment(textAlignment alignment)
+{
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    const auto platform = platformAlignment(alignment);
+    text->beginEditing();
+    for (const sw::AttributeValueRun& run :
+         text->attributeRuns(sw::AttributeName::ParagraphStyle, whole(*text))) {
+        sw::ParagraphStyle style =
+            run.value.isValid() ? run.value.value<sw::ParagraphStyle>() : sw::ParagraphStyle::defaultStyle();
+        style.setAlignment(platform);
+        text->addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), run.range);
+    }
+    text->endEditing();
+}
+
+textAlignment CDDTextBlock::GetAlignment() const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return kTextAlignLeft;
+    const auto style = text->attributesAt(0).paragraphStyle();
+    return style ? kernelAlignment(style->alignment()) : textAlignment(kNoAlignment);
+}
+
+void CDDTextBlock::SetParagraphSpacing(paragraphSpacingType type, float value)
+{
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    text->beginEditing();
+    CDDText::setParagraphSpacingOn(*text, type, value);
+    text->endEditing();
+}
+
+double CDDTextBlock::GetParagraphSpacing(paragraphSpacingType type) const
+{
+    const sw::TextStorage* text = getContents();
+    return text ? CDDText::paragraphSpacingAt(*text, type) : 0.0;
+}
+
+void CDDTextBlock::SetSpacingCharacter(float kern)
+{
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    text->beginEditing();
+    text->addAttribute(sw::AttributeName::Kern, double(kern), whole(*text));
+    text->endEditing();
+}
+
+double CDDTextBlock::GetSpacingCharacter() const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return 0.0;
+    return text->attributesAt(0).number(sw::AttributeName::Kern, 0.0);
+}
+
+void CDDTextBlock::SetHyphenation(bool)
+{
+    if (mLayoutManager)
+        mLayoutManager->setHyphenationFactor(IsHyphenation() ? 0.0f : kHyphenationOn);
+}
+
+bool CDDTextBlock::IsHyphenation() const
+{
+    return mLayoutManager && mLayoutManager->hyphenationFactor() >= kHyphenationThreshold;
+}
+
+void CDDTextBlock::changeRuns(const QString& name, const std::function<QVariant(const QVariant&)>& change,
+                              bool highlightedOnly)
+{
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    const int highlighted = highlightedOnly ? int(GetHighlightedDataField()) : 0;
+    text->beginEditing();
+    for (const sw::AttributeValueRun& run : text->attributeRuns(name, whole(*text))) {
+        if (highlighted) {
+            const auto tag = text->attributesAt(run.range.location)
+                                 .identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
+            if (!tag || tag->tag() != highlighted)
+                continue;
+        }
+        const QVariant value = change(run.value);
+        if (value.isValid())
+            text->addAttribute(name, value, run.range);
+    }
+    text->endEditing();
+}
+
+void CDDTextBlock::stepBaseline(double step)
+{
+    changeRuns(sw::AttributeName::BaselineOffset, [step](const QVariant& value) {
+        return QVariant(double(float((value.isValid() ? value.toDouble() : 0.0) + step)));
+    });
+}
+
+void CDDTextBlock::raiseBaseline()
+{
+    stepBaseline(kBaselineStep);
+}
+
+void CDDTextBlock::lowerBaseline()
+{
+    stepBaseline(-kBaselineStep);
+}
+
+void CDDTextBlock::underline()
+{
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    const int style = text->attributesAt(0).number(sw::AttributeName::Underline, 0.0) == 0 ? 1 : 0;
+    text->beginEditing();
+    text->addAttribute(sw::AttributeName::Underline, style, whole(*text));
+    text->endEditing();
+}
+
+// Fonts and colour --------------------------------------------------------------------
+
+void CDDTextBlock::SetFont(const sw::Font& font)
+{
+    if (!font.isValid())
+        return;
+    changeRuns(
+        sw::AttributeName::Font, [&font](const QVariant&) { return QVariant::fromValue(font); },
+        GetHighlightedDataField() != 0);
+}
+
+void CDDTextBlock::SetFont(const sw::FontManager* converter)
+{
+    if (!converter)
+        return;
+    changeRuns(
+        sw::AttributeName::Font,
+        [converter](const QVariant& value) {
+            return value.isValid() ? QVariant::fromValue(converter->convertFont(value.value<sw::Font>()))
+                                   : QVariant();
+        },
+        GetHighlightedDataField() != 0);
+}
+
+void CDDTextBlock::ChangeFontSize(const sw::FontManager* converter, double delta)
+{
+    if (!converter)
+        return;
+    changeRuns(sw::AttributeName::Font, [converter, delta](const QVariant& value) {
+        if (!value.isValid())
+            return QVariant();
+        const auto font = value.value<sw::Font>();
+        return QVariant::fromValue(converter->convertFontToSize(font, font.pointSize() + delta));
+    });
+}
+
+void CDDTextBlock::SetFontSize(const sw::FontManager* converter, double size)
+{
+    if (!converter)
+        return;
+    changeRuns(sw::AttributeName::Font, [converter, size](const QVariant& value) {
+        return value.isValid()
+                   ? QVariant::fromValue(converter->convertFontToSize(value.value<sw::Font>(), size))
+                   : QVariant();
+    });
+}
+
+void CDDTextBlock::IncreaseFontSize(const sw::FontManager* converter)
+{
+    const sw::TextStorage* text = getContents();
+    if (!converter || !text || text->isEmpty())
+        return;
+    if (const auto font = text->attributesAt(0).font())
+        SetFont(converter->convertFontToSize(*font, font->pointSize() + 1));
+}
+
+void CDDTextBlock::DecreaseFontSize(const sw::FontManager* converter)
+{
+    const sw::TextStorage* text = getContents();
+    if (!converter || !text || text->isEmpty())
+        return;
+    if (const auto font = text->attributesAt(0).font())
+        SetFont(converter->convertFontToSize(*font, font->pointSize() - 1));
+}
+
+std::optional<sw::Font> CDDTextBlock::GetFont(bool* mixed) const
+{
+    if (mixed)
+        *mixed = false;
+    const sw::TextStorage* text = getContents();
+    const sw::TextRange range = containerRange();
+    if (!text || range.isEmpty())
+        return CAEnvironment::defaultFont();
+    sw::TextRange run;
+    text->attributeAt(sw::AttributeName::Font, range.location, &run, range);
+    if (mixed)
+        *mixed = run.end() < range.end();
+    return text->attributesAt(range.location).font().value_or(CAEnvironment::defaultFont());
+}
+
+void CDDTextBlock::SetFontAttr(const sw::TextAttributes* attributes, bool)
+{
+    sw::TextStorage* text = getContents();
+    if (!attributes || !text || text->isEmpty())
+        return;
+    text->beginEditing();
+    text->setAttributes(*attributes, whole(*text));
+    text->endEditing();
+}
+
+std::optional<sw::TextAttributes> CDDTextBlock::GetFontAttr(bool* mixed) const
+{
+    if (mixed)
+        *mixed = false;
+    const sw::TextStorage* text = getContents();
+    const sw::TextRange range = containerRange();
+    if (!text || range.isEmpty())
+        return std::nullopt;
+    sw::TextRange run;
+    const sw::TextAttributes attributes = text->attributesAt(range.location, &run, range);
+    if (mixed)
+        *mixed = run.end() < range.end();
+    return attributes;
+}
+
+void CDDTextBlock::setTextColor(const CDDColor& color)
+{
+    const QVariant value = QVariant::fromValue(color.toQColor());
+    if (GetHighlightedDataField() != 0) {
+        sw::TextStorage* text = getContents();
+        const int highlighted = int(GetHighlightedDataField());
+        text->beginEditing();
+        for (const sw::AttributeRun& run : text->runs()) {
+            const auto tag = run.attributes.identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
+            if (tag && tag->tag() == highlighted)
+                text->addAttribute(sw::AttributeName::ForegroundColor, value, run.range);
+        }
+        text->endEditing();
+        return;
+    }
+    sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return;
+    text->beginEditing();
+    text->addAttribute(sw::AttributeName::ForegroundColor, value, whole(*text));
+    text->endEditing();
+}
+
+void CDDTextBlock::copyAttributesToString(sw::AttributedString* target) const
+{
+    static const sw::AttributedString none;
+    const sw::TextStorage* text = getContents();
+    CDDText::copyAttributes(text ? static_cast<const sw::AttributedString&>(*text) : none, target, true);
+}
+
+// Data fields --------------------------------------------------------------------------
+
+void CDDTextBlock::SetHighlightedDataField(textTagAttribute tag)
+{
+    if (mLayoutManager)
+        mLayoutManager->setHighlightedDataField(int(tag));
+}
+
+textTagAttribute CDDTextBlock::GetHighlightedDataField() const
+{
+    return mLayoutManager ? textTagAttribute(mLayoutManager->getHighlightedDataField()) : textTagAttribute(0);
+}
+
+std::optional<QStringList> CDDTextBlock::containDataFields() const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QStringList tags;
+    for (const sw::AttributeRun& run : text->runs()) {
+        const auto tag = run.attributes.identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
+        if (!tag)
+            continue;
+        const QString name = QString::number(tag->tag());
+        if (!tags.contains(name))
+            tags.append(name);
+    }
+    return tags;
+}
+
+int CDDTextBlock::numberOfDataFields() const
+{
+    const auto tags = containDataFields();
+    return tags ? int(tags->size()) : 0;
+}

@@ -1,0 +1,253 @@
+// The text engine of a linked text's frame: the vertical inset rule, sizes and
+// insets that documents hold out of range, one flow through several engines,
+// and lists made, retyped and taken away on the whole text.
+#include "TestSupport.h"
+#include "TextKitTesting.h"
+#include "foundation/CDDTextBlock.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/Font.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextTab.h"
+#include "text/CCLayoutManager.h"
+#include "text/CCTextExtContainer.h"
+#include "text/CCTextList.h"
+#include "text/SystemAttributeName.h"
+
+#include <QList>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+sw::TextAttributes look()
+{
+    sw::TextAttributes attributes;
+    attributes.setFont(sw::Font(QStringLiteral("DejaVuSans"), 10));
+    return attributes;
+}
+
+// An engine on a flow of its own, w × h, holding text.
+std::unique_ptr<CDDTextBlock> engine(const QString& text, double w = 240, double h = 180)
+{
+    auto made = std::make_unique<CDDTextBlock>(w, h);
+    made->setLayoutManager(nullptr, false);
+    made->getContents()->setAttributedString(sw::AttributedString(text, look()));
+    made->invalidateLayout(nullptr, 0, 0, w, h, 0);
+    return made;
+}
+
+QList<double> tabLocations(const sw::TextStorage& text, int index)
+{
+    QList<double> locations;
+    const sw::ParagraphStyle style = text.attributesAt(index).paragraphStyle().value();
+    for (const sw::TextTab& tab : style.tabStops())
+        locations.append(tab.location());
+    return locations;
+}
+
+int linesOfParagraph(CDDTextBlock& block, int index)
+{
+    int lines = 0;
+    const sw::TextRange paragraph = block.getContents()->paragraphRange(sw::TextRange(index, 0));
+    for (const sw::LineFragment& line : block.getLayoutManager()->lineFragments())
+        if (!line.isExtraLineFragment && paragraph.intersects(line.characterRange))
+            ++lines;
+    return lines;
+}
+
+} // namespace
+
+class TestCDDTextBlock : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insetRule_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("area");
+        QTest::newRow("no inset") << 30.0 << 0.0 << 100.0 << 30.0;
+        QTest::newRow("more than three insets high") << 30.0 << 9.0 << 109.0 << 12.0;
+        QTest::newRow("three insets high: the lower half") << 30.0 << 10.0 << 115.0 << 15.0;
+        QTest::newRow("negative inset counts as 0") << 30.0 << -5.0 << 100.0 << 30.0;
+        QTest::newRow("inset not a number counts as 0") << 30.0 << kNaN << 100.0 << 30.0;
+        QTest::newRow("infinite inset counts as 0") << 30.0 << kInfinity << 100.0 << 30.0;
+        QTest::newRow("negative height counts as 0") << -30.0 << 0.0 << 100.0 << 0.0;
+        QTest::newRow("height not a number counts as 0") << kNaN << 4.0 << 100.0 << 0.0;
+    }
+
+    void insetRule()
+    {
+        QFETCH(double, height);
+        QFETCH(double, inset);
+        QFETCH(double, top);
+        QFETCH(double, area);
+        double gotTop = -1, gotHeight = -1;
+        CDDTextBlock::textArea(100, height, inset, &gotTop, &gotHeight);
+        QCOMPARE(gotTop, top);
+        QCOMPARE(gotHeight, area);
+    }
+
+    void insetPadsAndMovesTheContainer()
+    {
+        auto block = engine(QStringLiteral("text"), 200, 90);
+        block->SetInsetOffset(10);
+        QCOMPARE(block->GetInsetOffset(), 10.0);
+        QCOMPARE(block->getContainer()->lineFragmentPadding(), 10.0);
+        block->invalidateLayout(nullptr, 5, 7, 200, 90, 0.5);
+        QCOMPARE(block->getContainer()->getOriginX(), 5.0);
+        QCOMPARE(block->getContainer()->getOriginY(), 17.0);
+        QCOMPARE(block->getContainer()->size(), QSizeF(200, 70));
+        QCOMPARE(block->getContainer()->getAngle(), 0.5);
+        block->SetInsetOffset(-3);
+        QCOMPARE(block->GetInsetOffset(), 0.0);
+    }
+
+    void outOfRangeSizesEndTheLayout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("negative") << -50.0 << -20.0;
+        QTest::newRow("not a number") << kNaN << kNaN;
+        QTest::newRow("infinite") << kInfinity << kInfinity;
+    }
+
+    void outOfRangeSizesEndTheLayout()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        auto block = engine(QStringLiteral("Some words that find no room"), width, height);
+        block->invalidateLayout(nullptr, 0, 0, width, height, kNaN);
+        QCOMPARE(block->containerRange().location, 0);
+        QVERIFY(block->isOverflowing());
+    }
+
+    void framesShareOneFlow()
+    {
+        auto first = std::make_unique<CDDTextBlock>(100, 30);
+        first->setLayoutManager(nullptr, false);
+        auto second = std::make_unique<CDDTextBlock>(100, 30);
+        second->setLayoutManager(first->sharedLayoutManager(), false);
+        auto before = std::make_unique<CDDTextBlock>(100, 30);
+        before->setLayoutManager(first->sharedLayoutManager(), true);
+        QCOMPARE(first->getContents(), second->getContents());
+        const auto& containers = first->getLayoutManager()->textContainers();
+        QCOMPARE(containers.size(), 3);
+        QCOMPARE(containers[0], static_cast<sw::TextContainer*>(before->getContainer()));
+        QCOMPARE(containers[2], static_cast<sw::TextContainer*>(second->getContainer()));
+
+        first->getContents()->setAttributedString(sw::AttributedString(
+            QStringLiteral("one two three four five six seven eight nine ten ").repeated(8), look()));
+        QCOMPARE(first->containerRange().location, before->containerRange().end());
+        QCOMPARE(second->containerRange().location, first->containerRange().end());
+        QVERIFY(second->isOverflowing());
+        QVERIFY(!first->isOverflowing());
+
+        // The text outlives the frame that made the flow.
+        const std::weak_ptr<CCLayoutManager> flow = first->sharedLayoutManager();
+        first.reset();
+        QCOMPARE(flow.lock()->textContainers().size(), 2);
+        before.reset();
+        second.reset();
+        QVERIFY(flow.expired());
+    }
+
+    void hyphenationToggles()
+    {
+        auto block = engine(QStringLiteral("text"));
+        QVERIFY(!block->IsHyphenation());
+        block->SetHyphenation(true);
+        QVERIFY(block->IsHyphenation());
+        block->SetHyphenation(true);
+        QVERIFY(!block->IsHyphenation());
+        block->getLayoutManager()->setHyphenationFactor(0.05f);
+        QVERIFY(block->IsHyphenation());
+    }
+
+    void numberedList()
+    {
+        auto block = engine(QStringLiteral("a\nb\nc"));
+        block->SetListType(listType(CCTextList::Numbered));
+        const sw::TextStorage& text = *block->getContents();
+        QCOMPARE(text.string(), QStringLiteral("\t1.\ta\n\t2.\tb\n\t3.\tc"));
+        for (int index : {0, 6, 12}) {
+            QCOMPARE(tabLocations(text, index).mid(0, 3), (QList<double>{2, 17, 47}));
+            QCOMPARE(text.attributesAt(index).paragraphStyle()->headIndent(), 17.0);
+        }
+        QCOMPARE(int(block->GetListType()), int(CCTextList::Numbered));
+        const auto list = block->selectedTextList();
+        QVERIFY(list);
+        QCOMPARE(CCTextList::fromAttribute(text.attributeAt(sw::AttributeName::TextList, 12)), list);
+
+        // Bullets replace every marker, the items keep their text.
+        block->SetListType(listType(CCTextList::Bullet));
+        QCOMPARE(text.string(), QStringLiteral("\t\u2022\ta\n\t\u2022\tb\n\t\u2022\tc"));
+        QCOMPARE(block->selectedTextList(), list);
+
+        block->SetListType(listType(0));
+        QCOMPARE(text.string(), QStringLiteral("a\nb\nc"));
+    }
+
+    void returnAtTheEndOpensAnItem()
+    {
+        auto block = engine(QStringLiteral("a"));
+        block->SetListType(listType(CCTextList::Numbered));
+        sw::TextStorage& text = *block->getContents();
+        text.append(sw::AttributedString(QStringLiteral("\n"), text.attributesAt(text.length() - 1)));
+        block->updateTextList(block->selectedTextList());
+        QCOMPARE(text.string(), QStringLiteral("\t1.\ta\n\t2.\t"));
+
+        // An item holding nothing but its marker goes with type 0.
+        text.deleteCharacters(sw::TextRange(0, 6));
+        QCOMPARE(text.string(), QStringLiteral("\t2.\t"));
+        block->SetListType(listType(0));
+        QCOMPARE(text.string(), QString());
+    }
+
+    void itemKeepsItsLinesWhenTheMarkerGoes()
+    {
+        const QString item =
+            QStringLiteral("many words in one item wrap onto several lines of a narrow frame");
+        auto block = engine(item, 120, 400);
+        block->SetListType(listType(CCTextList::Numbered));
+        const int listed = linesOfParagraph(*block, 0);
+        QVERIFY(listed >= 3);
+        block->SetListType(listType(0));
+        QCOMPARE(block->getContents()->string(), item);
+        QVERIFY(linesOfParagraph(*block, 0) >= 3);
+    }
+
+    void copyAttributesSkipsListMarkers()
+    {
+        auto block = engine(QStringLiteral("a\nb"));
+        block->SetListType(listType(CCTextList::Numbered));
+        sw::TextStorage& text = *block->getContents();
+        // The items' own characters in red; the markers keep their look.
+        text.addAttribute(sw::AttributeName::ForegroundColor, QColor(Qt::red), sw::TextRange(4, 1));
+        sw::AttributedString target(QStringLiteral("plain"));
+        block->copyAttributesToString(&target);
+        QCOMPARE(target.attributesAt(0).foregroundColor(), std::optional<QColor>(QColor(Qt::red)));
+        QVERIFY(!target.attributesAt(0).contains(sw::AttributeName::TextList));
+
+        QTest::ignoreMessage(QtWarningMsg, "Attempt to set attribs to not mutable string!");
+        block->copyAttributesToString(nullptr);
+    }
+
+    void dataFields()
+    {
+        auto block = engine(QString());
+        QVERIFY(!block->containDataFields());
+        block->getContents()->setAttributedString(sw::AttributedString(QStringLiteral("plain"), look()));
+        QCOMPARE(block->containDataFields(), QStringList());
+        QCOMPARE(block->numberOfDataFields(), 0);
+    }
+};
+
+SW_TEST(TestCDDTextBlock)
+#include "tst_cddtextblock.moc"

@@ -120,7 +120,7 @@ CFTACoreDoc::~CFTACoreDoc()
         delete guideline;
 }
 
-CFTComponent* CFTACoreDoc::textExtHavingTextBlock(void*, bool, int&)
+CFTComponent* CFTACoreDoc::textExtHavingTextBlock(const CFTComponent*, bool, int&)
 {
     return nullptr;
 }

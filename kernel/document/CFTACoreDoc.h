@@ -73,7 +73,7 @@ public:
     CFTACoreDoc& operator=(const CFTACoreDoc&) = delete;
 
     // ---- overridable defaults
-    virtual CFTComponent* textExtHavingTextBlock(void* frame, bool back, int& side);
+    virtual CFTComponent* textExtHavingTextBlock(const CFTComponent* frame, bool back, int& side);
     virtual void lockLayoutGuidelines() {}
     virtual void unlockLayoutGuidelines() {}
     virtual bool isLockLayoutGuidelines() const { return false; }

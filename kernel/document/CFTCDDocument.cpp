@@ -1,5 +1,8 @@
 #include "kernel/document/CFTCDDocument.h"
 
+#include "kernel/components/CFTTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
+
 #include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
@@ -254,10 +257,17 @@ std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForGuideLines(CDDDrawer* dr
 
 // ---- components
 
-CFTComponent* CFTCDDocument::textExtHavingTextBlock(void*, bool, int& side)
+CFTComponent* CFTCDDocument::textExtHavingTextBlock(const CFTComponent* frame, bool back, int& side)
 {
-    // The linked text answers its frames itself; until it is part of the
-    // kernel no element holds one.
+    for (side = 0; frame && side < getSideCount(); ++side) {
+        for (CFTComponent* component : GetComponents(side, back)) {
+            auto* text = dynamic_cast<CFTTextExt*>(component);
+            if (!text || text->blockCount() == 0)
+                continue;
+            if (text->getBlockAtPos(0) == frame || text->getBlockAtPos(text->blockCount() - 1) == frame)
+                return text;
+        }
+    }
     side = getSideCount();
     return nullptr;
 }

@@ -82,7 +82,7 @@ public:
     const std::vector<_foldLine>& GetFoldLines() const { return foldLines; }
 
     // ---- components
-    CFTComponent* textExtHavingTextBlock(void* frame, bool back, int& side) override;
+    CFTComponent* textExtHavingTextBlock(const CFTComponent* frame, bool back, int& side) override;
     static void GetBoundForSelectedComponents(double* left, double* top, double* right, double* bottom,
                                               const std::vector<CFTComponent*>& list);
     static void DrawCounterComponents(const std::vector<CFTComponent*>& list, CDDDrawer* drawer);

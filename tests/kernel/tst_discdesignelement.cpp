@@ -7,6 +7,8 @@
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTLayoutGuideline.h"
 
@@ -321,6 +323,27 @@ private slots:
         QCOMPARE(guidelines[0]->getPosition(), 100.0);
         QVERIFY(guidelines[1]->isLocked());
         QCOMPARE(guidelines[1]->getType(), kGuidelineHorizontal);
+    }
+
+    // The linked text that begins or ends with a frame, searched side by side in one list.
+    void linkedTextByItsEndFrames()
+    {
+        CFTCDDocument element;
+        auto* text = new CFTTextExt;
+        for (int i = 0; i < 3; ++i)
+            text->pushTextBlock(CFTTextExt::kAfterLast);
+        QCOMPARE(text->blockCount(), 3);
+        element.AddObject(text, 0, false);
+        const int sides = element.getSideCount();
+        int side = -1;
+        QCOMPARE(element.textExtHavingTextBlock(text->getBlockAtPos(0), false, side), text);
+        QCOMPARE(side, 0);
+        QCOMPARE(element.textExtHavingTextBlock(text->getBlockAtPos(2), false, side), text);
+        QCOMPARE(element.textExtHavingTextBlock(text->getBlockAtPos(1), false, side), nullptr);
+        QCOMPARE(side, sides);
+        QCOMPARE(element.textExtHavingTextBlock(text->getBlockAtPos(0), true, side), nullptr);
+        QCOMPARE(element.textExtHavingTextBlock(nullptr, false, side), nullptr);
+        QCOMPARE(side, sides);
     }
 
     void minimalElementReadsTheDefaults()

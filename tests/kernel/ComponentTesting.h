@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the component tests: a component written into a fresh flat
 // archive, a reading archive on a dictionary, a component drawn off screen.
+#include "ComponentArchiving.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "kernel/components/CFTComponent.h"
@@ -10,19 +11,8 @@
 
 namespace componenttest {
 
-inline QVariantMap written(CFTComponent& component)
-{
-    CDDArchive archive(true);
-    component.Serialize(archive, nullptr);
-    return archive.Dettach();
-}
-
-inline CDDArchive reading(const QVariantMap& dictionary)
-{
-    CDDArchive archive(false);
-    archive.Attach(dictionary);
-    return archive;
-}
+using sw::test::reading;
+using sw::test::written;
 
 // The components drawn as for printing into the page frame (0, 0, width,
 // height) at scale pixels per point, transparent where nothing is drawn.

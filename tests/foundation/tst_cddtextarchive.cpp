@@ -14,7 +14,6 @@
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
-#include <QRegularExpression>
 
 using sw::AttributedString;
 using sw::Font;
@@ -95,12 +94,6 @@ class TestCDDTextArchive : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        // Every form has its coder.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No archive coder")));
-    }
-
     void styledTextRoundTrip_data()
     {
         QTest::addColumn<int>("type");

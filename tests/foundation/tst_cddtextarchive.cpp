@@ -14,7 +14,6 @@
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
-
 using sw::AttributedString;
 using sw::Font;
 using sw::TextAttributes;

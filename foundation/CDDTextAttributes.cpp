@@ -95,7 +95,14 @@ void CDDText::SetFont(const sw::FontManager* converter)
 
 void CDDText::SetDefaultFont()
 {
-    SetFont(CAEnvironment::defaultFont());
+    const sw::Font font = CAEnvironment::defaultFont();
+    // A fresh metrics text has no font for SetFont to replace; the default look starts with this one.
+    if (font.isValid() && !mDefText->attributeAt(sw::AttributeName::Font, 0).isValid()) {
+        mDefText->beginEditing();
+        mDefText->addAttribute(sw::AttributeName::Font, QVariant::fromValue(font), whole(*mDefText));
+        mDefText->endEditing();
+    }
+    SetFont(font);
 }
 
 void CDDText::SetFontSize(const sw::FontManager* converter, double size)

@@ -1,10 +1,8 @@
 #include "kernel/components/CFTDefComponentText.h"
 
 #include "foundation/ArchiveKeys.h"
-#include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "platform/text/Font.h"
-#include "platform/text/TextAttributes.h"
 
 CFTDefComponentText::CFTDefComponentText() = default;
 
@@ -14,12 +12,6 @@ void CFTDefComponentText::Init()
     mColor.setRGBA(0, 0, 0, 1);
     mTextColor.setRGBA(0, 0, 0, 1);
     mpText.SetDefaultFont();
-    // A fresh sample has no font for SetDefaultFont to replace: give it one.
-    if (!mpText.GetFont(nullptr).isValid()) {
-        sw::TextAttributes attributes = mpText.GetFontAttr(nullptr);
-        attributes.setFont(CAEnvironment::defaultFont());
-        mpText.SetFontAttr(&attributes, false);
-    }
 }
 
 void CFTDefComponentText::SetFillColor(const CDDColor* color)

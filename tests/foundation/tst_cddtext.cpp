@@ -329,6 +329,12 @@ private slots:
                  QStringList(2, sw::test::fontRuns(text.defText()).first()));
         QCOMPARE(text.GetFont(nullptr), font);
         QCOMPARE(text.defText().attributesAt(0).font(), std::optional<Font>(font));
+
+        // A fresh text's metrics text has no font yet: it takes the default one.
+        CDDText fresh;
+        fresh.SetDefaultFont();
+        QCOMPARE(fresh.GetFont(nullptr), font);
+        QVERIFY(fresh.contents().isEmpty());
     }
 
     void fontOnlyWhereThereIsOne()

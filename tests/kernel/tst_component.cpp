@@ -341,9 +341,13 @@ private slots:
         CFTComponent about(0, 0, 20, 10);
         about.Rotate(-kPi / 2, 0, 0);
         QCOMPARE(about.GetAngle(), kPi / 2);
+        // The centre (10, 5) turns a quarter about the top-left corner, which stays where it was.
+        QVERIFY(QLineF(QPointF(about.GetOriginX() + 10, about.GetOriginY() + 5), QPointF(-5, 10)).length() <
+                1e-9);
+        QCOMPARE(about.GetSizeX(), 20.0);
         double x, y;
         about.GetDotCoord(5, &x, &y);
-        QVERIFY(std::isfinite(x) && std::isfinite(y));
+        QVERIFY(QLineF(QPointF(x, y), QPointF(0, 0)).length() < 1e-9);
 
         // A sweep through the centre turns nothing; a quarter sweep turns a quarter.
         CFTComponent swept(10, 20, 100, 50);

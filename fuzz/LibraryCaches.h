@@ -10,6 +10,7 @@
 #include "platform/text/FontDatabase.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -36,6 +37,16 @@ inline void makeTextDrawingCaches()
     painter.drawText(0, 8, QStringLiteral("x"));
     painter.end();
     __lsan_enable();
+}
+
+// An application object without a display, messages silenced, and the text
+// drawing caches made: what every target that draws or lays out text needs.
+inline void startOffscreenApplication(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static QGuiApplication app(*argc, *argv);
+    makeTextDrawingCaches();
 }
 
 } // namespace sw::fuzz

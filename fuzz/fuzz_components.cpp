@@ -2,12 +2,12 @@
 // each one is then outlined, picked, drawn into a small bitmap and written
 // back, as a document's components are after loading.
 #include "FuzzPlist.h"
+#include "LibraryCaches.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTComponent.h"
 #include "platform/PropertyList.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QtGlobal>
@@ -18,9 +18,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication app(*argc, *argv);
+    sw::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

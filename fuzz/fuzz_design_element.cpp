@@ -8,7 +8,6 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/PropertyList.h"
 
-#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -16,10 +15,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication app(*argc, *argv);
-    sw::fuzz::makeTextDrawingCaches();
+    sw::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 #include "LibraryCaches.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
 #include <cstddef>
@@ -15,10 +14,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv); // SVG text needs fonts
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    sw::fuzz::makeTextDrawingCaches();
+    sw::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "LibraryCaches.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv); // text layout needs fonts
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    sw::fuzz::makeTextDrawingCaches();
+    sw::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

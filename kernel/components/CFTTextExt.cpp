@@ -253,6 +253,28 @@ bool CFTTextExt::isSelected(const CFTTextBlock* frame) const
     return std::find(mSelectedBlocks.begin(), mSelectedBlocks.end(), frame) != mSelectedBlocks.end();
 }
 
+std::vector<CFTTextBlock*> CFTTextExt::getDeselectedBlocks() const
+{
+    std::vector<CFTTextBlock*> frames;
+    for (const auto& owned : mBlocks)
+        if (!isSelected(owned.get()))
+            frames.push_back(owned.get());
+    return frames;
+}
+
+bool CFTTextExt::hasTextContainer(const void* container) const
+{
+    if (!container)
+        return false;
+    const CCLayoutManager* flow = getLayoutManager();
+    for (const auto& owned : mBlocks) {
+        sw::TextContainer* own = owned->textBlock().getContainer();
+        if (static_cast<const void*>(own) == container)
+            return flow && flow->textContainers().contains(own);
+    }
+    return false;
+}
+
 std::vector<CFTComponent*> CFTTextExt::getSelectedItems()
 {
     return {mSelectedBlocks.begin(), mSelectedBlocks.end()};

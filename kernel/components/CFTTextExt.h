@@ -77,6 +77,12 @@ public:
     const std::vector<CFTTextBlock*>& getSelectedBlocks() const { return mSelectedBlocks; }
     std::vector<CFTComponent*> getSelectedItems() override;
     CFTTextBlock* currentBlock() const { return mCurrentBlock; }
+    // Every frame not selected, in frame order.
+    std::vector<CFTTextBlock*> getDeselectedBlocks() const;
+    // The frame added last or whose handle is being dragged; may be null.
+    CFTTextBlock* operationBlock() const { return mOperationBlock; }
+    // Whether the container is laid out in this text's flow and belongs to one of its frames.
+    bool hasTextContainer(const void* container) const;
 
     // ---- picking
     CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,

@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(text->getLayoutManager()->textContainers().size(), 3);
     }
 
+    // What the editing view asks when it snaps and wraps: the frames left as
+    // targets, and whether a container asking for outlines is this text's.
+    void deselectedFramesAndOwnContainers()
+    {
+        auto text = threeFrames();
+        auto other = threeFrames();
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(1));
+        QCOMPARE(text->getDeselectedBlocks(),
+                 (std::vector<CFTTextBlock*>{text->getBlockAtPos(0), text->getBlockAtPos(2)}));
+
+        const void* middle = text->getBlockAtPos(1)->textBlock().getContainer();
+        QVERIFY(text->hasTextContainer(middle));
+        QVERIFY(!other->hasTextContainer(middle));
+        QVERIFY(!text->hasTextContainer(nullptr));
+        CFTTextBlock* last = text->getBlockAtPos(2);
+        QCOMPARE(text->removeBlockFromLayoutManager(last), 0);
+        QVERIFY(!text->hasTextContainer(last->textBlock().getContainer()));
+    }
+
     void refusalsWithoutFramesOrRecords()
     {
         CFTTextExt empty;

@@ -4,6 +4,7 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
+#include "foundation/CDDText.h"
 #include "kernel/components/CFTViewContext.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCLayoutManager.h"
@@ -213,8 +214,33 @@ void CFTTextBlock::SetString(const CDDString& string)
 
 void CFTTextBlock::SetObjectData(const QVariant& data)
 {
-    if (data.canConvert<QString>())
+    if (data.metaType() == QMetaType::fromType<CDDString>())
+        mTextBlock.setAttributedString(data.value<CDDString>());
+    else if (data.metaType() == QMetaType::fromType<sw::AttributedString>())
+        mTextBlock.setAttributedString(CDDString(data.value<sw::AttributedString>()));
+    else if (data.canConvert<QString>())
         mTextBlock.setAttributedString(CDDString(data.toString()));
+}
+
+CDDText* CFTTextBlock::GetTextData()
+{
+    const auto shared = mTextBlock.getAttributedString();
+    if (!shared)
+        return nullptr;
+    if (!mTextData)
+        mTextData = std::make_unique<CDDText>();
+    mTextData->setAttributedString(CDDString(shared));
+    return mTextData.get();
+}
+
+bool CFTTextBlock::isTextEqual(const CDDText* text) const
+{
+    return text && text == mTextData.get();
+}
+
+bool CFTTextBlock::isTextEqual(const sw::TextStorage* storage) const
+{
+    return storage && storage == mTextBlock.getContents();
 }
 
 // ---- archive

@@ -76,6 +76,8 @@ public:
     CDDTextBlock* GetTextBlock() override { return &mTextBlock; }
     bool isEditing() const override { return mbIsEditing; }
     void SetAlignment(textAlignment alignment) override { mTextBlock.SetAlignment(alignment); }
+    void SetListType(listType type) override { mTextBlock.SetListType(type); }
+    listType GetListType() const override { return mTextBlock.GetListType(); }
     textAlignment GetAlignment() const override { return mTextBlock.GetAlignment(); }
     void SetSpacingCharacter(float kern) override { mTextBlock.SetSpacingCharacter(kern); }
     float GetSpacingCharacter() const override { return float(mTextBlock.GetSpacingCharacter()); }
@@ -138,7 +140,16 @@ public:
     textTagAttribute getHighlightedDataField() const override { return mTextBlock.GetHighlightedDataField(); }
     // A plain string takes the attributes of the frame's first run.
     void SetString(const CDDString& string) override;
+    // An attributed text (a CDDString or an sw::AttributedString) or a plain string
+    // becomes the whole shared text; anything else changes nothing.
     void SetObjectData(const QVariant& data) override;
+    // A copy of the whole shared text, owned by the frame and valid until the
+    // next call.
+    CDDText* GetTextData() override;
+    // Whether text is the copy this frame handed out last.
+    bool isTextEqual(const CDDText* text) const override;
+    // Whether storage is the frame's shared text.
+    bool isTextEqual(const sw::TextStorage* storage) const;
 
     // ---- archive: the base keys and the frame's own; the text is its linked text's
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;
@@ -156,4 +167,5 @@ private:
     int mHAlignment = kTextAlignLeft;
     bool mbDontAutoResize = false;
     bool mbIsDropDestination = false;
+    std::unique_ptr<CDDText> mTextData;
 };

@@ -19,6 +19,62 @@
 
 namespace {
 
+constexpr float kSnapFar = 150000.0f;
+
+double leftOf(const CFTTextBlock& f)
+{
+    return f.GetOriginX();
+}
+double rightOf(const CFTTextBlock& f)
+{
+    return f.GetOriginX() + f.GetSizeX();
+}
+double topOf(const CFTTextBlock& f)
+{
+    return f.GetOriginY();
+}
+double bottomOf(const CFTTextBlock& f)
+{
+    return f.GetOriginY() + f.GetSizeY();
+}
+
+CFTTextBlock* frameOf(CFTTextBlock* frame)
+{
+    return frame;
+}
+CFTTextBlock* frameOf(const std::unique_ptr<CFTTextBlock>& frame)
+{
+    return frame.get();
+}
+
+template <class Frames> float lowest(const Frames& frames, double (*edge)(const CFTTextBlock&))
+{
+    float value = kSnapFar;
+    for (const auto& frame : frames)
+        value = std::min(value, float(edge(*frameOf(frame))));
+    return value;
+}
+
+template <class Frames> float highest(const Frames& frames, double (*edge)(const CFTTextBlock&))
+{
+    float value = -kSnapFar;
+    for (const auto& frame : frames)
+        value = std::max(value, float(edge(*frameOf(frame))));
+    return value;
+}
+
+// Each frame's values after those of the frames before it.
+int snapValues(const std::vector<CFTTextBlock*>& frames, float* values,
+               int (CFTSnapObject::*query)(float*) const)
+{
+    if (!values)
+        return 0;
+    int count = 0;
+    for (const CFTTextBlock* frame : frames)
+        count += (frame->*query)(values + count);
+    return count;
+}
+
 // Text ids: unique in the process and moved past every id read, so a text made
 // after a document was opened never takes the id of one read from it.
 std::atomic<std::int32_t> gLastTextExtID{0};
@@ -55,6 +111,16 @@ std::shared_ptr<CCLayoutManager> CFTTextExt::sharedFlow() const
     return nullptr;
 }
 
+CFTTextBlock* CFTTextExt::firstBlock() const
+{
+    return mBlocks.empty() ? nullptr : mBlocks.front().get();
+}
+
+const CFTTextBlock* CFTTextExt::lookBlock() const
+{
+    return mCurrentBlock ? mCurrentBlock : firstBlock();
+}
+
 CCLayoutManager* CFTTextExt::getLayoutManager() const
 {
     return mBlocks.empty() ? nullptr : mBlocks.front()->getLayoutManager();
@@ -71,6 +137,70 @@ int CFTTextExt::indexOf(const CFTComponent* frame) const
 CFTTextBlock* CFTTextExt::getBlockAtPos(int index) const
 {
     return index >= 0 && index < blockCount() ? mBlocks[size_t(index)].get() : nullptr;
+}
+
+void CFTTextExt::getTextBlocks(std::vector<CFTComponent*>& list) const
+{
+    forAll([&](CFTTextBlock* f) { list.push_back(f); });
+}
+
+// ---- snapping
+
+int CFTTextExt::getXSnapArrayFrom(float* values) const
+{
+    return snapValues(mSelectedBlocks, values, &CFTSnapObject::getXSnapArrayFrom);
+}
+int CFTTextExt::getYSnapArrayFrom(float* values) const
+{
+    return snapValues(mSelectedBlocks, values, &CFTSnapObject::getYSnapArrayFrom);
+}
+int CFTTextExt::getXSnapArrayTo(float* values) const
+{
+    return snapValues(getDeselectedBlocks(), values, &CFTSnapObject::getXSnapArrayTo);
+}
+int CFTTextExt::getYSnapArrayTo(float* values) const
+{
+    return snapValues(getDeselectedBlocks(), values, &CFTSnapObject::getYSnapArrayTo);
+}
+float CFTTextExt::getMinSnapYTo() const
+{
+    return lowest(mBlocks, topOf);
+}
+float CFTTextExt::getMaxSnapYTo() const
+{
+    return highest(mBlocks, bottomOf);
+}
+float CFTTextExt::getMinSnapXTo() const
+{
+    return lowest(mBlocks, leftOf);
+}
+float CFTTextExt::getMaxSnapXTo() const
+{
+    return highest(mBlocks, rightOf);
+}
+float CFTTextExt::getMinSnapYFrom() const
+{
+    return lowest(mSelectedBlocks, topOf);
+}
+float CFTTextExt::getMaxSnapYFrom() const
+{
+    return highest(mSelectedBlocks, bottomOf);
+}
+float CFTTextExt::getMinSnapXFrom() const
+{
+    return lowest(mSelectedBlocks, leftOf);
+}
+float CFTTextExt::getMaxSnapXFrom() const
+{
+    return highest(mSelectedBlocks, rightOf);
+}
+float CFTTextExt::getMinOriginX() const
+{
+    return lowest(mBlocks, leftOf);
+}
+float CFTTextExt::getMinOriginY() const
+{
+    return lowest(mBlocks, topOf);
 }
 
 void CFTTextExt::becomeOnly(CFTTextBlock* frame)
@@ -207,6 +337,67 @@ int CFTTextExt::removeBlockFromLayoutManager(CFTComponent* frame)
     return 0;
 }
 
+// ---- the flow
+
+bool CFTTextExt::isTextBlockHavingTextContainerFirst(const void* container) const
+{
+    return container && !mBlocks.empty() &&
+           static_cast<const void*>(mBlocks.front()->textBlock().getContainer()) == container;
+}
+
+bool CFTTextExt::isTextBlockHavingTextContainerLast(const void* container) const
+{
+    return container && !mBlocks.empty() &&
+           static_cast<const void*>(mBlocks.back()->textBlock().getContainer()) == container;
+}
+
+namespace {
+
+// Joining a flow resets a frame's inset; the frame keeps its own.
+void joinKeepingInset(CFTTextBlock* frame, const std::shared_ptr<CCLayoutManager>& lm, bool atFront)
+{
+    const double inset = frame->GetInsetOffset();
+    frame->textBlock().setLayoutManager(lm, atFront);
+    frame->SetInsetOffset(inset);
+}
+
+} // namespace
+
+void CFTTextExt::setLayoutManager(const std::shared_ptr<CCLayoutManager>& lm, bool atFront)
+{
+    if (lm && !mBlocks.empty())
+        joinKeepingInset(mBlocks.front().get(), lm, atFront);
+}
+
+void CFTTextExt::addToLayoutManager(const std::shared_ptr<CCLayoutManager>& lm)
+{
+    if (lm)
+        forAll([&](CFTTextBlock* f) { joinKeepingInset(f, lm, false); });
+}
+
+void CFTTextExt::replaceLayoutManager(const std::shared_ptr<CCLayoutManager>& lm)
+{
+    forAll([&](CFTTextBlock* f) { f->textBlock().replaceLayoutManager(lm); });
+}
+
+void CFTTextExt::onDelete()
+{
+    const CCLayoutManager* flow = getLayoutManager();
+    mSavedContainers = flow ? flow->textContainers() : QList<sw::TextContainer*>();
+}
+
+void CFTTextExt::replaceContainersSet(const QList<sw::TextContainer*>& containers)
+{
+    CCLayoutManager* flow = getLayoutManager();
+    if (!flow)
+        return;
+    while (!flow->textContainers().isEmpty())
+        flow->removeTextContainerAtIndex(int(flow->textContainers().size()) - 1);
+    for (sw::TextContainer* container : containers)
+        flow->addTextContainer(container);
+    flow->invalidateAllLayout();
+}
+
 std::vector<CFTComponent*> CFTTextExt::deleteSubComponents()
 {
     if (mSelectedBlocks.size() == mBlocks.size())
@@ -280,11 +471,9 @@ std::vector<CFTComponent*> CFTTextExt::getSelectedItems()
     return {mSelectedBlocks.begin(), mSelectedBlocks.end()};
 }
 
-template <class F> void CFTTextExt::forSelected(F f) const
+void CFTTextExt::getSelectedTextBlocks(std::vector<CFTComponent*>& list) const
 {
-    const std::vector<CFTTextBlock*> selected = mSelectedBlocks;
-    for (CFTTextBlock* frame : selected)
-        f(frame);
+    list.insert(list.end(), mSelectedBlocks.begin(), mSelectedBlocks.end());
 }
 
 // ---- picking
@@ -336,6 +525,53 @@ int CFTTextExt::PickMyDot(double x, double y, double t)
         }
     }
     return 0;
+}
+
+CFTTextBlock* CFTTextExt::getNextTextBlockByDot(double x, double y, double t, bool& crossed) const
+{
+    for (size_t i = 0; i < mBlocks.size(); ++i) {
+        if (mBlocks[i]->PickMyDot(x, y, t) != CFTTextBlock::kOutgoingLinkDot)
+            continue;
+        if (i + 1 < mBlocks.size())
+            return mBlocks[i + 1].get();
+        break;
+    }
+    CFTTextBlock* next = mNextTextExt ? mNextTextExt->firstBlock() : nullptr;
+    crossed = next != nullptr;
+    return next;
+}
+
+CFTTextBlock* CFTTextExt::getPrevTextBlockByDot(double x, double y, double t, bool& crossed) const
+{
+    for (size_t i = 0; i < mBlocks.size(); ++i) {
+        if (mBlocks[i]->PickMyDot(x, y, t) != CFTTextBlock::kIncomingLinkDot)
+            continue;
+        if (i > 0)
+            return mBlocks[i - 1].get();
+        CFTTextBlock* previous =
+            mPrevTextExt && !mPrevTextExt->mBlocks.empty() ? mPrevTextExt->mBlocks.back().get() : nullptr;
+        crossed = previous != nullptr;
+        return previous;
+    }
+    return mBlocks.empty() ? nullptr : mBlocks.back().get();
+}
+
+std::vector<CFTTextBlock*> CFTTextExt::getIntersectBlocks(double x1, double y1, double x2, double y2) const
+{
+    std::vector<CFTTextBlock*> frames;
+    for (auto it = mBlocks.rbegin(); it != mBlocks.rend(); ++it)
+        if ((*it)->isIntersectRect(x1, y1, x2, y2))
+            frames.push_back(it->get());
+    return frames;
+}
+
+std::vector<CFTTextBlock*> CFTTextExt::getNonIntersectBlocks(double x1, double y1, double x2, double y2) const
+{
+    std::vector<CFTTextBlock*> frames;
+    for (auto it = mBlocks.rbegin(); it != mBlocks.rend(); ++it)
+        if (!(*it)->isIntersectRect(x1, y1, x2, y2))
+            frames.push_back(it->get());
+    return frames;
 }
 
 CFTTextBlock* CFTTextExt::PickTextBlock(double x, double y)
@@ -393,6 +629,19 @@ void CFTTextExt::MoveDot(int& dot, double dx, double dy, const CFTViewContext* v
 {
     if (mCurrentBlock)
         mCurrentBlock->MoveDot(dot, dx, dy, view);
+}
+
+void CFTTextExt::ResizeWithGroupSize(double ox, double oy, double ow, double oh, double nx, double ny,
+                                     double nw, double nh, bool flag1, bool flag2)
+{
+    forSelected(
+        [&](CFTTextBlock* f) { f->ResizeWithGroupSize(ox, oy, ow, oh, nx, ny, nw, nh, flag1, flag2); });
+}
+
+void CFTTextExt::GetDotCoord(int dot, double* x, double* y)
+{
+    if (mCurrentBlock)
+        mCurrentBlock->GetDotCoord(dot, x, y);
 }
 
 void CFTTextExt::StartOperation(operMode mode, const CFTViewContext* view, int modifiers, int)
@@ -531,6 +780,11 @@ void CFTTextExt::Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInte
         block->Draw(drawer, showFrame, components, isSelected(block.get()), flag);
 }
 
+void CFTTextExt::DrawSelected(CDDDrawer* drawer, bool showFrame, const CFTViewContext*, bool, bool flag)
+{
+    forSelected([&](CFTTextBlock* f) { f->Draw(drawer, showFrame, nullptr, false, flag); });
+}
+
 void CFTTextExt::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view)
 {
     for (CFTTextBlock* frame : mSelectedBlocks) {
@@ -538,108 +792,4 @@ void CFTTextExt::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view)
         frame->DrawSelection(drawer, view, index > 0 || hasPrevTextExt(),
                              index < blockCount() - 1 || hasNextTextExt());
     }
-}
-
-// ---- text
-
-void CFTTextExt::SetHyphenation(bool on)
-{
-    // One flow, one switch: a toggle per selected frame would cancel in pairs.
-    if (!mSelectedBlocks.empty())
-        mSelectedBlocks.front()->SetHyphenation(on);
-}
-
-bool CFTTextExt::IsHyphenation() const
-{
-    return !mSelectedBlocks.empty() && mSelectedBlocks.front()->IsHyphenation();
-}
-
-void CFTTextExt::underline()
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->underline();
-}
-
-void CFTTextExt::raiseBaseline()
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->raiseBaseline();
-}
-
-void CFTTextExt::lowerBaseline()
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->lowerBaseline();
-}
-
-void CFTTextExt::SetAlignment(textAlignment alignment)
-{
-    if (mIsEditing) {
-        for (const auto& block : mBlocks)
-            block->SetAlignment(alignment);
-        return;
-    }
-    forSelected([&](CFTTextBlock* f) { f->SetAlignment(alignment); });
-    mAlignment = alignment;
-}
-
-textAlignment CFTTextExt::GetAlignment() const
-{
-    if (mIsEditing && !mSelectedBlocks.empty())
-        return mSelectedBlocks.front()->GetAlignment();
-    return mAlignment;
-}
-
-void CFTTextExt::SetFont(const sw::FontManager* converter)
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->SetFont(converter);
-}
-
-std::optional<sw::Font> CFTTextExt::GetFont(bool* mixed) const
-{
-    return mBlocks.empty() ? std::nullopt : mBlocks.front()->GetFont(mixed);
-}
-
-std::optional<sw::TextAttributes> CFTTextExt::GetFontAttr(bool* mixed) const
-{
-    return mBlocks.empty() ? std::nullopt : mBlocks.front()->GetFontAttr(mixed);
-}
-
-void CFTTextExt::SetTextColor(const CDDColor* color)
-{
-    for (const auto& block : mBlocks)
-        block->SetTextColor(color);
-}
-
-void CFTTextExt::SetInsetOffset(double inset)
-{
-    forSelected([&](CFTTextBlock* f) { f->SetInsetOffset(inset); });
-}
-
-double CFTTextExt::GetInsetOffset() const
-{
-    return mSelectedBlocks.empty() ? 0.0 : mSelectedBlocks.front()->GetInsetOffset();
-}
-
-void CFTTextExt::SetString(const CDDString& string)
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->SetString(string);
-}
-
-CDDTextBlock* CFTTextExt::GetTextBlock()
-{
-    return mBlocks.empty() ? nullptr : &mBlocks.back()->textBlock();
-}
-
-void CFTTextExt::copyAttributesToString(sw::AttributedString* target) const
-{
-    if (!mBlocks.empty())
-        mBlocks.front()->textBlock().copyAttributesToString(target);
-}
-
-int CFTTextExt::containTextLength() const
-{
-    return mBlocks.empty() ? 0 : mBlocks.back()->textBlock().getContainerTextLength();
 }

@@ -9,12 +9,18 @@
 
 #include "kernel/components/CFTComponent.h"
 
+#include <QList>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CCLayoutManager;
 class CFTTextBlock;
+namespace sw {
+class TextContainer;
+class TextStorage;
+} // namespace sw
 
 class CFTTextExt : public CFTComponent
 {
@@ -33,6 +39,24 @@ public:
     compType getType() const override { return kCompLinkedText; }
     int getClassID() const override { return 16; }
     std::int32_t textExtID() const { return mTextExtID; }
+
+    // ---- snapping: the arrays give two values a frame, "From" of the selected
+    // frames, "To" of the others; the extremes are the unturned frames' edges,
+    // "From" over the selected frames, "To" over all, from ±150000
+    int getXSnapArrayFrom(float* values) const override;
+    int getYSnapArrayFrom(float* values) const override;
+    int getXSnapArrayTo(float* values) const override;
+    int getYSnapArrayTo(float* values) const override;
+    float getMinSnapYTo() const override;
+    float getMaxSnapYTo() const override;
+    float getMinSnapXTo() const override;
+    float getMaxSnapXTo() const override;
+    float getMinSnapYFrom() const override;
+    float getMaxSnapYFrom() const override;
+    float getMinSnapXFrom() const override;
+    float getMaxSnapXFrom() const override;
+    float getMinOriginX() const;
+    float getMinOriginY() const;
 
     // ---- frames and their order
     struct FrameRequest
@@ -65,8 +89,27 @@ public:
     int removeBlockFromLayoutManager(CFTComponent* frame);
     int blockCount() const { return int(mBlocks.size()); }
     CFTTextBlock* getBlockAtPos(int index) const;
+    // Appends every frame, in frame order.
+    void getTextBlocks(std::vector<CFTComponent*>& list) const;
     CCLayoutManager* getLayoutManager() const;
     std::vector<CFTComponent*> deleteSubComponents() override;
+
+    // ---- the flow: joining another text's, and the container list kept for
+    // the undo of a delete inside a chain
+    std::shared_ptr<CCLayoutManager> sharedLayoutManager() const { return sharedFlow(); }
+    bool isTextBlockHavingTextContainerFirst(const void* container) const;
+    bool isTextBlockHavingTextContainerLast(const void* container) const;
+    // The first frame joins lm (its container at the front or the back).
+    void setLayoutManager(const std::shared_ptr<CCLayoutManager>& lm, bool atFront);
+    // Every frame joins lm, appended in frame order.
+    void addToLayoutManager(const std::shared_ptr<CCLayoutManager>& lm);
+    // Every frame keeps lm instead of its flow; no container moves. Null keeps the flow.
+    void replaceLayoutManager(const std::shared_ptr<CCLayoutManager>& lm);
+    // Keeps a copy of the flow's container list, for replaceContainersSet.
+    void onDelete() override;
+    const QList<sw::TextContainer*>& savedContainers() const { return mSavedContainers; }
+    // The flow's containers become these, in this order, and the whole text is laid out again.
+    void replaceContainersSet(const QList<sw::TextContainer*>& containers);
 
     // ---- selection
     int selectTextBlock(CFTTextBlock* frame);
@@ -76,6 +119,8 @@ public:
     bool isSelected(const CFTTextBlock* frame) const;
     const std::vector<CFTTextBlock*>& getSelectedBlocks() const { return mSelectedBlocks; }
     std::vector<CFTComponent*> getSelectedItems() override;
+    // Appends the selected frames, in selection order.
+    void getSelectedTextBlocks(std::vector<CFTComponent*>& list) const;
     CFTTextBlock* currentBlock() const { return mCurrentBlock; }
     // Every frame not selected, in frame order.
     std::vector<CFTTextBlock*> getDeselectedBlocks() const;
@@ -92,6 +137,17 @@ public:
     CFTTextBlock* PickTextBlock(double x, double y);
     int getCursorRectsByType(cursorType type, SRect* rects, bool selected, double t) override;
     bool isIntersectRect(double x1, double y1, double x2, double y2) override;
+    // The frames, last first, whose own isIntersectRect is true (false) for the rectangle.
+    std::vector<CFTTextBlock*> getIntersectBlocks(double x1, double y1, double x2, double y2) const;
+    std::vector<CFTTextBlock*> getNonIntersectBlocks(double x1, double y1, double x2, double y2) const;
+    // Where a drag from a link handle goes: the frame after the first frame whose
+    // outgoing handle is at the point, else the first frame of the next text
+    // (crossed true), else null (crossed false).
+    CFTTextBlock* getNextTextBlockByDot(double x, double y, double t, bool& crossed) const;
+    // The frame before the first frame whose incoming handle is at the point; from
+    // the first frame, the previous text's last (crossed true) or null (crossed
+    // false); with no incoming handle there, this text's last frame.
+    CFTTextBlock* getPrevTextBlockByDot(double x, double y, double t, bool& crossed) const;
 
     // ---- links of a chain
     CFTTextExt* getPrevTextExt() const { return mPrevTextExt; }
@@ -109,6 +165,10 @@ public:
     // ---- geometry
     void Move(double dx, double dy, const CFTViewContext* view) override;
     void MoveDot(int& dot, double dx, double dy, const CFTViewContext* view) override;
+    void ResizeWithGroupSize(double ox, double oy, double ow, double oh, double nx, double ny, double nw,
+                             double nh, bool flag1, bool flag2) override;
+    // The current frame's handle; nothing without a current frame.
+    void GetDotCoord(int dot, double* x, double* y) override;
     void StartOperation(operMode mode, const CFTViewContext* view, int modifiers, int dot) override;
     void EndOperation(operMode mode) override;
     void SetOrigin(double x, double y) override;
@@ -129,6 +189,42 @@ public:
     void Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInterface* components, bool,
               bool) override;
     void DrawSelection(CDDDrawer* drawer, const CFTViewContext* view) override;
+    using CFTComponent::DrawSelected;
+    // The selected frames alone, without wrapping outlines.
+    void DrawSelected(CDDDrawer* drawer, bool showFrame, const CFTViewContext* view, bool, bool flag);
+
+    // ---- colours, fill, outline and shadow: setters reach the selected frames
+    // (stroke colour and line style the current frame when there is one);
+    // getters read the current frame, else the first, else the component
+    const CDDColor* GetFillColor() const override;
+    const CDDColor* GetStrokeColor() const override;
+    const CDDColor* GetTextColor() const override;
+    float GetStrokeWidth() const override;
+    lineStyle GetLineStyle() const override;
+    bool GetHaveBackColor() const override;
+    void SetFillColor(const CDDColor* color) override;
+    void SetFilled(bool on) override;
+    void SetHaveBackColor(bool on) override;
+    bool IsFilled() override;
+    void SetStroked(bool on) override;
+    bool IsStroked() const override;
+    void SetLineWidth(double width) override;
+    void SetStrokeColor(const CDDColor* color) override;
+    void SetLineStyle(lineStyle style) override;
+    // Shadow getters: true when any selected frame has one; the value all selected
+    // frames share, 0 when they differ; the component's own without a selection.
+    bool HasShadow() const override;
+    bool IsShadowed() const override { return HasShadow(); }
+    void SetHasShadow(bool on) override;
+    void SetShadow(bool on) override { SetHasShadow(on); }
+    void SetDefaultShadow(bool on) override;
+    void SetShadowOffset(double dx, double dy) override;
+    void SetShadowBlurRadius(double blur) override;
+    void SetShadowColor(const CDDColor* color) override;
+    double GetShadowOffsetX() const override;
+    double GetShadowOffsetY() const override;
+    double GetShadowBlurRadius() const override;
+    const CDDColor* GetShadowColor() const override;
 
     // ---- text: the shared text once, whatever frames are selected
     bool canFill() const override { return true; }
@@ -138,8 +234,29 @@ public:
     void SetHyphenation(bool on) override;
     bool IsHyphenation() const override;
     void underline() override;
+    void outline() override;
     void raiseBaseline() override;
     void lowerBaseline() override;
+    void SetListType(listType type) override;
+    listType GetListType() const override;
+    void SetSpacingCharacter(float kern) override;
+    float GetSpacingCharacter() const override;
+    void SetSpacingLine(float value) override;
+    float GetSpacingLine() const override;
+    void SetSpacingBeforeParagraph(float value) override;
+    float GetSpacingBeforeParagraph() const override;
+    void SetSpacingAfterParagraph(float value) override;
+    float GetSpacingAfterParagraph() const override;
+    void SetFontAttr(const sw::TextAttributes* attributes) override;
+    void IncreaseFontSize(const sw::FontManager* converter) override;
+    void DecreaseFontSize(const sw::FontManager* converter) override;
+    void ChangeFontSize(const sw::FontManager* converter, double delta) override;
+    void SetFontSize(const sw::FontManager* converter, double size) override;
+    // Data fields: asked of the first selected frame (the highlight lives in the flow).
+    int numberOfDataFields() const override;
+    bool containDataFields() const override;
+    void setHighlightedDataField(textTagAttribute tag) override;
+    textTagAttribute getHighlightedDataField() const override;
     void SetAlignment(textAlignment alignment) override;
     textAlignment GetAlignment() const override;
     void SetFont(const sw::FontManager* converter) override;
@@ -149,6 +266,13 @@ public:
     void SetInsetOffset(double inset) override;
     double GetInsetOffset() const override;
     void SetString(const CDDString& string) override;
+    void SetObjectData(const QVariant& text) override;
+    // A copy of the shared text, through the last frame.
+    CDDText* GetTextData() override;
+    // Whether some selected frame handed out that copy.
+    bool isTextEqual(const CDDText* text) const override;
+    // Whether storage is the shared text of some selected frame.
+    bool isTextEqual(const sw::TextStorage* storage) const;
     CDDTextBlock* GetTextBlock() override;
     // Restyles target with the shared text's look (through the first frame).
     void copyAttributesToString(sw::AttributedString* target) const;
@@ -178,9 +302,38 @@ private:
     int indexOf(const CFTComponent* frame) const;
     void becomeOnly(CFTTextBlock* frame);
     void removeAt(int index);
-    template <class F> void forSelected(F f) const;
-    // Moves every frame of this text into flow, after what it holds.
-    void joinFlow(const std::shared_ptr<CCLayoutManager>& flow);
+    // Forwarding: f(frame) for each selected frame; for every frame; for the
+    // current frame, else each selected one; for the first frame (the shared text).
+    template <class F> void forSelected(F f) const
+    {
+        const std::vector<CFTTextBlock*> selected = mSelectedBlocks;
+        for (CFTTextBlock* frame : selected)
+            f(frame);
+    }
+    template <class F> void forAll(F f) const
+    {
+        for (const auto& block : mBlocks)
+            f(block.get());
+    }
+    template <class F> void forCurrentOrSelected(F f) const
+    {
+        if (mCurrentBlock)
+            f(mCurrentBlock);
+        else
+            forSelected(f);
+    }
+    template <class F> void forFirst(F f) const
+    {
+        if (!mBlocks.empty())
+            f(mBlocks.front().get());
+    }
+    CFTTextBlock* firstSelected() const
+    {
+        return mSelectedBlocks.empty() ? nullptr : mSelectedBlocks.front();
+    }
+    CFTTextBlock* firstBlock() const;
+    // The frame whose looks the getters read: the current one, else the first.
+    const CFTTextBlock* lookBlock() const;
 
     std::vector<CFTTextBlock*> mSelectedBlocks;
     std::vector<std::unique_ptr<CFTTextBlock>> mBlocks;
@@ -195,6 +348,7 @@ private:
     CFTTextBlock* mCurrentBlock = nullptr;
     CFTTextBlock* mOperationBlock = nullptr;
     textAlignment mAlignment = kTextAlignLeft;
+    QList<sw::TextContainer*> mSavedContainers;
     CDDString mFormatString;
     CDDString mDelimiterString;
     bool mNeedAutoAdjustTabstops = false;

@@ -108,16 +108,6 @@ bool CFTTextExt::SerializeSelectedSubcomponents(std::vector<CDDArchive>& archive
     return true;
 }
 
-void CFTTextExt::joinFlow(const std::shared_ptr<CCLayoutManager>& flow)
-{
-    for (const auto& block : mBlocks) {
-        // Joining resets the inset; the frame keeps its own.
-        const double inset = block->GetInsetOffset();
-        block->textBlock().setLayoutManager(flow, false);
-        block->SetInsetOffset(inset);
-    }
-}
-
 void CFTTextExt::restoreLinks(const std::vector<CFTComponent*>& components)
 {
     std::map<std::int32_t, CFTTextExt*> byID;
@@ -160,6 +150,6 @@ void CFTTextExt::restoreLinks(const std::vector<CFTComponent*>& components)
             continue;
         const std::shared_ptr<CCLayoutManager> flow = head->sharedFlow();
         for (CFTTextExt* tail = head->mNextTextExt; tail; tail = tail->mNextTextExt)
-            tail->joinFlow(flow);
+            tail->addToLayoutManager(flow);
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTViewContext.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -13,6 +14,17 @@ namespace componenttest {
 
 using sw::test::reading;
 using sw::test::written;
+
+// A view resizing a group (smart selection) with the given rectangle.
+class GroupView : public CFTViewContext
+{
+public:
+    explicit GroupView(const QRectF& group) : group(group) {}
+    double zoom() const override { return 1; }
+    bool isGroupMode() const override { return true; }
+    QRectF groupRect() const override { return group; }
+    QRectF group;
+};
 
 // The components drawn as for printing into the page frame (0, 0, width,
 // height) at scale pixels per point, transparent where nothing is drawn.

@@ -53,18 +53,9 @@ public:
     }
 };
 
-class GroupView : public CFTViewContext
-{
-public:
-    explicit GroupView(const QRectF& group) : group(group) {}
-    double zoom() const override { return 1; }
-    bool isGroupMode() const override { return true; }
-    QRectF groupRect() const override { return group; }
-    QRectF group;
-};
-
 using Maker = std::function<std::unique_ptr<CFTComponent>()>;
 
+using componenttest::GroupView;
 using componenttest::reading;
 using componenttest::written;
 

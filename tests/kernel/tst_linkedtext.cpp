@@ -2,11 +2,12 @@
 // the frames in order (also after a frame is removed and restored), the
 // selection, picking and link handles, operations on the shared text applied
 // once, the archive with chains re-linked after reading, and copying out frames.
-#include "ComponentArchiving.h"
+#include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "TextKitTesting.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/CDDText.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/PropertyList.h"
@@ -18,7 +19,12 @@
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
+#include <QMap>
 #include <QStringList>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
 
 #include <memory>
 #include <vector>
@@ -569,6 +575,418 @@ private slots:
         archives.clear();
         QVERIFY(text->SerializeSelectedSubcomponents(archives));
         QCOMPARE(archives.size(), size_t(1));
+    }
+
+    // Snapping: the arrays give the turned bounds, two values a frame ("From" the
+    // selected frames 0 and 2, "To" the other); the extremes the unturned edges.
+    void snapQueries_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QList<float>>("xFrom");
+        QTest::addColumn<QList<float>>("yFrom");
+        QTest::addColumn<QList<float>>("xTo");
+        QTest::addColumn<QList<float>>("yTo");
+        QTest::newRow("unturned") << 0.0 << QList<float>{0, 120, 400, 520} << QList<float>{0, 40, 0, 40}
+                                  << QList<float>{200, 320} << QList<float>{100, 140};
+        QTest::newRow("turned a quarter")
+            << std::numbers::pi / 2 << QList<float>{40, 80, 440, 480} << QList<float>{-40, 80, -40, 80}
+            << QList<float>{240, 280} << QList<float>{60, 180};
+    }
+
+    void snapQueries()
+    {
+        QFETCH(double, angle);
+        QFETCH(QList<float>, xFrom);
+        QFETCH(QList<float>, yFrom);
+        QFETCH(QList<float>, xTo);
+        QFETCH(QList<float>, yTo);
+        auto text = linkedText({{0, 0}, {200, 100}, {400, 0}}, longText(1));
+        for (int i = 0; i < 3; ++i)
+            text->getBlockAtPos(i)->SetAngle(angle);
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(0));
+        text->selectTextBlock(text->getBlockAtPos(2));
+
+        const auto values = [&](int (CFTTextExt::*query)(float*) const) {
+            float written[8] = {};
+            const int count = ((*text).*query)(written);
+            QList<float> list;
+            for (int i = 0; i < count; ++i)
+                list.append(std::round(written[i] * 1000) / 1000 + 0.0f);
+            return list;
+        };
+        QCOMPARE(values(&CFTTextExt::getXSnapArrayFrom), xFrom);
+        QCOMPARE(values(&CFTTextExt::getYSnapArrayFrom), yFrom);
+        QCOMPARE(values(&CFTTextExt::getXSnapArrayTo), xTo);
+        QCOMPARE(values(&CFTTextExt::getYSnapArrayTo), yTo);
+        QCOMPARE(text->getXSnapArrayFrom(nullptr), 0);
+        QCOMPARE(text->getYSnapArrayTo(nullptr), 0);
+
+        QCOMPARE(text->getMinSnapXFrom(), 0.0f);
+        QCOMPARE(text->getMaxSnapXFrom(), 520.0f);
+        QCOMPARE(text->getMinSnapYFrom(), 0.0f);
+        QCOMPARE(text->getMaxSnapYFrom(), 40.0f);
+        QCOMPARE(text->getMinSnapXTo(), 0.0f);
+        QCOMPARE(text->getMaxSnapXTo(), 520.0f);
+        QCOMPARE(text->getMinSnapYTo(), 0.0f);
+        QCOMPARE(text->getMaxSnapYTo(), 140.0f);
+        QCOMPARE(text->getMinOriginY(), 0.0f);
+
+        text->deselectAll();
+        QCOMPARE(text->getMinSnapXFrom(), 150000.0f);
+        QCOMPARE(text->getMaxSnapYFrom(), -150000.0f);
+        QCOMPARE(values(&CFTTextExt::getXSnapArrayFrom), QList<float>());
+    }
+
+    void groupResizeReachesTheSelectedFrames()
+    {
+        auto text = linkedText({{0, 0}, {200, 100}, {400, 0}}, longText(1));
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(0));
+        text->selectTextBlock(text->getBlockAtPos(1));
+        const componenttest::GroupView view(QRectF(0, 0, 320, 140));
+        text->StartOperation(operMode(3), &view, 0, 15);
+        text->ResizeWithGroupSize(0, 0, 320, 140, 0, 0, 640, 280, false, false);
+        text->EndOperation(operMode(3));
+        const auto bounds = [&](int i) { return text->getBlockAtPos(i)->GetNSBoundRect(); };
+        QCOMPARE(bounds(0), QRectF(0, 0, 240, 80));
+        QCOMPARE(bounds(1), QRectF(400, 200, 240, 80));
+        QCOMPARE(bounds(2), QRectF(400, 0, 120, 40));
+    }
+
+    void dotCoordinatesOfTheCurrentFrame_data()
+    {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<QPointF>("point");
+        QTest::newRow("top left") << 5 << QPointF(200, 100);
+        QTest::newRow("bottom left") << 7 << QPointF(200, 140);
+        QTest::newRow("top right") << 13 << QPointF(320, 100);
+        QTest::newRow("bottom right") << 15 << QPointF(320, 140);
+    }
+
+    void dotCoordinatesOfTheCurrentFrame()
+    {
+        QFETCH(int, dot);
+        QFETCH(QPointF, point);
+        auto text = linkedText({{0, 0}, {200, 100}}, longText(1));
+        QCOMPARE(text->PickTextBlock(250, 120), text->getBlockAtPos(1));
+        double x = -1, y = -1;
+        text->GetDotCoord(dot, &x, &y);
+        QCOMPARE(QPointF(x, y), point);
+
+        // Without a current frame nothing is written.
+        CFTTextExt empty;
+        x = y = -1;
+        empty.GetDotCoord(dot, &x, &y);
+        QCOMPARE(QPointF(x, y), QPointF(-1, -1));
+    }
+
+    // Link handles of a head of two frames (0, 0) and (200, 0) and its tail
+    // (400, 0), all 120 × 60: incoming at (x, 10), outgoing at (x + 120, 50).
+    void framesByLinkHandle_data()
+    {
+        QTest::addColumn<bool>("next"); // else previous
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("crossed");
+        QTest::newRow("next of the first frame") << true << "head" << QPointF(120, 50) << "head 1" << false;
+        QTest::newRow("next of the head's last: the tail")
+            << true << "head" << QPointF(320, 50) << "tail 0" << true;
+        QTest::newRow("no handle: the next text") << true << "head" << QPointF(60, 30) << "tail 0" << true;
+        QTest::newRow("next of the chain's end") << true << "tail" << QPointF(520, 50) << "none" << false;
+        QTest::newRow("previous of the second frame")
+            << false << "head" << QPointF(200, 10) << "head 0" << false;
+        QTest::newRow("previous of the chain's start")
+            << false << "head" << QPointF(0, 10) << "none" << false;
+        QTest::newRow("previous of the tail: the head's last")
+            << false << "tail" << QPointF(400, 10) << "head 1" << true;
+        QTest::newRow("no handle: the text's last")
+            << false << "head" << QPointF(60, 30) << "head 1" << false;
+    }
+
+    void framesByLinkHandle()
+    {
+        QFETCH(bool, next);
+        QFETCH(QString, from);
+        QFETCH(QPointF, point);
+        QFETCH(QString, frame);
+        QFETCH(bool, crossed);
+        CFTTextExt head, tail;
+        head.InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = 120, .height = 60});
+        head.pushTextBlock(CFTTextExt::kAfterLast, 200, 0, 120, 60);
+        tail.InitWithOneTextBlockHavingOrigin({.x = 400, .y = 0, .width = 120, .height = 60});
+        head.setNextTextExt(&tail);
+        tail.setPrevTextExt(&head);
+        const CFTTextExt& asked = from == QLatin1String("head") ? head : tail;
+        bool gotCrossed = false;
+        const CFTTextBlock* got = next ? asked.getNextTextBlockByDot(point.x(), point.y(), 4.5, gotCrossed)
+                                       : asked.getPrevTextBlockByDot(point.x(), point.y(), 4.5, gotCrossed);
+        const QMap<QString, const CFTTextBlock*> frames{{"head 0", head.getBlockAtPos(0)},
+                                                        {"head 1", head.getBlockAtPos(1)},
+                                                        {"tail 0", tail.getBlockAtPos(0)},
+                                                        {"none", nullptr}};
+        QCOMPARE(got, frames.value(frame));
+        QCOMPARE(gotCrossed, crossed);
+    }
+
+    void intersectingFramesLastFirst()
+    {
+        auto text = threeFrames(1);
+        const std::vector<CFTTextBlock*> meeting = text->getIntersectBlocks(100, -10, 450, 10);
+        QCOMPARE(meeting, (std::vector<CFTTextBlock*>{text->getBlockAtPos(2), text->getBlockAtPos(1),
+                                                      text->getBlockAtPos(0)}));
+        QCOMPARE(text->getNonIntersectBlocks(150, -10, 250, 10),
+                 (std::vector<CFTTextBlock*>{text->getBlockAtPos(2), text->getBlockAtPos(0)}));
+        // Asking changes no selection.
+        QCOMPARE(text->getSelectedBlocks().size(), size_t(1));
+    }
+
+    void containerQueriesAndFlowJoining()
+    {
+        auto head = threeFrames(3);
+        auto tail = linkedText({{600, 0}}, longText(1));
+        CFTTextBlock* tailFrame = tail->getBlockAtPos(0);
+        tailFrame->SetInsetOffset(3);
+        const void* first = head->getBlockAtPos(0)->textBlock().getContainer();
+        const void* last = head->getBlockAtPos(2)->textBlock().getContainer();
+        QVERIFY(head->isTextBlockHavingTextContainerFirst(first));
+        QVERIFY(!head->isTextBlockHavingTextContainerFirst(last));
+        QVERIFY(head->isTextBlockHavingTextContainerLast(last));
+        QVERIFY(!head->isTextBlockHavingTextContainerLast(nullptr));
+
+        // The tail's frames join the head's flow after the head's frames, keeping their inset.
+        tail->addToLayoutManager(head->sharedLayoutManager());
+        QCOMPARE(tail->getLayoutManager(), head->getLayoutManager());
+        QCOMPARE(head->getLayoutManager()->textContainers().size(), 4);
+        QCOMPARE(head->getLayoutManager()->textContainers().last(),
+                 static_cast<sw::TextContainer*>(tailFrame->textBlock().getContainer()));
+        QCOMPARE(tailFrame->GetInsetOffset(), 3.0);
+        QCOMPARE(tailFrame->textBlock().containerRange().location, head->containTextLength());
+
+        // The container list kept at a delete comes back, and with it the flow.
+        const QList<sw::TextRange> before = ranges(*head);
+        head->onDelete();
+        QCOMPARE(head->savedContainers(), head->getLayoutManager()->textContainers());
+        head->removeBlockFromLayoutManager(head->getBlockAtPos(1));
+        QCOMPARE(head->getLayoutManager()->textContainers().size(), 3);
+        head->replaceContainersSet(head->savedContainers());
+        QCOMPARE(head->getLayoutManager()->textContainers().size(), 4);
+        QCOMPARE(ranges(*head), before);
+    }
+
+    // Which frames an operation reaches, with frames 0 and 2 selected and frame 1
+    // current ("current") or no current frame: a "1" per frame that changed.
+    void forwarding_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QString>("changed");
+        const QStringList selectedOnly{"fill colour", "filled",        "back colour",    "stroked",
+                                       "line width",  "has shadow",    "default shadow", "shadow offset",
+                                       "shadow blur", "shadow colour", "inset"};
+        for (const QString& operation : selectedOnly)
+            QTest::newRow(qPrintable(operation)) << operation << true << "101";
+        QTest::newRow("stroke colour, current frame") << "stroke colour" << true << "010";
+        QTest::newRow("stroke colour, no current frame") << "stroke colour" << false << "101";
+        QTest::newRow("line style, current frame") << "line style" << true << "010";
+        QTest::newRow("line style, no current frame") << "line style" << false << "101";
+        QTest::newRow("text colour") << "text colour" << true << "111";
+    }
+
+    void forwarding()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, current);
+        QFETCH(QString, changed);
+        auto text = threeFrames(1);
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(0));
+        text->selectTextBlock(text->getBlockAtPos(2));
+        bool selected = false;
+        actionType action = kActionBody;
+        if (current) {
+            text->PickTextBlock(260, 20);
+        } else {
+            // A shift-click that adds and then takes away frame 1 leaves no current frame.
+            text->PickMe(260, 20, selected, 4, action, CFTTextExt::kShiftKey);
+            text->PickMe(260, 20, selected, 4, action, CFTTextExt::kShiftKey);
+            QCOMPARE(text->currentBlock(), nullptr);
+        }
+        QCOMPARE(text->getSelectedBlocks().size(), size_t(2));
+
+        const CDDColor red(1, 0, 0, 1);
+        const QMap<QString, std::function<void()>> apply{
+            {"fill colour", [&] { text->SetFillColor(&red); }},
+            {"filled", [&] { text->SetFilled(true); }},
+            {"back colour", [&] { text->SetHaveBackColor(true); }},
+            {"stroked", [&] { text->SetStroked(true); }},
+            {"line width", [&] { text->SetLineWidth(3); }},
+            {"has shadow", [&] { text->SetHasShadow(true); }},
+            {"default shadow", [&] { text->SetDefaultShadow(true); }},
+            {"shadow offset", [&] { text->SetShadowOffset(3, 4); }},
+            {"shadow blur", [&] { text->SetShadowBlurRadius(7); }},
+            {"shadow colour", [&] { text->SetShadowColor(&red); }},
+            {"inset", [&] { text->SetInsetOffset(5); }},
+            {"stroke colour", [&] { text->SetStrokeColor(&red); }},
+            {"line style", [&] { text->SetLineStyle(lineStyle(2)); }},
+            {"text colour", [&] { text->SetTextColor(&red); }},
+        };
+        const auto isRed = [&](const CDDColor* c) { return c && c->toQColor() == red.toQColor(); };
+        const QMap<QString, std::function<bool(CFTTextBlock*)>> probe{
+            {"fill colour", [&](CFTTextBlock* f) { return f->IsFilled() && isRed(f->GetFillColor()); }},
+            {"filled", [](CFTTextBlock* f) { return f->IsFilled(); }},
+            {"back colour", [](CFTTextBlock* f) { return f->GetHaveBackColor(); }},
+            {"stroked", [](CFTTextBlock* f) { return f->IsStroked(); }},
+            {"line width", [](CFTTextBlock* f) { return f->GetStrokeWidth() == 3.0f; }},
+            {"has shadow", [](CFTTextBlock* f) { return f->HasShadow(); }},
+            {"default shadow", [](CFTTextBlock* f) { return f->HasShadow(); }},
+            {"shadow offset", [](CFTTextBlock* f) { return f->GetShadowOffsetX() == 3.0; }},
+            {"shadow blur", [](CFTTextBlock* f) { return f->GetShadowBlurRadius() == 7.0; }},
+            {"shadow colour", [&](CFTTextBlock* f) { return isRed(f->GetShadowColor()); }},
+            {"inset", [](CFTTextBlock* f) { return f->GetInsetOffset() == 5.0; }},
+            {"stroke colour", [&](CFTTextBlock* f) { return isRed(f->GetStrokeColor()); }},
+            {"line style", [](CFTTextBlock* f) { return int(f->GetLineStyle()) == 2; }},
+            {"text colour", [&](CFTTextBlock* f) { return isRed(f->GetTextColor()); }},
+        };
+        apply.value(operation)();
+        QString got;
+        for (int i = 0; i < text->blockCount(); ++i)
+            got += probe.value(operation)(text->getBlockAtPos(i)) ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(got, changed);
+    }
+
+    void gettersReadTheCurrentOrTheSelectedFrames()
+    {
+        auto text = threeFrames(1);
+        CFTTextBlock* first = text->getBlockAtPos(0);
+        CFTTextBlock* second = text->getBlockAtPos(1);
+        const CDDColor red(1, 0, 0, 1), blue(0, 0, 1, 1);
+        first->SetFillColor(&red);
+        second->SetFillColor(&blue);
+        text->PickTextBlock(260, 20);
+        QCOMPARE(text->GetFillColor()->toQColor(), blue.toQColor());
+        text->deselectBlock(second); // the first frame becomes current
+        QCOMPARE(text->GetFillColor()->toQColor(), red.toQColor());
+
+        // Shadow values: the one all selected frames share, else 0.
+        text->selectAll();
+        text->SetShadowOffset(2, 6);
+        QCOMPARE(text->GetShadowOffsetX(), 2.0);
+        second->SetShadowOffset(5, 6);
+        QCOMPARE(text->GetShadowOffsetX(), 0.0);
+        QCOMPARE(text->GetShadowOffsetY(), 6.0);
+        QVERIFY(!text->HasShadow());
+        second->SetHasShadow(true);
+        QVERIFY(text->HasShadow() && text->IsShadowed());
+        text->deselectAll();
+        QVERIFY(!text->HasShadow());
+        QCOMPARE(text->GetShadowOffsetX(), CFTComponent().GetShadowOffsetX());
+    }
+
+    // Shared-text operations reach the text once through the first frame: every
+    // frame reads the change, whichever frames are selected.
+    void sharedTextOperations_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("line spacing") << "line";
+        QTest::newRow("spacing before") << "before";
+        QTest::newRow("spacing after") << "after";
+        QTest::newRow("kerning") << "kern";
+        QTest::newRow("attributes") << "attributes";
+    }
+
+    void sharedTextOperations()
+    {
+        QFETCH(QString, operation);
+        auto text = threeFrames(1);
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(2));
+        sw::TextAttributes large;
+        large.setFont(sw::Font(QStringLiteral("DejaVuSans"), 20));
+        if (operation == QLatin1String("line"))
+            text->SetSpacingLine(4);
+        else if (operation == QLatin1String("before"))
+            text->SetSpacingBeforeParagraph(4);
+        else if (operation == QLatin1String("after"))
+            text->SetSpacingAfterParagraph(4);
+        else if (operation == QLatin1String("kern"))
+            text->SetSpacingCharacter(4);
+        else
+            text->SetFontAttr(&large);
+        const auto value = [&](const CFTComponent& c) -> double {
+            if (operation == QLatin1String("line"))
+                return c.GetSpacingLine();
+            if (operation == QLatin1String("before"))
+                return c.GetSpacingBeforeParagraph();
+            if (operation == QLatin1String("after"))
+                return c.GetSpacingAfterParagraph();
+            if (operation == QLatin1String("kern"))
+                return c.GetSpacingCharacter();
+            return c.GetFont(nullptr) ? c.GetFont(nullptr)->pointSize() / 5 : 0;
+        };
+        QCOMPARE(value(*text), 4.0);
+        for (int i = 0; i < text->blockCount(); ++i)
+            QCOMPARE(value(*text->getBlockAtPos(i)), 4.0);
+        QCOMPARE(value(CFTTextExt()), 0.0);
+    }
+
+    void listTypeRoundTrip()
+    {
+        auto text = linkedText({{0, 0}, {200, 0}}, sw::AttributedString(QStringLiteral("a\nb\nc")));
+        text->selectAll();
+        const sw::TextStorage& shared = *text->GetTextBlock()->getContents();
+        text->SetListType(listType(CCTextList::Numbered));
+        QCOMPARE(int(text->GetListType()), int(CCTextList::Numbered));
+        QCOMPARE(shared.string(), QStringLiteral("\t1.\ta\n\t2.\tb\n\t3.\tc"));
+        text->SetListType(listType(CCTextList::Bullet));
+        QCOMPARE(int(text->GetListType()), int(CCTextList::Bullet));
+        QVERIFY(!shared.string().contains(QLatin1Char('2')));
+        QCOMPARE(shared.string().count(QLatin1Char('\n')), 2);
+        text->SetListType(listType(0));
+        QCOMPARE(int(text->GetListType()), 0);
+        QCOMPARE(shared.string(), QStringLiteral("a\nb\nc"));
+    }
+
+    void dataFieldsAndTheTextAsData()
+    {
+        auto text = threeFrames(1);
+        auto other = threeFrames(1);
+        sw::TextAttributes field;
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
+        sw::AttributedString content(QStringLiteral("Dear "));
+        content.append(sw::AttributedString(QStringLiteral("NAME"), field));
+        text->SetObjectData(QVariant::fromValue(CDDString(content)));
+        const sw::TextStorage* shared = text->GetTextBlock()->getContents();
+        QCOMPARE(sw::AttributedString(*shared), content);
+
+        text->selectAll();
+        QCOMPARE(text->numberOfDataFields(), 1);
+        QVERIFY(text->containDataFields());
+        text->setHighlightedDataField(textTagAttribute(7));
+        QCOMPARE(int(text->getHighlightedDataField()), 7);
+        QCOMPARE(int(text->getBlockAtPos(1)->getHighlightedDataField()), 7);
+
+        CDDText* data = text->GetTextData();
+        QVERIFY(data);
+        QCOMPARE(sw::AttributedString(data->contents()), content);
+        QVERIFY(text->isTextEqual(data));
+        QVERIFY(!other->isTextEqual(data));
+        QVERIFY(text->isTextEqual(shared));
+        QVERIFY(!other->isTextEqual(shared));
+
+        // Nothing selected: no fields are reported and nothing is the text's.
+        text->deselectAll();
+        QCOMPARE(text->numberOfDataFields(), 0);
+        QVERIFY(!text->containDataFields());
+        QVERIFY(!text->isTextEqual(shared));
+
+        // A plain string replaces the text; a value that is no text changes nothing.
+        text->SetObjectData(QStringLiteral("plain"));
+        QCOMPARE(shared->string(), QStringLiteral("plain"));
+        text->SetObjectData(QVariant());
+        QCOMPARE(shared->string(), QStringLiteral("plain"));
+        QCOMPARE(CFTTextExt().GetTextData(), nullptr);
     }
 };
 

@@ -20,6 +20,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -339,20 +340,45 @@ double CDDTextBlock::GetParagraphSpacing(paragraphSpacingType type) const
 
 void CDDTextBlock::SetSpacingCharacter(float kern)
 {
+    const sw::TextStorage* text = getContents();
+    if (text)
+        SetSpacingCharacter(kern, whole(*text));
+}
+
+void CDDTextBlock::SetSpacingCharacter(float kern, const sw::TextRange& range)
+{
     sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return;
+    const sw::TextRange clamped = range.intersected(whole(*text));
+    if (clamped.isEmpty())
+        return;
     text->beginEditing();
-    text->addAttribute(sw::AttributeName::Kern, double(kern), whole(*text));
+    text->addAttribute(sw::AttributeName::Kern, double(kern), clamped);
     text->endEditing();
+}
+
+sw::TextRange CDDTextBlock::kernRangeForSelection(const QString& text, const sw::TextRange& selection)
+{
+    if (!selection.isEmpty())
+        return selection;
+    const int caret = std::clamp(selection.location, 0, int(text.size()));
+    const int spaceBefore = caret > 0 ? int(text.lastIndexOf(QLatin1Char(' '), caret - 1)) : -1;
+    const int spaceAfter = int(text.indexOf(QLatin1Char(' '), caret));
+    return sw::TextRange::fromTo(std::max(spaceBefore, 0), spaceAfter < 0 ? int(text.size()) : spaceAfter);
 }
 
 double CDDTextBlock::GetSpacingCharacter() const
 {
+    return GetSpacingCharacterAt(0);
+}
+
+double CDDTextBlock::GetSpacingCharacterAt(int index) const
+{
     const sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return 0.0;
-    return text->attributesAt(0).number(sw::AttributeName::Kern, 0.0);
+    return text->attributesAt(std::clamp(index, 0, text->length() - 1)).number(sw::AttributeName::Kern, 0.0);
 }
 
 void CDDTextBlock::SetHyphenation(bool)
@@ -506,6 +532,22 @@ void CDDTextBlock::SetFontAttr(const sw::TextAttributes* attributes, bool)
     text->endEditing();
 }
 
+void CDDTextBlock::SetFontAttr(const sw::FontManager* converter, bool keepColor)
+{
+    sw::TextStorage* text = getContents();
+    if (!converter || !text || text->isEmpty())
+        return;
+    const QVariant startColor = text->attributeAt(sw::AttributeName::ForegroundColor, 0);
+    text->beginEditing();
+    for (const sw::AttributeRun& run : text->runs()) {
+        sw::TextAttributes converted = converter->convertAttributes(run.attributes);
+        if (keepColor && converted.contains(sw::AttributeName::ForegroundColor))
+            converted.set(sw::AttributeName::ForegroundColor, startColor);
+        text->setAttributes(converted, run.range);
+    }
+    text->endEditing();
+}
+
 std::optional<sw::TextAttributes> CDDTextBlock::GetFontAttr(bool* mixed) const
 {
     if (mixed)
@@ -549,6 +591,39 @@ void CDDTextBlock::copyAttributesToString(sw::AttributedString* target) const
     static const sw::AttributedString none;
     const sw::TextStorage* text = getContents();
     CDDText::copyAttributes(text ? static_cast<const sw::AttributedString&>(*text) : none, target, true);
+}
+
+// Paragraphs --------------------------------------------------------------------------
+
+QList<sw::TextRange> CDDTextBlock::paragraphsRangeForRange(const sw::TextRange& range) const
+{
+    const sw::TextStorage* text = getContents();
+    if (!text)
+        return {};
+    const sw::TextRange asked(range.location, std::max(range.length, 1));
+    QList<sw::TextRange> found;
+    sw::TextRange last;
+    for (int at = 0; at < text->length() && at < asked.end();) {
+        last = text->paragraphRange(sw::TextRange(at, 0));
+        if (last.intersects(asked))
+            found.append(last);
+        at = std::max(last.end(), at + 1);
+    }
+    if (found.isEmpty()) {
+        if (text->length() > 0)
+            last = text->paragraphRange(sw::TextRange(text->length() - 1, 0));
+        found.append(last);
+    }
+    return found;
+}
+
+QList<sw::AttributedString> CDDTextBlock::paragraphsForRange(const sw::TextRange& range) const
+{
+    QList<sw::AttributedString> paragraphs;
+    const sw::TextStorage* text = getContents();
+    for (const sw::TextRange& paragraph : paragraphsRangeForRange(range))
+        paragraphs.append(text->substring(paragraph));
+    return paragraphs;
 }
 
 // Data fields --------------------------------------------------------------------------

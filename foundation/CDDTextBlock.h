@@ -114,7 +114,14 @@ public:
     void SetParagraphSpacing(paragraphSpacingType type, float value);
     double GetParagraphSpacing(paragraphSpacingType type) const;
     void SetSpacingCharacter(float kern);
+    // The kerning on range (clamped to the text).
+    void SetSpacingCharacter(float kern, const sw::TextRange& range);
+    // What kerning reaches while editing: the selection, or with a caret the word
+    // around it from the space in front up to (not including) the space after it.
+    static sw::TextRange kernRangeForSelection(const QString& text, const sw::TextRange& selection);
     double GetSpacingCharacter() const;
+    // The kerning at index; an index at or past the end reads the last character.
+    double GetSpacingCharacterAt(int index) const;
     // Toggles the flow's hyphenation whatever the argument: the canvas registers
     // the same call as its undo.
     void SetHyphenation(bool);
@@ -135,6 +142,9 @@ public:
     // when it holds none); mixed: another font follows within the frame.
     std::optional<sw::Font> GetFont(bool* mixed) const;
     void SetFontAttr(const sw::TextAttributes* attributes, bool keepColor);
+    // Every run takes the converter's conversion of its attributes; keepColor
+    // keeps the colour of the text's start wherever the conversion sets one.
+    void SetFontAttr(const sw::FontManager* converter, bool keepColor);
     std::optional<sw::TextAttributes> GetFontAttr(bool* mixed) const;
     // The highlighted data field's runs, else the whole text.
     void setTextColor(const CDDColor& color);
@@ -149,6 +159,13 @@ public:
     // The distinct field tags in order of first appearance; nullopt for an empty text.
     std::optional<QStringList> containDataFields() const;
     int numberOfDataFields() const;
+
+    // Paragraphs ---------------------------------------------------------------------
+    // The paragraphs (with their line ends) that range meets, a range of length 0
+    // counting as 1; when none does, the last paragraph ((0, 0) for an empty
+    // text); empty without a text.
+    QList<sw::TextRange> paragraphsRangeForRange(const sw::TextRange& range) const;
+    QList<sw::AttributedString> paragraphsForRange(const sw::TextRange& range) const;
 
     // Lists (CDDTextBlockLists.cpp) -----------------------------------------------
     // Makes the text a list of the type, changes the type of its list, or (type 0)

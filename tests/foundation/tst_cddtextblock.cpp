@@ -6,6 +6,7 @@
 #include "foundation/CDDTextBlock.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
+#include "platform/text/FontManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextTab.h"
@@ -14,7 +15,9 @@
 #include "text/CCTextList.h"
 #include "text/SystemAttributeName.h"
 
+#include <QColor>
 #include <QList>
+#include <QStringList>
 
 #include <limits>
 #include <memory>
@@ -246,6 +249,118 @@ private slots:
         block->getContents()->setAttributedString(sw::AttributedString(QStringLiteral("plain"), look()));
         QCOMPARE(block->containDataFields(), QStringList());
         QCOMPARE(block->numberOfDataFields(), 0);
+    }
+
+    // Kerning while editing reaches the selection, or with a caret its word and
+    // the space in front ("one two three").
+    void kernRangeForSelection_data()
+    {
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("caret inside the middle word") << 5 << 0 << " two";
+        QTest::newRow("caret right after a space") << 4 << 0 << " two";
+        QTest::newRow("caret before the space after") << 7 << 0 << " two";
+        QTest::newRow("caret at the start") << 0 << 0 << "one";
+        QTest::newRow("caret at the end") << 13 << 0 << " three";
+        QTest::newRow("a selection") << 1 << 5 << "ne tw";
+    }
+
+    void kernRangeForSelection()
+    {
+        QFETCH(int, location);
+        QFETCH(int, length);
+        QFETCH(QString, reached);
+        const QString text = QStringLiteral("one two three");
+        const sw::TextRange range =
+            CDDTextBlock::kernRangeForSelection(text, sw::TextRange(location, length));
+        QCOMPARE(text.mid(range.location, range.length), reached);
+
+        auto block = engine(text);
+        block->SetSpacingCharacter(2.5f, range);
+        QCOMPARE(block->GetSpacingCharacterAt(range.location), 2.5);
+        QCOMPARE(block->GetSpacingCharacterAt(range.end() - 1), 2.5);
+        if (range.end() < text.size())
+            QCOMPARE(block->GetSpacingCharacterAt(range.end()), 0.0);
+    }
+
+    void kerningAtAndPastTheEnd()
+    {
+        auto block = engine(QStringLiteral("ab"));
+        block->SetSpacingCharacter(1.5f, sw::TextRange(1, 10)); // clamped to the text
+        QCOMPARE(block->GetSpacingCharacter(), 0.0);
+        QCOMPARE(block->GetSpacingCharacterAt(2), 1.5); // past the end: the last character
+        block->SetSpacingCharacter(3.0f);
+        QCOMPARE(block->GetSpacingCharacter(), 3.0);
+        QCOMPARE(engine(QString())->GetSpacingCharacterAt(0), 0.0);
+    }
+
+    void fontAttributesByConverter_data()
+    {
+        QTest::addColumn<bool>("keepColor");
+        QTest::addColumn<QColor>("second"); // the colour of the second run afterwards
+        QTest::newRow("colour converted") << false << QColor(Qt::red);
+        QTest::newRow("colour kept") << true << QColor(Qt::blue);
+    }
+
+    void fontAttributesByConverter()
+    {
+        QFETCH(bool, keepColor);
+        QFETCH(QColor, second);
+        auto block = engine(QString());
+        sw::TextAttributes blue = look(), green = look();
+        blue.setForegroundColor(Qt::blue);
+        green.setForegroundColor(Qt::green);
+        sw::AttributedString text(QStringLiteral("ab"), blue);
+        text.append(sw::AttributedString(QStringLiteral("cd"), green));
+        block->getContents()->setAttributedString(text);
+        sw::FontManager converter;
+        converter.setAttributeChange(sw::TextAttributes{
+            {sw::AttributeName::Underline, 1}, {sw::AttributeName::ForegroundColor, QColor(Qt::red)}});
+        block->SetFontAttr(&converter, keepColor);
+        const sw::TextStorage& after = *block->getContents();
+        QCOMPARE(after.attributesAt(3).number(sw::AttributeName::Underline), 1.0);
+        QCOMPARE(after.attributesAt(3).foregroundColor(), std::optional<QColor>(second));
+        QCOMPARE(after.attributesAt(0).number(sw::AttributeName::Underline), 1.0);
+        block->SetFontAttr(static_cast<const sw::FontManager*>(nullptr), false);
+        QCOMPARE(after.attributesAt(3).foregroundColor(), std::optional<QColor>(second));
+    }
+
+    // The paragraphs of "ab\ncd\nef" a range meets.
+    void paragraphsOfARange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("paragraphs");
+        const QString text = QStringLiteral("ab\ncd\nef");
+        QTest::newRow("caret in the first") << text << 1 << 0 << QStringList{"ab\n"};
+        QTest::newRow("caret on a line end") << text << 2 << 0 << QStringList{"ab\n"};
+        QTest::newRow("caret in the second") << text << 4 << 0 << QStringList{"cd\n"};
+        QTest::newRow("across two") << text << 1 << 4 << QStringList{"ab\n", "cd\n"};
+        QTest::newRow("all") << text << 0 << 8 << QStringList{"ab\n", "cd\n", "ef"};
+        QTest::newRow("caret at the end: the last") << text << 8 << 0 << QStringList{"ef"};
+        QTest::newRow("past the end: the last") << text << 20 << 3 << QStringList{"ef"};
+        QTest::newRow("empty text") << QString() << 0 << 0 << QStringList{""};
+    }
+
+    void paragraphsOfARange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, location);
+        QFETCH(int, length);
+        QFETCH(QStringList, paragraphs);
+        auto block = engine(text);
+        QStringList found;
+        for (const sw::TextRange& range : block->paragraphsRangeForRange(sw::TextRange(location, length)))
+            found.append(text.mid(range.location, range.length));
+        QCOMPARE(found, paragraphs);
+        QStringList substrings;
+        for (const sw::AttributedString& paragraph :
+             block->paragraphsForRange(sw::TextRange(location, length)))
+            substrings.append(paragraph.string());
+        QCOMPARE(substrings, paragraphs);
+        QVERIFY(CDDTextBlock().paragraphsRangeForRange(sw::TextRange(0, 0)).isEmpty()); // no text at all
     }
 };
 

@@ -7,11 +7,13 @@
 #include "TextKitTesting.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/PropertyList.h"
 #include "platform/text/AttributeName.h"
+#include "platform/text/FontManager.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCLayoutManager.h"
 #include "text/CCTextExtContainer.h"
@@ -19,7 +21,9 @@
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QStringList>
 
 #include <cmath>
@@ -884,8 +888,8 @@ private slots:
         QCOMPARE(text->GetShadowOffsetX(), CFTComponent().GetShadowOffsetX());
     }
 
-    // Shared-text operations reach the text once through the first frame: every
-    // frame reads the change, whichever frames are selected.
+    // Operations on the shared text, with only the last frame selected: every
+    // frame reads the change, whichever frame passed it on.
     void sharedTextOperations_data()
     {
         QTest::addColumn<QString>("operation");
@@ -894,6 +898,8 @@ private slots:
         QTest::newRow("spacing after") << "after";
         QTest::newRow("kerning") << "kern";
         QTest::newRow("attributes") << "attributes";
+        QTest::newRow("font size") << "size";
+        QTest::newRow("font size change") << "size change";
     }
 
     void sharedTextOperations()
@@ -912,6 +918,10 @@ private slots:
             text->SetSpacingAfterParagraph(4);
         else if (operation == QLatin1String("kern"))
             text->SetSpacingCharacter(4);
+        else if (operation == QLatin1String("size"))
+            text->SetFontSize(&sw::FontManager::sharedFontManager(), 20);
+        else if (operation == QLatin1String("size change"))
+            text->ChangeFontSize(&sw::FontManager::sharedFontManager(), 10);
         else
             text->SetFontAttr(&large);
         const auto value = [&](const CFTComponent& c) -> double {
@@ -946,6 +956,32 @@ private slots:
         text->SetListType(listType(0));
         QCOMPARE(int(text->GetListType()), 0);
         QCOMPARE(shared.string(), QStringLiteral("a\nb\nc"));
+    }
+
+    void drawingTheSelectedFramesOnly()
+    {
+        auto text = threeFrames();
+        text->deselectAll();
+        text->selectTextBlock(text->getBlockAtPos(0));
+        text->selectTextBlock(text->getBlockAtPos(2));
+        QImage image(540, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            CDDDrawer drawer(false, &painter);
+            const componenttest::GroupView view{QRectF()};
+            text->DrawSelected(&drawer, false, &view, false, false);
+        }
+        const auto inked = [&](int left) {
+            for (int y = 0; y < 40; ++y)
+                for (int x = left; x < left + 120; ++x)
+                    if (qAlpha(image.pixel(x, y)) > 0)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(0));
+        QVERIFY(!inked(200));
+        QVERIFY(inked(400));
     }
 
     void dataFieldsAndTheTextAsData()

@@ -231,6 +231,7 @@ public:
     bool canStrok() const override { return true; }
     bool canSetText() override { return true; }
     bool canChangeTextStyle() const override { return true; }
+    bool isEditing() const override { return mIsEditing; }
     void SetHyphenation(bool on) override;
     bool IsHyphenation() const override;
     void underline() override;

@@ -277,4 +277,22 @@ protected:
     // ---- helpers of drag geometry and snapping (CFTACoreViewSnap.cpp)
 
     // ---- helpers of the mouse protocol (CFTACoreViewMouse.cpp)
+    void appendSelectionToRedraw();
+    void moveSelectionToRedraw(); // append, then empty the selection
+    void selectAlone(CFTComponent* component);
+    int pressWithTool(double x, double y, actionType action, int modifiers);
+    int pressWithSelectTool(double x, double y, actionType action, int modifiers);
+    int pressWithTextTool();
+    // A drag step with a creating tool: -1 for a tool that creates nothing by
+    // dragging, else whether a component now waits to be sized.
+    int createByDrag(int& result);
+    void placeCreatedAtPress();
+    void startResize(int modifiers);
+    int resizeStep(double x, double y, int modifiers, double& correctionX, double& correctionY);
+    void fitCircleToPoint(CFTComponent* component, double x, double y);
+    int startMove(int modifiers, operMode startMode);
+    void startGuidelineMove(int modifiers);
+    int rotateStep(double x, double y, int modifiers);
+    int rubberBandStep(double x, double y, int modifiers);
+    void endOperationOfTargets(operMode mode);
 };

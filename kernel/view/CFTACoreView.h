@@ -273,6 +273,18 @@ protected:
     SnapTables mSnap;                   // refilled at every drag step, storage reused
 
     // ---- helpers of the view's own operations (CFTACoreView.cpp)
+    // The element at index in the controller's list; null past its end.
+    CFTACoreDoc* elementAt(unsigned index) const;
+    // One z-order step of the element at index.
+    void reorder(void (CFTACoreDoc::*step)(int, bool, CFTComponent*), int side, bool back,
+                 CFTComponent* component, unsigned index);
+    // The rectangle spanning the press point and the current point.
+    QRectF dragRect() const;
+    // Adds to the current list; null (and the component freed) without a
+    // current element.
+    CFTComponent* addToCurrentList(std::unique_ptr<CFTComponent> component);
+    // A linked text with the one frame, added to the current list.
+    CFTTextExt* addLinkedText(const QRectF& frame);
 
     // ---- helpers of drag geometry and snapping (CFTACoreViewSnap.cpp)
 

@@ -49,6 +49,15 @@ public:
 
 private:
     // ---- helpers of CFTCDView.cpp
+    // The link source when it is a linked text of the current element, else null.
+    CFTTextExt* linkSourceInCurrentElement() const;
+    // A frame before or after the link source (CFTTextExt::kBeforeFirst or
+    // kAfterLast): spanning the press point and the pointer, or, by click,
+    // from the press down to the bottom margin across the printable width.
+    CFTComponent* addFrameByDrag(int mode, int* result);
+    CFTComponent* addFrameByClick(int mode, int* result);
+    // deselect for a component the caller holds as const.
+    void unselect(const CFTComponent* component);
 
     // ---- helpers of the snap filling (CFTCDViewSnap.cpp)
 };

@@ -233,7 +233,9 @@ public:
 
     // ---- drag geometry and snapping
     // The signed correction bringing value onto the nearest entry of the table
-    // within the tolerance (strictly), 0 for none; *hit names the entry's object.
+    // within the tolerance (strictly; the earliest entry among equals). *hit
+    // (when given) names the entry's object, null when none qualifies: a value
+    // already on an entry answers 0 with that entry's object.
     static float getSnap(float value, const SnapTable& table, float tolerance, const CFTSnapObject** hit);
     int MoveSelected(double dx, double dy, int modifiers, double* correctionX, double* correctionY);
     int MoveOperObjectDot(double dx, double dy, int modifiers, double totalX, double totalY,
@@ -287,6 +289,14 @@ protected:
     CFTTextExt* addLinkedText(const QRectF& frame);
 
     // ---- helpers of drag geometry and snapping (CFTACoreViewSnap.cpp)
+    int resizeGroup(double dx, double dy, int modifiers);
+    int resizeCurrentComponent(double dx, double dy, int modifiers, double* correctionX, double* correctionY);
+    void showVerticalSnapLine(float x, float top, float bottom);
+    void showHorizontalSnapLine(float y, float left, float right);
+    void hideVerticalSnapLine();
+    void hideHorizontalSnapLine();
+    // 0x40 when a line is shown now or one shown before the step has gone.
+    int snapLinesResult(bool verticalBefore, bool horizontalBefore) const;
 
     // ---- helpers of the mouse protocol (CFTACoreViewMouse.cpp)
     void appendSelectionToRedraw();

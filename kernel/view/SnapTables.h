@@ -4,9 +4,11 @@
 // object that offered it. Rebuilt at every step into storage that is kept, so
 // a step allocates nothing once the tables have grown to the side's size.
 
-#include <vector>
+#include "base/CFTSnapObject.h"
 
-class CFTSnapObject;
+#include <algorithm>
+#include <array>
+#include <vector>
 
 // Consecutive values of one object.
 struct SnapRun
@@ -17,6 +19,13 @@ struct SnapRun
 
 struct SnapTable
 {
+    // The snap queries write into the caller's array and cannot be asked for
+    // their count first, so each object is read through a scratch buffer this
+    // large: the design element's edges and fold lines are the longest answer
+    // (a component gives 2 values, a guideline 1).
+    static constexpr int kMaxObjectValues = 32;
+    using Query = int (CFTSnapObject::*)(float*) const;
+
     std::vector<float> values;
     std::vector<SnapRun> runs; // in the order the values were filled; no empty runs
 
@@ -26,6 +35,26 @@ struct SnapTable
         runs.clear();
     }
     int count() const { return int(values.size()); }
+
+    // Appends the object's answer to the query as one run; nothing when it has none.
+    void append(const CFTSnapObject& object, Query query)
+    {
+        std::array<float, kMaxObjectValues> scratch;
+        const int n = std::min((object.*query)(scratch.data()), kMaxObjectValues);
+        if (n <= 0)
+            return;
+        values.insert(values.end(), scratch.begin(), scratch.begin() + n);
+        runs.push_back({&object, n});
+    }
+
+    // Calls f(value, object) for every value, in table order.
+    template <typename F> void forEach(F&& f) const
+    {
+        auto value = values.begin();
+        for (const SnapRun& run : runs)
+            for (int i = 0; i < run.count; ++i, ++value)
+                f(*value, run.object);
+    }
 };
 
 struct SnapTables

@@ -1,0 +1,168 @@
+// What the disc view draws into the canvas's painter: the back list, then the
+// front list over it (the back list alone while the background is edited),
+// borders by selection in the back list and by the document's flag in the
+// front list, the highlighted component marked, and the snap lines shown now.
+#include "DiscViewScene.h"
+#include "TestSupport.h"
+
+#include "foundation/CDDDrawer.h"
+
+#include <QImage>
+#include <QPainter>
+
+using viewtest::Scene;
+
+namespace {
+
+constexpr double kZoom = 2.0;
+
+// Paints its rectangle in its colour and notes how the view asked it to draw.
+class Probe : public CFTComponent
+{
+public:
+    Probe(const QString& name, const QRectF& r, const QColor& colour, QStringList* log)
+        : CFTComponent(r.x(), r.y(), r.width(), r.height()), name(name), colour(colour), log(log)
+    {
+    }
+    void Draw(CDDDrawer* drawer, bool border, const CFTComponentsInterface* components, bool current,
+              bool) override
+    {
+        QString entry = name;
+        if (border)
+            entry += QStringLiteral(" border");
+        if (current)
+            entry += QStringLiteral(" highlighted");
+        if (drawer->m_dScale != kZoom || !components)
+            entry += QStringLiteral(" unscaled or without the view");
+        *log << entry;
+        drawer->painter()->fillRect(QRectF(mdOriginX, mdOriginY, mdSizeX, mdSizeY), colour);
+    }
+    QString name;
+    QColor colour;
+    QStringList* log;
+};
+
+// The view drawn at the zoom into a white image of 120 points square.
+QImage drawn(CFTCDView& view)
+{
+    QImage image(int(120 * kZoom), int(120 * kZoom), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(kZoom, kZoom);
+    view.setPainter(&painter);
+    view.Draw(0, 0, 0, 0);
+    view.setPainter(nullptr);
+    return image;
+}
+
+QRgb at(const QImage& image, double x, double y)
+{
+    return image.pixel(int(x * kZoom), int(y * kZoom)) & 0xffffff;
+}
+
+// Whether a snap-line blue shows inside the rectangle (points).
+bool blueIn(const QImage& image, const QRectF& r)
+{
+    for (int y = int(r.top() * kZoom); y <= int(r.bottom() * kZoom); ++y) {
+        for (int x = int(r.left() * kZoom); x <= int(r.right() * kZoom); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 100 && c.green() < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestDiscViewDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lists_data()
+    {
+        QTest::addColumn<bool>("editBackground");
+        QTest::addColumn<bool>("borders");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QRgb>("overlap"); // where the back and the front component overlap
+        QTest::addColumn<QRgb>("frontOnly");
+        const QRgb red = 0xff0000, green = 0x00ff00, white = 0xffffff;
+        QTest::newRow("front over back, borders on") << false << true << QStringList() << QString()
+                                                     << QStringList{"back", "front border"} << green << green;
+        QTest::newRow("borders off: the back by its selection")
+            << false << false << QStringList{"back", "front"} << QString()
+            << QStringList{"back border", "front"} << green << green;
+        QTest::newRow("the highlighted component")
+            << false << false << QStringList() << "front" << QStringList{"back", "front highlighted"} << green
+            << green;
+        QTest::newRow("edit background: the back list only")
+            << true << true << QStringList() << QString() << QStringList{"back"} << red << white;
+        QTest::newRow("edit background, the back selected")
+            << true << true << QStringList{"back"} << QString() << QStringList{"back border"} << red << white;
+    }
+    void lists()
+    {
+        QFETCH(bool, editBackground);
+        QFETCH(bool, borders);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, highlighted);
+        QFETCH(QStringList, log);
+        QFETCH(QRgb, overlap);
+        QFETCH(QRgb, frontOnly);
+        Scene scene(118, 118, kDocumentDiscLabel);
+        QStringList drawnLog;
+        auto* back = scene.add(new Probe("back", QRectF(10, 10, 60, 60), Qt::red, &drawnLog), true);
+        auto* front = scene.add(new Probe("front", QRectF(40, 40, 60, 60), Qt::green, &drawnLog));
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        view.mEditBackgroundMode = editBackground;
+        scene.controller.m_bShowObjectBorders = borders;
+        for (const QString& name : selected)
+            view.select(name == "back" ? static_cast<CFTComponent*>(back) : front);
+        view.mHighlightedComponent = highlighted == "front" ? front : nullptr;
+
+        const QImage image = drawn(view);
+        QCOMPARE(drawnLog, log);
+        QCOMPARE(at(image, 20, 20), QRgb(0xff0000));
+        QCOMPARE(at(image, 55, 55), overlap);
+        QCOMPARE(at(image, 90, 90), frontOnly);
+    }
+
+    void snapLines_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("none") << false << false;
+        QTest::newRow("vertical") << true << false;
+        QTest::newRow("horizontal") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void snapLines()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        Scene scene;
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        view.mVerticalSnapShown = vertical;
+        view.mHorizontalSnapShown = horizontal;
+        // Shown before, not now: not drawn.
+        view.mVerticalSnapShownBefore = view.mHorizontalSnapShownBefore = true;
+        view.mVerticalSnapX = 50;
+        view.mVerticalSnapTop = 10;
+        view.mVerticalSnapBottom = 90;
+        view.mHorizontalSnapY = 100;
+        view.mHorizontalSnapLeft = 20;
+        view.mHorizontalSnapRight = 80;
+        const QImage image = drawn(view);
+        QCOMPARE(blueIn(image, QRectF(49, 10, 2, 80)), vertical);
+        QCOMPARE(blueIn(image, QRectF(20, 99, 60, 2)), horizontal);
+        QVERIFY(!blueIn(image, QRectF(49, 92, 2, 5)));  // the vertical line ends at its bottom
+        QVERIFY(!blueIn(image, QRectF(85, 99, 10, 2))); // the horizontal one at its right
+    }
+};
+
+SW_TEST(TestDiscViewDrawing)
+#include "tst_discviewdrawing.moc"

@@ -26,6 +26,33 @@ Step& Step::noLines()
 
 namespace {
 
+// Address panels are never placed any more, but the view still answers a press
+// on one: this stand-in has the panel's class and type, its text part in the
+// upper half and its two address parts (actions 4 and 5) below.
+class PanelStandIn : public CFTComponent
+{
+public:
+    explicit PanelStandIn(const QRectF& r) : CFTComponent(r.x(), r.y(), r.width(), r.height()) {}
+    compType getType() const override { return kCompAddressPanel; }
+    int getClassID() const override { return 8; }
+    CFTComponent* PickMe(double x, double y, bool&, double, actionType& action, int) override
+    {
+        if (!rect().contains(x, y))
+            return nullptr;
+        if (!inTextPart(y))
+            action = x < rect().center().x() ? kActionAddressFirst : kActionAddressSecond;
+        return this;
+    }
+    CFTComponent* PickText(double x, double y, double) override
+    {
+        return rect().contains(x, y) && inTextPart(y) ? this : nullptr;
+    }
+
+private:
+    QRectF rect() const { return QRectF(mdOriginX, mdOriginY, mdSizeX, mdSizeY); }
+    bool inTextPart(double y) const { return y < rect().center().y(); }
+};
+
 Step event(Step::Kind kind, double x, double y, int modifiers)
 {
     Step step;
@@ -220,6 +247,8 @@ private:
             text->deselectAll();
             return text;
         }
+        if (part.kind == QLatin1String("panel"))
+            return new PanelStandIn(r);
         if (part.kind == QLatin1String("table"))
             return new CFTTable(r.x(), r.y(), r.width(), r.height(), 2, 2, mElement->getDefaultBox());
         CFTComponent* component = nullptr;

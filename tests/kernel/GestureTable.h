@@ -30,7 +30,8 @@ constexpr int kCommand = 0x100000;
 
 // One component of the scene: kind is "shape", "pictureshape" (a shape filled
 // with a picture), "picture", "text", "linked" (a linked text with one frame),
-// "smart" (a smart field) or "table" (2 x 2 cells).
+// "smart" (a smart field), "table" (2 x 2 cells) or "panel" (an address panel:
+// its text in the upper half, its two address parts below).
 struct Part
 {
     QString name;

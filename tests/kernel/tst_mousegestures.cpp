@@ -56,6 +56,8 @@ enum : int {
     editing = 0x20,
     snapLines = 0x40,
     pictureEditor = 0x80,
+    addressFirst = 0x100,
+    addressSecond = 0x200,
     outgoingReleased = 0x400,
     incomingReleased = 0x800,
     frameAfter = 0x2000,
@@ -348,7 +350,11 @@ private slots:
                            up(180, 130).gives(bit::created | bit::snapLines)};
         QTest::newRow("smart field tool: the canvas makes it at the press")
             << withTool(toolSmartField, {{"A", "shape", QRectF(0, 0, 50, 50)}}, {"A"})
-            << QList<Step>{down(200, 200).gives(bit::smartFieldEditor | bit::created).op(opSizing).sel({})};
+            << QList<Step>{down(200, 200).gives(bit::smartFieldEditor | bit::created).op(opSizing).sel({}),
+                           move(220, 220).gives(bit::geometry).count(1),
+                           up(220, 220)
+                               .gives(bit::created | bit::editing | bit::geometry | bit::snapLines)
+                               .op(opEditing)};
         QTest::newRow("text tool: \"Simple text\" at the press, editing")
             << withTool(toolText)
             << QList<Step>{down(100, 100)
@@ -403,6 +409,30 @@ private slots:
                    up(50, 300).gives(bit::editing | bit::created | bit::snapLines).frameCount("L", 1)};
     }
     void frames() { playRow(); }
+
+    void addressPanel_data()
+    {
+        columns();
+        const QList<Part> panel = {{"P", "panel", QRectF(0, 0, 100, 60)}};
+        QTest::newRow("a press on a selected panel's first address part")
+            << withTool(toolSelect, panel, {"P"})
+            << QList<Step>{down(20, 45).gives(bit::addressFirst).op(opIdle).sel({"P"})};
+        QTest::newRow("on its second address part")
+            << withTool(toolSelect, panel, {"P"})
+            << QList<Step>{down(80, 45).gives(bit::addressSecond).op(opIdle)};
+        QTest::newRow("on its text: editing at once")
+            << withTool(toolSelect, panel, {"P"})
+            << QList<Step>{down(50, 15).gives(bit::editing).op(opEditing).sel({"P"})};
+        QTest::newRow("a click on an unselected panel's text: editing at the release")
+            << withTool(toolSelect, panel)
+            << QList<Step>{
+                   down(50, 15).gives(bit::selection).op(opComponentPress).sel({"P"}),
+                   up(50, 15).gives(bit::selection | bit::editing | bit::snapLines).op(opEditing).sel({"P"})};
+        QTest::newRow("the text tool on a panel edits it")
+            << withTool(toolText, panel)
+            << QList<Step>{down(50, 45).gives(bit::editing).op(opEditing).sel({"P"})};
+    }
+    void addressPanel() { playRow(); }
 
     void clicks_data()
     {

@@ -208,6 +208,15 @@ private slots:
             << text
             << QList<Step>{down(100, 60).op(opEmptyPress), move(140, 100).gives(bit::band).sel({}),
                            up(140, 100).gives(bit::band | bit::snapLines).sel({})};
+        Scene frame;
+        frame.parts = {{"L", "linked", QRectF(100, 100, 80, 50)}};
+        QTest::newRow("a rubber band across a linked text selects it with that frame")
+            << frame
+            << QList<Step>{
+                   down(90, 90),
+                   move(120, 120).gives(bit::band | bit::selection).sel({"L"}).selectedFrameCount("L", 1),
+                   move(121, 121).gives(bit::band | bit::selection).sel({"L"}),
+                   move(95, 95).gives(bit::band | bit::selection).sel({}).selectedFrameCount("L", 0)};
         QTest::newRow("a shift rubber band keeps what it leaves")
             << twoShapes(kDocumentDiscLabel, {"B"})
             << QList<Step>{down(-10, -10, kShift), move(60, 60, kShift).sel({"B", "A"})};
@@ -269,6 +278,12 @@ private slots:
                    move(160, 100).gives(0).op(opComponentPress).toolIs(toolSelect).at("A", 140, 90, 20, 20),
                    move(170, 110).gives(bit::geometry).op(opMoving).at("A", 160, 100, 20, 20),
                    up(170, 110).gives(bit::geometry | bit::snapLines).toolIs(toolSelect)};
+        Scene circle = withTool(toolCircleText, {{"C", "shape", QRectF(100, 100, 100, 100)}}, {"C"});
+        QTest::newRow("a handle drag with the circle-text tool re-fits about the element centre")
+            << circle
+            << QList<Step>{down(200, 200).op(opHandlePress).dotIs(15),
+                           move(250, 150).gives(bit::geometry).op(opResizing).at("C", 50, 50, 200, 200),
+                           up(250, 150).gives(bit::geometry | bit::snapLines).toolIs(toolSelect)};
     }
     void rotation() { playRow(); }
 

@@ -501,9 +501,14 @@ private slots:
             QCOMPARE(scene.element->GetComponents(0, back), std::vector<CFTComponent*>{made});
             QVERIFY(scene.element->GetComponents(0, !back).empty());
         }
+        // Nothing is made for an element that is not there, or a side it lacks.
         Scene nothing;
         nothing.controller.DeleteDocument(nothing.element);
         QCOMPARE(operations.at(operation)(nothing.view), nullptr);
+        Scene sideless;
+        sideless.view.mSide = 1;
+        sideless.view.mPressX = sideless.view.mPressY = 50;
+        QCOMPARE(operations.at(operation)(sideless.view), nullptr);
     }
 
     void creationTakesTheElementsTemplates()

@@ -452,6 +452,25 @@ private slots:
         QCOMPARE(desk.horizontalLine(), horizontal);
     }
 
+    // A turned component's middle handle moves both coordinates, so it snaps on both axes.
+    void turnedHandleSnapsAcrossItsEdge()
+    {
+        Desk desk;
+        desk.add(QRectF(0, 0, 50, 50));
+        CFTComponent* turned = desk.addAll({QRectF(100, 100, 40, 40)});
+        turned->SetAngle(0.3);
+        desk.startResize(ViewDot::kTopMiddle);
+        double px = 0, py = 0;
+        turned->GetDotCoord(ViewDot::kTopMiddle, &px, &py);
+        const double dx = 52 - px; // the handle comes 2 right of A's right edge
+        double cx = 99, cy = 99;
+        QCOMPARE(desk.view.MoveOperObjectDot(dx, 0, 0, dx, 0, &cx, &cy), kSnapped);
+        QCOMPARE(cx, -2.0);
+        QCOMPARE(cy, 0.0);
+        QVERIFY(desk.view.mVerticalSnapShown);
+        QCOMPARE(desk.view.mVerticalSnapX, 50.0f);
+    }
+
     // A line shown at one step and gone at the next is reported, so the
     // canvas erases it then rather than at the release.
     void lineDisappearing_data()

@@ -341,7 +341,9 @@ QRectF CFTACoreView::dragRect() const
 CFTComponent* CFTACoreView::addToCurrentList(std::unique_ptr<CFTComponent> component)
 {
     CFTACoreDoc* element = currentElement();
-    if (!element || !component)
+    // A side the element lacks would take nothing, and the component would
+    // belong to no one.
+    if (!element || !component || !element->GetComponentsPtr(mSide, mEditBackgroundMode))
         return nullptr;
     CFTComponent* added = component.release();
     element->AddObject(added, mSide, mEditBackgroundMode);

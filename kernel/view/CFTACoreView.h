@@ -283,7 +283,7 @@ protected:
     // The rectangle spanning the press point and the current point.
     QRectF dragRect() const;
     // Adds to the current list; null (and the component freed) without a
-    // current element.
+    // current element or when the element lacks the current side.
     CFTComponent* addToCurrentList(std::unique_ptr<CFTComponent> component);
     // A linked text with the one frame, added to the current list.
     CFTTextExt* addLinkedText(const QRectF& frame);

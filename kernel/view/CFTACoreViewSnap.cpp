@@ -25,14 +25,22 @@ struct EdgeSnap
 
 // Every moving edge, shifted by the step, searched among the targets; the
 // smallest correction wins, the earliest edge among equals. An edge landing
-// exactly on a target is a find like any other, so it is kept.
-EdgeSnap snapMovingEdges(const SnapTable& from, const SnapTable& to, double step, float tolerance)
+// exactly on a target is a find like any other, so it is kept. When many
+// edges move (a group) the targets are sorted once, which costs more than a
+// few linear searches but far less than hundreds.
+EdgeSnap snapMovingEdges(const SnapTable& from, const SnapTable& to, SnapIndex& index, double step,
+                         float tolerance)
 {
+    constexpr int kIndexedFrom = 16;
+    const bool indexed = from.count() > kIndexedFrom;
+    if (indexed)
+        index.build(to);
     EdgeSnap best;
     from.forEach([&](float value, const CFTSnapObject* moving) {
         const float candidate = float(value + step);
         const CFTSnapObject* target = nullptr;
-        const float d = CFTACoreView::getSnap(candidate, to, tolerance, &target);
+        const float d = indexed ? index.find(candidate, tolerance, &target)
+                                : CFTACoreView::getSnap(candidate, to, tolerance, &target);
         if (target && (!best.found() || std::fabs(d) < std::fabs(best.correction)))
             best = {d, candidate, moving, target};
     });
@@ -69,9 +77,9 @@ int CFTACoreView::MoveSelected(double dx, double dy, int modifiers, double* corr
         FillSnapArrays(false);
         const float t = float(tolerance());
         if (dx != 0)
-            x = snapMovingEdges(mSnap.xFrom, mSnap.xTo, dx, t);
+            x = snapMovingEdges(mSnap.xFrom, mSnap.xTo, mSnap.xToIndex, dx, t);
         if (dy != 0)
-            y = snapMovingEdges(mSnap.yFrom, mSnap.yTo, dy, t);
+            y = snapMovingEdges(mSnap.yFrom, mSnap.yTo, mSnap.yToIndex, dy, t);
     }
     if (correctionX)
         *correctionX = x.correction;

@@ -5,6 +5,7 @@
 // a step allocates nothing once the tables have grown to the side's size.
 
 #include "base/CFTSnapObject.h"
+#include "kernel/view/SnapIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -60,6 +61,7 @@ struct SnapTable
 struct SnapTables
 {
     SnapTable xFrom, yFrom, xTo, yTo;
+    SnapIndex xToIndex, yToIndex; // built from xTo and yTo when many edges move
 
     void clear()
     {

@@ -1,11 +1,19 @@
 // What the disc view draws into the canvas's painter: the back list, then the
 // front list over it (the back list alone while the background is edited),
 // borders by selection in the back list and by the document's flag in the
-// front list, the highlighted component marked, and the snap lines shown now.
+// front list, the highlighted component marked, and the snap lines shown now;
+// a linked text wraps round a component above it on screen as in print.
 #include "DiscViewScene.h"
 #include "TestSupport.h"
+#include "WrapShapes.h"
+#include "WrapSide.h"
 
+#include "foundation/CCRenderingView.h"
 #include "foundation/CDDDrawer.h"
+#include "foundation/CDDTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextStorage.h"
 
 #include <QImage>
 #include <QPainter>
@@ -70,6 +78,19 @@ bool blueIn(const QImage& image, const QRectF& r)
                 return true;
         }
     }
+    return false;
+}
+
+// Whether any pixel inside the rectangle (points) has ink on a transparent image.
+bool inked(const QImage& image, const QRectF& r)
+{
+    const QRect pixels = QRectF(r.x() * kZoom, r.y() * kZoom, r.width() * kZoom, r.height() * kZoom)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
     return false;
 }
 
@@ -161,6 +182,52 @@ private slots:
         QCOMPARE(blueIn(image, QRectF(20, 99, 60, 2)), horizontal);
         QVERIFY(!blueIn(image, QRectF(49, 92, 2, 5)));  // the vertical line ends at its bottom
         QVERIFY(!blueIn(image, QRectF(85, 99, 10, 2))); // the horizontal one at its right
+    }
+
+    // A band above a linked text that no text may run beside keeps the text
+    // out of it, drawn by the view (screen) and by the element (print).
+    void textWrapsRoundComponentsAbove_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("screen") << false;
+        QTest::newRow("print") << true;
+    }
+    void textWrapsRoundComponentsAbove()
+    {
+        QFETCH(bool, print);
+        Scene scene(300, 100);
+        scene.controller.m_bShowObjectBorders = false;
+        const QRectF frame(10, 10, 280, 80), band(0, 35, 300, 24);
+        auto* text = new CFTTextExt;
+        text->InitWithOneTextBlockHavingOrigin(
+            {.x = frame.x(), .y = frame.y(), .width = frame.width(), .height = frame.height()});
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 10));
+        text->GetTextBlock()->getContents()->setAttributedString(sw::AttributedString(
+            QStringLiteral("Words keep clear of the band above them. ").repeated(20), look));
+        scene.add(text);
+        scene.add(new sw::test::WrapObstacle(
+            sw::test::rectOutline(band.x(), band.y(), band.width(), band.height()), kWrapNoTextBeside));
+
+        QImage image;
+        if (print) {
+            CCRenderingView printed(QRectF(0, 0, 300, 100), scene.element, 0);
+            printed.rectForPage(1);
+            image = printed.image(kZoom).convertToFormat(QImage::Format_ARGB32);
+        } else {
+            image = QImage(int(300 * kZoom), int(100 * kZoom), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(kZoom, kZoom);
+            scene.view.mZoom = kZoom;
+            scene.view.setPainter(&painter);
+            scene.view.Draw(0, 0, 0, 0);
+            scene.view.setPainter(nullptr);
+        }
+        QVERIFY(inked(image, QRectF(frame.x(), frame.y(), frame.width(), band.top() - frame.y())));
+        QVERIFY(
+            inked(image, QRectF(frame.x(), band.bottom(), frame.width(), frame.bottom() - band.bottom())));
+        QVERIFY(!inked(image, frame.intersected(band).adjusted(1, 1, -1, -1)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "DiscViewScene.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDArchive.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTACircleText.h"
@@ -40,6 +41,12 @@ public:
     explicit Typed(int type) : CFTComponent(0, 0, 10, 10), type(type) {}
     compType getType() const override { return compType(type); }
     int type;
+};
+
+class Highlightable : public CFTPicture
+{
+public:
+    bool canHighlighted() override { return true; }
 };
 
 class Hidden : public CFTPicture
@@ -324,6 +331,26 @@ private slots:
             QVERIFY(!marked(x, 150) && !marked(x, 180));
     }
 
+    // Only components that can be highlighted are, and the redraw list gets
+    // the one that lost the mark and the one that took it.
+    void highlighting()
+    {
+        Scene scene;
+        auto* marked = scene.add(new Highlightable);
+        marked->SetSize(40, 40);
+        scene.add(picture(QRectF(30, 30, 40, 40)));
+        CFTCDView& view = scene.view;
+        QVERIFY(view.UpdateHighlightedObject(10, 10));
+        QCOMPARE(view.mHighlightedComponent, marked);
+        QVERIFY(!view.UpdateHighlightedObject(12, 12));
+        bool selected = true;
+        QCOMPARE(view.HighlightedObject(60, 60, selected), nullptr); // only the plain picture there
+        QCOMPARE(view.HighlightedObject(35, 35, selected), marked);  // below the plain one
+        QVERIFY(view.UpdateHighlightedObject(60, 60));
+        QCOMPARE(view.mHighlightedComponent, nullptr);
+        QCOMPARE(view.mInvalObjects, std::vector<CFTComponent*>{marked});
+    }
+
     // ---- selection
 
     void groupMode_data()
@@ -474,9 +501,14 @@ private slots:
             QCOMPARE(scene.element->GetComponents(0, back), std::vector<CFTComponent*>{made});
             QVERIFY(scene.element->GetComponents(0, !back).empty());
         }
+        // Nothing is made for an element that is not there, or a side it lacks.
         Scene nothing;
         nothing.controller.DeleteDocument(nothing.element);
         QCOMPARE(operations.at(operation)(nothing.view), nullptr);
+        Scene sideless;
+        sideless.view.mSide = 1;
+        sideless.view.mPressX = sideless.view.mPressY = 50;
+        QCOMPARE(operations.at(operation)(sideless.view), nullptr);
     }
 
     void creationTakesTheElementsTemplates()
@@ -723,6 +755,43 @@ private slots:
         QCOMPARE(scene.front(), (std::vector<CFTComponent*>{text, a, b}));
         view.SendToFront(0, false, text, 7); // no element there
         QCOMPARE(scene.front(), (std::vector<CFTComponent*>{text, a, b}));
+    }
+
+    void rubberBandRectangle()
+    {
+        Scene scene;
+        scene.view.mPressX = 50.25;
+        scene.view.mPressY = 10;
+        scene.view.mCurrentX = 20;
+        scene.view.mCurrentY = 40.5;
+        QCOMPARE(scene.view.getNSSBRect(), QRectF(20, 10, 30.25, 30.5));
+    }
+
+    // The current list by default, a linked text as its selected frames.
+    void componentsArchive()
+    {
+        Scene scene;
+        scene.add(picture(QRectF(1, 0, 5, 5)), true);
+        scene.add(picture(QRectF(2, 0, 5, 5)));
+        CFTTextExt* text = scene.add(linkedText(QRectF(3, 0, 50, 20)));
+        text->pushTextBlock(CFTTextExt::kAfterLast, 4, 40, 50, 20);
+        scene.view.mEditBackgroundMode = true;
+        CDDArchive back(true);
+        QVERIFY(scene.view.SerializeComponents(back, nullptr));
+        QCOMPARE(back.objectForKey("Components").toList().size(), 1);
+        scene.view.mEditBackgroundMode = false;
+        CDDArchive front(true);
+        QVERIFY(scene.view.SerializeComponents(front, nullptr));
+        CDDArchive reading(false);
+        reading.Attach(QVariantMap{{"Components", front.objectForKey("Components")}});
+        std::vector<CFTComponent*> read;
+        QVERIFY(scene.view.SerializeComponents(reading, &read));
+        QCOMPARE(read.size(), size_t(2));
+        QCOMPARE(read[0]->GetOriginX(), 2.0);
+        QCOMPARE(read[1]->getClassID(), 16);
+        QCOMPARE(read[1]->GetOriginX(), 4.0); // the selected second frame only
+        for (CFTComponent* c : read)
+            delete c;
     }
 
     void editingStartsAndEnds()

@@ -10,6 +10,7 @@
 #include "kernel/document/CFTDocumentController.h"
 #include "kernel/document/CFTLayoutGuideline.h"
 #include "kernel/view/CFTCDView.h"
+#include "kernel/view/SnapIndex.h"
 
 #include <QLineF>
 #include <QPointF>
@@ -140,6 +141,11 @@ private slots:
             << 51.5 << QList<double>{0, 50, 52} << QList<int>{0, 0, 1} << 4.5 << 0.5 << 1;
         QTest::newRow("runs: the first run's second value")
             << 49.0 << QList<double>{0, 50, 52} << QList<int>{0, 0, 1} << 4.5 << 1.0 << 0;
+        QTest::newRow("the same value twice: the earlier object")
+            << 10.0 << QList<double>{12, 12} << QList<int>{0, 1} << 4.5 << 2.0 << 0;
+        QTest::newRow("crowded: the nearest in reach, the earlier of a tie")
+            << 50.0 << QList<double>{0, 10, 46, 47, 53, 54.4, 60, 100} << QList<int>{0, 0, 1, 1, 2, 2, 2, 2}
+            << 4.5 << -3.0 << 1;
         QTest::newRow("runs: a third run after a long one")
             << 99.0 << QList<double>{0, 50, 60, 70, 100} << QList<int>{0, 0, 1, 1, 2} << 4.5 << 1.0 << 2;
     }
@@ -166,6 +172,12 @@ private slots:
         QCOMPARE(found, hit < 0 ? nullptr : &objects[size_t(hit)]);
         // The hit pointer is optional.
         QCOMPARE(CFTACoreView::getSnap(float(value), table, float(tolerance), nullptr), float(correction));
+        // The sorted index of a group move answers the same.
+        SnapIndex index;
+        index.build(table);
+        found = &objects[0];
+        QCOMPARE(index.find(float(value), float(tolerance), &found), float(correction));
+        QCOMPARE(found, hit < 0 ? nullptr : &objects[size_t(hit)]);
     }
 
     // ---- a move step
@@ -242,6 +254,39 @@ private slots:
         QCOMPARE(QPointF(cx, cy), correction);
         QCOMPARE(desk.verticalLine(), vertical);
         QCOMPARE(desk.horizontalLine(), horizontal);
+    }
+
+    // A group's many edges are searched through the sorted targets: the same
+    // snaps as for one component, ties and exact alignments included.
+    void groupMove_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QLineF>("vertical");
+        for (int count : {1, 12}) {
+            const QByteArray n = QByteArray::number(count);
+            QTest::newRow(n + " moving, tie: the lower target")
+                << count << -48.0 << 50.0 << QLineF(50, 0, 50, 220);
+            QTest::newRow(n + " moving, exact") << count << -46.0 << 54.0 << QLineF(54, 60, 54, 220);
+            QTest::newRow(n + " moving, out of reach") << count << -20.0 << 80.0 << QLineF();
+        }
+    }
+    void groupMove()
+    {
+        QFETCH(int, count);
+        QFETCH(double, step);
+        QFETCH(double, x);
+        QFETCH(QLineF, vertical);
+        Desk desk;
+        desk.add(QRectF(0, 0, 50, 50));
+        desk.add(QRectF(54, 60, 20, 30));
+        for (int i = 0; i < count; ++i)
+            desk.view.select(desk.add(QRectF(100, 200 + 30 * i, 40, 20)));
+        desk.view.MoveSelected(step, 0, 0, nullptr, nullptr);
+        for (const CFTComponent* moved : desk.view.mSelection)
+            QCOMPARE(moved->GetOriginX(), x);
+        QCOMPARE(desk.verticalLine(), vertical);
     }
 
     void circularLabelsOfferNoEdges_data()
@@ -405,6 +450,25 @@ private slots:
         QCOMPARE(QPointF(cx, cy), correction);
         QCOMPARE(desk.verticalLine(), vertical);
         QCOMPARE(desk.horizontalLine(), horizontal);
+    }
+
+    // A turned component's middle handle moves both coordinates, so it snaps on both axes.
+    void turnedHandleSnapsAcrossItsEdge()
+    {
+        Desk desk;
+        desk.add(QRectF(0, 0, 50, 50));
+        CFTComponent* turned = desk.addAll({QRectF(100, 100, 40, 40)});
+        turned->SetAngle(0.3);
+        desk.startResize(ViewDot::kTopMiddle);
+        double px = 0, py = 0;
+        turned->GetDotCoord(ViewDot::kTopMiddle, &px, &py);
+        const double dx = 52 - px; // the handle comes 2 right of A's right edge
+        double cx = 99, cy = 99;
+        QCOMPARE(desk.view.MoveOperObjectDot(dx, 0, 0, dx, 0, &cx, &cy), kSnapped);
+        QCOMPARE(cx, -2.0);
+        QCOMPARE(cy, 0.0);
+        QVERIFY(desk.view.mVerticalSnapShown);
+        QCOMPARE(desk.view.mVerticalSnapX, 50.0f);
     }
 
     // A line shown at one step and gone at the next is reported, so the

@@ -574,6 +574,11 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
         else
             break; // the other tools make nothing by a click
         mCurrentComponent = created;
+        if (!created) {
+            // No link source, or no room below the click: nothing to edit or undo.
+            mOperation = ViewOper::kIdle;
+            break;
+        }
         mOperation = ViewOper::kEditingText;
         result |= ViewResult::kStartEditing | ViewResult::kCreated;
         break;

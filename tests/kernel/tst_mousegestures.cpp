@@ -417,11 +417,13 @@ private slots:
                                .at("L", 150, 150, 40, 30),
                            move(200, 200).at("L", 150, 150, 50, 50),
                            up(200, 200).gives(bit::editing | bit::geometry | bit::snapLines).sel({"L"})};
+        QTest::newRow("an add-frame click without a link source adds nothing")
+            << withTool(toolAddNext)
+            << QList<Step>{down(50, 150), up(50, 150).gives(bit::snapLines).op(opIdle).count(0)};
         QTest::newRow("an add-frame click at the bottom margin adds nothing")
             << linked
-            << QList<Step>{
-                   down(120, 70), up(120, 70), useTool(toolAddNext), down(50, 300),
-                   up(50, 300).gives(bit::editing | bit::created | bit::snapLines).frameCount("L", 1)};
+            << QList<Step>{down(120, 70), up(120, 70), useTool(toolAddNext), down(50, 300),
+                           up(50, 300).gives(bit::snapLines).op(opIdle).frameCount("L", 1)};
     }
     void frames() { playRow(); }
 

@@ -3,6 +3,7 @@
 #include "base/GeometryUtils.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTTextExt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,4 +54,23 @@ std::vector<CDDWrappingPath*> textWrapPathsAbove(std::span<CFTComponent* const> 
         paths.push_back(const_cast<CDDWrappingPath*>(path));
     }
     return paths;
+}
+
+std::vector<CDDWrappingPath*> textWrapPathsAboveOwner(std::span<const std::span<CFTComponent* const>> lists,
+                                                      const void* container, const TextWrapRequest& request,
+                                                      CDDDrawer* drawer)
+{
+    if (!container)
+        return {};
+    for (const std::span<CFTComponent* const> list : lists) {
+        for (std::size_t i = list.size(); i-- > 0;) {
+            CFTComponent* component = list[i];
+            if (!component || component->getClassID() != kLinkedTextClassID)
+                continue;
+            const auto* text = dynamic_cast<const CFTTextExt*>(component);
+            if (text && text->hasTextContainer(container))
+                return textWrapPathsAbove(list, i, request, drawer);
+        }
+    }
+    return {};
 }

@@ -37,3 +37,12 @@ QRectF textWrapTestBox(const TextWrapRequest& request);
 // The outlines stay their components'. Empty when textIndex is not in the list.
 std::vector<CDDWrappingPath*> textWrapPathsAbove(std::span<CFTComponent* const> list, std::size_t textIndex,
                                                  const TextWrapRequest& request, CDDDrawer* drawer);
+
+// The outlines above the linked text that owns container (textWrapPathsAbove),
+// in the first of the lists that holds such a text, lists searched in order:
+// the editing view hands its current side's front and back lists, the design
+// element all of its sides', so screen and print wrap alike. Empty when no list
+// holds the owner.
+std::vector<CDDWrappingPath*> textWrapPathsAboveOwner(std::span<const std::span<CFTComponent* const>> lists,
+                                                      const void* container, const TextWrapRequest& request,
+                                                      CDDDrawer* drawer);

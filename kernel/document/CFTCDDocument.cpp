@@ -7,6 +7,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/TextWrapPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,22 +232,23 @@ std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForTextWrap(CDDDrawer*, con
 
 std::vector<CDDWrappingPath*> CFTCDDocument::GetIntersectPathForRect(const QRectF& rect, double dx, double dy,
                                                                      double cx, double cy, double angle,
-                                                                     const void*, textWrap mode) const
+                                                                     const void* requester,
+                                                                     textWrap mode) const
 {
-    const QRectF moved = rect.translated(dx, dy);
-    double left = kFar, top = kFar, right = -kFar, bottom = -kFar;
-    for (QPointF corner : {moved.topLeft(), moved.topRight(), moved.bottomLeft(), moved.bottomRight()}) {
-        double x = corner.x(), y = corner.y();
-        if (angle != 0)
-            rotatePoint(&x, &y, angle, cx, cy);
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-    }
-    const QRectF box(float(left), float(top), float(right - left), float(bottom - top));
+    const TextWrapRequest request{
+        .rect = rect, .dx = dx, .dy = dy, .cx = cx, .cy = cy, .angle = angle, .wrap = mode};
     CDDDrawer drawer(false);
-    return GetPathsForTextWrap(&drawer, box, true, mode);
+    std::vector<CDDWrappingPath*> paths = GetPathsForTextWrap(&drawer, textWrapTestBox(request), true, mode);
+    // Printed without a view, the element answers what the editing view answers
+    // on screen: its own outlines and those of the components above the text.
+    std::vector<std::span<CFTComponent* const>> lists;
+    for (int side = 0; side < getSideCount(); ++side) {
+        lists.emplace_back(GetComponents(side, false));
+        lists.emplace_back(GetComponents(side, true));
+    }
+    const std::vector<CDDWrappingPath*> above = textWrapPathsAboveOwner(lists, requester, request, &drawer);
+    paths.insert(paths.end(), above.begin(), above.end());
+    return paths;
 }
 
 std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForGuideLines(CDDDrawer* drawer, const QRectF& rect,

@@ -1,0 +1,316 @@
+#include "kernel/view/CFTCDView.h"
+
+#include "foundation/CDDDrawer.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTTextExt.h"
+#include "kernel/components/TextWrapPaths.h"
+#include "kernel/document/CFTACoreDoc.h"
+#include "kernel/document/CFTDocumentController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int kLinkedTextClassID = 16;
+// A drag adds a frame once it has gone this far in either direction.
+constexpr double kAddFrameDragPixels = 5;
+
+// The kinds getTypeOfSelComponents counts as one: rectangle, line and the basic shapes.
+compType countedType(compType type)
+{
+    const bool shape = type == kCompRectangle || type == kCompLine ||
+                       (type >= kCompRectangularTriangleLeft && type <= kCompRightDiagonalLine);
+    return shape ? kCompRectangle : type;
+}
+
+} // namespace
+
+CFTCDView::CFTCDView(CFTDocumentController* controller) : CFTACoreView(controller) {}
+
+CFTCDView::~CFTCDView() = default;
+
+void CFTCDView::setPainter(QPainter* painter)
+{
+    mDrawer->setPainter(painter);
+}
+
+// ---- drawing
+
+void CFTCDView::Draw(double, double, double, double) const
+{
+    mDrawer->m_dScale = mZoom;
+    if (CFTACoreDoc* element = currentElement()) {
+        for (CFTComponent* component : element->GetComponents(mSide, true))
+            component->Draw(mDrawer.get(), isSelected(component), this, component == mHighlightedComponent,
+                            false);
+        if (!mEditBackgroundMode) {
+            const bool borders = mDocumentController->m_bShowObjectBorders;
+            for (CFTComponent* component : element->GetComponents(mSide, false))
+                component->Draw(mDrawer.get(), borders, this, component == mHighlightedComponent, false);
+        }
+    }
+    if (mVerticalSnapShown)
+        mDrawer->DrawSnapLine(mVerticalSnapX, mVerticalSnapTop, mVerticalSnapX, mVerticalSnapBottom);
+    if (mHorizontalSnapShown)
+        mDrawer->DrawSnapLine(mHorizontalSnapLeft, mHorizontalSnapY, mHorizontalSnapRight, mHorizontalSnapY);
+}
+
+void CFTCDView::DrawBack() const
+{
+    mDrawer->m_dScale = mZoom;
+}
+
+CFTComponent* CFTCDView::endEditText(sw::TextView* editor)
+{
+    for (CFTComponent* component : GetCurrentComponents()) {
+        if (component->isEditing()) {
+            component->endEditText(editor);
+            addInvalObject(component);
+        }
+    }
+    return nullptr;
+}
+
+// ---- text wrap
+
+std::vector<CDDWrappingPath*> CFTCDView::GetIntersectPathForRect(const QRectF& rect, double dx, double dy,
+                                                                 double cx, double cy, double angle,
+                                                                 const void* container, textWrap wrap) const
+{
+    const CFTACoreDoc* element = currentElement();
+    if (!element)
+        return {};
+    const QRectF box =
+        textWrapTestBox({.rect = rect, .dx = dx, .dy = dy, .cx = cx, .cy = cy, .angle = angle, .wrap = wrap});
+    // The card's own outlines, and those of the components above the text: the
+    // design element answers the same set when it lays the text out for print.
+    std::vector<CDDWrappingPath*> paths = element->GetPathsForTextWrap(mDrawer.get(), box, true, wrap);
+    const std::vector<CDDWrappingPath*> above =
+        CFTACoreView::GetIntersectPathForRect(rect, dx, dy, cx, cy, angle, container, wrap);
+    paths.insert(paths.end(), above.begin(), above.end());
+    return paths;
+}
+
+// ---- frames added to the link source
+
+CFTTextExt* CFTCDView::linkSourceInCurrentElement() const
+{
+    if (!mLinkSource || mLinkSource->getClassID() != kLinkedTextClassID || !mDocumentController)
+        return nullptr;
+    if (getDocumentIndexForComponent(mLinkSource) != int(mDocumentController->m_currentIndex))
+        return nullptr;
+    return dynamic_cast<CFTTextExt*>(mLinkSource);
+}
+
+CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
+{
+    // The drag's own displacement: nothing is summed across steps, so nothing
+    // carries over into a later gesture or another view.
+    const double threshold = kAddFrameDragPixels / mZoom;
+    if (std::fabs(mCurrentX - mPressX) < threshold && std::fabs(mCurrentY - mPressY) < threshold)
+        return nullptr;
+    CFTTextExt* source = linkSourceInCurrentElement();
+    if (!source)
+        return nullptr;
+    const QRectF r = dragRect();
+    if (source->pushTextBlock(mode, r.x(), r.y(), r.width(), r.height()) != 0)
+        return nullptr;
+    if (result)
+        *result |=
+            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
+    return source;
+}
+
+CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
+{
+    CFTTextExt* source = linkSourceInCurrentElement();
+    const CFTACoreDoc* element = currentElement();
+    if (!source || !element)
+        return nullptr;
+    const double left = element->getMarginLeft(mSide);
+    const double width = element->getDocumentSizeX(mSide) - element->getMarginRight(mSide) - left;
+    const double height = element->getDocumentSizeY(mSide) - element->getMarginBottom(mSide) - mPressY;
+    // A click at or below the bottom margin leaves no room for a frame.
+    if (height <= 0 || width <= 0)
+        return nullptr;
+    if (source->pushTextBlock(mode, left, mPressY, width, height) != 0)
+        return nullptr;
+    if (result)
+        *result |=
+            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
+    return source;
+}
+
+CFTComponent* CFTCDView::AddPrevTextExtBoxWithMouse(int, int* result)
+{
+    return addFrameByDrag(CFTTextExt::kBeforeFirst, result);
+}
+
+CFTComponent* CFTCDView::AddNextTextExtBoxWithMouse(int, int* result)
+{
+    return addFrameByDrag(CFTTextExt::kAfterLast, result);
+}
+
+CFTComponent* CFTCDView::AddPrevTextExtBoxWithMousePos(int, int* result)
+{
+    return addFrameByClick(CFTTextExt::kBeforeFirst, result);
+}
+
+CFTComponent* CFTCDView::AddNextTextExtBoxWithMousePos(int, int* result)
+{
+    return addFrameByClick(CFTTextExt::kAfterLast, result);
+}
+
+// ---- list operations
+
+QRectF CFTCDView::getNSSBRect() const
+{
+    const QRectF r = dragRect();
+    return QRectF(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
+}
+
+compType CFTCDView::getTypeOfSelComponents() const
+{
+    if (mSelection.empty())
+        return mToolMode == kToolSmartField ? kCompSmartField : kCompRectangle;
+    std::map<compType, int> counts;
+    for (const CFTComponent* component : mSelection)
+        ++counts[countedType(component->getType())];
+    compType most = compType(0);
+    int highest = 0;
+    bool shared = false;
+    for (const auto& [type, count] : counts) {
+        if (count > highest) {
+            most = type;
+            highest = count;
+            shared = false;
+        } else if (count == highest) {
+            shared = true;
+        }
+    }
+    return shared ? compType(0) : most;
+}
+
+int CFTCDView::getDocumentIndexForComponent(const CFTComponent* component) const
+{
+    if (!component || !mDocumentController)
+        return -1;
+    const std::vector<CFTACoreDoc*>& elements = mDocumentController->elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        for (const bool back : {false, true}) {
+            const std::vector<CFTComponent*>& list = elements[i]->GetComponents(0, back);
+            if (std::find(list.begin(), list.end(), component) != list.end())
+                return int(i);
+        }
+    }
+    return -1;
+}
+
+void CFTCDView::DeleteComponent(const CFTComponent* component, int side, bool back, unsigned index,
+                                bool deselect)
+{
+    if (!component)
+        return;
+    if (deselect)
+        unselect(component);
+    // A partner left selected would outlive its component in the selection.
+    unselect(component->GetLinked());
+    if (CFTACoreDoc* element = elementAt(index))
+        element->DeleteObject(component, side, back);
+}
+
+void CFTCDView::InsertComponent(CFTComponent* component, int side, bool back, unsigned index, bool select)
+{
+    CFTACoreDoc* element = elementAt(index);
+    if (!component || !element)
+        return;
+    element->AddObject(component, side, back);
+    if (select)
+        this->select(component);
+}
+
+void CFTCDView::EreaseComponent(const CFTComponent* component, bool deselect)
+{
+    if (!component)
+        return;
+    if (deselect)
+        unselect(component);
+    if (CFTACoreDoc* element = currentElement())
+        element->EreaseObject(component, mSide, mEditBackgroundMode);
+}
+
+void CFTCDView::setEditBackgroundMode(bool on)
+{
+    mSelection.clear();
+    mEditBackgroundMode = on;
+}
+
+void CFTCDView::startEditText(sw::TextView* editor, QObject* host, double x, double y)
+{
+    if (!mCurrentComponent)
+        return;
+    mCurrentComponent->startEditText(editor, host, x, y);
+    addInvalObject(mCurrentComponent);
+}
+
+void CFTCDView::startEditText(sw::TextView* editor, QObject* host, CFTComponent* component)
+{
+    if (component) {
+        mCurrentComponent = component;
+        mOperation = ViewOper::kEditingText;
+    }
+    if (!mCurrentComponent)
+        return;
+    mCurrentComponent->startEditText(editor, host);
+    addInvalObject(mCurrentComponent);
+}
+
+std::vector<CFTComponent*> CFTCDView::getSelContainerComponents() const
+{
+    std::vector<CFTComponent*> items;
+    for (CFTComponent* component : mSelection) {
+        const std::vector<CFTComponent*> sub = component->getSelectedItems();
+        if (sub.empty())
+            items.push_back(component);
+        else
+            items.insert(items.end(), sub.begin(), sub.end());
+    }
+    return items;
+}
+
+std::vector<CFTComponent*> CFTCDView::getSelComponentsWithDocZOrder() const
+{
+    std::vector<CFTComponent*> ordered;
+    for (CFTComponent* component : GetCurrentComponents()) {
+        for (const CFTComponent* selected : mSelection) {
+            if (selected == component)
+                ordered.push_back(component);
+        }
+    }
+    return ordered;
+}
+
+CFTTextExt* CFTCDView::CreateTextExtBoxWithBounds(double x, double y, double w, double h)
+{
+    return addLinkedText(QRectF(x, y, w, h));
+}
+
+CFTACircleText* CFTCDView::CreateCircleTextWithBounds(double x, double y, double w, double h)
+{
+    CFTACoreDoc* element = currentElement();
+    if (!element)
+        return nullptr;
+    auto circle = std::make_unique<CFTACircleText>(x, y, element->getDefaultText());
+    circle->SetSize(w, h);
+    return static_cast<CFTACircleText*>(addToCurrentList(std::move(circle)));
+}
+
+void CFTCDView::unselect(const CFTComponent* component)
+{
+    if (component)
+        std::erase_if(mSelection,
+                      [component](const CFTComponent* selected) { return selected == component; });
+}

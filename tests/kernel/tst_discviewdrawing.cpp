@@ -1,0 +1,235 @@
+// What the disc view draws into the canvas's painter: the back list, then the
+// front list over it (the back list alone while the background is edited),
+// borders by selection in the back list and by the document's flag in the
+// front list, the highlighted component marked, and the snap lines shown now;
+// a linked text wraps round a component above it on screen as in print.
+#include "DiscViewScene.h"
+#include "TestSupport.h"
+#include "WrapShapes.h"
+#include "WrapSide.h"
+
+#include "foundation/CCRenderingView.h"
+#include "foundation/CDDDrawer.h"
+#include "foundation/CDDTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextStorage.h"
+
+#include <QImage>
+#include <QPainter>
+
+using viewtest::Scene;
+
+namespace {
+
+constexpr double kZoom = 2.0;
+
+// Paints its rectangle in its colour and notes how the view asked it to draw.
+class Probe : public CFTComponent
+{
+public:
+    Probe(const QString& name, const QRectF& r, const QColor& colour, QStringList* log)
+        : CFTComponent(r.x(), r.y(), r.width(), r.height()), name(name), colour(colour), log(log)
+    {
+    }
+    void Draw(CDDDrawer* drawer, bool border, const CFTComponentsInterface* components, bool current,
+              bool) override
+    {
+        QString entry = name;
+        if (border)
+            entry += QStringLiteral(" border");
+        if (current)
+            entry += QStringLiteral(" highlighted");
+        if (drawer->m_dScale != kZoom || !components)
+            entry += QStringLiteral(" unscaled or without the view");
+        *log << entry;
+        drawer->painter()->fillRect(QRectF(mdOriginX, mdOriginY, mdSizeX, mdSizeY), colour);
+    }
+    QString name;
+    QColor colour;
+    QStringList* log;
+};
+
+// The view drawn at the zoom into a white image of 120 points square.
+QImage drawn(CFTCDView& view)
+{
+    QImage image(int(120 * kZoom), int(120 * kZoom), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(kZoom, kZoom);
+    view.setPainter(&painter);
+    view.Draw(0, 0, 0, 0);
+    view.setPainter(nullptr);
+    return image;
+}
+
+QRgb at(const QImage& image, double x, double y)
+{
+    return image.pixel(int(x * kZoom), int(y * kZoom)) & 0xffffff;
+}
+
+// Whether a snap-line blue shows inside the rectangle (points).
+bool blueIn(const QImage& image, const QRectF& r)
+{
+    for (int y = int(r.top() * kZoom); y <= int(r.bottom() * kZoom); ++y) {
+        for (int x = int(r.left() * kZoom); x <= int(r.right() * kZoom); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 100 && c.green() < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether any pixel inside the rectangle (points) has ink on a transparent image.
+bool inked(const QImage& image, const QRectF& r)
+{
+    const QRect pixels = QRectF(r.x() * kZoom, r.y() * kZoom, r.width() * kZoom, r.height() * kZoom)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestDiscViewDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lists_data()
+    {
+        QTest::addColumn<bool>("editBackground");
+        QTest::addColumn<bool>("borders");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QRgb>("overlap"); // where the back and the front component overlap
+        QTest::addColumn<QRgb>("frontOnly");
+        const QRgb red = 0xff0000, green = 0x00ff00, white = 0xffffff;
+        QTest::newRow("front over back, borders on") << false << true << QStringList() << QString()
+                                                     << QStringList{"back", "front border"} << green << green;
+        QTest::newRow("borders off: the back by its selection")
+            << false << false << QStringList{"back", "front"} << QString()
+            << QStringList{"back border", "front"} << green << green;
+        QTest::newRow("the highlighted component")
+            << false << false << QStringList() << "front" << QStringList{"back", "front highlighted"} << green
+            << green;
+        QTest::newRow("edit background: the back list only")
+            << true << true << QStringList() << QString() << QStringList{"back"} << red << white;
+        QTest::newRow("edit background, the back selected")
+            << true << true << QStringList{"back"} << QString() << QStringList{"back border"} << red << white;
+    }
+    void lists()
+    {
+        QFETCH(bool, editBackground);
+        QFETCH(bool, borders);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, highlighted);
+        QFETCH(QStringList, log);
+        QFETCH(QRgb, overlap);
+        QFETCH(QRgb, frontOnly);
+        Scene scene(118, 118, kDocumentDiscLabel);
+        QStringList drawnLog;
+        auto* back = scene.add(new Probe("back", QRectF(10, 10, 60, 60), Qt::red, &drawnLog), true);
+        auto* front = scene.add(new Probe("front", QRectF(40, 40, 60, 60), Qt::green, &drawnLog));
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        view.mEditBackgroundMode = editBackground;
+        scene.controller.m_bShowObjectBorders = borders;
+        for (const QString& name : selected)
+            view.select(name == "back" ? static_cast<CFTComponent*>(back) : front);
+        view.mHighlightedComponent = highlighted == "front" ? front : nullptr;
+
+        const QImage image = drawn(view);
+        QCOMPARE(drawnLog, log);
+        QCOMPARE(at(image, 20, 20), QRgb(0xff0000));
+        QCOMPARE(at(image, 55, 55), overlap);
+        QCOMPARE(at(image, 90, 90), frontOnly);
+    }
+
+    void snapLines_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("none") << false << false;
+        QTest::newRow("vertical") << true << false;
+        QTest::newRow("horizontal") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void snapLines()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        Scene scene;
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        view.mVerticalSnapShown = vertical;
+        view.mHorizontalSnapShown = horizontal;
+        // Shown before, not now: not drawn.
+        view.mVerticalSnapShownBefore = view.mHorizontalSnapShownBefore = true;
+        view.mVerticalSnapX = 50;
+        view.mVerticalSnapTop = 10;
+        view.mVerticalSnapBottom = 90;
+        view.mHorizontalSnapY = 100;
+        view.mHorizontalSnapLeft = 20;
+        view.mHorizontalSnapRight = 80;
+        const QImage image = drawn(view);
+        QCOMPARE(blueIn(image, QRectF(49, 10, 2, 80)), vertical);
+        QCOMPARE(blueIn(image, QRectF(20, 99, 60, 2)), horizontal);
+        QVERIFY(!blueIn(image, QRectF(49, 92, 2, 5)));  // the vertical line ends at its bottom
+        QVERIFY(!blueIn(image, QRectF(85, 99, 10, 2))); // the horizontal one at its right
+    }
+
+    // A band above a linked text that no text may run beside keeps the text
+    // out of it, drawn by the view (screen) and by the element (print).
+    void textWrapsRoundComponentsAbove_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("screen") << false;
+        QTest::newRow("print") << true;
+    }
+    void textWrapsRoundComponentsAbove()
+    {
+        QFETCH(bool, print);
+        Scene scene(300, 100);
+        scene.controller.m_bShowObjectBorders = false;
+        const QRectF frame(10, 10, 280, 80), band(0, 35, 300, 24);
+        auto* text = new CFTTextExt;
+        text->InitWithOneTextBlockHavingOrigin(
+            {.x = frame.x(), .y = frame.y(), .width = frame.width(), .height = frame.height()});
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 10));
+        text->GetTextBlock()->getContents()->setAttributedString(sw::AttributedString(
+            QStringLiteral("Words keep clear of the band above them. ").repeated(20), look));
+        scene.add(text);
+        scene.add(new sw::test::WrapObstacle(
+            sw::test::rectOutline(band.x(), band.y(), band.width(), band.height()), kWrapNoTextBeside));
+
+        QImage image;
+        if (print) {
+            CCRenderingView printed(QRectF(0, 0, 300, 100), scene.element, 0);
+            printed.rectForPage(1);
+            image = printed.image(kZoom).convertToFormat(QImage::Format_ARGB32);
+        } else {
+            image = QImage(int(300 * kZoom), int(100 * kZoom), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(kZoom, kZoom);
+            scene.view.mZoom = kZoom;
+            scene.view.setPainter(&painter);
+            scene.view.Draw(0, 0, 0, 0);
+            scene.view.setPainter(nullptr);
+        }
+        QVERIFY(inked(image, QRectF(frame.x(), frame.y(), frame.width(), band.top() - frame.y())));
+        QVERIFY(
+            inked(image, QRectF(frame.x(), band.bottom(), frame.width(), frame.bottom() - band.bottom())));
+        QVERIFY(!inked(image, frame.intersected(band).adjusted(1, 1, -1, -1)));
+    }
+};
+
+SW_TEST(TestDiscViewDrawing)
+#include "tst_discviewdrawing.moc"

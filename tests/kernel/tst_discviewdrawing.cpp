@@ -4,6 +4,7 @@
 // front list, the highlighted component marked, and the snap lines shown now;
 // a linked text wraps round a component above it on screen as in print.
 #include "DiscViewScene.h"
+#include "InkTesting.h"
 #include "TestSupport.h"
 #include "WrapShapes.h"
 #include "WrapSide.h"
@@ -81,17 +82,9 @@ bool blueIn(const QImage& image, const QRectF& r)
     return false;
 }
 
-// Whether any pixel inside the rectangle (points) has ink on a transparent image.
 bool inked(const QImage& image, const QRectF& r)
 {
-    const QRect pixels = QRectF(r.x() * kZoom, r.y() * kZoom, r.width() * kZoom, r.height() * kZoom)
-                             .toAlignedRect()
-                             .intersected(image.rect());
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
+    return sw::test::inked(image, r, kZoom);
 }
 
 } // namespace

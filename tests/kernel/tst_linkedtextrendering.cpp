@@ -1,6 +1,7 @@
 // A linked text of three frames drawn for printing, with a band that text may
 // not run beside laid across the second frame: the text shows in every frame
 // and nowhere else, keeps out of the band, and runs on from frame to frame.
+#include "InkTesting.h"
 #include "TestSupport.h"
 #include "TextKitTesting.h"
 #include "WrapShapes.h"
@@ -28,18 +29,9 @@ using Side = WrapSide;
 
 constexpr double kScale = 2.0;
 
-// Whether any pixel inside the rectangle (points) has ink.
 bool inked(const QImage& image, const QRectF& rect)
 {
-    const QRect pixels =
-        QRectF(rect.x() * kScale, rect.y() * kScale, rect.width() * kScale, rect.height() * kScale)
-            .toAlignedRect()
-            .intersected(image.rect());
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
+    return sw::test::inked(image, rect, kScale);
 }
 
 } // namespace

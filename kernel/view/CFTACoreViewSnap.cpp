@@ -177,7 +177,9 @@ int CFTACoreView::resizeCurrentComponent(double dx, double dy, int modifiers, do
     dx += snapX;
     dy += snapY;
 
-    if (mToolMode == kToolRectangle) {
+    // A shape being drawn is free unless shift asks for proportions; for the
+    // ellipse too, which would otherwise stay a circle from its 1-point start.
+    if (mToolMode == kToolRectangle || mToolMode == kToolEllipse) {
         if (modifiers & ViewModifier::kShift)
             component.ModifyVectorForConstrain(mCurrentDot, &dx, &dy, 0);
     } else if (mToolMode != kToolCircleText) {

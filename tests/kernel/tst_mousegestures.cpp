@@ -315,9 +315,10 @@ private slots:
         QTest::newRow("line down-right, dot 5 all the same")
             << withTool(toolLine)
             << QList<Step>{down(100, 100), move(130, 120).type("new", 38).at("new", 100, 100, 30, 20)};
-        QTest::newRow("ellipse") << withTool(toolEllipse)
-                                 << QList<Step>{down(100, 100), move(130, 70).dotIs(13).type("new", 17).at(
-                                                                    "new", 100, 70, 30, 30)};
+        QTest::newRow("ellipse, free without shift")
+            << withTool(toolEllipse)
+            << QList<Step>{down(100, 100),
+                           move(130, 80).dotIs(13).type("new", 17).at("new", 100, 80, 30, 20)};
         QTest::newRow("a drag with the select tool in the create state makes nothing")
             << withTool(toolRectangle)
             << QList<Step>{down(100, 100), useTool(toolSelect), move(130, 120).gives(-1).count(0)};

@@ -48,6 +48,11 @@ CFTACoreView::CFTACoreView(CFTDocumentController* controller)
 
 CFTACoreView::~CFTACoreView() = default;
 
+double CFTACoreView::zoom() const
+{
+    return std::isfinite(mZoom) && mZoom > 0 ? mZoom : 1.0;
+}
+
 // ---- the current design element
 
 CFTACoreDoc* CFTACoreView::currentElement() const
@@ -382,7 +387,7 @@ CFTComponent* CFTACoreView::CreateTextExtBoxWithMouse()
 {
     // The drag's own displacement: nothing is summed across steps, so nothing
     // carries over into a later gesture or another view.
-    const double threshold = kLinkedTextDragPixels / mZoom;
+    const double threshold = kLinkedTextDragPixels / zoom();
     if (std::fabs(mCurrentX - mPressX) < threshold || std::fabs(mCurrentY - mPressY) < threshold)
         return nullptr;
     const QRectF r = dragRect();
@@ -508,7 +513,7 @@ void CFTACoreView::DeleteCurrentLayoutGuidelines()
 
 void CFTACoreView::DrawSelection() const
 {
-    mDrawer->m_dScale = mZoom;
+    mDrawer->m_dScale = zoom();
     if (!isSmartSelectionMode()) {
         for (CFTComponent* component : mSelection)
             component->DrawSelection(mDrawer.get(), this);

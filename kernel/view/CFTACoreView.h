@@ -143,7 +143,9 @@ public:
     CFTACoreView& operator=(const CFTACoreView&) = delete;
 
     // ---- what a component asks of the view
-    double zoom() const override { return mZoom; }
+    // The canvas's zoom when it is a positive number, else 1: a zoom of 0 would
+    // put every point within reach of every pick and snap.
+    double zoom() const override;
     bool isGroupMode() const override { return isSmartSelectionMode(); }
     QRectF groupRect() const override { return QRectF(mGroupX, mGroupY, mGroupW, mGroupH); }
 
@@ -269,7 +271,7 @@ public:
     float mHorizontalSnapY = 0, mHorizontalSnapLeft = 0, mHorizontalSnapRight = 0;
 
 protected:
-    double tolerance() const { return kPickPixels / mZoom; }
+    double tolerance() const { return kPickPixels / zoom(); }
 
     std::unique_ptr<CDDDrawer> mDrawer; // on screen; scaled to the zoom before drawing
     SnapTables mSnap;                   // refilled at every drag step, storage reused

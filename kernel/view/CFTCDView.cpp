@@ -41,7 +41,7 @@ void CFTCDView::setPainter(QPainter* painter)
 
 void CFTCDView::Draw(double, double, double, double) const
 {
-    mDrawer->m_dScale = mZoom;
+    mDrawer->m_dScale = zoom();
     if (CFTACoreDoc* element = currentElement()) {
         for (CFTComponent* component : element->GetComponents(mSide, true))
             component->Draw(mDrawer.get(), isSelected(component), this, component == mHighlightedComponent,
@@ -60,7 +60,7 @@ void CFTCDView::Draw(double, double, double, double) const
 
 void CFTCDView::DrawBack() const
 {
-    mDrawer->m_dScale = mZoom;
+    mDrawer->m_dScale = zoom();
 }
 
 CFTComponent* CFTCDView::endEditText(sw::TextView* editor)
@@ -109,7 +109,7 @@ CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
 {
     // The drag's own displacement: nothing is summed across steps, so nothing
     // carries over into a later gesture or another view.
-    const double threshold = kAddFrameDragPixels / mZoom;
+    const double threshold = kAddFrameDragPixels / zoom();
     if (std::fabs(mCurrentX - mPressX) < threshold && std::fabs(mCurrentY - mPressY) < threshold)
         return nullptr;
     CFTTextExt* source = linkSourceInCurrentElement();

@@ -143,6 +143,19 @@ private slots:
                    down(120, 70),
                    move(23, 70).gives(bit::geometry | bit::snapLines).at("B", 0, 50, 40, 40).vline(0, 0, 300),
                    up(23, 70).gives(bit::geometry | bit::snapLines).noLines()};
+        // The canvas's zoom is only read as one when it is a positive number.
+        for (const double zoom : {0.0, -2.0, qQNaN()}) {
+            Scene unzoomed = twoShapes();
+            unzoomed.zoom = zoom;
+            QTest::addRow("zoom %g snaps within 4.5 points, as at zoom 1", zoom)
+                << unzoomed
+                << QList<Step>{down(120, 20),
+                               move(94, 20).gives(bit::geometry).at("B", 74, 0, 40, 40).noLines(),
+                               move(72, 20)
+                                   .gives(bit::geometry | bit::snapLines)
+                                   .at("B", 50, 0, 40, 40)
+                                   .vline(50, 0, 50)};
+        }
     }
     void snapping() { playRow(); }
 
@@ -220,6 +233,16 @@ private slots:
         QTest::newRow("a shift rubber band keeps what it leaves")
             << twoShapes(kDocumentDiscLabel, {"B"})
             << QList<Step>{down(-10, -10, kShift), move(60, 60, kShift).sel({"B", "A"})};
+        for (const double zoom : {0.0, -2.0, qQNaN()}) {
+            Scene unzoomed = twoShapes(kDocumentDiscLabel, {"B"});
+            unzoomed.zoom = zoom;
+            QTest::addRow("zoom %g picks handles within 4.5 points, as at zoom 1", zoom)
+                << unzoomed
+                << QList<Step>{down(250, 250).gives(0).op(opEmptyPress).sel({"B"}),
+                               up(250, 250).gives(bit::selection | bit::snapLines).sel({}),
+                               down(120, 20).sel({"B"}), up(120, 20),
+                               down(138, 38).gives(0).op(opHandlePress).dotIs(15)};
+        }
     }
     void selection() { playRow(); }
 
@@ -337,6 +360,14 @@ private slots:
                            up(150, 150)
                                .gives(bit::created | bit::editing | bit::geometry | bit::snapLines)
                                .sel({"new"})};
+        for (const double zoom : {0.0, -2.0, qQNaN()}) {
+            Scene unzoomed = withTool(toolLinkedText);
+            unzoomed.zoom = zoom;
+            QTest::addRow("zoom %g: a linked text waits for 5 points both ways, as at zoom 1", zoom)
+                << unzoomed
+                << QList<Step>{down(100, 100), move(104, 104).gives(0).op(opCreatePress).count(0),
+                               move(106, 106).op(opSizing).count(1).at("new", 100, 100, 6, 6)};
+        }
         QTest::newRow("linked text dragged up-left")
             << withTool(toolLinkedText)
             << QList<Step>{down(100, 100), move(60, 70).dotIs(5).at("new", 60, 70, 40, 30)};

@@ -393,7 +393,11 @@ int CFTACoreView::createByDrag(int& result)
             element->unlockLayoutGuidelines();
         mCurrentGuideline = CreateLayoutGuidelineWithMouse(
             mToolMode == kToolHorizontalGuideline ? kGuidelineHorizontal : kGuidelineVertical);
-        mOperation = ViewOper::kGuidelineCreated;
+        // Without a guideline (a side the element lacks) the next steps would
+        // move the selection in its place: the operation waits as for any
+        // creation that made nothing.
+        if (mCurrentGuideline)
+            mOperation = ViewOper::kGuidelineCreated;
         mCurrentComponent = nullptr;
         return 0;
     default:

@@ -107,6 +107,7 @@ public:
             CFTComponent* component = make(part);
             mElement->AddObject(component, 0, false);
             mNames[component] = part.name;
+            mParts[part.name] = component;
         }
         for (const QString& name : scene.selected) {
             CFTComponent* component = named(name);
@@ -115,6 +116,7 @@ public:
         }
         mView.mToolMode = scene.tool;
         mView.mZoom = scene.zoom;
+        mView.mSide = scene.side;
     }
 
     int send(const Step& step)
@@ -281,6 +283,8 @@ private:
     // A scene component, or "new": the topmost one the gesture added.
     CFTComponent* named(const QString& name) const
     {
+        if (const auto it = mParts.find(name); it != mParts.end())
+            return it->second;
         const std::vector<CFTComponent*>& list = mView.GetCurrentComponents();
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (nameOf(*it) == name)
@@ -320,6 +324,7 @@ private:
     CFTCDDocument* mElement = nullptr; // owned by the controller
     CFTCDView mView;
     std::map<const CFTComponent*, QString> mNames;
+    std::map<QString, CFTComponent*> mParts; // found wherever they lie
 };
 
 } // namespace

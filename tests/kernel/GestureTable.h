@@ -48,6 +48,7 @@ struct Scene
     QStringList selected; // before the gesture; a selected linked text has its frames selected
     int tool = 0;
     double zoom = 1;
+    int side = 0; // the side the view edits; the parts lie on side 0
 };
 
 struct SnapLine

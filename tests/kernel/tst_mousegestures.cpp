@@ -395,6 +395,16 @@ private slots:
             << withTool(toolVerticalGuide)
             << QList<Step>{down(100, 100), move(110, 100).guidesAt({110}), move(180, 130).guidesAt({180}),
                            up(180, 130).gives(bit::created | bit::snapLines)};
+        // The element has one side: a view on another can place nothing.
+        for (const int tool : {toolHorizontalGuide, toolVerticalGuide}) {
+            Scene elsewhere = withTool(tool, {{"A", "shape", QRectF(0, 0, 50, 50)}}, {"A"});
+            elsewhere.side = 1;
+            QTest::addRow("guideline tool %d on a side the element lacks moves nothing", tool)
+                << elsewhere
+                << QList<Step>{down(100, 100).op(opCreatePress), move(110, 120).gives(0).op(opCreatePress),
+                               move(140, 150).gives(0).op(opCreatePress).at("A", 0, 0, 50, 50).sel({"A"}),
+                               up(140, 150).gives(bit::snapLines).op(opCreatePress).guidesAt({})};
+        }
         QTest::newRow("smart field tool: the canvas makes it at the press")
             << withTool(toolSmartField, {{"A", "shape", QRectF(0, 0, 50, 50)}}, {"A"})
             << QList<Step>{down(200, 200).gives(bit::smartFieldEditor | bit::created).op(opSizing).sel({}),

@@ -154,8 +154,12 @@ int CFTACoreView::pressWithTool(double x, double y, actionType action, int modif
         return 0;
     case kToolCircleText:
         mCurrentComponent = CreateCircleTextAtPress(x, y);
-        if (mCurrentComponent)
-            selectAlone(mCurrentComponent);
+        if (!mCurrentComponent) {
+            // No list to put it in: nothing to size, undo or edit.
+            mOperation = ViewOper::kIdle;
+            return 0;
+        }
+        selectAlone(mCurrentComponent);
         mOperation = ViewOper::kSizing;
         return ViewResult::kGeometryChanged;
     case kToolSmartField:
@@ -243,10 +247,11 @@ int CFTACoreView::pressWithTextTool()
     } else if (mOperation == ViewOper::kEditingText) {
         // A second press while editing only ends the editing.
         mOperation = ViewOper::kIdle;
-    } else {
-        mCurrentComponent = CreateTextBoxWithMousePos();
+    } else if ((mCurrentComponent = CreateTextBoxWithMousePos())) {
         mOperation = ViewOper::kEditingText;
         result = ViewResult::kStartEditing | ViewResult::kCreated;
+    } else {
+        mOperation = ViewOper::kIdle; // no list to put it in
     }
     if (mCurrentComponent)
         selectAlone(mCurrentComponent);

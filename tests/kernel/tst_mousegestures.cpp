@@ -405,6 +405,18 @@ private slots:
                                move(140, 150).gives(0).op(opCreatePress).at("A", 0, 0, 50, 50).sel({"A"}),
                                up(140, 150).gives(bit::snapLines).op(opCreatePress).guidesAt({})};
         }
+        Scene circleElsewhere = withTool(toolCircleText);
+        circleElsewhere.side = 1;
+        QTest::newRow("circle text on a side the element lacks: nothing made, nothing reported")
+            << circleElsewhere
+            << QList<Step>{down(150, 50).gives(0).op(opIdle), move(150, 100).gives(0),
+                           up(150, 100).gives(bit::snapLines).op(opIdle)};
+        Scene textElsewhere = withTool(toolText, {{"A", "shape", QRectF(0, 0, 50, 50)}}, {"A"});
+        textElsewhere.side = 1;
+        QTest::newRow("text tool on a side the element lacks: nothing made, nothing reported")
+            << textElsewhere
+            << QList<Step>{down(100, 100).gives(0).op(opIdle).sel({"A"}),
+                           up(100, 100).gives(bit::snapLines).op(opIdle)};
         QTest::newRow("smart field tool: the canvas makes it at the press")
             << withTool(toolSmartField, {{"A", "shape", QRectF(0, 0, 50, 50)}}, {"A"})
             << QList<Step>{down(200, 200).gives(bit::smartFieldEditor | bit::created).op(opSizing).sel({}),

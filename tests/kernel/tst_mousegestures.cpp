@@ -264,6 +264,18 @@ private slots:
                                .at("A", 0, -10, 60, 60)
                                .at("B", 120, -10, 48, 48),
                            up(168, 20).gives(bit::geometry | bit::snapLines).sel({"A", "B"})};
+        Scene covered = twoShapes(kDocumentDiscLabel, {"A", "B"});
+        covered.parts.append({"C", "shape", QRectF(130, -20, 30, 30)});
+        QTest::newRow("a group handle over an unselected component resizes the group")
+            << covered
+            << QList<Step>{down(140, 0).gives(0).op(opHandlePress).sel({"A", "B"}),
+                           move(168, 20)
+                               .gives(bit::geometry)
+                               .op(opResizing)
+                               .at("A", 0, -10, 60, 60)
+                               .at("B", 120, -10, 48, 48)
+                               .at("C", 130, -20, 30, 30),
+                           up(168, 20).gives(bit::geometry | bit::snapLines).sel({"A", "B"})};
         QTest::newRow("with shift the group corner is free")
             << twoShapes(kDocumentDiscLabel, {"A", "B"})
             << QList<Step>{down(140, 0, kShift).op(opHandlePress), move(168, 20, kShift)

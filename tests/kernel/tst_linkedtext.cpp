@@ -355,7 +355,8 @@ private slots:
 
     void sharedTextChangesOnce()
     {
-        auto text = threeFrames(2);
+        // Two selected frames: a switch applied once per frame would cancel itself.
+        auto text = linkedText({{0, 0}, {200, 0}}, longText(2));
         text->selectAll();
         QVERIFY(!text->IsHyphenation());
         text->SetHyphenation(true);
@@ -558,13 +559,14 @@ private slots:
         auto text = threeFrames();
         const QList<sw::TextRange> laid = ranges(*text);
         const sw::AttributedString shared = *text->GetTextBlock()->getAttributedString();
+        // The copies follow the selection's order, not the frames'.
         text->deselectAll();
-        text->selectTextBlock(text->getBlockAtPos(0));
         text->selectTextBlock(text->getBlockAtPos(2));
+        text->selectTextBlock(text->getBlockAtPos(0));
         std::vector<CDDArchive> archives;
         QVERIFY(text->SerializeSelectedSubcomponents(archives));
         QCOMPARE(archives.size(), size_t(2));
-        const int frames[] = {0, 2};
+        const int frames[] = {2, 0};
         for (int i = 0; i < 2; ++i) {
             OwnedList owned;
             CFTTextExt* copy = readText(archives[size_t(i)].Dettach(), owned);

@@ -960,6 +960,39 @@ private slots:
         QCOMPARE(shared.string(), QStringLiteral("a\nb\nc"));
     }
 
+    // Lists live in the shared text: two selected frames change it as one engine
+    // call does (a second call would append an item after a final line end).
+    void listTypeReachesTheSharedTextOnce_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QList<int>>("types");
+        QTest::newRow("numbered") << "a\nb\nc" << QList<int>{CCTextList::Numbered};
+        QTest::newRow("numbered, final line end") << "a\nb\n" << QList<int>{CCTextList::Numbered};
+        QTest::newRow("numbered, then bullets") << "a\n\nb\n"
+                                                << QList<int>{CCTextList::Numbered, CCTextList::Bullet};
+        QTest::newRow("numbered, then none") << "a\nb\n" << QList<int>{CCTextList::Numbered, 0};
+    }
+
+    void listTypeReachesTheSharedTextOnce()
+    {
+        QFETCH(QString, content);
+        QFETCH(QList<int>, types);
+        auto text = linkedText({{0, 0}, {200, 0}}, sw::AttributedString(content));
+        text->selectAll();
+        CFTTextBlock alone(0, 0, 120, 40, nullptr, false);
+        alone.textBlock().getContents()->setAttributedString(sw::AttributedString(content));
+        for (int type : types) {
+            text->SetListType(listType(type));
+            alone.textBlock().SetListType(listType(type));
+        }
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), alone.textBlock().getContents()->string());
+        // Nothing selected, nothing changes.
+        text->deselectAll();
+        const QString before = text->GetTextBlock()->getContents()->string();
+        text->SetListType(listType(CCTextList::Bullet));
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), before);
+    }
+
     void drawingTheSelectedFramesOnly()
     {
         auto text = threeFrames();

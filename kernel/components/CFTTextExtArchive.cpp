@@ -65,6 +65,10 @@ bool CFTTextExt::Serialize(const CDDArchive& archive, std::vector<CFTComponent*>
                 continue;
             auto frame = std::make_unique<CFTTextBlock>(sharedFlow(), false);
             frame->Serialize(child, nullptr);
+            // The container was made at the default size: it takes the frame's
+            // geometry now, so the text lies in the frames before the first draw.
+            frame->textBlock().invalidateLayout(nullptr, frame->GetOriginX(), frame->GetOriginY(),
+                                                frame->GetSizeX(), frame->GetSizeY(), frame->GetAngle());
             mBlocks.push_back(std::move(frame));
         }
     }

@@ -433,6 +433,19 @@ private slots:
         QVERIFY(later.textExtID() > read->textExtID());
     }
 
+    // Read frames hold the text as the written ones did before anything is drawn,
+    // so what a copy-out or a chain takes from them right after opening is right.
+    void readFramesHoldTheirTextBeforeDrawing()
+    {
+        auto text = threeFrames();
+        const QList<sw::TextRange> before = ranges(*text);
+        OwnedList owned;
+        CFTTextExt* read = readText(written(*text), owned);
+        QVERIFY(read);
+        QCOMPARE(ranges(*read), before);
+        QCOMPARE(read->containTextLength(), text->containTextLength());
+    }
+
     void fieldsAndListsThroughTheXmlPropertyList()
     {
         auto text = threeFrames(1);

@@ -268,10 +268,13 @@ int CFTTextExt::pushTextBlockWithUndo(int mode)
 {
     if ((mode != kAfterLast && mode != kBeforeFirst) || mDeletedBlocks.empty())
         return -1;
-    DeletedBlock record = std::move(mDeletedBlocks.back());
+    // The record goes after the new frame has joined the flow: with no frame
+    // left, the record's frame is what still holds the text.
+    const CFTTextBlock& old = *mDeletedBlocks.back().block;
+    const int result =
+        pushTextBlock(mode, old.GetOriginX(), old.GetOriginY(), old.GetSizeX(), old.GetSizeY());
     mDeletedBlocks.pop_back();
-    const CFTTextBlock& old = *record.block;
-    return pushTextBlock(mode, old.GetOriginX(), old.GetOriginY(), old.GetSizeX(), old.GetSizeY());
+    return result;
 }
 
 void CFTTextExt::removeAt(int index)

@@ -205,6 +205,19 @@ private slots:
         QCOMPARE(text->getLayoutManager()->textContainers().size(), 3);
     }
 
+    // Undoing the addition of a text's only frame and redoing it keeps the text.
+    void recreatingTheOnlyFrameKeepsTheText()
+    {
+        auto text = linkedText({{0, 0}}, longText(1));
+        const QString words = text->GetTextBlock()->getContents()->string();
+        QCOMPARE(text->removeBlockWithMode(CFTTextExt::kAfterLast), 0);
+        QCOMPARE(text->blockCount(), 0);
+        QCOMPARE(text->pushTextBlockWithUndo(CFTTextExt::kAfterLast), 0);
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), words);
+        QVERIFY(!text->GetTextBlock()->containerRange().isEmpty());
+    }
+
     // What the editing view asks when it snaps and wraps: the frames left as
     // targets, and whether a container asking for outlines is this text's.
     void deselectedFramesAndOwnContainers()

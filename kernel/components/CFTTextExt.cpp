@@ -237,8 +237,10 @@ int CFTTextExt::pushTextBlock(int mode, double x, double y, double width, double
     if (mode != kAfterLast && mode != kBeforeFirst)
         return -1;
     const bool front = mode == kBeforeFirst;
+    const CFTTextBlock* neighbour = front ? firstBlock() : (mBlocks.empty() ? nullptr : mBlocks.back().get());
     auto frame = std::make_unique<CFTTextBlock>(x, y, width, height, sharedFlow(), front);
     CFTTextBlock* made = frame.get();
+    placeBeside(made, neighbour, front);
     if (front)
         mBlocks.insert(mBlocks.begin(), std::move(frame));
     else
@@ -247,6 +249,22 @@ int CFTTextExt::pushTextBlock(int mode, double x, double y, double width, double
     if (out)
         *out = made;
     return 0;
+}
+
+void CFTTextExt::placeBeside(CFTTextBlock* made, const CFTTextBlock* neighbour, bool before)
+{
+    // A chain's flow holds the other texts' containers too: an end of the whole
+    // list is not an end of this text.
+    CCLayoutManager* flow = made->getLayoutManager();
+    if (!flow || !neighbour)
+        return;
+    CCTextExtContainer* container = made->textBlock().getContainer();
+    const int at = int(flow->textContainers().indexOf(neighbour->textBlock().getContainer()));
+    if (at < 0)
+        return;
+    flow->removeTextContainer(container);
+    const int beside = int(flow->textContainers().indexOf(neighbour->textBlock().getContainer()));
+    flow->insertTextContainer(container, before ? beside : beside + 1);
 }
 
 int CFTTextExt::pushTextBlock(int mode)

@@ -807,6 +807,42 @@ private slots:
         QCOMPARE(ranges(*head), before);
     }
 
+    // A frame added to a text of a chain stands in the flow beside that text's
+    // own frames, not at an end of the whole chain.
+    void framesAddedInsideAChain_data()
+    {
+        QTest::addColumn<bool>("toHead"); // else to the tail
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("index"); // of the new frame's container in the flow
+        QTest::newRow("after the head's last") << true << 0 << 1;
+        QTest::newRow("before the head's first") << true << 1 << 0;
+        QTest::newRow("after the tail's last") << false << 0 << 2;
+        QTest::newRow("before the tail's first") << false << 1 << 1;
+    }
+
+    void framesAddedInsideAChain()
+    {
+        QFETCH(bool, toHead);
+        QFETCH(int, mode);
+        QFETCH(int, index);
+        auto head = linkedText({{0, 0}}, longText(5));
+        auto tail = linkedText({{400, 0}}, sw::AttributedString());
+        tail->addToLayoutManager(head->sharedLayoutManager());
+        head->setNextTextExt(tail.get());
+        tail->setPrevTextExt(head.get());
+        CFTTextExt& grown = toHead ? *head : *tail;
+        CFTTextBlock* made = nullptr;
+        QCOMPARE(grown.pushTextBlock(mode, 200, 0, 120, 40, &made), 0);
+        const QList<sw::TextContainer*> flow = head->getLayoutManager()->textContainers();
+        QCOMPARE(flow.size(), 3);
+        QCOMPARE(flow.indexOf(static_cast<sw::TextContainer*>(made->textBlock().getContainer())), index);
+        // The text runs through the head's frames, then the tail's.
+        QList<sw::TextRange> laid = ranges(*head);
+        laid.append(ranges(*tail));
+        for (int i = 1; i < laid.size(); ++i)
+            QCOMPARE(laid[i].location, laid[i - 1].end());
+    }
+
     // Which frames an operation reaches, with frames 0 and 2 selected and frame 1
     // current ("current") or no current frame: a "1" per frame that changed.
     void forwarding_data()

@@ -345,6 +345,7 @@ private:
     CFTTextExt* mPrevTextExt = nullptr;
     CFTTextExt* mNextTextExt = nullptr;
     std::int32_t mTextExtID;
+    std::int32_t mReadTextExtID = 0; // "Extended Text ID" as read, for restoreLinks
     std::int32_t mPrevTextExtID = 0;
     std::int32_t mNextTextExtID = 0;
     bool mHasTextStorage = false;

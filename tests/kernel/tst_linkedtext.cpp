@@ -536,6 +536,37 @@ private slots:
         QVERIFY(!written(*readTail).contains(QString::fromLatin1(ArchiveKey::TextStorage2)));
     }
 
+    // A head pasted beside its chain (read again from a copy) must not share the
+    // chain's id, or the next opening finds the id twice and breaks the chain.
+    void pastedCopyKeepsTheChainApart()
+    {
+        auto head = linkedText({{0, 0}}, longText());
+        auto tail = linkedText({{400, 0}}, sw::AttributedString());
+        head->setNextTextExt(tail.get());
+        tail->setPrevTextExt(head.get());
+        OwnedList document;
+        CFTTextExt* readHead = readText(written(*head), document);
+        CFTTextExt* readTail = readText(written(*tail), document);
+        CFTTextExt::restoreLinks(document.items);
+        QCOMPARE(readHead->getNextTextExt(), readTail);
+
+        // Copy the head alone and paste it: the copy names a next text that is not pasted.
+        OwnedList pasted;
+        CFTTextExt* copy = readText(written(*readHead), pasted);
+        CFTTextExt::restoreLinks(pasted.items);
+        QCOMPARE(copy->getNextTextExt(), nullptr);
+        QVERIFY(copy->textExtID() != readHead->textExtID());
+
+        // Saved together and opened again, the chain still stands.
+        OwnedList reopened;
+        CFTTextExt* again = readText(written(*readHead), reopened);
+        readText(written(*readTail), reopened);
+        readText(written(*copy), reopened);
+        CFTTextExt::restoreLinks(reopened.items);
+        QVERIFY(again->getNextTextExt());
+        QCOMPARE(again->getNextTextExt()->getPrevTextExt(), again);
+    }
+
     void brokenChainsStayUnlinked_data()
     {
         QTest::addColumn<QString>("fault");

@@ -203,6 +203,12 @@ private slots:
         QCOMPARE(text->blockCount(), 3);
         QCOMPARE(QPointF(text->getBlockAtPos(2)->GetOriginX(), text->getBlockAtPos(2)->GetOriginY()), origin);
         QCOMPARE(text->getLayoutManager()->textContainers().size(), 3);
+        // The new frame is the one selected and current, and the text runs on into it.
+        CFTTextBlock* made = text->getBlockAtPos(2);
+        QCOMPARE(text->getSelectedBlocks(), std::vector<CFTTextBlock*>{made});
+        QCOMPARE(text->currentBlock(), made);
+        QCOMPARE(made->textBlock().containerRange().location, ranges(*text)[1].end());
+        QVERIFY(!made->textBlock().containerRange().isEmpty());
     }
 
     // Undoing the addition of a text's only frame and redoing it keeps the text.
@@ -988,37 +994,41 @@ private slots:
     void sharedTextOperations_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::newRow("line spacing") << "line";
-        QTest::newRow("spacing before") << "before";
-        QTest::newRow("spacing after") << "after";
-        QTest::newRow("kerning") << "kern";
-        QTest::newRow("attributes") << "attributes";
-        QTest::newRow("font size") << "size";
-        QTest::newRow("font size change") << "size change";
+        QTest::addColumn<bool>("throughSelection"); // else through the first frame
+        QTest::newRow("line spacing") << "line" << true;
+        QTest::newRow("spacing before") << "before" << true;
+        QTest::newRow("spacing after") << "after" << true;
+        QTest::newRow("kerning") << "kern" << true;
+        QTest::newRow("attributes") << "attributes" << false;
+        QTest::newRow("font size") << "size" << false;
+        QTest::newRow("font size change") << "size change" << false;
     }
 
     void sharedTextOperations()
     {
         QFETCH(QString, operation);
+        QFETCH(bool, throughSelection);
         auto text = threeFrames(1);
         text->deselectAll();
         text->selectTextBlock(text->getBlockAtPos(2));
         sw::TextAttributes large;
         large.setFont(sw::Font(QStringLiteral("DejaVuSans"), 20));
-        if (operation == QLatin1String("line"))
-            text->SetSpacingLine(4);
-        else if (operation == QLatin1String("before"))
-            text->SetSpacingBeforeParagraph(4);
-        else if (operation == QLatin1String("after"))
-            text->SetSpacingAfterParagraph(4);
-        else if (operation == QLatin1String("kern"))
-            text->SetSpacingCharacter(4);
-        else if (operation == QLatin1String("size"))
-            text->SetFontSize(&sw::FontManager::sharedFontManager(), 20);
-        else if (operation == QLatin1String("size change"))
-            text->ChangeFontSize(&sw::FontManager::sharedFontManager(), 10);
-        else
-            text->SetFontAttr(&large);
+        const auto apply = [&](CFTTextExt& t) {
+            if (operation == QLatin1String("line"))
+                t.SetSpacingLine(4);
+            else if (operation == QLatin1String("before"))
+                t.SetSpacingBeforeParagraph(4);
+            else if (operation == QLatin1String("after"))
+                t.SetSpacingAfterParagraph(4);
+            else if (operation == QLatin1String("kern"))
+                t.SetSpacingCharacter(4);
+            else if (operation == QLatin1String("size"))
+                t.SetFontSize(&sw::FontManager::sharedFontManager(), 20);
+            else if (operation == QLatin1String("size change"))
+                t.ChangeFontSize(&sw::FontManager::sharedFontManager(), 10);
+            else
+                t.SetFontAttr(&large);
+        };
         const auto value = [&](const CFTComponent& c) -> double {
             if (operation == QLatin1String("line"))
                 return c.GetSpacingLine();
@@ -1030,10 +1040,18 @@ private slots:
                 return c.GetSpacingCharacter();
             return c.GetFont(nullptr) ? c.GetFont(nullptr)->pointSize() / 5 : 0;
         };
+        apply(*text);
         QCOMPARE(value(*text), 4.0);
         for (int i = 0; i < text->blockCount(); ++i)
             QCOMPARE(value(*text->getBlockAtPos(i)), 4.0);
         QCOMPARE(value(CFTTextExt()), 0.0);
+
+        // With no frame selected, what goes through the selection changes nothing.
+        auto idle = threeFrames(1);
+        idle->deselectAll();
+        const double before = value(*idle);
+        apply(*idle);
+        QCOMPARE(value(*idle), throughSelection ? before : 4.0);
     }
 
     void listTypeRoundTrip()

@@ -723,6 +723,33 @@ private slots:
         QCOMPARE(bounds(2), QRectF(400, 0, 120, 40));
     }
 
+    // Turning the page of 300 × 200 a quarter either way: the frame (10, 20,
+    // 100 × 40) turns with it, its centre (60, 40) going to (160, 60) or (40, 240).
+    void pageTurnTurnsEveryFrame_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("clockwise") << 1 << QPointF(110, 40);
+        QTest::newRow("counter-clockwise") << -1 << QPointF(-10, 220);
+    }
+
+    void pageTurnTurnsEveryFrame()
+    {
+        QFETCH(int, direction);
+        QFETCH(QPointF, origin);
+        auto text = linkedText({{10, 20}, {10, 20}}, longText(1));
+        text->getBlockAtPos(1)->SetSize(100, 40);
+        text->getBlockAtPos(0)->SetSize(100, 40);
+        text->deselectAll();
+        text->changePageOrientation(direction, 300, 200);
+        for (int i = 0; i < 2; ++i) {
+            const CFTTextBlock* frame = text->getBlockAtPos(i);
+            QCOMPARE(QPointF(frame->GetOriginX(), frame->GetOriginY()), origin);
+            QCOMPARE(QSizeF(frame->GetSizeX(), frame->GetSizeY()), QSizeF(100, 40));
+            QCOMPARE(frame->GetAngle(), direction * std::numbers::pi / 2);
+        }
+    }
+
     void dotCoordinatesOfTheCurrentFrame_data()
     {
         QTest::addColumn<int>("dot");

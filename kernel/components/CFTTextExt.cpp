@@ -237,8 +237,10 @@ int CFTTextExt::pushTextBlock(int mode, double x, double y, double width, double
     if (mode != kAfterLast && mode != kBeforeFirst)
         return -1;
     const bool front = mode == kBeforeFirst;
+    const CFTTextBlock* neighbour = front ? firstBlock() : (mBlocks.empty() ? nullptr : mBlocks.back().get());
     auto frame = std::make_unique<CFTTextBlock>(x, y, width, height, sharedFlow(), front);
     CFTTextBlock* made = frame.get();
+    placeBeside(made, neighbour, front);
     if (front)
         mBlocks.insert(mBlocks.begin(), std::move(frame));
     else
@@ -247,6 +249,22 @@ int CFTTextExt::pushTextBlock(int mode, double x, double y, double width, double
     if (out)
         *out = made;
     return 0;
+}
+
+void CFTTextExt::placeBeside(CFTTextBlock* made, const CFTTextBlock* neighbour, bool before)
+{
+    // A chain's flow holds the other texts' containers too: an end of the whole
+    // list is not an end of this text.
+    CCLayoutManager* flow = made->getLayoutManager();
+    if (!flow || !neighbour)
+        return;
+    CCTextExtContainer* container = made->textBlock().getContainer();
+    const int at = int(flow->textContainers().indexOf(neighbour->textBlock().getContainer()));
+    if (at < 0)
+        return;
+    flow->removeTextContainer(container);
+    const int beside = int(flow->textContainers().indexOf(neighbour->textBlock().getContainer()));
+    flow->insertTextContainer(container, before ? beside : beside + 1);
 }
 
 int CFTTextExt::pushTextBlock(int mode)
@@ -268,10 +286,13 @@ int CFTTextExt::pushTextBlockWithUndo(int mode)
 {
     if ((mode != kAfterLast && mode != kBeforeFirst) || mDeletedBlocks.empty())
         return -1;
-    DeletedBlock record = std::move(mDeletedBlocks.back());
+    // The record goes after the new frame has joined the flow: with no frame
+    // left, the record's frame is what still holds the text.
+    const CFTTextBlock& old = *mDeletedBlocks.back().block;
+    const int result =
+        pushTextBlock(mode, old.GetOriginX(), old.GetOriginY(), old.GetSizeX(), old.GetSizeY());
     mDeletedBlocks.pop_back();
-    const CFTTextBlock& old = *record.block;
-    return pushTextBlock(mode, old.GetOriginX(), old.GetOriginY(), old.GetSizeX(), old.GetSizeY());
+    return result;
 }
 
 void CFTTextExt::removeAt(int index)

@@ -73,7 +73,8 @@ public:
     static constexpr double CDDTextBlockDefaultWidth = 240.0;
     static constexpr double CDDTextBlockDefaultHeight = 180.0;
     void InitWithOneTextBlockHavingOrigin(const FrameRequest& request);
-    // −1 for a mode other than kAfterLast and kBeforeFirst (out gets null).
+    // −1 for a mode other than kAfterLast and kBeforeFirst (out gets null). The
+    // new frame's container stands beside this text's first or last in the flow.
     int pushTextBlock(int mode, double x, double y, double width, double height,
                       CFTTextBlock** out = nullptr);
     // At a place worked out from the first or last frame, 240 × 180.
@@ -302,6 +303,8 @@ private:
     std::shared_ptr<CCLayoutManager> sharedFlow() const;
     int indexOf(const CFTComponent* frame) const;
     void becomeOnly(CFTTextBlock* frame);
+    // Moves a new frame's container next to neighbour's in the flow, when that one is laid out there.
+    void placeBeside(CFTTextBlock* made, const CFTTextBlock* neighbour, bool before);
     void removeAt(int index);
     // Forwarding: f(frame) for each selected frame; for every frame; for the
     // current frame, else each selected one; for the first frame (the shared text).
@@ -342,6 +345,7 @@ private:
     CFTTextExt* mPrevTextExt = nullptr;
     CFTTextExt* mNextTextExt = nullptr;
     std::int32_t mTextExtID;
+    std::int32_t mReadTextExtID = 0; // "Extended Text ID" as read, for restoreLinks
     std::int32_t mPrevTextExtID = 0;
     std::int32_t mNextTextExtID = 0;
     bool mHasTextStorage = false;

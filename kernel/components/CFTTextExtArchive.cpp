@@ -42,9 +42,11 @@ bool CFTTextExt::Serialize(const CDDArchive& archive, std::vector<CFTComponent*>
         return true;
     }
 
+    // The id read only serves to find the links: the text keeps its own, so a
+    // text read again from a copy (a paste) never shares an id with a live one.
     int id = 0;
     if (archive.GetData(ExtendedTextID, &id)) {
-        mTextExtID = id;
+        mReadTextExtID = id;
         noteTextExtID(id);
     }
     if (archive.GetData(PreviousExtendedTextID, &id))
@@ -65,6 +67,10 @@ bool CFTTextExt::Serialize(const CDDArchive& archive, std::vector<CFTComponent*>
                 continue;
             auto frame = std::make_unique<CFTTextBlock>(sharedFlow(), false);
             frame->Serialize(child, nullptr);
+            // The container was made at the default size: it takes the frame's
+            // geometry now, so the text lies in the frames before the first draw.
+            frame->textBlock().invalidateLayout(nullptr, frame->GetOriginX(), frame->GetOriginY(),
+                                                frame->GetSizeX(), frame->GetSizeY(), frame->GetAngle());
             mBlocks.push_back(std::move(frame));
         }
     }
@@ -113,9 +119,9 @@ void CFTTextExt::restoreLinks(const std::vector<CFTComponent*>& components)
     std::map<std::int32_t, CFTTextExt*> byID;
     std::map<std::int32_t, int> seen;
     for (CFTComponent* component : components)
-        if (auto* text = dynamic_cast<CFTTextExt*>(component))
-            if (++seen[text->mTextExtID] == 1)
-                byID[text->mTextExtID] = text;
+        if (auto* text = dynamic_cast<CFTTextExt*>(component); text && text->mReadTextExtID)
+            if (++seen[text->mReadTextExtID] == 1)
+                byID[text->mReadTextExtID] = text;
     for (const auto& [id, count] : seen) {
         if (count > 1) {
             SW_LOG() << "Linked text id" << id << "is used by" << count << "texts: they stay unlinked";
@@ -132,14 +138,14 @@ void CFTTextExt::restoreLinks(const std::vector<CFTComponent*>& components)
             continue;
         }
         if (next->mHasTextStorage || next->mPrevTextExt || text->mNextTextExt) {
-            SW_LOG() << "Linked text" << next->mTextExtID << "holds text of its own: it stays unlinked";
+            SW_LOG() << "Linked text" << next->mReadTextExtID << "holds text of its own: it stays unlinked";
             continue;
         }
         bool cycle = false;
         for (CFTTextExt* back = text; back; back = back->mPrevTextExt)
             cycle = cycle || back == next;
         if (cycle) {
-            SW_LOG() << "Linked texts" << id << "and" << next->mTextExtID << "would close a cycle";
+            SW_LOG() << "Linked texts" << id << "and" << next->mReadTextExtID << "would close a cycle";
             continue;
         }
         text->mNextTextExt = next;

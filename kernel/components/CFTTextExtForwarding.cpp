@@ -269,7 +269,10 @@ void CFTTextExt::outline()
 
 void CFTTextExt::SetListType(listType type)
 {
-    forSelected([&](CFTTextBlock* f) { f->SetListType(type); });
+    // The list lives in the shared text: a second call would renumber it again
+    // and append an item after a final line end.
+    if (CFTTextBlock* frame = firstSelected())
+        frame->SetListType(type);
 }
 
 listType CFTTextExt::GetListType() const

@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(text->blockCount(), 3);
         QCOMPARE(QPointF(text->getBlockAtPos(2)->GetOriginX(), text->getBlockAtPos(2)->GetOriginY()), origin);
         QCOMPARE(text->getLayoutManager()->textContainers().size(), 3);
+        // The new frame is the one selected and current, and the text runs on into it.
+        CFTTextBlock* made = text->getBlockAtPos(2);
+        QCOMPARE(text->getSelectedBlocks(), std::vector<CFTTextBlock*>{made});
+        QCOMPARE(text->currentBlock(), made);
+        QCOMPARE(made->textBlock().containerRange().location, ranges(*text)[1].end());
+        QVERIFY(!made->textBlock().containerRange().isEmpty());
+    }
+
+    // Undoing the addition of a text's only frame and redoing it keeps the text.
+    void recreatingTheOnlyFrameKeepsTheText()
+    {
+        auto text = linkedText({{0, 0}}, longText(1));
+        const QString words = text->GetTextBlock()->getContents()->string();
+        QCOMPARE(text->removeBlockWithMode(CFTTextExt::kAfterLast), 0);
+        QCOMPARE(text->blockCount(), 0);
+        QCOMPARE(text->pushTextBlockWithUndo(CFTTextExt::kAfterLast), 0);
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), words);
+        QVERIFY(!text->GetTextBlock()->containerRange().isEmpty());
     }
 
     // What the editing view asks when it snaps and wraps: the frames left as
@@ -355,7 +374,8 @@ private slots:
 
     void sharedTextChangesOnce()
     {
-        auto text = threeFrames(2);
+        // Two selected frames: a switch applied once per frame would cancel itself.
+        auto text = linkedText({{0, 0}, {200, 0}}, longText(2));
         text->selectAll();
         QVERIFY(!text->IsHyphenation());
         text->SetHyphenation(true);
@@ -430,6 +450,19 @@ private slots:
         // A text made after reading never takes an id read.
         CFTTextExt later;
         QVERIFY(later.textExtID() > read->textExtID());
+    }
+
+    // Read frames hold the text as the written ones did before anything is drawn,
+    // so what a copy-out or a chain takes from them right after opening is right.
+    void readFramesHoldTheirTextBeforeDrawing()
+    {
+        auto text = threeFrames();
+        const QList<sw::TextRange> before = ranges(*text);
+        OwnedList owned;
+        CFTTextExt* read = readText(written(*text), owned);
+        QVERIFY(read);
+        QCOMPARE(ranges(*read), before);
+        QCOMPARE(read->containTextLength(), text->containTextLength());
     }
 
     void fieldsAndListsThroughTheXmlPropertyList()
@@ -509,6 +542,37 @@ private slots:
         QVERIFY(!written(*readTail).contains(QString::fromLatin1(ArchiveKey::TextStorage2)));
     }
 
+    // A head pasted beside its chain (read again from a copy) must not share the
+    // chain's id, or the next opening finds the id twice and breaks the chain.
+    void pastedCopyKeepsTheChainApart()
+    {
+        auto head = linkedText({{0, 0}}, longText());
+        auto tail = linkedText({{400, 0}}, sw::AttributedString());
+        head->setNextTextExt(tail.get());
+        tail->setPrevTextExt(head.get());
+        OwnedList document;
+        CFTTextExt* readHead = readText(written(*head), document);
+        CFTTextExt* readTail = readText(written(*tail), document);
+        CFTTextExt::restoreLinks(document.items);
+        QCOMPARE(readHead->getNextTextExt(), readTail);
+
+        // Copy the head alone and paste it: the copy names a next text that is not pasted.
+        OwnedList pasted;
+        CFTTextExt* copy = readText(written(*readHead), pasted);
+        CFTTextExt::restoreLinks(pasted.items);
+        QCOMPARE(copy->getNextTextExt(), nullptr);
+        QVERIFY(copy->textExtID() != readHead->textExtID());
+
+        // Saved together and opened again, the chain still stands.
+        OwnedList reopened;
+        CFTTextExt* again = readText(written(*readHead), reopened);
+        readText(written(*readTail), reopened);
+        readText(written(*copy), reopened);
+        CFTTextExt::restoreLinks(reopened.items);
+        QVERIFY(again->getNextTextExt());
+        QCOMPARE(again->getNextTextExt()->getPrevTextExt(), again);
+    }
+
     void brokenChainsStayUnlinked_data()
     {
         QTest::addColumn<QString>("fault");
@@ -558,13 +622,14 @@ private slots:
         auto text = threeFrames();
         const QList<sw::TextRange> laid = ranges(*text);
         const sw::AttributedString shared = *text->GetTextBlock()->getAttributedString();
+        // The copies follow the selection's order, not the frames'.
         text->deselectAll();
-        text->selectTextBlock(text->getBlockAtPos(0));
         text->selectTextBlock(text->getBlockAtPos(2));
+        text->selectTextBlock(text->getBlockAtPos(0));
         std::vector<CDDArchive> archives;
         QVERIFY(text->SerializeSelectedSubcomponents(archives));
         QCOMPARE(archives.size(), size_t(2));
-        const int frames[] = {0, 2};
+        const int frames[] = {2, 0};
         for (int i = 0; i < 2; ++i) {
             OwnedList owned;
             CFTTextExt* copy = readText(archives[size_t(i)].Dettach(), owned);
@@ -656,6 +721,33 @@ private slots:
         QCOMPARE(bounds(0), QRectF(0, 0, 240, 80));
         QCOMPARE(bounds(1), QRectF(400, 200, 240, 80));
         QCOMPARE(bounds(2), QRectF(400, 0, 120, 40));
+    }
+
+    // Turning the page of 300 × 200 a quarter either way: the frame (10, 20,
+    // 100 × 40) turns with it, its centre (60, 40) going to (160, 60) or (40, 240).
+    void pageTurnTurnsEveryFrame_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("clockwise") << 1 << QPointF(110, 40);
+        QTest::newRow("counter-clockwise") << -1 << QPointF(-10, 220);
+    }
+
+    void pageTurnTurnsEveryFrame()
+    {
+        QFETCH(int, direction);
+        QFETCH(QPointF, origin);
+        auto text = linkedText({{10, 20}, {10, 20}}, longText(1));
+        text->getBlockAtPos(1)->SetSize(100, 40);
+        text->getBlockAtPos(0)->SetSize(100, 40);
+        text->deselectAll();
+        text->changePageOrientation(direction, 300, 200);
+        for (int i = 0; i < 2; ++i) {
+            const CFTTextBlock* frame = text->getBlockAtPos(i);
+            QCOMPARE(QPointF(frame->GetOriginX(), frame->GetOriginY()), origin);
+            QCOMPARE(QSizeF(frame->GetSizeX(), frame->GetSizeY()), QSizeF(100, 40));
+            QCOMPARE(frame->GetAngle(), direction * std::numbers::pi / 2);
+        }
     }
 
     void dotCoordinatesOfTheCurrentFrame_data()
@@ -779,6 +871,42 @@ private slots:
         QCOMPARE(ranges(*head), before);
     }
 
+    // A frame added to a text of a chain stands in the flow beside that text's
+    // own frames, not at an end of the whole chain.
+    void framesAddedInsideAChain_data()
+    {
+        QTest::addColumn<bool>("toHead"); // else to the tail
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("index"); // of the new frame's container in the flow
+        QTest::newRow("after the head's last") << true << 0 << 1;
+        QTest::newRow("before the head's first") << true << 1 << 0;
+        QTest::newRow("after the tail's last") << false << 0 << 2;
+        QTest::newRow("before the tail's first") << false << 1 << 1;
+    }
+
+    void framesAddedInsideAChain()
+    {
+        QFETCH(bool, toHead);
+        QFETCH(int, mode);
+        QFETCH(int, index);
+        auto head = linkedText({{0, 0}}, longText(5));
+        auto tail = linkedText({{400, 0}}, sw::AttributedString());
+        tail->addToLayoutManager(head->sharedLayoutManager());
+        head->setNextTextExt(tail.get());
+        tail->setPrevTextExt(head.get());
+        CFTTextExt& grown = toHead ? *head : *tail;
+        CFTTextBlock* made = nullptr;
+        QCOMPARE(grown.pushTextBlock(mode, 200, 0, 120, 40, &made), 0);
+        const QList<sw::TextContainer*> flow = head->getLayoutManager()->textContainers();
+        QCOMPARE(flow.size(), 3);
+        QCOMPARE(flow.indexOf(static_cast<sw::TextContainer*>(made->textBlock().getContainer())), index);
+        // The text runs through the head's frames, then the tail's.
+        QList<sw::TextRange> laid = ranges(*head);
+        laid.append(ranges(*tail));
+        for (int i = 1; i < laid.size(); ++i)
+            QCOMPARE(laid[i].location, laid[i - 1].end());
+    }
+
     // Which frames an operation reaches, with frames 0 and 2 selected and frame 1
     // current ("current") or no current frame: a "1" per frame that changed.
     void forwarding_data()
@@ -893,37 +1021,41 @@ private slots:
     void sharedTextOperations_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::newRow("line spacing") << "line";
-        QTest::newRow("spacing before") << "before";
-        QTest::newRow("spacing after") << "after";
-        QTest::newRow("kerning") << "kern";
-        QTest::newRow("attributes") << "attributes";
-        QTest::newRow("font size") << "size";
-        QTest::newRow("font size change") << "size change";
+        QTest::addColumn<bool>("throughSelection"); // else through the first frame
+        QTest::newRow("line spacing") << "line" << true;
+        QTest::newRow("spacing before") << "before" << true;
+        QTest::newRow("spacing after") << "after" << true;
+        QTest::newRow("kerning") << "kern" << true;
+        QTest::newRow("attributes") << "attributes" << false;
+        QTest::newRow("font size") << "size" << false;
+        QTest::newRow("font size change") << "size change" << false;
     }
 
     void sharedTextOperations()
     {
         QFETCH(QString, operation);
+        QFETCH(bool, throughSelection);
         auto text = threeFrames(1);
         text->deselectAll();
         text->selectTextBlock(text->getBlockAtPos(2));
         sw::TextAttributes large;
         large.setFont(sw::Font(QStringLiteral("DejaVuSans"), 20));
-        if (operation == QLatin1String("line"))
-            text->SetSpacingLine(4);
-        else if (operation == QLatin1String("before"))
-            text->SetSpacingBeforeParagraph(4);
-        else if (operation == QLatin1String("after"))
-            text->SetSpacingAfterParagraph(4);
-        else if (operation == QLatin1String("kern"))
-            text->SetSpacingCharacter(4);
-        else if (operation == QLatin1String("size"))
-            text->SetFontSize(&sw::FontManager::sharedFontManager(), 20);
-        else if (operation == QLatin1String("size change"))
-            text->ChangeFontSize(&sw::FontManager::sharedFontManager(), 10);
-        else
-            text->SetFontAttr(&large);
+        const auto apply = [&](CFTTextExt& t) {
+            if (operation == QLatin1String("line"))
+                t.SetSpacingLine(4);
+            else if (operation == QLatin1String("before"))
+                t.SetSpacingBeforeParagraph(4);
+            else if (operation == QLatin1String("after"))
+                t.SetSpacingAfterParagraph(4);
+            else if (operation == QLatin1String("kern"))
+                t.SetSpacingCharacter(4);
+            else if (operation == QLatin1String("size"))
+                t.SetFontSize(&sw::FontManager::sharedFontManager(), 20);
+            else if (operation == QLatin1String("size change"))
+                t.ChangeFontSize(&sw::FontManager::sharedFontManager(), 10);
+            else
+                t.SetFontAttr(&large);
+        };
         const auto value = [&](const CFTComponent& c) -> double {
             if (operation == QLatin1String("line"))
                 return c.GetSpacingLine();
@@ -935,10 +1067,18 @@ private slots:
                 return c.GetSpacingCharacter();
             return c.GetFont(nullptr) ? c.GetFont(nullptr)->pointSize() / 5 : 0;
         };
+        apply(*text);
         QCOMPARE(value(*text), 4.0);
         for (int i = 0; i < text->blockCount(); ++i)
             QCOMPARE(value(*text->getBlockAtPos(i)), 4.0);
         QCOMPARE(value(CFTTextExt()), 0.0);
+
+        // With no frame selected, what goes through the selection changes nothing.
+        auto idle = threeFrames(1);
+        idle->deselectAll();
+        const double before = value(*idle);
+        apply(*idle);
+        QCOMPARE(value(*idle), throughSelection ? before : 4.0);
     }
 
     void listTypeRoundTrip()
@@ -956,6 +1096,39 @@ private slots:
         text->SetListType(listType(0));
         QCOMPARE(int(text->GetListType()), 0);
         QCOMPARE(shared.string(), QStringLiteral("a\nb\nc"));
+    }
+
+    // Lists live in the shared text: two selected frames change it as one engine
+    // call does (a second call would append an item after a final line end).
+    void listTypeReachesTheSharedTextOnce_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QList<int>>("types");
+        QTest::newRow("numbered") << "a\nb\nc" << QList<int>{CCTextList::Numbered};
+        QTest::newRow("numbered, final line end") << "a\nb\n" << QList<int>{CCTextList::Numbered};
+        QTest::newRow("numbered, then bullets") << "a\n\nb\n"
+                                                << QList<int>{CCTextList::Numbered, CCTextList::Bullet};
+        QTest::newRow("numbered, then none") << "a\nb\n" << QList<int>{CCTextList::Numbered, 0};
+    }
+
+    void listTypeReachesTheSharedTextOnce()
+    {
+        QFETCH(QString, content);
+        QFETCH(QList<int>, types);
+        auto text = linkedText({{0, 0}, {200, 0}}, sw::AttributedString(content));
+        text->selectAll();
+        CFTTextBlock alone(0, 0, 120, 40, nullptr, false);
+        alone.textBlock().getContents()->setAttributedString(sw::AttributedString(content));
+        for (int type : types) {
+            text->SetListType(listType(type));
+            alone.textBlock().SetListType(listType(type));
+        }
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), alone.textBlock().getContents()->string());
+        // Nothing selected, nothing changes.
+        text->deselectAll();
+        const QString before = text->GetTextBlock()->getContents()->string();
+        text->SetListType(listType(CCTextList::Bullet));
+        QCOMPARE(text->GetTextBlock()->getContents()->string(), before);
     }
 
     void drawingTheSelectedFramesOnly()

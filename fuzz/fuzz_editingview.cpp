@@ -19,9 +19,12 @@
 //             8 second side, 16 turned, 0xe0 wrap mode / variant)
 //   count     guidelines (low 3 bits), each 2 bytes: flags (1 horizontal,
 //             2 locked, 4 second side) position
-//   events    opcode and operands (see playEvent)
+//   events    opcode and operands (see playEvent); a point is a grid point,
+//             a point near a guideline (0x40), or sixths of a component's box
+//             (0x80; with 0x40 of a linked text's frame), turned with it
 #include "LibraryCaches.h"
 #include "base/ComponentTypes.h"
+#include "base/GeometryUtils.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDText.h"
 #include "foundation/CDDTextBlock.h"
@@ -31,6 +34,7 @@
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTable.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTDocumentController.h"
@@ -281,10 +285,17 @@ private:
         const std::uint8_t mode = mIn.next();
         const std::vector<CFTComponent*>& list = mView.GetCurrentComponents();
         if ((mode & 0x80) && !list.empty()) {
+            // Sixths of the box reach the handles and a frame's link handles.
             const CFTComponent* c = list[mIn.next() % list.size()];
-            const int column = (mode >> 2) % 3, row = mode % 3;
-            x = c->GetOriginX() + c->GetSizeX() * column / 2 + int8_t(mIn.next()) / 16.0;
-            y = c->GetOriginY() + c->GetSizeY() * row / 2 + int8_t(mIn.next()) / 16.0;
+            if (const auto* text = dynamic_cast<const CFTTextExt*>(c); text && (mode & 0x40))
+                if (const CFTComponent* frame =
+                        text->getBlockAtPos(mIn.next() % std::max(text->blockCount(), 1)))
+                    c = frame;
+            const int column = ((mode >> 3) & 7) % 7, row = (mode & 7) % 7;
+            const double w = c->GetSizeX(), h = c->GetSizeY();
+            x = c->GetOriginX() + w * column / 6 + int8_t(mIn.next()) / 16.0;
+            y = c->GetOriginY() + h * row / 6 + int8_t(mIn.next()) / 16.0;
+            rotatePoint(&x, &y, c->GetAngle(), c->GetOriginX() + w / 2, c->GetOriginY() + h / 2);
             return;
         }
         if ((mode & 0x40) && !mView.GetLayoutGuidelines().empty()) {

@@ -9,7 +9,7 @@
 // drawing, cursor rectangles). After every event the view's lists must still
 // make sense: the selection holds each component once and only components of
 // the list being edited (or frames of a linked text in it), and the redraw list
-// names live components, each once.
+// names live components, each once; every geometry stays finite.
 //
 // Input: scene header, then events; bytes past the end read as 0.
 //   element   bit 0 card (else disc), bit 1 tray insert, bit 2 second side,
@@ -266,7 +266,12 @@ private:
                          component->GetOriginX(), component->GetOriginY(), component->GetSizeX(),
                          component->GetSizeY(), flags);
         if ((flags & 1) && side == mView.mSide && back == mView.mEditBackgroundMode) {
-            component->selectAll();
+            // A linked text with one frame selected shows that frame's handles.
+            auto* linked = dynamic_cast<CFTTextExt*>(component);
+            if (linked && (variant & 2))
+                linked->selectTextBlock(linked->getBlockAtPos(0));
+            else
+                component->selectAll();
             mView.select(component);
         }
     }
@@ -412,6 +417,9 @@ private:
             canvasStep(mIn.next());
             break;
         }
+        if (tracing())
+            std::fprintf(stderr, "  operation %d, tool %d, %zu selected, link source %p\n", mView.mOperation,
+                         mView.mToolMode, mView.mSelection.size(), static_cast<void*>(mView.mLinkSource));
     }
 
     // Zoom factors the canvas sets: its menu, its fit sizes, and steps by the
@@ -485,8 +493,25 @@ private:
         return std::find(list.begin(), list.end(), component) != list.end();
     }
 
+    // Every component and guideline of the element, on every side.
+    void checkGeometry() const
+    {
+        for (int side = 0; side < mElement->getSideCount(); ++side) {
+            for (const bool back : {false, true})
+                for (const CFTComponent* c : mElement->GetComponents(side, back))
+                    if (!std::isfinite(c->GetOriginX()) || !std::isfinite(c->GetOriginY()) ||
+                        !std::isfinite(c->GetSizeX()) || !std::isfinite(c->GetSizeY()) ||
+                        !std::isfinite(c->GetAngle()))
+                        fail("a component's geometry is not finite");
+            for (const CFTLayoutGuideline* g : mElement->GetLayoutGuidelines(side))
+                if (!std::isfinite(g->getPosition()))
+                    fail("a guideline's position is not finite");
+        }
+    }
+
     void check()
     {
+        checkGeometry();
         const std::vector<CFTComponent*>& redraw = mView.mInvalObjects;
         for (std::size_t i = 0; i < redraw.size(); ++i) {
             if (!redraw[i])

@@ -5,8 +5,8 @@
 // decoded from the rest of the bytes: presses, drag steps, releases, double and
 // right clicks with the shift and command bits, tool, zoom, side and
 // edit-background changes, and the canvas's own steps between gestures
-// (emptying the redraw list, ending text editing, deleting, select all,
-// drawing, cursor rectangles). After every event the view's lists must still
+// (emptying the redraw list, ending text editing, deleting and its undo,
+// select all, drawing, cursor rectangles). After every event the view's lists must still
 // make sense: the selection holds each component once and only components of
 // the list being edited (or frames of a linked text in it), and the redraw list
 // names live components, each once; every geometry stays finite.
@@ -435,9 +435,8 @@ private:
 
     void canvasStep(std::uint8_t step)
     {
-        trace("canvas step", step % 8);
-        CFTACoreDoc* element = mView.currentElement();
-        switch (step % 8) {
+        trace("canvas step", step % 9);
+        switch (step % 9) {
         case 0:
             mView.mInvalObjects.clear();
             break;
@@ -445,14 +444,11 @@ private:
             mView.endEditText(nullptr);
             break;
         case 2:
-            if (element)
-                mView.DeleteComponent(mView.mCurrentComponent, mView.mSide, mView.mEditBackgroundMode,
-                                      mController.m_currentIndex, true);
+            deleteComponent(mView.mCurrentComponent);
             break;
         case 3:
-            if (element && !mView.mSelection.empty())
-                mView.DeleteComponent(mView.mSelection[mIn.next() % mView.mSelection.size()], mView.mSide,
-                                      mView.mEditBackgroundMode, mController.m_currentIndex, true);
+            if (!mView.mSelection.empty())
+                deleteComponent(mView.mSelection[mIn.next() % mView.mSelection.size()]);
             break;
         case 4:
             mView.selectAll();
@@ -470,6 +466,9 @@ private:
             mView.setPainter(nullptr);
             break;
         }
+        case 7:
+            undoDelete();
+            break;
         default: {
             const std::vector<CFTComponent*>& list = mView.GetCurrentComponents();
             if (list.empty())
@@ -485,6 +484,26 @@ private:
             break;
         }
         }
+    }
+
+    // The delete command; its undo puts the component back where it was.
+    void deleteComponent(CFTComponent* component)
+    {
+        if (!component || !inCurrentList(component))
+            return;
+        mView.DeleteComponent(component, mView.mSide, mView.mEditBackgroundMode, mController.m_currentIndex,
+                              true);
+        mDeleted.push_back({component, mView.mSide, mView.mEditBackgroundMode});
+    }
+
+    void undoDelete()
+    {
+        if (mDeleted.empty())
+            return;
+        const Deleted last = mDeleted.back();
+        mDeleted.pop_back();
+        const bool shown = last.side == mView.mSide && last.back == mView.mEditBackgroundMode;
+        mView.InsertComponent(last.component, last.side, last.back, mController.m_currentIndex, shown);
     }
 
     bool inCurrentList(const CFTComponent* component) const
@@ -541,6 +560,13 @@ private:
     CFTCDDocument* mElement = nullptr;
     CFTCDView mView{&mController};
     double mWidth = 1, mHeight = 1;
+    struct Deleted
+    {
+        CFTComponent* component;
+        int side;
+        bool back;
+    };
+    std::vector<Deleted> mDeleted;
     bool mPressed = false;
     double mPointerX = 0, mPointerY = 0; // where the last event was
 };

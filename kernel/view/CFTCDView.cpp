@@ -96,11 +96,14 @@ std::vector<CDDWrappingPath*> CFTCDView::GetIntersectPathForRect(const QRectF& r
 
 // ---- frames added to the link source
 
-CFTTextExt* CFTCDView::linkSourceInCurrentElement() const
+CFTTextExt* CFTCDView::linkSourceInCurrentList() const
 {
-    if (!mLinkSource || mLinkSource->getClassID() != kLinkedTextClassID || !mDocumentController)
+    if (!mLinkSource || mLinkSource->getClassID() != kLinkedTextClassID)
         return nullptr;
-    if (getDocumentIndexForComponent(mLinkSource) != int(mDocumentController->m_currentIndex))
+    // Not merely in the current element: a text of another side or list would
+    // grow where nothing is shown, and the view would then select it there.
+    const std::vector<CFTComponent*>& list = GetCurrentComponents();
+    if (std::find(list.begin(), list.end(), mLinkSource) == list.end())
         return nullptr;
     return dynamic_cast<CFTTextExt*>(mLinkSource);
 }
@@ -112,7 +115,7 @@ CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
     const double threshold = kAddFrameDragPixels / zoom();
     if (std::fabs(mCurrentX - mPressX) < threshold && std::fabs(mCurrentY - mPressY) < threshold)
         return nullptr;
-    CFTTextExt* source = linkSourceInCurrentElement();
+    CFTTextExt* source = linkSourceInCurrentList();
     if (!source)
         return nullptr;
     const QRectF r = dragRect();
@@ -126,7 +129,7 @@ CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
 
 CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
 {
-    CFTTextExt* source = linkSourceInCurrentElement();
+    CFTTextExt* source = linkSourceInCurrentList();
     const CFTACoreDoc* element = currentElement();
     if (!source || !element)
         return nullptr;

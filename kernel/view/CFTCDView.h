@@ -49,8 +49,8 @@ public:
 
 private:
     // ---- helpers of CFTCDView.cpp
-    // The link source when it is a linked text of the current element, else null.
-    CFTTextExt* linkSourceInCurrentElement() const;
+    // The link source when it is a linked text of the list being edited, else null.
+    CFTTextExt* linkSourceInCurrentList() const;
     // A frame before or after the link source (CFTTextExt::kBeforeFirst or
     // kAfterLast): spanning the press point and the pointer, or, by click,
     // from the press down to the bottom margin across the printable width.

@@ -854,29 +854,57 @@ private slots:
         QCOMPARE(bounds(text->getBlockAtPos(next ? 1 : 0)), frame);
     }
 
-    void addFrameNeedsALinkedTextOfTheCurrentElement_data()
+    // The link source takes frames only from the list being edited: a text of
+    // another element, side or list would grow where the user does not look,
+    // and the view would select it there.
+    void addFrameNeedsALinkedTextOfTheCurrentList_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("no link source") << "none";
-        QTest::newRow("a picture") << "picture";
-        QTest::newRow("a linked text of another element") << "elsewhere";
+        QTest::addColumn<int>("sourceSide");
+        QTest::addColumn<bool>("sourceInBack");
+        QTest::addColumn<int>("viewSide");
+        QTest::addColumn<bool>("editBackground");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("no link source") << "none" << 0 << false << 0 << false << false;
+        QTest::newRow("a picture") << "picture" << 0 << false << 0 << false << false;
+        QTest::newRow("a linked text of another element") << "elsewhere" << 0 << false << 0 << false << false;
+        QTest::newRow("the front list's text, the background edited")
+            << "text" << 0 << false << 0 << true << false;
+        QTest::newRow("the background's text, the front edited")
+            << "text" << 0 << true << 0 << false << false;
+        QTest::newRow("a text of the first side, the second shown")
+            << "text" << 0 << false << 1 << false << false;
+        QTest::newRow("a text of the second side, shown") << "text" << 1 << false << 1 << false << true;
+        QTest::newRow("the background's text, edited") << "text" << 0 << true << 0 << true << true;
     }
-    void addFrameNeedsALinkedTextOfTheCurrentElement()
+    void addFrameNeedsALinkedTextOfTheCurrentList()
     {
         QFETCH(QString, source);
+        QFETCH(int, sourceSide);
+        QFETCH(bool, sourceInBack);
+        QFETCH(int, viewSide);
+        QFETCH(bool, editBackground);
+        QFETCH(bool, added);
         Scene scene;
+        scene.element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
         auto* other = new CFTCDDocument;
         scene.controller.AddDocument(other);
         CFTTextExt* elsewhere = linkedText(QRectF(0, 0, 50, 20));
         other->AddObject(elsewhere, 0, false);
         CFTComponent* stray = scene.add(picture(QRectF(0, 0, 5, 5)));
-        scene.view.mLinkSource = source == "picture" ? stray : source == "elsewhere" ? elsewhere : nullptr;
+        CFTTextExt* text = scene.add(linkedText(QRectF(0, 0, 50, 20)), sourceInBack, sourceSide);
+        const std::map<QString, CFTComponent*> sources = {
+            {"none", nullptr}, {"picture", stray}, {"elsewhere", elsewhere}, {"text", text}};
+        scene.view.mLinkSource = sources.at(source);
+        scene.view.mSide = viewSide;
+        scene.view.setEditBackgroundMode(editBackground);
         scene.view.mPressX = scene.view.mPressY = 10;
         scene.view.mCurrentX = scene.view.mCurrentY = 60;
         int result = 0;
-        QCOMPARE(scene.view.AddNextTextExtBoxWithMousePos(0, &result), nullptr);
-        QCOMPARE(scene.view.AddPrevTextExtBoxWithMouse(0, &result), nullptr);
-        QCOMPARE(result, 0);
+        QCOMPARE(scene.view.AddNextTextExtBoxWithMousePos(0, &result), added ? text : nullptr);
+        QCOMPARE(scene.view.AddPrevTextExtBoxWithMouse(0, &result), added ? text : nullptr);
+        QCOMPARE(result, added ? ViewResult::kFrameAddedAfter | ViewResult::kFrameAddedBefore : 0);
+        QCOMPARE(text->blockCount(), added ? 3 : 1);
         QCOMPARE(elsewhere->blockCount(), 1);
     }
 

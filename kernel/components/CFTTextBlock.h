@@ -49,6 +49,7 @@ public:
     // ---- drawing
     void Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInterface* components, bool,
               bool) override;
+    using CFTComponent::DrawSelection;
     void DrawSelection(CDDDrawer* drawer, const CFTViewContext* view, bool hasPrevious, bool hasNext);
     // The outgoing handle's kind: 2 linked, 1 overflow, 0 plain.
     int outgoingLinkKind(bool hasNext) const;

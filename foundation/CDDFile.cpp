@@ -1,68 +1,14 @@
 #include "foundation/CDDFile.h"
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // A data file larger than this is refused rather than read into memory.
 constexpr qint64 kMaxDataFileSize = 16 * 1024 * 1024;
-
-// The bytes of a regular file of at most kMaxDataFileSize, checked on the open
-// descriptor (no race with a swapped path) and opened without blocking, so a
-// FIFO or a device named by a document neither hangs nor floods the reader.
-std::optional<QByteArray> readRegularFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        SW_LOG() << QStringLiteral("Data file %1: cannot open (%2)")
-                        .arg(path, QString::fromLocal8Bit(strerror(errno)));
-        return std::nullopt;
-    }
-    struct stat info = {};
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        SW_LOG() << QStringLiteral("Data file %1: not a regular file").arg(path);
-    else if (info.st_size > kMaxDataFileSize)
-        SW_LOG() << QStringLiteral("Data file %1: %2 bytes, more than %3")
-                        .arg(path)
-                        .arg(info.st_size)
-                        .arg(kMaxDataFileSize);
-    else
-        bytes = QByteArray();
-    while (bytes && bytes->size() <= kMaxDataFileSize) {
-        char chunk[65536];
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            SW_LOG() << QStringLiteral("Data file %1: read error (%2)")
-                            .arg(path, QString::fromLocal8Bit(strerror(errno)));
-            bytes.reset();
-            break;
-        }
-        bytes->append(chunk, n);
-    }
-    // A file that grew past the limit while being read is refused too.
-    if (bytes && bytes->size() > kMaxDataFileSize) {
-        SW_LOG() << QStringLiteral("Data file %1: grew past %2 bytes").arg(path).arg(kMaxDataFileSize);
-        bytes.reset();
-    }
-    ::close(fd);
-    return bytes;
-}
 
 } // namespace
 
@@ -71,9 +17,13 @@ bool CDDFile::SetFile(const CDDString& newPath)
     path = newPath;
     if (newPath.isEmpty())
         return false;
-    const std::optional<QByteArray> bytes = readRegularFile(newPath.string());
-    if (!bytes)
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        sw::RegularFile::read(newPath.string(), kMaxDataFileSize, nullptr, &reason);
+    if (!bytes) {
+        SW_LOG() << QStringLiteral("Data file %1: %2").arg(newPath.string(), reason);
         return false;
+    }
     const QStringList read = splitLines(decodeText(*bytes));
     if (read.isEmpty())
         return false;

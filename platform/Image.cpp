@@ -2,18 +2,15 @@
 
 #include "platform/ImageRegistry.h"
 #include "platform/PdfVectorImage.h"
+#include "platform/RegularFile.h"
 #include "platform/SvgVectorImage.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sw {
 
@@ -54,35 +51,26 @@ double pointsPerPixel(int dotsPerMeter)
 }
 
 // The whole file, refused beyond kMaxFileBytes; null with a reason otherwise.
-// Picture paths may come from outside (documents, the photo library): only a
-// regular file is read, opened without blocking and checked on the descriptor,
-// so a FIFO or a device such as /dev/zero gives no picture instead of a hang.
+// Picture paths may come from outside (documents, the photo library).
 std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
 {
-    const int fd =
-        path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = QStringLiteral("cannot read the picture file");
-        return std::nullopt;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    RegularFile::Failure failure;
+    std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes, &failure);
+    if (bytes)
+        return bytes;
+    switch (failure) {
+    case RegularFile::Failure::NotRegular:
         *error = QStringLiteral("the picture path is not a regular file");
-        return std::nullopt;
-    }
-    if (info.st_size > Image::kMaxFileBytes) {
-        ::close(fd);
+        break;
+    case RegularFile::Failure::TooLarge:
         *error = QStringLiteral("the picture file is too large");
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+        break;
+    case RegularFile::Failure::CannotOpen:
+    case RegularFile::Failure::ReadError:
         *error = QStringLiteral("cannot read the picture file");
-        return std::nullopt;
+        break;
     }
-    return file.read(Image::kMaxFileBytes);
+    return std::nullopt;
 }
 
 bool contains(const QByteArray& head, const char* marker, qsizetype within)

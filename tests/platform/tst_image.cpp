@@ -195,7 +195,7 @@ private slots:
         for (const QString& path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
             QString reason;
             QVERIFY2(!Image::fromFile(path, &reason), qPrintable(path));
-            QVERIFY(!reason.isEmpty());
+            QCOMPARE(reason, QStringLiteral("the picture path is not a regular file"));
             QVERIFY(!Image::referringToFile(path)->isValid());
         }
     }

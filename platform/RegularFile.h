@@ -1,0 +1,26 @@
+#pragma once
+// Files named from outside (documents, libraries): only a regular file is read,
+// opened without blocking and checked on the open descriptor (no race with a
+// swapped path), so a FIFO or a device such as /dev/zero is refused at once
+// instead of hanging or flooding the reader.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sw {
+
+class RegularFile
+{
+public:
+    enum class Failure { CannotOpen, NotRegular, TooLarge, ReadError };
+
+    // The whole file when it is a regular file of at most maxBytes (one that
+    // grows past it while being read too). Otherwise null, *failure saying why
+    // and *reason in words ("not a regular file", "cannot open (...)", ...).
+    static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
+                                          QString* reason = nullptr);
+};
+
+} // namespace sw

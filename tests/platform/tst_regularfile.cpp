@@ -1,0 +1,77 @@
+// Files named from outside are read only when they are small regular files:
+// anything else is refused at once, with the reason, and nothing half read.
+#include "NotAFile.h"
+#include "TestSupport.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+using sw::RegularFile;
+
+Q_DECLARE_METATYPE(RegularFile::Failure)
+
+class TestRegularFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusesWhatIsNoSmallRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<RegularFile::Failure>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("endless device")
+            << "/dev/zero" << RegularFile::Failure::NotRegular << "not a regular file";
+        QTest::newRow("pipe without writer")
+            << "fifo" << RegularFile::Failure::NotRegular << "not a regular file";
+        QTest::newRow("folder") << "folder" << RegularFile::Failure::NotRegular << "not a regular file";
+        QTest::newRow("one byte over the limit")
+            << "big" << RegularFile::Failure::TooLarge << "more than 16777216 bytes";
+        QTest::newRow("missing")
+            << "/nonexistent/file" << RegularFile::Failure::CannotOpen
+            << QStringLiteral("cannot open (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QTest::newRow("no path") << "" << RegularFile::Failure::CannotOpen << "cannot open (no path)";
+    }
+    void refusesWhatIsNoSmallRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(RegularFile::Failure, failure);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = kind.isEmpty() ? kind : sw::test::notAFile(kind, dir);
+        QVERIFY(kind.isEmpty() || !path.isEmpty());
+        RegularFile::Failure why = RegularFile::Failure::ReadError;
+        QString words;
+        QVERIFY(!RegularFile::read(path, 16 * 1024 * 1024, &why, &words));
+        QCOMPARE(why, failure);
+        QCOMPARE(words, reason);
+    }
+
+    void readsAFileOfUpToTheLimitWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("empty") << QByteArray() << qint64(4);
+        QTest::newRow("below the limit") << QByteArray("abc") << qint64(4);
+        QTest::newRow("exactly the limit") << QByteArray("abcd") << qint64(4);
+    }
+    void readsAFileOfUpToTheLimitWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, limit);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("data")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const std::optional<QByteArray> read = RegularFile::read(file.fileName(), limit);
+        QVERIFY(read);
+        QCOMPARE(*read, bytes);
+    }
+};
+
+SW_TEST(TestRegularFile)
+#include "tst_regularfile.moc"

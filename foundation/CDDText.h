@@ -205,7 +205,9 @@ private:
     // A change of the look applied to both texts inside editing batches.
     void changeBoth(const std::function<void(sw::TextStorage&)>& change);
     void changeContents(const std::function<void(sw::TextStorage&)>& change);
-    void setFontOnRuns(sw::TextStorage& text, const std::function<sw::Font(const sw::Font&)>& convert);
+    // Every font run of both texts converted.
+    void convertFonts(const std::function<sw::Font(const sw::Font&)>& convert);
+    void stepFirstFontSize(const sw::FontManager* converter, double step);
     void stepNumber(const QString& name, double step);
     void followFirstRun();
     // The font the empty text's metrics use: the first font, else the layout default.

@@ -61,16 +61,16 @@ void CDDText::changeBoth(const std::function<void(sw::TextStorage&)>& change)
     mDefText->endEditing();
 }
 
-void CDDText::setFontOnRuns(sw::TextStorage& text, const std::function<sw::Font(const sw::Font&)>& convert)
+void CDDText::convertFonts(const std::function<sw::Font(const sw::Font&)>& convert)
 {
-    text.beginEditing();
-    for (const sw::AttributeValueRun& run : text.attributeRuns(sw::AttributeName::Font, whole(text))) {
-        if (!run.value.isValid())
-            continue;
-        text.addAttribute(sw::AttributeName::Font, QVariant::fromValue(convert(run.value.value<sw::Font>())),
-                          run.range);
-    }
-    text.endEditing();
+    changeBoth([&](sw::TextStorage& text) {
+        for (const sw::AttributeValueRun& run : text.attributeRuns(sw::AttributeName::Font, whole(text))) {
+            if (!run.value.isValid())
+                continue;
+            text.addAttribute(sw::AttributeName::Font,
+                              QVariant::fromValue(convert(run.value.value<sw::Font>())), run.range);
+        }
+    });
 }
 
 // Fonts --------------------------------------------------------------------------
@@ -79,18 +79,14 @@ void CDDText::SetFont(const sw::Font& font)
 {
     if (!font.isValid())
         return;
-    const auto same = [&](const sw::Font&) { return font; };
-    setFontOnRuns(*mContents, same);
-    setFontOnRuns(*mDefText, same);
+    convertFonts([&](const sw::Font&) { return font; });
 }
 
 void CDDText::SetFont(const sw::FontManager* converter)
 {
     if (!converter)
         return;
-    const auto convert = [&](const sw::Font& font) { return converter->convertFont(font); };
-    setFontOnRuns(*mContents, convert);
-    setFontOnRuns(*mDefText, convert);
+    convertFonts([&](const sw::Font& font) { return converter->convertFont(font); });
 }
 
 void CDDText::SetDefaultFont()
@@ -109,36 +105,33 @@ void CDDText::SetFontSize(const sw::FontManager* converter, double size)
 {
     if (!converter)
         return;
-    const auto convert = [&](const sw::Font& font) { return converter->convertFontToSize(font, size); };
-    setFontOnRuns(*mContents, convert);
-    setFontOnRuns(*mDefText, convert);
+    convertFonts([&](const sw::Font& font) { return converter->convertFontToSize(font, size); });
 }
 
 void CDDText::ChangeFontSize(const sw::FontManager* converter, double delta)
 {
     if (!converter)
         return;
-    const auto convert = [&](const sw::Font& font) {
-        return converter->convertFontToSize(font, font.pointSize() + delta);
-    };
-    setFontOnRuns(*mContents, convert);
-    setFontOnRuns(*mDefText, convert);
+    convertFonts(
+        [&](const sw::Font& font) { return converter->convertFontToSize(font, font.pointSize() + delta); });
+}
+
+void CDDText::stepFirstFontSize(const sw::FontManager* converter, double step)
+{
+    const sw::Font first = GetFont(nullptr);
+    if (!converter || mContents->isEmpty() || !first.isValid())
+        return;
+    SetFont(converter->convertFontToSize(first, first.pointSize() + step));
 }
 
 void CDDText::IncreaseFontSize(const sw::FontManager* converter)
 {
-    const sw::Font first = GetFont(nullptr);
-    if (!converter || mContents->isEmpty() || !first.isValid())
-        return;
-    SetFont(converter->convertFontToSize(first, first.pointSize() + 1));
+    stepFirstFontSize(converter, 1);
 }
 
 void CDDText::DecreaseFontSize(const sw::FontManager* converter)
 {
-    const sw::Font first = GetFont(nullptr);
-    if (!converter || mContents->isEmpty() || !first.isValid())
-        return;
-    SetFont(converter->convertFontToSize(first, first.pointSize() - 1));
+    stepFirstFontSize(converter, -1);
 }
 
 void CDDText::updateFontSizeWithKoeff(double factor)

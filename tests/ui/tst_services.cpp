@@ -1,6 +1,7 @@
 // After the start-up function, every connection between the layers is in
-// place: the archive reads each of its coded forms, and the environment has its
-// default font and its paper catalogue.
+// place: the archive reads each of its coded forms, the environment has its
+// default font and its paper catalogue, and the shared font manager is the
+// text engine's.
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
@@ -12,6 +13,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
+#include "text/CCDFontManager.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -65,6 +67,8 @@ private slots:
         QVERIFY(catalogue);
         QVERIFY(catalogue->firstFormat());
     }
+
+    void sharedFontManagerIsTheTextEngines() { QVERIFY(CCDFontManager::shared()); }
 };
 
 SW_TEST(TestServices)

@@ -1,28 +1,25 @@
 // The disc-catalogue reader over a generated store of 100 discs with 1,000 files
 // each, catalogued disc by disc as the cataloguing program writes them: time per
 // read and the memory the answer takes per file (what the row cap is sized by).
+#include "BenchMemory.h"
+#include "GeneratedFile.h"
 #include "plugin/PlatterlyStore.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
+using sw::bench::GeneratedFile;
+using sw::bench::generateFile;
+using sw::bench::statusKilobytes;
+
 constexpr int kDiscs = 100;
 constexpr int kFilesPerDisc = 1000;
-
-struct Store
-{
-    QTemporaryDir dir;
-    QString path;
-};
 
 bool writeStore(const QString& path)
 {
@@ -62,44 +59,26 @@ bool writeStore(const QString& path)
     return ok;
 }
 
-const Store& store()
+const GeneratedFile& store()
 {
-    static const std::unique_ptr<Store> written = [] {
-        auto result = std::make_unique<Store>();
-        result->path = result->dir.filePath(QStringLiteral("Spinfolio.sqlite"));
-        if (!writeStore(result->path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(result->path));
-            std::exit(1);
-        }
-        return result;
-    }();
+    static const std::unique_ptr<GeneratedFile> written =
+        generateFile(QStringLiteral("Spinfolio.sqlite"), writeStore);
     return *written;
-}
-
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 void BM_PlatterlyStoreRead(benchmark::State& state)
 {
-    const Store& file = store();
+    const GeneratedFile& file = store();
     // The process's first read is the honest one for memory: later ones reuse
     // what the allocator kept.
     static double bytesPerFile = 0;
     for (auto _ : state) {
-        const qint64 before = residentKilobytes();
+        const qint64 before = statusKilobytes("VmRSS");
         std::optional<QVariantMap> catalogue = cipx::PlatterlyStore::read(file.path);
         if (!catalogue)
             state.SkipWithError("read failed");
         if (bytesPerFile == 0)
-            bytesPerFile = double(residentKilobytes() - before) * 1024 / (kDiscs * kFilesPerDisc);
+            bytesPerFile = double(statusKilobytes("VmRSS") - before) * 1024 / (kDiscs * kFilesPerDisc);
         benchmark::DoNotOptimize(catalogue);
     }
     state.SetItemsProcessed(state.iterations() * kDiscs * kFilesPerDisc);

@@ -1,4 +1,5 @@
 // Pictures decoded from their bytes, and the registry of named images.
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -10,7 +11,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 using sw::Image;
 using sw::ImageKind;
@@ -190,8 +190,8 @@ private slots:
     void onlyRegularFilesAreRead()
     {
         QTemporaryDir dir;
-        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString fifo = sw::test::notAFile(QStringLiteral("fifo"), dir);
+        QVERIFY(!fifo.isEmpty());
         for (const QString& path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
             QString reason;
             QVERIFY2(!Image::fromFile(path, &reason), qPrintable(path));

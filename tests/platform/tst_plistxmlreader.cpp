@@ -171,8 +171,7 @@ private slots:
                 QCOMPARE(error.message, QStringLiteral("invalid UTF-8"));
                 QCOMPARE(error.offset, badAt);
             }
-            const qsizetype strings = recorder.events.count(
-                QString::fromUtf8("s:" + QByteArray("a\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9").repeated(500)));
+            const qsizetype strings = recorder.events.count(QString::fromUtf8("s:" + kMixedText));
             QCOMPARE(recorder.events.value(0), QStringLiteral("["));
             QCOMPARE(recorder.events.size(), 1 + strings + (badAt < 0 ? 1 : 0));
             if (badAt < 0)

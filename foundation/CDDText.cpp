@@ -296,7 +296,7 @@ void CDDText::addLeadingZeros(int digits)
 {
     const QString& characters = mContents->string();
     const sw::TextAttributes look = GetFontAttr(nullptr);
-    const qsizetype missing = digits - characters.size();
+    const qsizetype missing = qMin(digits, kMaxLeadingZerosWidth) - characters.size();
     if (missing <= 0)
         return;
     // The zeros go after a minus sign: "-005", never "00-5".

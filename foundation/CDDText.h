@@ -66,6 +66,9 @@ public:
     static constexpr double kAttributeStep = 0.1;
     // Fonts set by a factor never get smaller than this.
     static constexpr double kMinimumFactorFontSize = 3.0;
+    // Leading zeros pad a number to at most this many characters, well past the
+    // longest 64-bit number: the digit count comes from documents as it stands.
+    static constexpr int kMaxLeadingZerosWidth = 64;
 
     // Lifecycle ------------------------------------------------------------------
     explicit CDDText(bool circle = false);
@@ -128,7 +131,7 @@ public:
     // in the given attributes (none when null).
     void setString(const CDDString& string, const sw::TextAttributes* attributes);
     void setStringIntValue(qint64 value);
-    // Pads the text with zeros to digits characters, sign included.
+    // Pads the text with zeros to digits characters (at most kMaxLeadingZerosWidth), sign included.
     void addLeadingZeros(int digits);
     void setDefText(const CDDString& string);
     // Restyles target with this text's look, data fields by their tag's look;

@@ -210,6 +210,13 @@ private slots:
         QTest::newRow("negative: zeros after the sign")
             << QStringLiteral("-5") << 4 << QStringLiteral("-005");
         QTest::newRow("negative, long enough") << QStringLiteral("-50") << 3 << QStringLiteral("-50");
+        // A digit count read from a document is whatever it says: the zeros stop at the widest
+        // text the counter may take, not at gigabytes.
+        const int widest = int(CDDText::kMaxLeadingZerosWidth);
+        QTest::newRow("huge digit count")
+            << QStringLiteral("7") << std::numeric_limits<int>::max() << QString(widest - 1, u'0') + u'7';
+        QTest::newRow("huge digit count, negative") << QStringLiteral("-5") << std::numeric_limits<int>::max()
+                                                    << u'-' + QString(widest - 2, u'0') + u'5';
     }
     void numbersAndLeadingZeros()
     {

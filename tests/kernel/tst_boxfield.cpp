@@ -4,7 +4,6 @@
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE).
 #include "ComponentTesting.h"
 #include "TestSupport.h"
-#include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
@@ -35,6 +34,7 @@ public:
 
 using componenttest::GroupView;
 using componenttest::reading;
+using componenttest::rendered;
 using componenttest::written;
 
 using Change = std::function<void(CFTBoxField&)>;
@@ -523,9 +523,7 @@ private slots:
             const CDDColor orange(1, 0.5f, 0, 1);
             box->SetFillColor(&orange);
             box->SetLineWidth(2);
-            CCRenderingView view(QRectF(0, 0, 100, 80), 0, {box.get()}, {}, nullptr, false, 0, false, false,
-                                 true, false, 72, nullptr);
-            const QImage image = view.image(2.0);
+            const QImage image = rendered({box.get()}, QSizeF(100, 80), 2.0);
             QVERIFY(!image.isNull());
             int painted = 0;
             for (int y = 0; y < image.height(); y += 2)

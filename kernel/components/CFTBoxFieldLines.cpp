@@ -5,20 +5,15 @@
 #include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTViewContext.h"
+#include "kernel/components/ComponentHandles.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr int kShiftKey = 0x20000;
-
-bool nearRightAngle(double angle)
-{
-    return angle != 0 && std::fabs(std::numbers::pi / 2 - std::fabs(angle)) < std::numbers::pi / 4;
-}
 
 int writeSorted(float* values, double a, double b)
 {
@@ -29,10 +24,7 @@ int writeSorted(float* values, double a, double b)
     return 2;
 }
 
-bool strictlyInside(const QPointF& p, double left, double top, double right, double bottom)
-{
-    return p.x() > left && p.x() < right && p.y() > top && p.y() < bottom;
-}
+using componenthandles::strictlyInside;
 
 } // namespace
 
@@ -214,10 +206,7 @@ int CFTBoxField::getCursorRectsByType(cursorType type, SRect* rects, bool select
                     : m_type == 37       ? kCursorTopBottom
                     : ends.firstDot == 5 ? kCursorDiagonal
                                          : kCursorAntiDiagonal;
-    int asked = type;
-    if (nearRightAngle(mdAngle) && asked >= 0 && asked <= 3)
-        asked ^= 1; // 0 and 1, 2 and 3 trade places
-    if (asked != own || !rects)
+    if (componenthandles::turnedCursorType(type, mdAngle) != own || !rects)
         return 0;
     int i = 0;
     for (const QPointF& p : {ends.first, ends.second})
@@ -301,7 +290,7 @@ void CFTBoxField::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view)
         CFTComponent::DrawSelection(drawer, view);
         return;
     }
-    const double s = 4.5 / (view->zoom() > 0 ? view->zoom() : 1.0);
+    const double s = componenthandles::dotSide(view);
     const LineEnds ends = turnedLineEnds();
     for (const QPointF& p : {ends.first, ends.second})
         drawer->DrawDot(p.x() - s / 2, p.y() - s / 2, s, s);

@@ -2,7 +2,6 @@
 
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
-#include "kernel/components/CFTViewContext.h"
 
 CFTComponent::CFTComponent() = default;
 

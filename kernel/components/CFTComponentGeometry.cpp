@@ -5,6 +5,7 @@
 #include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTViewContext.h"
+#include "kernel/components/ComponentHandles.h"
 
 #include <QPointF>
 
@@ -62,10 +63,7 @@ int writeSnapPair(float* values, double low, double high)
     return 2;
 }
 
-bool strictlyInside(QPointF p, double left, double top, double right, double bottom)
-{
-    return p.x() > left && p.x() < right && p.y() > top && p.y() < bottom;
-}
+using componenthandles::strictlyInside;
 
 } // namespace
 
@@ -174,13 +172,7 @@ int CFTComponent::getCursorRectsByType(cursorType type, SRect* rects, bool selec
 {
     if (!selected)
         return 0;
-    // Near a right angle the resize direction follows the turned rectangle.
-    if (mdAngle != 0 && std::fabs(std::fabs(mdAngle) - kPi / 2) < kPi / 4) {
-        static constexpr cursorType swapped[] = {kCursorTopBottom, kCursorLeftRight, kCursorAntiDiagonal,
-                                                 kCursorDiagonal};
-        if (type >= 0 && type <= 3)
-            type = swapped[type];
-    }
+    type = cursorType(componenthandles::turnedCursorType(type, mdAngle));
     const int count = getCursorRectsByType(type, rects, selected, h, mdOriginX, mdOriginY, mdSizeX, mdSizeY);
     if (mdAngle != 0) {
         for (int i = 0; i < count; ++i) {
@@ -197,8 +189,7 @@ void CFTComponent::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view)
 {
     if (!drawer)
         return;
-    const double zoom = view && view->zoom() > 0 ? view->zoom() : 1.0;
-    const double s = 4.5 / zoom;
+    const double s = componenthandles::dotSide(view);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (i == 1 && j == 1)

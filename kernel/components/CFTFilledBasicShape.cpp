@@ -5,12 +5,6 @@
 #include "foundation/CDDDrawer.h"
 #include "platform/Log.h"
 
-namespace {
-
-constexpr float kNoPictureTileScale = 7621.0f;
-
-} // namespace
-
 // ---- lifecycle
 
 CFTFilledBasicShape::CFTFilledBasicShape(CFTComponent* defaults) : CFTBoxField(nullptr)
@@ -177,7 +171,7 @@ void CFTFilledBasicShape::SetTileScale(float scale)
 
 float CFTFilledBasicShape::GetTileScale()
 {
-    return isPictureFilled() ? m_fillPicture->GetTileScale() : kNoPictureTileScale;
+    return isPictureFilled() ? m_fillPicture->GetTileScale() : CFTPicture::kDefaultTileScale;
 }
 
 bool CFTFilledBasicShape::isReplaceable()

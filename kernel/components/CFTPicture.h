@@ -96,6 +96,8 @@ public:
     placingMode GetDataPlacing() override { return placingMode(m_placing); }
     void SetTileScale(float scale) override;
     float GetTileScale() override { return mfTileScale; }
+    // A new picture's tile scale, which a shape without a fill picture answers too.
+    static constexpr float kDefaultTileScale = 7621.0f;
 
     // ---- archive and copy
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;
@@ -118,7 +120,7 @@ protected:
     CDDPicture mPicture;
     CDDPicture mMask;
     int m_placing = kPlacingOnce;
-    float mfTileScale = 7621.0f;
+    float mfTileScale = kDefaultTileScale;
     bool m_bReplaceable = false;
     bool m_bDropDestination = false;
     bool m_bHasSrcRect = false;

@@ -4,6 +4,7 @@
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTViewContext.h"
+#include "kernel/components/ComponentHandles.h"
 
 #include <QPointF>
 
@@ -115,7 +116,7 @@ void CFTSeparator::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view)
 {
     if (!drawer || !view)
         return;
-    const double s = 4.5 / (view->zoom() > 0 ? view->zoom() : 1.0);
+    const double s = componenthandles::dotSide(view);
     for (const QPointF& p : {QPointF(mdOriginX, mdOriginY), endPoint()})
         drawer->DrawDot(p.x() - s / 2, p.y() - s / 2, s, s);
 }

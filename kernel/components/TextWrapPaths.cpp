@@ -6,7 +6,6 @@
 #include "kernel/components/CFTTextExt.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 

@@ -10,18 +10,19 @@
 
 namespace sw::test {
 
-// A component that is nothing but an outline text wraps around.
+// A component that is nothing but an outline text wraps around; class id 16
+// makes it stand for a linked text.
 class WrapObstacle : public CFTComponent
 {
 public:
-    WrapObstacle(const QPainterPath& outline, textWrap wrap)
+    WrapObstacle(const QPainterPath& outline, textWrap wrap, int classID = 1)
         : CFTComponent(outline.boundingRect().x(), outline.boundingRect().y(), outline.boundingRect().width(),
                        outline.boundingRect().height()),
-          outline(outline)
+          outline(outline), classID(classID)
     {
         mTextWrapType = wrap;
     }
-    int getClassID() const override { return 1; }
+    int getClassID() const override { return classID; }
     // Follows the component when it moves.
     QPainterPath GetPath(CDDDrawer*) override
     {
@@ -29,6 +30,7 @@ public:
                                   mdOriginY - outline.boundingRect().y());
     }
     QPainterPath outline;
+    int classID;
 };
 
 class WrapSide : public CFTComponentsInterface

@@ -4,9 +4,9 @@
 // locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE).
 #include "ComponentTesting.h"
 #include "TestSupport.h"
-#include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
+#include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTBoxField.h"
 #include "kernel/components/CFTDefComponentBox.h"
 #include "kernel/components/CFTFilledBasicShape.h"
@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -31,8 +32,12 @@ public:
     QRectF groupRect() const override { return {}; }
 };
 
+using componenttest::GroupView;
 using componenttest::reading;
+using componenttest::rendered;
 using componenttest::written;
+
+using Change = std::function<void(CFTBoxField&)>;
 
 std::unique_ptr<CFTBoxField> shape(int type, QRectF rect = QRectF(10, 20, 100, 50))
 {
@@ -409,6 +414,71 @@ private slots:
         QCOMPARE(image.pixel(10, 20), qRgb(255, 255, 255)); // no corner knob
     }
 
+    // The outline text wraps around is kept between draws; every change of what
+    // it is made of (rectangle, angle, kind, curve, sides, mirroring) gives a new
+    // one. A right-angled triangle at (10, 20, 100, 50), its outline asked for
+    // before the change (a row that prepares asks again after preparing).
+    void wrapOutlineFollowsTheShape_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("SetOrigin") << Change([](CFTBoxField& b) { b.SetOrigin(40, 5); });
+        QTest::newRow("SetSize") << Change([](CFTBoxField& b) { b.SetSize(30, 90); });
+        QTest::newRow("SetAngle") << Change([](CFTBoxField& b) { b.SetAngle(0.7); });
+        QTest::newRow("Move") << Change([](CFTBoxField& b) { b.Move(7, -3, nullptr); });
+        QTest::newRow("MoveDot") << Change([](CFTBoxField& b) {
+            int dot = 15;
+            b.MoveDot(dot, 20, 10, nullptr);
+        });
+        QTest::newRow("Rotate") << Change([](CFTBoxField& b) { b.Rotate(0.4, 0, 0); });
+        QTest::newRow("ChangeObjectRadius") << Change([](CFTBoxField& b) { b.ChangeObjectRadius(5, 0, 0); });
+        QTest::newRow("updateCoordWithKoeff")
+            << Change([](CFTBoxField& b) { b.updateCoordWithKoeff(2, 0.5, 0, 0); });
+        QTest::newRow("updateCoordWithVector")
+            << Change([](CFTBoxField& b) { b.updateCoordWithVector(3, 4); });
+        QTest::newRow("ResizeWithGroupSize") << Change([](CFTBoxField& b) {
+            const GroupView group(QRectF(0, 0, 200, 100));
+            b.StartOperation(operMode(3), &group, 0, 15);
+            b.GetPathForTextWrap(nullptr);
+            b.ResizeWithGroupSize(0, 0, 200, 100, 0, 0, 400, 100, false, false);
+        });
+        QTest::newRow("restoreObject") << Change([](CFTBoxField& b) {
+            b.SetOrigin(70, 80);
+            b.snapshotObject();
+            b.SetOrigin(10, 20);
+            b.GetPathForTextWrap(nullptr);
+            b.restoreObject();
+        });
+        QTest::newRow("Copy") << Change([](CFTBoxField& b) { b.Copy(shape(8, QRectF(0, 0, 20, 30)).get()); });
+        QTest::newRow("setType") << Change([](CFTBoxField& b) { b.setType(compType(30)); });
+        QTest::newRow("SetCurveRadius") << Change([](CFTBoxField& b) {
+            b.setType(compType(22));
+            b.GetPathForTextWrap(nullptr);
+            b.SetCurveRadius(0.1);
+        });
+        QTest::newRow("SetSideCount") << Change([](CFTBoxField& b) {
+            b.setType(compType(16));
+            b.GetPathForTextWrap(nullptr);
+            b.SetSideCount(9);
+        });
+        QTest::newRow("setFlipX") << Change([](CFTBoxField& b) { b.setFlipX(true); });
+        QTest::newRow("setFlipY") << Change([](CFTBoxField& b) { b.setFlipY(true); });
+        QTest::newRow("reading an archive") << Change([](CFTBoxField& b) {
+            b.Serialize(reading({{"Bounds", "{{1, 2}, {30, 40}}"}}), nullptr);
+        });
+    }
+    void wrapOutlineFollowsTheShape()
+    {
+        QFETCH(Change, change);
+        auto box = shape(8);
+        const QPainterPath before = box->GetPathForTextWrap(nullptr)->getPath();
+        change(*box);
+        const QPainterPath now = box->GetPathForTextWrap(nullptr)->getPath();
+        const CDDWrappingPath fresh(box->GetPath(nullptr), kWrapNone, 0, box->GetAngle(), box->IsFlipX(),
+                                    box->IsFlipY());
+        QVERIFY(fresh.getPath() != before); // the change moved the outline
+        QCOMPARE(now, fresh.getPath());
+    }
+
     // The stored values stand: no kind defaults on reading.
     void archive()
     {
@@ -453,9 +523,7 @@ private slots:
             const CDDColor orange(1, 0.5f, 0, 1);
             box->SetFillColor(&orange);
             box->SetLineWidth(2);
-            CCRenderingView view(QRectF(0, 0, 100, 80), 0, {box.get()}, {}, nullptr, false, 0, false, false,
-                                 true, false, 72, nullptr);
-            const QImage image = view.image(2.0);
+            const QImage image = rendered({box.get()}, QSizeF(100, 80), 2.0);
             QVERIFY(!image.isNull());
             int painted = 0;
             for (int y = 0; y < image.height(); y += 2)

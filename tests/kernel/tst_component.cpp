@@ -5,7 +5,6 @@
 #include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
-#include "foundation/CCRenderingView.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/components/CFTAAddressText.h"
@@ -537,9 +536,7 @@ private slots:
         box.SetFillColor(&red);
         box.SetAngle(0.3);
         box.SetDefaultShadow(true);
-        CCRenderingView view(QRectF(0, 0, 200, 150), 0, {&box}, {}, nullptr, false, 0, false, false, true,
-                             false, 72, nullptr);
-        const QImage image = view.image(1.0);
+        const QImage image = componenttest::rendered({&box}, QSizeF(200, 150));
         QVERIFY(!image.isNull());
         const auto at = [&](QPointF centre, double along, double across) {
             const double c = std::cos(0.3), s = std::sin(0.3);

@@ -45,6 +45,9 @@ private slots:
         separator.EndOperation(operMode(4));
         QVERIFY(separator.GetSizeX() == 0 || separator.GetSizeY() == 0);
         QVERIFY(separator.GetSizeX() >= 0 && separator.GetSizeY() >= 0);
+        // The end handle moved the end along the rule only.
+        QCOMPARE(separator.GetNSBoundRect(),
+                 rule.height() > 0 ? rule.adjusted(0, 0, 0, 9) : rule.adjusted(0, 0, 7, 0));
     }
 
     void handlesAndCursors_data()

@@ -209,6 +209,9 @@ private slots:
         actionType action = kActionBody;
         table->PickMyRect(150, 50, 250, 60, inside, 3, action, 0);
         QCOMPARE(table->selectedCells().size(), size_t(2));
+        // The two cells of the top row that the band runs across.
+        const std::vector<CFTTableCell*> across = {table->cellAtPoint(150, 55), table->cellAtPoint(250, 55)};
+        QCOMPARE(table->selectedCells(), across);
     }
 
     void resizing()

@@ -30,25 +30,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kLinkedTextClassID = 16;
 
-// A component whose outline is a path of our own; class id 16 stands for a
-// linked text.
-class OutlinedComponent : public CFTComponent
-{
-public:
-    OutlinedComponent(const QPainterPath& outline, textWrap wrap, int classID = 1)
-        : CFTComponent(outline.boundingRect().x(), outline.boundingRect().y(), outline.boundingRect().width(),
-                       outline.boundingRect().height()),
-          outline(outline), classID(classID)
-    {
-        mTextWrapType = wrap;
-    }
-    int getClassID() const override { return classID; }
-    QPainterPath GetPath(CDDDrawer*) override { return outline; }
-
-    QPainterPath outline;
-    int classID;
-};
-
 using Side = WrapSide;
 
 // The components named by a test, bottom to top.
@@ -56,7 +37,7 @@ struct Scene
 {
     void add(const QString& name, const QPainterPath& outline, textWrap wrap, int classID = 1)
     {
-        owned.push_back(std::make_unique<OutlinedComponent>(outline, wrap, classID));
+        owned.push_back(std::make_unique<WrapObstacle>(outline, wrap, classID));
         names[owned.back().get()] = name;
     }
     std::vector<CFTComponent*> list() const
@@ -79,7 +60,7 @@ struct Scene
         return found.join(QLatin1Char(' '));
     }
 
-    std::vector<std::unique_ptr<OutlinedComponent>> owned;
+    std::vector<std::unique_ptr<WrapObstacle>> owned;
     std::map<const CFTComponent*, QString> names;
 };
 

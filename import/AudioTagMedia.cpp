@@ -11,8 +11,6 @@
 
 namespace sw::audiotags {
 
-namespace {
-
 quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count)
 {
     quint64 value = 0;
@@ -20,6 +18,8 @@ quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count)
         value = value << 8 | uchar(bytes[at + k]);
     return value;
 }
+
+namespace {
 
 // kbit/s by bit-rate index; 0 is "free", 15 is invalid and never read.
 constexpr int kMpeg1Rates[3][16] = {

@@ -36,6 +36,9 @@ constexpr qint64 kMaxTagSize = qint64(1) << 28;
 constexpr qint64 kAudioWindow = 64 * 1024;
 constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
 
+// The `count`-byte big-endian number at `at`; the caller checks the range.
+quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count);
+
 // ---- ID3v2 sizes and texts
 quint32 packedLengthFrom(QByteArrayView fourBytes);
 TextCoding convertTextCodingByte(uchar coding);

@@ -10,19 +10,6 @@ namespace sw::audiotags {
 
 namespace {
 
-const QString kName = QStringLiteral("Name");
-const QString kArtist = QStringLiteral("Artist");
-const QString kAlbum = QStringLiteral("Album");
-const QString kComposer = QStringLiteral("Composer");
-const QString kYear = QStringLiteral("Year");
-const QString kGenre = QStringLiteral("Genre");
-const QString kComment = QStringLiteral("Comment");
-const QString kBpm = QStringLiteral("BPM");
-const QString kTrackNumber = QStringLiteral("TrackNumber");
-const QString kTotalTracks = QStringLiteral("TotalTracks");
-const QString kDiscNumber = QStringLiteral("DiscNumber");
-const QString kTotalDiscs = QStringLiteral("TotalDiscs");
-const QString kImages = QStringLiteral("Images");
 const QString kEmpty = QStringLiteral("");
 
 bool isUpper(char c)

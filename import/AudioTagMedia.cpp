@@ -7,7 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 
 namespace sw::audiotags {
 

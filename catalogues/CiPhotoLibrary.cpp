@@ -19,24 +19,27 @@ namespace {
 constexpr std::string_view kAlbumList = "List of Albums";
 constexpr std::string_view kImageList = "Master Image List";
 
+// The text under `key`; null when the value is absent or no string.
+QString stringFor(const QVariantMap& map, const char* key)
+{
+    const QVariant item = map.value(QLatin1String(key));
+    return item.typeId() == QMetaType::QString ? item.toString() : QString();
+}
+
 CiPhotoAlbum albumFromVariant(const QVariant& value)
 {
     CiPhotoAlbum album;
     if (value.typeId() != QMetaType::QVariantMap)
         return album;
     const QVariantMap map = value.toMap();
-    const auto string = [&map](const char* key) {
-        const QVariant item = map.value(QLatin1String(key));
-        return item.typeId() == QMetaType::QString ? item.toString() : QString();
-    };
     const auto number = [&map](const char* key) -> std::optional<qint64> {
         const QVariant item = map.value(QLatin1String(key));
         if (!isNumericVariant(item) || item.typeId() == QMetaType::Bool)
             return std::nullopt;
         return isRealVariant(item) ? qint64(item.toDouble()) : item.toLongLong();
     };
-    album.name = string("AlbumName");
-    album.albumType = string("Album Type");
+    album.name = stringFor(map, "AlbumName");
+    album.albumType = stringFor(map, "Album Type");
     album.albumId = number("AlbumId");
     album.parent = number("Parent");
     const QVariant keys = map.value(QStringLiteral("KeyList"));
@@ -241,11 +244,8 @@ std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::fromPropertyList(const QVa
             if (it.value().typeId() != QMetaType::QVariantMap)
                 continue;
             const QVariantMap image = it.value().toMap();
-            const auto string = [&image](const char* key) {
-                const QVariant item = image.value(QLatin1String(key));
-                return item.typeId() == QMetaType::QString ? item.toString() : QString();
-            };
-            library->images.insert(it.key(), {string("ImagePath"), string("ThumbPath"), string("Caption")});
+            library->images.insert(it.key(), {stringFor(image, "ImagePath"), stringFor(image, "ThumbPath"),
+                                              stringFor(image, "Caption")});
         }
     }
     library->shareImageKeys();

@@ -10,19 +10,6 @@ namespace sw::audiotags {
 
 namespace {
 
-const QString kName = QStringLiteral("Name");
-const QString kArtist = QStringLiteral("Artist");
-const QString kAlbum = QStringLiteral("Album");
-const QString kComposer = QStringLiteral("Composer");
-const QString kYear = QStringLiteral("Year");
-const QString kGenre = QStringLiteral("Genre");
-const QString kComment = QStringLiteral("Comment");
-const QString kBpm = QStringLiteral("BPM");
-const QString kTrackNumber = QStringLiteral("TrackNumber");
-const QString kTotalTracks = QStringLiteral("TotalTracks");
-const QString kDiscNumber = QStringLiteral("DiscNumber");
-const QString kTotalDiscs = QStringLiteral("TotalDiscs");
-const QString kImages = QStringLiteral("Images");
 const QString kEmpty = QStringLiteral("");
 
 bool isUpper(char c)
@@ -44,14 +31,6 @@ bool isFrameId(QByteArrayView bytes, qsizetype at, qsizetype length)
         if (!isUpperOrDigit(bytes[at + k]))
             return false;
     return true;
-}
-
-quint32 bigEndian(QByteArrayView bytes, qsizetype count)
-{
-    quint32 value = 0;
-    for (qsizetype k = 0; k < count; ++k)
-        value = value << 8 | uchar(bytes[k]);
-    return value;
 }
 
 bool isTrimmed(QChar c)
@@ -420,7 +399,7 @@ void parseID3FramesV20(const TagBytes& frames, QVariantMap& record)
             ++i;
             continue;
         }
-        const qint64 size = bigEndian(bytes.sliced(i + 3), 3);
+        const qint64 size = bigEndian(bytes, i + 3, 3);
         if (i + 6 + size > bytes.size())
             break;
         parseFrameV20(frames.part(i + 6, qsizetype(size)), bytes.sliced(i, 3), record);
@@ -452,9 +431,8 @@ void parseID3FramesV23(const TagBytes& frames, QVariantMap& record, int majorVer
             continue;
         }
         const QByteArrayView id = bytes.sliced(i, 4);
-        const QByteArrayView sizeBytes = bytes.sliced(i + 4, 4);
-        qint64 size = v4 ? packedLengthFrom(sizeBytes) : bigEndian(sizeBytes, 4);
-        const qint64 plain = bigEndian(sizeBytes, 4);
+        const qint64 plain = bigEndian(bytes, i + 4, 4);
+        qint64 size = v4 ? packedLengthFrom(bytes.sliced(i + 4, 4)) : plain;
         const uchar format = uchar(bytes[i + 9]);
         const qsizetype start = i + 10;
         auto fits = [&](qint64 length) { return start + length <= bytes.size(); };

@@ -7,11 +7,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 
 namespace sw::audiotags {
-
-namespace {
 
 quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count)
 {
@@ -20,6 +18,8 @@ quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count)
         value = value << 8 | uchar(bytes[at + k]);
     return value;
 }
+
+namespace {
 
 // kbit/s by bit-rate index; 0 is "free", 15 is invalid and never read.
 constexpr int kMpeg1Rates[3][16] = {
@@ -74,8 +74,6 @@ FrameHeader findFrameHeader(QByteArrayView bytes)
     }
     return {};
 }
-
-const QString kTotalTime = QStringLiteral("Total Time");
 
 // The iTunes atom names start with the byte 0xA9 ("©").
 QByteArray atomName(const char* rest)
@@ -146,7 +144,7 @@ void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMa
     if (seconds != 0)
         record.insert(kTotalTime, getSecondsString(seconds));
     if (bitRate != 0)
-        record.insert(QStringLiteral("BitRate"), int(std::min<qint64>(bitRate, INT_MAX)));
+        record.insert(kBitRate, int(std::min<qint64>(bitRate, INT_MAX)));
 }
 
 void parseMP4Tag(ByteSource& source, QVariantMap& record)
@@ -201,11 +199,11 @@ void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
             end = ilst - 4 + qsizetype(listLength);
     }
     const QByteArrayView list = bytes.first(end);
-    static const QHash<QByteArray, QString> keys = {{atomName("nam"), QStringLiteral("Name")},
-                                                    {atomName("ART"), QStringLiteral("Artist")},
-                                                    {atomName("alb"), QStringLiteral("Album")},
-                                                    {atomName("cmt"), QStringLiteral("Comment")},
-                                                    {atomName("gen"), QStringLiteral("Genre")}};
+    static const QHash<QByteArray, QString> keys = {{atomName("nam"), kName},
+                                                    {atomName("ART"), kArtist},
+                                                    {atomName("alb"), kAlbum},
+                                                    {atomName("cmt"), kComment},
+                                                    {atomName("gen"), kGenre}};
     static const QByteArray day = atomName("day");
     QVariantList images;
     for (qsizetype data = list.indexOf("data", ilst + 4); data >= 0; data = list.indexOf("data", data + 4)) {
@@ -225,13 +223,13 @@ void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
             const QByteArrayView year = value.first(std::min<qsizetype>(4, value.size()));
             if (year.size() == 4 &&
                 std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                record.insert(QStringLiteral("Year"), QString::fromLatin1(year));
+                record.insert(kYear, QString::fromLatin1(year));
         }
         if (const TagPicture picture = moov.picture(value); !picture.isNull())
             images.append(QVariant::fromValue(picture));
     }
     if (!images.isEmpty())
-        record.insert(QStringLiteral("Images"), images);
+        record.insert(kImages, images);
 }
 
 } // namespace sw::audiotags

@@ -31,10 +31,30 @@ struct TagBytes
 
 enum class TextCoding { Latin1, Utf16, Utf16BigEndian, Utf8 };
 
+// ---- the record's keys, shared by the ID3 and MP4 parsers
+inline const QString kName = QStringLiteral("Name");
+inline const QString kArtist = QStringLiteral("Artist");
+inline const QString kAlbum = QStringLiteral("Album");
+inline const QString kComposer = QStringLiteral("Composer");
+inline const QString kYear = QStringLiteral("Year");
+inline const QString kGenre = QStringLiteral("Genre");
+inline const QString kComment = QStringLiteral("Comment");
+inline const QString kBpm = QStringLiteral("BPM");
+inline const QString kTrackNumber = QStringLiteral("TrackNumber");
+inline const QString kTotalTracks = QStringLiteral("TotalTracks");
+inline const QString kDiscNumber = QStringLiteral("DiscNumber");
+inline const QString kTotalDiscs = QStringLiteral("TotalDiscs");
+inline const QString kTotalTime = QStringLiteral("Total Time");
+inline const QString kBitRate = QStringLiteral("BitRate");
+inline const QString kImages = QStringLiteral("Images");
+
 // Limits of what a declared size may make us read.
 constexpr qint64 kMaxTagSize = qint64(1) << 28;
 constexpr qint64 kAudioWindow = 64 * 1024;
 constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
+
+// The `count`-byte big-endian number at `at`; the caller checks the range.
+quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count);
 
 // ---- ID3v2 sizes and texts
 quint32 packedLengthFrom(QByteArrayView fourBytes);

@@ -212,7 +212,7 @@ void CCDDelimitedText::setDelimiter(const std::optional<QString>& delimiter)
 
 void CCDDelimitedText::setHasHeader(bool hasHeader)
 {
-    parseHeader();
+    // No header detection first: the names and the flag set here replace all it would set.
     if (!m_lineField.isEmpty())
         m_fieldsName = hasHeader ? m_lineField.first() : numberedNames(m_lineField.first().size());
     m_hasHeader = hasHeader;

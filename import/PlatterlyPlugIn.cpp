@@ -100,7 +100,6 @@ std::optional<PlatterlyPlugIn::Catalogue> PlatterlyPlugIn::readCatalogue() const
 
 void PlatterlyPlugIn::loadData()
 {
-    m_catalogue.reset();
     m_catalogue = readCatalogue();
     if (m_catalogue)
         m_imported = true;

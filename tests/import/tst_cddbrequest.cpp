@@ -260,6 +260,29 @@ private slots:
         QVERIFY(m_server->requests.isEmpty());
     }
 
+    // A server setting that names no host ends the lookup before anything is sent.
+    void unusableServerEndsTheLookupAtOnce_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("empty") << "";
+        QTest::newRow("host without a scheme") << "gnudb.gnudb.org";
+        QTest::newRow("scheme without a host") << "http://";
+    }
+    void unusableServerEndsTheLookupAtOnce()
+    {
+        QFETCH(QString, server);
+        const QVariantMap before = Defaults::standard().storedValues();
+        CCDCDDBRequest request;
+        CCDCDDBRequest::Settings custom = settings();
+        custom.server = server;
+        request.setSettings(custom);
+        QVERIFY(!request.startCDDBQueryReqest(threeTrackDisc()));
+        QVERIFY(request.isFinished());
+        QTest::qWait(50);
+        QVERIFY(m_server->requests.isEmpty());
+        QCOMPARE(Defaults::standard().storedValues(), before);
+    }
+
     void readReplyValues_data()
     {
         QTest::addColumn<QString>("lines");

@@ -208,6 +208,20 @@ private slots:
         QCOMPARE(empty.recordsCount(), 0);
     }
 
+    // Choosing the delimiter already in use parses nothing again, so a header
+    // override stays; another delimiter parses again and guesses the header anew.
+    void sameDelimiterKeepsTheHeaderOverride()
+    {
+        CCDDelimitedText parser(QByteArray("Title,Artist\nOne,Two\n"));
+        parser.setHasHeader(false);
+        parser.setDelimiter(QString(","));
+        QVERIFY(!parser.hasHeader());
+        QCOMPARE(parser.recordsCount(), 2);
+        parser.setDelimiter(QString(";"));
+        QVERIFY(parser.hasHeader());
+        QCOMPARE(parser.fieldsName(), QStringList{"Title,Artist"});
+    }
+
     void encodingChangeKeepsTheDelimiter()
     {
         CCDDelimitedText parser(QByteArray("a;b,c\nd;e,f"));

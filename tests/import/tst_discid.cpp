@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("frames below a second")
             << toc({session(224, {{150}})}) << QString::asprintf("%02x%04x%02x", 2, 0, 1)
             << QStringList{"0:00"} << QStringList{"150"} << "2";
+        // 44940 blocks are 599 whole seconds; 601 - 1 whole seconds would give 600.
+        QTest::newRow("playing time in whole seconds of the difference")
+            << toc({session(45080, {{140}})}) << QString::asprintf("%02x%04x%02x", 1, 599, 1)
+            << QStringList{"9:59"} << QStringList{"140"} << "601";
         QTest::newRow("99 tracks") << toc({session(99 * 1000 + 150, manyTracks(99))}) << QString()
                                    << QStringList() << QStringList() << "1322";
     }

@@ -174,33 +174,43 @@ private slots:
     {
         QTest::addColumn<PageEdit>("edit");
         QTest::addColumn<bool>("dropPicture");
+        QTest::addColumn<QString>("reason"); // what the log names, so a row fails for its own cause
         QTest::newRow("radii outside the label area")
-            << PageEdit([](CLlsp&, auto& s) { s.innerRadius = 21.9; }) << false;
+            << PageEdit([](CLlsp&, auto& s) { s.innerRadius = 21.9; }) << false << "radii 21.9 to 26 mm";
         QTest::newRow("speed 0") << PageEdit([](CLlsp& p, auto&) {
             putWord(p, 92, 0); // mode 0's speed ...
             p.SetRotEncSelect(0);
-        }) << false;
+        }) << false << "rotation mode 0 has speed 0 and factor 36";
         QTest::newRow("factor 0") << PageEdit([](CLlsp& p, auto&) {
             putWord(p, 96, 0);
             p.SetRotEncSelect(0);
-        }) << false;
-        QTest::newRow("sled resolution 0") << PageEdit([](CLlsp& p, auto&) { putWord(p, 62, 0); }) << false;
-        QTest::newRow("sled divider 0") << PageEdit([](CLlsp& p, auto&) { p.SetSledDiv(0); }) << false;
-        QTest::newRow("no passes") << PageEdit([](CLlsp&, auto& s) { s.overWriteNum = 0; }) << false;
-        QTest::newRow("no blocks per write") << PageEdit([](CLlsp&, auto& s) { s.writeMaxLen = 0; }) << false;
-        QTest::newRow("pitch past 19.7") << PageEdit([](CLlsp&, auto& s) { s.microStep = false; }) << false;
+        }) << false << "rotation mode 0 has speed 9000 and factor 0";
+        QTest::newRow("sled resolution 0")
+            << PageEdit([](CLlsp& p, auto&) { putWord(p, 62, 0); }) << false << "the sled resolution is 0";
+        QTest::newRow("sled divider 0")
+            << PageEdit([](CLlsp& p, auto&) { p.SetSledDiv(0); }) << false << "the sled divider is 0";
+        QTest::newRow("no passes") << PageEdit([](CLlsp&, auto& s) { s.overWriteNum = 0; }) << false
+                                   << "no passes";
+        QTest::newRow("no blocks per write")
+            << PageEdit([](CLlsp&, auto& s) { s.writeMaxLen = 0; }) << false << "at most 0 per write";
+        QTest::newRow("pitch past 19.7") << PageEdit([](CLlsp&, auto& s) { s.microStep = false; }) << false
+                                         << "a track pitch of 95 µm gives no tone curve";
         QTest::newRow("fewer blocks than one write")
-            << PageEdit([](CLlsp&, auto& s) { s.outerRadius = 25.01; }) << false;
-        QTest::newRow("no picture") << PageEdit([](CLlsp&, auto&) {}) << true;
+            << PageEdit([](CLlsp&, auto& s) { s.outerRadius = 25.01; }) << false
+            << "do not make one write of 9";
+        QTest::newRow("no picture") << PageEdit([](CLlsp&, auto&) {}) << true << "there is no picture";
     }
     void failedSetUp()
     {
         QFETCH(PageEdit, edit);
         QFETCH(bool, dropPicture);
+        QFETCH(QString, reason);
         JobRig rig;
         edit(rig.job->GetLLS(), rig.job->settings());
         if (dropPicture)
             rig.job->setImage(QImage());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Labelflash set-up failed: .*" +
+                                                              QRegularExpression::escape(reason)));
         rig.run();
         QVERIFY(!rig.job->isProgressLaunching());
         QCOMPARE(rig.writes().size(), size_t(0));

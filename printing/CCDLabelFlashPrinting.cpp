@@ -77,7 +77,6 @@ void CCDLabelFlashPrinting::startPrinting()
     mLastProgress = -1;
     mTimeEstimate = 0;
     mProgressInitialized = false;
-    mIsAbortButton = true;
     mObserver->setButton(swTr("Abort"), true);
     mObserver->setStatus(swTr("Preparing to print..."));
     mObserver->setProgress({0, 0, true, true});
@@ -267,7 +266,6 @@ void CCDLabelFlashPrinting::finishPrinting()
     mLastProgress = -1;
     mTimeEstimate = 0;
     mProgressInitialized = false;
-    mIsAbortButton = true;
     mObserver->setProgress({0, 0, true, false});
     mObserver->setStatus(QString());
     mObserver->closeWindow();

@@ -150,7 +150,6 @@ private:
     std::atomic<bool> mAbort{false};
     long mLastProgress = -1;
     bool mProgressInitialized = false;
-    bool mIsAbortButton = true;
     int mTimeEstimate = 0;
 
     std::atomic<bool> mBmpThreadLoop{false};

@@ -73,10 +73,7 @@ void CCDLabelFlashPrinting::startPrinting()
     if (mTransferThread.joinable())
         mTransferThread.join(); // the last job's thread, already past its end
     mState.begin();
-    mAbort = false;
-    mLastProgress = -1;
-    mTimeEstimate = 0;
-    mProgressInitialized = false;
+    resetJobState();
     mObserver->setButton(swTr("Abort"), true);
     mObserver->setStatus(swTr("Preparing to print..."));
     mObserver->setProgress({0, 0, true, true});
@@ -262,13 +259,18 @@ void CCDLabelFlashPrinting::finishPrinting()
 {
     if (mState.end())
         mObserver->replyToApplicationShouldTerminate(true);
+    resetJobState();
+    mObserver->setProgress({0, 0, true, false});
+    mObserver->setStatus(QString());
+    mObserver->closeWindow();
+}
+
+void CCDLabelFlashPrinting::resetJobState()
+{
     mAbort = false;
     mLastProgress = -1;
     mTimeEstimate = 0;
     mProgressInitialized = false;
-    mObserver->setProgress({0, 0, true, false});
-    mObserver->setStatus(QString());
-    mObserver->closeWindow();
 }
 
 void CCDLabelFlashPrinting::waitUntilFinished()

@@ -120,6 +120,8 @@ private:
     void writeSequence();
     bool prepareTransfer();
     void finishPrinting();
+    // The job's own fields as a new job starts them.
+    void resetJobState();
     // Stops the drive, switches label writing off, ejects and releases it.
     void endSequence();
     void sleep(int ms) const { mTiming.sleep(std::chrono::milliseconds(ms)); }

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 #include "printing/SgIoDevice.h"
 
-#include <cstdio>
 #include <cstring>
 #include <scsi/sg_lib.h>
 

@@ -7,7 +7,7 @@
 #include "printing/LabelFlashRing.h"
 #include "printing/SharedController.h"
 
-#include <QColor>
+#include <QRgb>
 
 #include <array>
 #include <cmath>

@@ -48,9 +48,8 @@ QVariantList CCDLabelFlashIODriver::InitializeScsi()
 {
     if (!mDeviceList.isEmpty())
         return mDeviceList;
+    // An empty list holds no drives, so nothing of ours keeps the new ones from opening.
     std::vector<std::unique_ptr<ScsiDevice>> found = mSource();
-    if (!found.empty())
-        releaseDrives();
     for (std::unique_ptr<ScsiDevice>& drive : found) {
         if (!drive)
             continue;
@@ -76,15 +75,10 @@ void CCDLabelFlashIODriver::SelectDrive(int index)
 
 void CCDLabelFlashIODriver::Clear()
 {
-    releaseDrives();
-    mDeviceList.clear();
-}
-
-void CCDLabelFlashIODriver::releaseDrives()
-{
     mSelected = nullptr;
     mSelectedIndex = -1;
     mDrives.clear();
+    mDeviceList.clear();
 }
 
 // ---- command execution

@@ -91,7 +91,6 @@ private:
     bool runSelected(const Transfer& transfer, ScsiOutcome* outcome = nullptr);
     QString inquiryOf(ScsiDevice& device);
     bool modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length);
-    void releaseDrives();
 
     DeviceSource mSource;
     std::vector<std::unique_ptr<ScsiDevice>> mDrives;

@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(rig.job->calcGradValue(0, -1), 0u);
     }
 
+    void progressShowsTheRemainingMinutes()
+    {
+        JobRig rig(58.0);
+        double clock = 1000;
+        rig.job->setTiming(fastTiming(&clock));
+        rig.job->GetLLS().SetRotEncSelect(6); // 225 rpm: 2778 tracks take 740.8 s
+        QVERIFY(rig.job->onCalc());
+        rig.job->printProgressWithCurrent(1, 100); // the first report is only kept
+        QVERIFY(rig.observer.progress().empty());
+        rig.job->printProgressWithCurrent(2, 100);
+        QCOMPARE(rig.observer.progress().back().value, 5.0);
+        QCOMPARE(rig.observer.progress().back().maximum, 250.0);
+        clock += 240; // counted down at half the elapsed time: 620.8 s, about 10 minutes
+        rig.job->printProgressWithCurrent(3, 100);
+        clock -= 480; // a clock stepped back brings no minute back: the status stays
+        rig.job->printProgressWithCurrent(4, 100);
+        const QStringList statuses = rig.observer.events().filter("status:");
+        QCOMPARE(statuses, (QStringList{"status:Printing - 12 minutes remaining",
+                                        "status:Printing - 10 minutes remaining"}));
+        QCOMPARE(rig.observer.progress().size(), size_t(3));
+    }
+
     void failedSetUp_data()
     {
         QTest::addColumn<PageEdit>("edit");

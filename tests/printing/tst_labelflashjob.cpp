@@ -445,6 +445,9 @@ private slots:
         QVERIFY(!rig.job->isLabelFlashDeviceReady());
         QVERIFY(!rig.job->setLabelFlashSpeed(2));
         QVERIFY(rig.job->isLabelFlashDevicePrecent().isEmpty());
+        rig.job->openTray(); // an eject in the middle of the burn
+        QVERIFY(!rig.job->setOverWriteNum(3));
+        QCOMPARE(rig.job->settings().overWriteNum, 1u);
         QCOMPARE(rig.drive->records().size(), commands);
         QImage other(10, 10, QImage::Format_RGB32);
         QVERIFY(rig.job->setImage(other));

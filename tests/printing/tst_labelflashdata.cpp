@@ -6,8 +6,6 @@
 #include "printing/LabelFlashPatterns.h"
 #include "printing/LabelFlashRing.h"
 
-#include <numeric>
-
 using namespace LabelFlash;
 
 namespace {

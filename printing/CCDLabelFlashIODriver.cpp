@@ -85,6 +85,7 @@ void CCDLabelFlashIODriver::Clear()
 
 ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& transfer)
 {
+    // Sense from an earlier command never stands for this one; unreadable sense leaves it clear.
     mLastSense = {};
     ScsiCommand command;
     command.cdb = transfer.cdb;
@@ -95,9 +96,8 @@ ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& trans
     if (!outcome.delivered)
         SW_LOG() << "Labelflash drive command" << QString::number(transfer.cdb[0], 16)
                  << "failed:" << outcome.transportError;
-    // Sense from an earlier command never stands for this one.
-    if (outcome.delivered && outcome.status != ScsiOutcome::Good && !parseSense(outcome.sense, &mLastSense))
-        mLastSense = {};
+    if (outcome.delivered && outcome.status != ScsiOutcome::Good)
+        parseSense(outcome.sense, &mLastSense);
     return outcome;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/Strings.h"
-#include "printing/LabelFlashGeometry.h"
 #include "printing/LabelFlashPatterns.h"
 #include "printing/LabelFlashRing.h"
 #include "printing/SharedController.h"

@@ -14,6 +14,7 @@
 #include "printing/DiscPrintObserver.h"
 #include "printing/DiscPrintTiming.h"
 #include "printing/LFProgressCalculator.h"
+#include "printing/LabelFlashGeometry.h"
 
 #include <QImage>
 #include <QVariantList>
@@ -47,8 +48,8 @@ public:
         unsigned int numEFMFrames = 2646;
         unsigned int drawEFMFrames = 5292;
         int numTracks = 0;
-        double trackPitch = 0.74;
-        double feedStepLength = 95.0;
+        double trackPitch = LabelFlash::DvdTrackPitch;
+        double feedStepLength = LabelFlash::FeedStepLength;
         double trackStepLength = 0;
         unsigned int trnsBlks = 0;
         int trnsCountPerRot = 0;

@@ -399,6 +399,15 @@ private slots:
         QCOMPARE(rig.writes().size(), size_t(30));
         QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes,No"});
         QVERIFY(rig.endedCleanly());
+
+        // The next label, on the drive found again, burns whole: the abort went with its job.
+        rig.onWrite([](int) { return std::nullopt; });
+        rig.drive->released = false;
+        rig.openDrive();
+        rig.run();
+        QCOMPARE(rig.writes().size(), size_t(30 + 251));
+        QCOMPARE(rig.observer.alerts().size(), 1);
+        QVERIFY(rig.endedCleanly());
     }
 
     void quitting_data()

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 #include "printing/SgIoDevice.h"
 
-#include <cstdio>
 #include <cstring>
 #include <scsi/sg_lib.h>
 
@@ -49,9 +48,8 @@ QVariantList CCDLabelFlashIODriver::InitializeScsi()
 {
     if (!mDeviceList.isEmpty())
         return mDeviceList;
+    // An empty list holds no drives, so nothing of ours keeps the new ones from opening.
     std::vector<std::unique_ptr<ScsiDevice>> found = mSource();
-    if (!found.empty())
-        releaseDrives();
     for (std::unique_ptr<ScsiDevice>& drive : found) {
         if (!drive)
             continue;
@@ -77,21 +75,17 @@ void CCDLabelFlashIODriver::SelectDrive(int index)
 
 void CCDLabelFlashIODriver::Clear()
 {
-    releaseDrives();
-    mDeviceList.clear();
-}
-
-void CCDLabelFlashIODriver::releaseDrives()
-{
     mSelected = nullptr;
     mSelectedIndex = -1;
     mDrives.clear();
+    mDeviceList.clear();
 }
 
 // ---- command execution
 
 ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& transfer)
 {
+    // Sense from an earlier command never stands for this one; unreadable sense leaves it clear.
     mLastSense = {};
     ScsiCommand command;
     command.cdb = transfer.cdb;
@@ -102,9 +96,8 @@ ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& trans
     if (!outcome.delivered)
         SW_LOG() << "Labelflash drive command" << QString::number(transfer.cdb[0], 16)
                  << "failed:" << outcome.transportError;
-    // Sense from an earlier command never stands for this one.
-    if (outcome.delivered && outcome.status != ScsiOutcome::Good && !parseSense(outcome.sense, &mLastSense))
-        mLastSense = {};
+    if (outcome.delivered && outcome.status != ScsiOutcome::Good)
+        parseSense(outcome.sense, &mLastSense);
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 // exclusively from InitializeScsi until Clear.
 
 #include "printing/CLlsp.h"
+#include "printing/LabelFlashPatterns.h"
 #include "printing/ScsiDevice.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ class CCDLabelFlashIODriver
 public:
     using DeviceSource = std::function<std::vector<std::unique_ptr<ScsiDevice>>()>;
     static constexpr int kBufferBytes = 327680;
-    static constexpr int kBlockBytes = 2448;
+    static constexpr int kBlockBytes = LabelFlash::BlockBytes;
     // How often WriteData repeats a write the drive answers with "long write
     // in progress" before it hands the answer to its caller.
     static constexpr int kLongWriteRepeats = 16;
@@ -91,7 +92,6 @@ private:
     bool runSelected(const Transfer& transfer, ScsiOutcome* outcome = nullptr);
     QString inquiryOf(ScsiDevice& device);
     bool modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length);
-    void releaseDrives();
 
     DeviceSource mSource;
     std::vector<std::unique_ptr<ScsiDevice>> mDrives;

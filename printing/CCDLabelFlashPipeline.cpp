@@ -17,11 +17,6 @@ using namespace LabelFlash;
 constexpr int kLongWriteWaits = 1000;
 constexpr int kReadyChecks = 255;
 
-bool is(const RETCD& codes, uint8_t key, uint8_t asc, uint8_t ascq)
-{
-    return codes.sense == key && codes.asc == asc && codes.ascq == ascq;
-}
-
 QString writingError(const RETCD& codes)
 {
     return QString::asprintf("Writing Error[Sense=%x,Asc=%x,Ascq=%x]", codes.sense, codes.asc, codes.ascq);
@@ -135,9 +130,9 @@ int CCDLabelFlashPrinting::runTransferStates()
             }
             break;
         case 3:
-            if (is(codes, 2, 0x04, 0x08)) {
+            if (codes == RETCD{2, 0x04, 0x08}) {
                 state = 7;
-            } else if (is(codes, 3, 0x0C, 0x09)) {
+            } else if (codes == RETCD{3, 0x0C, 0x09}) {
                 state = 4;
             } else {
                 errorHandler(writingError(codes));

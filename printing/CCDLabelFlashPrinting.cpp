@@ -2,12 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/Strings.h"
-#include "printing/LabelFlashGeometry.h"
 #include "printing/LabelFlashPatterns.h"
 #include "printing/LabelFlashRing.h"
 #include "printing/SharedController.h"
 
-#include <QColor>
+#include <QRgb>
 
 #include <array>
 #include <cmath>
@@ -73,11 +72,7 @@ void CCDLabelFlashPrinting::startPrinting()
     if (mTransferThread.joinable())
         mTransferThread.join(); // the last job's thread, already past its end
     mState.begin();
-    mAbort = false;
-    mLastProgress = -1;
-    mTimeEstimate = 0;
-    mProgressInitialized = false;
-    mIsAbortButton = true;
+    resetJobState();
     mObserver->setButton(swTr("Abort"), true);
     mObserver->setStatus(swTr("Preparing to print..."));
     mObserver->setProgress({0, 0, true, true});
@@ -263,14 +258,18 @@ void CCDLabelFlashPrinting::finishPrinting()
 {
     if (mState.end())
         mObserver->replyToApplicationShouldTerminate(true);
+    resetJobState();
+    mObserver->setProgress({0, 0, true, false});
+    mObserver->setStatus(QString());
+    mObserver->closeWindow();
+}
+
+void CCDLabelFlashPrinting::resetJobState()
+{
     mAbort = false;
     mLastProgress = -1;
     mTimeEstimate = 0;
     mProgressInitialized = false;
-    mIsAbortButton = true;
-    mObserver->setProgress({0, 0, true, false});
-    mObserver->setStatus(QString());
-    mObserver->closeWindow();
 }
 
 void CCDLabelFlashPrinting::waitUntilFinished()

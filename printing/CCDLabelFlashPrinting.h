@@ -14,13 +14,13 @@
 #include "printing/DiscPrintObserver.h"
 #include "printing/DiscPrintTiming.h"
 #include "printing/LFProgressCalculator.h"
+#include "printing/LabelFlashGeometry.h"
 
 #include <QImage>
 #include <QVariantList>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -48,8 +48,8 @@ public:
         unsigned int numEFMFrames = 2646;
         unsigned int drawEFMFrames = 5292;
         int numTracks = 0;
-        double trackPitch = 0.74;
-        double feedStepLength = 95.0;
+        double trackPitch = LabelFlash::DvdTrackPitch;
+        double feedStepLength = LabelFlash::FeedStepLength;
         double trackStepLength = 0;
         unsigned int trnsBlks = 0;
         int trnsCountPerRot = 0;
@@ -120,6 +120,8 @@ private:
     void writeSequence();
     bool prepareTransfer();
     void finishPrinting();
+    // The job's own fields as a new job starts them.
+    void resetJobState();
     // Stops the drive, switches label writing off, ejects and releases it.
     void endSequence();
     void sleep(int ms) const { mTiming.sleep(std::chrono::milliseconds(ms)); }
@@ -150,7 +152,6 @@ private:
     std::atomic<bool> mAbort{false};
     long mLastProgress = -1;
     bool mProgressInitialized = false;
-    bool mIsAbortButton = true;
     int mTimeEstimate = 0;
 
     std::atomic<bool> mBmpThreadLoop{false};

@@ -10,7 +10,6 @@
 #include <QtEndian>
 
 #include <array>
-#include <memory>
 
 using LightScribe::Handle;
 using LightScribe::LSException;

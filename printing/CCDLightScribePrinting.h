@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 // The print sheet's LightScribe options.

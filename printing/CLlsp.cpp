@@ -2,8 +2,8 @@
 
 #include "printing/CCDLabelFlashIODriver.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numeric>
 
 namespace {

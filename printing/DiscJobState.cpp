@@ -26,14 +26,6 @@ bool DiscJobState::settle()
     return owed;
 }
 
-bool DiscJobState::takeReply()
-{
-    std::lock_guard lock(mLock);
-    const bool owed = mReplyOwed;
-    mReplyOwed = false;
-    return owed;
-}
-
 bool DiscJobState::done() const
 {
     std::lock_guard lock(mLock);

@@ -15,8 +15,6 @@ public:
     bool end();
     // The last copy is done and its window stays open; true when the application waits.
     bool settle();
-    // The application waits no longer for what has happened so far.
-    bool takeReply();
     // The answer to a quit request after the user was asked to abort:
     // 1 quit now (the job has ended or only its window is left; the job is
     // then idle), 0 the user kept the job, 2 quit when it ends.

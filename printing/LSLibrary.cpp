@@ -74,6 +74,21 @@ void check(int code)
         throw LSException(code);
 }
 
+// A call whose result the caller builds on: a library without it fails.
+template <typename Fn, typename... Args> void callRequired(Fn entry, Args... args)
+{
+    if (!entry)
+        throw LSException(LightScribe::kMissingEntry);
+    check(entry(args...));
+}
+
+// A call a library may lack: without it, nothing happens and it succeeds.
+template <typename Fn, typename... Args> void callOptional(Fn entry, Args... args)
+{
+    if (entry)
+        check(entry(args...));
+}
+
 // A handle destroyed through its library's Destroy call once the last holder goes.
 template <typename DestroyFn> Handle hold(LS_Handle raw, DestroyFn destroy)
 {
@@ -170,43 +185,35 @@ void LSLibrary::setLibraryPathForTesting(const QString& path)
 
 Handle LSLibrary::DiscPrintMgr_Create()
 {
-    if (!entries().DiscPrintMgr_Create_ptr)
-        throw LSException(LightScribe::kMissingEntry);
     LS_Handle manager = nullptr;
-    check(entries().DiscPrintMgr_Create_ptr(&manager));
+    callRequired(entries().DiscPrintMgr_Create_ptr, &manager);
     return hold(manager, entries().DiscPrintMgr_Destroy);
 }
 
 Handle LSLibrary::DiscPrintMgr_EnumDiscPrinters(const Handle& manager)
 {
-    if (!entries().DiscPrintMgr_EnumDiscPrinters)
-        throw LSException(LightScribe::kMissingEntry);
     LS_Handle enumerator = nullptr;
-    check(entries().DiscPrintMgr_EnumDiscPrinters(manager.get(), &enumerator));
+    callRequired(entries().DiscPrintMgr_EnumDiscPrinters, manager.get(), &enumerator);
     return hold(enumerator, entries().EnumDiscPrinters_Destroy);
 }
 
 unsigned int LSLibrary::EnumDiscPrinters_Count(const Handle& enumerator)
 {
     unsigned int count = 0;
-    if (entries().EnumDiscPrinters_Count)
-        check(entries().EnumDiscPrinters_Count(enumerator.get(), &count));
+    callOptional(entries().EnumDiscPrinters_Count, enumerator.get(), &count);
     return count;
 }
 
 Handle LSLibrary::EnumDiscPrinters_Item(const Handle& enumerator, unsigned int index)
 {
-    if (!entries().EnumDiscPrinters_Item)
-        throw LSException(LightScribe::kMissingEntry);
     LS_Handle printer = nullptr;
-    check(entries().EnumDiscPrinters_Item(enumerator.get(), index, &printer));
+    callRequired(entries().EnumDiscPrinters_Item, enumerator.get(), index, &printer);
     return hold(printer, entries().DiscPrinter_Destroy);
 }
 
 void LSLibrary::DiscPrinter_Validate(const Handle& printer)
 {
-    if (entries().DiscPrinter_Validate)
-        check(entries().DiscPrinter_Validate(printer.get()));
+    callOptional(entries().DiscPrinter_Validate, printer.get());
 }
 
 QString LSLibrary::DiscPrinter_GetPrinterDisplayName(const Handle& printer)
@@ -229,55 +236,45 @@ QString LSLibrary::DiscPrinter_GetPrinterProductName(const Handle& printer)
 
 void LSLibrary::DiscPrinter_CloseDriveTray(const Handle& printer)
 {
-    if (entries().DiscPrinter_CloseDriveTray)
-        check(entries().DiscPrinter_CloseDriveTray(printer.get()));
+    callOptional(entries().DiscPrinter_CloseDriveTray, printer.get());
 }
 
 void LSLibrary::DiscPrinter_OpenDriveTray(const Handle& printer)
 {
-    if (entries().DiscPrinter_OpenDriveTray)
-        check(entries().DiscPrinter_OpenDriveTray(printer.get()));
+    callOptional(entries().DiscPrinter_OpenDriveTray, printer.get());
 }
 
 void LSLibrary::DiscPrinter_UnlockDriveTray(const Handle& printer)
 {
-    if (entries().DiscPrinter_UnlockDriveTray)
-        check(entries().DiscPrinter_UnlockDriveTray(printer.get()));
+    callOptional(entries().DiscPrinter_UnlockDriveTray, printer.get());
 }
 
 LS_MediaRecord LSLibrary::DiscPrinter_GetCurrentMedia(const Handle& printer, int optimizationLevel)
 {
     LS_MediaRecord media{};
-    if (entries().DiscPrinter_GetCurrentMedia)
-        check(entries().DiscPrinter_GetCurrentMedia(printer.get(), optimizationLevel, &media));
+    callOptional(entries().DiscPrinter_GetCurrentMedia, printer.get(), optimizationLevel, &media);
     return media;
 }
 
 Handle LSLibrary::DiscPrinter_OpenPrintSession(const Handle& printer)
 {
-    if (!entries().DiscPrinter_OpenPrintSession)
-        throw LSException(LightScribe::kMissingEntry);
     LS_Handle session = nullptr;
-    check(entries().DiscPrinter_OpenPrintSession(printer.get(), &session));
+    callRequired(entries().DiscPrinter_OpenPrintSession, printer.get(), &session);
     return hold(session, entries().DiscPrintSession_Destroy);
 }
 
 void LSLibrary::DiscPrintSession_SetProgressCallback(const Handle& session,
                                                      const LightScribe::Callbacks& callbacks)
 {
-    if (entries().DiscPrintSession_SetProgressCallback)
-        check(entries().DiscPrintSession_SetProgressCallback(session.get(), callbacks.abortLabel,
-                                                             callbacks.prepare, callbacks.label,
-                                                             callbacks.finished, callbacks.estimate));
+    callOptional(entries().DiscPrintSession_SetProgressCallback, session.get(), callbacks.abortLabel,
+                 callbacks.prepare, callbacks.label, callbacks.finished, callbacks.estimate);
 }
 
 void LSLibrary::DiscPrintSession_PrintDisc(const Handle& session, const LightScribe::PrintRequest& request)
 {
-    if (!entries().DiscPrintSession_PrintDisc)
-        throw LSException(LightScribe::kMissingEntry);
-    check(entries().DiscPrintSession_PrintDisc(
-        session.get(), request.imageType, request.labelMode, request.drawOptions, request.quality,
-        request.optimizationLevel, request.header, request.headerSize, request.pixels, request.pixelBytes));
+    callRequired(entries().DiscPrintSession_PrintDisc, session.get(), request.imageType, request.labelMode,
+                 request.drawOptions, request.quality, request.optimizationLevel, request.header,
+                 request.headerSize, request.pixels, request.pixelBytes);
 }
 
 Handle LSLibrary::CreatePrinter(int index)

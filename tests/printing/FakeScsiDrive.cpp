@@ -95,6 +95,7 @@ ScsiOutcome FakeScsiDrive::execute(const ScsiCommand& command)
     record.cdb.assign(command.cdb.begin(), command.cdb.end());
     record.direction = command.direction;
     record.length = command.data.size();
+    record.timeout = command.timeout;
     const bool keep = command.direction == ScsiDirection::ToDevice;
     std::optional<FakeScsiReply> reply;
     std::function<std::optional<FakeScsiReply>(const Record&)> responder;

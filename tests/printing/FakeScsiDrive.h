@@ -43,6 +43,7 @@ public:
         std::vector<uint8_t> cdb;
         ScsiDirection direction = ScsiDirection::None;
         size_t length = 0;
+        std::chrono::milliseconds timeout{0};
         QByteArray sent; // bytes sent, kept for all but WRITE(12) unless asked
     };
     struct State

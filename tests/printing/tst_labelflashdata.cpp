@@ -6,8 +6,6 @@
 #include "printing/LabelFlashPatterns.h"
 #include "printing/LabelFlashRing.h"
 
-#include <numeric>
-
 using namespace LabelFlash;
 
 namespace {
@@ -50,7 +48,7 @@ private slots:
         QTest::addColumn<double>("outer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<uint>("sector");
-        QTest::newRow("whole area") << 22.0 << 59.0 << true << 196608u - 21346u;
+        QTest::newRow("whole area, before the label start") << 22.0 << 59.0 << true << 120891u;
         QTest::newRow("label start") << 25.0 << 58.0 << true << 236935u;
         QTest::newRow("inner below 22") << 21.9 << 40.0 << false << 0u;
         QTest::newRow("empty annulus") << 40.0 << 40.0 << false << 0u;
@@ -64,8 +62,7 @@ private slots:
         QFETCH(uint, sector);
         unsigned out = 0;
         QCOMPARE(CalcStartSector(inner, outer, &out), ok);
-        if (ok && inner == 25.0)
-            QCOMPARE(out, sector);
+        QCOMPARE(out, sector); // a refusal leaves the sector alone
     }
 
     void gammas_data()

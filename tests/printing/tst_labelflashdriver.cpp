@@ -111,13 +111,16 @@ private slots:
         QFETCH(QList<Bytes>, blocks);
         QFETCH(ScsiDirection, direction);
         QFETCH(int, length);
+        QFETCH(int, timeout);
         Rig rig;
         rig.ready();
         command(*rig.driver);
         const auto records = rig.drive().records();
         QCOMPARE(records.size(), size_t(blocks.size()));
-        for (qsizetype i = 0; i < blocks.size(); ++i)
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
             QCOMPARE(records[size_t(i)].cdb, blocks[i]);
+            QCOMPARE(int(records[size_t(i)].timeout.count()), timeout);
+        }
         if (!records.empty()) {
             QCOMPARE(records.back().direction, direction);
             QCOMPARE(records.back().length, size_t(length));

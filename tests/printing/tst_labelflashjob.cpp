@@ -170,37 +170,69 @@ private slots:
         QCOMPARE(rig.job->calcGradValue(0, -1), 0u);
     }
 
+    void progressShowsTheRemainingMinutes()
+    {
+        JobRig rig(58.0);
+        double clock = 1000;
+        rig.job->setTiming(fastTiming(&clock));
+        rig.job->GetLLS().SetRotEncSelect(6); // 225 rpm: 2778 tracks take 740.8 s
+        QVERIFY(rig.job->onCalc());
+        rig.job->printProgressWithCurrent(1, 100); // the first report is only kept
+        QVERIFY(rig.observer.progress().empty());
+        rig.job->printProgressWithCurrent(2, 100);
+        QCOMPARE(rig.observer.progress().back().value, 5.0);
+        QCOMPARE(rig.observer.progress().back().maximum, 250.0);
+        clock += 240; // counted down at half the elapsed time: 620.8 s, about 10 minutes
+        rig.job->printProgressWithCurrent(3, 100);
+        clock -= 480; // a clock stepped back brings no minute back: the status stays
+        rig.job->printProgressWithCurrent(4, 100);
+        const QStringList statuses = rig.observer.events().filter("status:");
+        QCOMPARE(statuses, (QStringList{"status:Printing - 12 minutes remaining",
+                                        "status:Printing - 10 minutes remaining"}));
+        QCOMPARE(rig.observer.progress().size(), size_t(3));
+    }
+
     void failedSetUp_data()
     {
         QTest::addColumn<PageEdit>("edit");
         QTest::addColumn<bool>("dropPicture");
+        QTest::addColumn<QString>("reason"); // what the log names, so a row fails for its own cause
         QTest::newRow("radii outside the label area")
-            << PageEdit([](CLlsp&, auto& s) { s.innerRadius = 21.9; }) << false;
+            << PageEdit([](CLlsp&, auto& s) { s.innerRadius = 21.9; }) << false << "radii 21.9 to 26 mm";
         QTest::newRow("speed 0") << PageEdit([](CLlsp& p, auto&) {
             putWord(p, 92, 0); // mode 0's speed ...
             p.SetRotEncSelect(0);
-        }) << false;
+        }) << false << "rotation mode 0 has speed 0 and factor 36";
         QTest::newRow("factor 0") << PageEdit([](CLlsp& p, auto&) {
             putWord(p, 96, 0);
             p.SetRotEncSelect(0);
-        }) << false;
-        QTest::newRow("sled resolution 0") << PageEdit([](CLlsp& p, auto&) { putWord(p, 62, 0); }) << false;
-        QTest::newRow("sled divider 0") << PageEdit([](CLlsp& p, auto&) { p.SetSledDiv(0); }) << false;
-        QTest::newRow("no passes") << PageEdit([](CLlsp&, auto& s) { s.overWriteNum = 0; }) << false;
-        QTest::newRow("no blocks per write") << PageEdit([](CLlsp&, auto& s) { s.writeMaxLen = 0; }) << false;
-        QTest::newRow("pitch past 19.7") << PageEdit([](CLlsp&, auto& s) { s.microStep = false; }) << false;
+        }) << false << "rotation mode 0 has speed 9000 and factor 0";
+        QTest::newRow("sled resolution 0")
+            << PageEdit([](CLlsp& p, auto&) { putWord(p, 62, 0); }) << false << "the sled resolution is 0";
+        QTest::newRow("sled divider 0")
+            << PageEdit([](CLlsp& p, auto&) { p.SetSledDiv(0); }) << false << "the sled divider is 0";
+        QTest::newRow("no passes") << PageEdit([](CLlsp&, auto& s) { s.overWriteNum = 0; }) << false
+                                   << "no passes";
+        QTest::newRow("no blocks per write")
+            << PageEdit([](CLlsp&, auto& s) { s.writeMaxLen = 0; }) << false << "at most 0 per write";
+        QTest::newRow("pitch past 19.7") << PageEdit([](CLlsp&, auto& s) { s.microStep = false; }) << false
+                                         << "a track pitch of 95 µm gives no tone curve";
         QTest::newRow("fewer blocks than one write")
-            << PageEdit([](CLlsp&, auto& s) { s.outerRadius = 25.01; }) << false;
-        QTest::newRow("no picture") << PageEdit([](CLlsp&, auto&) {}) << true;
+            << PageEdit([](CLlsp&, auto& s) { s.outerRadius = 25.01; }) << false
+            << "do not make one write of 9";
+        QTest::newRow("no picture") << PageEdit([](CLlsp&, auto&) {}) << true << "there is no picture";
     }
     void failedSetUp()
     {
         QFETCH(PageEdit, edit);
         QFETCH(bool, dropPicture);
+        QFETCH(QString, reason);
         JobRig rig;
         edit(rig.job->GetLLS(), rig.job->settings());
         if (dropPicture)
             rig.job->setImage(QImage());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Labelflash set-up failed: .*" +
+                                                              QRegularExpression::escape(reason)));
         rig.run();
         QVERIFY(!rig.job->isProgressLaunching());
         QCOMPARE(rig.writes().size(), size_t(0));
@@ -367,6 +399,15 @@ private slots:
         QCOMPARE(rig.writes().size(), size_t(30));
         QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes,No"});
         QVERIFY(rig.endedCleanly());
+
+        // The next label, on the drive found again, burns whole: the abort went with its job.
+        rig.onWrite([](int) { return std::nullopt; });
+        rig.drive->released = false;
+        rig.openDrive();
+        rig.run();
+        QCOMPARE(rig.writes().size(), size_t(30 + 251));
+        QCOMPARE(rig.observer.alerts().size(), 1);
+        QVERIFY(rig.endedCleanly());
     }
 
     void quitting_data()
@@ -413,6 +454,9 @@ private slots:
         QVERIFY(!rig.job->isLabelFlashDeviceReady());
         QVERIFY(!rig.job->setLabelFlashSpeed(2));
         QVERIFY(rig.job->isLabelFlashDevicePrecent().isEmpty());
+        rig.job->openTray(); // an eject in the middle of the burn
+        QVERIFY(!rig.job->setOverWriteNum(3));
+        QCOMPARE(rig.job->settings().overWriteNum, 1u);
         QCOMPARE(rig.drive->records().size(), commands);
         QImage other(10, 10, QImage::Format_RGB32);
         QVERIFY(rig.job->setImage(other));

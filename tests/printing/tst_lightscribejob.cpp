@@ -370,7 +370,12 @@ private slots:
                                                    "at full quality.  Alternitavely, generic "
                                                    "labeling parameters may be used at reduced quality."
                                                 << true << false;
-        QTest::newRow("556") << 556 << CCDLightScribePrinting::getMessage(556) << true << true;
+        QTest::newRow("556, a disc and an update error")
+            << 556
+            << "The LightScribe drive cannot print to the current media at full quality.  An update may fix "
+               "this.  Alternatively, generic labeling parameters may be used at reduced quality.\nWould you "
+               "like to look for an update now?"
+            << true << true;
         QTest::newRow("567")
             << 567
             << "An update is required to label this kind of media.\nWould you like to look for an "

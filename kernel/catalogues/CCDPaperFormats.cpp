@@ -233,10 +233,7 @@ void CCDPaperFormats::loadCustomFormats()
 {
     auto& custom = customSlot();
     custom.emplace();
-    const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
-    if (stored.typeId() != QMetaType::QVariantList)
-        return;
-    for (const QVariant& entry : stored.toList())
+    for (const QVariant& entry : sw::Defaults::standard().arrayForKey(kDefaultsKey))
         if (entry.typeId() == QMetaType::QVariantMap)
             custom->push_back(CCDPaperFormat::paperFormatFromDictionary(entry.toMap()));
 }

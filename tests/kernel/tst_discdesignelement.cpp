@@ -346,6 +346,28 @@ private slots:
         QCOMPARE(side, sides);
     }
 
+    // A linked text counts with its selected frames only, any other component whole.
+    void boundOfASelectionWithALinkedText()
+    {
+        CFTTextExt text;
+        CFTTextBlock* first = nullptr;
+        CFTTextBlock* second = nullptr;
+        text.pushTextBlock(CFTTextExt::kAfterLast, 100, 100, 50, 40, &first);
+        text.pushTextBlock(CFTTextExt::kAfterLast, 300, 200, 50, 40, &second);
+        QVERIFY(first && second);
+        text.deselectAll();
+        text.selectTextBlock(first);
+        CFTFilledBasicShape shape(10, 20, 30, 40, nullptr);
+        double l = 0, t = 0, r = 0, b = 0;
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {&text, &shape});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({10, 20, 150, 140}));
+        text.selectTextBlock(second);
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {&text});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({100, 100, 350, 240}));
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({1e6, 1e6, -1e6, -1e6}));
+    }
+
     void minimalElementReadsTheDefaults()
     {
         CFTCDDocument element;

@@ -435,17 +435,21 @@ bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayout
 
 // ---- print series and smart fields
 
+bool CFTACoreDoc::isSeriesComponent(const CFTComponent* component)
+{
+    const int id = component->getClassID();
+    return id == kCounterClassID || id == kFileFieldClassID;
+}
+
 template <typename Step> void CFTACoreDoc::stepSeries(Step step)
 {
     ftSide* first = getSide(0);
     if (!first)
         return;
     for (auto* chosen : {&first->frontList, &first->backList}) {
-        for (CFTComponent* component : *chosen) {
-            const int id = component->getClassID();
-            if (id == kCounterClassID || id == kFileFieldClassID)
+        for (CFTComponent* component : *chosen)
+            if (isSeriesComponent(component))
                 step(component);
-        }
     }
 }
 

@@ -184,6 +184,8 @@ public:
     const CFTComponentsInterface* componentsInterface() const override { return this; }
 
 protected:
+    // Counter and file fields: the components a print series steps.
+    static bool isSeriesComponent(const CFTComponent* component);
     using RectOf = void (*)(const CFTComponent*, double* left, double* top, double* right, double* bottom);
     // The union of the components' rectangles as rectOf gives them; an empty
     // list answers an inverted box.

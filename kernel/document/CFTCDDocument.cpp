@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kCounterClassID = 14;
-constexpr int kFileFieldClassID = 15;
 // LightScribe labels are burnt on a disc of fixed geometry, whatever is stored.
 constexpr double kLightScribeCard = 206.92913385826773; // 73 mm
 constexpr double kLightScribeRadius = 103.46456692913387;
@@ -289,11 +287,9 @@ void CFTCDDocument::GetBoundForSelectedComponents(double* left, double* top, dou
 
 void CFTCDDocument::DrawCounterComponents(const std::vector<CFTComponent*>& list, CDDDrawer* drawer)
 {
-    for (CFTComponent* component : list) {
-        const int id = component->getClassID();
-        if (id == kCounterClassID || id == kFileFieldClassID)
+    for (CFTComponent* component : list)
+        if (isSeriesComponent(component))
             component->Draw(drawer, false, nullptr, false, true);
-    }
 }
 
 void CFTCDDocument::DrawComponentsWithDocumentZOrder(const std::vector<CFTComponent*>& list,

@@ -3,7 +3,6 @@
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 
-#include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTComponent.h"

@@ -10,7 +10,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
-#include <QFile>
 #include <QVariantList>
 
 #include <algorithm>
@@ -288,10 +287,7 @@ bool CCDPaperFormats::parseXmlFile()
         SW_LOG() << "Invalid XML file (0)";
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
+    const QByteArray data = sw::CatalogueXml::readFile(path);
     if (data.isEmpty())
         return false;
     bool ok = false;

@@ -401,9 +401,7 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
     if (!list)
         return false;
     if (!archive.m_bStoring)
-        return archiverecords::read(archive, kComponents, [list](const CDDArchive& item) {
-            return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
-        });
+        return readComponents(archive, kComponents, list);
     archiverecords::write(archive, kComponents, *list, [&](CFTComponent* component) {
         if (expandLinked && component->getClassID() == kLinkedTextClassID) {
             std::vector<CDDArchive> frames;
@@ -415,6 +413,13 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
         }
     });
     return true;
+}
+
+bool CFTACoreDoc::readComponents(const CDDArchive& archive, const char* key, std::vector<CFTComponent*>* list)
+{
+    return archiverecords::read(archive, key, [list](const CDDArchive& item) {
+        return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
+    });
 }
 
 bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayoutGuideline*>* list)

@@ -184,6 +184,9 @@ public:
     const CFTComponentsInterface* componentsInterface() const override { return this; }
 
 protected:
+    // Appends the components of the array under key, going on past unreadable
+    // items; true when every item was read.
+    static bool readComponents(const CDDArchive& archive, const char* key, std::vector<CFTComponent*>* list);
     // Counter and file fields: the components a print series steps.
     static bool isSeriesComponent(const CFTComponent* component);
     using RectOf = void (*)(const CFTComponent*, double* left, double* top, double* right, double* bottom);

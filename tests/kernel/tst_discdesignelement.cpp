@@ -403,6 +403,41 @@ private slots:
         QCOMPARE(element.GetFoldLinesCoordinates().size(), size_t(2));
     }
 
+    // An item of a side that cannot be made costs only itself, in either list.
+    void unreadableSideItemIsSkipped_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("foreground") << "Components";
+        QTest::newRow("background") << "Back Components";
+    }
+    void unreadableSideItemIsSkipped()
+    {
+        QFETCH(QString, list);
+        CFTCDDocument element;
+        const bool back = list == QLatin1String("Back Components");
+        element.AddObject(new CFTFilledBasicShape(1, 2, 3, 4, nullptr), 0, back);
+        element.AddObject(new CFTFilledBasicShape(5, 6, 7, 8, nullptr), 0, back);
+        QVariantMap dictionary = written(element);
+        QVariantMap side = dictionary.value("Front Side").toMap();
+        QVariantList items = side.value(list).toList();
+        QCOMPARE(items.size(), 2);
+        QVariantMap teapot = items[0].toMap();
+        teapot.insert("Class ID", QStringLiteral("Teapot"));
+        items.insert(1, teapot);
+        items.insert(0, QStringLiteral("not a record"));
+        side.insert(list, items);
+        dictionary.insert("Front Side", side);
+
+        CFTCDDocument read;
+        QTest::ignoreMessage(QtWarningMsg, "Unknown nClassID (=0)");
+        QVERIFY(readInto(read, dictionary));
+        const auto& components = read.GetComponents(0, back);
+        QCOMPARE(components.size(), size_t(2));
+        QCOMPARE(components[0]->GetOriginX(), 1.0);
+        QCOMPARE(components[1]->GetOriginX(), 5.0);
+        QVERIFY(read.GetComponents(0, !back).empty());
+    }
+
     void entryWithoutRecordIsRefused()
     {
         CFTCDDocument element;

@@ -4,8 +4,10 @@
 #include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -45,6 +47,19 @@ bool readInto(CFTCDDocument& element, const QVariantMap& dictionary)
     archive.Attach(dictionary);
     return element.Serialize(archive);
 }
+
+// A component that notes its id when drawn.
+template <typename Base> class Logged : public Base
+{
+public:
+    template <typename... Args>
+    Logged(QList<int>* log, int id, Args... args) : Base(args...), log(log), id(id)
+    {
+    }
+    void Draw(CDDDrawer*, bool, const CFTComponentsInterface*, bool, bool) override { *log << id; }
+    QList<int>* log;
+    int id;
+};
 
 } // namespace
 
@@ -366,6 +381,27 @@ private slots:
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({100, 100, 350, 240}));
         CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {});
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({1e6, 1e6, -1e6, -1e6}));
+    }
+
+    void drawingChosenComponents()
+    {
+        QList<int> log;
+        CFTCDDocument element;
+        auto* first = new Logged<CFTFilledBasicShape>(&log, 1, 0, 0, 10, 10, nullptr);
+        auto* counter = new Logged<CFTCounterField>(&log, 2, 0, 0, nullptr);
+        auto* last = new Logged<CFTFilledBasicShape>(&log, 3, 0, 0, 10, 10, nullptr);
+        for (CFTComponent* component : std::initializer_list<CFTComponent*>{first, counter, last})
+            element.AddObject(component, 0, false);
+        Logged<CFTFilledBasicShape> stranger(&log, 4, 0, 0, 10, 10, nullptr);
+        CDDDrawer drawer(false);
+
+        // In the element's order, whatever the list's; what the element lacks is left out.
+        element.DrawComponentsWithDocumentZOrder({&stranger, last, first}, &drawer);
+        QCOMPARE(log, QList<int>({1, 3}));
+        // Of a list, only its counter and file fields.
+        log.clear();
+        CFTCDDocument::DrawCounterComponents({last, counter, &stranger}, &drawer);
+        QCOMPARE(log, QList<int>({2}));
     }
 
     void minimalElementReadsTheDefaults()

@@ -309,12 +309,9 @@ bool CCDCustomElementController::setObjectValue(const QVariant& value, int colum
     else if (!CCDCustomElementList::isAcceptableName(name))
         refusal =
             swTr("\"%1\" is the name of a built-in design element; \"%2\" keeps its name.").arg(name, old);
-    else
-        for (int other = 0; other < list().count() && refusal.isEmpty(); ++other)
-            if (other != row && list().elementAtIndex(other)->name() == name)
-                refusal =
-                    swTr("Another custom design element is already called \"%1\"; \"%2\" keeps its name.")
-                        .arg(name, old);
+    else if (list().elementWithName(name)) // not this one: its name is old
+        refusal = swTr("Another custom design element is already called \"%1\"; \"%2\" keeps its name.")
+                      .arg(name, old);
     if (!refusal.isEmpty()) {
         refuse(refusal);
         return false;

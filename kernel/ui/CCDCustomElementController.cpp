@@ -512,9 +512,10 @@ void CCDCustomElementController::updatePreView()
     if (element && element->isRectangular())
         field(CornerRadius)->setEnabled(!element->hasValidOuterDiameter());
     m_ui->_preview->replaceCustomElementParameters(element);
-    // The icons follow; the names are left alone, one may be being edited.
-    if (const int rows = rowCount(); rows > 0)
-        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DecorationRole});
+    // The icon follows: only the selected element is ever edited (every other
+    // change resets the model). The name is left alone, it may be being edited.
+    if (const int row = selectedDesignIndex(); row >= 0)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
 }
 
 // ---- QAbstractTableModel

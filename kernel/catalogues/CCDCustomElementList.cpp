@@ -112,10 +112,7 @@ bool CCDCustomElementList::removeElementAtIndex(int index)
 void CCDCustomElementList::load()
 {
     m_elementArray.clear();
-    const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
-    if (stored.typeId() != QMetaType::QVariantList)
-        return;
-    for (const QVariant& entry : stored.toList())
+    for (const QVariant& entry : sw::Defaults::standard().arrayForKey(kDefaultsKey))
         if (entry.typeId() == QMetaType::QVariantMap)
             m_elementArray.append(CCDCustomElement(entry.toMap()));
 }

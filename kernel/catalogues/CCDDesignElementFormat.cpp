@@ -9,8 +9,6 @@
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -191,10 +189,7 @@ bool CCDDesignElementFormat::loadDesignElementFormats()
     const QString path = sw::Resources::path(QStringLiteral("DesignElements.xml"));
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
+    const QByteArray data = sw::CatalogueXml::readFile(path);
     if (data.isEmpty()) {
         SW_LOG() << "Format XML was not found";
         return false;

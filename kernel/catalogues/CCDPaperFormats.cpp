@@ -10,7 +10,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
-#include <QFile>
 #include <QVariantList>
 
 #include <algorithm>
@@ -233,10 +232,7 @@ void CCDPaperFormats::loadCustomFormats()
 {
     auto& custom = customSlot();
     custom.emplace();
-    const QVariant stored = sw::Defaults::standard().objectForKey(kDefaultsKey);
-    if (stored.typeId() != QMetaType::QVariantList)
-        return;
-    for (const QVariant& entry : stored.toList())
+    for (const QVariant& entry : sw::Defaults::standard().arrayForKey(kDefaultsKey))
         if (entry.typeId() == QMetaType::QVariantMap)
             custom->push_back(CCDPaperFormat::paperFormatFromDictionary(entry.toMap()));
 }
@@ -291,10 +287,7 @@ bool CCDPaperFormats::parseXmlFile()
         SW_LOG() << "Invalid XML file (0)";
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.read(sw::CatalogueXml::kMaxInputBytes + 1);
+    const QByteArray data = sw::CatalogueXml::readFile(path);
     if (data.isEmpty())
         return false;
     bool ok = false;

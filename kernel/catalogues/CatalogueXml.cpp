@@ -1,5 +1,6 @@
 #include "kernel/catalogues/CatalogueXml.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 
 namespace sw {
@@ -81,6 +82,14 @@ std::optional<CatalogueXml::Element> CatalogueXml::parse(const QByteArray& xml, 
     if (!root)
         fail(error, QStringLiteral("no root element"));
     return root;
+}
+
+QByteArray CatalogueXml::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kMaxInputBytes + 1);
 }
 
 } // namespace sw

@@ -37,6 +37,10 @@ public:
     // The document element of xml, or nullopt with *error set when the input is
     // not well-formed, has a DTD, or passes a bound.
     static std::optional<Element> parse(const QByteArray& xml, QString* error = nullptr);
+    // The file's bytes, read one byte past kMaxInputBytes at most so that parse
+    // refuses an oversized file without reading all of it; empty when it cannot
+    // be read.
+    static QByteArray readFile(const QString& path);
 };
 
 } // namespace sw

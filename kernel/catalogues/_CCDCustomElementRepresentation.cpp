@@ -77,7 +77,6 @@ void _CCDCustomElementRepresentation::setElement(const CCDCustomElement& element
     m_width = element.width();
     m_height = element.height();
     m_outerDiameter = element.outerDiameter();
-    m_innerDiameter = element.innerDiameter();
     m_holeDiameter = element.holeDiameter();
     m_cornerRadius = element.cornerRadius();
 }

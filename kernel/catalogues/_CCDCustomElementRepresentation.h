@@ -42,7 +42,6 @@ private:
     double m_width = 0;
     double m_height = 0;
     double m_outerDiameter = 0;
-    double m_innerDiameter = 0;
     double m_holeDiameter = 0;
     double m_cornerRadius = 0;
 };

@@ -334,16 +334,14 @@ void CFTACoreDoc::StepToBack(int side, bool back, CFTComponent* component)
 
 // ---- bounds
 
-namespace {
-
-void unionOfDrawRects(const std::vector<CFTComponent*>& list, bool selection, double* l, double* t, double* r,
-                      double* b)
+void CFTACoreDoc::unionOfRects(const std::vector<CFTComponent*>& list, RectOf rectOf, double* l, double* t,
+                               double* r, double* b)
 {
     *l = *t = 1e6;
     *r = *b = -1e6;
     for (const CFTComponent* component : list) {
         double cl = 0, ct = 0, cr = 0, cb = 0;
-        component->GetDrawRect(&cl, &ct, &cr, &cb, selection, false);
+        rectOf(component, &cl, &ct, &cr, &cb);
         *l = std::min(*l, cl);
         *t = std::min(*t, ct);
         *r = std::max(*r, cr);
@@ -351,14 +349,17 @@ void unionOfDrawRects(const std::vector<CFTComponent*>& list, bool selection, do
     }
 }
 
-} // namespace
-
 void CFTACoreDoc::GetBoundForComponents(double* left, double* top, double* right, double* bottom,
                                         const std::vector<CFTComponent*>& list)
 {
     if (!left || !top || !right || !bottom)
         return;
-    unionOfDrawRects(list, false, left, top, right, bottom);
+    unionOfRects(
+        list,
+        [](const CFTComponent* c, double* l, double* t, double* r, double* b) {
+            c->GetDrawRect(l, t, r, b, false, false);
+        },
+        left, top, right, bottom);
 }
 
 void CFTACoreDoc::GetSelectionRectForComponents(double* x, double* y, double* w, double* h,
@@ -367,7 +368,12 @@ void CFTACoreDoc::GetSelectionRectForComponents(double* x, double* y, double* w,
     if (!x || !y || !w || !h)
         return;
     double r = 0, b = 0;
-    unionOfDrawRects(list, true, x, y, &r, &b);
+    unionOfRects(
+        list,
+        [](const CFTComponent* c, double* l, double* t, double* r, double* b) {
+            c->GetDrawRect(l, t, r, b, true, false);
+        },
+        x, y, &r, &b);
     *w = r - *x;
     *h = b - *y;
 }
@@ -395,9 +401,7 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
     if (!list)
         return false;
     if (!archive.m_bStoring)
-        return archiverecords::read(archive, kComponents, [list](const CDDArchive& item) {
-            return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
-        });
+        return readComponents(archive, kComponents, list);
     archiverecords::write(archive, kComponents, *list, [&](CFTComponent* component) {
         if (expandLinked && component->getClassID() == kLinkedTextClassID) {
             std::vector<CDDArchive> frames;
@@ -409,6 +413,13 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
         }
     });
     return true;
+}
+
+bool CFTACoreDoc::readComponents(const CDDArchive& archive, const char* key, std::vector<CFTComponent*>* list)
+{
+    return archiverecords::read(archive, key, [list](const CDDArchive& item) {
+        return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
+    });
 }
 
 bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayoutGuideline*>* list)
@@ -429,17 +440,21 @@ bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayout
 
 // ---- print series and smart fields
 
+bool CFTACoreDoc::isSeriesComponent(const CFTComponent* component)
+{
+    const int id = component->getClassID();
+    return id == kCounterClassID || id == kFileFieldClassID;
+}
+
 template <typename Step> void CFTACoreDoc::stepSeries(Step step)
 {
     ftSide* first = getSide(0);
     if (!first)
         return;
     for (auto* chosen : {&first->frontList, &first->backList}) {
-        for (CFTComponent* component : *chosen) {
-            const int id = component->getClassID();
-            if (id == kCounterClassID || id == kFileFieldClassID)
+        for (CFTComponent* component : *chosen)
+            if (isSeriesComponent(component))
                 step(component);
-        }
     }
 }
 

@@ -184,6 +184,17 @@ public:
     const CFTComponentsInterface* componentsInterface() const override { return this; }
 
 protected:
+    // Appends the components of the array under key, going on past unreadable
+    // items; true when every item was read.
+    static bool readComponents(const CDDArchive& archive, const char* key, std::vector<CFTComponent*>* list);
+    // Counter and file fields: the components a print series steps.
+    static bool isSeriesComponent(const CFTComponent* component);
+    using RectOf = void (*)(const CFTComponent*, double* left, double* top, double* right, double* bottom);
+    // The union of the components' rectangles as rectOf gives them; an empty
+    // list answers an inverted box.
+    static void unionOfRects(const std::vector<CFTComponent*>& list, RectOf rectOf, double* left, double* top,
+                             double* right, double* bottom);
+
     std::vector<std::unique_ptr<ftSide>> m_sides;
     std::vector<const CFTComponent*> m_removedComponents;
     std::vector<const CFTLayoutGuideline*> m_removedGuidelines;

@@ -3,7 +3,6 @@
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 
-#include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTComponent.h"
@@ -14,9 +13,6 @@
 
 namespace {
 
-constexpr int kCounterClassID = 14;
-constexpr int kFileFieldClassID = 15;
-constexpr int kLinkedTextClassID = 16;
 // LightScribe labels are burnt on a disc of fixed geometry, whatever is stored.
 constexpr double kLightScribeCard = 206.92913385826773; // 73 mm
 constexpr double kLightScribeRadius = 103.46456692913387;
@@ -279,28 +275,20 @@ void CFTCDDocument::GetBoundForSelectedComponents(double* left, double* top, dou
 {
     if (!left || !top || !right || !bottom)
         return;
-    *left = *top = 1e6;
-    *right = *bottom = -1e6;
-    for (const CFTComponent* component : list) {
-        double l = 0, t = 0, r = 0, b = 0;
-        if (component->getClassID() == kLinkedTextClassID)
-            component->GetSelectedDrawRect(&l, &t, &r, &b);
-        else
-            component->GetDrawRect(&l, &t, &r, &b, false, false);
-        *left = std::min(*left, l);
-        *top = std::min(*top, t);
-        *right = std::max(*right, r);
-        *bottom = std::max(*bottom, b);
-    }
+    // A linked text answers the rectangle of its selected frames.
+    unionOfRects(
+        list,
+        [](const CFTComponent* c, double* l, double* t, double* r, double* b) {
+            c->GetSelectedDrawRect(l, t, r, b);
+        },
+        left, top, right, bottom);
 }
 
 void CFTCDDocument::DrawCounterComponents(const std::vector<CFTComponent*>& list, CDDDrawer* drawer)
 {
-    for (CFTComponent* component : list) {
-        const int id = component->getClassID();
-        if (id == kCounterClassID || id == kFileFieldClassID)
+    for (CFTComponent* component : list)
+        if (isSeriesComponent(component))
             component->Draw(drawer, false, nullptr, false, true);
-    }
 }
 
 void CFTCDDocument::DrawComponentsWithDocumentZOrder(const std::vector<CFTComponent*>& list,

@@ -62,14 +62,6 @@ void writeList(const CDDArchive& side, const char* key, const std::vector<CFTCom
     });
 }
 
-// Items that cannot be made are skipped.
-void readList(const CDDArchive& side, const char* key, std::vector<CFTComponent*>* list)
-{
-    archiverecords::read(side, key, [list](const CDDArchive& item) {
-        return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
-    });
-}
-
 } // namespace
 
 bool CFTCDDocument::Serialize(const CDDArchive& archive)
@@ -200,7 +192,8 @@ void CFTCDDocument::readSide(const CDDArchive& archive)
     ftSide* first = getSide(0);
     if (!first || !archive.GetData(kFrontSide, side) || !side.hasDictionary())
         return;
-    readList(side, kComponents, &first->frontList);
-    readList(side, kBackComponents, &first->backList);
+    // Items that cannot be made are skipped.
+    readComponents(side, kComponents, &first->frontList);
+    readComponents(side, kBackComponents, &first->backList);
     SerializeGuidelines(side, &first->guidelines);
 }

@@ -309,12 +309,9 @@ bool CCDCustomElementController::setObjectValue(const QVariant& value, int colum
     else if (!CCDCustomElementList::isAcceptableName(name))
         refusal =
             swTr("\"%1\" is the name of a built-in design element; \"%2\" keeps its name.").arg(name, old);
-    else
-        for (int other = 0; other < list().count() && refusal.isEmpty(); ++other)
-            if (other != row && list().elementAtIndex(other)->name() == name)
-                refusal =
-                    swTr("Another custom design element is already called \"%1\"; \"%2\" keeps its name.")
-                        .arg(name, old);
+    else if (list().elementWithName(name)) // not this one: its name is old
+        refusal = swTr("Another custom design element is already called \"%1\"; \"%2\" keeps its name.")
+                      .arg(name, old);
     if (!refusal.isEmpty()) {
         refuse(refusal);
         return false;
@@ -515,9 +512,10 @@ void CCDCustomElementController::updatePreView()
     if (element && element->isRectangular())
         field(CornerRadius)->setEnabled(!element->hasValidOuterDiameter());
     m_ui->_preview->replaceCustomElementParameters(element);
-    // The icons follow; the names are left alone, one may be being edited.
-    if (const int rows = rowCount(); rows > 0)
-        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DecorationRole});
+    // The icon follows: only the selected element is ever edited (every other
+    // change resets the model). The name is left alone, it may be being edited.
+    if (const int row = selectedDesignIndex(); row >= 0)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
 }
 
 // ---- QAbstractTableModel

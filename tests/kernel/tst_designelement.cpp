@@ -7,6 +7,8 @@
 #include "foundation/CDDArchive.h"
 #include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTLayoutGuideline.h"
 #include "kernel/document/CFTSmartField.h"
@@ -199,6 +201,20 @@ private slots:
         std::unique_ptr<CFTComponent> a(shape(10, 20, 30, 40)), c(shape(50, 5, 10, 10));
         CFTACoreDoc::GetBoundForComponents(&l, &t, &r, &b, {a.get(), c.get()});
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({10, 5, 60, 60}));
+        CFTACoreDoc::GetSelectionRectForComponents(&l, &t, &r, &b, {a.get(), c.get()});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({10, 5, 50, 55}));
+
+        // A linked text bounds all its frames, and selects with its selected ones.
+        CFTTextExt text;
+        CFTTextBlock* first = nullptr;
+        text.pushTextBlock(CFTTextExt::kAfterLast, 100, 100, 50, 40, &first);
+        text.pushTextBlock(CFTTextExt::kAfterLast, 300, 200, 50, 40);
+        text.deselectAll();
+        text.selectTextBlock(first);
+        CFTACoreDoc::GetBoundForComponents(&l, &t, &r, &b, {&text});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({100, 100, 350, 240}));
+        CFTACoreDoc::GetSelectionRectForComponents(&l, &t, &r, &b, {&text});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({100, 100, 50, 40}));
     }
 
     void componentListArchive()

@@ -6,10 +6,13 @@
 #include "kernel/catalogues/CCDCustomElementList.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDLabelFormat.h"
+#include "kernel/catalogues/CatalogueXml.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -189,6 +192,26 @@ private slots:
         sw::Resources::setRoot(sw::test::homePath());
         QVERIFY(!CCDDesignElementFormat::sharedDesignElementFormats());
         QVERIFY(!CCDDesignElementFormat::designElementFormat(3, QString()));
+        sw::Resources::setRoot(sw::test::fixturePath(QStringLiteral("catalogues/formats")));
+        QVERIFY(CCDDesignElementFormat::sharedDesignElementFormats());
+    }
+
+    // A damaged or replaced resource past the size bound is refused whole, not
+    // read cut short, and the next use tries again.
+    void oversizedResourceIsRefused()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("DesignElements.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray start("<?xml version=\"1.0\"?><a><b><ID>CDDisc</ID></b><!--");
+        const QByteArray end("--></a>");
+        const qsizetype padding = sw::CatalogueXml::kMaxInputBytes + 1 - start.size() - end.size();
+        QVERIFY(file.write(start + QByteArray(padding, ' ') + end) == sw::CatalogueXml::kMaxInputBytes + 1);
+        file.close();
+        sw::Resources::setRoot(folder.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Invalid XML file: file too large"));
+        QVERIFY(!CCDDesignElementFormat::sharedDesignElementFormats());
         sw::Resources::setRoot(sw::test::fixturePath(QStringLiteral("catalogues/formats")));
         QVERIFY(CCDDesignElementFormat::sharedDesignElementFormats());
     }

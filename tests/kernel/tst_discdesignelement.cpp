@@ -4,8 +4,10 @@
 #include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -45,6 +47,19 @@ bool readInto(CFTCDDocument& element, const QVariantMap& dictionary)
     archive.Attach(dictionary);
     return element.Serialize(archive);
 }
+
+// A component that notes its id when drawn.
+template <typename Base> class Logged : public Base
+{
+public:
+    template <typename... Args>
+    Logged(QList<int>* log, int id, Args... args) : Base(args...), log(log), id(id)
+    {
+    }
+    void Draw(CDDDrawer*, bool, const CFTComponentsInterface*, bool, bool) override { *log << id; }
+    QList<int>* log;
+    int id;
+};
 
 } // namespace
 
@@ -346,6 +361,49 @@ private slots:
         QCOMPARE(side, sides);
     }
 
+    // A linked text counts with its selected frames only, any other component whole.
+    void boundOfASelectionWithALinkedText()
+    {
+        CFTTextExt text;
+        CFTTextBlock* first = nullptr;
+        CFTTextBlock* second = nullptr;
+        text.pushTextBlock(CFTTextExt::kAfterLast, 100, 100, 50, 40, &first);
+        text.pushTextBlock(CFTTextExt::kAfterLast, 300, 200, 50, 40, &second);
+        QVERIFY(first && second);
+        text.deselectAll();
+        text.selectTextBlock(first);
+        CFTFilledBasicShape shape(10, 20, 30, 40, nullptr);
+        double l = 0, t = 0, r = 0, b = 0;
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {&text, &shape});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({10, 20, 150, 140}));
+        text.selectTextBlock(second);
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {&text});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({100, 100, 350, 240}));
+        CFTCDDocument::GetBoundForSelectedComponents(&l, &t, &r, &b, {});
+        QCOMPARE(QList<double>({l, t, r, b}), QList<double>({1e6, 1e6, -1e6, -1e6}));
+    }
+
+    void drawingChosenComponents()
+    {
+        QList<int> log;
+        CFTCDDocument element;
+        auto* first = new Logged<CFTFilledBasicShape>(&log, 1, 0, 0, 10, 10, nullptr);
+        auto* counter = new Logged<CFTCounterField>(&log, 2, 0, 0, nullptr);
+        auto* last = new Logged<CFTFilledBasicShape>(&log, 3, 0, 0, 10, 10, nullptr);
+        for (CFTComponent* component : std::initializer_list<CFTComponent*>{first, counter, last})
+            element.AddObject(component, 0, false);
+        Logged<CFTFilledBasicShape> stranger(&log, 4, 0, 0, 10, 10, nullptr);
+        CDDDrawer drawer(false);
+
+        // In the element's order, whatever the list's; what the element lacks is left out.
+        element.DrawComponentsWithDocumentZOrder({&stranger, last, first}, &drawer);
+        QCOMPARE(log, QList<int>({1, 3}));
+        // Of a list, only its counter and file fields.
+        log.clear();
+        CFTCDDocument::DrawCounterComponents({last, counter, &stranger}, &drawer);
+        QCOMPARE(log, QList<int>({2}));
+    }
+
     void minimalElementReadsTheDefaults()
     {
         CFTCDDocument element;
@@ -379,6 +437,41 @@ private slots:
         QVERIFY(readInto(element, written(source)));
         QCOMPARE(element.GetFoldLines().size(), size_t(2));
         QCOMPARE(element.GetFoldLinesCoordinates().size(), size_t(2));
+    }
+
+    // An item of a side that cannot be made costs only itself, in either list.
+    void unreadableSideItemIsSkipped_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("foreground") << "Components";
+        QTest::newRow("background") << "Back Components";
+    }
+    void unreadableSideItemIsSkipped()
+    {
+        QFETCH(QString, list);
+        CFTCDDocument element;
+        const bool back = list == QLatin1String("Back Components");
+        element.AddObject(new CFTFilledBasicShape(1, 2, 3, 4, nullptr), 0, back);
+        element.AddObject(new CFTFilledBasicShape(5, 6, 7, 8, nullptr), 0, back);
+        QVariantMap dictionary = written(element);
+        QVariantMap side = dictionary.value("Front Side").toMap();
+        QVariantList items = side.value(list).toList();
+        QCOMPARE(items.size(), 2);
+        QVariantMap teapot = items[0].toMap();
+        teapot.insert("Class ID", QStringLiteral("Teapot"));
+        items.insert(1, teapot);
+        items.insert(0, QStringLiteral("not a record"));
+        side.insert(list, items);
+        dictionary.insert("Front Side", side);
+
+        CFTCDDocument read;
+        QTest::ignoreMessage(QtWarningMsg, "Unknown nClassID (=0)");
+        QVERIFY(readInto(read, dictionary));
+        const auto& components = read.GetComponents(0, back);
+        QCOMPARE(components.size(), size_t(2));
+        QCOMPARE(components[0]->GetOriginX(), 1.0);
+        QCOMPARE(components[1]->GetOriginX(), 5.0);
+        QVERIFY(read.GetComponents(0, !back).empty());
     }
 
     void entryWithoutRecordIsRefused()

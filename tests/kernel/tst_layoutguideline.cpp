@@ -129,6 +129,25 @@ private slots:
         QVERIFY(!read->isLocked());
         QCOMPARE(CFTLayoutGuideline::SerializeFromArchive(out, nullptr), nullptr);
     }
+
+    // A damaged origin must not put a guideline at infinity, where snapping and
+    // drawing would take it.
+    void originThatIsNoFiniteNumberIsIgnored_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("beyond single precision") << "1e39";
+        QTest::newRow("below single precision") << "-1e39";
+    }
+    void originThatIsNoFiniteNumberIsIgnored()
+    {
+        QFETCH(QString, origin);
+        CDDArchive in(false);
+        in.Attach(QVariantMap{{"Origin", origin}, {"Layout Guideline Type", "0"}});
+        CFTLayoutGuideline line(kGuidelineHorizontal, 30);
+        QVERIFY(line.Serialize(in, nullptr));
+        QCOMPARE(line.getPosition(), 30.0);
+        QCOMPARE(line.getType(), kGuidelineVertical);
+    }
 };
 
 SW_TEST(TestLayoutGuideline)

@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -432,6 +434,25 @@ private slots:
         QCOMPARE(outlet<QComboBox>("_units")->currentIndex(), 0);
         QVERIFY(!element(0).isRectangular());
         QCOMPARE(element(0).units(), 0);
+    }
+
+    // An edit redraws the icon of the element it changed, beside the others.
+    void iconFollowsAnEdit()
+    {
+        store({disc("Disc", 300, 50), disc("Other", 300, 50)});
+        open(QStringLiteral("Other"));
+        const QModelIndex icon = controller->index(1, 0);
+        const QImage before = controller->data(icon, Qt::DecorationRole).value<QPixmap>().toImage();
+        QSignalSpy changes(controller, &QAbstractItemModel::dataChanged);
+        click("_designTypeRectangular");
+        bool redrawn = false;
+        for (const QList<QVariant>& change : changes) {
+            const QModelIndex from = change[0].toModelIndex(), to = change[1].toModelIndex();
+            redrawn |= from.row() <= 1 && 1 <= to.row() && from.column() == 0 &&
+                       change[2].value<QList<int>>().contains(Qt::DecorationRole);
+        }
+        QVERIFY(redrawn);
+        QVERIFY(controller->data(icon, Qt::DecorationRole).value<QPixmap>().toImage() != before);
     }
 
     // A name that is empty, a built-in type key or another element's is refused:

@@ -179,7 +179,6 @@ void CDDTextBlock::invalidateLayout(const CFTComponentsInterface* components, do
     const bool newComponents = mOutlines.components() != components;
     mOutlines.setComponents(components);
     mTextContainer->setFTComponentsInterface(&mOutlines);
-    mTextContainer->willProcessTextLayout();
     double top = 0, areaHeight = 0;
     textArea(y, height, mdInsetOffset, &top, &areaHeight);
     // Each setter lays out again when its value changes.

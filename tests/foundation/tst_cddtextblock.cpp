@@ -251,6 +251,20 @@ private slots:
         block->getContents()->setAttributedString(sw::AttributedString(QStringLiteral("plain"), look()));
         QCOMPARE(block->containDataFields(), QStringList());
         QCOMPARE(block->numberOfDataFields(), 0);
+
+        // Each tag once, in order of first appearance, though a field used
+        // twice is two separate runs.
+        sw::AttributedString fields;
+        for (const int tag : {7, 0, 3, 7}) {
+            sw::TextAttributes attributes = look();
+            if (tag)
+                attributes.setIdentityValue(sw::AttributeName::TextTag,
+                                            CCTextTagAttribute::textTagAttribute(tag));
+            fields.append(sw::AttributedString(QStringLiteral("ab"), attributes));
+        }
+        block->getContents()->setAttributedString(fields);
+        QCOMPARE(block->containDataFields(), (QStringList{QStringLiteral("7"), QStringLiteral("3")}));
+        QCOMPARE(block->numberOfDataFields(), 2);
     }
 
     // With a data field highlighted, font and colour changes reach exactly its

@@ -269,17 +269,22 @@ private slots:
 
     // With a data field highlighted, font and colour changes reach exactly its
     // characters, whatever runs of the changed attribute it shares with the text
-    // around it ("Dear " + field 7 "Name" + "!", all in one font).
+    // around it ("Dear " + field 7 "Name" + "!", all in one font); with none
+    // highlighted, the whole text.
     void highlightedFieldChanges_data()
     {
         QTest::addColumn<bool>("font"); // else the colour
-        QTest::newRow("font") << true;
-        QTest::newRow("colour") << false;
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("font of the field") << true << true;
+        QTest::newRow("colour of the field") << false << true;
+        QTest::newRow("font of the whole text") << true << false;
+        QTest::newRow("colour of the whole text") << false << false;
     }
 
     void highlightedFieldChanges()
     {
         QFETCH(bool, font);
+        QFETCH(bool, highlighted);
         auto block = engine(QString());
         sw::TextAttributes field = look();
         field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
@@ -287,7 +292,8 @@ private slots:
         text.append(sw::AttributedString(QStringLiteral("Name"), field));
         text.append(sw::AttributedString(QStringLiteral("!"), look()));
         block->getContents()->setAttributedString(text);
-        block->SetHighlightedDataField(textTagAttribute(7));
+        if (highlighted)
+            block->SetHighlightedDataField(textTagAttribute(7));
         const sw::Font serif(QStringLiteral("DejaVuSerif"), 14);
         if (font)
             block->SetFont(serif);
@@ -295,12 +301,12 @@ private slots:
             block->setTextColor(CDDColor(QColor(Qt::red)));
         const sw::TextStorage& after = *block->getContents();
         for (int i = 0; i < after.length(); ++i) {
-            const bool inField = i >= 5 && i < 9;
+            const bool reached = !highlighted || (i >= 5 && i < 9);
             const sw::TextAttributes attributes = after.attributesAt(i);
             if (font)
-                QCOMPARE(attributes.font() == std::optional<sw::Font>(serif), inField);
+                QCOMPARE(attributes.font() == std::optional<sw::Font>(serif), reached);
             else
-                QCOMPARE(attributes.foregroundColor() == std::optional<QColor>(Qt::red), inField);
+                QCOMPARE(attributes.foregroundColor() == std::optional<QColor>(Qt::red), reached);
         }
     }
 

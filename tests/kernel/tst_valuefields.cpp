@@ -484,6 +484,21 @@ private slots:
         QCOMPARE(field.GetSizeX() > width, change > 0);
     }
 
+    // Kerning reaches the label and the text alike.
+    void kerningReachesLabelAndText()
+    {
+        Style style;
+        const CDDString label(QStringLiteral("Name"));
+        CFTAAddressText field(10, 10, textCategory(1), &label, &style.text);
+        field.SetString(CDDString(QStringLiteral("Ann")));
+        field.loosenKerning();
+        QVERIFY(field.getLabel()->GetSpacingCharacter() > 0);
+        QCOMPARE(field.GetText()->GetSpacingCharacter(), field.getLabel()->GetSpacingCharacter());
+        field.setKerning(3);
+        QCOMPARE(field.getLabel()->GetSpacingCharacter(), 3.0);
+        QCOMPARE(field.GetText()->GetSpacingCharacter(), 3.0);
+    }
+
     // The label is shown on screen (framed with the border flag) and never printed.
     void emptyFieldDrawsItsLabelOnScreenOnly()
     {

@@ -179,7 +179,6 @@ void CDDTextBlock::invalidateLayout(const CFTComponentsInterface* components, do
     const bool newComponents = mOutlines.components() != components;
     mOutlines.setComponents(components);
     mTextContainer->setFTComponentsInterface(&mOutlines);
-    mTextContainer->willProcessTextLayout();
     double top = 0, areaHeight = 0;
     textArea(y, height, mdInsetOffset, &top, &areaHeight);
     // Each setter lays out again when its value changes.
@@ -398,18 +397,25 @@ void CDDTextBlock::changeRuns(const QString& name, const std::function<QVariant(
     sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return;
-    const int highlighted = highlightedOnly ? int(GetHighlightedDataField()) : 0;
-    text->beginEditing();
-    for (const sw::AttributeValueRun& run : text->attributeRuns(name, whole(*text))) {
-        if (highlighted) {
-            const auto tag = text->attributesAt(run.range.location)
-                                 .identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
-            if (!tag || tag->tag() != highlighted)
-                continue;
+    // A run of the changed attribute may reach over the field's edges: the
+    // field's own characters are what changes.
+    QList<sw::TextRange> reached;
+    if (const int highlighted = highlightedOnly ? int(GetHighlightedDataField()) : 0) {
+        for (const sw::AttributeRun& run : text->runs()) {
+            const auto tag = run.attributes.identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
+            if (tag && tag->tag() == highlighted)
+                reached.append(run.range);
         }
-        const QVariant value = change(run.value);
-        if (value.isValid())
-            text->addAttribute(name, value, run.range);
+    } else {
+        reached.append(whole(*text));
+    }
+    text->beginEditing();
+    for (const sw::TextRange& range : reached) {
+        for (const sw::AttributeValueRun& run : text->attributeRuns(name, range)) {
+            const QVariant value = change(run.value);
+            if (value.isValid())
+                text->addAttribute(name, value, run.range);
+        }
     }
     text->endEditing();
 }
@@ -566,24 +572,9 @@ std::optional<sw::TextAttributes> CDDTextBlock::GetFontAttr(bool* mixed) const
 void CDDTextBlock::setTextColor(const CDDColor& color)
 {
     const QVariant value = QVariant::fromValue(color.toQColor());
-    if (GetHighlightedDataField() != 0) {
-        sw::TextStorage* text = getContents();
-        const int highlighted = int(GetHighlightedDataField());
-        text->beginEditing();
-        for (const sw::AttributeRun& run : text->runs()) {
-            const auto tag = run.attributes.identityValue<CCTextTagAttribute>(sw::AttributeName::TextTag);
-            if (tag && tag->tag() == highlighted)
-                text->addAttribute(sw::AttributeName::ForegroundColor, value, run.range);
-        }
-        text->endEditing();
-        return;
-    }
-    sw::TextStorage* text = getContents();
-    if (!text || text->isEmpty())
-        return;
-    text->beginEditing();
-    text->addAttribute(sw::AttributeName::ForegroundColor, value, whole(*text));
-    text->endEditing();
+    changeRuns(
+        sw::AttributeName::ForegroundColor, [&value](const QVariant&) { return value; },
+        GetHighlightedDataField() != 0);
 }
 
 void CDDTextBlock::copyAttributesToString(sw::AttributedString* target) const

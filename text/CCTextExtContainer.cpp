@@ -63,17 +63,6 @@ void CCTextExtContainer::changed()
         layoutManager()->textContainerChangedGeometry(this);
 }
 
-void CCTextExtContainer::willProcessTextLayout()
-{
-    mbLayoutBegins = true;
-    mbLayoutEnds = false;
-}
-
-void CCTextExtContainer::layoutManagerDidCompleteLayout(bool)
-{
-    mbLayoutEnds = true;
-}
-
 void CCTextExtContainer::classifyAutomaticOutlines(const WrapLine& frame)
 {
     const WrapPoint tl{float(frame.topLeft.x()), float(frame.topLeft.y())};

@@ -31,15 +31,7 @@ public:
     void setAngle(double angle);
     double getAngle() const { return mdAngle; }
 
-    // ---- frame order, kept for the frame's text block
-    void setIsFirst(bool first) { mbIsFirst = first; }
-    void setIsLast(bool last) { mbIsLast = last; }
-    bool isFirst() const { return mbIsFirst; }
-    bool isLast() const { return mbIsLast; }
-
     // ---- layout
-    void willProcessTextLayout();
-    void layoutManagerDidCompleteLayout(bool atEnd);
     // Never simple: the layout manager must ask for every line.
     bool isSimpleRectangularTextContainer() const override { return false; }
     // The line runs to the container's right edge, starting past the outlines on
@@ -57,12 +49,7 @@ private:
     const WrapOutlineSource* m_ftInterface = nullptr;
     double mdOriginX = 0;
     double mdOriginY = 0;
-    double mdInset = 20.0;
     double mdAngle = 0;
-    bool mbLayoutBegins = false;
-    bool mbLayoutEnds = false;
-    bool mbIsFirst = false;
-    bool mbIsLast = false;
 
     // The two answers of the current attempt, kept to reuse their storage.
     std::vector<WrapOutline> m_lineOutlines;

@@ -153,70 +153,16 @@ void CFTAAddressText::SetAlignment(textAlignment alignment)
 
 // ---- fonts
 
-void CFTAAddressText::SetFont(const sw::FontManager* converter)
+void CFTAAddressText::restyle(const std::function<void(CDDText&)>& change)
 {
-    mLabel.SetFont(converter);
-    CFTAText::SetFont(converter);
+    change(mLabel);
+    CFTAText::restyle(change);
 }
 
 void CFTAAddressText::SetFontAttr(const sw::TextAttributes* attributes)
 {
     mLabel.SetFontAttr(attributes, true);
     CFTAText::SetFontAttr(attributes);
-}
-
-void CFTAAddressText::IncreaseFontSize(const sw::FontManager* converter)
-{
-    mLabel.IncreaseFontSize(converter);
-    CFTAText::IncreaseFontSize(converter);
-}
-
-void CFTAAddressText::DecreaseFontSize(const sw::FontManager* converter)
-{
-    mLabel.DecreaseFontSize(converter);
-    CFTAText::DecreaseFontSize(converter);
-}
-
-void CFTAAddressText::raiseBaseline()
-{
-    mLabel.raiseBaseline();
-    CFTAText::raiseBaseline();
-}
-
-void CFTAAddressText::lowerBaseline()
-{
-    mLabel.lowerBaseline();
-    CFTAText::lowerBaseline();
-}
-
-void CFTAAddressText::loosenKerning()
-{
-    mLabel.loosenKerning();
-    CFTAText::loosenKerning();
-}
-
-void CFTAAddressText::tightenKerning()
-{
-    mLabel.tightenKerning();
-    CFTAText::tightenKerning();
-}
-
-void CFTAAddressText::setBaseline(float offset)
-{
-    mLabel.setBaseline(offset);
-    CFTAText::setBaseline(offset);
-}
-
-void CFTAAddressText::setKerning(float kern)
-{
-    mLabel.setKerning(kern);
-    CFTAText::setKerning(kern);
-}
-
-void CFTAAddressText::ChangeFontSize(const sw::FontManager* converter, double delta)
-{
-    mLabel.ChangeFontSize(converter, delta);
-    CFTAText::ChangeFontSize(converter, delta);
 }
 
 void CFTAAddressText::SetFontSize(const sw::FontManager* converter, double size)

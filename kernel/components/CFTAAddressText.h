@@ -39,18 +39,9 @@ public:
     bool setFormat(const CAddressFormat* format, int n) override;
     void SetAlignment(textAlignment alignment) override;
 
-    // ---- fonts: the label first, then the text
-    void SetFont(const sw::FontManager* converter) override;
+    // ---- fonts: every change of look reaches the label, then the text,
+    // through restyle; these two treat the label apart
     void SetFontAttr(const sw::TextAttributes* attributes) override;
-    void IncreaseFontSize(const sw::FontManager* converter) override;
-    void DecreaseFontSize(const sw::FontManager* converter) override;
-    void raiseBaseline() override;
-    void lowerBaseline() override;
-    void loosenKerning() override;
-    void tightenKerning() override;
-    void setBaseline(float offset) override;
-    void setKerning(float kern) override;
-    void ChangeFontSize(const sw::FontManager* converter, double delta) override;
     void SetFontSize(const sw::FontManager* converter, double size) override;
 
     // ---- data field
@@ -95,6 +86,7 @@ public:
 
 protected:
     void init(const CFTComponent* defaults);
+    void restyle(const std::function<void(CDDText&)>& change) override;
     bool showsLabel() const { return mpText.isEmpty() && !m_bIsEditing; }
 
     CDDText mLabel{false};

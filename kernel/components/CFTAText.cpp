@@ -349,10 +349,15 @@ void CFTAText::SetAlignment(textAlignment alignment)
 
 // ---- fonts
 
+void CFTAText::restyle(const std::function<void(CDDText&)>& change)
+{
+    change(mpText);
+    ExpandByText();
+}
+
 void CFTAText::SetFont(const sw::FontManager* converter)
 {
-    mpText.SetFont(converter);
-    ExpandByText();
+    restyle([converter](CDDText& text) { text.SetFont(converter); });
 }
 
 void CFTAText::SetFontAttr(const sw::TextAttributes* attributes)
@@ -363,56 +368,47 @@ void CFTAText::SetFontAttr(const sw::TextAttributes* attributes)
 
 void CFTAText::IncreaseFontSize(const sw::FontManager* converter)
 {
-    mpText.IncreaseFontSize(converter);
-    ExpandByText();
+    restyle([converter](CDDText& text) { text.IncreaseFontSize(converter); });
 }
 
 void CFTAText::DecreaseFontSize(const sw::FontManager* converter)
 {
-    mpText.DecreaseFontSize(converter);
-    ExpandByText();
+    restyle([converter](CDDText& text) { text.DecreaseFontSize(converter); });
 }
 
 void CFTAText::raiseBaseline()
 {
-    mpText.raiseBaseline();
-    ExpandByText();
+    restyle([](CDDText& text) { text.raiseBaseline(); });
 }
 
 void CFTAText::lowerBaseline()
 {
-    mpText.lowerBaseline();
-    ExpandByText();
+    restyle([](CDDText& text) { text.lowerBaseline(); });
 }
 
 void CFTAText::loosenKerning()
 {
-    mpText.loosenKerning();
-    ExpandByText();
+    restyle([](CDDText& text) { text.loosenKerning(); });
 }
 
 void CFTAText::tightenKerning()
 {
-    mpText.tightenKerning();
-    ExpandByText();
+    restyle([](CDDText& text) { text.tightenKerning(); });
 }
 
 void CFTAText::setBaseline(float offset)
 {
-    mpText.setBaseline(offset);
-    ExpandByText();
+    restyle([offset](CDDText& text) { text.setBaseline(offset); });
 }
 
 void CFTAText::setKerning(float kern)
 {
-    mpText.setKerning(kern);
-    ExpandByText();
+    restyle([kern](CDDText& text) { text.setKerning(kern); });
 }
 
 void CFTAText::ChangeFontSize(const sw::FontManager* converter, double delta)
 {
-    mpText.ChangeFontSize(converter, delta);
-    ExpandByText();
+    restyle([converter, delta](CDDText& text) { text.ChangeFontSize(converter, delta); });
 }
 
 void CFTAText::SetFontSize(const sw::FontManager* converter, double size)

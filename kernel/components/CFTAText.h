@@ -11,6 +11,8 @@
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTComponent.h"
 
+#include <functional>
+
 class CFTAText : public CFTComponent
 {
 public:
@@ -142,6 +144,9 @@ public:
 
 protected:
     void init(const CFTComponent* defaults);
+    // A change of look for the text, then the frame fits it; the address
+    // texts give their label the same change first.
+    virtual void restyle(const std::function<void(CDDText&)>& change);
     // Sets the origin so the frame's centre lies at the old centre turned by
     // the angle: the unmoved edge keeps its place on the page.
     void keepTurnedCentre(double oldCenterX, double oldCenterY);

@@ -29,9 +29,8 @@ public:
     void startEditText(sw::TextView*, QObject*) override {}
     CFTComponent* endEditText(sw::TextView*) override { return this; }
 
-    // ---- archive and copy
+    // ---- archive
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;
-    void Copy(const CFTComponent* other) override { CFTAAddressText::Copy(other); }
 
     // ---- value series
     void Reset() override;
@@ -42,7 +41,6 @@ public:
     using CFTComponent::SetValue;
 
     void ChangeLabel();
-    void setDefText(const CDDString& string) { CFTAText::setDefText(string); }
 
     // ---- parameters
     int startNumber() const { return m_startNumber; }

@@ -156,7 +156,6 @@ public:
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;
 
 private:
-    void init(double width, double height, std::shared_ptr<CCLayoutManager> lm, bool atFront);
     // The point turned back into the frame's unturned coordinates.
     QPointF unturned(double x, double y) const;
 

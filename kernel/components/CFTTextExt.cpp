@@ -1,21 +1,14 @@
 #include "kernel/components/CFTTextExt.h"
 
 #include "base/GeometryUtils.h"
-#include "foundation/ArchiveKeys.h"
-#include "foundation/CDDArchive.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExtPrivate.h"
-#include "platform/Log.h"
-#include "platform/text/TextStorage.h"
 #include "text/CCLayoutManager.h"
 #include "text/CCTextExtContainer.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <map>
 #include <numbers>
-#include <set>
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTTextBlock.h"
-#include "platform/text/TextStorage.h"
 
 #include <algorithm>
 

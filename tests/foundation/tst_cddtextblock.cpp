@@ -3,6 +3,7 @@
 // and lists made, retyped and taken away on the whole text.
 #include "TestSupport.h"
 #include "TextKitTesting.h"
+#include "foundation/CDDColor.h"
 #include "foundation/CDDTextBlock.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
@@ -13,6 +14,7 @@
 #include "text/CCLayoutManager.h"
 #include "text/CCTextExtContainer.h"
 #include "text/CCTextList.h"
+#include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
 
 #include <QColor>
@@ -249,6 +251,63 @@ private slots:
         block->getContents()->setAttributedString(sw::AttributedString(QStringLiteral("plain"), look()));
         QCOMPARE(block->containDataFields(), QStringList());
         QCOMPARE(block->numberOfDataFields(), 0);
+
+        // Each tag once, in order of first appearance, though a field used
+        // twice is two separate runs.
+        sw::AttributedString fields;
+        for (const int tag : {7, 0, 3, 7}) {
+            sw::TextAttributes attributes = look();
+            if (tag)
+                attributes.setIdentityValue(sw::AttributeName::TextTag,
+                                            CCTextTagAttribute::textTagAttribute(tag));
+            fields.append(sw::AttributedString(QStringLiteral("ab"), attributes));
+        }
+        block->getContents()->setAttributedString(fields);
+        QCOMPARE(block->containDataFields(), (QStringList{QStringLiteral("7"), QStringLiteral("3")}));
+        QCOMPARE(block->numberOfDataFields(), 2);
+    }
+
+    // With a data field highlighted, font and colour changes reach exactly its
+    // characters, whatever runs of the changed attribute it shares with the text
+    // around it ("Dear " + field 7 "Name" + "!", all in one font); with none
+    // highlighted, the whole text.
+    void highlightedFieldChanges_data()
+    {
+        QTest::addColumn<bool>("font"); // else the colour
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("font of the field") << true << true;
+        QTest::newRow("colour of the field") << false << true;
+        QTest::newRow("font of the whole text") << true << false;
+        QTest::newRow("colour of the whole text") << false << false;
+    }
+
+    void highlightedFieldChanges()
+    {
+        QFETCH(bool, font);
+        QFETCH(bool, highlighted);
+        auto block = engine(QString());
+        sw::TextAttributes field = look();
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
+        sw::AttributedString text(QStringLiteral("Dear "), look());
+        text.append(sw::AttributedString(QStringLiteral("Name"), field));
+        text.append(sw::AttributedString(QStringLiteral("!"), look()));
+        block->getContents()->setAttributedString(text);
+        if (highlighted)
+            block->SetHighlightedDataField(textTagAttribute(7));
+        const sw::Font serif(QStringLiteral("DejaVuSerif"), 14);
+        if (font)
+            block->SetFont(serif);
+        else
+            block->setTextColor(CDDColor(QColor(Qt::red)));
+        const sw::TextStorage& after = *block->getContents();
+        for (int i = 0; i < after.length(); ++i) {
+            const bool reached = !highlighted || (i >= 5 && i < 9);
+            const sw::TextAttributes attributes = after.attributesAt(i);
+            if (font)
+                QCOMPARE(attributes.font() == std::optional<sw::Font>(serif), reached);
+            else
+                QCOMPARE(attributes.foregroundColor() == std::optional<QColor>(Qt::red), reached);
+        }
     }
 
     // Kerning while editing reaches the selection, or with a caret its word and

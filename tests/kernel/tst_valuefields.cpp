@@ -12,6 +12,9 @@
 #include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTFileField.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontManager.h"
+#include "platform/text/TextAttributes.h"
 
 #include <QFile>
 #include <QImage>
@@ -436,6 +439,64 @@ private slots:
         field.ExpandByText();
         QCOMPARE(field.GetSizeX(), field.GetText()->getContSizeX());
         QVERIFY(field.GetSizeX() < field.getLabel()->getContSizeX());
+    }
+
+    // Font changes reach the label of an empty field, and the field fits its
+    // label in the new size at once.
+    void fontChangesReachTheLabel_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<double>("change"); // of the point size
+        QTest::newRow("size changed by") << 0 << 6.0;
+        QTest::newRow("larger") << 1 << 1.0;
+        QTest::newRow("smaller") << 2 << -1.0;
+        QTest::newRow("attributes") << 3 << 8.0;
+    }
+
+    void fontChangesReachTheLabel()
+    {
+        QFETCH(int, operation);
+        QFETCH(double, change);
+        Style style;
+        const CDDString label(QStringLiteral("A rather long label"));
+        CFTAAddressText field(10, 10, textCategory(1), &label, &style.text);
+        const double before = field.getLabel()->GetFont(nullptr).pointSize();
+        const double width = field.GetSizeX();
+        const sw::FontManager converter;
+        switch (operation) {
+        case 0:
+            field.ChangeFontSize(&converter, change);
+            break;
+        case 1:
+            field.IncreaseFontSize(&converter);
+            break;
+        case 2:
+            field.DecreaseFontSize(&converter);
+            break;
+        default: {
+            sw::TextAttributes look;
+            look.setFont(sw::Font(QStringLiteral("DejaVuSans"), before + change));
+            field.SetFontAttr(&look);
+        }
+        }
+        QCOMPARE(field.getLabel()->GetFont(nullptr).pointSize(), before + change);
+        QCOMPARE(field.GetSizeX(), field.getLabel()->getContSizeX());
+        QCOMPARE(field.GetSizeX() > width, change > 0);
+    }
+
+    // Kerning reaches the label and the text alike.
+    void kerningReachesLabelAndText()
+    {
+        Style style;
+        const CDDString label(QStringLiteral("Name"));
+        CFTAAddressText field(10, 10, textCategory(1), &label, &style.text);
+        field.SetString(CDDString(QStringLiteral("Ann")));
+        field.loosenKerning();
+        QVERIFY(field.getLabel()->GetSpacingCharacter() > 0);
+        QCOMPARE(field.GetText()->GetSpacingCharacter(), field.getLabel()->GetSpacingCharacter());
+        field.setKerning(3);
+        QCOMPARE(field.getLabel()->GetSpacingCharacter(), 3.0);
+        QCOMPARE(field.GetText()->GetSpacingCharacter(), 3.0);
     }
 
     // The label is shown on screen (framed with the border flag) and never printed.

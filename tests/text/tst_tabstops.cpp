@@ -83,6 +83,24 @@ private slots:
         QCOMPARE(styles.first().tabStops().first().type(), sw::TextTab::Left);
     }
 
+    // Stops of the text's own style give way where the columns need their
+    // stops; those past the last column stay, right stops included. A cell is
+    // measured with the text's own stops: "cccc" and "bb" tab to 40, so each
+    // column is 41 wide.
+    void ownStopsGiveWayToColumns()
+    {
+        AttributedString s(QStringLiteral("a\tbb\tc\ncccc\td"), look());
+        ParagraphStyle own;
+        own.setTabStops({sw::TextTab(sw::TextTab::Left, 10), sw::TextTab(sw::TextTab::Left, 40),
+                         sw::TextTab(sw::TextTab::Right, 100)});
+        s.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(own), {0, s.length()});
+        adjustTabstopsForString(s);
+        const QList<ParagraphStyle> styles = stylesOf(s);
+        QCOMPARE(styles.size(), 1);
+        QCOMPARE(stopsOf(styles.first()), (QList<double>{41, 82, 100}));
+        QCOMPARE(styles.first().tabStops().last().type(), sw::TextTab::Right);
+    }
+
     // The first paragraph's style, with the new stops, goes to every paragraph.
     void firstParagraphStyleSpreads()
     {

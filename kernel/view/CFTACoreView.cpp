@@ -99,7 +99,7 @@ void CFTACoreView::select(CFTComponent* component)
         mSelection.push_back(component);
 }
 
-void CFTACoreView::deselect(CFTComponent* component)
+void CFTACoreView::deselect(const CFTComponent* component)
 {
     if (component)
         std::erase(mSelection, component);

@@ -170,7 +170,7 @@ public:
     bool isSmartSelectionMode() const;
     virtual bool isSelected(const CFTComponent* component) const;
     void select(CFTComponent* component);
-    void deselect(CFTComponent* component);
+    void deselect(const CFTComponent* component);
     void addInvalObject(CFTComponent* component);
     void selectAll();
     void getSelObjectsRect(double* x, double* y, double* w, double* h) const;

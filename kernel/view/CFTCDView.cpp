@@ -218,9 +218,9 @@ void CFTCDView::DeleteComponent(const CFTComponent* component, int side, bool ba
     if (!component)
         return;
     if (deselect)
-        unselect(component);
+        this->deselect(component);
     // A partner left selected would outlive its component in the selection.
-    unselect(component->GetLinked());
+    this->deselect(component->GetLinked());
     if (CFTACoreDoc* element = elementAt(index))
         element->DeleteObject(component, side, back);
 }
@@ -240,7 +240,7 @@ void CFTCDView::EreaseComponent(const CFTComponent* component, bool deselect)
     if (!component)
         return;
     if (deselect)
-        unselect(component);
+        this->deselect(component);
     if (CFTACoreDoc* element = currentElement())
         element->EreaseObject(component, mSide, mEditBackgroundMode);
 }
@@ -309,11 +309,4 @@ CFTACircleText* CFTCDView::CreateCircleTextWithBounds(double x, double y, double
     auto circle = std::make_unique<CFTACircleText>(x, y, element->getDefaultText());
     circle->SetSize(w, h);
     return static_cast<CFTACircleText*>(addToCurrentList(std::move(circle)));
-}
-
-void CFTCDView::unselect(const CFTComponent* component)
-{
-    if (component)
-        std::erase_if(mSelection,
-                      [component](const CFTComponent* selected) { return selected == component; });
 }

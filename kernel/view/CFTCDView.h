@@ -56,8 +56,6 @@ private:
     // from the press down to the bottom margin across the printable width.
     CFTComponent* addFrameByDrag(int mode, int* result);
     CFTComponent* addFrameByClick(int mode, int* result);
-    // deselect for a component the caller holds as const.
-    void unselect(const CFTComponent* component);
 
     // ---- helpers of the snap filling (CFTCDViewSnap.cpp)
 };

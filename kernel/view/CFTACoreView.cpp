@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kLinkedTextClassID = 16;
 // What a click with the linked-text tool makes.
 constexpr double kClickFrameWidth = 100;
 constexpr double kClickFrameHeight = 50;
@@ -242,8 +241,11 @@ bool CFTACoreView::isSmartSelectionMode() const
 {
     if (mSelection.size() > 1)
         return true;
-    return std::any_of(mSelection.begin(), mSelection.end(), [](CFTComponent* component) {
-        return component->getClassID() == kLinkedTextClassID && component->getSelectedItems().size() > 1;
+    // Asked at every drag step and cursor update: the frames are counted in
+    // place, not copied out.
+    return std::any_of(mSelection.begin(), mSelection.end(), [](const CFTComponent* component) {
+        const auto* text = dynamic_cast<const CFTTextExt*>(component);
+        return text && text->getSelectedBlocks().size() > 1;
     });
 }
 
@@ -253,8 +255,8 @@ void CFTACoreView::selectAll()
     for (CFTComponent* component : GetCurrentComponents()) {
         if (!component->IsHidden())
             select(component);
-        if (component->getClassID() == kLinkedTextClassID)
-            component->selectAll();
+        if (auto* text = dynamic_cast<CFTTextExt*>(component))
+            text->selectAll();
     }
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLinkedTextClassID = 16;
 // A drag adds a frame once it has gone this far in either direction.
 constexpr double kAddFrameDragPixels = 5;
 
@@ -98,14 +97,13 @@ std::vector<CDDWrappingPath*> CFTCDView::GetIntersectPathForRect(const QRectF& r
 
 CFTTextExt* CFTCDView::linkSourceInCurrentList() const
 {
-    if (!mLinkSource || mLinkSource->getClassID() != kLinkedTextClassID)
+    auto* text = dynamic_cast<CFTTextExt*>(mLinkSource);
+    if (!text)
         return nullptr;
     // Not merely in the current element: a text of another side or list would
     // grow where nothing is shown, and the view would then select it there.
     const std::vector<CFTComponent*>& list = GetCurrentComponents();
-    if (std::find(list.begin(), list.end(), mLinkSource) == list.end())
-        return nullptr;
-    return dynamic_cast<CFTTextExt*>(mLinkSource);
+    return std::find(list.begin(), list.end(), mLinkSource) != list.end() ? text : nullptr;
 }
 
 CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)

@@ -31,8 +31,6 @@ class CFTExtPicture;
 class CFTPicture;
 class CFTSnapObject;
 class CFTTextExt;
-class QObject;
-class QPainter;
 struct SRect;
 
 namespace sw {

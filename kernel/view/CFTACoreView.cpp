@@ -463,13 +463,8 @@ CFTComponent* CFTACoreView::CreateCircleTextAtPress(double x, double y)
     CFTACoreDoc* element = currentElement();
     if (!element)
         return nullptr;
-    const double w = element->getDocumentSizeX(0), h = element->getDocumentSizeY(0);
-    const float cx = float(w / 2), cy = float(h / 2);
-    const float r = float(std::hypot(x - cx, y - cy));
     auto circle = std::make_unique<CFTACircleText>(x, y, element->getDefaultText());
-    circle->SetOrigin(cx - r, cy - r);
-    circle->SetSize(2 * r, 2 * r);
-    circle->SetRightTextDirection(y < h / 2);
+    fitCircleToPoint(circle.get(), x, y);
     return addToCurrentList(std::move(circle));
 }
 

@@ -25,6 +25,18 @@ compType countedType(compType type)
     return shape ? kCompRectangle : type;
 }
 
+// A frame before or after the source's frames (CFTTextExt::kBeforeFirst or
+// kAfterLast); the result bit says which. Null when the text refuses it.
+CFTComponent* pushFrame(CFTTextExt& source, int mode, const QRectF& frame, int* result)
+{
+    if (source.pushTextBlock(mode, frame.x(), frame.y(), frame.width(), frame.height()) != 0)
+        return nullptr;
+    if (result)
+        *result |=
+            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
+    return &source;
+}
+
 } // namespace
 
 CFTCDView::CFTCDView(CFTDocumentController* controller) : CFTACoreView(controller) {}
@@ -116,13 +128,7 @@ CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
     CFTTextExt* source = linkSourceInCurrentList();
     if (!source)
         return nullptr;
-    const QRectF r = dragRect();
-    if (source->pushTextBlock(mode, r.x(), r.y(), r.width(), r.height()) != 0)
-        return nullptr;
-    if (result)
-        *result |=
-            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
-    return source;
+    return pushFrame(*source, mode, dragRect(), result);
 }
 
 CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
@@ -137,12 +143,7 @@ CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
     // A click at or below the bottom margin leaves no room for a frame.
     if (height <= 0 || width <= 0)
         return nullptr;
-    if (source->pushTextBlock(mode, left, mPressY, width, height) != 0)
-        return nullptr;
-    if (result)
-        *result |=
-            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
-    return source;
+    return pushFrame(*source, mode, QRectF(left, mPressY, width, height), result);
 }
 
 CFTComponent* CFTCDView::AddPrevTextExtBoxWithMouse(int, int* result)

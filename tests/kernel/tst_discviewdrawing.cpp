@@ -51,11 +51,11 @@ public:
     QStringList* log;
 };
 
-// The view drawn at the zoom into a white image of 120 points square.
-QImage drawn(CFTCDView& view)
+// The view drawn at the zoom into an image of the size (points), white unless said.
+QImage drawn(CFTCDView& view, QSizeF points = {120, 120}, const QColor& background = Qt::white)
 {
-    QImage image(int(120 * kZoom), int(120 * kZoom), QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    QImage image(int(points.width() * kZoom), int(points.height() * kZoom), QImage::Format_ARGB32);
+    image.fill(background);
     QPainter painter(&image);
     painter.scale(kZoom, kZoom);
     view.setPainter(&painter);
@@ -208,14 +208,8 @@ private slots:
             printed.rectForPage(1);
             image = printed.image(kZoom).convertToFormat(QImage::Format_ARGB32);
         } else {
-            image = QImage(int(300 * kZoom), int(100 * kZoom), QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.scale(kZoom, kZoom);
             scene.view.mZoom = kZoom;
-            scene.view.setPainter(&painter);
-            scene.view.Draw(0, 0, 0, 0);
-            scene.view.setPainter(nullptr);
+            image = drawn(scene.view, {300, 100}, Qt::transparent);
         }
         QVERIFY(inked(image, QRectF(frame.x(), frame.y(), frame.width(), band.top() - frame.y())));
         QVERIFY(

@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("outside the window") << 10.0 << QList<double>{15} << QList<int>{0} << 4.5 << 0.0 << -1;
         QTest::newRow("on the window's edge: strict")
             << 10.0 << QList<double>{14.5} << QList<int>{0} << 4.5 << 0.0 << -1;
+        QTest::newRow("on the window's lower edge: strict")
+            << 10.0 << QList<double>{5.5} << QList<int>{0} << 4.5 << 0.0 << -1;
         QTest::newRow("inside, towards larger")
             << 10.0 << QList<double>{13} << QList<int>{0} << 4.5 << 3.0 << 0;
         QTest::newRow("inside, towards smaller")

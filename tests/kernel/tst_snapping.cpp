@@ -227,6 +227,9 @@ private slots:
         QTest::newRow("an axis without a step does not snap")
             << disc << Rects{a, QRectF(100, 2, 40, 40)} << QPointF(-48, 0) << 0 << QPointF(50, 2)
             << QPointF(-2, 0) << QLineF(50, 0, 50, 50) << QLineF() << kSnapped;
+        QTest::newRow("nor without an x part: B's left, 2 right of A's, stays")
+            << disc << Rects{a, QRectF(2, 100, 40, 40)} << QPointF(0, -48) << 0 << QPointF(2, 50)
+            << QPointF(0, -2) << QLineF() << QLineF(0, 50, 50, 50) << kSnapped;
         QTest::newRow("a card's left edge")
             << cover << Rects{QRectF(10, 30, 20, 20)} << QPointF(-8, 0) << 0 << QPointF(0, 30)
             << QPointF(-2, 0) << QLineF(0, 0, 0, 100) << QLineF() << kSnapped;

@@ -209,6 +209,21 @@ private slots:
             << QList<Step>{
                    down(250, 250).gives(0).op(opEmptyPress).sel({"L", "A"}),
                    up(250, 250).gives(bit::selection | bit::snapLines).sel({}).selectedFrameCount("L", 0)};
+        Scene linkedBeside = twoShapes(kDocumentDiscLabel, {"A"});
+        linkedBeside.parts.append({"L", "linked", QRectF(150, 100, 80, 50)});
+        QTest::newRow("a click on a linked text leaves it alone selected, with the frame under it")
+            << linkedBeside
+            << QList<Step>{down(190, 125)
+                               .gives(bit::selection)
+                               .op(opComponentPress)
+                               .sel({"L"})
+                               .selectedFrameCount("L", 1),
+                           up(190, 125).sel({"L"})};
+        QTest::newRow("a shift click on a linked text adds it")
+            << linkedBeside
+            << QList<Step>{
+                   down(190, 125, kShift).gives(bit::selection).sel({"A", "L"}).selectedFrameCount("L", 1),
+                   up(190, 125, kShift).sel({"A", "L"})};
         // Beside its glyphs a text answers only its outline, which counts on a
         // selected text alone.
         Scene words;

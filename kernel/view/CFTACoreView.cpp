@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kLinkedTextClassID = 16;
 // What a click with the linked-text tool makes.
 constexpr double kClickFrameWidth = 100;
 constexpr double kClickFrameHeight = 50;
@@ -99,7 +98,7 @@ void CFTACoreView::select(CFTComponent* component)
         mSelection.push_back(component);
 }
 
-void CFTACoreView::deselect(CFTComponent* component)
+void CFTACoreView::deselect(const CFTComponent* component)
 {
     if (component)
         std::erase(mSelection, component);
@@ -242,8 +241,11 @@ bool CFTACoreView::isSmartSelectionMode() const
 {
     if (mSelection.size() > 1)
         return true;
-    return std::any_of(mSelection.begin(), mSelection.end(), [](CFTComponent* component) {
-        return component->getClassID() == kLinkedTextClassID && component->getSelectedItems().size() > 1;
+    // Asked at every drag step and cursor update: the frames are counted in
+    // place, not copied out.
+    return std::any_of(mSelection.begin(), mSelection.end(), [](const CFTComponent* component) {
+        const auto* text = dynamic_cast<const CFTTextExt*>(component);
+        return text && text->getSelectedBlocks().size() > 1;
     });
 }
 
@@ -253,8 +255,8 @@ void CFTACoreView::selectAll()
     for (CFTComponent* component : GetCurrentComponents()) {
         if (!component->IsHidden())
             select(component);
-        if (component->getClassID() == kLinkedTextClassID)
-            component->selectAll();
+        if (auto* text = dynamic_cast<CFTTextExt*>(component))
+            text->selectAll();
     }
 }
 
@@ -461,13 +463,8 @@ CFTComponent* CFTACoreView::CreateCircleTextAtPress(double x, double y)
     CFTACoreDoc* element = currentElement();
     if (!element)
         return nullptr;
-    const double w = element->getDocumentSizeX(0), h = element->getDocumentSizeY(0);
-    const float cx = float(w / 2), cy = float(h / 2);
-    const float r = float(std::hypot(x - cx, y - cy));
     auto circle = std::make_unique<CFTACircleText>(x, y, element->getDefaultText());
-    circle->SetOrigin(cx - r, cy - r);
-    circle->SetSize(2 * r, 2 * r);
-    circle->SetRightTextDirection(y < h / 2);
+    fitCircleToPoint(circle.get(), x, y);
     return addToCurrentList(std::move(circle));
 }
 

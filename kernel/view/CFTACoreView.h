@@ -31,8 +31,6 @@ class CFTExtPicture;
 class CFTPicture;
 class CFTSnapObject;
 class CFTTextExt;
-class QObject;
-class QPainter;
 struct SRect;
 
 namespace sw {
@@ -170,7 +168,7 @@ public:
     bool isSmartSelectionMode() const;
     virtual bool isSelected(const CFTComponent* component) const;
     void select(CFTComponent* component);
-    void deselect(CFTComponent* component);
+    void deselect(const CFTComponent* component);
     void addInvalObject(CFTComponent* component);
     void selectAll();
     void getSelObjectsRect(double* x, double* y, double* w, double* h) const;

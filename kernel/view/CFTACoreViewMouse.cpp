@@ -633,12 +633,8 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
         mOperation = ViewOper::kIdle;
         break;
     case ViewOper::kMoving:
-        if (isSmartSelectionMode()) {
-            for (CFTComponent* component : mSelection)
-                component->EndOperation(operMode(ViewOper::kMoving));
-        } else if (mCurrentComponent) {
-            mCurrentComponent->EndOperation(operMode(ViewOper::kMoving));
-        }
+        // The move selected the current component: the selection covers it.
+        endOperationOfTargets(operMode(ViewOper::kMoving));
         appendSelectionToRedraw();
         result |= ViewResult::kGeometryChanged;
         break;

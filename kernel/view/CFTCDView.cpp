@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLinkedTextClassID = 16;
 // A drag adds a frame once it has gone this far in either direction.
 constexpr double kAddFrameDragPixels = 5;
 
@@ -24,6 +23,18 @@ compType countedType(compType type)
     const bool shape = type == kCompRectangle || type == kCompLine ||
                        (type >= kCompRectangularTriangleLeft && type <= kCompRightDiagonalLine);
     return shape ? kCompRectangle : type;
+}
+
+// A frame before or after the source's frames (CFTTextExt::kBeforeFirst or
+// kAfterLast); the result bit says which. Null when the text refuses it.
+CFTComponent* pushFrame(CFTTextExt& source, int mode, const QRectF& frame, int* result)
+{
+    if (source.pushTextBlock(mode, frame.x(), frame.y(), frame.width(), frame.height()) != 0)
+        return nullptr;
+    if (result)
+        *result |=
+            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
+    return &source;
 }
 
 } // namespace
@@ -98,14 +109,13 @@ std::vector<CDDWrappingPath*> CFTCDView::GetIntersectPathForRect(const QRectF& r
 
 CFTTextExt* CFTCDView::linkSourceInCurrentList() const
 {
-    if (!mLinkSource || mLinkSource->getClassID() != kLinkedTextClassID)
+    auto* text = dynamic_cast<CFTTextExt*>(mLinkSource);
+    if (!text)
         return nullptr;
     // Not merely in the current element: a text of another side or list would
     // grow where nothing is shown, and the view would then select it there.
     const std::vector<CFTComponent*>& list = GetCurrentComponents();
-    if (std::find(list.begin(), list.end(), mLinkSource) == list.end())
-        return nullptr;
-    return dynamic_cast<CFTTextExt*>(mLinkSource);
+    return std::find(list.begin(), list.end(), mLinkSource) != list.end() ? text : nullptr;
 }
 
 CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
@@ -118,13 +128,7 @@ CFTComponent* CFTCDView::addFrameByDrag(int mode, int* result)
     CFTTextExt* source = linkSourceInCurrentList();
     if (!source)
         return nullptr;
-    const QRectF r = dragRect();
-    if (source->pushTextBlock(mode, r.x(), r.y(), r.width(), r.height()) != 0)
-        return nullptr;
-    if (result)
-        *result |=
-            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
-    return source;
+    return pushFrame(*source, mode, dragRect(), result);
 }
 
 CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
@@ -139,12 +143,7 @@ CFTComponent* CFTCDView::addFrameByClick(int mode, int* result)
     // A click at or below the bottom margin leaves no room for a frame.
     if (height <= 0 || width <= 0)
         return nullptr;
-    if (source->pushTextBlock(mode, left, mPressY, width, height) != 0)
-        return nullptr;
-    if (result)
-        *result |=
-            mode == CFTTextExt::kAfterLast ? ViewResult::kFrameAddedAfter : ViewResult::kFrameAddedBefore;
-    return source;
+    return pushFrame(*source, mode, QRectF(left, mPressY, width, height), result);
 }
 
 CFTComponent* CFTCDView::AddPrevTextExtBoxWithMouse(int, int* result)
@@ -218,9 +217,9 @@ void CFTCDView::DeleteComponent(const CFTComponent* component, int side, bool ba
     if (!component)
         return;
     if (deselect)
-        unselect(component);
+        this->deselect(component);
     // A partner left selected would outlive its component in the selection.
-    unselect(component->GetLinked());
+    this->deselect(component->GetLinked());
     if (CFTACoreDoc* element = elementAt(index))
         element->DeleteObject(component, side, back);
 }
@@ -240,7 +239,7 @@ void CFTCDView::EreaseComponent(const CFTComponent* component, bool deselect)
     if (!component)
         return;
     if (deselect)
-        unselect(component);
+        this->deselect(component);
     if (CFTACoreDoc* element = currentElement())
         element->EreaseObject(component, mSide, mEditBackgroundMode);
 }
@@ -309,11 +308,4 @@ CFTACircleText* CFTCDView::CreateCircleTextWithBounds(double x, double y, double
     auto circle = std::make_unique<CFTACircleText>(x, y, element->getDefaultText());
     circle->SetSize(w, h);
     return static_cast<CFTACircleText*>(addToCurrentList(std::move(circle)));
-}
-
-void CFTCDView::unselect(const CFTComponent* component)
-{
-    if (component)
-        std::erase_if(mSelection,
-                      [component](const CFTComponent* selected) { return selected == component; });
 }

@@ -7,6 +7,8 @@
 #include "kernel/view/CFTACoreView.h"
 
 class CFTACircleText;
+class QObject;
+class QPainter;
 
 class CFTCDView : public CFTACoreView
 {
@@ -56,8 +58,4 @@ private:
     // from the press down to the bottom margin across the printable width.
     CFTComponent* addFrameByDrag(int mode, int* result);
     CFTComponent* addFrameByClick(int mode, int* result);
-    // deselect for a component the caller holds as const.
-    void unselect(const CFTComponent* component);
-
-    // ---- helpers of the snap filling (CFTCDViewSnap.cpp)
 };

@@ -240,8 +240,12 @@ private:
     CFTComponent* make(const Part& part)
     {
         const QRectF& r = part.rect;
-        if (part.kind == QLatin1String("text"))
-            return new CFTAText(r.x(), r.y(), r.width(), r.height(), mElement->getDefaultText());
+        if (part.kind == QLatin1String("text") || part.kind == QLatin1String("words")) {
+            auto* text = new CFTAText(r.x(), r.y(), r.width(), r.height(), mElement->getDefaultText());
+            if (part.kind == QLatin1String("words"))
+                text->GetText()->setString(CDDString(QStringLiteral("Hi")), nullptr);
+            return text;
+        }
         if (part.kind == QLatin1String("linked")) {
             auto* text = new CFTTextExt;
             text->InitWithOneTextBlockHavingOrigin(

@@ -29,7 +29,8 @@ constexpr int kShift = 0x20000;
 constexpr int kCommand = 0x100000;
 
 // One component of the scene: kind is "shape", "pictureshape" (a shape filled
-// with a picture), "picture", "text", "linked" (a linked text with one frame),
+// with a picture), "picture", "text", "words" (a text reading "Hi", its glyphs
+// at its top-left), "linked" (a linked text with one frame),
 // "smart" (a smart field), "table" (2 x 2 cells) or "panel" (an address panel:
 // its text in the upper half, its two address parts below).
 struct Part

@@ -51,11 +51,11 @@ public:
     QStringList* log;
 };
 
-// The view drawn at the zoom into a white image of 120 points square.
-QImage drawn(CFTCDView& view)
+// The view drawn at the zoom into an image of the size (points), white unless said.
+QImage drawn(CFTCDView& view, QSizeF points = {120, 120}, const QColor& background = Qt::white)
 {
-    QImage image(int(120 * kZoom), int(120 * kZoom), QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    QImage image(int(points.width() * kZoom), int(points.height() * kZoom), QImage::Format_ARGB32);
+    image.fill(background);
     QPainter painter(&image);
     painter.scale(kZoom, kZoom);
     view.setPainter(&painter);
@@ -177,6 +177,43 @@ private slots:
         QVERIFY(!blueIn(image, QRectF(85, 99, 10, 2))); // the horizontal one at its right
     }
 
+    // A linked text frame shows its outline while a gesture moves, resizes or
+    // turns it, borders off or not; the release ends the operation and the
+    // outline goes with it.
+    void releaseEndsTheOperationOutline_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("move") << int(kToolSelect) << QPointF(50, 40) << ViewOper::kMoving;
+        QTest::newRow("resize by the bottom-right handle")
+            << int(kToolSelect) << QPointF(80, 60) << ViewOper::kResizing;
+        QTest::newRow("turn about the hole") << int(kToolRotation) << QPointF(50, 40) << ViewOper::kRotating;
+    }
+    void releaseEndsTheOperationOutline()
+    {
+        QFETCH(int, tool);
+        QFETCH(QPointF, press);
+        QFETCH(int, operation);
+        Scene scene(118, 118, kDocumentDiscLabel);
+        scene.controller.m_bShowObjectBorders = false;
+        auto* text = scene.add(new CFTTextExt);
+        text->InitWithOneTextBlockHavingOrigin({.x = 20, .y = 20, .width = 60, .height = 40});
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        view.mToolMode = tool;
+        view.select(text);
+        const QRectF all(0, 0, 118, 118);
+        QVERIFY(!inked(drawn(view, all.size(), Qt::transparent), all));
+
+        view.MouseLDown(press.x(), press.y(), 0);
+        view.MouseMove(press.x() + 6, press.y() + 9, 0);
+        QCOMPARE(view.mOperation, operation);
+        QVERIFY(inked(drawn(view, all.size(), Qt::transparent), all));
+        view.MouseUp(press.x() + 6, press.y() + 9, 0);
+        QVERIFY(!inked(drawn(view, all.size(), Qt::transparent), all));
+    }
+
     // A band above a linked text that no text may run beside keeps the text
     // out of it, drawn by the view (screen) and by the element (print).
     void textWrapsRoundComponentsAbove_data()
@@ -208,14 +245,8 @@ private slots:
             printed.rectForPage(1);
             image = printed.image(kZoom).convertToFormat(QImage::Format_ARGB32);
         } else {
-            image = QImage(int(300 * kZoom), int(100 * kZoom), QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.scale(kZoom, kZoom);
             scene.view.mZoom = kZoom;
-            scene.view.setPainter(&painter);
-            scene.view.Draw(0, 0, 0, 0);
-            scene.view.setPainter(nullptr);
+            image = drawn(scene.view, {300, 100}, Qt::transparent);
         }
         QVERIFY(inked(image, QRectF(frame.x(), frame.y(), frame.width(), band.top() - frame.y())));
         QVERIFY(

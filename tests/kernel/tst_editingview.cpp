@@ -346,6 +346,7 @@ private slots:
         bool selected = true;
         QCOMPARE(view.HighlightedObject(60, 60, selected), nullptr); // only the plain picture there
         QCOMPARE(view.HighlightedObject(35, 35, selected), marked);  // below the plain one
+        view.mInvalObjects.clear();                                  // as the canvas does after each event
         QVERIFY(view.UpdateHighlightedObject(60, 60));
         QCOMPARE(view.mHighlightedComponent, nullptr);
         QCOMPARE(view.mInvalObjects, std::vector<CFTComponent*>{marked});

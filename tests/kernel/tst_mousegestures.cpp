@@ -209,6 +209,35 @@ private slots:
             << QList<Step>{
                    down(250, 250).gives(0).op(opEmptyPress).sel({"L", "A"}),
                    up(250, 250).gives(bit::selection | bit::snapLines).sel({}).selectedFrameCount("L", 0)};
+        Scene linkedBeside = twoShapes(kDocumentDiscLabel, {"A"});
+        linkedBeside.parts.append({"L", "linked", QRectF(150, 100, 80, 50)});
+        QTest::newRow("a click on a linked text leaves it alone selected, with the frame under it")
+            << linkedBeside
+            << QList<Step>{down(190, 125)
+                               .gives(bit::selection)
+                               .op(opComponentPress)
+                               .sel({"L"})
+                               .selectedFrameCount("L", 1),
+                           up(190, 125).sel({"L"})};
+        QTest::newRow("a shift click on a linked text adds it")
+            << linkedBeside
+            << QList<Step>{
+                   down(190, 125, kShift).gives(bit::selection).sel({"A", "L"}).selectedFrameCount("L", 1),
+                   up(190, 125, kShift).sel({"A", "L"})};
+        // Beside its glyphs a text answers only its outline, which counts on a
+        // selected text alone.
+        Scene words;
+        words.parts = {{"T", "words", QRectF(100, 60, 100, 40)}};
+        QTest::newRow("beside the glyphs of an unselected text a press starts a rubber band")
+            << words
+            << QList<Step>{down(190, 95).gives(0).op(opEmptyPress).sel({}),
+                           move(195, 97).op(opRubberBand).at("T", 100, 60, 100, 40)};
+        Scene selectedWords = words;
+        selectedWords.selected = {"T"};
+        QTest::newRow("beside the glyphs of a selected text a press grabs it")
+            << selectedWords
+            << QList<Step>{down(190, 95).gives(0).op(opComponentPress).sel({"T"}),
+                           move(195, 100).op(opMoving).at("T", 105, 65, 100, 40)};
         QTest::newRow("a rubber band selects what it crosses")
             << twoShapes(kDocumentDiscLabel, {"B"})
             << QList<Step>{down(-10, -10).op(opEmptyPress),

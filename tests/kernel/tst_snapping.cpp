@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("outside the window") << 10.0 << QList<double>{15} << QList<int>{0} << 4.5 << 0.0 << -1;
         QTest::newRow("on the window's edge: strict")
             << 10.0 << QList<double>{14.5} << QList<int>{0} << 4.5 << 0.0 << -1;
+        QTest::newRow("on the window's lower edge: strict")
+            << 10.0 << QList<double>{5.5} << QList<int>{0} << 4.5 << 0.0 << -1;
         QTest::newRow("inside, towards larger")
             << 10.0 << QList<double>{13} << QList<int>{0} << 4.5 << 3.0 << 0;
         QTest::newRow("inside, towards smaller")
@@ -225,6 +227,9 @@ private slots:
         QTest::newRow("an axis without a step does not snap")
             << disc << Rects{a, QRectF(100, 2, 40, 40)} << QPointF(-48, 0) << 0 << QPointF(50, 2)
             << QPointF(-2, 0) << QLineF(50, 0, 50, 50) << QLineF() << kSnapped;
+        QTest::newRow("nor without an x part: B's left, 2 right of A's, stays")
+            << disc << Rects{a, QRectF(2, 100, 40, 40)} << QPointF(0, -48) << 0 << QPointF(2, 50)
+            << QPointF(0, -2) << QLineF() << QLineF(0, 50, 50, 50) << kSnapped;
         QTest::newRow("a card's left edge")
             << cover << Rects{QRectF(10, 30, 20, 20)} << QPointF(-8, 0) << 0 << QPointF(0, 30)
             << QPointF(-2, 0) << QLineF(0, 0, 0, 100) << QLineF() << kSnapped;

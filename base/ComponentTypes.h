@@ -68,3 +68,15 @@ struct SRect
     double width = 0;
     double height = 0;
 };
+
+// The class ids components answer with getClassID (archived as such), named
+// where code tells classes apart by them.
+namespace ComponentClass {
+constexpr int kCircleText = 4;
+constexpr int kAddressPanel = 8;
+constexpr int kCounterField = 14;
+constexpr int kFileField = 15;
+constexpr int kLinkedText = 16;
+constexpr int kFilledBasicShape = 20;
+constexpr int kTable = 21;
+} // namespace ComponentClass

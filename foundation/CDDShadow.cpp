@@ -1,4 +1,6 @@
 #include "foundation/CDDShadow.h"
+
+#include "base/ComponentTypes.h"
 #include "foundation/CDDDrawableComponent.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/PainterTurns.h"
@@ -13,9 +15,6 @@ const CDDColor kGray(0.5f, 0.5f, 0.5f, 1.0f);
 
 // Largest shadow cache, in pixels (64 MB at 32 bits, plus the blur's planes).
 constexpr double kMaxCachePixels = 16.0 * 1024 * 1024;
-
-// Class id of the filled basic shape, whose picture fill dims the shadow.
-constexpr int kFilledBasicShapeClassID = 20;
 
 // Puts the drawer's painter, scale and shadow-pass flag back on leaving.
 class DrawerStateGuard
@@ -206,7 +205,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     CDDColor tint = mShadowColor;
     const bool pictureFill =
         component->getType() == kCompPicture ||
-        (component->getClassID() == kFilledBasicShapeClassID && component->GetFillingType() == 1);
+        (component->getClassID() == ComponentClass::kFilledBasicShape && component->GetFillingType() == 1);
     if (pictureFill)
         tint.setOpacity(tint.alpha() * component->GetOpacity());
     mShadowCache.fill(Qt::transparent);

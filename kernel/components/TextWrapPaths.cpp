@@ -1,18 +1,12 @@
 #include "kernel/components/TextWrapPaths.h"
 
+#include "base/ComponentTypes.h"
 #include "base/GeometryUtils.h"
 #include "foundation/CDDWrappingPath.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
 
 #include <algorithm>
-
-namespace {
-
-// Class id of a linked text, whose frames never wrap around one another here.
-constexpr int kLinkedTextClassID = 16;
-
-} // namespace
 
 QRectF textWrapTestBox(const TextWrapRequest& request)
 {
@@ -39,7 +33,7 @@ std::vector<CDDWrappingPath*> textWrapPathsAbove(std::span<CFTComponent* const> 
     const QRectF box = textWrapTestBox(request);
     for (std::size_t i = list.size() - 1; i > textIndex; --i) {
         CFTComponent* component = list[i];
-        if (!component || component->getClassID() == kLinkedTextClassID)
+        if (!component || component->getClassID() == ComponentClass::kLinkedText)
             continue;
         const CDDWrappingPath* path = component->GetPathForTextWrap(drawer);
         if (!path || path->getWrapType() == kWrapNone)
@@ -64,7 +58,7 @@ std::vector<CDDWrappingPath*> textWrapPathsAboveOwner(std::span<const std::span<
     for (const std::span<CFTComponent* const> list : lists) {
         for (std::size_t i = list.size(); i-- > 0;) {
             CFTComponent* component = list[i];
-            if (!component || component->getClassID() != kLinkedTextClassID)
+            if (!component || component->getClassID() != ComponentClass::kLinkedText)
                 continue;
             const auto* text = dynamic_cast<const CFTTextExt*>(component);
             if (text && text->hasTextContainer(container))

@@ -1,5 +1,6 @@
 #include "kernel/document/CFTACoreDoc.h"
 
+#include "base/ComponentTypes.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDVariant.h"
 #include "kernel/components/CFTComponent.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr char kComponents[] = "Components";
 constexpr char kLayoutGuidelines[] = "Layout Guidelines";
-constexpr int kCounterClassID = 14;
-constexpr int kFileFieldClassID = 15;
-constexpr int kLinkedTextClassID = 16;
 constexpr int kDateCategory = 129;
 constexpr int kFirstPageCategory = 131;
 constexpr int kLastPageCategory = 133;
@@ -403,7 +401,7 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
     if (!archive.m_bStoring)
         return readComponents(archive, kComponents, list);
     archiverecords::write(archive, kComponents, *list, [&](CFTComponent* component) {
-        if (expandLinked && component->getClassID() == kLinkedTextClassID) {
+        if (expandLinked && component->getClassID() == ComponentClass::kLinkedText) {
             std::vector<CDDArchive> frames;
             GetArchiveArrayFromObject(component, frames);
             for (const CDDArchive& frame : frames)
@@ -443,7 +441,7 @@ bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayout
 bool CFTACoreDoc::isSeriesComponent(const CFTComponent* component)
 {
     const int id = component->getClassID();
-    return id == kCounterClassID || id == kFileFieldClassID;
+    return id == ComponentClass::kCounterField || id == ComponentClass::kFileField;
 }
 
 template <typename Step> void CFTACoreDoc::stepSeries(Step step)

@@ -13,13 +13,6 @@
 
 namespace {
 
-// Class ids the protocol tells apart.
-constexpr int kCircleTextClass = 4;
-constexpr int kAddressPanelClass = 8;
-constexpr int kLinkedTextClass = 16;
-constexpr int kFilledShapeClass = 20;
-constexpr int kTableClass = 21;
-
 // What a pick on a table answers (the table's own numbering).
 constexpr int kTableCellHit = 9;
 constexpr int kTableGuideHit = 10;
@@ -38,7 +31,7 @@ bool isType(const CFTComponent* component, compType type)
 
 CFTTable* asTable(CFTComponent* component)
 {
-    return isClass(component, kTableClass) ? dynamic_cast<CFTTable*>(component) : nullptr;
+    return isClass(component, ComponentClass::kTable) ? dynamic_cast<CFTTable*>(component) : nullptr;
 }
 
 // An address panel's text part under the point.
@@ -82,7 +75,7 @@ int CFTACoreView::MouseLDown(double x, double y, int modifiers)
     mCurrentGuideline = nullptr;
     mPressX = x;
     mPressY = y;
-    actionType action = isClass(mCurrentComponent, kTableClass) ? kActionTableStart : kActionBody;
+    actionType action = isClass(mCurrentComponent, ComponentClass::kTable) ? kActionTableStart : kActionBody;
     mCurrentDot = ViewDot::kNone;
     mCurrentComponent = PickDot(x, y, &mCurrentDot);
     if (mToolMode == kToolHandedBack)
@@ -105,7 +98,8 @@ int CFTACoreView::MouseLDown(double x, double y, int modifiers)
         if (!mCurrentGuideline)
             mCurrentComponent = PickObject(x, y, selected, action, modifiers);
         const bool currentSelected = isSelected(mCurrentComponent);
-        if (currentSelected && action != kActionBody && isClass(mCurrentComponent, kAddressPanelClass)) {
+        if (currentSelected && action != kActionBody &&
+            isClass(mCurrentComponent, ComponentClass::kAddressPanel)) {
             if (action == kActionAddressSecond)
                 return ViewResult::kAddressPanelSecond;
             return action == kActionAddressFirst ? ViewResult::kAddressPanelFirst : 0;
@@ -182,7 +176,7 @@ int CFTACoreView::pressWithSelectTool(double x, double y, actionType action, int
         return 0;
     }
     const bool dotSet = mCurrentDot != ViewDot::kNone;
-    if (isClass(component, kLinkedTextClass)) {
+    if (isClass(component, ComponentClass::kLinkedText)) {
         int result = 0;
         if (!dotSet) {
             if (!shift && !isSelected(component))
@@ -241,7 +235,7 @@ int CFTACoreView::pressWithTextTool()
     int result = 0;
     CFTComponent* component = mCurrentComponent;
     if (isType(component, kCompText) || isType(component, kCompAddressText) ||
-        isClass(component, kAddressPanelClass)) {
+        isClass(component, ComponentClass::kAddressPanel)) {
         mOperation = ViewOper::kEditingText;
         result = ViewResult::kStartEditing;
     } else if (mOperation == ViewOper::kEditingText) {
@@ -485,7 +479,7 @@ void CFTACoreView::fitCircleToPoint(CFTComponent* component, double x, double y)
     const float r = std::hypot(float(x) - cx, float(y) - cy);
     component->SetOrigin(cx - r, cy - r);
     component->SetSize(2 * r, 2 * r);
-    if (isClass(component, kCircleTextClass))
+    if (isClass(component, ComponentClass::kCircleText))
         if (auto* circle = dynamic_cast<CFTACircleText*>(component))
             circle->SetRightTextDirection(y < cy);
 }
@@ -536,7 +530,7 @@ int CFTACoreView::rubberBandStep(double x, double y, int modifiers)
     for (CFTComponent* component : GetCurrentComponents()) {
         if (component->isIntersectRect(mPressX, mPressY, x, y)) {
             // A linked text is asked again: the band chooses its frames anew.
-            if (!isSelected(component) || isClass(component, kLinkedTextClass)) {
+            if (!isSelected(component) || isClass(component, ComponentClass::kLinkedText)) {
                 addInvalObject(component);
                 select(component);
                 result |= ViewResult::kSelectionChanged;
@@ -610,7 +604,7 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
     case ViewOper::kEmptyPress:
         appendSelectionToRedraw();
         for (CFTComponent* component : mSelection)
-            if (isClass(component, kLinkedTextClass))
+            if (isClass(component, ComponentClass::kLinkedText))
                 component->deselectAll();
         mSelection.clear();
         result = ViewResult::kSelectionChanged;
@@ -698,12 +692,12 @@ int CFTACoreView::MouseLDoubleClick(double x, double y, int modifiers)
     if (!picked)
         return 0;
     mCurrentComponent = picked;
-    if (action == kActionOutline && isClass(picked, kAddressPanelClass)) {
+    if (action == kActionOutline && isClass(picked, ComponentClass::kAddressPanel)) {
         mCurrentComponent = nullptr;
         return 0;
     }
-    if (isType(picked, kCompPicture) ||
-        (isClass(picked, kFilledShapeClass) && picked->GetFillingType() == kFilledWithPicture))
+    if (isType(picked, kCompPicture) || (isClass(picked, ComponentClass::kFilledBasicShape) &&
+                                         picked->GetFillingType() == kFilledWithPicture))
         return has(modifiers, ViewModifier::kCommand) ? 0 : ViewResult::kOpenPictureEditor;
     if (isType(picked, kCompSmartField))
         return ViewResult::kOpenSmartFieldEditor;

@@ -1,0 +1,432 @@
+#include "platform/ui/ActionRouter.h"
+
+#include "platform/ui/TextResponder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+namespace sw {
+
+namespace {
+
+const char* const kSelector = "swSelector";
+const char* const kTag = "swTag";
+const char* const kState = "swState";
+const char* const kRepresented = "swRepresentedObject";
+const char* const kTarget = "swTarget";
+const char* const kWindowController = "swWindowController";
+const char* const kDocument = "swDocument";
+const char* const kPanel = "swPanel";
+const char* const kAttachedMenu = "swRoutedMenu";
+
+QPointer<QWidget> g_mainWindow;
+QPointer<QObject> g_applicationController;
+bool g_updatePending = false;
+QSet<QAction*> g_routedActions;
+
+// "zoomIn:" → "zoomIn", "delete:" → "delete_", "a:b:" → "a_b".
+QByteArray methodName(const QString& selector)
+{
+    QString name = selector;
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    name.replace(QLatin1Char(':'), QLatin1Char('_'));
+    static const QSet<QString> keywords = {
+        QStringLiteral("delete"),  QStringLiteral("new"),    QStringLiteral("default"), QStringLiteral("export"),
+        QStringLiteral("register"), QStringLiteral("switch"), QStringLiteral("case"),    QStringLiteral("class"),
+        QStringLiteral("operator"), QStringLiteral("this"),   QStringLiteral("template"), QStringLiteral("union"),
+        QStringLiteral("and"),     QStringLiteral("or"),     QStringLiteral("not"),     QStringLiteral("xor"),
+        QStringLiteral("try"),     QStringLiteral("throw"),  QStringLiteral("catch"),   QStringLiteral("goto"),
+        QStringLiteral("return"),  QStringLiteral("do"),     QStringLiteral("continue"), QStringLiteral("break")};
+    if (keywords.contains(name))
+        name += QLatin1Char('_');
+    return name.toLatin1();
+}
+
+// Method indexes by class and selector; -1 when the class does not answer.
+int actionMethodIndex(const QMetaObject* meta, const QString& selector)
+{
+    static QHash<QPair<const QMetaObject*, QString>, int> cache;
+    const auto key = qMakePair(meta, selector);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const int index = meta->indexOfMethod(methodName(selector) + "(QObject*)");
+    cache.insert(key, index);
+    return index;
+}
+
+int validateMethodIndex(const QMetaObject* meta)
+{
+    static QHash<const QMetaObject*, int> cache;
+    const auto found = cache.constFind(meta);
+    if (found != cache.constEnd())
+        return *found;
+    const int index = meta->indexOfMethod("validateMenuItem(QAction*)");
+    cache.insert(meta, index);
+    return index;
+}
+
+QObject* objectProperty(const QObject* object, const char* name)
+{
+    return object ? object->property(name).value<QObject*>() : nullptr;
+}
+
+// Stores a link that clears itself when the linked object goes.
+void setLink(QObject* holder, const char* name, QObject* linked)
+{
+    QObject* old = objectProperty(holder, name);
+    if (old)
+        QObject::disconnect(old, &QObject::destroyed, holder, nullptr);
+    holder->setProperty(name, linked ? QVariant::fromValue(linked) : QVariant());
+    if (linked)
+        QObject::connect(linked, &QObject::destroyed, holder, [holder, name] { holder->setProperty(name, QVariant()); });
+}
+
+void appendWindowChain(QList<QObject*>& chain, QWidget* window)
+{
+    if (!window)
+        return;
+    for (QWidget* widget = window->focusWidget(); widget && widget != window; widget = widget->parentWidget())
+        chain.append(widget);
+    chain.append(window);
+    if (QObject* controller = ActionRouter::windowController(window)) {
+        chain.append(controller);
+        if (QObject* document = ActionRouter::document(controller))
+            chain.append(document);
+    }
+}
+
+bool isMainWindowCandidate(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !ActionRouter::isPanel(window)
+        && !window->inherits("QDialog");
+}
+
+bool matchesShortcut(const QAction* action, const QKeySequence& pressed)
+{
+    const auto shortcuts = action->shortcuts();
+    for (const QKeySequence& shortcut : shortcuts) {
+        if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
+}
+
+bool invoke(QObject* receiver, const QString& selector, QObject* sender)
+{
+    const int index = actionMethodIndex(receiver->metaObject(), selector);
+    if (index < 0)
+        return TextResponder::perform(receiver, selector);
+    return receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection, Q_ARG(QObject*, sender));
+}
+
+// Follows the key window, validates shortcuts before they fire, and asks for
+// the update pass after input.
+class Watcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (widget->isWindow() && isMainWindowCandidate(widget))
+                    g_mainWindow = widget;
+            }
+            break;
+        case QEvent::ShortcutOverride: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            const auto actions = g_routedActions;
+            for (QAction* action : actions) {
+                if (matchesShortcut(action, pressed))
+                    ActionRouter::validate(action);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            ActionRouter::setNeedsUpdate();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QAction* ActionRouter::makeAction(const QString& title, const QString& selector, int tag, QObject* parent)
+{
+    auto* action = new QAction(title, parent);
+    adopt(action, selector, tag);
+    return action;
+}
+
+void ActionRouter::adopt(QAction* action, const QString& selector, int tag)
+{
+    install();
+    const bool routed = action->property(kSelector).isValid();
+    action->setProperty(kSelector, selector);
+    action->setProperty(kTag, tag);
+    action->setObjectName(selector);
+    if (routed)
+        return;
+    g_routedActions.insert(action);
+    QObject::connect(action, &QObject::destroyed, [action] { g_routedActions.remove(action); });
+    QObject::connect(action, &QAction::triggered, action, [action] {
+        sendAction(ActionRouter::selector(action), target(action), action);
+    });
+}
+
+QString ActionRouter::selector(const QAction* action)
+{
+    return action->property(kSelector).toString();
+}
+
+int ActionRouter::tag(const QAction* action)
+{
+    return action->property(kTag).toInt();
+}
+
+void ActionRouter::setTag(QAction* action, int tag)
+{
+    action->setProperty(kTag, tag);
+}
+
+void ActionRouter::setState(QAction* action, int state)
+{
+    action->setProperty(kState, state);
+    if (state != OffState)
+        action->setCheckable(true);
+    if (action->isCheckable())
+        action->setChecked(state != OffState);
+}
+
+int ActionRouter::state(const QAction* action)
+{
+    return action->property(kState).toInt();
+}
+
+void ActionRouter::setRepresentedObject(QAction* action, const QVariant& object)
+{
+    action->setProperty(kRepresented, object);
+}
+
+QVariant ActionRouter::representedObject(const QAction* action)
+{
+    return action->property(kRepresented);
+}
+
+void ActionRouter::setTarget(QAction* action, QObject* target)
+{
+    setLink(action, kTarget, target);
+}
+
+QObject* ActionRouter::target(const QAction* action)
+{
+    return objectProperty(action, kTarget);
+}
+
+bool ActionRouter::respondsTo(const QObject* object, const QString& selector)
+{
+    if (!object)
+        return false;
+    return actionMethodIndex(object->metaObject(), selector) >= 0 || TextResponder::respondsTo(object, selector);
+}
+
+QList<QObject*> ActionRouter::responderChain()
+{
+    QList<QObject*> chain;
+    QWidget* key = QApplication::activeWindow();
+    if (!key)
+        key = g_mainWindow;
+    appendWindowChain(chain, key);
+    if (key && isPanel(key) && g_mainWindow && g_mainWindow != key)
+        appendWindowChain(chain, g_mainWindow);
+    if (g_applicationController)
+        chain.append(g_applicationController);
+    return chain;
+}
+
+QObject* ActionRouter::targetForAction(const QString& selector, QObject* target)
+{
+    if (target)
+        return respondsTo(target, selector) ? target : nullptr;
+    const auto chain = responderChain();
+    for (QObject* responder : chain) {
+        if (respondsTo(responder, selector))
+            return responder;
+    }
+    return nullptr;
+}
+
+bool ActionRouter::sendAction(const QString& selector, QObject* target, QObject* sender)
+{
+    QObject* receiver = targetForAction(selector, target);
+    if (!receiver)
+        return false;
+    const bool sent = invoke(receiver, selector, sender);
+    setNeedsUpdate();
+    return sent;
+}
+
+bool ActionRouter::validate(QAction* action)
+{
+    const QString name = selector(action);
+    bool enabled = false;
+    if (!name.isEmpty()) {
+        if (QObject* receiver = targetForAction(name, target(action))) {
+            const int index = validateMethodIndex(receiver->metaObject());
+            if (actionMethodIndex(receiver->metaObject(), name) < 0)
+                enabled = TextResponder::validate(receiver, name);
+            else if (index >= 0)
+                receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled),
+                                                             Q_ARG(QAction*, action));
+            else
+                enabled = true;
+        }
+    } else {
+        enabled = action->isEnabled();
+    }
+    action->setEnabled(enabled);
+    return enabled;
+}
+
+void ActionRouter::attachMenu(QMenu* menu)
+{
+    install();
+    if (!menu->property(kAttachedMenu).toBool()) {
+        menu->setProperty(kAttachedMenu, true);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(menu); });
+    }
+    validateMenu(menu);
+}
+
+void ActionRouter::validateMenu(QMenu* menu)
+{
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        if (!action->isSeparator() && !action->menu() && action->property(kSelector).isValid())
+            validate(action);
+    }
+}
+
+void ActionRouter::setWindowController(QWidget* window, QObject* controller)
+{
+    setLink(window, kWindowController, controller);
+}
+
+QObject* ActionRouter::windowController(const QWidget* window)
+{
+    return objectProperty(window, kWindowController);
+}
+
+void ActionRouter::setDocument(QObject* windowController, QObject* document)
+{
+    setLink(windowController, kDocument, document);
+}
+
+QObject* ActionRouter::document(const QObject* windowController)
+{
+    return objectProperty(windowController, kDocument);
+}
+
+void ActionRouter::setPanel(QWidget* window, bool panel)
+{
+    window->setProperty(kPanel, panel);
+    if (panel && g_mainWindow == window)
+        g_mainWindow = nullptr;
+}
+
+bool ActionRouter::isPanel(const QWidget* window)
+{
+    return window->property(kPanel).toBool() || window->windowType() == Qt::Tool;
+}
+
+QWidget* ActionRouter::mainWindow()
+{
+    return g_mainWindow;
+}
+
+void ActionRouter::setApplicationController(QObject* controller)
+{
+    g_applicationController = controller;
+}
+
+QObject* ActionRouter::applicationController()
+{
+    return g_applicationController;
+}
+
+void ActionRouter::setNeedsUpdate()
+{
+    if (g_updatePending || !QCoreApplication::instance())
+        return;
+    g_updatePending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (g_updatePending)
+            updateWindows();
+    });
+}
+
+void ActionRouter::updateWindows()
+{
+    g_updatePending = false;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!window->isVisible())
+            continue;
+        const auto toolBars = window->findChildren<QToolBar*>();
+        for (QToolBar* toolBar : toolBars) {
+            if (!toolBar->isVisible())
+                continue;
+            const auto actions = toolBar->actions();
+            for (QAction* action : actions) {
+                if (action->property(kSelector).isValid())
+                    validate(action);
+            }
+        }
+        if (QObject* controller = windowController(window)) {
+            if (respondsTo(controller, QStringLiteral("windowDidUpdate:")))
+                invoke(controller, QStringLiteral("windowDidUpdate:"), window);
+        }
+    }
+    g_updatePending = false;
+}
+
+void ActionRouter::install()
+{
+    static QPointer<Watcher> watcher;
+    if (watcher || !qApp)
+        return;
+    watcher = new Watcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+void ActionRouter::reset()
+{
+    g_mainWindow = nullptr;
+    g_applicationController = nullptr;
+    g_updatePending = false;
+}
+
+} // namespace sw

@@ -1,0 +1,381 @@
+// Target/action over widgets: who answers along the chain, validation of menus
+// and shortcuts, the field that keeps its own editing commands, and the update
+// pass after input.
+#include "TestSupport.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using sw::ActionRouter;
+
+namespace {
+
+// Records what reached it. Answers zoomIn: and delete:, validating by `enabled`.
+class Responder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Responder(const QString& name, QObject* parent = nullptr)
+        : QObject(parent)
+    {
+        setObjectName(name);
+    }
+    Q_INVOKABLE void zoomIn(QObject* sender) { calls << QStringLiteral("zoomIn") , senders << sender; }
+    Q_INVOKABLE void delete_(QObject* sender) { calls << QStringLiteral("delete"), senders << sender; }
+    Q_INVOKABLE void copy(QObject* sender) { calls << QStringLiteral("copy"), senders << sender; }
+    Q_INVOKABLE bool validateMenuItem(QAction* action)
+    {
+        validated << ActionRouter::selector(action);
+        return enabled;
+    }
+    Q_INVOKABLE void windowDidUpdate(QObject*) { ++updates; }
+
+    QStringList calls;
+    QList<QObject*> senders;
+    QStringList validated;
+    bool enabled = true;
+    int updates = 0;
+};
+
+// A focusable widget answering zoomIn: and copy:.
+class ResponderWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ResponderWidget(const QString& name, QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(name);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumSize(40, 20);
+    }
+    Q_INVOKABLE void zoomIn(QObject*) { ++calls; }
+    Q_INVOKABLE void copy(QObject*) { ++calls; }
+    int calls = 0;
+};
+
+// Positions of the chain, in order.
+enum Link { Focus = 1, Parent = 2, Window = 4, Controller = 8, Document = 16, Application = 32 };
+
+// window → parent → focus widget, each answering or not; a controller, a
+// document and an application controller beside it.
+struct Chain
+{
+    std::unique_ptr<QWidget> window;
+    QWidget* parent = nullptr;
+    QWidget* focus = nullptr;
+    Responder* controller = nullptr; // when it answers
+    std::unique_ptr<QObject> controllerObject;
+    std::unique_ptr<QObject> documentObject;
+    std::unique_ptr<Responder> application;
+
+    explicit Chain(int answering, const QString& name = QStringLiteral("doc"))
+    {
+        auto widget = [&](int link, const QString& objectName, QWidget* parentWidget) -> QWidget* {
+            QWidget* made = (answering & link) ? new ResponderWidget(objectName, parentWidget)
+                                               : new QWidget(parentWidget);
+            made->setObjectName(objectName);
+            made->setFocusPolicy(Qt::StrongFocus);
+            return made;
+        };
+        auto object = [&](int link, const QString& objectName) -> std::unique_ptr<QObject> {
+            std::unique_ptr<QObject> made;
+            if (answering & link)
+                made = std::make_unique<Responder>(objectName);
+            else
+                made = std::make_unique<QObject>();
+            made->setObjectName(objectName);
+            return made;
+        };
+        window.reset(widget(Window, name + QStringLiteral("-window"), nullptr));
+        auto* layout = new QVBoxLayout(window.get());
+        parent = widget(Parent, name + QStringLiteral("-parent"), window.get());
+        layout->addWidget(parent);
+        auto* inner = new QVBoxLayout(parent);
+        focus = widget(Focus, name + QStringLiteral("-focus"), parent);
+        inner->addWidget(focus);
+        controllerObject = object(Controller, name + QStringLiteral("-controller"));
+        documentObject = object(Document, name + QStringLiteral("-document"));
+        controller = qobject_cast<Responder*>(controllerObject.get());
+        ActionRouter::setWindowController(window.get(), controllerObject.get());
+        ActionRouter::setDocument(controllerObject.get(), documentObject.get());
+        if (answering & Application) {
+            application = std::make_unique<Responder>(QStringLiteral("application"));
+            ActionRouter::setApplicationController(application.get());
+        }
+    }
+
+    void show()
+    {
+        window->resize(200, 120);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        focus->setFocus();
+    }
+
+};
+
+QString nameOf(const QObject* object)
+{
+    return object ? object->objectName() : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class TestActionRouter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ActionRouter::reset(); }
+
+    void chainOrder_data()
+    {
+        QTest::addColumn<int>("answering");
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("focus widget first") << (Focus | Parent | Window | Controller | Application) << "doc-focus";
+        QTest::newRow("then its parent") << (Parent | Window | Controller) << "doc-parent";
+        QTest::newRow("then the window") << (Window | Controller | Document) << "doc-window";
+        QTest::newRow("then the window controller") << (Controller | Document | Application)
+                                                    << "doc-controller";
+        QTest::newRow("then the document") << (Document | Application) << "doc-document";
+        QTest::newRow("the application last") << int(Application) << "application";
+        QTest::newRow("nobody") << 0 << "(none)";
+    }
+    void chainOrder()
+    {
+        QFETCH(int, answering);
+        QFETCH(QString, receiver);
+        Chain chain(answering);
+        chain.show();
+        QCOMPARE(nameOf(ActionRouter::targetForAction(QStringLiteral("zoomIn:"))), receiver);
+        QCOMPARE(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr), receiver != "(none)");
+
+        QAction action;
+        ActionRouter::adopt(&action, QStringLiteral("zoomIn:"));
+        QCOMPARE(ActionRouter::validate(&action), receiver != "(none)");
+    }
+
+    void chainListsEveryLink()
+    {
+        Chain chain(Application);
+        chain.show();
+        QStringList names;
+        const auto responders = ActionRouter::responderChain();
+        for (QObject* responder : responders)
+            names << nameOf(responder);
+        QCOMPARE(names, QStringList({"doc-focus", "doc-parent", "doc-window", "doc-controller", "doc-document",
+                                     "application"}));
+    }
+
+    void explicitTargetAndKeywordSelector()
+    {
+        Responder target(QStringLiteral("target"));
+        QAction action;
+        ActionRouter::adopt(&action, QStringLiteral("delete:"), 7);
+        ActionRouter::setTarget(&action, &target);
+        action.trigger();
+        QCOMPARE(target.calls, QStringList{"delete"});
+        QCOMPARE(target.senders.value(0), &action);
+        QCOMPARE(ActionRouter::tag(&action), 7);
+        QCOMPARE(action.objectName(), QStringLiteral("delete:"));
+        // A target that does not answer is not passed over for the chain.
+        QVERIFY(!ActionRouter::sendAction(QStringLiteral("pasteAsPlainText:"), &target, nullptr));
+    }
+
+    void stateAndRepresentedObject()
+    {
+        QAction action;
+        ActionRouter::adopt(&action, QStringLiteral("replaceBasicShapeWithMenu:"));
+        ActionRouter::setRepresentedObject(&action, QVariantMap{{"shapeName", "Star"}});
+        ActionRouter::setState(&action, ActionRouter::MixedState);
+        QCOMPARE(ActionRouter::representedObject(&action).toMap().value("shapeName").toString(), QStringLiteral("Star"));
+        QCOMPARE(ActionRouter::state(&action), int(ActionRouter::MixedState));
+        QVERIFY(action.isChecked());
+        ActionRouter::setState(&action, ActionRouter::OffState);
+        QVERIFY(!action.isChecked());
+    }
+
+    void panelReachesMainWindow()
+    {
+        Chain document(Controller);
+        document.show();
+        QCOMPARE(ActionRouter::mainWindow(), document.window.get());
+
+        QWidget panel(nullptr, Qt::Tool);
+        auto* field = new QLineEdit(QStringLiteral("panel text"), &panel);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        field->setFocus();
+        QCOMPARE(QApplication::activeWindow(), &panel);
+        // The main window stays the document window while a panel is key.
+        QCOMPARE(ActionRouter::mainWindow(), document.window.get());
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
+        QCOMPARE(document.controller->calls, QStringList{"zoomIn"});
+        // The panel's own field answers the editing commands first.
+        QCOMPARE(ActionRouter::targetForAction(QStringLiteral("copy:")), field);
+
+        // A plain window does not pass on to the document window.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(ActionRouter::mainWindow(), &other);
+        QVERIFY(!ActionRouter::targetForAction(QStringLiteral("zoomIn:")));
+    }
+
+    void focusedFieldKeepsEditing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("enabled"); // of copy: cut: paste: delete: selectAll: undo:
+        QTest::newRow("selection") << "abc" << true << false << "" << QStringList{"copy:", "cut:", "delete:", "selectAll:"};
+        QTest::newRow("no selection, text on clipboard")
+            << "abc" << false << false << "xyz" << QStringList{"paste:", "selectAll:"};
+        QTest::newRow("read-only selection") << "abc" << true << true << "xyz" << QStringList{"copy:", "selectAll:"};
+        QTest::newRow("empty") << "" << false << false << "" << QStringList{};
+    }
+    void focusedFieldKeepsEditing()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, enabled);
+        // The window controller answers copy: too, but the field comes first.
+        Chain chain(Controller);
+        auto* field = new QLineEdit(text, chain.parent);
+        chain.parent->layout()->addWidget(field);
+        chain.show();
+        field->setFocus();
+        field->setReadOnly(readOnly);
+        if (selectAll)
+            field->selectAll();
+        else
+            field->deselect();
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        QStringList actual;
+        for (const QString selector : {"copy:", "cut:", "paste:", "delete:", "selectAll:", "undo:"}) {
+            QAction action;
+            ActionRouter::adopt(&action, selector);
+            if (ActionRouter::validate(&action))
+                actual << selector;
+            QCOMPARE(ActionRouter::targetForAction(selector), field);
+        }
+        QCOMPARE(actual, enabled);
+        QVERIFY(chain.controller->validated.isEmpty());
+    }
+
+    void fieldCopiesAndPastes()
+    {
+        Chain chain(Controller);
+        auto* field = new QLineEdit(QStringLiteral("hello"), chain.parent);
+        chain.parent->layout()->addWidget(field);
+        chain.show();
+        field->setFocus();
+        field->selectAll();
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("copy:"), nullptr, nullptr));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+        field->setCursorPosition(5);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("paste:"), nullptr, nullptr));
+        QCOMPARE(field->text(), QStringLiteral("hellohello"));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("undo:"), nullptr, nullptr));
+        QCOMPARE(field->text(), QStringLiteral("hello"));
+        QVERIFY(chain.controller->calls.isEmpty());
+        // Without the field's focus the controller has copy:.
+        chain.focus->setFocus();
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("copy:"), nullptr, nullptr));
+        QCOMPARE(chain.controller->calls, QStringList{"copy"});
+    }
+
+    void menuValidatesWhenOpened()
+    {
+        Chain chain(Controller);
+        chain.show();
+        QMenu menu;
+        QAction* answered = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, &menu);
+        QAction* orphan = ActionRouter::makeAction("Nothing", "noSuchAction:", 0, &menu);
+        QAction* deleteItem = ActionRouter::makeAction("Delete", "delete:", 0, &menu);
+        menu.addActions({answered, orphan, deleteItem});
+        ActionRouter::attachMenu(&menu);
+        chain.controller->enabled = false;
+        chain.controller->validated.clear();
+        menu.popup(chain.window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(!answered->isEnabled());
+        QVERIFY(!orphan->isEnabled());
+        QVERIFY(!deleteItem->isEnabled());
+        QCOMPARE(chain.controller->validated, QStringList({"zoomIn:", "delete:"}));
+        menu.close();
+        chain.controller->enabled = true;
+        menu.popup(chain.window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(answered->isEnabled());
+        QVERIFY(!orphan->isEnabled());
+        QVERIFY(deleteItem->isEnabled());
+        menu.close();
+    }
+
+    void shortcutValidatesBeforeFiring_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("valid: fires") << true << QStringList{"zoomIn"};
+        QTest::newRow("invalid: does not") << false << QStringList{};
+    }
+    void shortcutValidatesBeforeFiring()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, calls);
+        Chain chain(Controller);
+        auto* bar = new QMenuBar(chain.window.get());
+        chain.window->layout()->setMenuBar(bar);
+        QMenu* view = bar->addMenu(QStringLiteral("View"));
+        QAction* zoom = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, view);
+        view->addAction(zoom);
+        zoom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        ActionRouter::attachMenu(view);
+        // Stale state from the last opening must not decide.
+        chain.controller->enabled = !enabled;
+        ActionRouter::validateMenu(view);
+        chain.show();
+        chain.controller->enabled = enabled;
+        QTest::keyClick(chain.focus, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(chain.controller->calls, calls);
+        QCOMPARE(zoom->isEnabled(), enabled);
+    }
+
+    void oneUpdatePassAfterInput()
+    {
+        Chain chain(Controller);
+        auto* toolBar = new QToolBar(chain.window.get());
+        chain.window->layout()->addWidget(toolBar);
+        QAction* zoom = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, toolBar);
+        toolBar->addAction(zoom);
+        chain.show();
+        QCoreApplication::processEvents();
+        chain.controller->updates = 0;
+        chain.controller->enabled = false;
+        QTest::mouseClick(chain.focus, Qt::LeftButton);
+        QTest::keyClick(chain.focus, Qt::Key_A);
+        QTRY_COMPARE(chain.controller->updates, 1);
+        QVERIFY(!zoom->isEnabled());
+        QCoreApplication::processEvents();
+        QCOMPARE(chain.controller->updates, 1);
+    }
+};
+
+SW_TEST(TestActionRouter)
+#include "tst_actionrouter.moc"

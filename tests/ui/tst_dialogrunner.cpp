@@ -1,0 +1,247 @@
+// Modal runs, sheets, alerts and file panels: scripted by name in tests, and
+// on the screen (offscreen) ended by stopModal, a click, or an abort; a
+// document folder is chosen in the open panel, never entered.
+#include "DialogScript.h"
+#include "TestSupport.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/PackageFileDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using sw::DialogRunner;
+
+namespace {
+
+// Lets the screen answer for the rest of the scope.
+class OnScreen
+{
+public:
+    OnScreen()
+        : m_saved(DialogRunner::handler())
+    {
+        DialogRunner::setHandler(nullptr);
+    }
+    ~OnScreen() { DialogRunner::setHandler(m_saved); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+private:
+    DialogRunner::Handler* m_saved;
+};
+
+// Runs `step` on the modal widget once it is up.
+void whenModal(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        step(QApplication::activeModalWidget());
+    });
+}
+
+sw::AlertRequest saveAlert()
+{
+    sw::AlertRequest request;
+    request.name = QStringLiteral("review");
+    request.messageText = QStringLiteral("Do you want to save the changes?");
+    request.buttons = QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    return request;
+}
+
+} // namespace
+
+class TestDialogRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedAlerts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("first button") << 1000;
+        QTest::newRow("second button") << 1001;
+        QTest::newRow("third button") << 1002;
+    }
+    void scriptedAlerts()
+    {
+        QFETCH(int, code);
+        DialogScript script;
+        script.answer(QStringLiteral("review"), code);
+        QCOMPARE(DialogRunner::runAlert(saveAlert()), code);
+        QCOMPARE(script.alerts().value(0).buttons.value(2), QStringLiteral("Don't Save"));
+
+        int ended = 0;
+        script.answer(QStringLiteral("review"), code);
+        DialogRunner::beginAlertSheet(saveAlert(), [&](int result) { ended = result; });
+        QCOMPARE(ended, code);
+        QVERIFY(script.finished());
+        QCOMPARE(script.seen(), QStringList({"review", "review"}));
+    }
+
+    void scriptedDialogIsDriven()
+    {
+        DialogScript script;
+        QDialog dialog;
+        auto* field = new QLineEdit(&dialog);
+        script.drive(QStringLiteral("name"), [](QDialog* shown) {
+            shown->findChild<QLineEdit*>()->setText(QStringLiteral("typed"));
+            return int(DialogRunner::OKButton);
+        });
+        script.answer(QStringLiteral("sheet"), 7);
+        QCOMPARE(DialogRunner::runModal(&dialog, QStringLiteral("name")), int(DialogRunner::OKButton));
+        QCOMPARE(field->text(), QStringLiteral("typed"));
+        int ended = -1;
+        DialogRunner::beginSheet(&dialog, nullptr, QStringLiteral("sheet"), [&](int code) { ended = code; });
+        QCOMPARE(ended, 7);
+    }
+
+    void scriptedPanels()
+    {
+        DialogScript script;
+        script.answerPanel(QStringLiteral("open"), DialogRunner::OKButton, {QStringLiteral("/tmp/a.slvdoc")});
+        script.answerPanel(QStringLiteral("save"), DialogRunner::CancelButton);
+        sw::FilePanelRequest open;
+        open.name = QStringLiteral("open");
+        open.fileTypes = QStringList{QStringLiteral("slvdoc")};
+        const sw::FilePanelResult opened = DialogRunner::runOpenPanel(open);
+        QCOMPARE(opened.code, int(DialogRunner::OKButton));
+        QCOMPARE(opened.paths, QStringList{"/tmp/a.slvdoc"});
+        sw::FilePanelRequest save;
+        save.name = QStringLiteral("save");
+        QCOMPARE(DialogRunner::runSavePanel(save).code, int(DialogRunner::CancelButton));
+    }
+
+    void unscriptedRequestFailsWithoutWaiting()
+    {
+        DialogScript script;
+        script.answer(QStringLiteral("expected"), 1000);
+        QEXPECT_FAIL("", "an unscripted alert fails the test", Continue);
+        QCOMPARE(DialogRunner::runAlert(saveAlert()), int(DialogRunner::RunAbortedResponse));
+        QCOMPARE(script.seen(), QStringList{"review"});
+        QVERIFY(!script.finished());
+    }
+
+    void stopModalEndsTheRun()
+    {
+        OnScreen screen;
+        QDialog dialog;
+        whenModal([&dialog](QWidget* modal) {
+            QCOMPARE(modal, &dialog);
+            QVERIFY(DialogRunner::isRunningModal());
+            DialogRunner::stopModal(&dialog, 42);
+        });
+        QCOMPARE(DialogRunner::runModal(&dialog, QStringLiteral("dialog")), 42);
+        QVERIFY(!DialogRunner::isRunningModal());
+    }
+
+    void abortEndsNestedRuns()
+    {
+        OnScreen screen;
+        QDialog outer;
+        QDialog inner;
+        int innerCode = 0;
+        whenModal([&](QWidget*) {
+            whenModal([](QWidget*) { DialogRunner::abortModal(); });
+            innerCode = DialogRunner::runModal(&inner, QStringLiteral("inner"));
+        });
+        QCOMPARE(DialogRunner::runModal(&outer, QStringLiteral("outer")), int(DialogRunner::RunAbortedResponse));
+        QCOMPARE(innerCode, int(DialogRunner::RunAbortedResponse));
+    }
+
+    void alertOnScreenAnswersByButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Save") << 0 << 1000;
+        QTest::newRow("Cancel") << 1 << 1001;
+        QTest::newRow("Don't Save") << 2 << 1002;
+    }
+    void alertOnScreenAnswersByButton()
+    {
+        QFETCH(int, button);
+        QFETCH(int, code);
+        OnScreen screen;
+        const QString title = saveAlert().buttons.value(button);
+        whenModal([title](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text() == title)
+                    candidate->click();
+            }
+        });
+        QCOMPARE(DialogRunner::runAlert(saveAlert()), code);
+    }
+
+    void escapeAnswersTheSecondButton()
+    {
+        OnScreen screen;
+        whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(DialogRunner::runAlert(saveAlert()), 1001);
+    }
+
+    void openPanelChoosesDocumentFolder_data()
+    {
+        QTest::addColumn<bool>("byEntering");
+        QTest::newRow("selected and accepted") << false;
+        QTest::newRow("entered by double click") << true;
+    }
+    void openPanelChoosesDocumentFolder()
+    {
+        QFETCH(bool, byEntering);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Cover.slvdoc")));
+        QFile inside(folder.filePath(QStringLiteral("Cover.slvdoc/index.xml")));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        const QString package = folder.filePath(QStringLiteral("Cover.slvdoc"));
+
+        OnScreen screen;
+        whenModal([package, byEntering](QWidget* modal) {
+            auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
+            QVERIFY(dialog);
+            if (byEntering) {
+                emit dialog->directoryEntered(package);
+            } else {
+                dialog->selectFile(package);
+                dialog->accept();
+            }
+        });
+        sw::FilePanelRequest request;
+        request.name = QStringLiteral("open");
+        request.directory = folder.path();
+        request.fileTypes = QStringList{QStringLiteral("slvdoc")};
+        const sw::FilePanelResult result = DialogRunner::runOpenPanel(request);
+        QCOMPARE(result.code, int(DialogRunner::OKButton));
+        QCOMPARE(result.paths, QStringList{package});
+    }
+
+    void savePanelAddsTheExtension()
+    {
+        QTemporaryDir folder;
+        OnScreen screen;
+        whenModal([&folder](QWidget* modal) {
+            auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(folder.filePath(QStringLiteral("Label")));
+            dialog->accept();
+        });
+        sw::FilePanelRequest request;
+        request.name = QStringLiteral("save");
+        request.directory = folder.path();
+        request.fileTypes = QStringList{QStringLiteral("slvdoc")};
+        const sw::FilePanelResult result = DialogRunner::runSavePanel(request);
+        QCOMPARE(result.code, int(DialogRunner::OKButton));
+        QCOMPARE(result.paths, QStringList{folder.filePath(QStringLiteral("Label.slvdoc"))});
+    }
+};
+
+SW_TEST(TestDialogRunner)
+#include "tst_dialogrunner.moc"

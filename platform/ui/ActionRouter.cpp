@@ -41,12 +41,14 @@ QByteArray methodName(const QString& selector)
         name.chop(1);
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
     static const QSet<QString> keywords = {
-        QStringLiteral("delete"),  QStringLiteral("new"),    QStringLiteral("default"), QStringLiteral("export"),
-        QStringLiteral("register"), QStringLiteral("switch"), QStringLiteral("case"),    QStringLiteral("class"),
-        QStringLiteral("operator"), QStringLiteral("this"),   QStringLiteral("template"), QStringLiteral("union"),
-        QStringLiteral("and"),     QStringLiteral("or"),     QStringLiteral("not"),     QStringLiteral("xor"),
-        QStringLiteral("try"),     QStringLiteral("throw"),  QStringLiteral("catch"),   QStringLiteral("goto"),
-        QStringLiteral("return"),  QStringLiteral("do"),     QStringLiteral("continue"), QStringLiteral("break")};
+        QStringLiteral("delete"), QStringLiteral("new"),      QStringLiteral("default"),
+        QStringLiteral("export"), QStringLiteral("register"), QStringLiteral("switch"),
+        QStringLiteral("case"),   QStringLiteral("class"),    QStringLiteral("operator"),
+        QStringLiteral("this"),   QStringLiteral("template"), QStringLiteral("union"),
+        QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),
+        QStringLiteral("xor"),    QStringLiteral("try"),      QStringLiteral("throw"),
+        QStringLiteral("catch"),  QStringLiteral("goto"),     QStringLiteral("return"),
+        QStringLiteral("do"),     QStringLiteral("continue"), QStringLiteral("break")};
     if (keywords.contains(name))
         name += QLatin1Char('_');
     return name.toLatin1();
@@ -89,7 +91,8 @@ void setLink(QObject* holder, const char* name, QObject* linked)
         QObject::disconnect(old, &QObject::destroyed, holder, nullptr);
     holder->setProperty(name, linked ? QVariant::fromValue(linked) : QVariant());
     if (linked)
-        QObject::connect(linked, &QObject::destroyed, holder, [holder, name] { holder->setProperty(name, QVariant()); });
+        QObject::connect(linked, &QObject::destroyed, holder,
+                         [holder, name] { holder->setProperty(name, QVariant()); });
 }
 
 void appendWindowChain(QList<QObject*>& chain, QWidget* window)
@@ -109,8 +112,8 @@ void appendWindowChain(QList<QObject*>& chain, QWidget* window)
 bool isMainWindowCandidate(const QWidget* window)
 {
     const Qt::WindowType type = window->windowType();
-    return (type == Qt::Window || type == Qt::Dialog) && !ActionRouter::isPanel(window)
-        && !window->inherits("QDialog");
+    return (type == Qt::Window || type == Qt::Dialog) && !ActionRouter::isPanel(window) &&
+           !window->inherits("QDialog");
 }
 
 bool matchesShortcut(const QAction* action, const QKeySequence& pressed)
@@ -128,7 +131,8 @@ bool invoke(QObject* receiver, const QString& selector, QObject* sender)
     const int index = actionMethodIndex(receiver->metaObject(), selector);
     if (index < 0)
         return TextResponder::perform(receiver, selector);
-    return receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection, Q_ARG(QObject*, sender));
+    return receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection,
+                                                        Q_ARG(QObject*, sender));
 }
 
 // Follows the key window, validates shortcuts before they fire, and asks for
@@ -192,9 +196,8 @@ void ActionRouter::adopt(QAction* action, const QString& selector, int tag)
         return;
     g_routedActions.insert(action);
     QObject::connect(action, &QObject::destroyed, [action] { g_routedActions.remove(action); });
-    QObject::connect(action, &QAction::triggered, action, [action] {
-        sendAction(ActionRouter::selector(action), target(action), action);
-    });
+    QObject::connect(action, &QAction::triggered, action,
+                     [action] { sendAction(ActionRouter::selector(action), target(action), action); });
 }
 
 QString ActionRouter::selector(const QAction* action)
@@ -250,7 +253,8 @@ bool ActionRouter::respondsTo(const QObject* object, const QString& selector)
 {
     if (!object)
         return false;
-    return actionMethodIndex(object->metaObject(), selector) >= 0 || TextResponder::respondsTo(object, selector);
+    return actionMethodIndex(object->metaObject(), selector) >= 0 ||
+           TextResponder::respondsTo(object, selector);
 }
 
 QList<QObject*> ActionRouter::responderChain()
@@ -299,8 +303,8 @@ bool ActionRouter::validate(QAction* action)
             if (actionMethodIndex(receiver->metaObject(), name) < 0)
                 enabled = TextResponder::validate(receiver, name);
             else if (index >= 0)
-                receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled),
-                                                             Q_ARG(QAction*, action));
+                receiver->metaObject()->method(index).invoke(
+                    receiver, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled), Q_ARG(QAction*, action));
             else
                 enabled = true;
         }
@@ -332,6 +336,7 @@ void ActionRouter::validateMenu(QMenu* menu)
 
 void ActionRouter::setWindowController(QWidget* window, QObject* controller)
 {
+    install();
     setLink(window, kWindowController, controller);
 }
 
@@ -352,6 +357,7 @@ QObject* ActionRouter::document(const QObject* windowController)
 
 void ActionRouter::setPanel(QWidget* window, bool panel)
 {
+    install();
     window->setProperty(kPanel, panel);
     if (panel && g_mainWindow == window)
         g_mainWindow = nullptr;
@@ -369,6 +375,7 @@ QWidget* ActionRouter::mainWindow()
 
 void ActionRouter::setApplicationController(QObject* controller)
 {
+    install();
     g_applicationController = controller;
 }
 

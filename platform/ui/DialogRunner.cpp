@@ -20,11 +20,7 @@ QList<QPointer<QDialog>> g_running;
 class Running
 {
 public:
-    explicit Running(QDialog* dialog)
-        : m_dialog(dialog)
-    {
-        g_running.append(dialog);
-    }
+    explicit Running(QDialog* dialog) : m_dialog(dialog) { g_running.append(dialog); }
     ~Running() { g_running.removeAll(m_dialog); }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -36,16 +32,17 @@ private:
 QMessageBox* makeAlert(const AlertRequest& request, QWidget* parent)
 {
     auto* box = new QMessageBox(parent);
-    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Critical};
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Information,
+                                              QMessageBox::Critical};
     box->setIcon(icons[request.style]);
     box->setText(request.messageText);
     box->setInformativeText(request.informativeText);
     const QStringList titles = request.buttons.isEmpty() ? QStringList{swTr("OK")} : request.buttons;
     for (int i = 0; i < titles.size(); ++i) {
         // The platform's second button is the one Escape answers.
-        const auto role = i == 0 ? QMessageBox::AcceptRole
-            : i == 1             ? QMessageBox::RejectRole
-                                 : QMessageBox::DestructiveRole;
+        const auto role = i == 0   ? QMessageBox::AcceptRole
+                          : i == 1 ? QMessageBox::RejectRole
+                                   : QMessageBox::DestructiveRole;
         QPushButton* button = box->addButton(titles[i], role);
         button->setProperty("swCode", DialogRunner::AlertFirstButtonReturn + i);
         if (i == 0)
@@ -70,7 +67,8 @@ FilePanelResult runPanel(const FilePanelRequest& request, bool save)
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
     } else {
-        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
     }
     Running running(&dialog);
     FilePanelResult result;
@@ -110,7 +108,8 @@ void DialogRunner::stopModal(QDialog* dialog, int code)
         dialog->done(code);
 }
 
-void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& name, std::function<void(int)> didEnd)
+void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& name,
+                              std::function<void(int)> didEnd)
 {
     if (g_handler) {
         const int code = g_handler->runDialog(sheet, name);
@@ -139,7 +138,8 @@ int DialogRunner::runAlert(const AlertRequest& request)
     box->setWindowModality(Qt::ApplicationModal);
     Running running(box);
     const int result = box->exec();
-    const int code = alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
+    const int code =
+        alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
     delete box;
     return code;
 }
@@ -158,7 +158,8 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
     g_running.append(box);
     QObject::connect(box, &QDialog::finished, box, [box, didEnd](int result) {
         g_running.removeAll(box);
-        const int code = alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
+        const int code =
+            alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
         QObject::disconnect(box, &QDialog::finished, box, nullptr);
         if (didEnd)
             didEnd(code);

@@ -9,8 +9,7 @@ namespace sw {
 
 PackageFileDialog::PackageFileDialog(QWidget* parent, const QString& caption, const QString& directory,
                                      const QStringList& fileTypes)
-    : QFileDialog(parent, caption, directory)
-    , m_fileTypes(fileTypes)
+    : QFileDialog(parent, caption, directory), m_fileTypes(fileTypes)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::DontConfirmOverwrite);

@@ -16,9 +16,9 @@ enum class Edit { None, Cut, Copy, Paste, SelectAll, Delete, Undo, Redo };
 Edit editFor(const QString& selector)
 {
     static const QHash<QString, Edit> edits = {
-        {QStringLiteral("cut:"), Edit::Cut},         {QStringLiteral("copy:"), Edit::Copy},
-        {QStringLiteral("paste:"), Edit::Paste},     {QStringLiteral("selectAll:"), Edit::SelectAll},
-        {QStringLiteral("delete:"), Edit::Delete},   {QStringLiteral("undo:"), Edit::Undo},
+        {QStringLiteral("cut:"), Edit::Cut},       {QStringLiteral("copy:"), Edit::Copy},
+        {QStringLiteral("paste:"), Edit::Paste},   {QStringLiteral("selectAll:"), Edit::SelectAll},
+        {QStringLiteral("delete:"), Edit::Delete}, {QStringLiteral("undo:"), Edit::Undo},
         {QStringLiteral("redo:"), Edit::Redo}};
     return edits.value(selector, Edit::None);
 }
@@ -54,20 +54,34 @@ bool validateLine(const QLineEdit* edit, Edit what)
 void performLine(QLineEdit* edit, Edit what)
 {
     switch (what) {
-    case Edit::Cut: edit->cut(); break;
-    case Edit::Copy: edit->copy(); break;
-    case Edit::Paste: edit->paste(); break;
-    case Edit::SelectAll: edit->selectAll(); break;
-    case Edit::Delete: edit->del(); break;
-    case Edit::Undo: edit->undo(); break;
-    case Edit::Redo: edit->redo(); break;
-    case Edit::None: break;
+    case Edit::Cut:
+        edit->cut();
+        break;
+    case Edit::Copy:
+        edit->copy();
+        break;
+    case Edit::Paste:
+        edit->paste();
+        break;
+    case Edit::SelectAll:
+        edit->selectAll();
+        break;
+    case Edit::Delete:
+        edit->del();
+        break;
+    case Edit::Undo:
+        edit->undo();
+        break;
+    case Edit::Redo:
+        edit->redo();
+        break;
+    case Edit::None:
+        break;
     }
 }
 
 // QTextEdit and QPlainTextEdit share these calls but no base class offering them.
-template<typename TextEdit>
-bool validateText(const TextEdit* edit, Edit what)
+template <typename TextEdit> bool validateText(const TextEdit* edit, Edit what)
 {
     const bool selection = edit->textCursor().hasSelection();
     switch (what) {
@@ -90,14 +104,21 @@ bool validateText(const TextEdit* edit, Edit what)
     return false;
 }
 
-template<typename TextEdit>
-void performText(TextEdit* edit, Edit what)
+template <typename TextEdit> void performText(TextEdit* edit, Edit what)
 {
     switch (what) {
-    case Edit::Cut: edit->cut(); break;
-    case Edit::Copy: edit->copy(); break;
-    case Edit::Paste: edit->paste(); break;
-    case Edit::SelectAll: edit->selectAll(); break;
+    case Edit::Cut:
+        edit->cut();
+        break;
+    case Edit::Copy:
+        edit->copy();
+        break;
+    case Edit::Paste:
+        edit->paste();
+        break;
+    case Edit::SelectAll:
+        edit->selectAll();
+        break;
     case Edit::Delete: {
         if (edit->isReadOnly())
             break;
@@ -106,9 +127,14 @@ void performText(TextEdit* edit, Edit what)
         edit->setTextCursor(cursor);
         break;
     }
-    case Edit::Undo: edit->undo(); break;
-    case Edit::Redo: edit->redo(); break;
-    case Edit::None: break;
+    case Edit::Undo:
+        edit->undo();
+        break;
+    case Edit::Redo:
+        edit->redo();
+        break;
+    case Edit::None:
+        break;
     }
 }
 
@@ -118,8 +144,8 @@ bool respondsTo(const QObject* object, const QString& selector)
 {
     if (editFor(selector) == Edit::None)
         return false;
-    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object)
-        || qobject_cast<const QPlainTextEdit*>(object);
+    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+           qobject_cast<const QPlainTextEdit*>(object);
 }
 
 bool validate(QObject* object, const QString& selector)

@@ -2,8 +2,7 @@
 
 #include <QTest>
 
-DialogScript::DialogScript()
-    : m_previous(sw::DialogRunner::handler())
+DialogScript::DialogScript() : m_previous(sw::DialogRunner::handler())
 {
     sw::DialogRunner::setHandler(this);
 }
@@ -32,8 +31,8 @@ bool DialogScript::take(const QString& name, Step& step)
 {
     m_seen.append(name);
     if (m_steps.isEmpty() || m_steps.first().name != name) {
-        const QByteArray message = "unscripted dialog \"" + name.toUtf8() + "\" (next scripted: \""
-            + (m_steps.isEmpty() ? QByteArray() : m_steps.first().name.toUtf8()) + "\")";
+        const QByteArray message = "unscripted dialog \"" + name.toUtf8() + "\" (next scripted: \"" +
+                                   (m_steps.isEmpty() ? QByteArray() : m_steps.first().name.toUtf8()) + "\")";
         QTest::qFail(message.constData(), __FILE__, __LINE__);
         return false;
     }

@@ -24,12 +24,11 @@ class Responder : public QObject
 {
     Q_OBJECT
 public:
-    explicit Responder(const QString& name, QObject* parent = nullptr)
-        : QObject(parent)
+    explicit Responder(const QString& name, QObject* parent = nullptr) : QObject(parent)
     {
         setObjectName(name);
     }
-    Q_INVOKABLE void zoomIn(QObject* sender) { calls << QStringLiteral("zoomIn") , senders << sender; }
+    Q_INVOKABLE void zoomIn(QObject* sender) { calls << QStringLiteral("zoomIn"), senders << sender; }
     Q_INVOKABLE void delete_(QObject* sender) { calls << QStringLiteral("delete"), senders << sender; }
     Q_INVOKABLE void copy(QObject* sender) { calls << QStringLiteral("copy"), senders << sender; }
     Q_INVOKABLE bool validateMenuItem(QAction* action)
@@ -51,8 +50,7 @@ class ResponderWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ResponderWidget(const QString& name, QWidget* parent = nullptr)
-        : QWidget(parent)
+    explicit ResponderWidget(const QString& name, QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(name);
         setFocusPolicy(Qt::StrongFocus);
@@ -122,7 +120,6 @@ struct Chain
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         focus->setFocus();
     }
-
 };
 
 QString nameOf(const QObject* object)
@@ -143,11 +140,12 @@ private slots:
     {
         QTest::addColumn<int>("answering");
         QTest::addColumn<QString>("receiver");
-        QTest::newRow("focus widget first") << (Focus | Parent | Window | Controller | Application) << "doc-focus";
+        QTest::newRow("focus widget first")
+            << (Focus | Parent | Window | Controller | Application) << "doc-focus";
         QTest::newRow("then its parent") << (Parent | Window | Controller) << "doc-parent";
         QTest::newRow("then the window") << (Window | Controller | Document) << "doc-window";
-        QTest::newRow("then the window controller") << (Controller | Document | Application)
-                                                    << "doc-controller";
+        QTest::newRow("then the window controller")
+            << (Controller | Document | Application) << "doc-controller";
         QTest::newRow("then the document") << (Document | Application) << "doc-document";
         QTest::newRow("the application last") << int(Application) << "application";
         QTest::newRow("nobody") << 0 << "(none)";
@@ -174,8 +172,8 @@ private slots:
         const auto responders = ActionRouter::responderChain();
         for (QObject* responder : responders)
             names << nameOf(responder);
-        QCOMPARE(names, QStringList({"doc-focus", "doc-parent", "doc-window", "doc-controller", "doc-document",
-                                     "application"}));
+        QCOMPARE(names, QStringList({"doc-focus", "doc-parent", "doc-window", "doc-controller",
+                                     "doc-document", "application"}));
     }
 
     void explicitTargetAndKeywordSelector()
@@ -199,7 +197,8 @@ private slots:
         ActionRouter::adopt(&action, QStringLiteral("replaceBasicShapeWithMenu:"));
         ActionRouter::setRepresentedObject(&action, QVariantMap{{"shapeName", "Star"}});
         ActionRouter::setState(&action, ActionRouter::MixedState);
-        QCOMPARE(ActionRouter::representedObject(&action).toMap().value("shapeName").toString(), QStringLiteral("Star"));
+        QCOMPARE(ActionRouter::representedObject(&action).toMap().value("shapeName").toString(),
+                 QStringLiteral("Star"));
         QCOMPARE(ActionRouter::state(&action), int(ActionRouter::MixedState));
         QVERIFY(action.isChecked());
         ActionRouter::setState(&action, ActionRouter::OffState);
@@ -242,10 +241,12 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QStringList>("enabled"); // of copy: cut: paste: delete: selectAll: undo:
-        QTest::newRow("selection") << "abc" << true << false << "" << QStringList{"copy:", "cut:", "delete:", "selectAll:"};
+        QTest::newRow("selection") << "abc" << true << false << ""
+                                   << QStringList{"copy:", "cut:", "delete:", "selectAll:"};
         QTest::newRow("no selection, text on clipboard")
             << "abc" << false << false << "xyz" << QStringList{"paste:", "selectAll:"};
-        QTest::newRow("read-only selection") << "abc" << true << true << "xyz" << QStringList{"copy:", "selectAll:"};
+        QTest::newRow("read-only selection")
+            << "abc" << true << true << "xyz" << QStringList{"copy:", "selectAll:"};
         QTest::newRow("empty") << "" << false << false << "" << QStringList{};
     }
     void focusedFieldKeepsEditing()

@@ -24,11 +24,7 @@ namespace {
 class OnScreen
 {
 public:
-    OnScreen()
-        : m_saved(DialogRunner::handler())
-    {
-        DialogRunner::setHandler(nullptr);
-    }
+    OnScreen() : m_saved(DialogRunner::handler()) { DialogRunner::setHandler(nullptr); }
     ~OnScreen() { DialogRunner::setHandler(m_saved); }
     OnScreen(const OnScreen&) = delete;
     OnScreen& operator=(const OnScreen&) = delete;
@@ -51,7 +47,8 @@ sw::AlertRequest saveAlert()
     sw::AlertRequest request;
     request.name = QStringLiteral("review");
     request.messageText = QStringLiteral("Do you want to save the changes?");
-    request.buttons = QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    request.buttons =
+        QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
     return request;
 }
 
@@ -151,7 +148,8 @@ private slots:
             whenModal([](QWidget*) { DialogRunner::abortModal(); });
             innerCode = DialogRunner::runModal(&inner, QStringLiteral("inner"));
         });
-        QCOMPARE(DialogRunner::runModal(&outer, QStringLiteral("outer")), int(DialogRunner::RunAbortedResponse));
+        QCOMPARE(DialogRunner::runModal(&outer, QStringLiteral("outer")),
+                 int(DialogRunner::RunAbortedResponse));
         QCOMPARE(innerCode, int(DialogRunner::RunAbortedResponse));
     }
 

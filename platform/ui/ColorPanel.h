@@ -1,0 +1,44 @@
+#pragma once
+// The shared colour panel: one floating, non-modal window with an opacity
+// control. A colour chosen in it is sent as changeColor: along the responder
+// chain (reaching the main window while the panel is key); the receiver reads
+// color(). Its frame is kept under "NSWindow Frame NSColorPanel".
+#include <QColor>
+#include <QWidget>
+
+class QColorDialog;
+
+namespace sw {
+
+class ColorPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static ColorPanel& shared();
+    // Whether the shared panel has been made (it is made on first use).
+    static bool exists();
+    // Deletes the shared panel (tests, quitting).
+    static void deleteShared();
+
+    QColor color() const;
+    // Shows the colour without sending it.
+    void setColor(const QColor& color);
+    bool showsAlpha() const;
+    void setShowsAlpha(bool shows);
+    // Shows the panel in front, restoring its frame the first time.
+    void orderFront();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    ColorPanel();
+    void chosen(const QColor& color);
+
+    QColorDialog* m_picker = nullptr;
+    QColor m_sent;
+    bool m_settingColor = false;
+    bool m_placed = false;
+};
+
+} // namespace sw

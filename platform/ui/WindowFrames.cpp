@@ -1,0 +1,65 @@
+#include "platform/ui/WindowFrames.h"
+
+#include "platform/Defaults.h"
+#include "platform/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace sw::WindowFrames {
+
+namespace {
+
+// The visible areas, the primary screen first.
+QList<QRect> screenAreas()
+{
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+int desktopHeight()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().height() : 0;
+}
+
+} // namespace
+
+bool restore(QWidget* window, const QString& name, Defaults& defaults)
+{
+    const auto frame = WindowFrame::parse(defaults.stringForKey(WindowFrame::defaultsKey(name)));
+    const QList<QRect> areas = screenAreas();
+    if (!frame || areas.isEmpty())
+        return false;
+    window->setGeometry(frame->placement(areas, desktopHeight()));
+    return true;
+}
+
+bool restore(QWidget* window, const QString& name)
+{
+    return restore(window, name, Defaults::standard());
+}
+
+void save(const QWidget* window, const QString& name, Defaults& defaults)
+{
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const WindowFrame frame = WindowFrame::fromGeometry(window->geometry(), screen->availableGeometry(), desktopHeight());
+    defaults.setString(frame.toString(), WindowFrame::defaultsKey(name));
+}
+
+void save(const QWidget* window, const QString& name)
+{
+    save(window, name, Defaults::standard());
+}
+
+} // namespace sw::WindowFrames

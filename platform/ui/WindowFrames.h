@@ -1,0 +1,22 @@
+#pragma once
+// Restores and saves a window's frame under "NSWindow Frame <name>" in the
+// user defaults, on the screens there are now (see WindowFrame).
+#include <QString>
+
+class QWidget;
+
+namespace sw {
+
+class Defaults;
+
+namespace WindowFrames {
+
+// Places the window by the stored frame; false, leaving it alone, when none
+// is stored or the stored one is malformed.
+bool restore(QWidget* window, const QString& name, Defaults& defaults);
+bool restore(QWidget* window, const QString& name);
+void save(const QWidget* window, const QString& name, Defaults& defaults);
+void save(const QWidget* window, const QString& name);
+
+} // namespace WindowFrames
+} // namespace sw

@@ -1,0 +1,75 @@
+// The shared colour panel: a floating panel that sends changeColor: to the
+// main window's chain while it is key, keeps opacity, and remembers its frame.
+#include "TestSupport.h"
+#include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/ColorPanel.h"
+#include "platform/ui/WindowFrames.h"
+
+#include <QColorDialog>
+
+using sw::ActionRouter;
+using sw::ColorPanel;
+
+namespace {
+
+class ColorTaker : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void changeColor(QObject* sender)
+    {
+        colors << qobject_cast<ColorPanel*>(sender)->color();
+    }
+    QList<QColor> colors;
+};
+
+} // namespace
+
+class TestColorPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ColorPanel::deleteShared(); }
+
+    void sendsChangeColorToTheMainWindow()
+    {
+        QWidget document;
+        ColorTaker controller;
+        ActionRouter::setWindowController(&document, &controller);
+        document.show();
+        document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&document));
+
+        ColorPanel& panel = ColorPanel::shared();
+        QVERIFY(ActionRouter::isPanel(&panel));
+        QVERIFY(panel.showsAlpha());
+        panel.setColor(Qt::red); // shown only
+        QVERIFY(controller.colors.isEmpty());
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+
+        // The user picks a half-transparent blue in the panel.
+        panel.findChild<QColorDialog*>()->setCurrentColor(QColor(0, 0, 255, 128));
+        QVERIFY(!controller.colors.isEmpty());
+        QCOMPARE(controller.colors.last(), QColor(0, 0, 255, 128));
+        QCOMPARE(&ColorPanel::shared(), &panel);
+    }
+
+    void remembersItsFrame()
+    {
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.setString(QStringLiteral("300 100 600 480 0 0 1024 746 "), QStringLiteral("NSWindow Frame NSColorPanel"));
+        ColorPanel& panel = ColorPanel::shared();
+        panel.orderFront();
+        QCOMPARE(panel.geometry().size(), QSize(600, 480));
+        panel.move(panel.pos() + QPoint(10, 0));
+        panel.hide();
+        const QString saved = defaults.stringForKey(QStringLiteral("NSWindow Frame NSColorPanel"));
+        QVERIFY2(saved.startsWith(QStringLiteral("310 ")), qPrintable(saved));
+    }
+};
+
+SW_TEST(TestColorPanel)
+#include "tst_colorpanel.moc"

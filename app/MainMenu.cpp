@@ -1,0 +1,347 @@
+#include "app/MainMenu.h"
+
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+namespace sw {
+
+namespace {
+
+// One row per item. A row whose menu is empty starts a top-level menu; a row
+// without a selector whose title names a later row's menu is a submenu; a
+// title of "-" is a separator.
+struct MenuRow
+{
+    const char* menu;
+    const char* title; // key in the strings table
+    const char* selector;
+    int tag;
+    const char* shortcut; // QKeySequence portable text
+};
+
+constexpr MenuRow kMenuTable[] = {
+    {"", "Sleevewright", nullptr, 402, nullptr},
+    {"Sleevewright", "About Sleevewright", "aboutWindow:", 404, nullptr},
+    {"Sleevewright", "Register Sleevewright...", "registerApplication:", 403, nullptr},
+    {"Sleevewright", "-", nullptr, 0, nullptr},
+    {"Sleevewright", "Preferences...", "showMainPropertiesWindow:", 0, "Ctrl+,"},
+    {"Sleevewright", "-", nullptr, 0, nullptr},
+    {"Sleevewright", "Services", nullptr, 409, nullptr},
+    {"Sleevewright", "Hide Sleevewright", "hide:", 405, "Ctrl+H"},
+    {"Sleevewright", "-", nullptr, 0, nullptr},
+    {"Sleevewright", "Quit Sleevewright", "terminate:", 406, "Ctrl+Q"},
+
+    {"", "File", nullptr, 0, nullptr},
+    {"File", "New", "newDocument:", 0, "Ctrl+N"},
+    {"File", "New from Assistant...", "runWizard:", 0, "Ctrl+Shift+N"},
+    {"File", "Open...", "openDocument:", 0, "Ctrl+O"},
+    {"File", "Open Recent", nullptr, 0, nullptr},
+    {"Open Recent", "Clear Menu", "clearRecentDocuments:", 0, nullptr},
+    {"File", "-", nullptr, 0, nullptr},
+    {"File", "Close", "performClose:", 0, "Ctrl+W"},
+    {"File", "Save", "saveDocument:", 0, "Ctrl+S"},
+    {"File", "Save As...", "saveDocumentAs:", 0, "Ctrl+Shift+S"},
+    {"File", "Revert to Saved", "revertDocumentToSaved:", 0, nullptr},
+    {"File", "-", nullptr, 0, nullptr},
+    {"File", "Import Music...", "importMusic:", 0, nullptr},
+    {"File", "Import Photos...", "importPhoto:", 0, nullptr},
+    {"File", "Import Video...", "importVideo:", 0, nullptr},
+    {"File", "Import Data...", "importData:", 0, nullptr},
+    {"File", "-", nullptr, 0, nullptr},
+    {"File", "Page Setup...", "runPageLayout:", 0, "Ctrl+Shift+P"},
+    {"File", "Print...", "printDocument:", 0, "Ctrl+P"},
+
+    {"", "Edit", nullptr, 0, nullptr},
+    {"Edit", "Undo", "undo:", 0, "Ctrl+Z"},
+    {"Edit", "Redo", "redo:", 0, "Ctrl+Shift+Z"},
+    {"Edit", "-", nullptr, 0, nullptr},
+    {"Edit", "Cut", "cut:", 0, "Ctrl+X"},
+    {"Edit", "Copy", "copy:", 0, "Ctrl+C"},
+    {"Edit", "Paste", "paste:", 0, "Ctrl+V"},
+    {"Edit", "Paste as Plain Text", "pasteAsPlainText:", 0, "Ctrl+Shift+V"},
+    {"Edit", "Duplicate", "duplicate:", 0, "Ctrl+D"},
+    {"Edit", "Delete", "delete:", 0, "Del"},
+    {"Edit", "Select All", "selectAll:", 0, "Ctrl+A"},
+
+    {"", "View", nullptr, 0, nullptr},
+    {"View", "Zoom In", "zoomIn:", 0, "Ctrl++"},
+    {"View", "Zoom Out", "zoomOut:", 0, "Ctrl+-"},
+    {"View", "Actual Size", "setZoom100:", 0, "Ctrl+0"},
+    {"View", "Zoom to Fit", "zoomFit:", 0, "Ctrl+9"},
+    {"View", "-", nullptr, 0, nullptr},
+    {"View", "Show Rulers", "showRuler:", 0, "Ctrl+R"},
+    {"View", "Show Margins", "showMargins:", 0, nullptr},
+    {"View", "Show Object Borders", "setDrawObjectBorders:", 0, nullptr},
+    {"View", "Show Guides, Margins and Object Borders", "showGuidesAndMarginsAndObjectBorders:", 0, nullptr},
+    {"View", "-", nullptr, 0, nullptr},
+    {"View", "Show Properties", "showPropertiesWindow:", 0, "Ctrl+I"},
+    {"View", "Show Colors", "orderFrontColorPanel:", 0, "Ctrl+Shift+C"},
+    {"View", "Show Fonts", "orderFrontFontPanel:", 0, "Ctrl+T"},
+
+    {"", "Object", nullptr, 200, nullptr},
+    {"Object", "Insert Text", "createTextExt:", 0, nullptr},
+    {"Object", "Insert Circle Text", "createCircleText:", 0, nullptr},
+    {"Object", "Insert Smart Field", "insertSmartField:", 0, nullptr},
+    {"Object", "-", nullptr, 0, nullptr},
+    {"Object", "Insert Image...", "insertImage:", 0, nullptr},
+    {"Object", "Replace Image...", "replaceImage:", 0, nullptr},
+    {"Object", "Replace Image from Photo Library...", "replaceImageiPhoto:", 0, nullptr},
+    {"Object", "Background", nullptr, 210, nullptr},
+    {"Background", "Insert Random Background", "insertRandomBackground:", 0, nullptr},
+    {"Background", "Generated Background", nullptr, 212, nullptr},
+    {"Object", "-", nullptr, 0, nullptr},
+    {"Object", "Shapes", nullptr, 250, nullptr},
+    {"Object", "Replace Shape...", "replaceBasicShape:", 0, nullptr},
+    {"Object", "-", nullptr, 0, nullptr},
+    {"Object", "Tools", nullptr, 0, nullptr},
+    {"Tools", "Select", "selectMode:", 0, nullptr},
+    {"Tools", "Text", "textExtMode:", 0, nullptr},
+    {"Tools", "Linked Text", "textExtNextMode:", 0, nullptr},
+    {"Tools", "Previous Linked Text", "textExtPrevMode:", 0, nullptr},
+    {"Tools", "Circle Text", "circleTextMode:", 0, nullptr},
+    {"Tools", "Smart Field", "smartFieldMode:", 0, nullptr},
+    {"Tools", "Data Field", "fieldMode:", 0, nullptr},
+    {"Tools", "Separator", "separatorMode:", 0, nullptr},
+    {"Tools", "Rotate", "rotationMode:", 0, nullptr},
+
+    {"", "Design Element", nullptr, 300, nullptr},
+    {"Design Element", "Design Element", nullptr, 350, nullptr},
+    {"Design Element#350", "Add Design Element", nullptr, 351, nullptr},
+    {"Design Element#350", "Change Design Element Type", nullptr, 352, nullptr},
+    {"Design Element", "-", nullptr, 0, nullptr},
+    {"Design Element", "Custom Paper...", "customPaperDialog:", 0, nullptr},
+
+    {"", "Window", nullptr, 0, nullptr},
+    {"Window", "Minimize", "performMiniaturize:", 0, "Ctrl+M"},
+    {"Window", "Zoom", "performZoom:", 0, nullptr},
+    {"Window", "-", nullptr, 0, nullptr},
+    {"Window", "Bring All to Front", "arrangeInFront:", 0, nullptr},
+
+    {"", "Help", nullptr, 400, nullptr},
+    {"Help", "Sleevewright Help", "showHelp:", 407, "F1"},
+    {"Help", "Release Notes", "showReleaseNotes:", 408, nullptr},
+    {"Help", "Sleevewright Support", "showSupport:", 410, nullptr},
+    {"Help", "-", nullptr, 0, nullptr},
+    {"Help", "Sleevewright Home Page", "manufacturerHomePage:", 0, nullptr},
+    {"Help", "Useful Resources", "gotoUsefulResources:", 0, nullptr},
+    {"Help", "Vellumgate Home Page", "gotoFacetforge:", 0, nullptr},
+    {"Help", "Check for Updates...", "checkForUpdates:", 0, nullptr},
+    {"Help", "Buy Paper...", "buyPaper:", 0, nullptr},
+    {"Help", "Send Feedback...", "sendFeedBack:", 0, nullptr},
+};
+
+// The design-element types of the add and change menus; 0 a separator.
+constexpr int kDesignElementTypes[] = {3,  4,  5,  6,  7,  8,  9,  16, 17, 18, 0,  3,  10, 11, 12, 13, 19, 20, 21,
+                                       0,  22, 23, 24, 0,  25, 0,  14, 15, 26, 27, 28, 0,  29, 30, 31, 32, 33, 34,
+                                       35, 0};
+
+const char* const kTagProperty = "swMenuTag";
+
+// What the picture layer reads: the bitmap kinds, PDF and SVG.
+const QSet<QString>& shapeExtensions()
+{
+    static const QSet<QString> extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                             QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                                             QStringLiteral("pdf"), QStringLiteral("svg")};
+    return extensions;
+}
+
+int tagOf(const QAction* action)
+{
+    return action->property(kTagProperty).toInt();
+}
+
+QAction* findTagged(const QList<QAction*>& actions, int tag)
+{
+    for (QAction* action : actions) {
+        if (tagOf(action) == tag)
+            return action;
+        if (QMenu* menu = action->menu()) {
+            if (QAction* found = findTagged(menu->actions(), tag))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void clear(QMenu* menu)
+{
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        menu->removeAction(action);
+        if (action->parent() == menu)
+            delete action;
+    }
+}
+
+} // namespace
+
+MainMenu::MainMenu(QObject* parent)
+    : QObject(parent)
+{
+    build();
+}
+
+MainMenu::~MainMenu()
+{
+    qDeleteAll(m_menus);
+}
+
+void MainMenu::build()
+{
+    // Menus by the name rows use for them: a title, or title#tag where two share a title.
+    QHash<QString, QMenu*> byName;
+    for (const MenuRow& row : kMenuTable) {
+        const QString menuName = QString::fromLatin1(row.menu);
+        const QString title = QString::fromLatin1(row.title);
+        if (menuName.isEmpty()) {
+            auto* menu = new QMenu(swTr(title));
+            menu->menuAction()->setProperty(kTagProperty, row.tag);
+            ActionRouter::attachMenu(menu);
+            m_menus.append(menu);
+            byName.insert(title, menu);
+            continue;
+        }
+        QMenu* parent = byName.value(menuName);
+        Q_ASSERT(parent);
+        if (title == QLatin1String("-")) {
+            parent->addSeparator();
+        } else if (!row.selector) {
+            QMenu* submenu = parent->addMenu(swTr(title));
+            submenu->menuAction()->setProperty(kTagProperty, row.tag);
+            ActionRouter::attachMenu(submenu);
+            byName.insert(byName.contains(title) ? title + QLatin1Char('#') + QString::number(row.tag) : title, submenu);
+        } else {
+            QAction* action = ActionRouter::makeAction(swTr(title), QString::fromLatin1(row.selector), row.tag, parent);
+            action->setProperty(kTagProperty, row.tag);
+            if (row.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+            if (QLatin1String(row.selector) == QLatin1String("terminate:"))
+                action->setMenuRole(QAction::QuitRole);
+            parent->addAction(action);
+        }
+    }
+}
+
+QMenuBar* MainMenu::makeMenuBar(QWidget* window) const
+{
+    auto* bar = new QMenuBar(window);
+    for (QMenu* menu : m_menus)
+        bar->addMenu(menu);
+    return bar;
+}
+
+QAction* MainMenu::item(int tag) const
+{
+    QList<QAction*> top;
+    for (QMenu* menu : m_menus)
+        top.append(menu->menuAction());
+    return findTagged(top, tag);
+}
+
+QMenu* MainMenu::submenu(int tag) const
+{
+    QAction* found = item(tag);
+    return found ? found->menu() : nullptr;
+}
+
+QStringList MainMenu::shapeFiles(const QString& folder)
+{
+    QStringList files;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return files;
+    // The iterator follows no symbolic link into a folder; linked files are left out too.
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink() || !shapeExtensions().contains(info.suffix().toLower()))
+            continue;
+        files.append(info.filePath());
+    }
+    // Directory order is whatever the file system gives: sort for a stable menu.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void MainMenu::fillShapesMenu(const QString& folder)
+{
+    QMenu* shapes = submenu(250);
+    if (!shapes)
+        return;
+    clear(shapes);
+    const QStringList files = shapeFiles(folder);
+    for (const QString& file : files) {
+        const QString shapeName = QFileInfo(file).completeBaseName();
+        QAction* action = ActionRouter::makeAction(swTr(shapeName), QStringLiteral("replaceBasicShapeWithMenu:"), 0, shapes);
+        ActionRouter::setRepresentedObject(action, QVariantMap{{QStringLiteral("shapeName"), shapeName}});
+        shapes->addAction(action);
+    }
+}
+
+void MainMenu::fillDesignElements(QMenu* menu, const QString& selector)
+{
+    clear(menu);
+    for (int type : kDesignElementTypes) {
+        if (type == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = ActionRouter::makeAction(CCDDesignElementFormat::designElementUserName(type, QString()),
+                                                   selector, type, menu);
+        action->setProperty(kTagProperty, type);
+        menu->addAction(action);
+    }
+    const std::pair<const char*, int> custom[] = {{"Custom Design Element...", -1}, {"Design Element From Paper...", -2}};
+    for (const auto& [title, tag] : custom) {
+        QAction* action = ActionRouter::makeAction(swTr(title), selector, tag, menu);
+        action->setProperty(kTagProperty, tag);
+        menu->addAction(action);
+    }
+}
+
+void MainMenu::fillDesignElementsMenu()
+{
+    QMenu* add = submenu(351);
+    QMenu* change = submenu(352);
+    if (add)
+        fillDesignElements(add, QStringLiteral("addPage:"));
+    if (change)
+        fillDesignElements(change, QStringLiteral("changePage:"));
+}
+
+void MainMenu::finishLaunching()
+{
+    if (QMenu* application = submenu(402)) {
+        for (int tag : {403, 409}) {
+            if (QAction* action = findTagged(application->actions(), tag)) {
+                application->removeAction(action);
+                action->deleteLater();
+            }
+        }
+        const std::pair<int, const char*> titles[] = {
+            {404, "About Sleevewright Solo"}, {405, "Hide Sleevewright Solo"}, {406, "Quit Sleevewright Solo"}};
+        for (const auto& [tag, title] : titles) {
+            if (QAction* action = findTagged(application->actions(), tag))
+                action->setText(swTr(title));
+        }
+    }
+    if (QMenu* help = submenu(400)) {
+        if (QAction* action = findTagged(help->actions(), 407))
+            action->setText(swTr("Sleevewright Solo Help"));
+        for (int tag : {408, 410}) {
+            if (QAction* action = findTagged(help->actions(), tag)) {
+                help->removeAction(action);
+                action->deleteLater();
+            }
+        }
+    }
+}
+
+} // namespace sw

@@ -138,18 +138,18 @@ constexpr MenuRow kMenuTable[] = {
 };
 
 // The design-element types of the add and change menus; 0 a separator.
-constexpr int kDesignElementTypes[] = {3,  4,  5,  6,  7,  8,  9,  16, 17, 18, 0,  3,  10, 11, 12, 13, 19, 20, 21,
-                                       0,  22, 23, 24, 0,  25, 0,  14, 15, 26, 27, 28, 0,  29, 30, 31, 32, 33, 34,
-                                       35, 0};
+constexpr int kDesignElementTypes[] = {3,  4,  5,  6,  7,  8,  9,  16, 17, 18, 0,  3, 10, 11,
+                                       12, 13, 19, 20, 21, 0,  22, 23, 24, 0,  25, 0, 14, 15,
+                                       26, 27, 28, 0,  29, 30, 31, 32, 33, 34, 35, 0};
 
 const char* const kTagProperty = "swMenuTag";
 
 // What the picture layer reads: the bitmap kinds, PDF and SVG.
 const QSet<QString>& shapeExtensions()
 {
-    static const QSet<QString> extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                             QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
-                                             QStringLiteral("pdf"), QStringLiteral("svg")};
+    static const QSet<QString> extensions = {
+        QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("pdf"),  QStringLiteral("svg")};
     return extensions;
 }
 
@@ -183,8 +183,7 @@ void clear(QMenu* menu)
 
 } // namespace
 
-MainMenu::MainMenu(QObject* parent)
-    : QObject(parent)
+MainMenu::MainMenu(QObject* parent) : QObject(parent)
 {
     build();
 }
@@ -217,9 +216,12 @@ void MainMenu::build()
             QMenu* submenu = parent->addMenu(swTr(title));
             submenu->menuAction()->setProperty(kTagProperty, row.tag);
             ActionRouter::attachMenu(submenu);
-            byName.insert(byName.contains(title) ? title + QLatin1Char('#') + QString::number(row.tag) : title, submenu);
+            byName.insert(byName.contains(title) ? title + QLatin1Char('#') + QString::number(row.tag)
+                                                 : title,
+                          submenu);
         } else {
-            QAction* action = ActionRouter::makeAction(swTr(title), QString::fromLatin1(row.selector), row.tag, parent);
+            QAction* action =
+                ActionRouter::makeAction(swTr(title), QString::fromLatin1(row.selector), row.tag, parent);
             action->setProperty(kTagProperty, row.tag);
             if (row.shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
@@ -279,7 +281,8 @@ void MainMenu::fillShapesMenu(const QString& folder)
     const QStringList files = shapeFiles(folder);
     for (const QString& file : files) {
         const QString shapeName = QFileInfo(file).completeBaseName();
-        QAction* action = ActionRouter::makeAction(swTr(shapeName), QStringLiteral("replaceBasicShapeWithMenu:"), 0, shapes);
+        QAction* action = ActionRouter::makeAction(swTr(shapeName),
+                                                   QStringLiteral("replaceBasicShapeWithMenu:"), 0, shapes);
         ActionRouter::setRepresentedObject(action, QVariantMap{{QStringLiteral("shapeName"), shapeName}});
         shapes->addAction(action);
     }
@@ -293,12 +296,13 @@ void MainMenu::fillDesignElements(QMenu* menu, const QString& selector)
             menu->addSeparator();
             continue;
         }
-        QAction* action = ActionRouter::makeAction(CCDDesignElementFormat::designElementUserName(type, QString()),
-                                                   selector, type, menu);
+        QAction* action = ActionRouter::makeAction(
+            CCDDesignElementFormat::designElementUserName(type, QString()), selector, type, menu);
         action->setProperty(kTagProperty, type);
         menu->addAction(action);
     }
-    const std::pair<const char*, int> custom[] = {{"Custom Design Element...", -1}, {"Design Element From Paper...", -2}};
+    const std::pair<const char*, int> custom[] = {{"Custom Design Element...", -1},
+                                                  {"Design Element From Paper...", -2}};
     for (const auto& [title, tag] : custom) {
         QAction* action = ActionRouter::makeAction(swTr(title), selector, tag, menu);
         action->setProperty(kTagProperty, tag);
@@ -325,8 +329,9 @@ void MainMenu::finishLaunching()
                 action->deleteLater();
             }
         }
-        const std::pair<int, const char*> titles[] = {
-            {404, "About Sleevewright Solo"}, {405, "Hide Sleevewright Solo"}, {406, "Quit Sleevewright Solo"}};
+        const std::pair<int, const char*> titles[] = {{404, "About Sleevewright Solo"},
+                                                      {405, "Hide Sleevewright Solo"},
+                                                      {406, "Quit Sleevewright Solo"}};
         for (const auto& [tag, title] : titles) {
             if (QAction* action = findTagged(application->actions(), tag))
                 action->setText(swTr(title));

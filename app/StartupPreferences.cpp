@@ -24,8 +24,7 @@ constexpr DefaultFrame kNarrowFrames[] = {
     {"NSWindow Frame PropertiesPanel", "766 196 214 546 0 0 1024 746 "},
 };
 
-template<std::size_t N>
-void fillAbsent(Defaults& defaults, const DefaultFrame (&frames)[N])
+template <std::size_t N> void fillAbsent(Defaults& defaults, const DefaultFrame (&frames)[N])
 {
     for (const DefaultFrame& frame : frames) {
         const QString key = QString::fromLatin1(frame.key);

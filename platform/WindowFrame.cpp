@@ -14,7 +14,8 @@ constexpr int kMinimumVisibleWidth = 40;
 
 QRect bottomUp(const QRect& topDown, int desktopHeight)
 {
-    return QRect(topDown.x(), desktopHeight - (topDown.y() + topDown.height()), topDown.width(), topDown.height());
+    return QRect(topDown.x(), desktopHeight - (topDown.y() + topDown.height()), topDown.width(),
+                 topDown.height());
 }
 
 } // namespace
@@ -34,8 +35,8 @@ std::optional<WindowFrame> WindowFrame::parse(const QString& text)
     }
     WindowFrame frame{QRect(values[0], values[1], values[2], values[3]),
                       QRect(values[4], values[5], values[6], values[7])};
-    if (frame.window.width() <= 0 || frame.window.height() <= 0 || frame.screen.width() <= 0
-        || frame.screen.height() <= 0)
+    if (frame.window.width() <= 0 || frame.window.height() <= 0 || frame.screen.width() <= 0 ||
+        frame.screen.height() <= 0)
         return std::nullopt;
     return frame;
 }

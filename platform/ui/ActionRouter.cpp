@@ -1,6 +1,7 @@
 #include "platform/ui/ActionRouter.h"
 
 #include "platform/ui/TextResponder.h"
+#include "platform/ui/WindowResponder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +131,7 @@ bool invoke(QObject* receiver, const QString& selector, QObject* sender)
 {
     const int index = actionMethodIndex(receiver->metaObject(), selector);
     if (index < 0)
-        return TextResponder::perform(receiver, selector);
+        return TextResponder::perform(receiver, selector) || WindowResponder::perform(receiver, selector);
     return receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection,
                                                         Q_ARG(QObject*, sender));
 }
@@ -301,7 +302,8 @@ bool ActionRouter::validate(QAction* action)
         if (QObject* receiver = targetForAction(name, target(action))) {
             const int index = validateMethodIndex(receiver->metaObject());
             if (actionMethodIndex(receiver->metaObject(), name) < 0)
-                enabled = TextResponder::validate(receiver, name);
+                enabled =
+                    !TextResponder::respondsTo(receiver, name) || TextResponder::validate(receiver, name);
             else if (index >= 0)
                 receiver->metaObject()->method(index).invoke(
                     receiver, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled), Q_ARG(QAction*, action));

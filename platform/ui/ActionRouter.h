@@ -12,7 +12,8 @@
 // when the key window is a panel, then the same chain of the main window (the
 // last active document window); last the application controller. Line edits
 // and text edits answer cut:, copy:, paste:, selectAll:, delete:, undo: and
-// redo: themselves.
+// redo: themselves; windows answer performClose:, performMiniaturize: and
+// performZoom:.
 //
 // Menus validate their items when they open, shortcuts when pressed. After
 // each input event one coalesced update pass validates the routed actions of

@@ -32,8 +32,7 @@ void ColorPanel::deleteShared()
     delete g_shared;
 }
 
-ColorPanel::ColorPanel()
-    : QWidget(nullptr, Qt::Tool)
+ColorPanel::ColorPanel() : QWidget(nullptr, Qt::Tool)
 {
     setObjectName(QStringLiteral("NSColorPanel"));
     setWindowTitle(swTr("Colors"));
@@ -41,7 +40,8 @@ ColorPanel::ColorPanel()
     m_picker = new QColorDialog(this);
     // Embedded as a page of the panel: no buttons, every change applied at once.
     m_picker->setWindowFlags(Qt::Widget);
-    m_picker->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+    m_picker->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel |
+                         QColorDialog::DontUseNativeDialog);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picker);

@@ -53,7 +53,8 @@ void save(const QWidget* window, const QString& name, Defaults& defaults)
     QScreen* screen = window->screen();
     if (!screen)
         return;
-    const WindowFrame frame = WindowFrame::fromGeometry(window->geometry(), screen->availableGeometry(), desktopHeight());
+    const WindowFrame frame =
+        WindowFrame::fromGeometry(window->geometry(), screen->availableGeometry(), desktopHeight());
     defaults.setString(frame.toString(), WindowFrame::defaultsKey(name));
 }
 

@@ -15,12 +15,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("written");
-        QTest::newRow("stored form") << "57 336 854 636 0 0 1280 1002 " << true << "57 336 854 636 0 0 1280 1002 ";
-        QTest::newRow("no closing blank") << "2 123 760 621 0 0 1024 746" << true << "2 123 760 621 0 0 1024 746 ";
-        QTest::newRow("fractions round") << "924.4 80.6 201 309 0 0 1280 1002 " << true
-                                         << "924 81 201 309 0 0 1280 1002 ";
-        QTest::newRow("negative origin") << "-300 -20 400 300 0 0 1024 746 " << true
-                                         << "-300 -20 400 300 0 0 1024 746 ";
+        QTest::newRow("stored form") << "57 336 854 636 0 0 1280 1002 " << true
+                                     << "57 336 854 636 0 0 1280 1002 ";
+        QTest::newRow("no closing blank")
+            << "2 123 760 621 0 0 1024 746" << true << "2 123 760 621 0 0 1024 746 ";
+        QTest::newRow("fractions round")
+            << "924.4 80.6 201 309 0 0 1280 1002 " << true << "924 81 201 309 0 0 1280 1002 ";
+        QTest::newRow("negative origin")
+            << "-300 -20 400 300 0 0 1024 746 " << true << "-300 -20 400 300 0 0 1024 746 ";
         QTest::newRow("seven numbers") << "2 123 760 621 0 0 1024 " << false << "";
         QTest::newRow("nine numbers") << "2 123 760 621 0 0 1024 746 5" << false << "";
         QTest::newRow("word") << "2 123 wide 621 0 0 1024 746 " << false << "";
@@ -48,11 +50,12 @@ private slots:
         QTest::addColumn<QRect>("placed");
         const QList<QRect> narrow{QRect(0, 22, 1024, 746)};
         const QList<QRect> wide{QRect(0, 22, 1280, 1002)};
-        QTest::newRow("narrow document, flipped") << "2 123 760 621 0 0 1024 746 " << narrow << 768
-                                                  << QRect(2, 24, 760, 621);
-        QTest::newRow("narrow properties panel") << "766 196 214 546 0 0 1024 746 " << narrow << 768
-                                                 << QRect(766, 26, 214, 546);
-        QTest::newRow("wide document") << "57 336 854 636 0 0 1280 1002 " << wide << 1024 << QRect(57, 52, 854, 636);
+        QTest::newRow("narrow document, flipped")
+            << "2 123 760 621 0 0 1024 746 " << narrow << 768 << QRect(2, 24, 760, 621);
+        QTest::newRow("narrow properties panel")
+            << "766 196 214 546 0 0 1024 746 " << narrow << 768 << QRect(766, 26, 214, 546);
+        QTest::newRow("wide document")
+            << "57 336 854 636 0 0 1280 1002 " << wide << 1024 << QRect(57, 52, 854, 636);
         QTest::newRow("wide frame on a narrow screen keeps its top offset")
             << "57 336 854 636 0 0 1280 1002 " << narrow << 768 << QRect(57, 52, 854, 636);
         QTest::newRow("right of every screen: moved on")
@@ -64,8 +67,9 @@ private slots:
         QTest::newRow("partly off but title strip shown stays")
             << "900 100 400 300 0 0 1024 746 " << narrow << 768 << QRect(900, 368, 400, 300);
         QTest::newRow("saved on the second screen, still there")
-            << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768), QRect(1024, 168, 800, 600)}
-            << 768 << QRect(1100, 368, 400, 300);
+            << "1100 100 400 300 1024 0 800 600 "
+            << QList<QRect>{QRect(0, 0, 1024, 768), QRect(1024, 168, 800, 600)} << 768
+            << QRect(1100, 368, 400, 300);
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
             << QRect(76, 200, 400, 300);

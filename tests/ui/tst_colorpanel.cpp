@@ -17,10 +17,7 @@ class ColorTaker : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void changeColor(QObject* sender)
-    {
-        colors << qobject_cast<ColorPanel*>(sender)->color();
-    }
+    Q_INVOKABLE void changeColor(QObject* sender) { colors << qobject_cast<ColorPanel*>(sender)->color(); }
     QList<QColor> colors;
 };
 
@@ -60,7 +57,8 @@ private slots:
     void remembersItsFrame()
     {
         sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.setString(QStringLiteral("300 100 600 480 0 0 1024 746 "), QStringLiteral("NSWindow Frame NSColorPanel"));
+        defaults.setString(QStringLiteral("300 100 600 480 0 0 1024 746 "),
+                           QStringLiteral("NSWindow Frame NSColorPanel"));
         ColorPanel& panel = ColorPanel::shared();
         panel.orderFront();
         QCOMPARE(panel.geometry().size(), QSize(600, 480));

@@ -42,7 +42,8 @@ private slots:
         QTest::newRow("1280, nothing stored: wide set") << 1280 << QVariantMap() << wide;
         QVariantMap wideKeeping = wide;
         wideKeeping.insert(kDocument, ownFrame);
-        QTest::newRow("1280, stored document frame kept") << 1280 << QVariantMap{{kDocument, ownFrame}} << wideKeeping;
+        QTest::newRow("1280, stored document frame kept")
+            << 1280 << QVariantMap{{kDocument, ownFrame}} << wideKeeping;
         QVariantMap narrowKeeping = narrow;
         narrowKeeping.insert(kDocument, ownFrame);
         QTest::newRow("1199, stored document frame kept")

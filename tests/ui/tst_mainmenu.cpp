@@ -1,0 +1,185 @@
+// The main menu: the launch edits of the application and help menus, the two
+// generated design-element menus in their order, the shapes menu from a
+// folder (sorted, pictures only, no links followed), shared by every window.
+#include "TestSupport.h"
+#include "app/MainMenu.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+using sw::ActionRouter;
+using sw::MainMenu;
+
+namespace {
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList out;
+    const auto actions = menu->actions();
+    for (const QAction* action : actions)
+        out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+QString tagsOf(const QMenu* menu)
+{
+    QStringList out;
+    const auto actions = menu->actions();
+    for (const QAction* action : actions)
+        out << (action->isSeparator() ? QStringLiteral("|") : QString::number(ActionRouter::tag(action)));
+    return out.join(QLatin1Char(' '));
+}
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void topLevelMenus()
+    {
+        MainMenu menu;
+        QStringList names;
+        for (const QMenu* top : menu.menus())
+            names << top->title();
+        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Design Element", "Window",
+                                     "Help"}));
+        for (int tag : {402, 200, 300, 400, 250, 210, 212, 350, 351, 352})
+            QVERIFY2(menu.submenu(tag), qPrintable(QString::number(tag)));
+        QCOMPARE(menu.submenu(402), menu.menus().first());
+        QCOMPARE(menu.submenu(400), menu.menus().last());
+    }
+
+    void launchEditsApplicationAndHelpMenus()
+    {
+        MainMenu menu;
+        for (int tag : {403, 408, 409, 410})
+            QVERIFY(menu.item(tag));
+        menu.finishLaunching();
+        for (int tag : {403, 408, 409, 410})
+            QVERIFY2(!menu.item(tag), qPrintable(QString::number(tag)));
+        QCOMPARE(menu.item(404)->text(), QStringLiteral("About Sleevewright Solo"));
+        QCOMPARE(menu.item(405)->text(), QStringLiteral("Hide Sleevewright Solo"));
+        QCOMPARE(menu.item(406)->text(), QStringLiteral("Quit Sleevewright Solo"));
+        QCOMPARE(menu.item(407)->text(), QStringLiteral("Sleevewright Solo Help"));
+        QCOMPARE(ActionRouter::selector(menu.item(406)), QStringLiteral("terminate:"));
+        QCOMPARE(menu.item(406)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+
+    void designElementMenus_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("add") << 351 << "addPage:";
+        QTest::newRow("change") << 352 << "changePage:";
+    }
+    void designElementMenus()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, selector);
+        MainMenu menu;
+        menu.fillDesignElementsMenu();
+        menu.fillDesignElementsMenu(); // rebuilt, not doubled
+        const QMenu* submenu = menu.submenu(tag);
+        QCOMPARE(tagsOf(submenu), QStringLiteral("3 4 5 6 7 8 9 16 17 18 | 3 10 11 12 13 19 20 21 | 22 23 24 | 25 | "
+                                                 "14 15 26 27 28 | 29 30 31 32 33 34 35 | -1 -2"));
+        const auto actions = submenu->actions();
+        QCOMPARE(actions.first()->text(), CCDDesignElementFormat::designElementUserName(3, QString()));
+        QCOMPARE(actions.at(12)->text(), CCDDesignElementFormat::designElementUserName(10, QString()));
+        QCOMPARE(actions.at(actions.size() - 2)->text(), QStringLiteral("Custom Design Element..."));
+        QCOMPARE(actions.last()->text(), QStringLiteral("Design Element From Paper..."));
+        for (const QAction* action : actions) {
+            if (!action->isSeparator())
+                QCOMPARE(ActionRouter::selector(action), selector);
+        }
+    }
+
+    void shapesFromFolder()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir outside;
+        const QString root = folder.filePath(QStringLiteral("BasicShapes"));
+        touch(root + "/Star.pdf");
+        touch(root + "/Star.eps");
+        touch(root + "/Notes.txt");
+        touch(root + "/Wave.PS");
+        touch(root + "/Clip.hpi");
+        touch(root + "/Arrow.PNG");
+        touch(root + "/more/Heart.svg");
+        touch(root + "/more/Circle.jpeg");
+        touch(root + "/b/Ring.tif");
+        touch(outside.filePath("Linked.svg"));
+        QVERIFY(QFile::link(outside.path(), root + "/linked folder"));
+        QVERIFY(QFile::link(outside.filePath("Linked.svg"), root + "/Link.svg"));
+
+        QCOMPARE(MainMenu::shapeFiles(root),
+                 QStringList({root + "/Arrow.PNG", root + "/Star.pdf", root + "/b/Ring.tif", root + "/more/Circle.jpeg",
+                              root + "/more/Heart.svg"}));
+        MainMenu menu;
+        menu.fillShapesMenu(root);
+        const QMenu* shapes = menu.submenu(250);
+        QCOMPARE(titles(shapes), QStringList({"Arrow", "Star", "Ring", "Circle", "Heart"}));
+        const QAction* star = shapes->actions().at(1);
+        QCOMPARE(ActionRouter::selector(star), QStringLiteral("replaceBasicShapeWithMenu:"));
+        QCOMPARE(ActionRouter::representedObject(star).toMap(), QVariantMap({{"shapeName", "Star"}}));
+
+        menu.fillShapesMenu(folder.filePath(QStringLiteral("missing")));
+        QVERIFY(shapes->actions().isEmpty());
+    }
+
+    void everyWindowShowsTheSameMenus()
+    {
+        MainMenu menu;
+        QWidget first;
+        QWidget second;
+        QMenuBar* firstBar = menu.makeMenuBar(&first);
+        QMenuBar* secondBar = menu.makeMenuBar(&second);
+        QCOMPARE(firstBar->actions(), secondBar->actions());
+        menu.finishLaunching();
+        QCOMPARE(firstBar->actions().first()->menu()->actions(), secondBar->actions().first()->menu()->actions());
+    }
+
+    void everyItemHasATitleAndAUniqueShortcut()
+    {
+        MainMenu menu;
+        QSet<QString> shortcuts;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* submenu) {
+            const auto actions = submenu->actions();
+            for (const QAction* action : actions) {
+                if (action->isSeparator())
+                    continue;
+                QVERIFY(!action->text().isEmpty());
+                if (action->menu()) {
+                    walk(action->menu());
+                    continue;
+                }
+                QVERIFY2(!ActionRouter::selector(action).isEmpty(), qPrintable(action->text()));
+                if (action->shortcut().isEmpty())
+                    continue;
+                const QString key = action->shortcut().toString();
+                QVERIFY2(!shortcuts.contains(key), qPrintable(key));
+                shortcuts.insert(key);
+            }
+        };
+        for (const QMenu* top : menu.menus())
+            walk(top);
+        QVERIFY(shortcuts.contains(QStringLiteral("Ctrl+N")));
+    }
+};
+
+SW_TEST(TestMainMenu)
+#include "tst_mainmenu.moc"

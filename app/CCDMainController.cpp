@@ -15,9 +15,7 @@
 #include <QUrl>
 #include <QWidget>
 
-CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent)
-    : QObject(parent)
-    , m_menu(menu)
+CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent) : QObject(parent), m_menu(menu)
 {
     setObjectName(QStringLiteral("CCDMainController"));
 }
@@ -35,7 +33,8 @@ void CCDMainController::applicationDidFinishLaunching()
         m_fontPanel.show(nullptr);
     if (CAEnvironment::propertiesWindowVisible())
         showPropertiesWindow(nullptr);
-    sw::Defaults::standard().setString(QCoreApplication::applicationDirPath(), QStringLiteral("FTLastRunningPath"));
+    sw::Defaults::standard().setString(QCoreApplication::applicationDirPath(),
+                                       QStringLiteral("FTLastRunningPath"));
 }
 
 int CCDMainController::applicationShouldTerminate()

@@ -5,6 +5,7 @@
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -19,6 +20,8 @@ void installServices()
     DefaultPrinterPaper::install();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
+    // Menus and shortcuts validate along the responder chain, which follows the key window.
+    sw::ActionRouter::install();
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

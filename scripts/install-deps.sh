@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libbenchmark-dev libhyphen-dev hyphen-en-us libfontconfig-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang clang-format libclang-rt-14-dev
+  xvfb xauth desktop-file-utils
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

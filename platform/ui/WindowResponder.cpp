@@ -16,8 +16,8 @@ QWidget* asWindow(const QObject* object)
 
 bool isWindowAction(const QString& selector)
 {
-    return selector == QLatin1String("performClose:") || selector == QLatin1String("performMiniaturize:")
-        || selector == QLatin1String("performZoom:");
+    return selector == QLatin1String("performClose:") || selector == QLatin1String("performMiniaturize:") ||
+           selector == QLatin1String("performZoom:");
 }
 
 } // namespace

@@ -206,13 +206,17 @@ private slots:
     {
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("url");
-        QTest::newRow("feedback") << "sendFeedBack:"
-                                  << "mailto:feedback@quoinmark-software.example?subject=Sleevewright%20Feedback%20(1.0.0)";
-        QTest::newRow("home page") << "manufacturerHomePage:" << "https://www.quoinmark-software.example/sleevewright/";
+        QTest::newRow("feedback")
+            << "sendFeedBack:"
+            << "mailto:feedback@quoinmark-software.example?subject=Sleevewright%20Feedback%20(1.0.0)";
+        QTest::newRow("home page") << "manufacturerHomePage:"
+                                   << "https://www.quoinmark-software.example/sleevewright/";
         QTest::newRow("resources") << "gotoUsefulResources:"
                                    << "https://www.quoinmark-software.example/sleevewright/resources/";
-        QTest::newRow("image editor") << "gotoFacetforge:" << "https://www.quoinmark-software.example/vellumgate/";
-        QTest::newRow("buy paper: nothing") << "buyPaper:" << "";
+        QTest::newRow("image editor") << "gotoFacetforge:"
+                                      << "https://www.quoinmark-software.example/vellumgate/";
+        QTest::newRow("buy paper: nothing") << "buyPaper:"
+                                            << "";
     }
     void webCommandsOpenTheirPages()
     {

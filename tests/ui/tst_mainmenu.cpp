@@ -56,8 +56,8 @@ private slots:
         QStringList names;
         for (const QMenu* top : menu.menus())
             names << top->title();
-        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Design Element", "Window",
-                                     "Help"}));
+        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Design Element",
+                                     "Window", "Help"}));
         for (int tag : {402, 200, 300, 400, 250, 210, 212, 350, 351, 352})
             QVERIFY2(menu.submenu(tag), qPrintable(QString::number(tag)));
         QCOMPARE(menu.submenu(402), menu.menus().first());
@@ -95,8 +95,9 @@ private slots:
         menu.fillDesignElementsMenu();
         menu.fillDesignElementsMenu(); // rebuilt, not doubled
         const QMenu* submenu = menu.submenu(tag);
-        QCOMPARE(tagsOf(submenu), QStringLiteral("3 4 5 6 7 8 9 16 17 18 | 3 10 11 12 13 19 20 21 | 22 23 24 | 25 | "
-                                                 "14 15 26 27 28 | 29 30 31 32 33 34 35 | -1 -2"));
+        QCOMPARE(tagsOf(submenu),
+                 QStringLiteral("3 4 5 6 7 8 9 16 17 18 | 3 10 11 12 13 19 20 21 | 22 23 24 | 25 | "
+                                "14 15 26 27 28 | 29 30 31 32 33 34 35 | -1 -2"));
         const auto actions = submenu->actions();
         QCOMPARE(actions.first()->text(), CCDDesignElementFormat::designElementUserName(3, QString()));
         QCOMPARE(actions.at(12)->text(), CCDDesignElementFormat::designElementUserName(10, QString()));
@@ -127,8 +128,8 @@ private slots:
         QVERIFY(QFile::link(outside.filePath("Linked.svg"), root + "/Link.svg"));
 
         QCOMPARE(MainMenu::shapeFiles(root),
-                 QStringList({root + "/Arrow.PNG", root + "/Star.pdf", root + "/b/Ring.tif", root + "/more/Circle.jpeg",
-                              root + "/more/Heart.svg"}));
+                 QStringList({root + "/Arrow.PNG", root + "/Star.pdf", root + "/b/Ring.tif",
+                              root + "/more/Circle.jpeg", root + "/more/Heart.svg"}));
         MainMenu menu;
         menu.fillShapesMenu(root);
         const QMenu* shapes = menu.submenu(250);
@@ -150,7 +151,8 @@ private slots:
         QMenuBar* secondBar = menu.makeMenuBar(&second);
         QCOMPARE(firstBar->actions(), secondBar->actions());
         menu.finishLaunching();
-        QCOMPARE(firstBar->actions().first()->menu()->actions(), secondBar->actions().first()->menu()->actions());
+        QCOMPARE(firstBar->actions().first()->menu()->actions(),
+                 secondBar->actions().first()->menu()->actions());
     }
 
     void everyItemHasATitleAndAUniqueShortcut()

@@ -1,0 +1,52 @@
+// The process entry point: start-up preferences before any window, the
+// services, the main menu and the application controller, then the event loop.
+#include "app/CCDMainController.h"
+#include "app/MainMenu.h"
+#include "app/Services.h"
+#include "app/StartupPreferences.h"
+#include "app/TerminationSignal.h"
+#include "platform/Defaults.h"
+#include "platform/Resources.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QApplication>
+#include <QtGlobal>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    // The names choose where the preferences are stored: set before anything reads them.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
+    QApplication app(argc, argv);
+    // Windows close without ending the application; quitting is the controller's decision.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (sw::Resources::path(QStringLiteral("English.strings")).isEmpty()) {
+        qCritical("sleevewright: no resources found (share/sleevewright beside the executable's folder)");
+        return 1;
+    }
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    sw::writeStartupPreferences(sw::Defaults::standard(), screen ? screen->geometry().width() : 0);
+    sw::installServices();
+
+    sw::MainMenu menu;
+    CCDMainController controller(menu);
+    sw::ActionRouter::setApplicationController(&controller);
+    sw::handleTerminationSignals([&controller] { controller.terminate(nullptr); });
+
+    // Until documents open in their own windows, one window carries the menus.
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Sleevewright"));
+    window.setMenuBar(menu.makeMenuBar(&window));
+    window.resize(800, 600);
+    window.show();
+
+    // Closing the last window quits the way the Quit command does.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.terminate(nullptr); });
+
+    QTimer::singleShot(0, &controller, &CCDMainController::applicationDidFinishLaunching);
+    return app.exec();
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts the real binary on a virtual X screen (1024x768) with an empty HOME,
+# ends it with SIGTERM, and checks that it quit cleanly within 10 seconds and
+# left the start-up preferences behind.
+#   run-binary.sh <path to sleevewright>
+set -euo pipefail
+binary=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+export QT_QPA_PLATFORM=xcb
+unset SW_RESOURCES_DIR
+
+status=0
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$1" &
+  pid=$!
+  # The preferences are written just before the event loop starts: wait for them, then a moment more.
+  for _ in $(seq 100); do
+    [ -f "$2" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  kill -TERM $pid 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 $pid 2>/dev/null; then
+    echo "still running 10 s after SIGTERM" >&2
+    kill -KILL $pid
+    exit 1
+  fi
+  wait $pid
+' _ "$binary" "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "exit status $status" >&2
+  exit 1
+fi
+
+plist="$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist"
+[ -f "$plist" ] || { echo "no preferences at $plist" >&2; exit 1; }
+expect() {
+  grep -q -- "$1" "$plist" || { echo "preferences lack: $1" >&2; cat "$plist" >&2; exit 1; }
+}
+expect '<key>AppleAntiAliasingThreshold</key>'
+expect '<string>5</string>'
+expect '<string>2 123 760 621 0 0 1024 746 </string>'
+expect '<string>766 196 214 546 0 0 1024 746 </string>'
+expect "<string>$(cd "$(dirname "$binary")" && pwd -P)</string>"
+if grep -q 'NSWindow Frame NSColorPanel' "$plist"; then
+  echo "a narrow screen gets no colour panel frame" >&2
+  exit 1
+fi
+echo "ok"

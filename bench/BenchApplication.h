@@ -1,7 +1,7 @@
 #pragma once
-// The application object that fonts need; the benchmarks run without a display.
+// The application object that fonts and widgets need; the benchmarks run without a display.
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace bench {
 
@@ -11,10 +11,10 @@ inline void ensureApplication()
     static char name[] = "sw_benchmarks";
     static char* argv[] = {name, nullptr};
     // Left to the end of the process: Qt cannot be torn down from static destructors.
-    static QGuiApplication* application = nullptr;
+    static QApplication* application = nullptr;
     if (!application) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QGuiApplication(argc, argv);
+        application = new QApplication(argc, argv);
     }
 }
 

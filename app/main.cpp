@@ -10,10 +10,10 @@
 #include "platform/ui/ActionRouter.h"
 
 #include <QApplication>
-#include <QtGlobal>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QtGlobal>
 
 int main(int argc, char** argv)
 {
@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     window.show();
 
     // Closing the last window quits the way the Quit command does.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.terminate(nullptr); });
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &controller,
+                     [&controller] { controller.terminate(nullptr); });
 
     QTimer::singleShot(0, &controller, &CCDMainController::applicationDidFinishLaunching);
     return app.exec();

@@ -29,29 +29,84 @@ bool clipboardHasText()
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-bool validateLine(const QLineEdit* edit, Edit what)
+// The three kinds of text widget answer alike; these say where they differ.
+bool hasSelection(const QLineEdit* edit)
+{
+    return edit->hasSelectedText();
+}
+template <typename TextEdit> bool hasSelection(const TextEdit* edit)
+{
+    return edit->textCursor().hasSelection();
+}
+// Passwords are not copied out of their field.
+bool mayCopy(const QLineEdit* edit)
+{
+    return edit->echoMode() == QLineEdit::Normal;
+}
+template <typename TextEdit> bool mayCopy(const TextEdit*)
+{
+    return true;
+}
+bool canPaste(const QLineEdit* edit)
+{
+    return !edit->isReadOnly() && clipboardHasText();
+}
+template <typename TextEdit> bool canPaste(const TextEdit* edit)
+{
+    return edit->canPaste();
+}
+bool isEmpty(const QLineEdit* edit)
+{
+    return edit->text().isEmpty();
+}
+template <typename TextEdit> bool isEmpty(const TextEdit* edit)
+{
+    return edit->document()->isEmpty();
+}
+bool undoAvailable(const QLineEdit* edit, bool redo)
+{
+    return redo ? edit->isRedoAvailable() : edit->isUndoAvailable();
+}
+template <typename TextEdit> bool undoAvailable(const TextEdit* edit, bool redo)
+{
+    return !edit->isReadOnly() &&
+           (redo ? edit->document()->isRedoAvailable() : edit->document()->isUndoAvailable());
+}
+void deleteSelection(QLineEdit* edit)
+{
+    edit->del();
+}
+template <typename TextEdit> void deleteSelection(TextEdit* edit)
+{
+    if (edit->isReadOnly())
+        return;
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
+}
+
+template <typename TextWidget> bool validateEdit(const TextWidget* edit, Edit what)
 {
     switch (what) {
     case Edit::Cut:
     case Edit::Delete:
-        return edit->hasSelectedText() && !edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal;
+        return hasSelection(edit) && !edit->isReadOnly() && mayCopy(edit);
     case Edit::Copy:
-        return edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+        return hasSelection(edit) && mayCopy(edit);
     case Edit::Paste:
-        return !edit->isReadOnly() && clipboardHasText();
+        return canPaste(edit);
     case Edit::SelectAll:
-        return !edit->text().isEmpty();
+        return !isEmpty(edit);
     case Edit::Undo:
-        return edit->isUndoAvailable();
     case Edit::Redo:
-        return edit->isRedoAvailable();
+        return undoAvailable(edit, what == Edit::Redo);
     case Edit::None:
         break;
     }
     return false;
 }
 
-void performLine(QLineEdit* edit, Edit what)
+template <typename TextWidget> void performEdit(TextWidget* edit, Edit what)
 {
     switch (what) {
     case Edit::Cut:
@@ -67,66 +122,8 @@ void performLine(QLineEdit* edit, Edit what)
         edit->selectAll();
         break;
     case Edit::Delete:
-        edit->del();
+        deleteSelection(edit);
         break;
-    case Edit::Undo:
-        edit->undo();
-        break;
-    case Edit::Redo:
-        edit->redo();
-        break;
-    case Edit::None:
-        break;
-    }
-}
-
-// QTextEdit and QPlainTextEdit share these calls but no base class offering them.
-template <typename TextEdit> bool validateText(const TextEdit* edit, Edit what)
-{
-    const bool selection = edit->textCursor().hasSelection();
-    switch (what) {
-    case Edit::Cut:
-    case Edit::Delete:
-        return selection && !edit->isReadOnly();
-    case Edit::Copy:
-        return selection;
-    case Edit::Paste:
-        return edit->canPaste();
-    case Edit::SelectAll:
-        return !edit->document()->isEmpty();
-    case Edit::Undo:
-        return !edit->isReadOnly() && edit->document()->isUndoAvailable();
-    case Edit::Redo:
-        return !edit->isReadOnly() && edit->document()->isRedoAvailable();
-    case Edit::None:
-        break;
-    }
-    return false;
-}
-
-template <typename TextEdit> void performText(TextEdit* edit, Edit what)
-{
-    switch (what) {
-    case Edit::Cut:
-        edit->cut();
-        break;
-    case Edit::Copy:
-        edit->copy();
-        break;
-    case Edit::Paste:
-        edit->paste();
-        break;
-    case Edit::SelectAll:
-        edit->selectAll();
-        break;
-    case Edit::Delete: {
-        if (edit->isReadOnly())
-            break;
-        QTextCursor cursor = edit->textCursor();
-        cursor.removeSelectedText();
-        edit->setTextCursor(cursor);
-        break;
-    }
     case Edit::Undo:
         edit->undo();
         break;
@@ -152,11 +149,11 @@ bool validate(QObject* object, const QString& selector)
 {
     const Edit what = editFor(selector);
     if (auto* line = qobject_cast<QLineEdit*>(object))
-        return validateLine(line, what);
+        return validateEdit(line, what);
     if (auto* text = qobject_cast<QTextEdit*>(object))
-        return validateText(text, what);
+        return validateEdit(text, what);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(object))
-        return validateText(plain, what);
+        return validateEdit(plain, what);
     return false;
 }
 
@@ -166,11 +163,11 @@ bool perform(QObject* object, const QString& selector)
     if (what == Edit::None)
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(object))
-        performLine(line, what);
+        performEdit(line, what);
     else if (auto* text = qobject_cast<QTextEdit*>(object))
-        performText(text, what);
+        performEdit(text, what);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(object))
-        performText(plain, what);
+        performEdit(plain, what);
     else
         return false;
     return true;

@@ -44,13 +44,13 @@ private slots:
         QTest::addColumn<QStringList>("paperIds"); // one design element each
         QTest::addColumn<std::optional<QSizeF>>("size");
         const QSizeF a4 = CCDPaperFormat::paperSizeBySizeType(3);
-        QTest::newRow("first element names a built-in format") << QStringList{"Avery L6015", "My Sheet"}
-                                                               << std::optional<QSizeF>(a4);
-        QTest::newRow("first naming one, after unnamed") << QStringList{"", "", "My Sheet"}
-                                                         << std::optional<QSizeF>(QSizeF(300, 400));
+        QTest::newRow("first element names a built-in format")
+            << QStringList{"Avery L6015", "My Sheet"} << std::optional<QSizeF>(a4);
+        QTest::newRow("first naming one, after unnamed")
+            << QStringList{"", "", "My Sheet"} << std::optional<QSizeF>(QSizeF(300, 400));
         QTest::newRow("none named") << QStringList{"", ""} << std::optional<QSizeF>();
-        QTest::newRow("named nowhere: default paper") << QStringList{"Gone Sheet", "Avery L6015"}
-                                                       << std::optional<QSizeF>();
+        QTest::newRow("named nowhere: default paper")
+            << QStringList{"Gone Sheet", "Avery L6015"} << std::optional<QSizeF>();
         QTest::newRow("no elements") << QStringList{} << std::optional<QSizeF>();
     }
     void paperSize()

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -301,6 +303,33 @@ private slots:
         chain.focus->setFocus();
         QVERIFY(ActionRouter::sendAction(QStringLiteral("copy:"), nullptr, nullptr));
         QCOMPARE(chain.controller->calls, QStringList{"copy"});
+    }
+
+    void textEditsAnswerToo()
+    {
+        Chain chain(Controller);
+        auto* rich = new QTextEdit(chain.parent);
+        auto* plain = new QPlainTextEdit(chain.parent);
+        chain.parent->layout()->addWidget(rich);
+        chain.parent->layout()->addWidget(plain);
+        chain.show();
+        for (QWidget* edit : {static_cast<QWidget*>(rich), static_cast<QWidget*>(plain)}) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QStringLiteral("words"));
+            QAction copy;
+            ActionRouter::adopt(&copy, QStringLiteral("copy:"));
+            QVERIFY(!ActionRouter::validate(&copy)); // nothing selected
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("selectAll:"), nullptr, nullptr));
+            QVERIFY(ActionRouter::validate(&copy));
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("delete:"), nullptr, nullptr));
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("undo:"), nullptr, nullptr));
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("selectAll:"), nullptr, nullptr));
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("cut:"), nullptr, nullptr));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("words"));
+        }
+        QVERIFY(rich->toPlainText().isEmpty());
+        QVERIFY(plain->toPlainText().isEmpty());
+        QVERIFY(chain.controller->calls.isEmpty());
     }
 
     void menuValidatesWhenOpened()

@@ -75,18 +75,11 @@ void ColorPanel::orderFront()
 {
     if (!m_placed) {
         m_placed = true;
-        WindowFrames::restore(this, kFrameName);
+        WindowFrames::setAutosaveName(this, kFrameName);
     }
     show();
     raise();
     activateWindow();
-}
-
-void ColorPanel::hideEvent(QHideEvent* event)
-{
-    if (m_placed)
-        WindowFrames::save(this, kFrameName);
-    QWidget::hideEvent(event);
 }
 
 void ColorPanel::chosen(const QColor& color)

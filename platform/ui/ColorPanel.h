@@ -28,9 +28,6 @@ public:
     // Shows the panel in front, restoring its frame the first time.
     void orderFront();
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
     ColorPanel();
     void chosen(const QColor& color);

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -30,6 +31,31 @@ int desktopHeight()
     QScreen* primary = QGuiApplication::primaryScreen();
     return primary ? primary->geometry().height() : 0;
 }
+
+// Lives as the window's child; saves its frame as it changes.
+class Autosave : public QObject
+{
+public:
+    Autosave(QWidget* window, const QString& name) : QObject(window), m_name(name)
+    {
+        setObjectName(QStringLiteral("swFrameAutosave"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize) && window->isVisible())
+            save(window, m_name);
+        else if (type == QEvent::Hide)
+            save(window, m_name);
+        return false;
+    }
+
+private:
+    QString m_name;
+};
 
 } // namespace
 
@@ -61,6 +87,13 @@ void save(const QWidget* window, const QString& name, Defaults& defaults)
 void save(const QWidget* window, const QString& name)
 {
     save(window, name, Defaults::standard());
+}
+
+void setAutosaveName(QWidget* window, const QString& name)
+{
+    delete window->findChild<Autosave*>(QStringLiteral("swFrameAutosave"), Qt::FindDirectChildrenOnly);
+    restore(window, name);
+    new Autosave(window, name);
 }
 
 } // namespace sw::WindowFrames

@@ -17,6 +17,9 @@ bool restore(QWidget* window, const QString& name, Defaults& defaults);
 bool restore(QWidget* window, const QString& name);
 void save(const QWidget* window, const QString& name, Defaults& defaults);
 void save(const QWidget* window, const QString& name);
+// Restores the window's frame now and saves it whenever the shown window
+// moves or is resized, and when it is hidden.
+void setAutosaveName(QWidget* window, const QString& name);
 
 } // namespace WindowFrames
 } // namespace sw

@@ -1,0 +1,74 @@
+// Window frames on a real window: restored from the defaults (malformed ones
+// ignored, off-screen ones brought back), and saved as the window moves.
+#include "TestSupport.h"
+#include "platform/Defaults.h"
+#include "platform/WindowFrame.h"
+#include "platform/ui/WindowFrames.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+const QString kKey = QStringLiteral("NSWindow Frame Test");
+} // namespace
+
+class TestWindowFrames : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_folder;
+
+    QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    int desktopHeight() const { return QGuiApplication::primaryScreen()->geometry().height(); }
+
+private slots:
+    void restore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("nothing stored") << QString() << false;
+        QTest::newRow("malformed") << "12 34 wide 200 0 0 800 600 " << false;
+        QTest::newRow("too few numbers") << "12 34 300 200 " << false;
+        QTest::newRow("well formed") << "12 34 300 200 0 0 800 600 " << true;
+        QTest::newRow("off every screen") << "9000 -9000 300 200 0 0 800 600 " << true;
+    }
+    void restore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, restored);
+        sw::Defaults defaults(m_folder.filePath(QStringLiteral("frames.plist")));
+        defaults.setString(stored, kKey);
+        QWidget window;
+        const QRect before(5, 6, 123, 45);
+        window.setGeometry(before);
+        QCOMPARE(sw::WindowFrames::restore(&window, QStringLiteral("Test"), defaults), restored);
+        if (!restored) {
+            QCOMPARE(window.geometry(), before);
+            return;
+        }
+        const QRect expected = sw::WindowFrame::parse(stored)->placement({screenArea()}, desktopHeight());
+        QCOMPARE(window.geometry(), expected);
+        QVERIFY(screenArea().intersects(window.geometry()));
+        QCOMPARE(window.size(), QSize(300, 200));
+    }
+
+    void autosaveFollowsTheWindow()
+    {
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.setString(QStringLiteral("20 100 300 200 0 0 800 600 "), kKey);
+        QWidget window;
+        sw::WindowFrames::setAutosaveName(&window, QStringLiteral("Test"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(QRect(QPoint(40, 50), QSize(320, 210)));
+        QCoreApplication::processEvents();
+        const auto saved = sw::WindowFrame::parse(defaults.stringForKey(kKey));
+        QVERIFY(saved);
+        QCOMPARE(saved->window.size(), QSize(320, 210));
+        QCOMPARE(saved->placement({screenArea()}, desktopHeight()), window.geometry());
+    }
+};
+
+SW_TEST(TestWindowFrames)
+#include "tst_windowframes.moc"

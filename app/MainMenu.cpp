@@ -223,8 +223,11 @@ void MainMenu::build()
             QAction* action =
                 ActionRouter::makeAction(swTr(title), QString::fromLatin1(row.selector), row.tag, parent);
             action->setProperty(kTagProperty, row.tag);
-            if (row.shortcut)
+            if (row.shortcut) {
                 action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+                // As the platform's main menu: its keys work while a panel is key, too.
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            }
             if (QLatin1String(row.selector) == QLatin1String("terminate:"))
                 action->setMenuRole(QAction::QuitRole);
             parent->addAction(action);

@@ -36,6 +36,14 @@ QString tagsOf(const QMenu* menu)
     return out.join(QLatin1Char(' '));
 }
 
+class ZoomTaker : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void zoomIn(QObject*) { ++zooms; }
+    int zooms = 0;
+};
+
 void touch(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -153,6 +161,29 @@ private slots:
         menu.finishLaunching();
         QCOMPARE(firstBar->actions().first()->menu()->actions(),
                  secondBar->actions().first()->menu()->actions());
+    }
+
+    void shortcutsWorkWhileAPanelIsKey()
+    {
+        MainMenu menu;
+        QWidget document;
+        ZoomTaker controller;
+        ActionRouter::setWindowController(&document, &controller);
+        menu.makeMenuBar(&document);
+        document.show();
+        document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&document));
+        QWidget panel(nullptr, Qt::Tool);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTest::keyClick(&panel, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(controller.zooms, 1);
+        // In the document window itself, of course.
+        document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&document));
+        QTest::keyClick(&document, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(controller.zooms, 2);
     }
 
     void everyItemHasATitleAndAUniqueShortcut()

@@ -138,6 +138,36 @@ private slots:
         QVERIFY(!DialogRunner::isRunningModal());
     }
 
+    void sheetsOnScreenEndWithTheirCode()
+    {
+        OnScreen screen;
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* sheet = new QDialog;
+        int ended = 0;
+        DialogRunner::beginSheet(sheet, &window, QStringLiteral("sheet"), [&](int code) { ended = code; });
+        QCOMPARE(sheet->parentWidget(), &window);
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(DialogRunner::isRunningModal());
+        DialogRunner::endSheet(sheet, 3);
+        QCOMPARE(ended, 3);
+        QVERIFY(!DialogRunner::isRunningModal());
+
+        int alertCode = 0;
+        sw::AlertRequest request = saveAlert();
+        request.window = &window;
+        DialogRunner::beginAlertSheet(request, [&](int code) { alertCode = code; });
+        auto* box = window.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Don't Save"))
+                button->click();
+        }
+        QCOMPARE(alertCode, 1002);
+    }
+
     void abortEndsNestedRuns()
     {
         OnScreen screen;

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +74,39 @@ bool PlugInFolder::isTrusted(const QString& path, const QStringList& folders, QS
     if (reason)
         *reason = QStringLiteral("%1 is not in a plug-in folder of the installation").arg(path);
     return false;
+}
+
+int PlugInFolder::openTrusted(const QString& path, const QStringList& folders, QString* reason)
+{
+    auto refuse = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return -1;
+    };
+    if (!QDir::isAbsolutePath(path))
+        return refuse(QStringLiteral("%1 is not an absolute path").arg(path));
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat opened
+    {
+    };
+    struct stat checked
+    {
+    };
+    QString why;
+    if (!isTrusted(path, folders, &why)) {
+        ::close(fd);
+        return refuse(why);
+    }
+    if (::fstat(fd, &opened) != 0 || ::stat(native.constData(), &checked) != 0 ||
+        opened.st_dev != checked.st_dev || opened.st_ino != checked.st_ino || !S_ISREG(opened.st_mode) ||
+        (opened.st_uid != 0 && opened.st_uid != ::getuid()) || (opened.st_mode & (S_IWGRP | S_IWOTH))) {
+        ::close(fd);
+        return refuse(QStringLiteral("%1 changed while it was checked").arg(path));
+    }
+    return fd;
 }
 
 QJsonObject PlugInFolder::metaData(const QString& path, const QStringList& folders)

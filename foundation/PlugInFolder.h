@@ -19,6 +19,11 @@ public:
     // Whether `path` lies in one of the folders and may be loaded; *reason says
     // why not.
     static bool isTrusted(const QString& path, const QStringList& folders, QString* reason = nullptr);
+    // Opens an absolute path that isTrusted() allows and checks the opened file
+    // again (the same file, its owner and mode): what is loaded next is what was
+    // checked, never what the loader's search would pick. The descriptor, kept
+    // open while loading, or -1 and *reason.
+    static int openTrusted(const QString& path, const QStringList& folders, QString* reason = nullptr);
     // The plug-in's own metadata (what it gave Q_PLUGIN_METADATA), read from the
     // file without running its code; empty for an untrusted file or no plug-in.
     static QJsonObject metaData(const QString& path, const QStringList& folders);

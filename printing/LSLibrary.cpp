@@ -1,12 +1,16 @@
 #include "printing/LSLibrary.h"
 
+#include "foundation/PlugInFolder.h"
 #include "platform/Log.h"
 #include "printing/LSException.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <vector>
 
 using LightScribe::Handle;
@@ -14,7 +18,21 @@ using LightScribe::LSException;
 
 namespace {
 
-constexpr char kDefaultPath[] = "liblightscribe.so";
+constexpr char kLibraryName[] = "liblightscribe.so";
+
+// Only the system's own library folders: a bare name would let the loader's
+// search (an empty element of LD_LIBRARY_PATH is the working folder) decide.
+const QStringList& systemLibraryFolders()
+{
+    static const QStringList folders{QStringLiteral("/usr/lib/x86_64-linux-gnu"),
+                                     QStringLiteral("/usr/lib/aarch64-linux-gnu"),
+                                     QStringLiteral("/usr/lib64"),
+                                     QStringLiteral("/usr/lib"),
+                                     QStringLiteral("/usr/local/lib"),
+                                     QStringLiteral("/lib64"),
+                                     QStringLiteral("/lib")};
+    return folders;
+}
 // Longer names are not names: the size is refused rather than allocated.
 constexpr unsigned int kNameCap = 4096;
 
@@ -47,7 +65,7 @@ struct EntryPoints
 struct LibraryState
 {
     void* handle = nullptr;
-    QString path = QString::fromLatin1(kDefaultPath);
+    QString testingPath; // empty: the system's library folders
     QString loadError;
     EntryPoints entries;
 };
@@ -122,11 +140,28 @@ int LSLibrary::LoadLightScribeLibrary()
     LibraryState& library = state();
     if (library.handle)
         return 1;
-    ::dlerror();
-    library.handle = ::dlopen(QFile::encodeName(library.path).constData(), RTLD_NOW | RTLD_GLOBAL);
+    const QStringList folders = library.testingPath.isEmpty()
+                                    ? systemLibraryFolders()
+                                    : QStringList{QFileInfo(library.testingPath).path()};
+    const QString path = library.testingPath.isEmpty()
+                             ? sw::PlugInFolder::locate(folders, QString::fromLatin1(kLibraryName))
+                             : library.testingPath;
+    // Checked before any of its code runs (its constructors run at dlopen). It is
+    // loaded by the checked file's own path, not as "/proc/self/fd/N": the loader
+    // matches names, and an earlier library under that name would be answered.
+    // The folder is writable by no one else, so the file cannot be swapped between.
+    QString refused;
+    const int fd = sw::PlugInFolder::openTrusted(path, folders, &refused);
+    if (fd >= 0) {
+        ::dlerror();
+        const QString checked = QFileInfo(path).canonicalFilePath();
+        library.handle = ::dlopen(QFile::encodeName(checked).constData(), RTLD_NOW | RTLD_GLOBAL);
+        const char* reason = library.handle ? nullptr : ::dlerror();
+        refused = QString::fromLocal8Bit(reason ? reason : "unknown reason");
+        ::close(fd);
+    }
     if (!library.handle) {
-        const char* reason = ::dlerror();
-        library.loadError = QString::fromLocal8Bit(reason ? reason : "unknown reason");
+        library.loadError = refused;
         SW_LOG() << QStringLiteral("Error Loading: %1").arg(library.loadError);
         return 0;
     }
@@ -178,7 +213,7 @@ QString LSLibrary::lastLoadError()
 
 void LSLibrary::setLibraryPathForTesting(const QString& path)
 {
-    state().path = path.isEmpty() ? QString::fromLatin1(kDefaultPath) : path;
+    state().testingPath = path;
 }
 
 // ---- calls

@@ -78,8 +78,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fifo without writer") << "fifo" << ": not a regular file";
-        QTest::newRow("endless device") << "/dev/zero" << ": not a regular file";
+        QTest::newRow("fifo without writer") << "fifo"
+                                             << ": not a regular file";
+        QTest::newRow("endless device") << "/dev/zero"
+                                        << ": not a regular file";
     }
     void whatIsNoFileIsRefusedAtOnce()
     {

@@ -109,6 +109,41 @@ int PlugInFolder::openTrusted(const QString& path, const QStringList& folders, Q
     return fd;
 }
 
+PlugInFolder::Loaded::Loaded() = default;
+PlugInFolder::Loaded::Loaded(Loaded&&) noexcept = default;
+PlugInFolder::Loaded& PlugInFolder::Loaded::operator=(Loaded&&) noexcept = default;
+PlugInFolder::Loaded::~Loaded() = default;
+
+PlugInFolder::Loaded PlugInFolder::load(const QString& path, const QStringList& folders, const char* iid,
+                                        QString* reason)
+{
+    auto refuse = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return Loaded();
+    };
+    if (!QDir::isAbsolutePath(path))
+        return refuse(QStringLiteral("%1 is not an absolute path").arg(path));
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        return refuse(QStringLiteral("%1 does not exist").arg(path));
+    QString why;
+    if (!isTrusted(file, folders, &why))
+        return refuse(why);
+    Loaded plugIn;
+    plugIn.loader = std::make_unique<QPluginLoader>(file);
+    const QString declared = plugIn.loader->metaData().value(QStringLiteral("IID")).toString();
+    if (declared != QLatin1String(iid))
+        return refuse(declared.isEmpty() ? QStringLiteral("%1 is no plug-in").arg(file)
+                                         : QStringLiteral("%1 is a plug-in for %2").arg(file, declared));
+    plugIn.root = plugIn.loader->instance();
+    if (!plugIn.root) {
+        why = plugIn.loader->errorString();
+        return refuse(why);
+    }
+    return plugIn;
+}
+
 QJsonObject PlugInFolder::metaData(const QString& path, const QStringList& folders)
 {
     if (!isTrusted(path, folders))

@@ -8,6 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QObject;
+class QPluginLoader;
+
 namespace sw {
 
 class PlugInFolder
@@ -27,6 +32,21 @@ public:
     // The plug-in's own metadata (what it gave Q_PLUGIN_METADATA), read from the
     // file without running its code; empty for an untrusted file or no plug-in.
     static QJsonObject metaData(const QString& path, const QStringList& folders);
+
+    struct Loaded
+    {
+        std::unique_ptr<QPluginLoader> loader; // null when nothing was loaded
+        QObject* root = nullptr;
+        Loaded();
+        Loaded(Loaded&&) noexcept;
+        Loaded& operator=(Loaded&&) noexcept;
+        ~Loaded();
+    };
+    // The Qt plug-in at `path` when the path is absolute, its canonical form is
+    // trusted and the plug-in's metadata (read without running any of its code)
+    // names the interface `iid`; loaded by that canonical path, so no library
+    // search picks another file. Otherwise nothing is loaded and *reason says why.
+    static Loaded load(const QString& path, const QStringList& folders, const char* iid, QString* reason);
 };
 
 } // namespace sw

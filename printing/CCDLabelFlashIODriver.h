@@ -56,7 +56,6 @@ public:
     // Keeps the selected drive open between commands, for a job; false when it
     // cannot be opened (gone, or no longer the drive listed at its index).
     bool HoldSelectedDrive();
-    bool isHoldingDrive() const { return mHeld && mOpen; }
     // Releases the drive and forgets the list and the selection.
     void Clear();
 

@@ -4,12 +4,12 @@
 #include "platform/Log.h"
 #include "printing/LSException.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -116,6 +116,24 @@ template <typename DestroyFn> Handle hold(LS_Handle raw, DestroyFn destroy)
     });
 }
 
+QByteArray descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// A copy of the descriptor under a number no load has used before: the loader
+// matches names first, and a library loaded earlier as "/proc/self/fd/N" may
+// still be resident under that name. The original when no copy can be made.
+int unusedDescriptor(int fd)
+{
+    static int next = 64;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, next);
+    if (copy < 0)
+        return fd;
+    next = copy + 1;
+    return copy;
+}
+
 QString readName(const Handle& printer, LS_DiscPrinter_GetNameSize_t sizeOf, LS_DiscPrinter_GetName_t nameOf)
 {
     if (!sizeOf || !nameOf)
@@ -146,18 +164,20 @@ int LSLibrary::LoadLightScribeLibrary()
     const QString path = library.testingPath.isEmpty()
                              ? sw::PlugInFolder::locate(folders, QString::fromLatin1(kLibraryName))
                              : library.testingPath;
-    // Checked before any of its code runs (its constructors run at dlopen). It is
-    // loaded by the checked file's own path, not as "/proc/self/fd/N": the loader
-    // matches names, and an earlier library under that name would be answered.
-    // The folder is writable by no one else, so the file cannot be swapped between.
+    // Checked before any of its code runs (its constructors run at dlopen), and
+    // loaded through the descriptor that was checked.
     QString refused;
     const int fd = sw::PlugInFolder::openTrusted(path, folders, &refused);
     if (fd >= 0) {
+        const int loading = unusedDescriptor(fd);
         ::dlerror();
-        const QString checked = QFileInfo(path).canonicalFilePath();
-        library.handle = ::dlopen(QFile::encodeName(checked).constData(), RTLD_NOW | RTLD_GLOBAL);
+        library.handle = ::dlopen(descriptorPath(loading).constData(), RTLD_NOW | RTLD_GLOBAL);
         const char* reason = library.handle ? nullptr : ::dlerror();
-        refused = QString::fromLocal8Bit(reason ? reason : "unknown reason");
+        // The loader names the descriptor; the message names the file.
+        refused =
+            QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason ? reason : "unknown reason"));
+        if (loading != fd)
+            ::close(loading);
         ::close(fd);
     }
     if (!library.handle) {

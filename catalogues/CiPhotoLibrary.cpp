@@ -196,9 +196,11 @@ std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::load(const QString& path, 
     if (file.bytes().startsWith("bplist")) {
         PropertyList::Error failure;
         const std::optional<QVariant> root = PropertyList::read(file.bytes(), &failure);
-        if (!root) {
+        if (!root || file.truncated()) {
             if (error)
-                *error = QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
+                *error = file.truncated()
+                             ? file.truncatedMessage()
+                             : QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
             return nullptr;
         }
         std::shared_ptr<const CiPhotoLibrary> library = fromPropertyList(*root, folder);
@@ -212,7 +214,9 @@ std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::load(const QString& path, 
     PropertyList::Error failure;
     if (!PlistXmlReader::read(file, handler, &failure)) {
         if (error)
-            *error = QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
+            *error = file.truncated()
+                         ? file.truncatedMessage()
+                         : QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
         return nullptr;
     }
     if (!handler.rootWasDictionary()) {

@@ -21,25 +21,21 @@ QString CAEnvironment::plugInTWFPath() const
 ITintwell* CAEnvironment::createTWFPlugInInstance()
 {
     const QString path = plugInTWFPath();
-    const QStringList folders = roots().plugInFolders;
-    QString reason;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return nullptr;
-    if (!sw::PlugInFolder::isTrusted(path, folders, &reason)) {
-        SW_LOG() << "image-filter plug-in not loaded:" << reason;
-        return nullptr;
-    }
-    auto loader = std::make_unique<QPluginLoader>(path);
-    QObject* root = loader->instance();
-    ITintwell* instance = qobject_cast<ITintwell*>(root);
+    // Its metadata is read first: a library made for another interface never runs.
+    QString reason;
+    sw::PlugInFolder::Loaded plugIn =
+        sw::PlugInFolder::load(path, roots().plugInFolders, ITintwell_iid, &reason);
+    ITintwell* instance = qobject_cast<ITintwell*>(plugIn.root);
     if (!instance) {
-        SW_LOG() << "image-filter plug-in not usable:"
-                 << (root ? QStringLiteral("%1 is no image-filter plug-in").arg(path)
-                          : loader->errorString());
-        loader->unload();
+        SW_LOG() << "image-filter plug-in not loaded:"
+                 << (plugIn.root ? QStringLiteral("%1 is no image-filter plug-in").arg(path) : reason);
+        if (plugIn.loader)
+            plugIn.loader->unload();
         return nullptr;
     }
-    m_twfLoader = std::move(loader);
+    m_twfLoader = std::move(plugIn.loader);
     return instance;
 }
 

@@ -94,7 +94,11 @@ QString temporaryCopyOf(const QString& reference)
     if (!source.isEmpty()) {
         if (isInTemporaryFolder(source))
             return isFile(source) ? source : QString();
-        QString copy = sw::TempCopies::copyOf(source);
+        // A bare path is an item of a package: never copied through a link.
+        const auto links = Ref::formOf(reference) == Ref::Form::Library && QDir::isAbsolutePath(reference)
+                               ? sw::RegularFile::Links::Refuse
+                               : sw::RegularFile::Links::Follow;
+        QString copy = sw::TempCopies::copyOf(source, links);
         if (copy.isEmpty())
             copy = sw::TempCopies::find(source); // the source has gone since it was copied
         if (!copy.isEmpty())
@@ -255,15 +259,14 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
         SW_DEBUG_LOG() << "no image reference given";
         return nullptr;
     }
-    std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromFile(path);
+    std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromItem(path);
     if (!image) {
         const QString backup = backupPath(path);
         if (!backup.isEmpty())
-            image = sw::PictureLoader::imageFromFile(backup);
+            image = sw::PictureLoader::imageFromItem(backup);
     }
-    if (!image) {
+    if (!image)
         SW_DEBUG_LOG() << QStringLiteral("no image data given at reference '%1'").arg(path);
-    }
     return image;
 }
 

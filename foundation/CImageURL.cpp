@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <list>
 
@@ -24,6 +25,7 @@ namespace {
 
 QPointer<QNetworkAccessManager> g_manager;
 int g_requestCount = 0;
+int g_deadlineMilliseconds = CImageURL::kDeadlineMilliseconds;
 
 QNetworkAccessManager* networkAccess()
 {
@@ -101,13 +103,24 @@ private:
         request.setMaximumRedirectsAllowed(CImageURL::kMaxRedirects);
         ++g_requestCount;
         m_reply = networkAccess()->get(request);
+        m_at = url;
         const std::weak_ptr<SharedDownload> self = weak_from_this();
         QNetworkReply* reply = m_reply;
+        const int deadline = g_deadlineMilliseconds;
+        m_deadline.setSingleShot(true);
+        QObject::connect(&m_deadline, &QTimer::timeout, &m_listener, [self, deadline] {
+            if (auto download = self.lock())
+                download->fail(QStringLiteral("the download took longer than %1 ms").arg(deadline));
+        });
+        m_deadline.start(deadline);
         QObject::connect(reply, &QNetworkReply::redirected, &m_listener, [self, reply](const QUrl& target) {
             if (auto download = self.lock()) {
                 if (!isWebAddress(target))
                     return download->fail(
                         QStringLiteral("redirected to an address that is not http or https"));
+                if (!CImageURL::mayFollowRedirect(download->m_at, target))
+                    return download->fail(QStringLiteral("redirected from https to http"));
+                download->m_at = target;
                 download->m_buffer.clear(); // each response starts the bytes afresh
                 emit reply->redirectAllowed();
             }
@@ -135,6 +148,7 @@ private:
 
     void stop()
     {
+        m_deadline.stop();
         if (running().value(m_name).lock().get() == this || running().value(m_name).expired())
             running().remove(m_name);
         if (QNetworkReply* reply = m_reply) {
@@ -179,6 +193,8 @@ private:
     QString m_name;
     QObject m_listener; // the context of our connections to the reply
     QPointer<QNetworkReply> m_reply;
+    QTimer m_deadline;
+    QUrl m_at; // the address answering now
     QByteArray m_buffer;
     std::list<CImageURL*> m_waiting;
     std::list<CImageURL*> m_notifying;
@@ -291,4 +307,16 @@ void CImageURL::setNetworkAccessManager(QNetworkAccessManager* manager)
 int CImageURL::requestCount()
 {
     return g_requestCount;
+}
+
+void CImageURL::setDeadlineMilliseconds(int milliseconds)
+{
+    g_deadlineMilliseconds = milliseconds > 0 ? milliseconds : kDeadlineMilliseconds;
+}
+
+bool CImageURL::mayFollowRedirect(const QUrl& from, const QUrl& to)
+{
+    if (!isWebAddress(to))
+        return false;
+    return !(from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"));
 }

@@ -6,9 +6,10 @@
 // the temporary folder and the picture takes it; in every case the picture
 // then posts "ImageHasLoadedFromInternet".
 //
-// Only http and https addresses are fetched (redirections too), at most
-// kMaxDownloadBytes, idle at most kTimeoutMilliseconds. Pictures waiting for
-// the same name share one request.
+// Only http and https addresses are fetched (redirections too, never from https
+// back to http), at most kMaxDownloadBytes, idle at most kTimeoutMilliseconds
+// and in all at most the deadline (a server trickling bytes cannot keep a
+// download alive). Pictures waiting for the same name share one request.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,7 @@ public:
     static constexpr int kTimeoutMilliseconds = 60000;
     static constexpr qint64 kMaxDownloadBytes = 20LL * 1024 * 1024;
     static constexpr int kMaxRedirects = 10;
+    static constexpr int kDeadlineMilliseconds = 180000;
 
     // ---- lifecycle
     // A loader for the picture (not owned) and its placeholder name; null when
@@ -58,6 +60,12 @@ public:
     static void setNetworkAccessManager(QNetworkAccessManager* manager);
     // Requests sent since the start of the process.
     static int requestCount();
+    // The whole download's deadline for requests started from now on (tests);
+    // 0 or less restores kDeadlineMilliseconds.
+    static void setDeadlineMilliseconds(int milliseconds);
+    // Whether a download at `from` may go on at `to`: a web address, and no
+    // step down from https to http.
+    static bool mayFollowRedirect(const QUrl& from, const QUrl& to);
 
 private:
     CImageURL(CDDPicture* picture, const QString& imageName, const QUrl& url);

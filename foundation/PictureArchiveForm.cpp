@@ -15,6 +15,7 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -33,10 +34,8 @@ const QString kSaveAsTemplate = QStringLiteral("FTSaveAsTemplate");
 
 QByteArray fileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes)
-        return QByteArray();
-    return file.readAll();
+    return RegularFile::read(path, Image::kMaxFileBytes, nullptr, nullptr, RegularFile::Links::Refuse)
+        .value_or(QByteArray());
 }
 
 QByteArray tiffData(const QImage& bitmap)
@@ -69,6 +68,10 @@ bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& it
 {
     if (!Ref::isPackageItemName(itemName) || bytes.isEmpty())
         return false;
+    if (!PictureLoader::isPictureData(bytes, itemName)) {
+        SW_LOG() << QStringLiteral("'%1' is no picture: not written into the package").arg(itemName);
+        return false;
+    }
     archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes));
     picture.setDataRef(CDDString(itemName));
     return true;

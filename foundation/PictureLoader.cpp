@@ -4,6 +4,8 @@
 #include "foundation/FullSizedImage.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
+#include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -39,6 +41,36 @@ std::shared_ptr<Image> imageFromFile(const QString& path, QString* error)
         return image;
     }
     return Image::fromFile(path, error);
+}
+
+std::shared_ptr<Image> imageFromItem(const QString& path, QString* error)
+{
+    QString reason;
+    RegularFile::Failure failure = RegularFile::Failure::CannotOpen;
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(path, Image::kMaxFileBytes, &failure, &reason, RegularFile::Links::Refuse);
+    if (!bytes) {
+        // A missing item is the caller's to report; one that is there but refused is said here.
+        if (failure == RegularFile::Failure::NotRegular || failure == RegularFile::Failure::TooLarge)
+            SW_LOG() << QStringLiteral("picture item '%1' refused: %2").arg(path, reason);
+        if (error)
+            *error = QStringLiteral("the picture item cannot be read: %1").arg(reason);
+        return nullptr;
+    }
+    if (FullSizedImage::isHemeraFile(path)) {
+        std::shared_ptr<Image> image = Image::fromBitmap(loadHemeraImageFromData(*bytes));
+        if (!image && error)
+            *error = QStringLiteral("the clip-art file cannot be read");
+        return image;
+    }
+    return Image::fromData(*bytes, error);
+}
+
+bool isPictureData(const QByteArray& data, const QString& name)
+{
+    if (FullSizedImage::isHemeraFile(name))
+        return !loadHemeraImageFromData(data).isNull();
+    return Image::sniffKind(data) != ImageKind::Unknown;
 }
 
 std::shared_ptr<Image> loadFullSizedImage(const QString& name)

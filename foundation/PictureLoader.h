@@ -20,6 +20,12 @@ namespace PictureLoader {
 std::shared_ptr<Image> imageFromData(const QByteArray& data, QString* error = nullptr);
 // A picture file; ".hpi" (any case) through the clip-art reader.
 std::shared_ptr<Image> imageFromFile(const QString& path, QString* error = nullptr);
+// The same for an item of a package: the entry of its folder, refused when it
+// is a symbolic link (a received package may link to any file of the user).
+std::shared_ptr<Image> imageFromItem(const QString& path, QString* error = nullptr);
+// Whether bytes are a picture the readers take (by their content; clip-art by
+// the name's ".hpi"): only such bytes go into a package.
+bool isPictureData(const QByteArray& data, const QString& name);
 
 // The full-size picture of a library name ("FULLSIZE_" + name in the registry,
 // else the clip-art file, else the photo library's picture), registered under

@@ -1,5 +1,7 @@
 #include "foundation/TempCopies.h"
 
+#include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/TempFolder.h"
 
 #include <QDateTime>
@@ -74,15 +76,19 @@ QString currentCopyLocked(const QString& dir, const QString& source)
     return existingInFolder(dir, it->name);
 }
 
-bool copyLocked(const QString& dir, const QString& source, const QString& name)
+bool copyLocked(const QString& dir, const QString& source, const QString& name,
+                RegularFile::Links links = RegularFile::Links::Follow)
 {
     if (dir.isEmpty() || name.isEmpty())
         return false;
     const QFileInfo info(source);
     if (!info.isFile() || QFileInfo::exists(dir + u'/' + name))
         return false;
-    if (!QFile::copy(source, dir + u'/' + name))
+    QString reason;
+    if (!RegularFile::copy(source, dir + u'/' + name, Image::kMaxFileBytes, links, nullptr, &reason)) {
+        SW_LOG() << QStringLiteral("picture file '%1' not copied: %2").arg(source, reason);
         return false;
+    }
     g_copies.insert(sourceKey(source), Copy{name, info.size(), info.lastModified()});
     return true;
 }
@@ -107,15 +113,20 @@ QString TempCopies::folder()
     return TempFolder::path();
 }
 
-QString TempCopies::copyOf(const QString& source)
+QString TempCopies::copyOf(const QString& source, RegularFile::Links links)
 {
+    // A link's copy would be that of its target: never handed out for a refused link.
+    if (links == RegularFile::Links::Refuse && QFileInfo(source).isSymLink()) {
+        SW_LOG() << QStringLiteral("picture file '%1' not copied: a symbolic link, not a file").arg(source);
+        return QString();
+    }
     const QString dir = folder();
     std::lock_guard lock(g_mutex);
     const QString current = currentCopyLocked(dir, source);
     if (!current.isEmpty())
         return current;
     const QString name = freeName(source, dir);
-    return copyLocked(dir, source, name) ? dir + u'/' + name : QString();
+    return copyLocked(dir, source, name, links) ? dir + u'/' + name : QString();
 }
 
 QString TempCopies::currentCopyOf(const QString& source)

@@ -9,6 +9,8 @@
 // a copy is only handed out for the source it was made from. Pictures and the
 // archive find copies only through this class.
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,8 +23,10 @@ public:
     static QString folder();
 
     // A current copy of the source, made now when there is none (or the source
-    // changed since the last one); empty when the source cannot be copied.
-    static QString copyOf(const QString& source);
+    // changed since the last one); empty when the source cannot be copied: no
+    // regular file, larger than a picture may be (Image::kMaxFileBytes), or,
+    // with links refused (package items), a symbolic link. Refusals are logged.
+    static QString copyOf(const QString& source, RegularFile::Links links = RegularFile::Links::Follow);
     // The current copy of the source, or empty: none was made, it is gone, or
     // the source is missing or no longer has the size and time it was copied with.
     static QString currentCopyOf(const QString& source);

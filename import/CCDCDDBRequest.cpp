@@ -104,6 +104,9 @@ bool CCDCDDBRequest::send(const QByteArray& body)
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The form carries the disc and the user's hello: it goes to the server set, never
+    // re-posted wherever a redirection points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_stream = m_network.post(request, body);
     connect(m_stream, &QNetworkReply::readyRead, this, &CCDCDDBRequest::handleBytesAvailable);
     connect(m_stream, &QNetworkReply::finished, this, [this] {
@@ -147,7 +150,14 @@ void CCDCDDBRequest::handleStreamComplete()
 {
     const bool whole = takeBytes();
     const int status = m_stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl redirection = m_stream->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     closeStream();
+    if (!redirection.isEmpty()) {
+        SW_LOG() << "CDDB server" << m_settings.server << "redirected the lookup to"
+                 << redirection.toDisplayString() << "- not followed";
+        finish();
+        return;
+    }
     if (!whole) {
         finish();
         return;

@@ -5,7 +5,7 @@
 // user defaults "FTCDDBDiscs" and "FTCDDBSongs". Runs on the main thread's
 // event loop; any thread may poll isFinished(). One lookup at a time: a start
 // while one runs is refused and leaves it alone. A failure at any step ends
-// the lookup and keeps what was stored before.
+// the lookup and keeps what was stored before; a redirection is a failure.
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

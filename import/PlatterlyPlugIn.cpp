@@ -3,6 +3,7 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/PlugInFolder.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
 #include "plugin/IPlatterlyDataExchanger.h"
 
 #include <QPluginLoader>
@@ -61,20 +62,22 @@ IPlatterlyDataExchanger* PlatterlyPlugIn::createTWFPlugInInstance()
     m_searched = true;
 
     const QString path = plugInPath();
-    if (!PlugInFolder::isTrusted(path, CAEnvironment::roots().plugInFolders))
+    if (path.isEmpty())
         return nullptr;
-    // The metadata is read from the file without running any of its code, so a
-    // library made for another interface is never opened.
-    auto loader = std::make_unique<QPluginLoader>(path);
-    if (loader->metaData().value(QStringLiteral("IID")).toString() !=
-        QLatin1String(IPlatterlyDataExchanger_iid))
-        return nullptr;
-    auto* instance = qobject_cast<IPlatterlyDataExchanger*>(loader->instance());
+    // A library made for another interface is never opened, and the file checked
+    // is the file loaded: a relative setting would be found by Qt's library search.
+    QString reason;
+    PlugInFolder::Loaded plugIn =
+        PlugInFolder::load(path, CAEnvironment::roots().plugInFolders, IPlatterlyDataExchanger_iid, &reason);
+    auto* instance = qobject_cast<IPlatterlyDataExchanger*>(plugIn.root);
     if (!instance) {
-        loader->unload();
+        SW_LOG() << "disc-catalogue plug-in not loaded:"
+                 << (plugIn.root ? QStringLiteral("%1 is no disc-catalogue plug-in").arg(path) : reason);
+        if (plugIn.loader)
+            plugIn.loader->unload();
         return nullptr;
     }
-    m_loader = std::move(loader);
+    m_loader = std::move(plugIn.loader);
     m_instance = instance;
     return m_instance;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// A whole file mapped read-only into memory, for readers of large inputs. Files that cannot
-// be mapped (pipes, some special files) are read into a buffer instead.
+// A whole regular file mapped read-only into memory, for readers of large inputs; anything
+// else (a FIFO, a device, a folder) is refused without blocking. The files read this way
+// are often other programs' files: when one is cut short while mapped, the pages past its
+// end read as zeros instead of killing the process (SIGBUS), and truncated() says so, so
+// that the reader fails with a message.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,6 +23,11 @@ public:
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
     QByteArrayView bytes() const { return m_view; }
+    // Whether the file was found shorter than mapped while its bytes were read: whatever
+    // was read since is not the file's.
+    bool truncated() const;
+    // "<path>: the file was cut short while it was read".
+    QString truncatedMessage() const;
 
     // Tells the system that the bytes before `offset` will not be read again, so a reader
     // passing once over a large file does not hold all of it in memory. Reading them again
@@ -31,7 +39,9 @@ public:
 
 private:
     bool m_open = false;
+    QString m_path;
     QString m_error;
+    int m_guard = -1; // the slot watching the map for SIGBUS
     void* m_map = nullptr;
     qsizetype m_mapSize = 0;
     qsizetype m_released = 0;

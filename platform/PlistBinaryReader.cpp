@@ -406,7 +406,12 @@ std::optional<QVariant> PlistBinaryReader::read(QByteArrayView data, PropertyLis
 
 std::optional<QVariant> PlistBinaryReader::read(MappedFile& file, PropertyList::Error* error)
 {
-    return decode(file.bytes(), error, &file);
+    std::optional<QVariant> value = decode(file.bytes(), error, &file);
+    if (!file.truncated())
+        return value;
+    if (error)
+        *error = {-1, file.truncatedMessage()};
+    return std::nullopt;
 }
 
 } // namespace sw

@@ -672,7 +672,12 @@ bool PlistXmlReader::read(QByteArrayView data, PlistXmlHandler& handler, Propert
 
 bool PlistXmlReader::read(MappedFile& file, PlistXmlHandler& handler, PropertyList::Error* error)
 {
-    return scan(file.bytes(), handler, error, &file);
+    const bool read = scan(file.bytes(), handler, error, &file);
+    if (!file.truncated())
+        return read;
+    if (error)
+        *error = {-1, file.truncatedMessage()};
+    return false;
 }
 
 bool PlistXmlReader::readFile(const QString& path, PlistXmlHandler& handler, PropertyList::Error* error)

@@ -53,7 +53,11 @@ std::optional<QVariant> readFile(const QString& path, Error* error)
         setError(error, -1, file.errorString());
         return std::nullopt;
     }
-    return readBytes(file.bytes(), error, &file);
+    std::optional<QVariant> value = readBytes(file.bytes(), error, &file);
+    if (!file.truncated())
+        return value;
+    setError(error, -1, file.truncatedMessage());
+    return std::nullopt;
 }
 
 QByteArray writeXml(const QVariant& root)

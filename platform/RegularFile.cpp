@@ -18,34 +18,102 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+struct Refusal
+{
+    RegularFile::Failure failure;
+    QString reason;
+};
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
+// Opens the path as a regular file; with links refused, as the entry of its
+// folder that is no symbolic link.
+int openRegular(const QString& path, RegularFile::Links links, struct stat* info, Refusal* refusal)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty()) {
+        *refusal = {RegularFile::Failure::CannotOpen, QStringLiteral("cannot open (no path)")};
+        return -1;
+    }
+    int fd = -1;
+    if (links == RegularFile::Links::Follow) {
+        fd = ::open(name.constData(), kReadFlags);
+    } else {
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray folder = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? QByteArray("/")
+                                               : name.left(slash);
+        const QByteArray entry = name.mid(slash + 1);
+        const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() >= 0 && !entry.isEmpty())
+            fd = ::openat(dir.get(), entry.constData(), kReadFlags | O_NOFOLLOW);
+        else if (dir.get() >= 0)
+            errno = EISDIR;
+        if (fd < 0 && errno == ELOOP) {
+            *refusal = {RegularFile::Failure::NotRegular, QStringLiteral("a symbolic link, not a file")};
+            return -1;
+        }
+    }
+    if (fd < 0) {
+        *refusal = {RegularFile::Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError())};
+        return -1;
+    }
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        ::close(fd);
+        *refusal = {RegularFile::Failure::NotRegular, QStringLiteral("not a regular file")};
+        return -1;
+    }
+    return fd;
+}
+
+bool isZero(const char* bytes, ssize_t size)
+{
+    return size > 0 && bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size_t(size - 1)) == 0;
+}
+
+QString tooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("more than %1 bytes").arg(maxBytes);
+}
+
+bool fail(const Refusal& refusal, RegularFile::Failure* failure, QString* reason)
+{
+    if (failure)
+        *failure = refusal.failure;
+    if (reason)
+        *reason = refusal.reason;
+    return false;
+}
+
 } // namespace
 
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, Failure* failure,
-                                            QString* reason)
+                                            QString* reason, Links links)
 {
-    auto refuse = [&](Failure why, const QString& words) -> std::optional<QByteArray> {
-        if (failure)
-            *failure = why;
-        if (reason)
-            *reason = words;
-        return std::nullopt;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
-        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (no path)"));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError()));
+    Refusal refusal;
     struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return refuse(Failure::NotRegular, QStringLiteral("not a regular file"));
-    }
-    const QString tooLarge = QStringLiteral("more than %1 bytes").arg(maxBytes);
-    if (info.st_size > maxBytes) {
-        ::close(fd);
-        return refuse(Failure::TooLarge, tooLarge);
-    }
+    const Descriptor fd(openRegular(path, links, &info, &refusal));
+    if (fd.get() < 0)
+        return fail(refusal, failure, reason), std::nullopt;
+    if (info.st_size > maxBytes)
+        return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), std::nullopt;
     // One byte beyond the limit is asked for, so that a file grown since fstat is seen.
     QByteArray bytes(qsizetype(std::min<qint64>(info.st_size, maxBytes) + 1), Qt::Uninitialized);
     qint64 done = 0;
@@ -55,23 +123,74 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes
                 break;
             bytes.resize(qsizetype(std::min<qint64>(done * 2, maxBytes + 1)));
         }
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
         if (n == 0)
             break;
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const QString words = QStringLiteral("read error (%1)").arg(systemError());
-            ::close(fd);
-            return refuse(Failure::ReadError, words);
+            const Refusal error{Failure::ReadError, QStringLiteral("read error (%1)").arg(systemError())};
+            return fail(error, failure, reason), std::nullopt;
         }
         done += n;
     }
-    ::close(fd);
     if (done > maxBytes)
-        return refuse(Failure::TooLarge, tooLarge);
+        return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), std::nullopt;
     bytes.truncate(qsizetype(done));
     return bytes;
+}
+
+bool RegularFile::copy(const QString& source, const QString& target, qint64 maxBytes, Links links,
+                       Failure* failure, QString* reason)
+{
+    Refusal refusal;
+    struct stat info = {};
+    const Descriptor in(openRegular(source, links, &info, &refusal));
+    if (in.get() < 0)
+        return fail(refusal, failure, reason);
+    if (info.st_size > maxBytes)
+        return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason);
+    const QByteArray targetName = QFile::encodeName(target);
+    const Descriptor out(
+        ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (out.get() < 0)
+        return fail({Failure::CannotOpen, QStringLiteral("cannot create the copy (%1)").arg(systemError())},
+                    failure, reason);
+    auto abandon = [&](const Refusal& why) {
+        ::unlink(targetName.constData());
+        return fail(why, failure, reason);
+    };
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::read(in.get(), chunk.data(), size_t(chunk.size()));
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return abandon({Failure::ReadError, QStringLiteral("read error (%1)").arg(systemError())});
+        done += n;
+        if (done > maxBytes)
+            return abandon({Failure::TooLarge, tooLarge(maxBytes)});
+        // Runs of zeros stay holes, so a sparse source costs its copy no more disk than itself.
+        if (isZero(chunk.constData(), n)) {
+            if (::lseek(out.get(), n, SEEK_CUR) < 0)
+                return abandon({Failure::ReadError, QStringLiteral("write error (%1)").arg(systemError())});
+            continue;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out.get(), chunk.constData() + written, size_t(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return abandon({Failure::ReadError, QStringLiteral("write error (%1)").arg(systemError())});
+            written += w;
+        }
+    }
+    if (::ftruncate(out.get(), off_t(done)) != 0)
+        return abandon({Failure::ReadError, QStringLiteral("write error (%1)").arg(systemError())});
+    return true;
 }
 
 } // namespace sw

@@ -15,12 +15,22 @@ class RegularFile
 {
 public:
     enum class Failure { CannotOpen, NotRegular, TooLarge, ReadError };
+    // Refuse: the path's last component is opened as an entry of its folder and
+    // never through a symbolic link, so an item of a received package that links
+    // elsewhere ("photo.png" -> the user's key) is refused, not read.
+    enum class Links { Follow, Refuse };
 
     // The whole file when it is a regular file of at most maxBytes (one that
     // grows past it while being read too). Otherwise null, *failure saying why
     // and *reason in words ("not a regular file", "cannot open (...)", ...).
     static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
-                                          QString* reason = nullptr);
+                                          QString* reason = nullptr, Links links = Links::Follow);
+
+    // Copies the file, under the same rules as read(), into a new file `target`
+    // (an existing one is never replaced), in chunks. On failure nothing is left
+    // at `target` and *reason says why.
+    static bool copy(const QString& source, const QString& target, qint64 maxBytes, Links links,
+                     Failure* failure = nullptr, QString* reason = nullptr);
 };
 
 } // namespace sw

@@ -4,5 +4,10 @@
 
 std::optional<QVariantMap> CIPXMain::CIPXPlatterlyData() const
 {
-    return cipx::PlatterlyStore::read(cipx::PlatterlyStore::userStorePath());
+    QString refused;
+    std::optional<QVariantMap> catalogue =
+        cipx::PlatterlyStore::read(cipx::PlatterlyStore::userStorePath(), {}, &refused);
+    if (!catalogue && !refused.isEmpty())
+        qWarning().noquote() << "Platterly catalogue not read:" << refused;
+    return catalogue;
 }

@@ -1,6 +1,7 @@
 #include "plugin/PlatterlyStore.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -149,6 +150,43 @@ QVariantList filesOfDisc(sqlite3_stmt* files, sqlite3_stmt* discs, const std::op
     return status == SQLITE_DONE ? list : QVariantList();
 }
 
+// Interrupts the statement running when the deadline has passed.
+int pastDeadline(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+// The connection trusts nothing the store's schema says: no schema-defined
+// function or virtual table runs, the schema cannot be changed through it, and
+// no value grows past the limit.
+void harden(sqlite3* db, const PlatterlyStoreLimits& limits)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 64 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+}
+
+// Why ZDISC and ZFILE are not both tables (or absent, for ZFILE); empty when they are.
+QString notTables(sqlite3* db)
+{
+    const Statement kinds =
+        prepare(db, "SELECT name, type FROM sqlite_schema WHERE name IN ('ZDISC', 'ZFILE')");
+    if (!kinds)
+        return QStringLiteral("the store's schema cannot be read");
+    while (sqlite3_step(kinds.get()) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 1));
+        if (!type || qstrcmp(type, "table") != 0)
+            return QStringLiteral("%1 is a %2, not a table")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(type));
+    }
+    return QString();
+}
+
 } // namespace
 
 QString PlatterlyStore::userStorePath()
@@ -156,8 +194,14 @@ QString PlatterlyStore::userStorePath()
     return QDir::homePath() + QStringLiteral("/Library/Application Support/Platterly/Spinfolio.sqlite");
 }
 
-std::optional<QVariantMap> PlatterlyStore::read(const QString& path, const PlatterlyStoreLimits& limits)
+std::optional<QVariantMap> PlatterlyStore::read(const QString& path, const PlatterlyStoreLimits& limits,
+                                                QString* error)
 {
+    auto refuse = [error](const QString& why) -> std::optional<QVariantMap> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
     // mode=ro and the read-only flag: the store is never created, written or
     // journalled by us. No immutable=1: the program may be writing it.
     if (!QFileInfo(path).isFile())
@@ -169,14 +213,28 @@ std::optional<QVariantMap> PlatterlyStore::read(const QString& path, const Platt
     Database db(opened);
     if (openStatus != SQLITE_OK)
         return std::nullopt;
+    harden(db.get(), limits);
     sqlite3_busy_timeout(db.get(), limits.busyTimeoutMs);
+    QDeadlineTimer deadline(limits.deadlineMs);
+    sqlite3_progress_handler(db.get(), 1000, &pastDeadline, &deadline);
+    const auto failed = [&]() -> std::optional<QVariantMap> {
+        if (deadline.hasExpired())
+            return refuse(QStringLiteral("reading the store took longer than %1 ms").arg(limits.deadlineMs));
+        const int code = sqlite3_errcode(db.get());
+        if (code == SQLITE_TOOBIG)
+            return refuse(
+                QStringLiteral("a value of the store is larger than %1 bytes").arg(limits.maxValueBytes));
+        return std::nullopt;
+    };
 
     // One transaction, so discs and files come from one snapshot.
     if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return std::nullopt;
+        return failed();
+    if (const QString why = notTables(db.get()); !why.isEmpty())
+        return deadline.hasExpired() ? failed() : refuse(why);
     const Statement discs = prepare(db.get(), kDiscsQuery);
     if (!discs)
-        return std::nullopt;
+        return failed();
     const Statement files = prepare(db.get(), kFilesQuery);
 
     Budget budget(limits);
@@ -185,7 +243,7 @@ std::optional<QVariantMap> PlatterlyStore::read(const QString& path, const Platt
     int status;
     while ((status = sqlite3_step(discs.get())) == SQLITE_ROW) {
         if (!budget.takeRow())
-            return std::nullopt;
+            return refuse(QStringLiteral("the store has more than %1 rows").arg(limits.maxRows));
         const std::optional<QString> name = budget.text(discs.get(), 1);
         QVariantMap disc;
         if (name)
@@ -193,10 +251,12 @@ std::optional<QVariantMap> PlatterlyStore::read(const QString& path, const Platt
         discsList.append(disc);
         filesList.append(QVariant(filesOfDisc(files.get(), discs.get(), name, budget)));
         if (budget.exhausted())
-            return std::nullopt;
+            return refuse(QStringLiteral("the store is over the catalogue's limits"));
+        if (deadline.hasExpired())
+            return failed();
     }
     if (status != SQLITE_DONE)
-        return std::nullopt;
+        return failed();
     return QVariantMap{{kDiscsList, discsList}, {kFilesList, filesList}};
 }
 

@@ -48,7 +48,8 @@ QVariantList CCDLabelFlashIODriver::InitializeScsi()
 {
     if (!mDeviceList.isEmpty())
         return mDeviceList;
-    // An empty list holds no drives, so nothing of ours keeps the new ones from opening.
+    // Nothing of ours is open while listing, and what the listing opens goes at its end.
+    Clear();
     std::vector<std::unique_ptr<ScsiDevice>> found = mSource();
     for (std::unique_ptr<ScsiDevice>& drive : found) {
         if (!drive)
@@ -56,29 +57,65 @@ QVariantList CCDLabelFlashIODriver::InitializeScsi()
         const QString name = inquiryOf(*drive);
         if (name.isNull() || !modeSenseOf(*drive, CLlsp::kPageCode, CLlsp::kListBytes)) {
             SW_DEBUG_LOG() << "not a Labelflash drive:" << drive->location();
-            continue; // released here, with its exclusive access
+            continue;
         }
         mDeviceList.append(
             QVariantMap{{QStringLiteral("User Name"), name}, {QStringLiteral("System Name"), QString()}});
-        mDrives.push_back(std::move(drive));
+        mLocations.append(drive->location());
     }
     return mDeviceList;
 }
 
 void CCDLabelFlashIODriver::SelectDrive(int index)
 {
-    if (index < 0 || size_t(index) >= mDrives.size())
+    if (index < 0 || index >= mDeviceList.size() || index == mSelectedIndex)
         return;
-    mSelected = mDrives[size_t(index)].get();
+    mOpen.reset();
+    mHeld = false;
     mSelectedIndex = index;
+}
+
+ScsiDevice* CCDLabelFlashIODriver::openSelected()
+{
+    if (mOpen || mSelectedIndex < 0)
+        return mOpen.get();
+    // The listed drive at the same place that still gives the listed name; among
+    // listed drives alike in both, the same one by order.
+    const QString location = mLocations[mSelectedIndex];
+    const QString name = mDeviceList[mSelectedIndex].toMap().value(QStringLiteral("User Name")).toString();
+    int alike = 0;
+    for (int i = 0; i < mSelectedIndex; ++i)
+        alike += mLocations[i] == location && mDeviceList[i] == mDeviceList[mSelectedIndex];
+    std::vector<std::unique_ptr<ScsiDevice>> found = mSource();
+    for (std::unique_ptr<ScsiDevice>& drive : found) {
+        if (drive && drive->location() == location && inquiryOf(*drive) == name && alike-- == 0) {
+            mOpen = std::move(drive);
+            return mOpen.get();
+        }
+    }
+    SW_LOG() << "the Labelflash drive" << name << "is no longer there";
+    return nullptr;
+}
+
+void CCDLabelFlashIODriver::releaseUnlessHeld()
+{
+    if (!mHeld)
+        mOpen.reset();
+}
+
+bool CCDLabelFlashIODriver::HoldSelectedDrive()
+{
+    mHeld = openSelected() != nullptr;
+    return mHeld;
 }
 
 void CCDLabelFlashIODriver::Clear()
 {
-    mSelected = nullptr;
+    mOpen.reset();
+    mHeld = false;
     mSelectedIndex = -1;
-    mDrives.clear();
     mDeviceList.clear();
+    mLocations.clear();
 }
 
 // ---- command execution
@@ -103,11 +140,13 @@ ScsiOutcome CCDLabelFlashIODriver::run(ScsiDevice& device, const Transfer& trans
 
 bool CCDLabelFlashIODriver::runSelected(const Transfer& transfer, ScsiOutcome* outcome)
 {
-    if (!mSelected) {
+    ScsiDevice* drive = openSelected();
+    if (!drive) {
         mLastSense = {};
         return false;
     }
-    const ScsiOutcome result = run(*mSelected, transfer);
+    const ScsiOutcome result = run(*drive, transfer);
+    releaseUnlessHeld();
     if (outcome)
         *outcome = result;
     return result.succeeded();
@@ -144,7 +183,10 @@ QString CCDLabelFlashIODriver::inquiryOf(ScsiDevice& device)
 
 QString CCDLabelFlashIODriver::GetInquiry()
 {
-    return mSelected ? inquiryOf(*mSelected) : QString();
+    ScsiDevice* drive = openSelected();
+    const QString name = drive ? inquiryOf(*drive) : QString();
+    releaseUnlessHeld();
+    return name;
 }
 
 bool CCDLabelFlashIODriver::modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length)
@@ -160,7 +202,10 @@ bool CCDLabelFlashIODriver::modeSenseOf(ScsiDevice& device, uint8_t pageCode, ui
 
 bool CCDLabelFlashIODriver::ModeSense(uint8_t pageCode, uint16_t length)
 {
-    return mSelected && modeSenseOf(*mSelected, pageCode, length);
+    ScsiDevice* drive = openSelected();
+    const bool sensed = drive && modeSenseOf(*drive, pageCode, length);
+    releaseUnlessHeld();
+    return sensed;
 }
 
 bool CCDLabelFlashIODriver::ModeSelect(uint16_t length)

@@ -1,14 +1,18 @@
 #pragma once
 // Finds the optical drives that can print LabelFlash labels and sends them
 // the MMC commands label printing needs. Drives come from a device source
-// (SG_IO on the machine's drives unless a test installs its own) and are held
-// exclusively from InitializeScsi until Clear.
+// (SG_IO on the machine's drives unless a test installs its own) and are opened
+// exclusively only while used: the listing lets them all go at its end, each
+// command of the print sheet opens the selected drive for itself, and a job
+// holds it from HoldSelectedDrive until Clear. Other burning software is kept
+// out only while a label is being burnt.
 
 #include "printing/CLlsp.h"
 #include "printing/LabelFlashPatterns.h"
 #include "printing/ScsiDevice.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <cstdint>
@@ -44,11 +48,15 @@ public:
     // ---- drives
     // One dictionary per usable drive ("User Name", "System Name"); empty when
     // there is none. Looks again only after Clear or when the list is empty.
+    // Every drive is released again before it returns.
     QVariantList InitializeScsi();
     const QVariantList& deviceList() const { return mDeviceList; }
     void SelectDrive(int index);
     int selectedIndex() const { return mSelectedIndex; }
-    // Releases every drive and forgets the list.
+    // Keeps the selected drive open between commands, for a job; false when it
+    // cannot be opened (gone, or no longer the drive listed at its index).
+    bool HoldSelectedDrive();
+    // Releases the drive and forgets the list and the selection.
     void Clear();
 
     // ---- commands; each fails without a selected drive
@@ -90,13 +98,18 @@ private:
     struct Transfer;
     ScsiOutcome run(ScsiDevice& device, const Transfer& transfer);
     bool runSelected(const Transfer& transfer, ScsiOutcome* outcome = nullptr);
+    // The selected drive, opened now unless held; null when it is not there.
+    ScsiDevice* openSelected();
+    // Lets the selected drive go after a command, unless a job holds it.
+    void releaseUnlessHeld();
     QString inquiryOf(ScsiDevice& device);
     bool modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length);
 
     DeviceSource mSource;
-    std::vector<std::unique_ptr<ScsiDevice>> mDrives;
     QVariantList mDeviceList;
-    ScsiDevice* mSelected = nullptr;
+    QStringList mLocations;            // of the listed drives, to find the selected one again
+    std::unique_ptr<ScsiDevice> mOpen; // the selected drive while a command or a job uses it
+    bool mHeld = false;
     int mSelectedIndex = -1;
     RETCD mLastSense;
     std::vector<uint8_t> mSendBuffer;

@@ -15,7 +15,10 @@ using namespace LabelFlash;
 
 // How long the transfer waits out "long write in progress" (30 ms apart).
 constexpr int kLongWriteWaits = 1000;
+// How often and how long the drive is waited for after the last write; each
+// check may itself take the command's 5 s, so the time bounds it too.
 constexpr int kReadyChecks = 255;
+constexpr double kReadyWaitSeconds = 60;
 
 QString writingError(const RETCD& codes)
 {
@@ -172,13 +175,14 @@ int CCDLabelFlashPrinting::runTransferStates()
             break;
         case 8: {
             mDriver->SynchronizeCache();
+            const double deadline = mTiming.now() + kReadyWaitSeconds;
             bool ready = false;
-            for (int i = 0; i < kReadyChecks && !ready; ++i) {
+            for (int i = 0; i < kReadyChecks && !ready && !mAbort && mTiming.now() < deadline; ++i) {
                 ready = mDriver->TestUnitReady();
                 if (!ready)
                     sleep(100);
             }
-            if (ready) {
+            if (ready || mAbort) {
                 state = 9;
             } else {
                 errorHandler(QStringLiteral("the drive did not become ready after writing"));

@@ -205,6 +205,13 @@ bool CCDLabelFlashPrinting::prepareJob()
 
 void CCDLabelFlashPrinting::writeSequence()
 {
+    // The drive is held for the job only: from here until endSequence lets it go.
+    if (!mDriver->HoldSelectedDrive()) {
+        errorHandler(QStringLiteral("the drive cannot be opened"));
+        mDriver->Clear();
+        finishPrinting();
+        return;
+    }
     if (!prepareJob()) {
         errorHandler(QStringLiteral("set-up failed"));
         endSequence();

@@ -1,12 +1,16 @@
 #include "printing/LSLibrary.h"
 
+#include "foundation/PlugInFolder.h"
 #include "platform/Log.h"
 #include "printing/LSException.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 using LightScribe::Handle;
@@ -14,7 +18,21 @@ using LightScribe::LSException;
 
 namespace {
 
-constexpr char kDefaultPath[] = "liblightscribe.so";
+constexpr char kLibraryName[] = "liblightscribe.so";
+
+// Only the system's own library folders: a bare name would let the loader's
+// search (an empty element of LD_LIBRARY_PATH is the working folder) decide.
+const QStringList& systemLibraryFolders()
+{
+    static const QStringList folders{QStringLiteral("/usr/lib/x86_64-linux-gnu"),
+                                     QStringLiteral("/usr/lib/aarch64-linux-gnu"),
+                                     QStringLiteral("/usr/lib64"),
+                                     QStringLiteral("/usr/lib"),
+                                     QStringLiteral("/usr/local/lib"),
+                                     QStringLiteral("/lib64"),
+                                     QStringLiteral("/lib")};
+    return folders;
+}
 // Longer names are not names: the size is refused rather than allocated.
 constexpr unsigned int kNameCap = 4096;
 
@@ -47,7 +65,7 @@ struct EntryPoints
 struct LibraryState
 {
     void* handle = nullptr;
-    QString path = QString::fromLatin1(kDefaultPath);
+    QString testingPath; // empty: the system's library folders
     QString loadError;
     EntryPoints entries;
 };
@@ -98,6 +116,24 @@ template <typename DestroyFn> Handle hold(LS_Handle raw, DestroyFn destroy)
     });
 }
 
+QByteArray descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// A copy of the descriptor under a number no load has used before: the loader
+// matches names first, and a library loaded earlier as "/proc/self/fd/N" may
+// still be resident under that name. The original when no copy can be made.
+int unusedDescriptor(int fd)
+{
+    static int next = 64;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, next);
+    if (copy < 0)
+        return fd;
+    next = copy + 1;
+    return copy;
+}
+
 QString readName(const Handle& printer, LS_DiscPrinter_GetNameSize_t sizeOf, LS_DiscPrinter_GetName_t nameOf)
 {
     if (!sizeOf || !nameOf)
@@ -122,11 +158,30 @@ int LSLibrary::LoadLightScribeLibrary()
     LibraryState& library = state();
     if (library.handle)
         return 1;
-    ::dlerror();
-    library.handle = ::dlopen(QFile::encodeName(library.path).constData(), RTLD_NOW | RTLD_GLOBAL);
+    const QStringList folders = library.testingPath.isEmpty()
+                                    ? systemLibraryFolders()
+                                    : QStringList{QFileInfo(library.testingPath).path()};
+    const QString path = library.testingPath.isEmpty()
+                             ? sw::PlugInFolder::locate(folders, QString::fromLatin1(kLibraryName))
+                             : library.testingPath;
+    // Checked before any of its code runs (its constructors run at dlopen), and
+    // loaded through the descriptor that was checked.
+    QString refused;
+    const int fd = sw::PlugInFolder::openTrusted(path, folders, &refused);
+    if (fd >= 0) {
+        const int loading = unusedDescriptor(fd);
+        ::dlerror();
+        library.handle = ::dlopen(descriptorPath(loading).constData(), RTLD_NOW | RTLD_GLOBAL);
+        const char* reason = library.handle ? nullptr : ::dlerror();
+        // The loader names the descriptor; the message names the file.
+        refused =
+            QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason ? reason : "unknown reason"));
+        if (loading != fd)
+            ::close(loading);
+        ::close(fd);
+    }
     if (!library.handle) {
-        const char* reason = ::dlerror();
-        library.loadError = QString::fromLocal8Bit(reason ? reason : "unknown reason");
+        library.loadError = refused;
         SW_LOG() << QStringLiteral("Error Loading: %1").arg(library.loadError);
         return 0;
     }
@@ -178,7 +233,7 @@ QString LSLibrary::lastLoadError()
 
 void LSLibrary::setLibraryPathForTesting(const QString& path)
 {
-    state().path = path.isEmpty() ? QString::fromLatin1(kDefaultPath) : path;
+    state().testingPath = path;
 }
 
 // ---- calls

@@ -53,7 +53,9 @@ public:
     static bool isLoaded();
     // The loader's message of the last failed load.
     static QString lastLoadError();
-    // Where the library is looked for (tests only); empty restores the default.
+    // The library file to load instead of the system's (tests only), under the same
+    // checks, its folder standing for the system's library folders; empty restores
+    // the default.
     static void setLibraryPathForTesting(const QString& path);
 
     // ---- calls

@@ -46,7 +46,9 @@ void settleReference(const CDDArchive& archive, CDDPicture& picture)
         return;
     if (picture.prefetchData())
         return;
-    const QString copy = sw::TempCopies::copyOf(picture.getDataRef().string());
+    // The reference is the document's, as prefetching found it: never followed through a link.
+    const QString copy =
+        sw::TempCopies::copyOf(picture.getDataRef().string(), sw::RegularFile::Links::Refuse);
     if (!copy.isEmpty())
         picture.setDataRef(CDDString(copy));
 }

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace picturetest;
 using sw::Image;
@@ -39,6 +40,7 @@ public:
         bool hold = false;  // answer only when released
         qint64 declaredLength = -1;
         bool undeclared = false; // no Content-Length: the body ends when the connection closes
+        int trickleMs = 0;       // after the head, one byte of the body this often, never the end
 
         static Route answer(int status, const QByteArray& body)
         {
@@ -113,6 +115,14 @@ private:
         if (!route.undeclared)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n" + route.headers + "\r\n";
+        if (route.trickleMs > 0) {
+            socket->write(head);
+            socket->setProperty("stalled", true);
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            drip->start(route.trickleMs);
+            return;
+        }
         socket->write(head + route.body);
         if (route.stall)
             socket->setProperty("stalled", true);
@@ -160,6 +170,7 @@ private slots:
     }
     void cleanup()
     {
+        CImageURL::setDeadlineMilliseconds(0);
         sw::NotificationCenter::defaultCenter().removeObserver(this);
         m_server.reset();
     }
@@ -259,6 +270,52 @@ private slots:
         picture.setData(placeholder("/moved.png"));
         QTRY_VERIFY_WITH_TIMEOUT(!picture.isLoading(), kWait);
         QCOMPARE(picture.getData()->size(), QSizeF(400, 400));
+    }
+
+    // A download that began on https never goes on over plain http.
+    void redirectionsNeverStepDown_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("https to http") << "https://a.example/p.png"
+                                       << "http://a.example/p.png" << false;
+        QTest::newRow("https to http elsewhere") << "https://a.example/p.png"
+                                                 << "http://b.example/p.png" << false;
+        QTest::newRow("https to https") << "https://a.example/p.png"
+                                        << "https://b.example/p.png" << true;
+        QTest::newRow("http to https") << "http://a.example/p.png"
+                                       << "https://a.example/p.png" << true;
+        QTest::newRow("http to http") << "http://a.example/p.png"
+                                      << "http://b.example/p.png" << true;
+        QTest::newRow("https to a file") << "https://a.example/p.png"
+                                         << "file:///etc/passwd" << false;
+    }
+    void redirectionsNeverStepDown()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        QCOMPARE(CImageURL::mayFollowRedirect(QUrl(from), QUrl(to)), followed);
+    }
+
+    // A server that trickles a byte now and then cannot keep the download alive:
+    // it ends at its deadline, the placeholder kept and the connection closed.
+    void tricklingServerMeetsTheDeadline()
+    {
+        LoopbackServer::Route trickle;
+        trickle.declaredLength = 100000;
+        trickle.trickleMs = 50;
+        m_server->routes["/trickle.png"] = trickle;
+        CImageURL::setDeadlineMilliseconds(400);
+        const auto thumbnail = placeholder("/trickle.png");
+        CDDPicture picture;
+        picture.setData(thumbnail);
+        QVERIFY(picture.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!picture.isLoading(), 5000);
+        QCOMPARE(picture.getData(), thumbnail);
+        QCOMPARE(m_announced, QStringList{m_server->url("/trickle.png")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedWhileStalled, 1, 5000);
     }
 
     void deletingThePictureEndsTheRequest()

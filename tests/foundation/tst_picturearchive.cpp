@@ -11,6 +11,7 @@
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
+#include "foundation/TempCopies.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -155,6 +156,56 @@ private slots:
         QVariantList items;
         record(picture, kPackageType, &items);
         QVERIFY(items.isEmpty());
+    }
+
+    // A received package's items are opened as files of the package only, up to
+    // the size a picture may have, and only pictures go into the next package:
+    // nothing of the user's other files is read, copied or saved.
+    void hostilePackageItemsAreRefused_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link to a private key") << "key link"
+                                               << "picture item '.*' refused: a symbolic link";
+        QTest::newRow("link to a picture") << "picture link"
+                                           << "picture item '.*' refused: a symbolic link";
+        QTest::newRow("sparse 2 GiB item") << "sparse"
+                                           << "picture item '.*' refused: more than 268435456 bytes";
+        QTest::newRow("no picture") << "text"
+                                    << "'photo.*png' is no picture: not written into the package";
+    }
+    void hostilePackageItemsAreRefused()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, message);
+        const QString key = file("home/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        const QString holiday = file("home/holiday.png", encode(filled(3, 3, Qt::red)));
+        const QString package = m_dir.filePath("Received.slvdoc");
+        QDir().mkpath(package);
+        const QString item = package + QStringLiteral("/photo.png");
+        QFile::remove(item);
+        if (attack == "key link")
+            QVERIFY(QFile::link(key, item));
+        else if (attack == "picture link")
+            QVERIFY(QFile::link(holiday, item));
+        else if (attack == "sparse")
+            QVERIFY(QFile(file("Received.slvdoc/photo.png", "")).resize(2LL * 1024 * 1024 * 1024));
+        else
+            file("Received.slvdoc/photo.png", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        const QStringList copiesBefore = QDir(sw::TempCopies::folder()).entryList(QDir::Files);
+
+        CDDPicture picture;
+        picture.setDataRef(CDDPicture::referenceInPackage(CDDString(package), CDDString("photo.png")));
+        if (attack != "text") {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+            QVERIFY(!CDDPicture::getDataFromRef(picture.getDataRef()));
+        }
+        QVariantList items;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+        record(picture, kPackageType, &items);
+        QVERIFY(items.isEmpty());
+        if (attack != "text") // that one's bytes are the package's own
+            QCOMPARE(QDir(sw::TempCopies::folder()).entryList(QDir::Files), copiesBefore);
     }
 
     void itemsHoldWhatThePictureShows()

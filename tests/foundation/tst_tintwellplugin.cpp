@@ -91,7 +91,12 @@ private slots:
         useFolders({folder("plugins")});
         CAEnvironment& environment = CAEnvironment::sharedEnvironment();
         QCOMPARE(environment.plugInTWFBundleVersion(), QStringLiteral("9.9"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^image-filter plug-in not loaded: .* is a plug-in for "
+                                                "com.example.SomethingElse/1.0$"));
         QVERIFY(!CAEnvironment::sharedTWFInstance());
+        QVERIFY2(!qEnvironmentVariableIsSet("SW_TINTWELL_BAD_RAN"), "another interface's code never runs");
+        QVERIFY(!QPluginLoader(folder("plugins") + "/Tintwell.so").isLoaded());
         // Every call looks again: once a conforming plug-in is installed it is used.
         install(SW_TINTWELL_GOOD, folder("plugins2"));
         useFolders({folder("plugins2")});

@@ -18,6 +18,7 @@ public:
         qsizetype splitAt = -1;     // the body sent in two writes, the second a little later
         bool silent = false;        // never answers
         qint64 declaredLength = -1; // a Content-Length other than the body's (a cut reply)
+        QByteArray headers;         // extra header lines, each ending in \r\n
 
         static Response ok(const QByteArray& body) { return Response{200, body}; }
     };
@@ -75,7 +76,7 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) +
                           (response.status == 200 ? " OK" : " Error") +
                           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(length) +
-                          "\r\nConnection: close\r\n\r\n";
+                          "\r\nConnection: close\r\n" + response.headers + "\r\n";
         const qsizetype split = response.splitAt >= 0 ? response.splitAt : response.body.size();
         socket->write(head + response.body.left(split));
         socket->flush();

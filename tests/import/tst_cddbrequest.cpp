@@ -222,6 +222,41 @@ private slots:
         QCOMPARE(Defaults::standard().storedValues(), before);
     }
 
+    // The form holds the disc and the user's hello: a redirection, to another
+    // host or not, is not followed and nothing is sent again.
+    void redirectionsAreNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("sameHost");
+        QTest::newRow("301 to another host") << 301 << false;
+        QTest::newRow("307 to another host") << 307 << false;
+        QTest::newRow("308 to another host") << 308 << false;
+        QTest::newRow("307 on the same host") << 307 << true;
+    }
+    void redirectionsAreNotFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, sameHost);
+        CddbServer elsewhere;
+        elsewhere.start();
+        elsewhere.responses = {CddbServer::Response::ok("200 rock 0a0b0c0d Artist / Album\r\n")};
+        const QString target = (sameHost ? m_server->address() : elsewhere.address()) + "/~cddb/cddb.cgi";
+        CddbServer::Response moved{status, "moved"};
+        moved.headers = "Location: " + target.toLatin1() + "\r\n";
+        m_server->responses = {moved, CddbServer::Response::ok("200 rock 0a0b0c0d Artist / Album\r\n")};
+
+        const QVariantMap before = Defaults::standard().storedValues();
+        CCDCDDBRequest request;
+        request.setSettings(settings(kWait));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^CDDB server .* redirected the lookup to .* - not followed$"));
+        QVERIFY(request.startCDDBQueryReqest(threeTrackDisc()));
+        QTRY_VERIFY_WITH_TIMEOUT(request.isFinished(), kWait);
+        QCOMPARE(m_server->requests.size(), 1);
+        QVERIFY(elsewhere.requests.isEmpty());
+        QCOMPARE(Defaults::standard().storedValues(), before);
+    }
+
     void aStartWhileRunningIsRefused()
     {
         CddbServer::Response silent;

@@ -116,6 +116,26 @@ private slots:
                      QDir(folder(loaded)).filePath(PlatterlyPlugIn::fileName()));
     }
 
+    // A relative setting would be found by Qt's library search, not checked: it is
+    // refused even when the working folder holds a trusted copy.
+    void relativeSettingIsRefused()
+    {
+        const QString copy = install(SW_PLATTERLY_PLUGIN, "first");
+        QVERIFY(!copy.isEmpty());
+        useFolders({"first"});
+        sw::Defaults::standard().setString(PlatterlyPlugIn::fileName(), PlatterlyPlugIn::pathSetting());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder("first"));
+        PlatterlyPlugIn host;
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            "disc-catalogue plug-in not loaded: PlatterlyDataExchanger.so is not an absolute path");
+        const bool loaded = host.createTWFPlugInInstance() != nullptr;
+        QDir::setCurrent(before);
+        QVERIFY(!loaded);
+        QVERIFY(!QPluginLoader(copy).isLoaded());
+    }
+
     void plugInsTheHostRefuses_data()
     {
         QTest::addColumn<QString>("built");

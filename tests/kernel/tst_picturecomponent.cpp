@@ -4,11 +4,13 @@
 // (numbers follow the locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE).
 #include "ComponentTesting.h"
 #include "TestSupport.h"
+#include "foundation/TempCopies.h"
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -364,6 +366,35 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved->size(), QSizeF(6, 3));
         QCOMPARE(saved->bitmap().pixelColor(0, 0), QColor(Qt::green));
+    }
+
+    // A received package whose item links to another of the user's files: opening
+    // copies nothing of it, and the next package saved does not carry it.
+    void packageItemLinkingOutIsNeitherCopiedNorSaved()
+    {
+        QTemporaryDir dir;
+        QImage bitmap(6, 3, QImage::Format_ARGB32);
+        bitmap.fill(Qt::green);
+        QVERIFY(bitmap.save(dir.filePath("private.png")));
+        const QString package = dir.filePath("Received.slvdoc");
+        QVERIFY(QDir().mkpath(package));
+        QVERIFY(QFile::link(dir.filePath("private.png"), package + "/photo.png"));
+        const QStringList copiesBefore = QDir(sw::TempCopies::folder()).entryList(QDir::Files);
+
+        CDDArchive archive(false, kPackageType);
+        archive.Attach(
+            {{"Class ID", "Picture"}, {"Bounds", "{{0, 0}, {60, 30}}"}, {"Data Ref", "photo.png"}});
+        archive.SetArchivePath(CDDString(package));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^picture file '.*photo.png' not copied: a symbolic link"));
+        std::unique_ptr<CFTComponent> back(CFTComponent::SerializeFromArchive(archive, nullptr, nullptr));
+        QVERIFY(back);
+        QCOMPARE(QDir(sw::TempCopies::folder()).entryList(QDir::Files), copiesBefore);
+
+        CDDArchive storing(true, kPackageType);
+        back->Serialize(storing, nullptr);
+        QVERIFY(storing.packageContent().isEmpty());
+        QCOMPARE(QDir(sw::TempCopies::folder()).entryList(QDir::Files), copiesBefore);
     }
 
     void editBackground()

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 using sw::RegularFile;
 
@@ -70,6 +71,71 @@ private slots:
         const std::optional<QByteArray> read = RegularFile::read(file.fileName(), limit);
         QVERIFY(read);
         QCOMPARE(*read, bytes);
+    }
+
+    // With links refused a path's last component is read or copied only as a
+    // file of its folder; copies stop at the limit and leave nothing behind.
+    void refusedLinksAndBoundedCopies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link") << "link" << qint64(100) << "a symbolic link, not a file";
+        QTest::newRow("fifo") << "fifo" << qint64(100) << "not a regular file";
+        QTest::newRow("over the limit") << "file" << qint64(3) << "more than 3 bytes";
+        QTest::newRow("plain file") << "file" << qint64(4) << "";
+    }
+    void refusedLinksAndBoundedCopies()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, limit);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QFile secret(dir.filePath(QStringLiteral("secret")));
+        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("abcd") == 4);
+        secret.close();
+        QString path = dir.filePath(QStringLiteral("item"));
+        if (kind == "link")
+            QVERIFY(QFile::link(secret.fileName(), path));
+        else if (kind == "fifo")
+            path = sw::test::notAFile(kind, dir);
+        else
+            path = secret.fileName();
+        const QString target = dir.filePath(QStringLiteral("copy"));
+        QString words;
+        const auto read = RegularFile::read(path, limit, nullptr, &words, RegularFile::Links::Refuse);
+        const bool copied =
+            RegularFile::copy(path, target, limit, RegularFile::Links::Refuse, nullptr, &words);
+        QCOMPARE(copied, reason.isEmpty());
+        QCOMPARE(bool(read), reason.isEmpty());
+        QCOMPARE(QFile::exists(target), copied);
+        if (copied) {
+            QCOMPARE(*read, QByteArray("abcd"));
+            QFile copy(target);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), QByteArray("abcd"));
+        } else {
+            QCOMPARE(words, reason);
+        }
+    }
+
+    // A sparse file's copy is sparse too: holes are not written out as zeros.
+    void copiesOfSparseFilesStaySparse()
+    {
+        QTemporaryDir dir;
+        QFile sparse(dir.filePath(QStringLiteral("sparse")));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(64 * 1024 * 1024));
+        QVERIFY(sparse.seek(1024 * 1024) && sparse.write("picture") == 7);
+        sparse.close();
+        const QString target = dir.filePath(QStringLiteral("copy"));
+        QVERIFY(RegularFile::copy(sparse.fileName(), target, 64 * 1024 * 1024, RegularFile::Links::Follow));
+        struct stat info = {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &info) == 0);
+        QCOMPARE(qint64(info.st_size), qint64(64 * 1024 * 1024));
+        QVERIFY2(info.st_blocks * 512 < 1024 * 1024, qPrintable(QString::number(info.st_blocks)));
+        QFile copy(target);
+        QVERIFY(copy.open(QIODevice::ReadOnly) && copy.seek(1024 * 1024));
+        QCOMPARE(copy.read(7), QByteArray("picture"));
     }
 };
 

@@ -307,6 +307,53 @@ private slots:
     }
 
     // The three-disc catalogue holds 7 rows and 95 bytes of names and paths.
+    // A store made to harm its reader is refused, at once and with the reason:
+    // views standing in for tables (one that never ends, one that builds
+    // gigabytes), a value built past the limit, a read past its deadline.
+    void hostileStoresAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("schema");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("reason");
+        const QString files = "CREATE TABLE ZFILE (Z_PK INTEGER PRIMARY KEY, ZDISC INTEGER, ZNAME VARCHAR, "
+                              "ZPATH VARCHAR, ZCREATIONDATE TIMESTAMP, ZMODIFICATIONDATE TIMESTAMP)";
+        QTest::newRow("recursive view as ZDISC")
+            << QStringList{"CREATE VIEW ZDISC AS WITH RECURSIVE r(Z_PK, ZNAME) AS (SELECT 1, 'x' UNION ALL "
+                           "SELECT Z_PK + 1, ZNAME FROM r) SELECT Z_PK, ZNAME FROM r",
+                           files}
+            << 10000 << "ZDISC is a view, not a table";
+        QTest::newRow("view as ZFILE building gigabytes")
+            << QStringList{"CREATE TABLE ZDISC (Z_PK INTEGER PRIMARY KEY, ZNAME VARCHAR)",
+                           "INSERT INTO ZDISC VALUES (1, 'A')",
+                           "CREATE VIEW ZFILE AS SELECT 1 AS Z_PK, 1 AS ZDISC, 'a' AS ZNAME, "
+                           "hex(zeroblob(1000000000)) AS ZPATH, 0 AS ZCREATIONDATE, 0 AS ZMODIFICATIONDATE"}
+            << 10000 << "ZFILE is a view, not a table";
+        QTest::newRow("value built past the limit")
+            << QStringList{"CREATE TABLE ZDISC (Z_PK INTEGER PRIMARY KEY, ZSIZE INTEGER, "
+                           "ZNAME GENERATED ALWAYS AS (hex(zeroblob(ZSIZE))))",
+                           "INSERT INTO ZDISC (Z_PK, ZSIZE) VALUES (1, 10000000)", files}
+            << 10000 << "a value of the store is larger than 16777216 bytes";
+        QTest::newRow("read past its deadline")
+            << QStringList{"CREATE TABLE ZDISC (Z_PK INTEGER PRIMARY KEY, ZNAME VARCHAR)",
+                           "INSERT INTO ZDISC VALUES (1, 'A')", files}
+            << 0 << "reading the store took longer than 0 ms";
+    }
+    void hostileStoresAreRefused()
+    {
+        QFETCH(QStringList, schema);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, reason);
+        {
+            PlatterlyFixtureStore fixture(m_path);
+            for (const QString& statement : schema)
+                fixture.exec(statement.toUtf8().constData());
+            QVERIFY2(fixture.ok(), qPrintable(fixture.error()));
+        }
+        QString error;
+        QVERIFY(!PlatterlyStore::read(m_path, {.deadlineMs = deadlineMs}, &error));
+        QCOMPARE(error, reason);
+    }
+
     void limitsBoundTheCatalogue_data()
     {
         QTest::addColumn<qsizetype>("maxRows");

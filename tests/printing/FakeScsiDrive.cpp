@@ -57,6 +57,7 @@ FakeScsiDrive::~FakeScsiDrive()
 {
     std::lock_guard lock(mState->mutex);
     mState->released = true;
+    --mState->openNow;
 }
 
 FakeScsiReply FakeScsiDrive::defaultReply(const Record& record)

@@ -55,6 +55,8 @@ public:
         CLlsp::List page = LLSPdefault;
         bool keepWriteData = false;
         bool released = false;
+        int openNow = 0; // drives of this state the driver has open (exclusively)
+        int opened = 0;  // how often it was opened
         std::vector<Record> log;
         std::map<uint8_t, std::deque<FakeScsiReply>> queued;
         std::function<std::optional<FakeScsiReply>(const Record&)> responder;
@@ -69,6 +71,10 @@ public:
     explicit FakeScsiDrive(std::shared_ptr<State> state = std::make_shared<State>())
         : mState(std::move(state))
     {
+        std::lock_guard lock(mState->mutex);
+        mState->released = false;
+        ++mState->openNow;
+        ++mState->opened;
     }
     ~FakeScsiDrive() override;
 

@@ -36,11 +36,12 @@ struct Rig
         });
     }
     FakeScsiDrive::State& drive(int i = 0) { return *states[size_t(i)]; }
-    // A selected first drive with the discovery commands forgotten.
+    // A selected first drive, held as a job holds it, with the discovery commands forgotten.
     void ready()
     {
         driver->InitializeScsi();
         driver->SelectDrive(0);
+        driver->HoldSelectedDrive();
         std::lock_guard lock(drive().mutex);
         drive().log.clear();
     }
@@ -320,8 +321,9 @@ private slots:
         const QVariantList list = rig.driver->InitializeScsi();
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[1].toMap().value("User Name").toString(), "PIONEER SECOND");
-        QVERIFY(rig.drive(1).released); // a drive without the page is let go at once
-        QVERIFY(!rig.drive(0).released);
+        // Listing holds no drive afterwards, usable or not: other burning software may open them.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rig.drive(i).openNow, 0);
 
         // Asked again without Clear, it does not look again.
         QCOMPARE(rig.driver->InitializeScsi().size(), 2);
@@ -335,6 +337,8 @@ private slots:
         QCOMPARE(rig.driver->selectedIndex(), 1);
         QVERIFY(rig.driver->TestUnitReady());
         QCOMPARE(rig.drive(2).count(0x00), size_t(1));
+        QCOMPARE(rig.drive(2).openNow, 0); // opened for that command only
+        QCOMPARE(rig.lookups, 2);
 
         rig.driver->Clear();
         QVERIFY(rig.drive(0).released && rig.drive(2).released);
@@ -342,7 +346,31 @@ private slots:
         QVERIFY(rig.driver->deviceList().isEmpty());
         QVERIFY(!rig.driver->TestUnitReady());
         rig.driver->InitializeScsi();
-        QCOMPARE(rig.lookups, 2);
+        QCOMPARE(rig.lookups, 3);
+    }
+
+    // A job holds the selected drive, and only that one, until it is cleared; a
+    // drive no longer where it was listed is not taken for it.
+    void onlyAJobHoldsTheDrive()
+    {
+        Rig rig(2);
+        rig.drive(1).product = "SECOND";
+        QCOMPARE(rig.driver->InitializeScsi().size(), 2);
+        rig.driver->SelectDrive(1);
+        QVERIFY(rig.driver->HoldSelectedDrive());
+        QVERIFY(rig.driver->TestUnitReady() && rig.driver->TestUnitReady());
+        QCOMPARE(rig.drive(0).openNow, 0);
+        QCOMPARE(rig.drive(1).openNow, 1);
+        QCOMPARE(rig.drive(1).opened, 2); // listed, then held: not opened per command
+        rig.driver->Clear();
+        QCOMPARE(rig.drive(1).openNow, 0);
+
+        rig.driver->InitializeScsi();
+        rig.driver->SelectDrive(1);
+        rig.drive(1).product = "SWAPPED";
+        QTest::ignoreMessage(QtWarningMsg, "the Labelflash drive PIONEER SECOND is no longer there");
+        QVERIFY(!rig.driver->HoldSelectedDrive());
+        QCOMPARE(rig.drive(1).openNow, 0);
     }
 
     void noDrives()

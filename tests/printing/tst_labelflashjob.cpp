@@ -383,6 +383,75 @@ private slots:
         QVERIFY(rig.endedCleanly());
     }
 
+    // Asking whether a drive is there, twice, leaves it to other software; only
+    // the job holds it, and lets it go at its end.
+    void drivesAreHeldOnlyByTheJob()
+    {
+        JobRig rig;
+        QCOMPARE(rig.drive->openNow, 0);
+        QCOMPARE(rig.job->isLabelFlashDevicePrecent().size(), 1);
+        QCOMPARE(rig.drive->openNow, 0);
+        std::atomic<int> openWhileWriting{0};
+        FakeScsiDrive::State* state = rig.drive.get();
+        {
+            std::lock_guard lock(rig.drive->mutex);
+            rig.drive->responder = [&openWhileWriting, state](const FakeScsiDrive::Record& record) {
+                if (record.cdb[0] == 0xAA) {
+                    std::lock_guard lock(state->mutex);
+                    openWhileWriting = state->openNow;
+                }
+                return std::optional<FakeScsiReply>();
+            };
+        }
+        rig.run();
+        QCOMPARE(openWhileWriting.load(), 1);
+        QCOMPARE(rig.drive->openNow, 0);
+        QVERIFY(rig.endedCleanly());
+    }
+
+    // The wait for the drive after the last write ends after a minute, or at Abort.
+    void readyWaitIsBounded_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("a minute of 5 s checks") << false << 12 << QStringList{kErrorAlert};
+        QTest::newRow("aborted at the third check")
+            << true << 3 << QStringList{"Printing Alert|Abort Printing?|Yes,No"};
+    }
+    void readyWaitIsBounded()
+    {
+        QFETCH(bool, abort);
+        QFETCH(int, checks);
+        QFETCH(QStringList, alerts);
+        JobRig rig;
+        auto clock = std::make_shared<std::atomic<double>>(0.0);
+        DiscPrintTiming timing = fastTiming();
+        timing.now = [clock] { return clock->load(); };
+        rig.job->setTiming(timing);
+        rig.observer.answer = [](const DiscPrintAlert& alert) {
+            return alert.message == "Abort Printing?" ? 1 : 0;
+        };
+        CCDLabelFlashPrinting* job = rig.job.get();
+        auto asked = std::make_shared<int>(0);
+        {
+            std::lock_guard lock(rig.drive->mutex);
+            rig.drive->responder = [=](const FakeScsiDrive::Record& record) -> std::optional<FakeScsiReply> {
+                if (record.cdb[0] != 0x00)
+                    return std::nullopt;
+                *clock = *clock + 5; // each check takes its command's whole time
+                if (abort && ++*asked == 3)
+                    job->abortPrinting();
+                return senseReply(2, 0x04, 0x01);
+            };
+        }
+        rig.run();
+        QCOMPARE(rig.writes().size(), size_t(251));
+        QCOMPARE(int(rig.drive->count(0x00)), checks);
+        QCOMPARE(rig.observer.alerts(), alerts);
+        QVERIFY(rig.endedCleanly());
+    }
+
     void abortAfterAWrite()
     {
         JobRig rig;

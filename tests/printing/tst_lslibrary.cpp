@@ -7,7 +7,13 @@
 #include "printing/LSException.h"
 #include "printing/LSLibrary.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
 #include <functional>
+#include <sys/stat.h>
 
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
@@ -41,6 +47,54 @@ private slots:
         QVERIFY(!isLightScribeDevicePresent());
         QCOMPARE(codeOf([] { LSLibrary::DiscPrintMgr_Create(); }), 559);
         QCOMPARE(codeOf([] { LSLibrary::CreatePrinter(0); }), 559);
+    }
+
+    // Nothing but a checked file of a trusted folder is loaded: not what the
+    // loader's search finds in the working folder, not a file or folder others
+    // may write, not a relative path.
+    void plantedOrLooseLibrariesAreRefused_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("planted in the working folder") << "planted"
+                                                       << "liblightscribe.so: ";
+        QTest::newRow("relative path") << "relative"
+                                       << "liblightscribe.so is not an absolute path";
+        QTest::newRow("world-writable file") << "writable file"
+                                             << "liblightscribe.so is writable by others";
+        QTest::newRow("world-writable folder") << "writable folder"
+                                               << "is writable by others";
+    }
+    void plantedOrLooseLibrariesAreRefused()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0);
+        const QString planted = dir.filePath("liblightscribe.so");
+        QVERIFY(QFile::copy(SW_FAKE_LIGHTSCRIBE_FULL, planted));
+        QVERIFY(QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        if (attack == "planted")
+            LSLibrary::setLibraryPathForTesting(QString());
+        else if (attack == "relative")
+            LSLibrary::setLibraryPathForTesting("liblightscribe.so");
+        else
+            LSLibrary::setLibraryPathForTesting(planted);
+        if (attack == "writable file")
+            QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0666) == 0);
+        if (attack == "writable folder")
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error Loading: .*"));
+        const int loaded = LSLibrary::LoadLightScribeLibrary();
+        QDir::setCurrent(before);
+        LSLibrary::setLibraryPathForTesting(QString());
+        QCOMPARE(loaded, 0);
+        QVERIFY(!LSLibrary::isLoaded());
+        QVERIFY2(LSLibrary::lastLoadError().contains(reason), qPrintable(LSLibrary::lastLoadError()));
+        QVERIFY(!::dlopen(QFile::encodeName(planted).constData(), RTLD_NOW | RTLD_NOLOAD));
     }
 
     void loadsOnce()

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace sw::audiotags {
 
@@ -117,6 +118,57 @@ qint64 mp4Seconds(QByteArrayView moov)
     return seconds < 9.0e15 ? qint64(seconds) : 0;
 }
 
+// A box of the MP4 tree: its type, where its contents start and where it ends.
+struct Mp4Box
+{
+    QByteArrayView type;
+    qsizetype payload = 0;
+    qsizetype end = 0;
+    bool cut = false; // it claims more than its parent holds and ends with the parent
+};
+
+// The box at `at`, when its header fits before `limit`. A box that claims to run
+// past its parent (a file cut short, a size written wrong) still gives what it
+// holds up to there.
+std::optional<Mp4Box> mp4Box(QByteArrayView bytes, qsizetype at, qsizetype limit)
+{
+    if (at + 8 > limit)
+        return std::nullopt;
+    quint64 length = bigEndian(bytes, at, 4);
+    qsizetype header = 8;
+    if (length == 1) {
+        if (at + 16 > limit)
+            return std::nullopt;
+        length = bigEndian(bytes, at + 8, 8);
+        header = 16;
+    } else if (length == 0) {
+        length = quint64(limit - at);
+    }
+    if (length < quint64(header))
+        return std::nullopt;
+    const bool cut = length > quint64(limit - at);
+    return Mp4Box{bytes.sliced(at + 4, 4), at + header, cut ? limit : at + qsizetype(length), cut};
+}
+
+// Each box in [from, to) in turn, up to the first that does not fit.
+template <class Visit> void forEachMp4Box(QByteArrayView bytes, qsizetype from, qsizetype to, Visit visit)
+{
+    while (const std::optional<Mp4Box> box = mp4Box(bytes, from, to)) {
+        visit(*box);
+        from = box->end;
+    }
+}
+
+std::optional<Mp4Box> mp4Child(QByteArrayView bytes, const Mp4Box& parent, QByteArrayView type)
+{
+    std::optional<Mp4Box> found;
+    forEachMp4Box(bytes, parent.payload, parent.end, [&](const Mp4Box& box) {
+        if (!found && box.type == type)
+            found = box;
+    });
+    return found;
+}
+
 } // namespace
 
 void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record)
@@ -187,18 +239,24 @@ void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
     const QByteArrayView bytes = moov.bytes;
     record.insert(kTotalTime, getSecondsString(mp4Seconds(bytes)));
 
-    const qsizetype meta = bytes.indexOf("meta");
-    const qsizetype ilst = meta < 0 ? -1 : bytes.indexOf("ilst", meta + 4);
-    if (ilst < 0)
+    const std::optional<Mp4Box> root = mp4Box(bytes, 0, bytes.size());
+    if (!root)
         return;
-    // The "data" atoms of the list, and nothing past the list's end.
-    qsizetype end = bytes.size();
-    if (ilst >= 4) {
-        const quint64 listLength = bigEndian(bytes, ilst - 4, 4);
-        if (listLength >= 8 && listLength <= quint64(bytes.size() - (ilst - 4)))
-            end = ilst - 4 + qsizetype(listLength);
-    }
-    const QByteArrayView list = bytes.first(end);
+    std::optional<Mp4Box> meta;
+    if (const std::optional<Mp4Box> udta = mp4Child(bytes, *root, "udta"))
+        meta = mp4Child(bytes, *udta, "meta");
+    if (!meta)
+        meta = mp4Child(bytes, *root, "meta");
+    if (!meta)
+        return;
+    // "meta" is a full box (version and flags first), except where QuickTime
+    // writers leave them out and the handler box follows at once.
+    if (meta->payload + 8 <= meta->end && bytes.sliced(meta->payload + 4, 4) != "hdlr")
+        meta->payload += 4;
+    const std::optional<Mp4Box> ilst = mp4Child(bytes, *meta, "ilst");
+    if (!ilst)
+        return;
+
     static const QHash<QByteArray, QString> keys = {{atomName("nam"), kName},
                                                     {atomName("ART"), kArtist},
                                                     {atomName("alb"), kAlbum},
@@ -206,28 +264,28 @@ void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
                                                     {atomName("gen"), kGenre}};
     static const QByteArray day = atomName("day");
     QVariantList images;
-    for (qsizetype data = list.indexOf("data", ilst + 4); data >= 0; data = list.indexOf("data", data + 4)) {
-        if (data - 8 < ilst + 4)
-            continue;
-        const qint64 length = qint64(qint32(bigEndian(list, data - 4, 4))) - 16;
-        if (length < 0)
-            continue;
-        const qsizetype start = data + 12;
-        if (start + length > list.size())
-            break;
-        const QByteArrayView name = list.sliced(data - 8, 4);
-        const QByteArrayView value = list.sliced(start, qsizetype(length));
-        if (const QString key = keys.value(name.toByteArray()); !key.isEmpty()) {
-            record.insert(key, mp4Text(value));
-        } else if (name == day) {
-            const QByteArrayView year = value.first(std::min<qsizetype>(4, value.size()));
-            if (year.size() == 4 &&
-                std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                record.insert(kYear, QString::fromLatin1(year));
-        }
-        if (const TagPicture picture = moov.picture(value); !picture.isNull())
-            images.append(QVariant::fromValue(picture));
-    }
+    forEachMp4Box(bytes, ilst->payload, ilst->end, [&](const Mp4Box& item) {
+        const QString key = keys.value(item.type.toByteArray());
+        QStringList texts;
+        forEachMp4Box(bytes, item.payload, item.end, [&](const Mp4Box& data) {
+            // Type and locale, four bytes each, before the value.
+            if (data.type != "data" || data.cut || data.end - data.payload < 8)
+                return;
+            const QByteArrayView value = bytes.sliced(data.payload + 8, data.end - data.payload - 8);
+            if (!key.isEmpty()) {
+                texts.append(mp4Text(value));
+            } else if (item.type == day && !record.contains(kYear)) {
+                const QByteArrayView year = value.first(std::min<qsizetype>(4, value.size()));
+                if (year.size() == 4 &&
+                    std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    record.insert(kYear, QString::fromLatin1(year));
+            }
+            if (const TagPicture picture = moov.picture(value); !picture.isNull())
+                images.append(QVariant::fromValue(picture));
+        });
+        if (!texts.isEmpty())
+            record.insert(key, texts.join(u'/'));
+    });
     if (!images.isEmpty())
         record.insert(kImages, images);
 }

@@ -27,13 +27,21 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     if (size <= 9 || head.size() < 10)
         return record;
 
-    // An ID3v1 tag at the end is no part of the audio, whatever tag leads the file.
-    const QByteArray tail = size >= 128 ? source.read(size - 128, 128) : QByteArray();
-    const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
+    // Duration and bit rate from the audio after audioStart; an ID3v1 tag at the end
+    // is no part of it, whatever tag leads the file. Answers that tag, or nothing.
     auto fillFromAudio = [&](qint64 audioStart) {
+        const qint64 available = std::max<qint64>(size - audioStart, 0);
+        const QByteArray window = source.read(audioStart, std::min(available, kAudioWindow + 128));
+        // A small file's end is in the window already.
+        const QByteArray tail = window.size() == available && available >= 128 ? window.right(128)
+                                : size >= 128                                  ? source.read(size - 128, 128)
+                                                                               : QByteArray();
+        const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
         const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - audioStart, 0);
-        fillBitRateAndDuration(source.read(audioStart, std::min(audioBytes, kAudioWindow)), audioBytes,
-                               record);
+        fillBitRateAndDuration(
+            QByteArrayView(window).first(std::min({audioBytes, kAudioWindow, qint64(window.size())})),
+            audioBytes, record);
+        return endTag ? tail : QByteArray();
     };
 
     if (head.startsWith("ID3")) {
@@ -74,9 +82,8 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     }
 
     // MP3 files without any tag still have their duration and bit rate.
-    fillFromAudio(0);
-    if (endTag)
-        parseID3FramesV10(tail, record);
+    if (const QByteArray endTag = fillFromAudio(0); !endTag.isEmpty())
+        parseID3FramesV10(endTag, record);
     return record;
 }
 

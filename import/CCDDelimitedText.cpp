@@ -210,6 +210,11 @@ bool CCDDelimitedText::decodeData()
         m_text = decoded->toUtf8();
     }
     m_textStart += byteOrderMarkLength(QByteArrayView(m_text).sliced(m_textStart));
+    // Fields are held as 31-bit spans within their record.
+    if (m_text.size() >= qsizetype(DelimitedTextScanner::kUnescaped)) {
+        m_text.clear();
+        return false;
+    }
     return true;
 }
 

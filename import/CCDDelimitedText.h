@@ -12,6 +12,10 @@
 //
 // Encodings are the platform numbers of TextEncodings. A UTF-16 byte-order mark
 // (either order) selects UTF-16 (10); no byte-order mark reaches a field.
+//
+// The text is held once, as UTF-8 (the bytes themselves when they are UTF-8),
+// and each field as a span of it; strings are made when asked for. A text of
+// 2 GiB or more is not read (no rows).
 
 #include "import/DelimitedTextScanner.h"
 

@@ -89,35 +89,6 @@ QString mp4Text(QByteArrayView value)
     return decoder.hasError() ? QString::fromLatin1(value) : text;
 }
 
-// Seconds of the protected-audio track: the "stts" sample counts and durations
-// over the "drms" entry's sample rate; 0 when either is missing.
-qint64 mp4Seconds(QByteArrayView moov)
-{
-    const qsizetype drms = moov.indexOf("drms");
-    const qsizetype stts = moov.indexOf("stts");
-    if (drms < 0 || stts < 0 || drms + 32 > moov.size() || stts + 12 > moov.size())
-        return 0;
-    const quint64 sampleRate = bigEndian(moov, drms + 28, 4) >> 16;
-    if (sampleRate == 0)
-        return 0;
-    // The count may claim far more entries than the box holds.
-    qsizetype end = moov.size();
-    if (stts >= 4) {
-        const quint64 boxLength = bigEndian(moov, stts - 4, 4);
-        if (boxLength >= 16 && boxLength <= quint64(moov.size() - (stts - 4)))
-            end = stts - 4 + qsizetype(boxLength);
-    }
-    const quint64 available = quint64(std::max<qsizetype>(end - (stts + 12), 0)) / 8;
-    const quint64 count = std::min<quint64>(bigEndian(moov, stts + 8, 4), available);
-    double seconds = 0;
-    for (quint64 k = 0; k < count; ++k) {
-        const qsizetype entry = stts + 12 + qsizetype(k) * 8;
-        seconds +=
-            double(bigEndian(moov, entry, 4)) * double(bigEndian(moov, entry + 4, 4)) / double(sampleRate);
-    }
-    return seconds < 9.0e15 ? qint64(seconds) : 0;
-}
-
 // A box of the MP4 tree: its type, where its contents start and where it ends.
 struct Mp4Box
 {
@@ -167,6 +138,48 @@ std::optional<Mp4Box> mp4Child(QByteArrayView bytes, const Mp4Box& parent, QByte
             found = box;
     });
     return found;
+}
+
+// Seconds of the protected-audio track: its "stts" sample counts and durations
+// over its "drms" entry's sample rate; 0 without such a track.
+qint64 mp4Seconds(QByteArrayView bytes, const Mp4Box& moov)
+{
+    std::optional<qint64> seconds;
+    forEachMp4Box(bytes, moov.payload, moov.end, [&](const Mp4Box& trak) {
+        if (seconds || trak.type != "trak")
+            return;
+        std::optional<Mp4Box> stbl = mp4Child(bytes, trak, "mdia");
+        for (const char* type : {"minf", "stbl"})
+            stbl = stbl ? mp4Child(bytes, *stbl, type) : std::nullopt;
+        const std::optional<Mp4Box> stsd = stbl ? mp4Child(bytes, *stbl, "stsd") : std::nullopt;
+        const std::optional<Mp4Box> stts = stbl ? mp4Child(bytes, *stbl, "stts") : std::nullopt;
+        if (!stsd || !stts)
+            return;
+        // The sample entries follow the version, the flags and their count; the
+        // sample rate (16.16) is the last field of an audio entry's fixed part.
+        std::optional<Mp4Box> drms;
+        forEachMp4Box(bytes, stsd->payload + 8, stsd->end, [&](const Mp4Box& entry) {
+            if (!drms && entry.type == "drms")
+                drms = entry;
+        });
+        if (!drms || drms->payload + 28 > drms->end)
+            return;
+        const quint64 sampleRate = bigEndian(bytes, drms->payload + 24, 4) >> 16;
+        seconds = 0;
+        if (sampleRate == 0 || stts->payload + 8 > stts->end)
+            return;
+        // The count may claim far more entries than the box holds.
+        const quint64 count = std::min<quint64>(bigEndian(bytes, stts->payload + 4, 4),
+                                                quint64(stts->end - stts->payload - 8) / 8);
+        double total = 0;
+        for (quint64 k = 0; k < count; ++k) {
+            const qsizetype entry = stts->payload + 8 + qsizetype(k) * 8;
+            total += double(bigEndian(bytes, entry, 4)) * double(bigEndian(bytes, entry + 4, 4)) /
+                     double(sampleRate);
+        }
+        seconds = total < 9.0e15 ? qint64(total) : 0;
+    });
+    return seconds.value_or(0);
 }
 
 } // namespace
@@ -237,9 +250,8 @@ void parseMP4Tag(ByteSource& source, QVariantMap& record)
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
 {
     const QByteArrayView bytes = moov.bytes;
-    record.insert(kTotalTime, getSecondsString(mp4Seconds(bytes)));
-
     const std::optional<Mp4Box> root = mp4Box(bytes, 0, bytes.size());
+    record.insert(kTotalTime, getSecondsString(root ? mp4Seconds(bytes, *root) : 0));
     if (!root)
         return;
     std::optional<Mp4Box> meta;

@@ -169,6 +169,9 @@ private slots:
         QTest::newRow("meta directly in moov")
             << ftyp() + box("moov", box("meta", bigEndian(0, 4) + box("ilst", item("nam", "Direct"))))
             << QVariantMap{{"Name", "Direct"}};
+        QTest::newRow("a title naming drms is no track")
+            << mp4File({item("nam", "drms, and a title long enough to hold a rate")}, {0, {{1000, 1024}}})
+            << QVariantMap{{"Name", "drms, and a title long enough to hold a rate"}, {"Total Time", ""}};
         QTest::newRow("drms outside moov not read")
             << ftyp() + box("free", drmsEntry(44100)) + moov({}, {0, {{1000, 1024}}})
             << QVariantMap{{"Total Time", ""}};

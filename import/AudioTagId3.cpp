@@ -142,6 +142,20 @@ std::optional<QString> decodeUtf16(QByteArrayView bytes)
     return text;
 }
 
+// A text frame's values (2.4 separates them with NUL) joined by "/".
+std::optional<QString> joinedValues(const std::optional<QString>& text)
+{
+    if (!text || !text->contains(QChar(0)))
+        return text;
+    QStringList values = text->split(QChar(0), Qt::SkipEmptyParts);
+    return values.join(u'/');
+}
+
+std::optional<QString> textValues(QByteArrayView data)
+{
+    return joinedValues(parseTextFrameV20(data));
+}
+
 // "a/b" as two texts; the empty text for a missing part.
 void setPair(const std::optional<QString>& text, const QString& firstKey, const QString& secondKey,
              QVariantMap& record)
@@ -173,23 +187,24 @@ void appendPicture(const TagPicture& picture, QVariantMap& record)
 }
 
 // The frames both ID3v2 generations share, by key; false for an id of neither.
-bool parseCommonFrame(const QString& key, QByteArrayView data, QVariantMap& record)
+bool parseCommonFrame(const QString& key, QByteArrayView data, QVariantMap& record, int majorVersion)
 {
     if (key == kName || key == kArtist || key == kAlbum || key == kComposer || key == kBpm) {
-        record.insert(key, parseTextFrameV20(data).value_or(kEmpty));
+        record.insert(key, textValues(data).value_or(kEmpty));
         return true;
     }
     if (key == kGenre) {
         const std::optional<QString> text = parseTextFrameV20(data);
-        record.insert(kGenre, text ? getGenresFromStringV20(*text).value_or(kEmpty) : kEmpty);
+        record.insert(kGenre,
+                      text ? getGenresFromStringV20(*text, majorVersion >= 4).value_or(kEmpty) : kEmpty);
         return true;
     }
     if (key == kDiscNumber) {
-        setPair(parseTextFrameV20(data), kDiscNumber, kTotalDiscs, record);
+        setPair(textValues(data), kDiscNumber, kTotalDiscs, record);
         return true;
     }
     if (key == kTrackNumber) {
-        setPair(parseTextFrameV20(data), kTrackNumber, kTotalTracks, record);
+        setPair(textValues(data), kTrackNumber, kTotalTracks, record);
         return true;
     }
     if (key == kComment) {
@@ -201,7 +216,7 @@ bool parseCommonFrame(const QString& key, QByteArrayView data, QVariantMap& reco
 
 void setYearText(QByteArrayView data, QVariantMap& record)
 {
-    const std::optional<QString> text = parseTextFrameV20(data);
+    const std::optional<QString> text = textValues(data);
     if (text && !text->isEmpty())
         record.insert(kYear, *text);
 }
@@ -324,13 +339,19 @@ TagPicture parseImageFrameV23(const TagBytes& data)
     return pictureAfterDescription(data, mimeEnd + 2);
 }
 
-std::optional<QString> getGenresFromStringV20(const QString& text)
+std::optional<QString> getGenresFromStringV20(const QString& text, bool bareNumbers)
 {
     if (text.isNull())
         return std::nullopt;
     QStringList texts;
     QStringList names;
     for (QStringView part : QStringView(text).split(QChar(0))) {
+        if (bareNumbers && !part.startsWith(u'-')) {
+            if (const std::optional<qint64> number = wholeNumber(part)) {
+                names.append(genreName(*number));
+                continue;
+            }
+        }
         qsizetype at = 0;
         bool numbered = false;
         while (at < part.size() && part[at] == u'(') {
@@ -417,7 +438,7 @@ void parseFrameV20(const TagBytes& data, QByteArrayView id, QVariantMap& record)
     else if (id == "PIC")
         appendPicture(parseImageFrameV20(data), record);
     else
-        parseCommonFrame(keys.value(id.toByteArray()), data.bytes, record);
+        parseCommonFrame(keys.value(id.toByteArray()), data.bytes, record, 2);
 }
 
 void parseID3FramesV23(const TagBytes& frames, QVariantMap& record, int majorVersion, bool unsynchronised)
@@ -480,7 +501,7 @@ void parseFrameV23(const TagBytes& data, QByteArrayView id, QVariantMap& record,
     } else if (id == "TDRC") {
         if (majorVersion != 4)
             return;
-        const std::optional<QString> text = parseTextFrameV20(data.bytes);
+        const std::optional<QString> text = textValues(data.bytes);
         if (!text)
             return;
         const QString first = text->section(u'-', 0, 0);
@@ -489,7 +510,7 @@ void parseFrameV23(const TagBytes& data, QByteArrayView id, QVariantMap& record,
     } else if (id == "APIC") {
         appendPicture(parseImageFrameV23(data), record);
     } else {
-        parseCommonFrame(keys.value(id.toByteArray()), data.bytes, record);
+        parseCommonFrame(keys.value(id.toByteArray()), data.bytes, record, majorVersion);
     }
 }
 

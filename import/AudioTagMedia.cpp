@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace sw::audiotags {
 
@@ -88,33 +89,97 @@ QString mp4Text(QByteArrayView value)
     return decoder.hasError() ? QString::fromLatin1(value) : text;
 }
 
-// Seconds of the protected-audio track: the "stts" sample counts and durations
-// over the "drms" entry's sample rate; 0 when either is missing.
-qint64 mp4Seconds(QByteArrayView moov)
+// A box of the MP4 tree: its type, where its contents start and where it ends.
+struct Mp4Box
 {
-    const qsizetype drms = moov.indexOf("drms");
-    const qsizetype stts = moov.indexOf("stts");
-    if (drms < 0 || stts < 0 || drms + 32 > moov.size() || stts + 12 > moov.size())
-        return 0;
-    const quint64 sampleRate = bigEndian(moov, drms + 28, 4) >> 16;
-    if (sampleRate == 0)
-        return 0;
-    // The count may claim far more entries than the box holds.
-    qsizetype end = moov.size();
-    if (stts >= 4) {
-        const quint64 boxLength = bigEndian(moov, stts - 4, 4);
-        if (boxLength >= 16 && boxLength <= quint64(moov.size() - (stts - 4)))
-            end = stts - 4 + qsizetype(boxLength);
+    QByteArrayView type;
+    qsizetype payload = 0;
+    qsizetype end = 0;
+    bool cut = false; // it claims more than its parent holds and ends with the parent
+};
+
+// The box at `at`, when its header fits before `limit`. A box that claims to run
+// past its parent (a file cut short, a size written wrong) still gives what it
+// holds up to there.
+std::optional<Mp4Box> mp4Box(QByteArrayView bytes, qsizetype at, qsizetype limit)
+{
+    if (at + 8 > limit)
+        return std::nullopt;
+    quint64 length = bigEndian(bytes, at, 4);
+    qsizetype header = 8;
+    if (length == 1) {
+        if (at + 16 > limit)
+            return std::nullopt;
+        length = bigEndian(bytes, at + 8, 8);
+        header = 16;
+    } else if (length == 0) {
+        length = quint64(limit - at);
     }
-    const quint64 available = quint64(std::max<qsizetype>(end - (stts + 12), 0)) / 8;
-    const quint64 count = std::min<quint64>(bigEndian(moov, stts + 8, 4), available);
-    double seconds = 0;
-    for (quint64 k = 0; k < count; ++k) {
-        const qsizetype entry = stts + 12 + qsizetype(k) * 8;
-        seconds +=
-            double(bigEndian(moov, entry, 4)) * double(bigEndian(moov, entry + 4, 4)) / double(sampleRate);
+    if (length < quint64(header))
+        return std::nullopt;
+    const bool cut = length > quint64(limit - at);
+    return Mp4Box{bytes.sliced(at + 4, 4), at + header, cut ? limit : at + qsizetype(length), cut};
+}
+
+// Each box in [from, to) in turn, up to the first that does not fit.
+template <class Visit> void forEachMp4Box(QByteArrayView bytes, qsizetype from, qsizetype to, Visit visit)
+{
+    while (const std::optional<Mp4Box> box = mp4Box(bytes, from, to)) {
+        visit(*box);
+        from = box->end;
     }
-    return seconds < 9.0e15 ? qint64(seconds) : 0;
+}
+
+std::optional<Mp4Box> mp4Child(QByteArrayView bytes, const Mp4Box& parent, QByteArrayView type)
+{
+    std::optional<Mp4Box> found;
+    forEachMp4Box(bytes, parent.payload, parent.end, [&](const Mp4Box& box) {
+        if (!found && box.type == type)
+            found = box;
+    });
+    return found;
+}
+
+// Seconds of the protected-audio track: its "stts" sample counts and durations
+// over its "drms" entry's sample rate; 0 without such a track.
+qint64 mp4Seconds(QByteArrayView bytes, const Mp4Box& moov)
+{
+    std::optional<qint64> seconds;
+    forEachMp4Box(bytes, moov.payload, moov.end, [&](const Mp4Box& trak) {
+        if (seconds || trak.type != "trak")
+            return;
+        std::optional<Mp4Box> stbl = mp4Child(bytes, trak, "mdia");
+        for (const char* type : {"minf", "stbl"})
+            stbl = stbl ? mp4Child(bytes, *stbl, type) : std::nullopt;
+        const std::optional<Mp4Box> stsd = stbl ? mp4Child(bytes, *stbl, "stsd") : std::nullopt;
+        const std::optional<Mp4Box> stts = stbl ? mp4Child(bytes, *stbl, "stts") : std::nullopt;
+        if (!stsd || !stts)
+            return;
+        // The sample entries follow the version, the flags and their count; the
+        // sample rate (16.16) is the last field of an audio entry's fixed part.
+        std::optional<Mp4Box> drms;
+        forEachMp4Box(bytes, stsd->payload + 8, stsd->end, [&](const Mp4Box& entry) {
+            if (!drms && entry.type == "drms")
+                drms = entry;
+        });
+        if (!drms || drms->payload + 28 > drms->end)
+            return;
+        const quint64 sampleRate = bigEndian(bytes, drms->payload + 24, 4) >> 16;
+        seconds = 0;
+        if (sampleRate == 0 || stts->payload + 8 > stts->end)
+            return;
+        // The count may claim far more entries than the box holds.
+        const quint64 count = std::min<quint64>(bigEndian(bytes, stts->payload + 4, 4),
+                                                quint64(stts->end - stts->payload - 8) / 8);
+        double total = 0;
+        for (quint64 k = 0; k < count; ++k) {
+            const qsizetype entry = stts->payload + 8 + qsizetype(k) * 8;
+            total += double(bigEndian(bytes, entry, 4)) * double(bigEndian(bytes, entry + 4, 4)) /
+                     double(sampleRate);
+        }
+        seconds = total < 9.0e15 ? qint64(total) : 0;
+    });
+    return seconds.value_or(0);
 }
 
 } // namespace
@@ -185,20 +250,25 @@ void parseMP4Tag(ByteSource& source, QVariantMap& record)
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
 {
     const QByteArrayView bytes = moov.bytes;
-    record.insert(kTotalTime, getSecondsString(mp4Seconds(bytes)));
-
-    const qsizetype meta = bytes.indexOf("meta");
-    const qsizetype ilst = meta < 0 ? -1 : bytes.indexOf("ilst", meta + 4);
-    if (ilst < 0)
+    const std::optional<Mp4Box> root = mp4Box(bytes, 0, bytes.size());
+    record.insert(kTotalTime, getSecondsString(root ? mp4Seconds(bytes, *root) : 0));
+    if (!root)
         return;
-    // The "data" atoms of the list, and nothing past the list's end.
-    qsizetype end = bytes.size();
-    if (ilst >= 4) {
-        const quint64 listLength = bigEndian(bytes, ilst - 4, 4);
-        if (listLength >= 8 && listLength <= quint64(bytes.size() - (ilst - 4)))
-            end = ilst - 4 + qsizetype(listLength);
-    }
-    const QByteArrayView list = bytes.first(end);
+    std::optional<Mp4Box> meta;
+    if (const std::optional<Mp4Box> udta = mp4Child(bytes, *root, "udta"))
+        meta = mp4Child(bytes, *udta, "meta");
+    if (!meta)
+        meta = mp4Child(bytes, *root, "meta");
+    if (!meta)
+        return;
+    // "meta" is a full box (version and flags first), except where QuickTime
+    // writers leave them out and the handler box follows at once.
+    if (meta->payload + 8 <= meta->end && bytes.sliced(meta->payload + 4, 4) != "hdlr")
+        meta->payload += 4;
+    const std::optional<Mp4Box> ilst = mp4Child(bytes, *meta, "ilst");
+    if (!ilst)
+        return;
+
     static const QHash<QByteArray, QString> keys = {{atomName("nam"), kName},
                                                     {atomName("ART"), kArtist},
                                                     {atomName("alb"), kAlbum},
@@ -206,28 +276,28 @@ void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
                                                     {atomName("gen"), kGenre}};
     static const QByteArray day = atomName("day");
     QVariantList images;
-    for (qsizetype data = list.indexOf("data", ilst + 4); data >= 0; data = list.indexOf("data", data + 4)) {
-        if (data - 8 < ilst + 4)
-            continue;
-        const qint64 length = qint64(qint32(bigEndian(list, data - 4, 4))) - 16;
-        if (length < 0)
-            continue;
-        const qsizetype start = data + 12;
-        if (start + length > list.size())
-            break;
-        const QByteArrayView name = list.sliced(data - 8, 4);
-        const QByteArrayView value = list.sliced(start, qsizetype(length));
-        if (const QString key = keys.value(name.toByteArray()); !key.isEmpty()) {
-            record.insert(key, mp4Text(value));
-        } else if (name == day) {
-            const QByteArrayView year = value.first(std::min<qsizetype>(4, value.size()));
-            if (year.size() == 4 &&
-                std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                record.insert(kYear, QString::fromLatin1(year));
-        }
-        if (const TagPicture picture = moov.picture(value); !picture.isNull())
-            images.append(QVariant::fromValue(picture));
-    }
+    forEachMp4Box(bytes, ilst->payload, ilst->end, [&](const Mp4Box& item) {
+        const QString key = keys.value(item.type.toByteArray());
+        QStringList texts;
+        forEachMp4Box(bytes, item.payload, item.end, [&](const Mp4Box& data) {
+            // Type and locale, four bytes each, before the value.
+            if (data.type != "data" || data.cut || data.end - data.payload < 8)
+                return;
+            const QByteArrayView value = bytes.sliced(data.payload + 8, data.end - data.payload - 8);
+            if (!key.isEmpty()) {
+                texts.append(mp4Text(value));
+            } else if (item.type == day && !record.contains(kYear)) {
+                const QByteArrayView year = value.first(std::min<qsizetype>(4, value.size()));
+                if (year.size() == 4 &&
+                    std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    record.insert(kYear, QString::fromLatin1(year));
+            }
+            if (const TagPicture picture = moov.picture(value); !picture.isNull())
+                images.append(QVariant::fromValue(picture));
+        });
+        if (!texts.isEmpty())
+            record.insert(key, texts.join(u'/'));
+    });
     if (!images.isEmpty())
         record.insert(kImages, images);
 }

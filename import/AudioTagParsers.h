@@ -70,8 +70,9 @@ struct CommentText
 std::optional<CommentText> parseCommentFrameV20(QByteArrayView data);
 TagPicture parseImageFrameV20(const TagBytes& data);
 TagPicture parseImageFrameV23(const TagBytes& data);
-// None for a null text.
-std::optional<QString> getGenresFromStringV20(const QString& text);
+// None for a null text. bareNumbers: a value that is only a decimal number names a
+// genre as "(17)" does (ID3v2.4).
+std::optional<QString> getGenresFromStringV20(const QString& text, bool bareNumbers = false);
 // Undoes unsynchronisation: every 0xFF 0x00 becomes 0xFF.
 QByteArray resynchronised(QByteArrayView bytes);
 

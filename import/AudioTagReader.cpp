@@ -27,16 +27,29 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     if (size <= 9 || head.size() < 10)
         return record;
 
+    // Duration and bit rate from the audio after audioStart; an ID3v1 tag at the end
+    // is no part of it, whatever tag leads the file. Answers that tag, or nothing.
+    auto fillFromAudio = [&](qint64 audioStart) {
+        const qint64 available = std::max<qint64>(size - audioStart, 0);
+        const QByteArray window = source.read(audioStart, std::min(available, kAudioWindow + 128));
+        // A small file's end is in the window already.
+        const QByteArray tail = window.size() == available && available >= 128 ? window.right(128)
+                                : size >= 128                                  ? source.read(size - 128, 128)
+                                                                               : QByteArray();
+        const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
+        const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - audioStart, 0);
+        fillBitRateAndDuration(
+            QByteArrayView(window).first(std::min({audioBytes, kAudioWindow, qint64(window.size())})),
+            audioBytes, record);
+        return endTag ? tail : QByteArray();
+    };
+
     if (head.startsWith("ID3")) {
         const int major = uchar(head[3]);
         const uchar flags = uchar(head[5]);
         const qint64 tagSize = packedLengthFrom(QByteArrayView(head).sliced(6, 4));
         const QByteArray tag = source.read(10, tagSize);
-
-        const qint64 audioStart = 10 + tagSize;
-        const qint64 audioBytes = std::max<qint64>(size - audioStart, 0);
-        fillBitRateAndDuration(source.read(audioStart, std::min(audioBytes, kAudioWindow)), audioBytes,
-                               record);
+        fillFromAudio(10 + tagSize);
 
         if (major > 4)
             return record;
@@ -68,13 +81,9 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
         return record;
     }
 
-    if (size >= 128) {
-        const QByteArray tail = source.read(size - 128, 128);
-        if (tail.size() == 128 && tail.startsWith("TAG")) {
-            fillBitRateAndDuration(source.read(0, std::min(size - 128, kAudioWindow)), size - 128, record);
-            parseID3FramesV10(tail, record);
-        }
-    }
+    // MP3 files without any tag still have their duration and bit rate.
+    if (const QByteArray endTag = fillFromAudio(0); !endTag.isEmpty())
+        parseID3FramesV10(endTag, record);
     return record;
 }
 

@@ -59,11 +59,11 @@ bool CCDCDDBRequest::startCDDBQueryReqest(const QVariantMap& disc)
         return false;
     }
     m_discInformation = disc;
-    const QVariantList tracks = disc.value(QStringLiteral("CD Tracks")).toList();
+    const QStringList offsets = CddbReply::discOffsets(disc);
     QByteArray body = "cmd=cddb+query+" + utf8(disc.value(QStringLiteral("CD ID"))) + '+' +
-                      QByteArray::number(tracks.size());
-    for (const QVariant& track : tracks)
-        body += '+' + utf8(track.toMap().value(QStringLiteral("Track Offset")));
+                      QByteArray::number(offsets.size());
+    for (const QString& offset : offsets)
+        body += '+' + offset.toUtf8();
     body += '+' + utf8(disc.value(QStringLiteral("CD Length"))) + helloPart();
     return send(body);
 }

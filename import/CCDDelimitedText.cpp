@@ -2,10 +2,9 @@
 
 #include "foundation/TextEncodings.h"
 
-#include <QStringView>
+#include <QStringDecoder>
 
 #include <algorithm>
-
 #include <array>
 
 namespace sw {
@@ -21,153 +20,91 @@ constexpr std::array<const char*, 27> kHeaderTexts{
 
 const QStringList kCandidates{QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")};
 
-constexpr QChar kQuote = u'"';
+using Span = DelimitedTextScanner::Span;
 
-bool isLineEnd(QChar c)
+QString delimiterText(const std::optional<QString>& delimiter)
 {
-    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+    return delimiter ? *delimiter : QString();
 }
 
-bool isBlank(QChar c, QChar delimiter)
+QString spanText(const char* base, const Span& span)
 {
-    return (c == u' ' || c == u'\t') && c != delimiter;
-}
-
-qsizetype lineEndFrom(QStringView text, qsizetype pos)
-{
-    while (pos < text.size() && !isLineEnd(text[pos]))
-        ++pos;
-    return pos;
-}
-
-// Past the line end at pos (CR LF is one line end).
-qsizetype pastLineEnd(QStringView text, qsizetype pos)
-{
-    if (pos >= text.size())
-        return text.size();
-    if (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n')
-        return pos + 2;
-    return pos + 1;
-}
-
-struct QuotedText
-{
-    QString text;
-    qsizetype next = 0; // past the closing quote
-};
-
-// The inside of a quoted field from just after its opening quote; none when no
-// closing quote follows anywhere in the text.
-std::optional<QuotedText> readQuoted(QStringView text, qsizetype pos)
-{
-    QuotedText quoted;
-    while (pos < text.size()) {
-        qsizetype run = pos;
-        while (run < text.size() && text[run] != kQuote && text[run] != u'\r')
-            ++run;
-        quoted.text += text.mid(pos, run - pos);
-        pos = run;
-        if (pos >= text.size())
-            break;
-        if (text[pos] == u'\r') {
-            quoted.text += u'\n';
-            pos = pastLineEnd(text, pos);
-        } else if (pos + 1 < text.size() && text[pos + 1] == kQuote) {
-            quoted.text += kQuote;
-            pos += 2;
-        } else {
-            quoted.next = pos + 1;
-            return quoted;
-        }
-    }
-    return std::nullopt;
-}
-
-struct Record
-{
-    QStringList fields;
-    qsizetype next = 0;            // where the next record starts
-    qsizetype firstDelimiter = -1; // the first delimiter between fields
-};
-
-// One record from start. A null delimiter makes the whole line one field, as written.
-Record scanRecord(QStringView text, qsizetype start, QChar delimiter, bool stopAtFirstDelimiter,
-                  qsizetype expectedFields = 0)
-{
-    Record record;
-    record.fields.reserve(expectedFields);
-    if (delimiter.isNull()) {
-        const qsizetype end = lineEndFrom(text, start);
-        record.fields.append(text.mid(start, end - start).toString());
-        record.next = pastLineEnd(text, end);
-        return record;
-    }
-    qsizetype pos = start;
-    for (;;) {
-        QString field;
-        qsizetype first = pos;
-        while (first < text.size() && isBlank(text[first], delimiter))
-            ++first;
-        if (first < text.size() && text[first] == kQuote) {
-            std::optional<QuotedText> quoted = readQuoted(text, first + 1);
-            if (!quoted) {
-                const qsizetype end = lineEndFrom(text, pos);
-                record.fields.append(text.mid(pos, end - pos).toString());
-                record.next = pastLineEnd(text, end);
-                return record;
-            }
-            field = std::move(quoted->text);
-            pos = quoted->next;
-        }
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != delimiter && !isLineEnd(text[end]))
-            ++end;
-        if (field.isEmpty())
-            field = text.mid(pos, end - pos).toString();
-        else
-            field += text.mid(pos, end - pos);
-        record.fields.append(std::move(field));
-        if (end < text.size() && text[end] == delimiter) {
-            if (record.firstDelimiter < 0)
-                record.firstDelimiter = end;
-            if (stopAtFirstDelimiter)
-                return record;
-            pos = end + 1;
-            continue;
-        }
-        record.next = pastLineEnd(text, end);
-        return record;
-    }
+    const QByteArrayView bytes(base + span.offset,
+                               qsizetype(span.length & ~DelimitedTextScanner::kUnescaped));
+    // A U+FEFF that starts a field is text, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 // The candidate whose first character separates fields earliest in the record at start.
-QString detectDelimiter(QStringView text, qsizetype start, const QStringList& candidates)
+QString detectDelimiter(QByteArrayView text, qsizetype start, const QStringList& candidates)
 {
     qsizetype best = text.size();
     QString chosen = QLatin1String("");
+    std::deque<Span> fields;
+    QByteArray side;
     for (const QString& candidate : candidates) {
         if (candidate.isEmpty())
             continue;
-        const Record record = scanRecord(text, start, candidate.at(0), true);
-        if (record.firstDelimiter >= 0 && record.firstDelimiter < best) {
-            best = record.firstDelimiter;
+        const DelimitedTextScanner scanner(text, candidate);
+        const qsizetype first = scanner.scan(start, fields, side, start, 0, true).firstDelimiter;
+        fields.clear();
+        side.clear();
+        if (first >= 0 && first < best) {
+            best = first;
             chosen = candidate;
         }
     }
     return chosen;
 }
 
-QChar separator(const std::optional<QString>& delimiter)
+// The length of bytes that the decoder takes as UTF-8, an incomplete last
+// character left out; none when they are no UTF-8. Decoded a piece at a time so
+// that no copy of the whole text is made.
+std::optional<qsizetype> validUtf8Length(QByteArrayView bytes)
 {
-    return delimiter && !delimiter->isEmpty() ? delimiter->at(0) : QChar();
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    QStringDecoder decoder(QStringConverter::Utf8);
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const QString piece = decoder.decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
+        if (decoder.hasError())
+            return std::nullopt;
+    }
+    // The decoder keeps an unfinished last character back without an error.
+    qsizetype lead = bytes.size();
+    while (lead > 0 && bytes.size() - lead < 4 && (uchar(bytes[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return bytes.size();
+    const uchar c = uchar(bytes[lead - 1]);
+    const qsizetype width = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return bytes.size() - (lead - 1) < width ? lead - 1 : bytes.size();
 }
 
-void dropByteOrderMark(QString& text)
+QByteArray latin1ToUtf8(QByteArrayView bytes)
 {
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    else if (text.startsWith(u"\u00FE\u00FF") || text.startsWith(u"\u00FF\u00FE"))
-        text.remove(0, 2); // a UTF-16 mark read as Latin-1
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (u < 0x80) {
+            out.append(c);
+        } else {
+            out.append(char(0xC0 | (u >> 6)));
+            out.append(char(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// A byte-order mark that decoding left: U+FEFF, or a UTF-16 mark read as Latin-1.
+qsizetype byteOrderMarkLength(QByteArrayView text)
+{
+    for (const char* mark : {"\xEF\xBB\xBF", "\xC3\xBE\xC3\xBF", "\xC3\xBF\xC3\xBE"})
+        if (text.startsWith(QByteArrayView(mark)))
+            return QByteArrayView(mark).size();
+    return 0;
 }
 
 bool startsWithUtf16Mark(const QByteArray& data)
@@ -213,74 +150,115 @@ void CCDDelimitedText::setDelimiter(const std::optional<QString>& delimiter)
 void CCDDelimitedText::setHasHeader(bool hasHeader)
 {
     // No header detection first: the names and the flag set here replace all it would set.
-    if (!m_lineField.isEmpty())
-        m_fieldsName = hasHeader ? m_lineField.first() : numberedNames(m_lineField.first().size());
+    if (!m_rows.empty())
+        m_fieldsName = hasHeader ? rowFields(0) : numberedNames(fieldCount(0));
     m_hasHeader = hasHeader;
 }
 
 int CCDDelimitedText::recordsCount() const
 {
-    const qsizetype rows = m_lineField.size();
+    const qsizetype rows = rowCount();
     return int(m_hasHeader && rows > 0 ? rows - 1 : rows);
 }
 
 std::optional<QString> CCDDelimitedText::dataForLine(unsigned record, unsigned field) const
 {
     const qsizetype row = qsizetype(record) + (m_hasHeader ? 1 : 0);
-    if (row >= m_lineField.size() || qsizetype(field) >= m_lineField.at(row).size())
+    if (row >= rowCount() || qsizetype(field) >= fieldCount(row))
         return std::nullopt;
-    return m_lineField.at(row).at(field);
+    return this->field(row, qsizetype(field));
 }
 
 QStringList CCDDelimitedText::divideString(const QString& line, const std::optional<QString>& delimiter)
 {
-    return scanRecord(line, 0, separator(delimiter), false).fields;
+    const QByteArray text = line.toUtf8();
+    std::deque<Span> spans;
+    QByteArray side;
+    DelimitedTextScanner(text, delimiterText(delimiter)).scan(0, spans, side, 0, 0);
+    QStringList fields;
+    fields.reserve(qsizetype(spans.size()));
+    for (const Span& span : spans)
+        fields.append(spanText(
+            (span.length & DelimitedTextScanner::kUnescaped) ? side.constData() : text.constData(), span));
+    return fields;
 }
 
 QString CCDDelimitedText::determineDelimiter(const QString& line, const QStringList& delimiterList)
 {
-    m_delimiter = detectDelimiter(line, 0, delimiterList);
+    m_delimiter = detectDelimiter(line.toUtf8(), 0, delimiterList);
     return *m_delimiter;
+}
+
+bool CCDDelimitedText::decodeData()
+{
+    m_text.clear();
+    m_textStart = 0;
+    if (m_encoding == kUtf8) {
+        const std::optional<qsizetype> length = validUtf8Length(m_data);
+        if (!length)
+            return false;
+        m_text = *length == m_data.size() ? m_data : m_data.first(*length);
+        // The decoder drops one leading byte-order mark.
+        if (m_text.startsWith("\xEF\xBB\xBF"))
+            m_textStart = 3;
+    } else if (m_encoding == kLatin1) {
+        m_text = latin1ToUtf8(m_data);
+    } else {
+        const std::optional<QString> decoded = TextEncodings::decode(m_data, int(m_encoding));
+        if (!decoded)
+            return false;
+        m_text = decoded->toUtf8();
+    }
+    m_textStart += byteOrderMarkLength(QByteArrayView(m_text).sliced(m_textStart));
+    // Fields are held as 31-bit spans within their record.
+    if (m_text.size() >= qsizetype(DelimitedTextScanner::kUnescaped)) {
+        m_text.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CCDDelimitedText::reloadData()
 {
-    m_lineField.clear();
+    m_rows.clear();
+    m_fields.clear();
+    m_unescaped.clear();
     m_fieldsName.clear();
     m_hasHeader = false;
-    std::optional<QString> decoded = TextEncodings::decode(m_data, int(m_encoding));
-    if (!decoded)
+    if (!decodeData())
         return false;
-    QString& text = *decoded;
-    dropByteOrderMark(text);
 
-    qsizetype pos = 0;
-    qsizetype expectedFields = 0;
-    bool first = true;
+    const QByteArrayView text(m_text);
+    const DelimitedTextScanner lines(text, QString());
+    std::optional<DelimitedTextScanner> scanner;
+    qsizetype pos = m_textStart;
     while (pos < text.size()) {
-        if (isLineEnd(text[pos])) {
-            pos = pastLineEnd(text, pos);
+        if (lines.isLineEnd(pos)) {
+            pos = lines.pastLineEnd(pos);
             continue;
         }
-        if (first && !m_delimiter)
-            m_delimiter = detectDelimiter(text, pos, kCandidates);
-        first = false;
-        Record record = scanRecord(text, pos, separator(m_delimiter), false, expectedFields);
+        if (!scanner) {
+            if (!m_delimiter)
+                m_delimiter = detectDelimiter(text, pos, kCandidates);
+            scanner.emplace(text, *m_delimiter);
+        }
+        const Row row{pos, m_unescaped.size(), m_fields.size()};
+        const DelimitedTextScanner::Record record =
+            scanner->scan(pos, m_fields, m_unescaped, row.textBase, row.sideBase);
         pos = record.next;
-        expectedFields = record.fields.size();
-        const bool blank = std::all_of(record.fields.cbegin(), record.fields.cend(),
-                                       [](const QString& f) { return f.isEmpty(); });
-        if (!blank)
-            m_lineField.append(std::move(record.fields));
+        if (record.blank)
+            m_fields.resize(row.firstField);
+        else
+            m_rows.push_back(row);
     }
     return true;
 }
 
 bool CCDDelimitedText::parseHeader()
 {
-    if (m_lineField.isEmpty())
+    if (m_rows.empty())
         return false;
-    const QStringList& row = m_lineField.first();
+    const QStringList row = rowFields(0);
     m_fieldsName = row;
     const bool header = std::any_of(row.cbegin(), row.cend(), [](const QString& field) {
         return std::any_of(kHeaderTexts.cbegin(), kHeaderTexts.cend(), [&field](const char* text) {
@@ -292,6 +270,31 @@ bool CCDDelimitedText::parseHeader()
     else if (!m_hasHeader)
         m_fieldsName = numberedNames(row.size());
     return m_hasHeader;
+}
+
+qsizetype CCDDelimitedText::fieldCount(qsizetype row) const
+{
+    const std::size_t end = row + 1 < rowCount() ? m_rows[std::size_t(row + 1)].firstField : m_fields.size();
+    return qsizetype(end - m_rows[std::size_t(row)].firstField);
+}
+
+QString CCDDelimitedText::field(qsizetype row, qsizetype index) const
+{
+    const Row& at = m_rows[std::size_t(row)];
+    const Span& span = m_fields[at.firstField + std::size_t(index)];
+    if (span.length & DelimitedTextScanner::kUnescaped)
+        return spanText(m_unescaped.constData() + at.sideBase, span);
+    return spanText(m_text.constData() + at.textBase, span);
+}
+
+QStringList CCDDelimitedText::rowFields(qsizetype row) const
+{
+    QStringList fields;
+    const qsizetype count = fieldCount(row);
+    fields.reserve(count);
+    for (qsizetype k = 0; k < count; ++k)
+        fields.append(field(row, k));
+    return fields;
 }
 
 QStringList CCDDelimitedText::numberedNames(qsizetype count)

@@ -12,12 +12,18 @@
 //
 // Encodings are the platform numbers of TextEncodings. A UTF-16 byte-order mark
 // (either order) selects UTF-16 (10); no byte-order mark reaches a field.
+//
+// The text is held once, as UTF-8 (the bytes themselves when they are UTF-8),
+// and each field as a span of it; strings are made when asked for. A text of
+// 2 GiB or more is not read (no rows).
+
+#include "import/DelimitedTextScanner.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -62,12 +68,33 @@ public:
     bool parseHeader();
 
 private:
+    using Span = DelimitedTextScanner::Span;
+    // A row's fields are m_fields[firstField, next row's firstField), their spans
+    // counted from textBase in m_text and from sideBase in m_unescaped.
+    struct Row
+    {
+        qsizetype textBase = 0;
+        qsizetype sideBase = 0;
+        std::size_t firstField = 0;
+    };
+
     static QStringList numberedNames(qsizetype count);
+    // m_text and m_textStart from the bytes; false when they do not decode.
+    bool decodeData();
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    qsizetype fieldCount(qsizetype row) const;
+    QString field(qsizetype row, qsizetype index) const;
+    QStringList rowFields(qsizetype row) const;
 
     QByteArray m_data;
     quint32 m_encoding = kUtf8;
     std::optional<QString> m_delimiter;
-    QList<QStringList> m_lineField;
+    // The decoded text as UTF-8: the bytes themselves when they are UTF-8.
+    QByteArray m_text;
+    qsizetype m_textStart = 0;
+    QByteArray m_unescaped;
+    std::deque<Row> m_rows;
+    std::deque<Span> m_fields;
     QStringList m_fieldsName;
     bool m_hasHeader = false;
 };

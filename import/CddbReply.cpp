@@ -134,12 +134,26 @@ QVariantMap withMatch(QVariantMap disc, const Match& match)
     return disc;
 }
 
+QStringList discOffsets(const QVariantMap& disc)
+{
+    if (const QVariant all = disc.value(QStringLiteral("CD Disc Offsets")); all.isValid())
+        return all.toStringList();
+    QStringList offsets;
+    for (const QVariant& track : disc.value(QStringLiteral("CD Tracks")).toList())
+        offsets.append(track.toMap().value(QStringLiteral("Track Offset")).toString());
+    return offsets;
+}
+
 QVariantMap withReadData(QVariantMap disc, const ReadData& data)
 {
     QVariantList titled;
     const QVariantList tracks = disc.value(QStringLiteral("CD Tracks")).toList();
+    const QStringList offsets = discOffsets(disc);
     for (qsizetype i = 0; i < tracks.size(); ++i) {
-        const auto title = data.titles.constFind(int(i));
+        // Titles are numbered by the track's place on the disc, data tracks counted.
+        const qsizetype place =
+            offsets.indexOf(tracks.at(i).toMap().value(QStringLiteral("Track Offset")).toString());
+        const auto title = data.titles.constFind(int(place < 0 ? i : place));
         if (title == data.titles.cend())
             continue;
         titled.append(QVariantMap{

@@ -42,7 +42,11 @@ std::optional<ReadData> parseRead(const QString& text);
 
 // The disc with the match's "Genre", "CD ID", "CD Disc Name", "CD Artist" and "CD Name".
 QVariantMap withMatch(QVariantMap disc, const Match& match);
-// The disc with "Year" and the titled tracks.
+// The start blocks the query sends: "CD Disc Offsets" when the disc has them
+// (data tracks counted), else each audio track's "Track Offset".
+QStringList discOffsets(const QVariantMap& disc);
+// The disc with "Year" and the titled tracks, each audio track titled by its
+// place among all the tracks of the disc.
 QVariantMap withReadData(QVariantMap disc, const ReadData& data);
 
 } // namespace sw::CddbReply

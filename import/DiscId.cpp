@@ -37,34 +37,59 @@ bool isDataTrack(const QVariant& flag)
     return isNumericVariant(flag) && flag.toBool();
 }
 
-bool isPlausible(const std::vector<qint32>& starts, qint32 leadout)
+struct SessionTrack
 {
-    if (starts.size() > kMaxTracks || starts.front() < 0 || leadout <= starts.back())
+    qint32 start = 0;
+    bool data = false;
+};
+
+bool isPlausible(const std::vector<SessionTrack>& session, qint32 leadout)
+{
+    if (session.size() > kMaxTracks || session.front().start < 0 || leadout <= session.back().start)
         return false;
-    for (std::size_t i = 1; i < starts.size(); ++i)
-        if (starts[i] <= starts[i - 1])
+    for (std::size_t i = 1; i < session.size(); ++i)
+        if (session[i].start <= session[i - 1].start)
             return false;
     return true;
 }
 
-QVariantMap discDictionary(const std::vector<qint32>& starts, qint32 leadout)
+// The id and the query count every track of the session, data tracks too, as
+// CDDB servers do; the tracks the user sees are the audio ones, each as long as
+// the stretch up to the next audio track.
+QVariantMap discDictionary(const std::vector<SessionTrack>& session, qint32 leadout)
 {
     std::vector<track> entries;
     QVariantList tracks;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const qint32 next = i + 1 < starts.size() ? starts[i + 1] : leadout;
-        const FramesString length = getFramesString(next - starts[i]);
-        entries.push_back({starts[i], length.minutes, length.seconds, length.frames});
+    QStringList discOffsets;
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        const qint32 start = session[i].start;
+        const qint32 next = i + 1 < session.size() ? session[i + 1].start : leadout;
+        const FramesString span = getFramesString(next - start);
+        entries.push_back({start, span.minutes, span.seconds, span.frames});
+        discOffsets.append(QString::number(start));
+        if (session[i].data)
+            continue;
+        qint32 nextAudio = leadout;
+        for (std::size_t k = i + 1; k < session.size(); ++k) {
+            if (!session[k].data) {
+                nextAudio = session[k].start;
+                break;
+            }
+        }
+        const FramesString length = getFramesString(nextAudio - start);
         tracks.append(QVariantMap{
             {QStringLiteral("Track Length"), QString::asprintf("%i:%02i", length.minutes, length.seconds)},
-            {QStringLiteral("Track Offset"), QString::number(starts[i])}});
+            {QStringLiteral("Track Offset"), QString::number(start)}});
     }
     const FramesString total = getFramesString(leadout);
     entries.push_back({leadout, total.minutes, total.seconds, total.frames});
-    const quint32 id = cddb_discid(int(starts.size()), entries);
-    return {{QStringLiteral("CD ID"), QString::asprintf("%08x", id)},
-            {QStringLiteral("CD Tracks"), tracks},
-            {QStringLiteral("CD Length"), QString::number(total.minutes * 60 + total.seconds)}};
+    const quint32 id = cddb_discid(int(session.size()), entries);
+    QVariantMap disc{{QStringLiteral("CD ID"), QString::asprintf("%08x", id)},
+                     {QStringLiteral("CD Tracks"), tracks},
+                     {QStringLiteral("CD Length"), QString::number(total.minutes * 60 + total.seconds)}};
+    if (discOffsets.size() != tracks.size())
+        disc.insert(QStringLiteral("CD Disc Offsets"), discOffsets);
+    return disc;
 }
 
 } // namespace
@@ -90,22 +115,25 @@ std::optional<QVariantMap> fillTOCData(const QVariant& tableOfContents)
     const QVariantList sessions = tableOfContents.toMap().value(QStringLiteral("Sessions")).toList();
     for (const QVariant& sessionValue : sessions) {
         const QVariantMap session = sessionValue.toMap();
-        std::vector<qint32> starts;
+        std::vector<SessionTrack> tracks;
+        bool audio = false;
+        bool readable = true;
         for (const QVariant& trackValue : session.value(QStringLiteral("Track Array")).toList()) {
             const QVariantMap entry = trackValue.toMap();
-            if (entry.isEmpty() || isDataTrack(entry.value(QStringLiteral("Data"))))
+            if (entry.isEmpty())
                 continue;
+            const bool data = isDataTrack(entry.value(QStringLiteral("Data")));
             const std::optional<qint32> start = block(entry.value(QStringLiteral("Start Block")));
-            if (!start)
-                return std::nullopt;
-            starts.push_back(*start);
+            readable = readable && start;
+            tracks.push_back({start.value_or(0), data});
+            audio = audio || !data;
         }
-        if (starts.empty())
+        if (!audio)
             continue;
         const std::optional<qint32> leadout = block(session.value(QStringLiteral("Leadout Block")));
-        if (!leadout || !isPlausible(starts, *leadout))
+        if (!readable || !leadout || !isPlausible(tracks, *leadout))
             return std::nullopt;
-        return discDictionary(starts, *leadout);
+        return discDictionary(tracks, *leadout);
     }
     return std::nullopt;
 }
@@ -125,7 +153,10 @@ quint32 cddb_discid(int trackCount, std::span<const track> entries)
     int checksum = 0;
     for (int i = 0; i < trackCount; ++i)
         checksum += cddb_sum(entries[i].offset / kFramesPerSecond);
-    const quint32 seconds = quint32(entries[trackCount].offset - entries[0].offset) / kFramesPerSecond;
+    // Whole seconds of the lead-out less whole seconds of the first start, as every
+    // CDDB server computes it.
+    const quint32 seconds =
+        quint32(entries[trackCount].offset / kFramesPerSecond - entries[0].offset / kFramesPerSecond);
     return (quint32(checksum % 255) << 24) | (seconds << 8) | quint32(trackCount);
 }
 

@@ -4,7 +4,8 @@
 //
 // Disc dictionary: "CD ID" ("%08x"), "CD Tracks" (per audio track "Track Length"
 // "m:ss" and "Track Offset" its start block), "CD Length" (whole seconds of the
-// lead-out block).
+// lead-out block), and when the session holds data tracks as well "CD Disc
+// Offsets": the start blocks of all its tracks, which the id and the query count.
 
 #include <QString>
 #include <QVariantMap>
@@ -37,8 +38,8 @@ std::optional<QVariantMap> getTOCData(TocSource& source);
 // The machine's drives.
 std::optional<QVariantMap> getTOCData();
 
-// One table of contents (".TOC.plist" form). None unless it holds 1 to 99 audio
-// tracks in one session with start blocks ascending from 0 or more and the
+// One table of contents (".TOC.plist" form). None unless its first session with
+// audio holds 1 to 99 tracks with start blocks ascending from 0 or more and the
 // lead-out after the last start.
 std::optional<QVariantMap> fillTOCData(const QVariant& tableOfContents);
 // A ".TOC.plist" file.

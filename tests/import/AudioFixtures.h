@@ -195,10 +195,16 @@ inline QByteArray atom(const QByteArray& name)
     return name.size() == 3 ? QByteArray(1, char(0xA9)) + name : name;
 }
 
-// An "ilst" item: a "data" atom of the type (1 text, 13 JPEG, 14 PNG).
+// A "data" atom of the type (1 text, 13 JPEG, 14 PNG).
+inline QByteArray dataAtom(const QByteArray& value, int type = 1)
+{
+    return box("data", bigEndian(quint64(type), 4) + bigEndian(0, 4) + value);
+}
+
+// An "ilst" item with one "data" atom.
 inline QByteArray item(const QByteArray& name, const QByteArray& value, int type = 1)
 {
-    return box(atom(name), box("data", bigEndian(quint64(type), 4) + bigEndian(0, 4) + value));
+    return box(atom(name), dataAtom(value, type));
 }
 
 struct Mp4Track

@@ -83,6 +83,17 @@ private slots:
                    n)
             << timeAndRate("8:20", 64);
         QTest::newRow("no frame") << mp3(QByteArray(), n) << timeAndRate(absent, absent);
+        QByteArray untagged = mpegFrame(cbr128);
+        untagged.resize(n, '\0');
+        QTest::newRow("no tag at all") << untagged << timeAndRate("4:10", 128);
+        // 39,900 bytes of 100 frames: 122.19 kbit/s; with the 128 bytes of the ID3v1
+        // tag counted as audio it would round to 123.
+        const QByteArray titled = tag(3, {textFrame(3, "TIT2", "x")});
+        QTest::newRow("ID3v2 and ID3v1: the ID3v1 tag is no audio")
+            << titled + mp3(mpegFrame(cbr128, 100), 39900) << timeAndRate("0:02", 122);
+        QTest::newRow("ID3v2 alone: every byte after it is audio")
+            << titled + mpegFrame(cbr128, 100) + QByteArray(39900 - 417 + 128, '\0')
+            << timeAndRate("0:02", 123);
         QTest::newRow("frame header past the window")
             << mp3(QByteArray(64 * 1024, '\0') + mpegFrame(cbr128), n) << timeAndRate(absent, absent);
     }
@@ -141,6 +152,26 @@ private slots:
                                         box("meta", bigEndian(0, 4) + box("ilst", "")) +
                                         box("free", item("ART", "Wrong")))
             << QVariantMap{{"Name", absent}, {"Artist", absent}};
+        QTest::newRow("values holding \"data\" keep the items after them")
+            << mp4File({item("nam", "Big data theme"), item("ART", "Band"), item("alb", "Metadata"),
+                        item("cmt", "data")})
+            << QVariantMap{{"Name", "Big data theme"},
+                           {"Artist", "Band"},
+                           {"Album", "Metadata"},
+                           {"Comment", "data"}};
+        QTest::newRow("several values of an item joined")
+            << mp4File({box(atom("ART"), dataAtom("Artist A") + dataAtom("Artist B")), item("alb", "Duets")})
+            << QVariantMap{{"Artist", "Artist A/Artist B"}, {"Album", "Duets"}};
+        QTest::newRow("meta without version and flags")
+            << ftyp() + box("moov", box("udta", box("meta", box("hdlr", QByteArray(25, '\0')) +
+                                                                box("ilst", item("nam", "Plain")))))
+            << QVariantMap{{"Name", "Plain"}};
+        QTest::newRow("meta directly in moov")
+            << ftyp() + box("moov", box("meta", bigEndian(0, 4) + box("ilst", item("nam", "Direct"))))
+            << QVariantMap{{"Name", "Direct"}};
+        QTest::newRow("a title naming drms is no track")
+            << mp4File({item("nam", "drms, and a title long enough to hold a rate")}, {0, {{1000, 1024}}})
+            << QVariantMap{{"Name", "drms, and a title long enough to hold a rate"}, {"Total Time", ""}};
         QTest::newRow("drms outside moov not read")
             << ftyp() + box("free", drmsEntry(44100)) + moov({}, {0, {{1000, 1024}}})
             << QVariantMap{{"Total Time", ""}};
@@ -162,6 +193,12 @@ private slots:
         QCOMPARE(found[0].data(), cover);
         QCOMPARE(found[0].pixelSize(), QSize(20, 10));
         QCOMPARE(found[1].pixelSize(), QSize(3, 2));
+
+        // A title holding "data" before the cover.
+        const QList<TagPicture> after =
+            pictures(readBytes(mp4File({item("nam", "Big data theme"), item("covr", cover, 13)})));
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after[0].data(), cover);
     }
 };
 

@@ -51,6 +51,22 @@ private slots:
             << v3({textFrame(3, "TCON", "(17)Rock")}) << keys({{"Genre", "Rock"}});
         QTest::newRow("2.4 TCON values")
             << v4({textFrame(4, "TCON", QString("Rock") + nul + "Pop", 3)}) << keys({{"Genre", "Rock/Pop"}});
+        QTest::newRow("2.4 TCON bare number")
+            << v4({textFrame(4, "TCON", "17", 3)}) << keys({{"Genre", "Rock"}});
+        QTest::newRow("2.4 TCON bare numbers and text")
+            << v4({textFrame(4, "TCON", QString("17") + nul + "Dream Pop" + nul + "200", 3)})
+            << keys({{"Genre", "Dream Pop/Rock/Other"}});
+        QTest::newRow("2.3 TCON bare number stays text")
+            << v3({textFrame(3, "TCON", "17")}) << keys({{"Genre", "17"}});
+        QTest::newRow("2.4 artists") << v4({textFrame(4, "TPE1", QString("Artist A") + nul + "Artist B", 3)})
+                                     << keys({{"Artist", "Artist A/Artist B"}});
+        QTest::newRow("2.4 UTF-16 titles")
+            << v4({frame(4, "TIT2",
+                         char(1) + encodeText("One", 1) + QByteArray(2, '\0') + encodeText("Two", 1))})
+            << keys({{"Name", "One/Two"}});
+        QTest::newRow("2.4 values with an empty one and the terminator")
+            << v4({textFrame(4, "TCOM", QString("Bach") + nul + nul + "Gounod" + nul, 3)})
+            << keys({{"Composer", "Bach/Gounod"}});
         QTest::newRow("TRCK with total")
             << v3({textFrame(3, "TRCK", "3/12")}) << keys({{"TrackNumber", "3"}, {"TotalTracks", "12"}});
         QTest::newRow("TRCK alone") << v3({textFrame(3, "TRCK", "3")})

@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("empty frames") << tag(3, {frame(3, "TIT2", ""), frame(3, "TCON", "")})
                                       << QVariantMap{{"Name", ""}, {"Genre", ""}};
         QTest::newRow("Xing header cut by the file's end")
-            << mpegFrame({}, 10000).left(40) << QVariantMap{{"Path", "a.mp3"}, {"BitRate", absent}};
+            << mpegFrame({}, 10000).left(40)
+            << QVariantMap{{"Path", "a.mp3"}, {"BitRate", 128}, {"Total Time", absent}};
 
         const QByteArray cover = item("covr", png(), 14);
         QTest::newRow("MP4 box shorter than its header")
@@ -94,7 +95,7 @@ private slots:
             << mp4File({item("nam", "Kept"),
                         box(atom("ART"), bigEndian(5000, 4) + "data" + QByteArray(8, '\0')),
                         item("alb", "Lost"), cover})
-            << QVariantMap{{"Name", "Kept"}, {"Album", absent}, {"Images", absent}};
+            << QVariantMap{{"Name", "Kept"}, {"Artist", absent}, {"Album", "Lost"}};
         QTest::newRow("MP4 list size past moov")
             << ftyp() + box("moov",
                             box("meta", bigEndian(0, 4) + bigEndian(99999, 4) + "ilst" + item("nam", "Kept")))

@@ -100,6 +100,32 @@ private slots:
         QVERIFY(sent.head.toLower().contains("\r\ncontent-type: application/x-www-form-urlencoded"));
     }
 
+    void mixedModeDiscCountsItsDataTrack()
+    {
+        // Data track 1, then two audio tracks of 3:20.
+        QVariantList tracks;
+        for (const auto& [start, data] : {std::pair{150, true}, {15150, false}, {30150, false}})
+            tracks.append(QVariantMap{{"Start Block", start}, {"Data", data}});
+        const QVariantMap session{{"Leadout Block", 45150}, {"Track Array", tracks}};
+        const std::optional<QVariantMap> disc =
+            fillTOCData(QVariant(QVariantMap{{"Sessions", QVariantList{session}}}));
+        QVERIFY(disc);
+        m_server->responses = {CddbServer::Response::ok("200 misc 0c025803 Band / Record\r\n"),
+                               CddbServer::Response::ok(
+                                   entry("misc 0c025803", "TTITLE0=Data\r\nTTITLE1=One\r\nTTITLE2=Two\r\n"))};
+        CCDCDDBRequest request;
+        request.setSettings(settings());
+        QVERIFY(request.startCDDBQueryReqest(*disc));
+        QTRY_VERIFY_WITH_TIMEOUT(request.isFinished(), kWait);
+
+        QCOMPARE(m_server->requests.size(), 2);
+        QCOMPARE(m_server->requests.first().body, "cmd=cddb+query+0c025803+3+150+15150+30150+602" + kHello);
+        QCOMPARE(
+            Defaults::standard().arrayForKey("FTCDDBSongs"),
+            (QVariantList{QVariantList{song("One", "3:20", "Band ", " Record", "Band / Record", "", 0),
+                                       song("Two", "3:20", "Band ", " Record", "Band / Record", "", 1)}}));
+    }
+
     void lookup_data()
     {
         QTest::addColumn<Responses>("responses");

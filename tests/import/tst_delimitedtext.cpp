@@ -113,6 +113,14 @@ private slots:
             << QByteArray("a,b\nc\nd,e,f") << 4u << "," << Rows{{"a", "b"}, {"c"}, {"d", "e", "f"}} << false
             << two;
         QTest::newRow("empty text") << QByteArray("") << 4u << "" << Rows{} << false << QStringList{};
+        QTest::newRow("doubled quote and text after the closing quote")
+            << QByteArray("\"a\"\"b\"c,\"d\"e\n\"\"f,g") << 4u << "," << Rows{{"a\"bc", "de"}, {"f", "g"}}
+            << false << two;
+        QTest::newRow("U+FEFF inside the text stays")
+            << QByteArray("x,\xEF\xBB\xBFy") << 4u << "," << Rows{{"x", QString(QChar(0xFEFF)) + "y"}}
+            << false << two;
+        QTest::newRow("UTF-8 cut in its last character")
+            << QByteArray("a,b\xC3") << 4u << "," << Rows{{"a", "b"}} << false << two;
     }
     void parse()
     {
@@ -238,6 +246,15 @@ private slots:
 
         parser.setDelimiter(QString(""));
         QCOMPARE(rowsOf(parser), (Rows{{"a;b,c"}, {"d;e,f"}}));
+    }
+
+    void delimiterOfSeveralBytes()
+    {
+        CCDDelimitedText parser(QString("a§b€c\n\"d§e\"§f").toUtf8());
+        parser.setDelimiter(QString("§"));
+        QCOMPARE(rowsOf(parser), (Rows{{"a", "b€c"}, {"d§e", "f"}}));
+        parser.setDelimiter(QString("€"));
+        QCOMPARE(rowsOf(parser), (Rows{{"a§b", "c"}, {"d§e§f"}}));
     }
 
     void undecodableEncodingLeavesItEmpty()

@@ -46,6 +46,50 @@ QStringList offsets(const QVariantMap& disc)
     return out;
 }
 
+// The CDDB disc id as the published algorithm states it, over the tracks' start
+// times in minutes and seconds (MSF) and the lead-out's.
+QString publishedId(const QList<Track>& tracks, qlonglong leadout)
+{
+    auto msfSeconds = [](qlonglong frames) {
+        const qlonglong minutes = frames / (60 * 75);
+        const qlonglong seconds = (frames / 75) % 60;
+        return minutes * 60 + seconds;
+    };
+    auto digitSum = [](qlonglong n) {
+        qlonglong sum = 0;
+        for (; n > 0; n /= 10)
+            sum += n % 10;
+        return sum;
+    };
+    qlonglong n = 0;
+    for (const Track& track : tracks)
+        n += digitSum(msfSeconds(track.start));
+    const qlonglong t = msfSeconds(leadout) - msfSeconds(tracks.first().start);
+    const quint32 id = quint32((n % 0xff) << 24 | t << 8 | tracks.size());
+    return QString::number(id, 16).rightJustified(8, u'0');
+}
+
+// Tracks of uneven lengths (2 to 7 minutes, rarely on whole seconds) from `first`.
+QList<Track> pressedTracks(qlonglong first, int count, bool dataFirst)
+{
+    QList<Track> tracks;
+    qlonglong start = first;
+    for (int i = 0; i < count; ++i) {
+        tracks.append(Track{start, dataFirst && i == 0});
+        const qlonglong length = count > 40 ? 2000 + (i * 389) % 700 : 9000 + (i * 7919) % 22000;
+        start += length + (i % 3 == 0 ? 0 : 37 * i % 75);
+    }
+    return tracks;
+}
+
+// Ten frames into a second: before the fraction of a first track at 182 (2 s 32 f),
+// where the whole seconds of the difference and the difference of whole seconds part.
+qlonglong leadoutAfter(const QList<Track>& tracks)
+{
+    const qlonglong end = tracks.last().start + 14251;
+    return end - end % 75 + 10;
+}
+
 QList<Track> manyTracks(int count)
 {
     QList<Track> tracks;
@@ -87,20 +131,21 @@ private slots:
             << toc({session(6000, {{150, true}}), session(45150, {{15150}, {30150}})})
             << QString::asprintf("%02x%04x%02x", (4 + 6) % 255, 400, 2) << QStringList{"3:20", "3:20"}
             << QStringList{"15150", "30150"} << "602";
+        // The id counts the data tracks of the session; the tracks shown are the audio ones.
         QTest::newRow("mixed mode: data first")
             << toc({session(45150, {{150, true}, {15150}, {30150}})})
-            << QString::asprintf("%02x%04x%02x", 10, 400, 2) << QStringList{"3:20", "3:20"}
+            << QString::asprintf("%02x%04x%02x", 2 + 4 + 6, 600, 3) << QStringList{"3:20", "3:20"}
             << QStringList{"15150", "30150"} << "602";
         QTest::newRow("data between audio tracks")
             << toc({session(45150, {{150}, {15150, true}, {30150}})})
-            << QString::asprintf("%02x%04x%02x", 2 + 6, 600, 2) << QStringList{"6:40", "3:20"}
+            << QString::asprintf("%02x%04x%02x", 2 + 4 + 6, 600, 3) << QStringList{"6:40", "3:20"}
             << QStringList{"150", "30150"} << "602";
         QTest::newRow("frames below a second")
             << toc({session(224, {{150}})}) << QString::asprintf("%02x%04x%02x", 2, 0, 1)
             << QStringList{"0:00"} << QStringList{"150"} << "2";
-        // 44940 blocks are 599 whole seconds; 601 - 1 whole seconds would give 600.
-        QTest::newRow("playing time in whole seconds of the difference")
-            << toc({session(45080, {{140}})}) << QString::asprintf("%02x%04x%02x", 1, 599, 1)
+        // 601 - 1 whole seconds; the 44940 blocks between them would give 599.
+        QTest::newRow("playing time: whole seconds of the lead-out less those of the start")
+            << toc({session(45080, {{140}})}) << QString::asprintf("%02x%04x%02x", 1, 600, 1)
             << QStringList{"9:59"} << QStringList{"140"} << "601";
         QTest::newRow("99 tracks") << toc({session(99 * 1000 + 150, manyTracks(99))}) << QString()
                                    << QStringList() << QStringList() << "1322";
@@ -122,7 +167,67 @@ private slots:
             QCOMPARE(::offsets(*disc), offsets);
         }
         QCOMPARE(disc->value("CD Length").toString(), length);
-        QCOMPARE(disc->keys(), (QStringList{"CD ID", "CD Length", "CD Tracks"}));
+        QStringList keys{"CD ID", "CD Length", "CD Tracks"};
+        if (disc->contains("CD Disc Offsets"))
+            keys.prepend("CD Disc Offsets");
+        QCOMPARE(disc->keys(), keys);
+    }
+
+    // Tables of contents as pressed discs have them, against ids that the published
+    // algorithm gives over every track of the session.
+    void publishedDiscIds_data()
+    {
+        QTest::addColumn<QVariant>("toc");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("audioOffsets");
+        QTest::addColumn<QStringList>("discOffsets"); // empty: the disc has no data track
+
+        auto row = [](const char* name, const QVariantList& sessions, const QList<Track>& counted,
+                      qlonglong leadout) {
+            QStringList audio;
+            QStringList all;
+            bool data = false;
+            for (const Track& track : counted) {
+                all.append(QString::number(track.start));
+                if (!track.data)
+                    audio.append(QString::number(track.start));
+                data = data || track.data;
+            }
+            QTest::newRow(name) << toc(sessions) << publishedId(counted, leadout) << audio
+                                << (data ? all : QStringList());
+        };
+        for (const qlonglong first : {150, 182, 33000}) {
+            for (const int count : {12, 20, 99}) {
+                const QList<Track> tracks = pressedTracks(first, count, false);
+                const qlonglong leadout = leadoutAfter(tracks);
+                row(qPrintable(QString("first at %1, %2 tracks").arg(first).arg(count)),
+                    {session(leadout, tracks)}, tracks, leadout);
+            }
+        }
+        // Enhanced CD: the audio session first, the data session after the gap
+        // between sessions (11,400 blocks); the id is the audio session's.
+        const QList<Track> audio = pressedTracks(182, 14, false);
+        const qlonglong audioEnd = leadoutAfter(audio);
+        row("enhanced CD, data in session 2",
+            {session(audioEnd, audio), session(audioEnd + 11400 + 60000, {{audioEnd + 11400, true}})}, audio,
+            audioEnd);
+        // Mixed mode: the data track is track 1 of the same session.
+        const QList<Track> mixed = pressedTracks(150, 11, true);
+        const qlonglong mixedEnd = leadoutAfter(mixed);
+        row("mixed mode, data track 1", {session(mixedEnd, mixed)}, mixed, mixedEnd);
+    }
+    void publishedDiscIds()
+    {
+        QFETCH(QVariant, toc);
+        QFETCH(QString, id);
+        QFETCH(QStringList, audioOffsets);
+        QFETCH(QStringList, discOffsets);
+
+        const std::optional<QVariantMap> disc = fillTOCData(toc);
+        QVERIFY(disc);
+        QCOMPARE(disc->value("CD ID").toString(), id);
+        QCOMPARE(offsets(*disc), audioOffsets);
+        QCOMPARE(disc->value("CD Disc Offsets").toStringList(), discOffsets);
     }
 
     void refused_data()
@@ -209,8 +314,9 @@ private slots:
         QVERIFY(disc);
         QCOMPARE(offsets(*disc), (QStringList{"15150", "30150"}));
         QCOMPARE(lengths(*disc), (QStringList{"3:20", "3:20"}));
-        // Starts at 202 and 402 seconds (digit sums 4 and 6), 400 seconds to the lead-out.
-        QCOMPARE(disc->value("CD ID").toString(), QString("0a019002"));
+        // Starts at 2, 202 and 402 seconds (digit sums 2, 4 and 6), 600 seconds to the
+        // lead-out, three tracks: the data track counts.
+        QCOMPARE(disc->value("CD ID").toString(), QString("0c025803"));
         QCOMPARE(disc->value("CD Length").toString(), QString("602"));
     }
 };

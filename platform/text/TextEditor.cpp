@@ -272,8 +272,9 @@ int TextEditor::characterIndexForPoint(const QPointF& point) const
         index = manager->clusterRangeForCharacter(index).end();
     // Below the last line of the text: its end.
     const TextRange inContainer = containerCharacterRange();
-    if (inContainer.end() == storage->length() && point.y() > manager->usedRectForTextContainer(m_container).bottom()
-        && !manager->extraLineFragmentTextContainer())
+    if (inContainer.end() == storage->length() &&
+        point.y() > manager->usedRectForTextContainer(m_container).bottom() &&
+        !manager->extraLineFragmentTextContainer())
         index = storage->length();
     return std::clamp(index, 0, storage->length());
 }
@@ -466,8 +467,8 @@ void TextEditor::verticalMove(int lines, bool extend)
         return;
     unmarkText();
     const TextRange selection = selectedRange();
-    const int from = extend ? movingEnd(selection, m_shared->anchor)
-                            : (lines < 0 ? selection.location : selection.end());
+    const int from =
+        extend ? movingEnd(selection, m_shared->anchor) : (lines < 0 ? selection.location : selection.end());
     const QList<LineFragment> fragments = manager->lineFragments();
     int current = -1;
     for (int i = 0; i < fragments.size(); ++i) {
@@ -493,7 +494,8 @@ void TextEditor::verticalMove(int lines, bool extend)
     if (line.isExtraLineFragment)
         return moveCaretTo(storage->length(), extend);
     qreal fraction = 0;
-    int index = manager->characterIndexForPoint(QPointF(goal, line.rect.center().y()), line.container, &fraction);
+    int index =
+        manager->characterIndexForPoint(QPointF(goal, line.rect.center().y()), line.container, &fraction);
     index = std::clamp(index, line.characterRange.location, line.characterRange.end());
     const QString& text = storage->string();
     if (fraction >= 0.5 && index < text.size() && !AttributedString::isParagraphSeparator(text.at(index)))

@@ -76,7 +76,8 @@ QVariant TextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle: {
         QRectF rect;
         withMarkedTextLaidOut([&](int markedStart) {
-            const int index = markedStart >= 0 ? markedStart + m_shared->markedCursor : selectedRange().location;
+            const int index =
+                markedStart >= 0 ? markedStart + m_shared->markedCursor : selectedRange().location;
             qreal height = 0;
             const QPointF point = caretPoint(index, &height);
             rect = QRectF(point.x(), point.y(), kCaretWidth, height);
@@ -163,8 +164,8 @@ QPointF TextEditor::caretPoint(int index, qreal* height) const
     if (!found) {
         // At the start of an empty line: its paragraph's line, or the extra line at the end.
         for (const LineFragment& fragment : fragments) {
-            if ((index < length && fragment.characterRange.contains(index))
-                || (index >= length && fragment.isExtraLineFragment)) {
+            if ((index < length && fragment.characterRange.contains(index)) ||
+                (index >= length && fragment.isExtraLineFragment)) {
                 line = &fragment;
                 break;
             }

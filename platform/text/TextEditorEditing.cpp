@@ -35,8 +35,8 @@ void TextEditorUndo::registerReplacement(UndoManager* manager, const std::shared
     if (!manager || !storage)
         return;
     manager->registerUndo(storage.get(), [manager, storage, record] {
-        const TextRange now = record->wholeText ? TextRange(0, storage->length())
-                                                : record->range.clamped(storage->length());
+        const TextRange now =
+            record->wholeText ? TextRange(0, storage->length()) : record->range.clamped(storage->length());
         auto inverse = std::make_shared<TextEditorUndoRecord>();
         inverse->range = TextRange(now.location, record->old.length());
         inverse->old = storage->substring(now);
@@ -67,7 +67,8 @@ void TextEditorUndo::restored(const TextStorage& storage, const TextRange& range
     }
 }
 
-bool TextEditor::replaceCharacters(const TextRange& range, const AttributedString& text, const QString& actionName)
+bool TextEditor::replaceCharacters(const TextRange& range, const AttributedString& text,
+                                   const QString& actionName)
 {
     const auto storage = sharedStorage();
     if (!storage || !m_shared)
@@ -91,7 +92,8 @@ bool TextEditor::replaceCharacters(const TextRange& range, const AttributedStrin
     return true;
 }
 
-void TextEditor::changeAttributesInRange(const TextRange& range, const std::function<void(TextAttributes&)>& change,
+void TextEditor::changeAttributesInRange(const TextRange& range,
+                                         const std::function<void(TextAttributes&)>& change,
                                          const QString& actionName)
 {
     const auto storage = sharedStorage();
@@ -142,9 +144,9 @@ void TextEditor::typeText(const QString& text)
     UndoManager* manager = undoManager();
     const TextRange selection = selectedRange();
     const auto& record = m_shared->typingRecord;
-    const bool extends = record && manager && m_shared->typingManager == manager
-                         && manager->changeCount() == m_shared->typingCount && selection.isEmpty()
-                         && selection.location == record->range.end();
+    const bool extends = record && manager && m_shared->typingManager == manager &&
+                         manager->changeCount() == m_shared->typingCount && selection.isEmpty() &&
+                         selection.location == record->range.end();
     const AttributedString typed(text, m_shared->typingAttributes);
     m_shared->typingInProgress = true;
     if (extends) {
@@ -207,8 +209,8 @@ void TextEditor::deleteBackward()
             return;
         // A whole character goes, but only one code point of a combined cluster.
         int start = range.location - 1;
-        if (start > 0 && storage->string().at(start).isLowSurrogate()
-            && storage->string().at(start - 1).isHighSurrogate())
+        if (start > 0 && storage->string().at(start).isLowSurrogate() &&
+            storage->string().at(start - 1).isHighSurrogate())
             --start;
         range = TextRange::fromTo(start, range.location);
     }
@@ -300,7 +302,8 @@ void TextEditor::pasteText(const AttributedString& text)
 
 // Attributes ----------------------------------------------------------------------------------
 
-void TextEditor::applyToSelection(const std::function<void(TextAttributes&)>& change, const QString& actionName)
+void TextEditor::applyToSelection(const std::function<void(TextAttributes&)>& change,
+                                  const QString& actionName)
 {
     if (!m_shared)
         return;
@@ -322,7 +325,8 @@ void TextEditor::changeFont(const FontManager& converter)
 
 void TextEditor::changeAttributes(const FontManager& converter)
 {
-    applyToSelection([&converter](TextAttributes& attributes) { attributes = converter.convertAttributes(attributes); });
+    applyToSelection(
+        [&converter](TextAttributes& attributes) { attributes = converter.convertAttributes(attributes); });
 }
 
 void TextEditor::changeColor(const QColor& color)

@@ -2,6 +2,7 @@
 // events, undo on a document undo manager, and a flow of several containers.
 #include "LayoutTestSupport.h"
 #include "TestSupport.h"
+#include "TextEditingTestHost.h"
 
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeName.h"
@@ -22,44 +23,16 @@ using sw::TextRange;
 
 namespace {
 
-class Host : public sw::TextEditingHost, public sw::TextEditorDelegate
-{
-public:
-    sw::UndoManager undo;
-    sw::TextEditor* responder = nullptr;
-    int changes = 0;
-    int selectionChanges = 0;
-    int endedWith = -1;
-
-    Host() { undo.setGroupsByEvent(false); }
-    void addTextEditor(sw::TextEditor*) override {}
-    void removeTextEditor(sw::TextEditor*) override {}
-    void makeFirstResponder(sw::TextEditor* editor) override { responder = editor; }
-    sw::TextEditor* firstResponder() const override { return responder; }
-    sw::UndoManager* undoManager() const override { return const_cast<sw::UndoManager*>(&undo); }
-    void textDidChange(sw::TextEditor&) override { ++changes; }
-    void textDidEndEditing(sw::TextEditor&, int movement) override { endedWith = movement; }
-    void textViewDidChangeSelection(sw::TextEditor&) override { ++selectionChanges; }
-
-    void attach(sw::TextEditor& editor, sw::TextContainer* container)
-    {
-        editor.setTextContainer(container);
-        editor.setHost(this);
-        editor.setDelegate(this);
-        editor.setFrame(QRectF(QPointF(0, 0), container->size()));
-    }
-};
+using Host = TextEditingTestHost;
 
 void key(sw::TextEditor& editor, int code, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
 {
-    QKeyEvent event(QEvent::KeyPress, code, modifiers, text);
-    editor.keyPress(&event);
+    Host::key(editor, code, modifiers, text);
 }
 
 void type(sw::TextEditor& editor, const QString& text)
 {
-    for (QChar c : text)
-        key(editor, 0, {}, QString(c));
+    Host::type(editor, text);
 }
 
 // The x of the pen in front of character index on the first line.

@@ -263,7 +263,25 @@ void CDDText::SetAlignment(textAlignment alignment)
 
 void CDDText::SetParagraphSpacing(paragraphSpacingType type, float value)
 {
-    changeContents([&](sw::TextStorage& text) { setParagraphSpacingOn(text, type, value); });
+    if (!m_bIsEditing)
+        return changeContents([&](sw::TextStorage& text) { setParagraphSpacingOn(text, type, value); });
+    if (type < kSpacingLine || type > kSpacingAfterParagraph)
+        return;
+    // The paragraphs of the editor's selection.
+    changeContents([&](sw::TextStorage& text) {
+        for (const sw::TextRange& paragraph : text.paragraphRanges(editingSelection())) {
+            sw::ParagraphStyle style = text.attributesAt(paragraph.location)
+                                           .paragraphStyle()
+                                           .value_or(sw::ParagraphStyle::defaultStyle());
+            if (type == kSpacingLine)
+                style.setLineSpacing(value);
+            else if (type == kSpacingBeforeParagraph)
+                style.setParagraphSpacingBefore(value);
+            else
+                style.setParagraphSpacing(value);
+            text.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), paragraph);
+        }
+    });
 }
 
 void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value)
@@ -289,6 +307,19 @@ void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacing
 void CDDText::SetSpacingCharacter(float kern)
 {
     changeContents([&](sw::TextStorage& text) {
-        text.addAttribute(sw::AttributeName::Kern, double(kern), whole(text));
+        sw::TextRange range = whole(text);
+        if (m_bIsEditing) {
+            range = editingSelection();
+            if (range.isEmpty()) {
+                // The word at the caret with the space in front of it.
+                const QString& characters = text.string();
+                const int caret = range.location;
+                const qsizetype before = caret > 0 ? characters.lastIndexOf(u' ', caret - 1) : -1;
+                const qsizetype after = characters.indexOf(u' ', caret);
+                range = sw::TextRange::fromTo(before < 0 ? 0 : int(before),
+                                              after < 0 ? text.length() : int(after));
+            }
+        }
+        text.addAttribute(sw::AttributeName::Kern, double(kern), range);
     });
 }

@@ -17,7 +17,7 @@ bool CCFieldEditor::keyPress(QKeyEvent* event)
         return true;
     case Qt::Key_Tab:
         endEditingWithMovement((event->modifiers() & Qt::ShiftModifier) ? sw::kTextMovementBacktab
-                                                                         : sw::kTextMovementTab);
+                                                                        : sw::kTextMovementTab);
         return true;
     default:
         return TextEditor::keyPress(event);

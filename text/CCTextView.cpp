@@ -119,7 +119,9 @@ bool CCTextView::changeField(const char* key, const FieldChange& change)
 // Every attribute run of a field run changed alike.
 static CCTextView::FieldChange eachRun(const std::function<void(sw::TextAttributes&)>& change)
 {
-    return [change](sw::TextStorage& storage, const sw::TextRange& run) { storage.modifyAttributes(run, change); };
+    return [change](sw::TextStorage& storage, const sw::TextRange& run) {
+        storage.modifyAttributes(run, change);
+    };
 }
 
 void CCTextView::deleteBackward()
@@ -195,7 +197,8 @@ void CCTextView::changeFont(const sw::FontManager& converter)
     // The font of each run's start, converted, over the whole run.
     auto convert = [&converter](sw::TextStorage& storage, const sw::TextRange& run) {
         if (const auto font = storage.attributesAt(run.location).font())
-            storage.addAttribute(sw::AttributeName::Font, QVariant::fromValue(converter.convertFont(*font)), run);
+            storage.addAttribute(sw::AttributeName::Font, QVariant::fromValue(converter.convertFont(*font)),
+                                 run);
     };
     if (!changeField("CHANGE_FIELD_FONT", convert))
         TextEditor::changeFont(converter);
@@ -212,7 +215,8 @@ void CCTextView::changeColor(const QColor& color)
 
 void CCTextView::setSelectedRange(const sw::TextRange& range, bool stillSelecting)
 {
-    if (CCCustomSelection* selection = customSelection(); selection && selection->getHighlightedDataField() != 0)
+    if (CCCustomSelection* selection = customSelection();
+        selection && selection->getHighlightedDataField() != 0)
         selection->setHighlightedDataField(0);
     sw::TextRange adjusted = range;
     const sw::TextStorage* storage = textStorage();
@@ -234,13 +238,14 @@ void CCTextView::mousePress(const QPointF& point, Qt::KeyboardModifiers modifier
     CCCustomSelection* selection = customSelection();
     sw::LayoutManager* manager = layoutManager();
     const sw::TextStorage* storage = textStorage();
-    if (!selection || !manager || !storage || storage->isEmpty() || (modifiers & Qt::ShiftModifier)
-        || clickCount != 1)
+    if (!selection || !manager || !storage || storage->isEmpty() || (modifiers & Qt::ShiftModifier) ||
+        clickCount != 1)
         return;
     const int index = manager->characterIndexForPoint(point, textContainer());
     if (!manager->boundingRectForCharacterRange(sw::TextRange(index, 1), textContainer()).contains(point))
         return;
-    const auto field = CCTextTagAttribute::fromAttribute(storage->attributeAt(sw::AttributeName::TextTag, index));
+    const auto field =
+        CCTextTagAttribute::fromAttribute(storage->attributeAt(sw::AttributeName::TextTag, index));
     if (field && field->tag() != 0)
         selection->setHighlightedDataField(field->tag());
 }
@@ -254,9 +259,10 @@ bool CCTextView::acceptsDrop(const QMimeData* data)
 {
     if (!data)
         return false;
-    static const QStringList kFormats = {QStringLiteral("text/vcard"), QStringLiteral("text/x-vcard"),
-                                         QStringLiteral("text/directory"), QStringLiteral("application/x-color"),
-                                         QStringLiteral("text/rtf"), QStringLiteral("text/richtext")};
+    static const QStringList kFormats = {
+        QStringLiteral("text/vcard"),     QStringLiteral("text/x-vcard"),
+        QStringLiteral("text/directory"), QStringLiteral("application/x-color"),
+        QStringLiteral("text/rtf"),       QStringLiteral("text/richtext")};
     for (const QString& format : kFormats) {
         if (data->hasFormat(format))
             return true;

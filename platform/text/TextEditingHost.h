@@ -7,6 +7,8 @@
 namespace sw {
 
 class TextEditor;
+class TextEditorDelegate;
+class TextStorageDelegate;
 class UndoManager;
 
 class TextEditingHost
@@ -28,6 +30,10 @@ public:
     virtual void setupRulers(TextEditor* editor) { (void)editor; }
     // The editor's look changed.
     virtual void textEditorNeedsDisplay(TextEditor* editor) { (void)editor; }
+    // Who is told of the user's changes while the host edits: of the editors,
+    // and of the edited text storages (null: nobody).
+    virtual TextEditorDelegate* textEditorDelegate() { return nullptr; }
+    virtual TextStorageDelegate* textStorageDelegate() { return nullptr; }
 };
 
 } // namespace sw

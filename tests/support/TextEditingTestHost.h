@@ -30,6 +30,7 @@ public:
     void makeFirstResponder(sw::TextEditor* editor) override { responder = editor; }
     sw::TextEditor* firstResponder() const override { return responder; }
     sw::UndoManager* undoManager() const override { return &undo; }
+    sw::TextEditorDelegate* textEditorDelegate() override { return this; }
     void textDidChange(sw::TextEditor&) override { ++changes; }
     void textDidEndEditing(sw::TextEditor&, int movement) override
     {

@@ -164,8 +164,10 @@ private slots:
         QTest::newRow("shift-tab") << true << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 18
                                    << QStringLiteral("ab");
         QTest::newRow("enter") << true << int(Qt::Key_Enter) << 0 << 0 << QStringLiteral("ab");
-        QTest::newRow("return starts a line") << true << int(Qt::Key_Return) << 0 << -1 << QStringLiteral("ab\n");
-        QTest::newRow("tab outside an address") << false << int(Qt::Key_Tab) << 0 << -1 << QStringLiteral("ab\t");
+        QTest::newRow("return starts a line")
+            << true << int(Qt::Key_Return) << 0 << -1 << QStringLiteral("ab\n");
+        QTest::newRow("tab outside an address")
+            << false << int(Qt::Key_Tab) << 0 << -1 << QStringLiteral("ab\t");
     }
     void addressFieldKeys()
     {

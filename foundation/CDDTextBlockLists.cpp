@@ -55,7 +55,8 @@ std::shared_ptr<CCTextList> CDDTextBlock::selectedTextList() const
     const sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return nullptr;
-    for (const sw::TextRange& paragraph : text->paragraphRanges(sw::TextRange(0, text->length())))
+    // While editing, the paragraphs the selection touches.
+    for (const sw::TextRange& paragraph : text->paragraphRanges(selectionOrWhole()))
         if (paragraph.location < text->length())
             if (auto list = listOf(firstRun(*text, paragraph)))
                 return list;

@@ -61,7 +61,8 @@ private slots:
         assign(text, QStringLiteral("Hello"));
         Edit edit;
         // A click in the frame (host coordinates) right of the third letter.
-        const QRectF third = text.layoutManager().boundingRectForCharacterRange(TextRange(2, 1), text.getContainer());
+        const QRectF third =
+            text.layoutManager().boundingRectForCharacterRange(TextRange(2, 1), text.getContainer());
         const QPointF click(10 + third.right() - 0.5, 20 + third.center().y());
         edit.start(text, &click);
         QVERIFY(text.isEditing());

@@ -78,7 +78,8 @@ void CDDTextBlock::endEditing()
             host->makeFirstResponder(nullptr);
         host->removeTextEditor(editor);
         host->setupRulers(nullptr);
-        if (sw::TextStorage* storage = getContents(); storage && storage->delegate() == host->textStorageDelegate())
+        if (sw::TextStorage* storage = getContents();
+            storage && storage->delegate() == host->textStorageDelegate())
             storage->setDelegate(nullptr);
     }
     if (mLayoutManager)
@@ -179,7 +180,8 @@ void CDDTextBlock::textDidProcessEditing(sw::TextStorage* storage)
     if (!text || storage != text || text->isEmpty() || text->changeInLength() == 0 || replayingUndo())
         return;
     const sw::TextRange edited = text->editedRange().clamped(text->length());
-    if (edited.length == 1 && sw::AttributedString::isParagraphSeparator(text->string().at(edited.location))) {
+    if (edited.length == 1 &&
+        sw::AttributedString::isParagraphSeparator(text->string().at(edited.location))) {
         // Return: the line end remembers the list to renumber.
         if (const auto list = selectedTextList()) {
             text->addAttribute(sw::AttributeName::EndTextListItem, sw::identityVariant(list), edited);
@@ -188,8 +190,8 @@ void CDDTextBlock::textDidProcessEditing(sw::TextStorage* storage)
         const sw::TextRange paragraph = text->paragraphRange(edited);
         const sw::TextRange contents = sw::TextRange::fromTo(paragraph.location, edited.location);
         sw::TextRange marker;
-        if (text->attributeAt(sw::AttributeName::TextList, paragraph.location, &marker).isValid()
-            && marker == contents && !contents.isEmpty()) {
+        if (text->attributeAt(sw::AttributeName::TextList, paragraph.location, &marker).isValid() &&
+            marker == contents && !contents.isEmpty()) {
             // An item holding nothing but its marker: its line goes.
             text->removeAttribute(sw::AttributeName::EndTextListItem, edited);
             text->addAttribute(sw::AttributeName::RemoveLine, true, contents);
@@ -227,9 +229,9 @@ void CDDTextBlock::textDidChange(sw::TextEditor* editor)
         updateTextList(ended);
         // The new item's marker stands in front of the caret.
         sw::TextRange marker;
-        if (newCaret < text->length()
-            && text->attributeAt(sw::AttributeName::TextList, newCaret, &marker).isValid()
-            && marker.location == newCaret)
+        if (newCaret < text->length() &&
+            text->attributeAt(sw::AttributeName::TextList, newCaret, &marker).isValid() &&
+            marker.location == newCaret)
             newCaret = marker.end();
     }
     if (removesLine) {

@@ -112,7 +112,9 @@ private slots:
         Fixture f(sw::AttributedString(numbered, look()));
         f.start(1, 3);
         QVERIFY(!f.frame(2)->textBlock().isOverflowing());
-        auto shownInThird = [&f] { return f.storage()->string().mid(f.range(2).location, f.range(2).length); };
+        auto shownInThird = [&f] {
+            return f.storage()->string().mid(f.range(2).location, f.range(2).length);
+        };
         const QString third = shownInThird();
         QVERIFY(!third.isEmpty());
         f.editor(0)->setSelectedRange(TextRange(0, 0));

@@ -188,6 +188,9 @@ public:
     // (0 without one), and one spacing set on every non-empty paragraph.
     static double paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type);
     static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value);
+    // The same on the paragraphs range touches.
+    static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value,
+                                      const sw::TextRange& range);
 
     // Drawing ----------------------------------------------------------------------
     // Background and outline of the frame, then the text from its top-left

@@ -263,32 +263,23 @@ void CDDText::SetAlignment(textAlignment alignment)
 
 void CDDText::SetParagraphSpacing(paragraphSpacingType type, float value)
 {
-    if (!m_bIsEditing)
-        return changeContents([&](sw::TextStorage& text) { setParagraphSpacingOn(text, type, value); });
-    if (type < kSpacingLine || type > kSpacingAfterParagraph)
-        return;
-    // The paragraphs of the editor's selection.
+    // While editing, the paragraphs of the editor's selection.
     changeContents([&](sw::TextStorage& text) {
-        for (const sw::TextRange& paragraph : text.paragraphRanges(editingSelection())) {
-            sw::ParagraphStyle style = text.attributesAt(paragraph.location)
-                                           .paragraphStyle()
-                                           .value_or(sw::ParagraphStyle::defaultStyle());
-            if (type == kSpacingLine)
-                style.setLineSpacing(value);
-            else if (type == kSpacingBeforeParagraph)
-                style.setParagraphSpacingBefore(value);
-            else
-                style.setParagraphSpacing(value);
-            text.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(style), paragraph);
-        }
+        setParagraphSpacingOn(text, type, value, m_bIsEditing ? editingSelection() : whole(text));
     });
 }
 
 void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value)
 {
+    setParagraphSpacingOn(text, type, value, whole(text));
+}
+
+void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value,
+                                    const sw::TextRange& range)
+{
     if (type < kSpacingLine || type > kSpacingAfterParagraph)
         return;
-    for (const sw::TextRange& paragraph : text.paragraphRanges(whole(text))) {
+    for (const sw::TextRange& paragraph : text.paragraphRanges(range)) {
         if (paragraph.isEmpty())
             continue;
         sw::ParagraphStyle style = text.attributesAt(paragraph.location)

@@ -354,15 +354,7 @@ void CDDTextBlock::SetParagraphSpacing(paragraphSpacingType type, float value)
     if (!text || text->isEmpty())
         return;
     text->beginEditing();
-    if (m_bIsEditing) {
-        for (const sw::TextRange& paragraph : paragraphsRangeForRange(mEditor->selectedRange())) {
-            sw::AttributedString part = text->substring(paragraph);
-            CDDText::setParagraphSpacingOn(part, type, value);
-            text->replaceCharacters(paragraph, part);
-        }
-    } else {
-        CDDText::setParagraphSpacingOn(*text, type, value);
-    }
+    CDDText::setParagraphSpacingOn(*text, type, value, selectionOrWhole());
     text->endEditing();
 }
 

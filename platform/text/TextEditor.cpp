@@ -431,7 +431,7 @@ static int movingEnd(const TextRange& selection, int anchor)
     return anchor == selection.location ? selection.end() : selection.location;
 }
 
-void TextEditor::moveLeft(bool extend)
+void TextEditor::moveHorizontally(bool forward, bool extend)
 {
     const TextStorage* storage = textStorage();
     if (!storage)
@@ -440,23 +440,19 @@ void TextEditor::moveLeft(bool extend)
     m_shared->goalX = -1;
     const TextRange selection = selectedRange();
     if (!extend && !selection.isEmpty())
-        return moveCaretTo(selection.location, false);
+        return moveCaretTo(forward ? selection.end() : selection.location, false);
     const int from = extend ? movingEnd(selection, m_shared->anchor) : selection.location;
-    moveCaretTo(graphemeBoundary(storage->string(), from, false), extend);
+    moveCaretTo(graphemeBoundary(storage->string(), from, forward), extend);
+}
+
+void TextEditor::moveLeft(bool extend)
+{
+    moveHorizontally(false, extend);
 }
 
 void TextEditor::moveRight(bool extend)
 {
-    const TextStorage* storage = textStorage();
-    if (!storage)
-        return;
-    unmarkText();
-    m_shared->goalX = -1;
-    const TextRange selection = selectedRange();
-    if (!extend && !selection.isEmpty())
-        return moveCaretTo(selection.end(), false);
-    const int from = extend ? movingEnd(selection, m_shared->anchor) : selection.location;
-    moveCaretTo(graphemeBoundary(storage->string(), from, true), extend);
+    moveHorizontally(true, extend);
 }
 
 void TextEditor::verticalMove(int lines, bool extend)

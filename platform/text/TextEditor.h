@@ -42,6 +42,7 @@ class TextEditingHost;
 class TextEditorDelegate;
 class TextStorage;
 class UndoManager;
+struct TextEditorUndoRecord;
 
 class TextEditor : public TextView
 {
@@ -203,7 +204,12 @@ private:
     void attachShared();
     void detachShared();
     void moveCaretTo(int index, bool extend);
+    void moveHorizontally(bool forward, bool extend);
     void verticalMove(int lines, bool extend);
+    // Makes change to storage as one undo step that gives back record->old at record->range.
+    void changeUndoably(const std::shared_ptr<TextStorage>& storage,
+                        const std::shared_ptr<TextEditorUndoRecord>& record,
+                        const std::function<void()>& change, const QString& actionName);
     void applyToSelection(const std::function<void(TextAttributes&)>& change, const QString& actionName = {});
     void typeText(const QString& text);
     void selectionMoved(const TextRange& range);

@@ -67,6 +67,21 @@ void TextEditorUndo::restored(const TextStorage& storage, const TextRange& range
     }
 }
 
+void TextEditor::changeUndoably(const std::shared_ptr<TextStorage>& storage,
+                                const std::shared_ptr<TextEditorUndoRecord>& record,
+                                const std::function<void()>& change, const QString& actionName)
+{
+    m_shared->typingRecord.reset();
+    storage->beginEditing();
+    change();
+    storage->endEditing();
+    if (UndoManager* manager = undoManager()) {
+        TextEditorUndo::registerReplacement(manager, storage, record);
+        if (!actionName.isEmpty())
+            manager->setActionName(actionName);
+    }
+}
+
 bool TextEditor::replaceCharacters(const TextRange& range, const AttributedString& text,
                                    const QString& actionName)
 {
@@ -77,15 +92,8 @@ bool TextEditor::replaceCharacters(const TextRange& range, const AttributedStrin
     auto record = std::make_shared<TextEditorUndoRecord>();
     record->range = TextRange(replaced.location, text.length());
     record->old = storage->substring(replaced);
-    m_shared->typingRecord.reset();
-    storage->beginEditing();
-    storage->replaceCharacters(replaced, text);
-    storage->endEditing();
-    if (UndoManager* manager = undoManager()) {
-        TextEditorUndo::registerReplacement(manager, storage, record);
-        if (!actionName.isEmpty())
-            manager->setActionName(actionName);
-    }
+    changeUndoably(
+        storage, record, [&] { storage->replaceCharacters(replaced, text); }, actionName);
     m_shared->anchor = record->range.end();
     setSelectedRange(TextRange(record->range.end(), 0));
     didChangeText();
@@ -105,15 +113,8 @@ void TextEditor::changeAttributesInRange(const TextRange& range,
     auto record = std::make_shared<TextEditorUndoRecord>();
     record->range = changed;
     record->old = storage->substring(changed);
-    m_shared->typingRecord.reset();
-    storage->beginEditing();
-    storage->modifyAttributes(changed, change);
-    storage->endEditing();
-    if (UndoManager* manager = undoManager()) {
-        TextEditorUndo::registerReplacement(manager, storage, record);
-        if (!actionName.isEmpty())
-            manager->setActionName(actionName);
-    }
+    changeUndoably(
+        storage, record, [&] { storage->modifyAttributes(changed, change); }, actionName);
     setNeedsDisplay();
     didChangeText();
 }

@@ -10,6 +10,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextStorageDelegate.h"
 #include "text/CCLayoutManager.h"
+#include "text/CCTextTagAttribute.h"
 #include "text/CCTextView.h"
 #include "text/SystemAttributeName.h"
 
@@ -168,6 +169,47 @@ private slots:
         QVERIFY(f.storage()->attributeAt(sw::AttributeName::TextList, 0).isValid());
         QVERIFY(f.storage()->attributeAt(sw::AttributeName::TextList, 3).isValid());
         QVERIFY(!f.storage()->attributeAt(sw::AttributeName::TextList, 4).isValid());
+    }
+
+    void aLookForTheParagraphsKeepsFieldsAndUndoesExactly()
+    {
+        sw::AttributedString contents(QStringLiteral("By "), look());
+        sw::TextAttributes field = look();
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(2));
+        field.setForegroundColor(Qt::red);
+        contents.append(sw::AttributedString(QStringLiteral("Artist"), field));
+        contents.append(sw::AttributedString(QStringLiteral("\nnext"), look()));
+        Fixture f(contents);
+        const sw::AttributedString before(*f.storage());
+        f.start(1, 3);
+        f.editor(0)->setSelectedRange(TextRange(1, 0));
+        sw::TextAttributes bigger;
+        bigger.setFont(sw::Font(QStringLiteral("DejaVuSans"), 14));
+        f.frame(0)->SetFontAttr(&bigger);
+        QCOMPARE(f.storage()->attributesAt(5).font()->pointSize(), 14.0);
+        QVERIFY(f.storage()->attributesAt(5).contains(sw::AttributeName::TextTag));
+        QCOMPARE(f.storage()->attributesAt(12).font()->pointSize(), 10.0);
+        f.host.undo.undo();
+        QCOMPARE(*f.storage(), before);
+    }
+
+    void theInsetMovesTheEditorByTheInsetRule_data()
+    {
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("height");
+        QTest::newRow("room for the inset") << 9.0 << 9.0 << 22.0;
+        QTest::newRow("frame not three insets high") << 14.0 << 20.0 << 20.0;
+    }
+    void theInsetMovesTheEditorByTheInsetRule()
+    {
+        QFETCH(double, inset);
+        QFETCH(double, top);
+        QFETCH(double, height);
+        Fixture f(sw::AttributedString(kWords, look()));
+        f.start(1, 3);
+        f.frame(0)->SetInsetOffset(inset);
+        QCOMPARE(f.editor(0)->frame(), QRectF(0, top, 120, height));
     }
 
     void caretGoesToAFramesFirstCharacter()

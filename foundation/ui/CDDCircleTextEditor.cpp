@@ -53,7 +53,8 @@ CDDCircleTextEditor::CDDCircleTextEditor(QWidget* parent)
     view->setAttribute(Qt::WA_InputMethodEnabled);
     view->installEventFilter(this);
     connect(m_ui->buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { btnOk(); });
-    connect(m_ui->buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, [this] { btnCancel(); });
+    connect(m_ui->buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            [this] { btnCancel(); });
 }
 
 CDDCircleTextEditor::~CDDCircleTextEditor()
@@ -87,8 +88,8 @@ void CDDCircleTextEditor::install()
 void CDDCircleTextEditor::runSheet(CFTACircleText& text, const void* window)
 {
     m_component = &text;
-    const sw::AttributedString opening = text.GetTextData() ? sw::AttributedString(text.GetTextData()->contents())
-                                                            : sw::AttributedString();
+    const sw::AttributedString opening =
+        text.GetTextData() ? sw::AttributedString(text.GetTextData()->contents()) : sw::AttributedString();
     m_opening = std::make_unique<sw::AttributedString>(opening);
     // Loading is no change of the circle text.
     m_loading = true;
@@ -243,7 +244,7 @@ bool CDDCircleTextEditor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethodQuery: {
         auto* query = static_cast<QInputMethodQueryEvent*>(event);
         for (Qt::InputMethodQuery which : {Qt::ImEnabled, Qt::ImCursorRectangle, Qt::ImCursorPosition,
-                                            Qt::ImSurroundingText, Qt::ImCurrentSelection}) {
+                                           Qt::ImSurroundingText, Qt::ImCurrentSelection}) {
             if (query->queries() & which) {
                 QVariant value = m_editor->inputMethodQuery(which);
                 if (which == Qt::ImCursorRectangle)

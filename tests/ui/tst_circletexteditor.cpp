@@ -34,10 +34,11 @@ struct Fixture
     Fixture()
     {
         circle.GetTextData()->setAttributedString(CDDString(styled(QStringLiteral("Ring"))));
-        CDDCircleTextEditor::setChangeHook([this](CFTACircleText& text, const sw::AttributedString& contents) {
-            changes.append(contents);
-            text.GetTextData()->setAttributedString(CDDString(contents));
-        });
+        CDDCircleTextEditor::setChangeHook(
+            [this](CFTACircleText& text, const sw::AttributedString& contents) {
+                changes.append(contents);
+                text.GetTextData()->setAttributedString(CDDString(contents));
+            });
         CDDCircleTextEditor::setRunHook([](QDialog& dialog, const void*) { dialog.show(); });
         circle.startEditText(nullptr, nullptr);
         sheet.runSheet(circle, &window);

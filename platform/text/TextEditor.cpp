@@ -18,10 +18,12 @@ namespace sw {
 namespace {
 
 // The shared state of each layout manager that editors show.
+// Never destroyed: an editor that outlives everything (the shared one of the
+// simple texts) may still leave it at exit.
 QHash<const LayoutManager*, std::weak_ptr<TextEditor::Shared>>& sharedStates()
 {
-    static QHash<const LayoutManager*, std::weak_ptr<TextEditor::Shared>> states;
-    return states;
+    static auto* states = new QHash<const LayoutManager*, std::weak_ptr<TextEditor::Shared>>;
+    return *states;
 }
 
 int graphemeBoundary(const QString& text, int index, bool forward)

@@ -212,6 +212,17 @@ private slots:
         QCOMPARE(f.editor(0)->frame(), QRectF(0, top, 120, height));
     }
 
+    void aListWhileEditingTakesTheSelectedParagraphs()
+    {
+        Fixture f(sw::AttributedString(QStringLiteral("one\n\ntwo\nthree"), look()));
+        f.start(1, 3);
+        f.editor(0)->setSelectedRange(TextRange(1, 6)); // from "one" into "two"
+        f.frame(0)->SetListType(listType(1));
+        QCOMPARE(f.storage()->string(), QStringLiteral("\t1.\tone\n\n\t2.\ttwo\nthree"));
+        QCOMPARE(f.editor(0)->selectedRange(), TextRange(17, 0));
+        QCOMPARE(f.frame(0)->GetListType(), listType(0)); // the caret's paragraph is no item
+    }
+
     void caretGoesToAFramesFirstCharacter()
     {
         Fixture f(sw::AttributedString(kWords.repeated(6), look()));

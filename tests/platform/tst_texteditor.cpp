@@ -288,6 +288,35 @@ private slots:
         QVERIFY(!editor.fontForFontPanel(&font));
     }
 
+    void drawsGlyphsSelectionAndCaret()
+    {
+        Flow f = flow(storage(QStringLiteral("Hello")), {QSizeF(200, 40)});
+        Host host;
+        sw::TextEditor editor;
+        host.attach(editor, f.container());
+        auto inkIn = [&](const QRectF& rect) {
+            QImage image(200, 40, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            editor.draw(&painter);
+            painter.end();
+            int dark = 0;
+            const QRect area = rect.toAlignedRect().intersected(image.rect());
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            return dark;
+        };
+        editor.setSelectedRange(TextRange(5, 0));
+        const QRectF caret = editor.insertionPointRect();
+        QVERIFY(!caret.isEmpty());
+        // The caret stands after the last glyph, where no glyph ink is.
+        QVERIFY(inkIn(caret.adjusted(0, 2, 0, -2)) > 0);
+        QVERIFY(inkIn(QRectF(0, 0, caret.left() - 1, 40)) > 0);
+        editor.setSelectedRange(TextRange(0, 5));
+        QCOMPARE(inkIn(caret.adjusted(0, 2, 0, -2)), 0);
+    }
+
     void rotatedFrameMapsPointsBack()
     {
         sw::TextEditor editor;

@@ -85,7 +85,7 @@ void CDDCircleTextEditor::install()
 
 // Running --------------------------------------------------------------------------------------
 
-void CDDCircleTextEditor::runSheet(CFTACircleText& text, const void* window)
+void CDDCircleTextEditor::runSheet(CFTACircleText& text, sw::TextEditingHost* host)
 {
     m_component = &text;
     const sw::AttributedString opening =
@@ -94,7 +94,7 @@ void CDDCircleTextEditor::runSheet(CFTACircleText& text, const void* window)
     // Loading is no change of the circle text.
     m_loading = true;
     setContents(opening);
-    observe(window);
+    observe(host);
     const int alignment = int(text.GetAlignment());
     if (alignment & kTextAlignRight)
         alignAll(sw::ParagraphStyle::AlignRight);
@@ -108,13 +108,14 @@ void CDDCircleTextEditor::runSheet(CFTACircleText& text, const void* window)
     m_loading = false;
     m_ui->textView->setFocus();
     if (runHook())
-        runHook()(*this, window);
+        runHook()(*this, host);
     else
         show();
 }
 
-void CDDCircleTextEditor::observe(const void* window)
+void CDDCircleTextEditor::observe(sw::TextEditingHost* host)
 {
+    const void* window = sw::objectIdentity(host);
     auto& center = sw::NotificationCenter::defaultCenter();
     center.removeObserver(static_cast<const QObject*>(this));
     const auto on = [&](const char* name, std::function<void()> act) {

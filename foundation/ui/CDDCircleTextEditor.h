@@ -39,18 +39,18 @@ public:
     ~CDDCircleTextEditor() override;
 
     // Hooks the canvas and the dialog runner fill in: the undoable change of a
-    // circle text's characters, and the window-modal run of a sheet over the
-    // window of object (null: shown without waiting).
+    // circle text's characters, and the window-modal run of the sheet over the
+    // window of the host that edits (none: the sheet is shown without waiting).
     using ChangeHook = std::function<void(CFTACircleText& text, const sw::AttributedString& contents)>;
-    using RunHook = std::function<void(QDialog& sheet, const void* window)>;
+    using RunHook = std::function<void(QDialog& sheet, sw::TextEditingHost* host)>;
     static void setChangeHook(ChangeHook hook);
     static void setRunHook(RunHook hook);
     // Makes the circle texts open this sheet.
     static void install();
 
-    // Opens the sheet on the text; window is the canvas's window (the sender of
-    // the inspector's notifications).
-    void runSheet(CFTACircleText& text, const void* window);
+    // Opens the sheet on the text for host (the canvas): the inspector's six
+    // notifications are heard when posted with host as their object.
+    void runSheet(CFTACircleText& text, sw::TextEditingHost* host);
     sw::TextEditor& textView() const { return *m_editor; }
     CFTACircleText* component() const { return m_component; }
 
@@ -72,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void observe(const void* window);
+    void observe(sw::TextEditingHost* host);
     void alignAll(int alignment);
     void reloadFromComponent();
     void finish(int code);

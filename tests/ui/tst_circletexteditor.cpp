@@ -2,6 +2,7 @@
 // inspector's alignment reaches the sheet, OK keeps the text and Cancel puts
 // the opening text back, both ending the edit.
 #include "TestSupport.h"
+#include "TextEditingTestHost.h"
 
 #include "foundation/CDDText.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
@@ -29,7 +30,7 @@ struct Fixture
     CFTACircleText circle;
     CDDCircleTextEditor sheet;
     QList<sw::AttributedString> changes;
-    int window = 0; // stands for the canvas's window
+    TextEditingTestHost host; // stands for the canvas
 
     Fixture()
     {
@@ -39,9 +40,11 @@ struct Fixture
                 changes.append(contents);
                 text.GetTextData()->setAttributedString(CDDString(contents));
             });
-        CDDCircleTextEditor::setRunHook([](QDialog& dialog, const void*) { dialog.show(); });
-        circle.startEditText(nullptr, nullptr);
-        sheet.runSheet(circle, &window);
+        CDDCircleTextEditor::setRunHook([](QDialog& dialog, sw::TextEditingHost*) { dialog.show(); });
+        // This sheet, not the one the start-up wiring opens.
+        CFTACircleText::setEditorSheet({});
+        circle.startEditText(nullptr, &host);
+        sheet.runSheet(circle, &host);
     }
     ~Fixture()
     {
@@ -72,7 +75,8 @@ private slots:
     void rightAlignmentNotificationAlignsTheText()
     {
         Fixture f;
-        sw::NotificationCenter::defaultCenter().post(QStringLiteral("CircleTextRightAlignment"), &f.window);
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("CircleTextRightAlignment"),
+                                                     static_cast<sw::TextEditingHost*>(&f.host));
         const auto style = f.sheet.textView().textStorage()->attributesAt(0).paragraphStyle();
         QVERIFY(style);
         QCOMPARE(style->alignment(), sw::ParagraphStyle::AlignRight);

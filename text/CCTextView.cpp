@@ -221,12 +221,15 @@ void CCTextView::setSelectedRange(const sw::TextRange& range, bool stillSelectin
     sw::TextRange adjusted = range;
     const sw::TextStorage* storage = textStorage();
     if (storage && adjusted.end() < storage->length() && adjusted.location >= 0) {
-        // A list marker or anchored text is selected whole, together with what
-        // was asked for.
+        // A list marker or anchored text that the range starts inside is
+        // selected whole, together with what was asked for. A range starting at
+        // its first character splits nothing: the caret can still pass it.
         sw::TextRange run;
-        if (storage->attributeAt(sw::AttributeName::TextList, adjusted.location, &run).isValid())
+        if (storage->attributeAt(sw::AttributeName::TextList, adjusted.location, &run).isValid() &&
+            run.location < adjusted.location)
             adjusted = adjusted.united(run);
-        if (storage->attributeAt(sw::AttributeName::AnchorText, adjusted.location, &run).toBool())
+        if (storage->attributeAt(sw::AttributeName::AnchorText, adjusted.location, &run).toBool() &&
+            run.location < adjusted.location)
             adjusted = adjusted.united(run);
     }
     TextEditor::setSelectedRange(adjusted, stillSelecting);

@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("caret inside the marker") << TextRange(2, 0) << TextRange(0, 4);
         QTest::newRow("from inside the marker into the text") << TextRange(2, 5) << TextRange(0, 7);
         QTest::newRow("in the text") << TextRange(5, 2) << TextRange(5, 2);
+        QTest::newRow("caret at the marker's start") << TextRange(0, 0) << TextRange(0, 0);
     }
     void selectionTakesTheWholeListMarker()
     {
@@ -138,6 +139,23 @@ private slots:
         f.add(QStringLiteral("first item\n"));
         f.view.setSelectedRange(requested);
         QCOMPARE(f.view.selectedRange(), expected);
+    }
+
+    void leftArrowPassesAListMarker()
+    {
+        Fixture f;
+        f.add(QStringLiteral("intro\n"));
+        sw::TextAttributes marker = look();
+        marker.setIdentityValue(sw::AttributeName::TextList, std::make_shared<CCTextList>(1));
+        f.add(QStringLiteral("\t1.\t"), marker);
+        f.add(QStringLiteral("item"));
+        f.view.setSelectedRange(TextRange(10, 0)); // the item's first character
+        TextEditingTestHost::key(f.view, Qt::Key_Left);
+        QCOMPARE(f.view.selectedRange(), TextRange(6, 4));
+        TextEditingTestHost::key(f.view, Qt::Key_Left);
+        QCOMPARE(f.view.selectedRange(), TextRange(6, 0));
+        TextEditingTestHost::key(f.view, Qt::Key_Left);
+        QCOMPARE(f.view.selectedRange(), TextRange(5, 0));
     }
 
     void pasteStripsOnlyWhatIsPasted()

@@ -3,6 +3,7 @@
 #include "catalogues/CiPhoto.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
+#include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
@@ -22,6 +23,8 @@ void installServices()
     CCDMainPropertiesWindow::install();
     // Menus and shortcuts validate along the responder chain, which follows the key window.
     sw::ActionRouter::install();
+    // Circle texts are edited in their sheet.
+    CDDCircleTextEditor::install();
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

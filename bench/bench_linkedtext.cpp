@@ -1,7 +1,8 @@
 // A long linked text through four frames, wrapping around an automatic ellipse
 // in the first frame and a band across the third: one character typed into the
 // first paragraph followed by the redraw of every frame (each frame's container
-// follows its frame, and layout runs to the end), and the redraw alone.
+// follows its frame, and layout runs to the end), and the redraw alone. Then a
+// character typed through the in-place editor into the first of ten frames.
 #include "base/CFTComponentsInterface.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextBlock.h"
@@ -11,12 +12,17 @@
 #include "tests/support/WrapShapes.h"
 #include "text/CCLayoutManager.h"
 
+#include "platform/UndoManager.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextEditingHost.h"
+#include "platform/text/TextEditor.h"
 #include "platform/text/TextStorage.h"
 
 #include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QKeyEvent>
 
 #include <memory>
 #include <vector>
@@ -101,3 +107,54 @@ void BM_LinkedTextRedrawUnchanged(benchmark::State& state)
 BENCHMARK(BM_LinkedTextRedrawUnchanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The canvas's part while a linked text is edited: the keys go to one editor.
+class EditingHost : public sw::TextEditingHost
+{
+public:
+    void addTextEditor(sw::TextEditor*) override {}
+    void removeTextEditor(sw::TextEditor*) override {}
+    void makeFirstResponder(sw::TextEditor* editor) override { responder = editor; }
+    sw::TextEditor* firstResponder() const override { return responder; }
+    sw::UndoManager* undoManager() const override { return &undo; }
+
+    sw::TextEditor* responder = nullptr;
+    mutable sw::UndoManager undo;
+};
+
+} // namespace
+
+// One character typed through the editor into frame 1 of ten 200 × 150 frames
+// filled with 10-point text, with the layout of what changed.
+void BM_LinkedTextTypeThroughEditor(benchmark::State& state)
+{
+    bench::ensureApplication();
+    CFTTextExt text;
+    text.InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = 200, .height = 150});
+    for (int i = 1; i < 10; ++i)
+        text.pushTextBlock(CFTTextExt::kAfterLast, i * 220.0, 0, 200, 150);
+    sw::TextAttributes look;
+    look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 10));
+    const QString paragraph =
+        QStringLiteral("Ten-point text that fills ten linked frames of two hundred by one "
+                       "hundred and fifty points each.\n");
+    text.GetTextBlock()->getContents()->setAttributedString(
+        sw::AttributedString(paragraph.repeated(60), look));
+    EditingHost host;
+    text.startEditText(nullptr, &host, 5, 5);
+    sw::LayoutManager* layout = text.getLayoutManager();
+    layout->ensureLayout();
+    if (!layout->hasOverflow())
+        state.SkipWithError("the text does not fill the frames");
+    sw::TextEditor* editor = host.responder;
+    editor->setSelectedRange(sw::TextRange(20, 0));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    for (auto _ : state) {
+        editor->keyPress(&key);
+        layout->ensureLayout();
+    }
+    text.endEditText(nullptr);
+}
+BENCHMARK(BM_LinkedTextTypeThroughEditor)->Unit(benchmark::kMicrosecond);

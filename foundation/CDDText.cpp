@@ -12,6 +12,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextMeasurement.h"
 #include "platform/text/TextStorage.h"
+#include "text/CCFieldEditor.h"
 #include "text/CCLayoutManager.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/CCircleTextContainer.h"
@@ -79,7 +80,7 @@ CDDText::CDDText(bool circle)
 
 CDDText::~CDDText()
 {
-    m_bIsEditing = false;
+    endEditing();
     mContents->setDelegate(nullptr);
 }
 
@@ -144,13 +145,23 @@ bool CDDText::IsEqualFont(const sw::Font& font) const
 void CDDText::getTextColor(CDDColor& color) const
 {
     const sw::TextStorage& text = mContents->isEmpty() ? *mDefText : *mContents;
-    const auto foreground = text.attributesAt(0).foregroundColor();
+    const sw::TextRange selection = editingSelection();
+    const int index = !mContents->isEmpty() && !selection.isEmpty() ? selection.location : 0;
+    const auto foreground = text.attributesAt(index).foregroundColor();
     color = foreground ? CDDColor(*foreground) : CDDColor(0, 0, 0, 1);
 }
 
 double CDDText::GetParagraphSpacing(paragraphSpacingType type) const
 {
-    return paragraphSpacingAt(*mContents, type);
+    if (!m_bIsEditing)
+        return paragraphSpacingAt(*mContents, type);
+    if (mContents->isEmpty())
+        return 0;
+    // The selection's paragraph; the first when the selection lies past the end.
+    int index = editingSelection().location;
+    if (index >= mContents->length())
+        index = 0;
+    return paragraphSpacingAt(mContents->substring(sw::TextRange(index, 1)), type);
 }
 
 double CDDText::paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type)
@@ -175,7 +186,8 @@ double CDDText::GetSpacingCharacter() const
 {
     if (mContents->isEmpty())
         return 0;
-    return mContents->attributesAt(0).number(sw::AttributeName::Kern);
+    const int index = m_bIsEditing ? qMin(editingSelection().location, mContents->length() - 1) : 0;
+    return mContents->attributesAt(index).number(sw::AttributeName::Kern);
 }
 
 // Measuring ----------------------------------------------------------------------
@@ -281,7 +293,15 @@ void CDDText::setString(const CDDString& string, const sw::TextAttributes* attri
     if (string.string() == mContents->string())
         return;
     const sw::AttributedString replacement(string.string(), attributes ? *attributes : sw::TextAttributes());
-    changeContents([&](sw::TextStorage& text) { text.setAttributedString(replacement); });
+    if (m_bIsEditing) {
+        // Through the editor, so that the change is undoable there.
+        CCFieldEditor& editor = sharedEditor();
+        editor.selectAll();
+        editor.replaceCharacters(editor.selectedRange(), replacement);
+        editor.setSelectedRange(sw::TextRange(0, mContents->length()));
+    } else {
+        changeContents([&](sw::TextStorage& text) { text.setAttributedString(replacement); });
+    }
     followFirstRun();
     m_bIsNewText = false;
 }

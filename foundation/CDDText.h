@@ -13,6 +13,7 @@
 
 #include "base/KernelTypes.h"
 #include "foundation/CDDString.h"
+#include "platform/text/TextRange.h"
 
 #include <QImage>
 
@@ -24,7 +25,9 @@ class CDDColor;
 class CDDDrawer;
 class CDDPen;
 class CDDShadow;
+class CCFieldEditor;
 class CCLayoutManager;
+class QPointF;
 struct CircleTextDrawRequest;
 struct FTAGlyphLocation;
 namespace sw {
@@ -33,6 +36,7 @@ class Font;
 class FontManager;
 class TextAttributes;
 class TextContainer;
+class TextEditingHost;
 class TextStorage;
 } // namespace sw
 
@@ -184,6 +188,9 @@ public:
     // (0 without one), and one spacing set on every non-empty paragraph.
     static double paragraphSpacingAt(const sw::AttributedString& text, paragraphSpacingType type);
     static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value);
+    // The same on the paragraphs range touches.
+    static void setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value,
+                                      const sw::TextRange& range);
 
     // Drawing ----------------------------------------------------------------------
     // Background and outline of the frame, then the text from its top-left
@@ -199,6 +206,29 @@ public:
                         bool inverted, bool outlineOnly, textAlignment align,
                         std::vector<FTAGlyphLocation>& glyphs);
 
+    // In-place editing (CDDTextEditing.cpp) ----------------------------------------
+    // The one editor of every simple text, made on first use.
+    static CCFieldEditor& sharedEditor();
+    // Ends the edit that holds it and drops it (tests).
+    static void resetSharedEditor();
+    // Shows the shared editor over the frame (x, y, w, h) turned by angle in
+    // host, taking it from any other text first. A new text is emptied first;
+    // click (host coordinates) places the caret. The alignment, category and
+    // last flag are not used.
+    void startEditing(double x, double y, double& w, double& h, textAlignment, const QPointF* click,
+                      sw::TextEditingHost* host, bool addressField, int category, bool, double angle);
+    // Commits text being composed, keeps the typed look of an emptied text, and
+    // takes the editor away.
+    void endEditing(sw::TextEditingHost* host = nullptr);
+    // Called when another text takes the editor (the component's edit ends too).
+    void setEditingTakenAwayHandler(std::function<void()> handler) { mEditingTakenAway = std::move(handler); }
+    void alignEditorFrame(double angle, double x, double y, double w, double h);
+    void setEditorAngle(double angle, double x, double y, double w, double h);
+    void setEditingOrigin(double x, double y);
+    // While text is being composed: the editor gets unlimited room, placed by the alignment.
+    void SetMaxSizeForJapan(double x, double y, double w, double h, double angle);
+    void selectAll();
+
     // The cached shadow picture of the owning component; dropped when the
     // alignment changes.
     const QImage& shadowCache() const { return mShadowCash; }
@@ -213,6 +243,8 @@ private:
     void stepFirstFontSize(const sw::FontManager* converter, double step);
     void stepNumber(const QString& name, double step);
     void followFirstRun();
+    // The shared editor's selection while this text is edited.
+    sw::TextRange editingSelection() const;
     // The font the empty text's metrics use: the first font, else the layout default.
     sw::Font metricsFont() const;
 
@@ -227,4 +259,6 @@ private:
     QImage mShadowCash;
     bool m_bIsCircleText;
     double _dSnapshotFontSize = 3.0;
+    sw::TextEditingHost* mEditingHost = nullptr;
+    std::function<void()> mEditingTakenAway;
 };

@@ -263,14 +263,23 @@ void CDDText::SetAlignment(textAlignment alignment)
 
 void CDDText::SetParagraphSpacing(paragraphSpacingType type, float value)
 {
-    changeContents([&](sw::TextStorage& text) { setParagraphSpacingOn(text, type, value); });
+    // While editing, the paragraphs of the editor's selection.
+    changeContents([&](sw::TextStorage& text) {
+        setParagraphSpacingOn(text, type, value, m_bIsEditing ? editingSelection() : whole(text));
+    });
 }
 
 void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value)
 {
+    setParagraphSpacingOn(text, type, value, whole(text));
+}
+
+void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacingType type, float value,
+                                    const sw::TextRange& range)
+{
     if (type < kSpacingLine || type > kSpacingAfterParagraph)
         return;
-    for (const sw::TextRange& paragraph : text.paragraphRanges(whole(text))) {
+    for (const sw::TextRange& paragraph : text.paragraphRanges(range)) {
         if (paragraph.isEmpty())
             continue;
         sw::ParagraphStyle style = text.attributesAt(paragraph.location)
@@ -289,6 +298,19 @@ void CDDText::setParagraphSpacingOn(sw::AttributedString& text, paragraphSpacing
 void CDDText::SetSpacingCharacter(float kern)
 {
     changeContents([&](sw::TextStorage& text) {
-        text.addAttribute(sw::AttributeName::Kern, double(kern), whole(text));
+        sw::TextRange range = whole(text);
+        if (m_bIsEditing) {
+            range = editingSelection();
+            if (range.isEmpty()) {
+                // The word at the caret with the space in front of it.
+                const QString& characters = text.string();
+                const int caret = range.location;
+                const qsizetype before = caret > 0 ? characters.lastIndexOf(u' ', caret - 1) : -1;
+                const qsizetype after = characters.indexOf(u' ', caret);
+                range = sw::TextRange::fromTo(before < 0 ? 0 : int(before),
+                                              after < 0 ? text.length() : int(after));
+            }
+        }
+        text.addAttribute(sw::AttributeName::Kern, double(kern), range);
     });
 }

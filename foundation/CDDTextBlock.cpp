@@ -16,6 +16,7 @@
 #include "text/CCLayoutManager.h"
 #include "text/CCTextExtContainer.h"
 #include "text/CCTextTagAttribute.h"
+#include "text/CCTextView.h"
 #include "text/SystemAttributeName.h"
 
 #include <QPainter>
@@ -80,7 +81,10 @@ CDDTextBlock::CDDTextBlock(double width, double height)
 {
 }
 
-CDDTextBlock::~CDDTextBlock() = default;
+CDDTextBlock::~CDDTextBlock()
+{
+    endEditing();
+}
 
 void CDDTextBlock::setLayoutManager(std::shared_ptr<CCLayoutManager> lm, bool atFront)
 {
@@ -162,6 +166,9 @@ void CDDTextBlock::SetInsetOffset(double inset)
     if (mTextContainer)
         mTextContainer->setLineFragmentPadding(inset);
     mdInsetOffset = inset;
+    // The open editor moves by the same rule as layout and drawing.
+    if (m_bIsEditing)
+        alignEditorFrame(mEditFrame[4], mEditFrame[0], mEditFrame[1], mEditFrame[2], mEditFrame[3]);
 }
 
 double CDDTextBlock::GetInsetOffset() const
@@ -278,8 +285,13 @@ void CDDTextBlock::setString(const CDDString& text, const sw::TextAttributes* at
     sw::TextStorage* storage = getContents();
     if (!storage || storage->string() == text.string())
         return;
-    storage->setAttributedString(
-        sw::AttributedString(text.string(), attributes ? *attributes : sw::TextAttributes()));
+    const sw::AttributedString replacement(text.string(), attributes ? *attributes : sw::TextAttributes());
+    if (!m_bIsEditing)
+        return storage->setAttributedString(replacement);
+    // Through the editor (undoable there): this frame's characters are replaced.
+    const sw::TextRange range = containerRange();
+    mEditor->replaceCharacters(range, replacement);
+    mEditor->setSelectedRange(containerRange());
 }
 
 void CDDTextBlock::setAttributedString(const CDDString& text)
@@ -287,10 +299,13 @@ void CDDTextBlock::setAttributedString(const CDDString& text)
     sw::TextStorage* storage = getContents();
     if (!storage)
         return;
-    if (const auto& attributed = text.attributedString())
-        storage->setAttributedString(*attributed);
-    else
-        storage->setAttributedString(sw::AttributedString(text.string()));
+    const sw::AttributedString replacement =
+        text.attributedString() ? *text.attributedString() : sw::AttributedString(text.string());
+    if (!m_bIsEditing)
+        return storage->setAttributedString(replacement);
+    mEditor->replaceCharacters(whole(*storage), replacement);
+    if (!replacement.isEmpty())
+        mEditor->setSelectedRange(whole(*storage));
 }
 
 // Paragraphs and characters --------------------------------------------------------------
@@ -301,6 +316,15 @@ void CDDTextBlock::SetAlignment(textAlignment alignment)
     if (!text || text->isEmpty())
         return;
     const auto platform = platformAlignment(alignment);
+    if (m_bIsEditing) {
+        // The editor's own command on the selected paragraphs, with its undo. A
+        // justified empty paragraph gets a space so that there is something to justify.
+        if (alignment != kTextAlignLeft && alignment != kTextAlignCenter && alignment != kTextAlignRight &&
+            mEditor->rangeForParagraphAttributeChange().isEmpty())
+            mEditor->insertText(QStringLiteral(" "));
+        mEditor->setParagraphAlignment(platform);
+        return;
+    }
     text->beginEditing();
     for (const sw::AttributeValueRun& run :
          text->attributeRuns(sw::AttributeName::ParagraphStyle, whole(*text))) {
@@ -317,7 +341,10 @@ textAlignment CDDTextBlock::GetAlignment() const
     const sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return kTextAlignLeft;
-    const auto style = text->attributesAt(0).paragraphStyle();
+    const int index = m_bIsEditing ? mEditor->selectedRange().location : 0;
+    if (index >= text->length())
+        return textAlignment(kNoAlignment);
+    const auto style = text->attributesAt(index).paragraphStyle();
     return style ? kernelAlignment(style->alignment()) : textAlignment(kNoAlignment);
 }
 
@@ -327,21 +354,30 @@ void CDDTextBlock::SetParagraphSpacing(paragraphSpacingType type, float value)
     if (!text || text->isEmpty())
         return;
     text->beginEditing();
-    CDDText::setParagraphSpacingOn(*text, type, value);
+    CDDText::setParagraphSpacingOn(*text, type, value, selectionOrWhole());
     text->endEditing();
 }
 
 double CDDTextBlock::GetParagraphSpacing(paragraphSpacingType type) const
 {
     const sw::TextStorage* text = getContents();
-    return text ? CDDText::paragraphSpacingAt(*text, type) : 0.0;
+    if (!text)
+        return 0.0;
+    if (!m_bIsEditing)
+        return CDDText::paragraphSpacingAt(*text, type);
+    const int index = mEditor->selectedRange().location;
+    if (index >= text->length())
+        return 0.0;
+    return CDDText::paragraphSpacingAt(text->substring(sw::TextRange(index, 1)), type);
 }
 
 void CDDTextBlock::SetSpacingCharacter(float kern)
 {
     const sw::TextStorage* text = getContents();
-    if (text)
-        SetSpacingCharacter(kern, whole(*text));
+    if (!text)
+        return;
+    SetSpacingCharacter(kern, m_bIsEditing ? kernRangeForSelection(text->string(), mEditor->selectedRange())
+                                           : whole(*text));
 }
 
 void CDDTextBlock::SetSpacingCharacter(float kern, const sw::TextRange& range)
@@ -369,7 +405,7 @@ sw::TextRange CDDTextBlock::kernRangeForSelection(const QString& text, const sw:
 
 double CDDTextBlock::GetSpacingCharacter() const
 {
-    return GetSpacingCharacterAt(0);
+    return GetSpacingCharacterAt(m_bIsEditing ? mEditor->selectedRange().location : 0);
 }
 
 double CDDTextBlock::GetSpacingCharacterAt(int index) const
@@ -533,6 +569,23 @@ void CDDTextBlock::SetFontAttr(const sw::TextAttributes* attributes, bool)
     sw::TextStorage* text = getContents();
     if (!attributes || !text || text->isEmpty())
         return;
+    if (m_bIsEditing) {
+        // The selected paragraphs take the look; data fields and list markers
+        // stay what they are. Undo gives back each paragraph as it was.
+        for (const sw::TextRange& paragraph : paragraphsRangeForRange(mEditor->selectedRange())) {
+            mEditor->changeAttributesInRange(paragraph, [attributes](sw::TextAttributes& run) {
+                sw::TextAttributes look = *attributes;
+                for (const QString& kept : {sw::AttributeName::TextTag, sw::AttributeName::TextList}) {
+                    if (run.contains(kept))
+                        look.set(kept, run.value(kept));
+                    else
+                        look.remove(kept);
+                }
+                run = look;
+            });
+        }
+        return;
+    }
     text->beginEditing();
     text->setAttributes(*attributes, whole(*text));
     text->endEditing();

@@ -31,11 +31,15 @@ class CCTextList;
 class CDDColor;
 class CDDDrawer;
 class CDDPen;
+class CCTextView;
 class CFTComponentsInterface;
+class QPointF;
 namespace sw {
 class Font;
 class FontManager;
 class TextAttributes;
+class TextEditingHost;
+class TextEditor;
 class TextStorage;
 } // namespace sw
 
@@ -167,6 +171,33 @@ public:
     QList<sw::TextRange> paragraphsRangeForRange(const sw::TextRange& range) const;
     QList<sw::AttributedString> paragraphsForRange(const sw::TextRange& range) const;
 
+    // In-place editing (CDDTextBlockEditing.cpp) ----------------------------------
+    // The frame's editor, made on first use and kept for the frame's life.
+    CCTextView* getEditor();
+    CCTextView* editor() const { return mEditor.get(); }
+    // Shows the editor over the frame (x, y, width, height) turned by angle in
+    // host: its text area follows the inset rule.
+    void startEditing(double x, double y, double width, double height, double angle,
+                      sw::TextEditingHost* host);
+    // Commits text being composed, clears the highlighted field and takes the editor away.
+    void endEditing();
+    void alignEditorFrame(double angle, double x, double y, double width, double height);
+    // The click (host coordinates) places the caret; the editor takes the keys,
+    // and the host's rulers follow it when rulers is set.
+    void activateEditor(const QPointF* click, bool rulers);
+    // The caret to this frame's first character, the editor taking the keys.
+    void placeCaretAtFirstCharacter();
+    bool isViewNeedsRulers(const sw::TextEditingHost* host) const;
+    // Marks the selection as anchored text, or takes the mark off when its first
+    // character carries it; nothing for an empty selection.
+    void AnchorText();
+    // The clean-ups of the user's changes: while the storage processes an edit
+    // (typed characters lose list and anchor marks; a Return is marked for the
+    // list), and after it (the list renumbered, an empty item's line removed,
+    // undoable in the keystroke's step).
+    void textDidProcessEditing(sw::TextStorage* storage);
+    void textDidChange(sw::TextEditor* editor);
+
     // Lists (CDDTextBlockLists.cpp) -----------------------------------------------
     // Makes the text a list of the type, changes the type of its list, or (type 0)
     // takes the markers away; an item holding nothing but its marker goes.
@@ -191,6 +222,10 @@ private:
         friend bool operator==(const OutlineMark&, const OutlineMark&) = default;
     };
     std::vector<OutlineMark> outlinesNearContainer() const;
+    // The editor's selection while editing; the whole text otherwise.
+    sw::TextRange selectionOrWhole() const;
+    // Whether undo or redo is replaying a step (no clean-ups then).
+    bool replayingUndo() const;
 
     void changeRuns(const QString& name, const std::function<QVariant(const QVariant&)>& change,
                     bool highlightedOnly = false);
@@ -207,4 +242,8 @@ private:
     // Declared before the container: the container leaves the flow first.
     std::shared_ptr<CCLayoutManager> mLayoutManager;
     std::unique_ptr<CCTextExtContainer> mTextContainer;
+    std::unique_ptr<CCTextView> mEditor;
+    sw::TextEditingHost* mEditingHost = nullptr;
+    // The frame the editor stands over while editing: x, y, width, height, angle.
+    double mEditFrame[5] = {0, 0, 0, 0, 0};
 };

@@ -8,6 +8,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextTab.h"
 #include "text/CCTextList.h"
+#include "text/CCTextView.h"
 #include "text/SystemAttributeName.h"
 
 namespace {
@@ -55,7 +56,8 @@ std::shared_ptr<CCTextList> CDDTextBlock::selectedTextList() const
     const sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return nullptr;
-    for (const sw::TextRange& paragraph : text->paragraphRanges(sw::TextRange(0, text->length())))
+    // While editing, the paragraphs the selection touches.
+    for (const sw::TextRange& paragraph : text->paragraphRanges(selectionOrWhole()))
         if (paragraph.location < text->length())
             if (auto list = listOf(firstRun(*text, paragraph)))
                 return list;
@@ -95,8 +97,11 @@ void CDDTextBlock::SetListType(listType type)
         return style;
     };
 
+    // While editing, the paragraphs of the selection; the whole text otherwise.
+    const sw::TextRange scope = text->paragraphRange(selectionOrWhole());
+    int scopeEnd = scope.end();
     if (const auto list = selectedTextList()) {
-        const sw::TextRange first = paragraphAt(*text, 0);
+        const sw::TextRange first = paragraphAt(*text, scope.location);
         sw::TextRange markerRun;
         const auto firstList = CCTextList::fromAttribute(
             text->attributeAt(sw::AttributeName::TextList, first.location, &markerRun));
@@ -105,7 +110,8 @@ void CDDTextBlock::SetListType(listType type)
             text->deleteCharacters(first);
         } else {
             list->setListType(type);
-            for (int at = 0; at < text->length();) {
+            for (int at = scope.location;
+                 at < text->length() && at < std::max(scopeEnd, scope.location + 1);) {
                 const sw::TextRange paragraph = paragraphAt(*text, at);
                 sw::TextRange run;
                 sw::TextAttributes attributes = firstRun(*text, paragraph, &run);
@@ -118,12 +124,43 @@ void CDDTextBlock::SetListType(listType type)
                     // A placeholder that renumbering turns into a marker.
                     text->insert(paragraph.location, sw::AttributedString(QStringLiteral(" "), attributes));
                     at = paragraph.end() + 1;
+                    ++scopeEnd;
                 }
                 if (paragraph.length == 0)
                     break;
             }
             updateTextList(list);
         }
+    } else if (type != 0 && m_bIsEditing) {
+        const auto made = std::make_shared<CCTextList>(int(type));
+        int number = 0;
+        int caret = -1;
+        for (int at = scope.location; at < scopeEnd && at < text->length();) {
+            const sw::TextRange paragraph = paragraphAt(*text, at);
+            at = paragraph.end();
+            const int contentsEnd = text->paragraphBounds(paragraph.location).contentsEnd;
+            if (contentsEnd == paragraph.location) {
+                caret = paragraph.end();
+                if (paragraph.length == 0)
+                    break;
+                continue; // an empty paragraph stays out of the list
+            }
+            const sw::TextAttributes attributes = text->attributesAt(paragraph.location);
+            const sw::AttributedString mark = marker(made, number++, attributes);
+            if (!mark.isEmpty())
+                text->insert(paragraph.location, mark);
+            const sw::TextRange item(paragraph.location, paragraph.length + mark.length());
+            text->addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(listStyle(attributes)),
+                               item);
+            at = item.end();
+            scopeEnd += mark.length();
+            caret = item.end();
+        }
+        text->endEditing();
+        text->setDelegate(delegate);
+        if (caret >= 0)
+            mEditor->setSelectedRange(sw::TextRange(caret, 0));
+        return;
     } else if (type != 0) {
         const auto made = std::make_shared<CCTextList>(int(type));
         int number = 0;

@@ -33,6 +33,7 @@ void UndoManager::registerUndoWithTarget(const void* target, Action action)
             scheduleEndOfEvent();
     }
     m_open.back().entries.push_back({target, std::move(action)});
+    ++m_changeCount;
     const bool clearsRedo = !m_undoing && !m_redoing && !m_redo.empty();
     if (clearsRedo)
         m_redo.clear();
@@ -190,6 +191,7 @@ void UndoManager::runStep(std::deque<Group>& from, bool undoing)
     while (m_open.size() > depth)
         closeGroup();
     (undoing ? m_undoing : m_redoing) = false;
+    ++m_changeCount;
     changed();
 }
 
@@ -248,6 +250,7 @@ void UndoManager::removeAllActions()
     m_undo.clear();
     m_redo.clear();
     m_baseState = 0;
+    ++m_changeCount;
     keepEditedState(wasEdited);
     changed();
 }
@@ -266,6 +269,7 @@ void UndoManager::removeActionsOfTarget(const void* target)
         strip(group);
     for (auto* stack : {&m_undo, &m_redo})
         stack->erase(std::remove_if(stack->begin(), stack->end(), strip), stack->end());
+    ++m_changeCount;
     keepEditedState(wasEdited);
     changed();
 }

@@ -73,6 +73,9 @@ public:
     void setLevelsOfUndo(int levels);
 
     void removeAllActions();
+    // Grows with every registration, undo, redo and removal: a client that
+    // extends its last registered step in place checks that nothing came since.
+    quint64 changeCount() const { return m_changeCount; }
     template <class Target> void removeAllActionsWithTarget(Target target)
     {
         removeActionsOfTarget(objectIdentity(target));
@@ -130,6 +133,7 @@ private:
     bool m_endOfEventPending = false;
     bool m_undoing = false;
     bool m_redoing = false;
+    quint64 m_changeCount = 0;
 
     quint64 m_lastState = 0;
     // The state before the oldest undo step (0 until steps are dropped).

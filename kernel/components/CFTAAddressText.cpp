@@ -114,11 +114,11 @@ void CFTAAddressText::updateFontSizeWithKoeff(double factor)
 
 // ---- editing and fitting
 
-void CFTAAddressText::startEditText(sw::TextView* editor, QObject* window)
+void CFTAAddressText::startEditingAt(sw::TextEditingHost* host, const QPointF* click)
 {
     if (mpText.isEmpty())
         m_bDontAutoResize = true;
-    CFTAText::startEditText(editor, window);
+    CFTAText::startEditingAt(host, click);
 }
 
 CFTComponent* CFTAAddressText::endEditText(sw::TextView* editor)

@@ -31,8 +31,10 @@ public:
     void updateFontSizeWithKoeff(double factor) override;
 
     // ---- editing and fitting
-    void selectAll() override {}
-    void startEditText(sw::TextView* editor, QObject* window) override;
+protected:
+    void startEditingAt(sw::TextEditingHost* host, const QPointF* click) override;
+
+public:
     CFTComponent* endEditText(sw::TextView* editor) override;
     // Fits to the label while the field is empty and not edited.
     void ExpandByText() override;

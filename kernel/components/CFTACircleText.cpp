@@ -287,3 +287,27 @@ bool CFTACircleText::SerializeText(const CDDArchive& archive)
         mDelimiterString = read;
     return true;
 }
+
+// ---- editing
+
+namespace {
+
+CFTACircleText::EditorSheet& editorSheet()
+{
+    static CFTACircleText::EditorSheet sheet;
+    return sheet;
+}
+
+} // namespace
+
+void CFTACircleText::setEditorSheet(EditorSheet sheet)
+{
+    editorSheet() = std::move(sheet);
+}
+
+void CFTACircleText::startEditingAt(sw::TextEditingHost* host, const QPointF*)
+{
+    m_bIsEditing = true;
+    if (editorSheet())
+        editorSheet()(*this, host);
+}

@@ -13,6 +13,7 @@
 #include "foundation/FTAGlyphLocation.h"
 #include "kernel/components/CFTAText.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,14 @@ public:
     float textRotationAngle() const { return mfTextRotationAngle; }
     bool isInverted() const { return mbIsInverted; }
     const std::vector<FTAGlyphLocation>& glyphLocations() const { return mGlyphLocations; }
+
+    // The editing sheet: a circle text is edited in a window of its own, not in
+    // place. The user interface installs what opens it (nothing opens without).
+    using EditorSheet = std::function<void(CFTACircleText& text, sw::TextEditingHost* host)>;
+    static void setEditorSheet(EditorSheet sheet);
+
+protected:
+    void startEditingAt(sw::TextEditingHost* host, const QPointF* click) override;
 
 private:
     void initDirection();

@@ -5,6 +5,7 @@
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "platform/text/TextAttributes.h"
+#include "text/CCFieldEditor.h"
 
 #include <QPointF>
 
@@ -302,12 +303,27 @@ void CFTAText::SetAngle(double angle)
 {
     mdAngle = angle;
     invalidateWrapPath();
+    if (m_bIsEditing)
+        mpText.setEditorAngle(angle, mdOriginX, mdOriginY, mdSizeX, mdSizeY);
+}
+
+void CFTAText::SetOrigin(double x, double y)
+{
+    CFTComponent::SetOrigin(x, y);
+    mpText.setEditingOrigin(x, y);
 }
 
 // ---- colours
 
+bool CFTAText::editorHasSelection() const
+{
+    return m_bIsEditing && mpText.isEditing() && !CDDText::sharedEditor().selectedRange().isEmpty();
+}
+
 void CFTAText::SetFillColor(const CDDColor* color)
 {
+    if (editorHasSelection())
+        return;
     if (color)
         mBackColor.copy(color);
     m_bFillBack = true;
@@ -315,7 +331,7 @@ void CFTAText::SetFillColor(const CDDColor* color)
 
 void CFTAText::SetTextColor(const CDDColor* color)
 {
-    if (!color)
+    if (!color || editorHasSelection())
         return;
     mpText.setTextColor(*color);
     mTextColor.copy(color);
@@ -329,15 +345,45 @@ void CFTAText::SetFilled(bool filled)
 
 // ---- editing
 
-void CFTAText::startEditText(sw::TextView*, QObject*)
+void CFTAText::startEditText(sw::TextView*, sw::TextEditingHost* host)
+{
+    startEditingAt(host, nullptr);
+}
+
+void CFTAText::startEditText(sw::TextView*, sw::TextEditingHost* host, double x, double y)
+{
+    const QPointF click(x, y);
+    startEditingAt(host, &click);
+}
+
+void CFTAText::startEditingAt(sw::TextEditingHost* host, const QPointF* click)
 {
     m_bIsEditing = true;
+    // Another text taking the shared editor ends this edit too.
+    mpText.setEditingTakenAwayHandler([this] { m_bIsEditing = false; });
+    mpText.startEditing(mdOriginX, mdOriginY, mdSizeX, mdSizeY, textAlignment(m_alignment), click, host,
+                        isFieldEditor(), -1, true, mdAngle);
 }
 
 CFTComponent* CFTAText::endEditText(sw::TextView*)
 {
+    if (m_bIsEditing)
+        mpText.endEditing();
+    mpText.setEditingTakenAwayHandler({});
     m_bIsEditing = false;
     return this;
+}
+
+void CFTAText::selectAll()
+{
+    if (m_bIsEditing)
+        mpText.selectAll();
+}
+
+void CFTAText::AlignEditorFrame()
+{
+    if (m_bIsEditing)
+        mpText.alignEditorFrame(mdAngle, mdOriginX, mdOriginY, mdSizeX, mdSizeY);
 }
 
 void CFTAText::SetAlignment(textAlignment alignment)

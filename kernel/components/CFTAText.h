@@ -47,6 +47,8 @@ public:
     // ---- geometry
     void updateCoordWithKoeff(double kx, double ky, double newWidth, double newHeight) override;
     void SetAngle(double angle) override;
+    // An open editor follows.
+    void SetOrigin(double x, double y) override;
 
     // ---- colours and capabilities
     const CDDColor* GetFillColor() const override { return &mBackColor; }
@@ -61,8 +63,12 @@ public:
     bool GetHaveBackColor() const override { return m_bFillBack; }
 
     // ---- editing and fitting
-    void startEditText(sw::TextView* editor, QObject* window) override;
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host) override;
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y) override;
     CFTComponent* endEditText(sw::TextView* editor) override;
+    void selectAll() override;
+    // Places the open editor over the frame again.
+    void AlignEditorFrame();
     bool isEditing() const override { return m_bIsEditing; }
     bool isFieldEditor() override { return false; }
     void ExpandByText() override;
@@ -144,6 +150,10 @@ public:
 
 protected:
     void init(const CFTComponent* defaults);
+    // Starts in-place editing; click (host coordinates) places the caret.
+    virtual void startEditingAt(sw::TextEditingHost* host, const QPointF* click);
+    // Colours stay while the editor has a selection.
+    bool editorHasSelection() const;
     // A change of look for the text, then the frame fits it; the address
     // texts give their label the same change first.
     virtual void restyle(const std::function<void(CDDText&)>& change);

@@ -40,6 +40,9 @@ class QObject;
 namespace sw {
 class FontManager;
 class Image;
+class TextEditingHost;
+class TextEditor;
+class TextStorage;
 class TextView;
 } // namespace sw
 
@@ -231,10 +234,13 @@ public:
     virtual bool restoreBlock(CFTComponent*) { return false; }
 
     // ---- text
-    virtual void startEditText(sw::TextView*, QObject*) {}
-    virtual void startEditText(sw::TextView* editor, QObject* window, double, double)
+    // In-place editing on host; the editor argument is not used (each text
+    // brings its own). The second form places the caret at the click (x, y in
+    // host coordinates).
+    virtual void startEditText(sw::TextView*, sw::TextEditingHost*) {}
+    virtual void startEditText(sw::TextView* editor, sw::TextEditingHost* host, double, double)
     {
-        startEditText(editor, window);
+        startEditText(editor, host);
     }
     virtual CFTComponent* endEditText(sw::TextView*) { return this; }
     virtual void SyncLinkedHeight() {}
@@ -346,8 +352,9 @@ public:
     virtual bool GroupObject(CFTComponent*) { return false; }
     virtual void GetExportKeys(addressExportOptions, std::vector<textCategory>&) {}
     virtual bool isFieldEditor() { return false; }
-    virtual void textDidChange(QObject*) {}
-    virtual void textDidProcessEditing(QObject*) {}
+    // The host passes on what its editors and text storages tell it.
+    virtual void textDidChange(sw::TextEditor*) {}
+    virtual void textDidProcessEditing(sw::TextStorage*) {}
 
     // ---- value series (counters and file fields)
     virtual void Reset() {}

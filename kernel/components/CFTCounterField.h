@@ -26,7 +26,8 @@ public:
     bool HasShadow() const override { return false; }
     bool IsShadowed() const override { return false; }
     void SetShadow(bool) override {}
-    void startEditText(sw::TextView*, QObject*) override {}
+    void startEditText(sw::TextView*, sw::TextEditingHost*) override {}
+    void startEditText(sw::TextView*, sw::TextEditingHost*, double, double) override {}
     CFTComponent* endEditText(sw::TextView*) override { return this; }
 
     // ---- archive

@@ -8,6 +8,7 @@
 #include "kernel/components/CFTViewContext.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCLayoutManager.h"
+#include "text/CCTextView.h"
 
 #include <cmath>
 
@@ -126,6 +127,12 @@ void CFTTextBlock::updateCoordWithKoeff(double kx, double ky, double, double)
         mdOriginX *= kx;
 }
 
+void CFTTextBlock::SetAngle(double angle)
+{
+    CFTComponent::SetAngle(angle);
+    alignEditor();
+}
+
 void CFTTextBlock::SetSize(double width, double height)
 {
     // The frame keeps its cached wrap outline: only its text moves.
@@ -184,9 +191,15 @@ void CFTTextBlock::DrawSelection(CDDDrawer* drawer, const CFTViewContext* view, 
 
 // ---- colours
 
+// Colours stay while the editor has a selection: the inspector then speaks of the characters.
+static bool editorHasSelection(const CDDTextBlock& block)
+{
+    return block.isEditing() && block.editor() && !block.editor()->selectedRange().isEmpty();
+}
+
 void CFTTextBlock::SetFillColor(const CDDColor* color)
 {
-    if (!color)
+    if (!color || editorHasSelection(mTextBlock))
         return;
     mBackColor.copy(color);
     mbFillBackground = true;
@@ -194,7 +207,7 @@ void CFTTextBlock::SetFillColor(const CDDColor* color)
 
 void CFTTextBlock::SetTextColor(const CDDColor* color)
 {
-    if (!color)
+    if (!color || editorHasSelection(mTextBlock))
         return;
     mTextBlock.setTextColor(*color);
     mTextColor.copy(color);
@@ -264,5 +277,28 @@ bool CFTTextBlock::Serialize(const CDDArchive& archive, std::vector<CFTComponent
     double inset = mTextBlock.GetInsetOffset();
     readFinite(archive, InsetOffset, &inset);
     mTextBlock.SetInsetOffset(inset);
+    alignEditor();
     return true;
+}
+
+// ---- in-place editing
+
+void CFTTextBlock::startEditText(sw::TextView*, sw::TextEditingHost* host)
+{
+    if (mbIsEditing)
+        return;
+    mdLastAngle = mdAngle;
+    SetAngle(0);
+    mbIsEditing = true;
+    mTextBlock.startEditing(mdOriginX, mdOriginY, mdSizeX, mdSizeY, 0, host);
+}
+
+CFTComponent* CFTTextBlock::endEditText(sw::TextView*)
+{
+    if (!mbIsEditing)
+        return nullptr;
+    mTextBlock.endEditing();
+    SetAngle(mdLastAngle);
+    mbIsEditing = false;
+    return nullptr;
 }

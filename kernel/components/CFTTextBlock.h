@@ -76,6 +76,20 @@ public:
     CCLayoutManager* getLayoutManager() const { return mTextBlock.getLayoutManager(); }
     CDDTextBlock* GetTextBlock() override { return &mTextBlock; }
     bool isEditing() const override { return mbIsEditing; }
+    // ---- in-place editing: the frame is upright while it is edited
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host) override;
+    CFTComponent* endEditText(sw::TextView* editor) override;
+    void SetAngle(double angle) override;
+    // The click (host coordinates) places the caret in this frame.
+    void activateEditor(const QPointF* click, bool rulers) { mTextBlock.activateEditor(click, rulers); }
+    void alignEditor() { mTextBlock.alignEditorFrame(mdAngle, mdOriginX, mdOriginY, mdSizeX, mdSizeY); }
+    bool needRulers(const sw::TextEditingHost* host) const { return mTextBlock.isViewNeedsRulers(host); }
+    void textDidChange(sw::TextEditor* editor) override { mTextBlock.textDidChange(editor); }
+    void textDidProcessEditing(sw::TextStorage* storage) override
+    {
+        mTextBlock.textDidProcessEditing(storage);
+    }
+    void AnchorText(sw::TextView*) override { mTextBlock.AnchorText(); }
     void SetAlignment(textAlignment alignment) override { mTextBlock.SetAlignment(alignment); }
     void SetListType(listType type) override { mTextBlock.SetListType(type); }
     listType GetListType() const override { return mTextBlock.GetListType(); }

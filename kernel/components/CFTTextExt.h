@@ -233,6 +233,18 @@ public:
     bool canSetText() override { return true; }
     bool canChangeTextStyle() const override { return true; }
     bool isEditing() const override { return mIsEditing; }
+    // ---- in-place editing: every frame shows an editor of the one shared
+    // selection; the frame under the click (host coordinates) takes the keys.
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host) override;
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y) override;
+    CFTComponent* endEditText(sw::TextView* editor) override;
+    // Every frame's editor stands over its frame again.
+    void ExpandByText() override;
+    void textDidChange(sw::TextEditor* editor) override;
+    void textDidProcessEditing(sw::TextStorage* storage) override;
+    void AnchorText(sw::TextView* view) override;
+    // After a link handle is released on frame: the caret to its first character.
+    void placeCaretInFrame(CFTTextBlock* frame);
     void SetHyphenation(bool on) override;
     bool IsHyphenation() const override;
     void underline() override;

@@ -388,3 +388,66 @@ bool CFTTextExt::isTextEqual(const sw::TextStorage* storage) const
     return std::any_of(mSelectedBlocks.begin(), mSelectedBlocks.end(),
                        [storage](const CFTTextBlock* f) { return f->isTextEqual(storage); });
 }
+
+// ---- in-place editing
+
+void CFTTextExt::startEditText(sw::TextView* editor, sw::TextEditingHost* host)
+{
+    startEditText(editor, host, 0.0, 0.0);
+}
+
+void CFTTextExt::startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y)
+{
+    mIsEditing = true;
+    if (mBlocks.empty())
+        return;
+    const bool rulers = mBlocks.front()->needRulers(host);
+    for (const auto& block : mBlocks)
+        block->startEditText(editor, host);
+    // The frames are upright now: the click is looked for among them as they stand.
+    if (CFTTextBlock* hit = PickTextBlock(x + 1.0, y + 1.0)) {
+        const QPointF click(x, y);
+        hit->activateEditor(&click, rulers);
+        selectTextBlock(hit);
+    }
+}
+
+CFTComponent* CFTTextExt::endEditText(sw::TextView* editor)
+{
+    if (mIsEditing) {
+        for (const auto& block : mBlocks)
+            block->endEditText(editor);
+        mIsEditing = false;
+    }
+    return nullptr;
+}
+
+void CFTTextExt::ExpandByText()
+{
+    for (const auto& block : mBlocks)
+        block->alignEditor();
+}
+
+void CFTTextExt::textDidChange(sw::TextEditor* editor)
+{
+    if (!mBlocks.empty())
+        mBlocks.front()->textDidChange(editor);
+}
+
+void CFTTextExt::textDidProcessEditing(sw::TextStorage* storage)
+{
+    if (!mBlocks.empty())
+        mBlocks.front()->textDidProcessEditing(storage);
+}
+
+void CFTTextExt::AnchorText(sw::TextView* view)
+{
+    if (!mBlocks.empty())
+        mBlocks.front()->AnchorText(view);
+}
+
+void CFTTextExt::placeCaretInFrame(CFTTextBlock* frame)
+{
+    if (frame && mIsEditing && indexOf(frame) >= 0)
+        frame->textBlock().placeCaretAtFirstCharacter();
+}

@@ -22,8 +22,8 @@ public:
 
     compType getType() const override { return compType(41); }
     int getClassID() const override { return 19; }
-    void startEditText(sw::TextView*, QObject*, double, double) override {}
-    void startEditText(sw::TextView*, QObject*) override {}
+    void startEditText(sw::TextView*, sw::TextEditingHost*, double, double) override {}
+    void startEditText(sw::TextView*, sw::TextEditingHost*) override {}
     CFTComponent* endEditText(sw::TextView*) override { return this; }
 
     textCategory GetTextCategory() const override { return textCategory(m_category); }

@@ -250,7 +250,7 @@ void CFTCDView::setEditBackgroundMode(bool on)
     mEditBackgroundMode = on;
 }
 
-void CFTCDView::startEditText(sw::TextView* editor, QObject* host, double x, double y)
+void CFTCDView::startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y)
 {
     if (!mCurrentComponent)
         return;
@@ -258,7 +258,7 @@ void CFTCDView::startEditText(sw::TextView* editor, QObject* host, double x, dou
     addInvalObject(mCurrentComponent);
 }
 
-void CFTCDView::startEditText(sw::TextView* editor, QObject* host, CFTComponent* component)
+void CFTCDView::startEditText(sw::TextView* editor, sw::TextEditingHost* host, CFTComponent* component)
 {
     if (component) {
         mCurrentComponent = component;

@@ -9,6 +9,9 @@
 class CFTACircleText;
 class QObject;
 class QPainter;
+namespace sw {
+class TextEditingHost;
+}
 
 class CFTCDView : public CFTACoreView
 {
@@ -42,8 +45,8 @@ public:
     void InsertComponent(CFTComponent* component, int side, bool back, unsigned index, bool select);
     void EreaseComponent(const CFTComponent* component, bool deselect);
     void setEditBackgroundMode(bool on);
-    void startEditText(sw::TextView* editor, QObject* host, double x, double y);
-    void startEditText(sw::TextView* editor, QObject* host, CFTComponent* component);
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y);
+    void startEditText(sw::TextView* editor, sw::TextEditingHost* host, CFTComponent* component);
     std::vector<CFTComponent*> getSelContainerComponents() const;
     std::vector<CFTComponent*> getSelComponentsWithDocZOrder() const;
     CFTTextExt* CreateTextExtBoxWithBounds(double x, double y, double w, double h);

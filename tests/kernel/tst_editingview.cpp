@@ -70,7 +70,7 @@ class Editable : public CFTComponent
 public:
     Editable() : CFTComponent(0, 0, 10, 10) {}
     bool isEditing() const override { return editing; }
-    void startEditText(sw::TextView*, QObject*) override { editing = true; }
+    void startEditText(sw::TextView*, sw::TextEditingHost*) override { editing = true; }
     CFTComponent* endEditText(sw::TextView*) override
     {
         editing = false;

@@ -1,0 +1,396 @@
+// The changes an editor makes to its text, their undo, and the pasteboard.
+
+#include "platform/UndoManager.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontManager.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextEditor.h"
+#include "platform/text/TextEditorDelegate.h"
+#include "platform/text/TextEditorPrivate.h"
+#include "platform/text/TextStorage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+
+namespace sw {
+
+namespace {
+
+const QString kRtfMime = QStringLiteral("text/rtf");
+
+constexpr double kKernStep = 1.0;
+
+} // namespace
+
+// Undo ---------------------------------------------------------------------------------------
+
+void TextEditorUndo::registerReplacement(UndoManager* manager, const std::shared_ptr<TextStorage>& storage,
+                                         const std::shared_ptr<TextEditorUndoRecord>& record)
+{
+    if (!manager || !storage)
+        return;
+    manager->registerUndo(storage.get(), [manager, storage, record] {
+        const TextRange now =
+            record->wholeText ? TextRange(0, storage->length()) : record->range.clamped(storage->length());
+        auto inverse = std::make_shared<TextEditorUndoRecord>();
+        inverse->range = TextRange(now.location, record->old.length());
+        inverse->old = storage->substring(now);
+        inverse->wholeText = record->wholeText;
+        storage->beginEditing();
+        storage->replaceCharacters(now, record->old);
+        storage->endEditing();
+        registerReplacement(manager, storage, inverse);
+        restored(*storage, record->wholeText ? TextRange(0, 0) : inverse->range);
+    });
+}
+
+void TextEditorUndo::restored(const TextStorage& storage, const TextRange& range)
+{
+    for (const auto& shared : TextEditor::Shared::forStorage(&storage)) {
+        if (shared->editors.empty())
+            continue;
+        shared->typingRecord.reset();
+        shared->marked.clear();
+        shared->anchor = range.location;
+        TextEditor* editor = shared->editors.front();
+        for (TextEditor* candidate : shared->editors) {
+            if (candidate->isFirstResponder())
+                editor = candidate;
+        }
+        editor->setSelectedRange(range);
+        editor->didChangeText();
+    }
+}
+
+void TextEditor::changeUndoably(const std::shared_ptr<TextStorage>& storage,
+                                const std::shared_ptr<TextEditorUndoRecord>& record,
+                                const std::function<void()>& change, const QString& actionName)
+{
+    m_shared->typingRecord.reset();
+    storage->beginEditing();
+    change();
+    storage->endEditing();
+    if (UndoManager* manager = undoManager()) {
+        TextEditorUndo::registerReplacement(manager, storage, record);
+        if (!actionName.isEmpty())
+            manager->setActionName(actionName);
+    }
+}
+
+bool TextEditor::replaceCharacters(const TextRange& range, const AttributedString& text,
+                                   const QString& actionName)
+{
+    const auto storage = sharedStorage();
+    if (!storage || !m_shared)
+        return false;
+    const TextRange replaced = range.clamped(storage->length());
+    auto record = std::make_shared<TextEditorUndoRecord>();
+    record->range = TextRange(replaced.location, text.length());
+    record->old = storage->substring(replaced);
+    changeUndoably(
+        storage, record, [&] { storage->replaceCharacters(replaced, text); }, actionName);
+    m_shared->anchor = record->range.end();
+    setSelectedRange(TextRange(record->range.end(), 0));
+    didChangeText();
+    return true;
+}
+
+void TextEditor::changeAttributesInRange(const TextRange& range,
+                                         const std::function<void(TextAttributes&)>& change,
+                                         const QString& actionName)
+{
+    const auto storage = sharedStorage();
+    if (!storage || !m_shared)
+        return;
+    const TextRange changed = range.clamped(storage->length());
+    if (changed.isEmpty())
+        return;
+    auto record = std::make_shared<TextEditorUndoRecord>();
+    record->range = changed;
+    record->old = storage->substring(changed);
+    changeUndoably(
+        storage, record, [&] { storage->modifyAttributes(changed, change); }, actionName);
+    setNeedsDisplay();
+    didChangeText();
+}
+
+void TextEditor::registerContentsForUndo(const QString& actionName)
+{
+    const auto storage = sharedStorage();
+    UndoManager* manager = undoManager();
+    if (!storage || !manager)
+        return;
+    if (m_shared)
+        m_shared->typingRecord.reset();
+    auto record = std::make_shared<TextEditorUndoRecord>();
+    record->old = AttributedString(*storage);
+    record->wholeText = true;
+    TextEditorUndo::registerReplacement(manager, storage, record);
+    if (!actionName.isEmpty())
+        manager->setActionName(actionName);
+}
+
+// Typing ---------------------------------------------------------------------------------------
+
+void TextEditor::typeText(const QString& text)
+{
+    const auto storage = sharedStorage();
+    if (!storage || !m_shared || text.isEmpty())
+        return;
+    UndoManager* manager = undoManager();
+    const TextRange selection = selectedRange();
+    const auto& record = m_shared->typingRecord;
+    const bool extends = record && manager && m_shared->typingManager == manager &&
+                         manager->changeCount() == m_shared->typingCount && selection.isEmpty() &&
+                         selection.location == record->range.end();
+    const AttributedString typed(text, m_shared->typingAttributes);
+    m_shared->typingInProgress = true;
+    if (extends) {
+        storage->beginEditing();
+        storage->replaceCharacters(selection, typed);
+        storage->endEditing();
+        record->range.length += typed.length();
+    } else {
+        auto fresh = std::make_shared<TextEditorUndoRecord>();
+        fresh->range = TextRange(selection.location, typed.length());
+        fresh->old = storage->substring(selection);
+        storage->beginEditing();
+        storage->replaceCharacters(selection, typed);
+        storage->endEditing();
+        TextEditorUndo::registerReplacement(manager, storage, fresh);
+        m_shared->typingRecord = fresh;
+        m_shared->typingManager = manager;
+        m_shared->typingCount = manager ? manager->changeCount() : 0;
+    }
+    const int caret = selection.location + typed.length();
+    m_shared->anchor = caret;
+    setSelectedRange(TextRange(caret, 0));
+    m_shared->typingInProgress = false;
+    didChangeText();
+}
+
+void TextEditor::insertText(const QString& text)
+{
+    if (!m_shared)
+        return;
+    m_shared->marked.clear();
+    m_shared->goalX = -1;
+    typeText(text);
+}
+
+void TextEditor::insertNewline()
+{
+    // A new line ends the typing step: the clean-ups that follow join its own.
+    if (m_shared)
+        m_shared->typingRecord.reset();
+    insertText(QStringLiteral("\n"));
+    if (m_shared)
+        m_shared->typingRecord.reset();
+}
+
+void TextEditor::insertTab()
+{
+    insertText(QStringLiteral("\t"));
+}
+
+void TextEditor::deleteBackward()
+{
+    const TextStorage* storage = textStorage();
+    if (!storage)
+        return;
+    unmarkText();
+    TextRange range = selectedRange();
+    if (range.isEmpty()) {
+        if (range.location == 0)
+            return;
+        // A whole character goes, but only one code point of a combined cluster.
+        int start = range.location - 1;
+        if (start > 0 && storage->string().at(start).isLowSurrogate() &&
+            storage->string().at(start - 1).isHighSurrogate())
+            --start;
+        range = TextRange::fromTo(start, range.location);
+    }
+    replaceCharacters(range, AttributedString());
+}
+
+void TextEditor::deleteForward()
+{
+    const TextStorage* storage = textStorage();
+    if (!storage)
+        return;
+    unmarkText();
+    TextRange range = selectedRange();
+    if (range.isEmpty()) {
+        if (range.location >= storage->length())
+            return;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, storage->string());
+        finder.setPosition(range.location);
+        const qsizetype next = finder.toNextBoundary();
+        range = TextRange::fromTo(range.location, next < 0 ? storage->length() : int(next));
+    }
+    replaceCharacters(range, AttributedString());
+}
+
+void TextEditor::deleteSelection()
+{
+    if (!selectedRange().isEmpty())
+        replaceCharacters(selectedRange(), AttributedString());
+}
+
+// Pasteboard ----------------------------------------------------------------------------------
+
+void TextEditor::copy()
+{
+    const TextStorage* storage = textStorage();
+    const TextRange range = selectedRange();
+    if (!storage || range.isEmpty())
+        return;
+    const AttributedString copied = storage->substring(range);
+    auto* data = new QMimeData;
+    data->setData(kRtfMime, RtfWriter::write(copied));
+    data->setText(copied.string());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TextEditor::cut()
+{
+    if (selectedRange().isEmpty())
+        return;
+    copy();
+    deleteSelection();
+}
+
+bool TextEditor::canPaste() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return textStorage() && data && (data->hasFormat(kRtfMime) || data->hasText());
+}
+
+void TextEditor::paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    if (data->hasFormat(kRtfMime)) {
+        if (auto rich = RtfReader::read(data->data(kRtfMime)))
+            return pasteText(*rich);
+    }
+    pasteAsPlainText();
+}
+
+void TextEditor::pasteAsPlainText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || !m_shared)
+        return;
+    pasteText(AttributedString(data->text(), m_shared->typingAttributes));
+}
+
+void TextEditor::pasteText(const AttributedString& text)
+{
+    if (!m_shared)
+        return;
+    unmarkText();
+    AttributedString pasted(text);
+    willPaste(pasted);
+    replaceCharacters(selectedRange(), pasted);
+}
+
+// Attributes ----------------------------------------------------------------------------------
+
+void TextEditor::applyToSelection(const std::function<void(TextAttributes&)>& change,
+                                  const QString& actionName)
+{
+    if (!m_shared)
+        return;
+    const TextRange range = selectedRange();
+    if (range.isEmpty()) {
+        change(m_shared->typingAttributes);
+        return;
+    }
+    changeAttributesInRange(range, change, actionName);
+}
+
+void TextEditor::changeFont(const FontManager& converter)
+{
+    applyToSelection([&converter](TextAttributes& attributes) {
+        if (auto font = attributes.font())
+            attributes.setFont(converter.convertFont(*font));
+    });
+}
+
+void TextEditor::changeAttributes(const FontManager& converter)
+{
+    applyToSelection(
+        [&converter](TextAttributes& attributes) { attributes = converter.convertAttributes(attributes); });
+}
+
+void TextEditor::changeColor(const QColor& color)
+{
+    applyToSelection([&color](TextAttributes& attributes) { attributes.setForegroundColor(color); });
+}
+
+void TextEditor::useStandardLigatures()
+{
+    applyToSelection([](TextAttributes& attributes) { attributes.set(AttributeName::Ligature, 1); });
+}
+
+void TextEditor::useAllLigatures()
+{
+    applyToSelection([](TextAttributes& attributes) { attributes.set(AttributeName::Ligature, 2); });
+}
+
+void TextEditor::turnOffLigatures()
+{
+    applyToSelection([](TextAttributes& attributes) { attributes.set(AttributeName::Ligature, 0); });
+}
+
+void TextEditor::turnOffKerning()
+{
+    applyToSelection([](TextAttributes& attributes) { attributes.set(AttributeName::Kern, 0.0); });
+}
+
+void TextEditor::loosenKerning()
+{
+    applyToSelection([](TextAttributes& attributes) {
+        attributes.set(AttributeName::Kern, attributes.number(AttributeName::Kern) + kKernStep);
+    });
+}
+
+void TextEditor::tightenKerning()
+{
+    applyToSelection([](TextAttributes& attributes) {
+        attributes.set(AttributeName::Kern, attributes.number(AttributeName::Kern) - kKernStep);
+    });
+}
+
+TextRange TextEditor::rangeForParagraphAttributeChange() const
+{
+    const TextStorage* storage = textStorage();
+    return storage ? storage->paragraphRange(selectedRange()) : TextRange();
+}
+
+void TextEditor::setParagraphAlignment(int alignment)
+{
+    const TextRange range = rangeForParagraphAttributeChange();
+    auto apply = [alignment](TextAttributes& attributes) {
+        ParagraphStyle style = attributes.paragraphStyle().value_or(ParagraphStyle::defaultStyle());
+        style.setAlignment(ParagraphStyle::Alignment(alignment));
+        attributes.setParagraphStyle(style);
+    };
+    if (range.isEmpty()) {
+        if (m_shared)
+            apply(m_shared->typingAttributes);
+        return;
+    }
+    changeAttributesInRange(range, apply);
+    if (m_shared)
+        apply(m_shared->typingAttributes);
+}
+
+} // namespace sw

@@ -69,8 +69,7 @@ bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& it
 {
     if (!Ref::isPackageItemName(itemName) || bytes.isEmpty())
         return false;
-    archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes));
-    picture.setDataRef(CDDString(itemName));
+    picture.setDataRef(CDDString(archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes))));
     return true;
 }
 

@@ -18,24 +18,25 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-} // namespace
-
-std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, Failure* failure,
-                                            QString* reason)
+struct Refusal
 {
-    auto refuse = [&](Failure why, const QString& words) -> std::optional<QByteArray> {
+    RegularFile::Failure* failure;
+    QString* reason;
+
+    std::optional<QByteArray> operator()(RegularFile::Failure why, const QString& words) const
+    {
         if (failure)
             *failure = why;
         if (reason)
             *reason = words;
         return std::nullopt;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
-        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (no path)"));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError()));
+    }
+};
+
+// Reads and closes the open descriptor.
+std::optional<QByteArray> readDescriptor(int fd, qint64 maxBytes, const Refusal& refuse)
+{
+    using Failure = RegularFile::Failure;
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -72,6 +73,45 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes
         return refuse(Failure::TooLarge, tooLarge);
     bytes.truncate(qsizetype(done));
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, Failure* failure,
+                                            QString* reason)
+{
+    const Refusal refuse{failure, reason};
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (no path)"));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError()));
+    return readDescriptor(fd, maxBytes, refuse);
+}
+
+std::optional<QByteArray> RegularFile::readInFolder(const QString& folder, const QString& name,
+                                                    qint64 maxBytes, Failure* failure, QString* reason)
+{
+    const Refusal refuse{failure, reason};
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray fileName = QFile::encodeName(name);
+    if (folderName.isEmpty() || fileName.isEmpty() || fileName == "." || fileName == ".." ||
+        fileName.contains('/') || fileName.contains('\0'))
+        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)"));
+    const int dir = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError()));
+    const int fd = ::openat(dir, fileName.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int openError = errno;
+    ::close(dir);
+    if (fd < 0) {
+        errno = openError;
+        if (openError == ELOOP)
+            return refuse(Failure::NotRegular, QStringLiteral("not a regular file"));
+        return refuse(Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError()));
+    }
+    return readDescriptor(fd, maxBytes, refuse);
 }
 
 } // namespace sw

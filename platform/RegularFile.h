@@ -21,6 +21,11 @@ public:
     // and *reason in words ("not a regular file", "cannot open (...)", ...).
     static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
                                           QString* reason = nullptr);
+    // The same for a file of a folder (a document package): the name must be a
+    // single name, and a symbolic link in its place is refused, so that the
+    // reader never leaves the folder.
+    static std::optional<QByteArray> readInFolder(const QString& folder, const QString& name, qint64 maxBytes,
+                                                  Failure* failure = nullptr, QString* reason = nullptr);
 };
 
 } // namespace sw

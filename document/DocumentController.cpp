@@ -116,7 +116,7 @@ CCDDocument* DocumentController::openDocumentWithContentsOfFile(const QString& p
     QString type = typeForPath(path);
     if (type.isEmpty() && QFileInfo(path).isDir())
         type = m_defaultType;
-    std::unique_ptr<CCDDocument> document = makeDocument(type);
+    std::unique_ptr<CCDDocument> document = type.isEmpty() ? nullptr : makeDocument(type);
     if (!document) {
         if (error)
             *error = QStringLiteral("The document “%1” could not be opened: its type is not known.").arg(name);

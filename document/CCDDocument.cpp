@@ -213,7 +213,8 @@ QString CCDDocument::descriptionByDocIndex(unsigned index) const
     const CFTCDDocument* element = designByIndex(index);
     if (!element)
         return QString();
-    return CCDDesignElementFormat::designElementUserName(element->getDocumentType(), element->formatID.string());
+    return CCDDesignElementFormat::designElementUserName(element->getDocumentType(),
+                                                         element->formatID.string());
 }
 
 QVariantList CCDDocument::availableDocumentTypes() const

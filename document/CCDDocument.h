@@ -144,10 +144,11 @@ public:
     bool serialize(CDDArchive& archive);
     struct PackageContent
     {
-        QByteArray documentData;    // "doc.thread"; empty when it could not be made
-        QVariantList packageItems;  // {"data", "dataRef"[, "bundlePreviewPath"]}
+        QByteArray documentData;   // "doc.thread"; empty when it could not be made
+        QVariantList packageItems; // {"data", "dataRef"[, "bundlePreviewPath"]}
     };
-    PackageContent documentPackageForComponents(const std::vector<CFTComponent*>* components, bool forCollage);
+    PackageContent documentPackageForComponents(const std::vector<CFTComponent*>* components,
+                                                bool forCollage);
     // The flat file, or, with components, those of the current element only.
     QByteArray documentDataForComponents(const std::vector<CFTComponent*>* components);
 

@@ -63,8 +63,8 @@ bool CCDDocument::serialize(CDDArchive& archive)
     return m_list->Serialize(archive);
 }
 
-CCDDocument::PackageContent CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* components,
-                                                                      bool forCollage)
+CCDDocument::PackageContent
+CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* components, bool forCollage)
 {
     PackageContent content;
     CDDArchive archive(true, kPackageType);
@@ -92,7 +92,8 @@ CCDDocument::PackageContent CCDDocument::documentPackageForComponents(const std:
             QVariantMap item = CDDArchive::packageItem(name, png);
             item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
             content.packageItems.append(item);
-            entries.append(QVariantMap{{kPreviewPath, name}, {kPreviewType, int(element->getDocumentType())}});
+            entries.append(
+                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(element->getDocumentType())}});
         }
         archive.setObjectForKey(kDocumentPreview, entries);
     }
@@ -162,11 +163,12 @@ bool CCDDocument::readFromPath(const QString& path)
     // A document missing pages must not replace its complete original by a Save.
     m_needsNewPath = !complete;
     if (!complete)
-        m_readWarning = QStringLiteral("Page %1 of the document “%2” could not be read; the %3 pages before it "
-                                       "are open. Save it under a new name to keep the original.")
-                            .arg(count + 1)
-                            .arg(name)
-                            .arg(count);
+        m_readWarning =
+            QStringLiteral("Page %1 of the document “%2” could not be read; the %3 pages before it "
+                           "are open. Save it under a new name to keep the original.")
+                .arg(count + 1)
+                .arg(name)
+                .arg(count);
     const unsigned current = list->m_currentIndex;
     takeList(std::move(list));
     m_isPackage = package;
@@ -206,7 +208,8 @@ bool CCDDocument::isCollageWrite() const
 {
     if (m_saveAsTemplate == 2)
         return true;
-    return !m_fileName.isEmpty() && QFileInfo(m_fileName).absoluteDir().dirName() == QLatin1String("Collages");
+    return !m_fileName.isEmpty() &&
+           QFileInfo(m_fileName).absoluteDir().dirName() == QLatin1String("Collages");
 }
 
 bool CCDDocument::writeFile(const QString& path, bool* flatFile)
@@ -260,7 +263,8 @@ QString CCDDocument::displayName() const
 {
     if (!m_fileName.isEmpty())
         return QFileInfo(m_fileName).completeBaseName();
-    return m_untitledNumber <= 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(m_untitledNumber);
+    return m_untitledNumber <= 1 ? QStringLiteral("Untitled")
+                                 : QStringLiteral("Untitled %1").arg(m_untitledNumber);
 }
 
 bool CCDDocument::saveDocument()

@@ -56,8 +56,8 @@ std::optional<FileStamp> stampOf(const QString& path)
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return FileStamp{qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
-                     qint64(info.st_mtim.tv_nsec)};
+    return FileStamp{qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
 }
 
 // The document's own stamp: a package's "doc.thread" and folder, else the file.
@@ -177,8 +177,10 @@ QPainterPath CCDDocument::documentSurfacePathForRect(const QRectF& rect, const C
     format->setRightHeightIndent(element->rightHeightIndent);
     format->setSkewHeight(element->skewHeight);
     format->setSkewLength(element->skewLength);
-    const CCDLabelFormat label = CCDLabelFormat::labelFormatWithDesignElementFormat(*format, element->smallDiameter);
-    QPainterPath path = CCDDesignElementFormat::designSurfacePathForRect(rect, format.get(), &label, 1.0, innerBleed);
+    const CCDLabelFormat label =
+        CCDLabelFormat::labelFormatWithDesignElementFormat(*format, element->smallDiameter);
+    QPainterPath path =
+        CCDDesignElementFormat::designSurfacePathForRect(rect, format.get(), &label, 1.0, innerBleed);
     path.setFillRule(Qt::OddEvenFill);
     return path;
 }
@@ -246,7 +248,8 @@ QImage CCDDocument::createPreviewImageWithftDocument(CFTCDDocument* element, con
     return image;
 }
 
-QImage CCDDocument::cachedDesignViewForComponents(const std::vector<CFTComponent*>& components, double scale) const
+QImage CCDDocument::cachedDesignViewForComponents(const std::vector<CFTComponent*>& components,
+                                                  double scale) const
 {
     CFTCDDocument* element = ftDocument();
     if (!element || !(scale > 0))
@@ -266,7 +269,8 @@ QImage CCDDocument::cachedDesignViewForComponents(const std::vector<CFTComponent
 
 // ---- previews of saved documents
 
-std::vector<CCDDocument::PreviewEntry> CCDDocument::documentPreviewWithPath(const QString& path, bool drawFrame)
+std::vector<CCDDocument::PreviewEntry> CCDDocument::documentPreviewWithPath(const QString& path,
+                                                                            bool drawFrame)
 {
     const auto stamp = path.isEmpty() ? std::nullopt : documentStamp(path);
     if (!stamp)
@@ -293,7 +297,8 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::documentPreviewWithPath(cons
     return entries;
 }
 
-std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QString& path, int dpi, bool drawFrame)
+std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QString& path, int dpi,
+                                                                       bool drawFrame)
 {
     const auto stamp = path.isEmpty() ? std::nullopt : documentStamp(path);
     if (!stamp || dpi <= 0)

@@ -78,8 +78,9 @@ CCDDocument* DocumentController::add(std::unique_ptr<CCDDocument> document)
 
 void DocumentController::remove(CCDDocument* document)
 {
-    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [&](const std::unique_ptr<CCDDocument>& d) { return d.get() == document; });
+    const auto found =
+        std::find_if(m_documents.begin(), m_documents.end(),
+                     [&](const std::unique_ptr<CCDDocument>& d) { return d.get() == document; });
     if (found == m_documents.end())
         return;
     emit documentRemoved(document);
@@ -119,7 +120,8 @@ CCDDocument* DocumentController::openDocumentWithContentsOfFile(const QString& p
     std::unique_ptr<CCDDocument> document = type.isEmpty() ? nullptr : makeDocument(type);
     if (!document) {
         if (error)
-            *error = QStringLiteral("The document “%1” could not be opened: its type is not known.").arg(name);
+            *error =
+                QStringLiteral("The document “%1” could not be opened: its type is not known.").arg(name);
         return nullptr;
     }
     if (!document->readFromPath(canonical(path))) {

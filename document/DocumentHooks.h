@@ -17,9 +17,9 @@ enum class SaveOperation { Save, SaveAs, SaveTo };
 struct SavePanelRequest
 {
     SaveOperation operation = SaveOperation::SaveAs;
-    QString folder;       // where the panel opens
-    QString name;         // the proposed file name
-    QStringList types;    // the file types offered ("SleevewrightDocumentType", ...)
+    QString folder;    // where the panel opens
+    QString name;      // the proposed file name
+    QStringList types; // the file types offered ("SleevewrightDocumentType", ...)
 };
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;

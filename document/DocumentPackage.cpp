@@ -119,7 +119,8 @@ bool swapIn(const QString& temporary, const QString& target, QString* error)
     const QString folder = QFileInfo(target).absolutePath();
     if (!exists(target)) {
         if (::rename(from.constData(), to.constData()) != 0)
-            return setError(error, QStringLiteral("cannot move the new document into place (%1)").arg(systemError()));
+            return setError(
+                error, QStringLiteral("cannot move the new document into place (%1)").arg(systemError()));
         syncFolder(folder);
         return true;
     }
@@ -144,7 +145,8 @@ bool swapIn(const QString& temporary, const QString& target, QString* error)
     return true;
 }
 
-bool fillPackage(const QString& root, const QByteArray& thread, const std::vector<Item>& items, QString* error)
+bool fillPackage(const QString& root, const QByteArray& thread, const std::vector<Item>& items,
+                 QString* error)
 {
     const QString previews = root + u'/' + kPreviewFolder;
     if (!writeFile(root + u'/' + kThreadName, thread, error) || !makeFolder(previews, error))
@@ -163,7 +165,8 @@ bool fillPackage(const QString& root, const QByteArray& thread, const std::vecto
 
 } // namespace
 
-bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items, QString* error)
+bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
+                  QString* error)
 {
     if (thread.isEmpty())
         return setError(error, QStringLiteral("there is no document data to write"));
@@ -220,7 +223,8 @@ std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage,
         folder ? RegularFile::readInFolder(path, kThreadName, kMaxThreadBytes, nullptr, &reason)
                : RegularFile::read(path, kMaxThreadBytes, nullptr, &reason);
     if (!data)
-        setError(error, folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
+        setError(error,
+                 folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
     return data;
 }
 

@@ -23,7 +23,7 @@ constexpr qint64 kMaxPreviewBytes = qint64(32) * 1024 * 1024;
 
 struct Item
 {
-    QString name;      // a single file name
+    QString name; // a single file name
     QByteArray data;
     bool preview = false; // goes into "Preview"
 };

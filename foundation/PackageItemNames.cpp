@@ -32,7 +32,8 @@ const QVariant* itemNamed(const QVariantList& content, const QString& name)
 QString freeName(const QVariantList& content, const QString& name)
 {
     const QFileInfo info(name);
-    const QString base = info.completeBaseName().isEmpty() ? QStringLiteral("picture") : info.completeBaseName();
+    const QString base =
+        info.completeBaseName().isEmpty() ? QStringLiteral("picture") : info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int n = 1;; ++n) {
         const QString candidate = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);

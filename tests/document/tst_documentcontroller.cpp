@@ -62,7 +62,8 @@ private slots:
         CCDDocument* first = documents->openDocumentWithContentsOfFile(path);
         QVERIFY(first);
         QCOMPARE(documents->openDocumentWithContentsOfFile(path), first);
-        QCOMPARE(documents->openDocumentWithContentsOfFile(folder.path() + QStringLiteral("/./a.slvdoc")), first);
+        QCOMPARE(documents->openDocumentWithContentsOfFile(folder.path() + QStringLiteral("/./a.slvdoc")),
+                 first);
         QCOMPARE(documents->documents().size(), size_t(1));
         QCOMPARE(first->displayName(), QStringLiteral("a"));
     }

@@ -83,8 +83,8 @@ public:
     float getMaxSnapYFrom() const override { return 0; }
     float getMinSnapXFrom() const override { return 0; }
     float getMaxSnapXFrom() const override { return 0; }
-    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF&, double, double, double, double, double,
-                                                          const void*, textWrap) const override
+    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF&, double, double, double, double,
+                                                          double, const void*, textWrap) const override
     {
         return {};
     }
@@ -117,7 +117,8 @@ private slots:
         QStringList listing = packageListing(path);
         const QStringList fixed = {QStringLiteral("Preview/"), QStringLiteral("Preview/PreviewDElement1.png"),
                                    QStringLiteral("Preview/PreviewDElement2.png"),
-                                   QStringLiteral("Preview/PreviewDElement3.png"), QStringLiteral("doc.thread")};
+                                   QStringLiteral("Preview/PreviewDElement3.png"),
+                                   QStringLiteral("doc.thread")};
         for (const QString& name : fixed)
             QVERIFY2(listing.removeOne(name), qPrintable(name));
         QCOMPARE(listing.size(), 2); // one file per distinct picture
@@ -131,7 +132,8 @@ private slots:
                      QStringLiteral("PreviewDElement%1.png").arg(i + 1));
             QCOMPARE(entry.value(QStringLiteral("Document Type")).toInt(), types.at(i));
         }
-        QCOMPARE(sw::Defaults::standard().objectForKey(QStringLiteral("FTSaveDocumentPreview")), QVariant(true));
+        QCOMPARE(sw::Defaults::standard().objectForKey(QStringLiteral("FTSaveDocumentPreview")),
+                 QVariant(true));
         QVERIFY(!document->isDocumentEdited());
         QCOMPARE(document->displayName(), QStringLiteral("a"));
     }
@@ -213,7 +215,8 @@ private slots:
         QStringList names;
         for (const QVariant& record : records)
             names.append(record.toMap().value(QString::fromLatin1(ArchiveKey::DataRef)).toString());
-        QCOMPARE(names, (QStringList{QStringLiteral("p.png"), QStringLiteral("p-1.png"), QStringLiteral("p.png")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("p.png"), QStringLiteral("p-1.png"), QStringLiteral("p.png")}));
         QCOMPARE(items.at(1).toMap().value(QStringLiteral("data")).toByteArray(), QByteArray("second"));
     }
 
@@ -242,7 +245,8 @@ private slots:
         QCOMPARE(reopened.ftDocumentController()->m_preferredPaperID.string(), QStringLiteral("Avery 8931"));
         QCOMPARE(reopened.printInfo().paperSize, CCDPaperFormat::paperSizeForPaperFormat(*paper));
         QCOMPARE(reopened.designByIndex(0)->GetComponents(0, false).size(), size_t(2));
-        QVERIFY(std::abs(reopened.designByIndex(0)->getWidth() - document->designByIndex(0)->getWidth()) < 0.001);
+        QVERIFY(std::abs(reopened.designByIndex(0)->getWidth() - document->designByIndex(0)->getWidth()) <
+                0.001);
         QVERIFY(reopened.isPackage());
         QCOMPARE(reopened.fileName(), path);
         QVERIFY(!reopened.isDocumentEdited());
@@ -272,7 +276,8 @@ private slots:
         QCOMPARE(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), ordinary);
 
         // A template goes to "My Templates", made on the way; the panel's folder goes back.
-        const QString templates = QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
+        const QString templates =
+            QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
         QVERIFY(!QFileInfo::exists(templates));
         answer = templates + QStringLiteral("/t.slvdoc");
         QVERIFY(document.saveDocumentAsTemplate());
@@ -310,7 +315,9 @@ private slots:
         QVERIFY(qAlpha(collage.pixel(10, 10)) > 0); // outside the disc: not clipped
         // Already in "Collages": an ordinary save writes collage previews too.
         QVERIFY(document.saveDocument());
-        QCOMPARE(qAlpha(QImage(collages + QStringLiteral("/c.slvdoc/Preview/PreviewDElement1.png")).pixel(ring)), 0);
+        QCOMPARE(
+            qAlpha(QImage(collages + QStringLiteral("/c.slvdoc/Preview/PreviewDElement1.png")).pixel(ring)),
+            0);
         CCDDocument other;
         other.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
         const QString ordinary = folder.filePath(QStringLiteral("o.slvdoc"));
@@ -361,7 +368,9 @@ private slots:
         const QString thread = path + QStringLiteral("/doc.thread");
         QVariantMap root = plistAt(path);
         QVariantList pages3 = root.value(QStringLiteral("Quiverbox Pages")).toList();
-        auto rewrite = [&](const QVariant& value) { QVERIFY(writeBytes(thread, sw::PropertyList::writeXml(value))); };
+        auto rewrite = [&](const QVariant& value) {
+            QVERIFY(writeBytes(thread, sw::PropertyList::writeXml(value)));
+        };
         if (craft == QLatin1String("text")) {
             QVERIFY(writeBytes(thread, "hello, world"));
         } else if (craft == QLatin1String("array")) {
@@ -384,7 +393,8 @@ private slots:
             QByteArray text = sw::PropertyList::writeXml(page);
             // Every picture reference of the first page points outside the package.
             QVERIFY(text.contains("<key>Data Ref</key>\n"));
-            text.replace(QByteArray("<key>Data Ref</key>\n"), QByteArray("<key>Data Ref</key>\n<string>../x</string>\n<key>Unused</key>\n"));
+            text.replace(QByteArray("<key>Data Ref</key>\n"),
+                         QByteArray("<key>Data Ref</key>\n<string>../x</string>\n<key>Unused</key>\n"));
             pages3[0] = sw::PropertyList::read(text).value_or(QVariant());
             root.insert(QStringLiteral("Quiverbox Pages"), pages3);
             rewrite(root);
@@ -407,7 +417,8 @@ private slots:
         CCDDocument document;
         QCOMPARE(document.readFromPath(path), opens);
         if (!opens) {
-            QVERIFY2(document.lastError().contains(QStringLiteral("crafted.slvdoc")), qPrintable(document.lastError()));
+            QVERIFY2(document.lastError().contains(QStringLiteral("crafted.slvdoc")),
+                     qPrintable(document.lastError()));
             QVERIFY2(document.lastError().contains(message), qPrintable(document.lastError()));
             QCOMPARE(document.designElementsCount(), 1u); // the new document as it was
             QVERIFY(document.fileName().isEmpty());

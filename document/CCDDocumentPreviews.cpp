@@ -29,7 +29,8 @@ const QString kDocumentPreview = QStringLiteral("Document Preview");
 const QString kPreviewPath = QStringLiteral("Document Preview Path");
 const QString kPreviewType = QStringLiteral("Document Type");
 
-// Images larger than this on a side are not rendered.
+// Images larger than this on a side, or than the largest bitmap a picture may
+// have, are not rendered.
 constexpr double kMaxPixelsPerSide = 16384;
 // The cache is emptied when it grows past this many images.
 constexpr size_t kMaxCachedPreviews = 2048;
@@ -120,7 +121,8 @@ std::optional<QVariantMap> readRoot(const QString& path, bool* package)
 QSize pixelSize(double width, double height)
 {
     if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0 ||
-        width > kMaxPixelsPerSide || height > kMaxPixelsPerSide)
+        width > kMaxPixelsPerSide || height > kMaxPixelsPerSide ||
+        std::ceil(width) * std::ceil(height) * 4 > double(sw::Image::kMaxBitmapBytes))
         return QSize();
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }

@@ -60,9 +60,10 @@ private slots:
         auto document = boxedDisc();
         CFTCDDocument* disc = document->ftDocument();
         const QImage image = CCDDocument::createImageWithftDocument(disc, 144, false);
-        QCOMPARE(image.size(), QSize(int(std::ceil(disc->getWidth() * 2)), int(std::ceil(disc->getHeight() * 2))));
+        QCOMPARE(image.size(),
+                 QSize(int(std::ceil(disc->getWidth() * 2)), int(std::ceil(disc->getHeight() * 2))));
         QCOMPARE(QColor(image.pixel(340, 100)), QColor(Qt::red));
-        QCOMPARE(qAlpha(image.pixel(2, 2)), 0); // outside the disc
+        QCOMPARE(qAlpha(image.pixel(2, 2)), 0);     // outside the disc
         QCOMPARE(qAlpha(image.pixel(340, 340)), 0); // the hole
         QVERIFY(CCDDocument::createImageWithftDocument(nullptr, 72, false).isNull());
         QVERIFY(CCDDocument::createImageWithftDocument(disc, 0, false).isNull());
@@ -75,7 +76,8 @@ private slots:
         QTest::addColumn<QSizeF>("element");
         QTest::addColumn<QSizeF>("frame");
         QTest::addColumn<double>("drawnWidth");
-        QTest::newRow("small element, shared scale") << QSizeF(100, 100) << QSizeF(67, 67) << 0.9 * 67 / 335 * 100;
+        QTest::newRow("small element, shared scale")
+            << QSizeF(100, 100) << QSizeF(67, 67) << 0.9 * 67 / 335 * 100;
         QTest::newRow("wide element, fitted") << QSizeF(800, 400) << QSizeF(100, 100) << 0.9 * 100;
     }
     void thumbnail()
@@ -143,11 +145,13 @@ private slots:
             many->addDesignElement(element(3));
         many->designByIndex(10)->AddObject(redBox(QRectF(150, 30, 40, 40)), 0, false);
         QVERIFY(many->writeToPath(a));
-        QCOMPARE(QColor(centreOfTheBox(CCDDocument::documentPreviewWithPath(a1, false).at(0).image)), QColor(Qt::red));
+        QCOMPARE(QColor(centreOfTheBox(CCDDocument::documentPreviewWithPath(a1, false).at(0).image)),
+                 QColor(Qt::red));
         const auto entries = CCDDocument::documentPreviewWithPath(a, false);
         QCOMPARE(int(entries.size()), 11);
         QCOMPARE(QColor(centreOfTheBox(entries.at(0).image)), QColor(Qt::green));
-        QCOMPARE(QColor(centreOfTheBox(CCDDocument::documentPreviewWithPath(a1, false).at(0).image)), QColor(Qt::red));
+        QCOMPARE(QColor(centreOfTheBox(CCDDocument::documentPreviewWithPath(a1, false).at(0).image)),
+                 QColor(Qt::red));
     }
 
     void renderedWhenNoneStored_data()
@@ -175,7 +179,8 @@ private slots:
         QVERIFY(boxedDisc()->writeToPath(path));
         if (form == QLatin1String("absolute") || form == QLatin1String("dotdot")) {
             rewriteThread(path, [&](QVariantMap& root) {
-                const QString name = form == QLatin1String("absolute") ? outside : QStringLiteral("../../x.png");
+                const QString name =
+                    form == QLatin1String("absolute") ? outside : QStringLiteral("../../x.png");
                 root.insert(QStringLiteral("Document Preview"),
                             QVariantList{QVariantMap{{QStringLiteral("Document Preview Path"), name},
                                                      {QStringLiteral("Document Type"), 3}}});

@@ -16,9 +16,9 @@ const QString CCDDocument::kExtension = QStringLiteral("slvdoc");
 
 namespace {
 
-CCDDocument::PreparedListSource& preparedListSource()
+CCDDocument::IsReadyFTDocumentController& isReadyFTDocumentController()
 {
-    static CCDDocument::PreparedListSource source;
+    static CCDDocument::IsReadyFTDocumentController source;
     return source;
 }
 
@@ -44,9 +44,9 @@ bool isLightScribe(int type)
 
 } // namespace
 
-void CCDDocument::setPreparedListSource(PreparedListSource source)
+void CCDDocument::setIsReadyFTDocumentController(IsReadyFTDocumentController source)
 {
-    preparedListSource() = std::move(source);
+    isReadyFTDocumentController() = std::move(source);
 }
 
 void CCDDocument::setPaperChooser(PaperChooser chooser)
@@ -65,8 +65,8 @@ CCDDocument::CCDDocument(std::unique_ptr<CFTCDDocumentController> list, QObject*
 
 CCDDocument::CCDDocument(QObject* parent) : CCDDocument(nullptr, parent)
 {
-    if (preparedListSource())
-        m_list = preparedListSource()();
+    if (isReadyFTDocumentController())
+        m_list = isReadyFTDocumentController()();
     if (!m_list) {
         m_list = newList();
         auto element = std::make_unique<CFTCDDocument>();

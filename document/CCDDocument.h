@@ -44,8 +44,8 @@ public:
 
     // ---- hooks filled at start-up
     // The list the new-document assistant has prepared, handed over once (null: none).
-    using PreparedListSource = std::function<std::unique_ptr<CFTCDDocumentController>()>;
-    static void setPreparedListSource(PreparedListSource source);
+    using IsReadyFTDocumentController = std::function<std::unique_ptr<CFTCDDocumentController>()>;
+    static void setIsReadyFTDocumentController(IsReadyFTDocumentController source);
     // The paper chooser's selection for a paper format id and an element type.
     using PaperChooser = std::function<void(const QString& paperID, int type)>;
     static void setPaperChooser(PaperChooser chooser);
@@ -140,7 +140,7 @@ public:
     // whole on failure.
     bool writeToPath(const QString& path);
 
-    // Archiving. The root dictionary's keys and the list.
+    // Writing: the root dictionary's keys and the list (reading is readFromPath).
     bool serialize(CDDArchive& archive);
     struct PackageContent
     {

@@ -35,7 +35,7 @@ class TestDocument : public QObject
 private slots:
     void cleanup()
     {
-        CCDDocument::setPreparedListSource(nullptr);
+        CCDDocument::setIsReadyFTDocumentController(nullptr);
         CCDDocument::setPaperChooser(nullptr);
     }
 
@@ -58,7 +58,7 @@ private slots:
 
     void preparedListIsTakenOver()
     {
-        CCDDocument::setPreparedListSource([] {
+        CCDDocument::setIsReadyFTDocumentController([] {
             auto list = std::make_unique<CFTCDDocumentController>();
             list->AddDocument(element(10).release());
             list->AddDocument(element(5).release());

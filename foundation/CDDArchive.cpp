@@ -5,6 +5,7 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDTextArchiveForm.h"
 #include "foundation/NumberText.h"
+#include "foundation/PackageItemNames.h"
 #include "foundation/PictureArchiveForm.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
@@ -160,10 +161,11 @@ QVariantList CDDArchive::packageContent() const
     return m_packageContent ? *m_packageContent : QVariantList();
 }
 
-void CDDArchive::appendPackageItem(const QVariantMap& item) const
+QString CDDArchive::appendPackageItem(const QVariantMap& item) const
 {
-    if (m_packageContent)
-        m_packageContent->append(item);
+    if (!m_packageContent)
+        return item.value(QString::fromLatin1(kPackageItemDataRef)).toString();
+    return sw::PackageItemNames::add(*m_packageContent, item);
 }
 
 // ---- Raw access
@@ -478,12 +480,20 @@ bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
 {
     if (!child.m_dictionary)
         return false;
+    QVariantMap record = *child.m_dictionary;
+    QVariantList merged;
+    const bool moveItems =
+        child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent;
+    if (moveItems) {
+        merged = *m_packageContent;
+        sw::PackageItemNames::merge(merged, *child.m_packageContent, record);
+    }
     if (m_array)
-        m_array->append(*child.m_dictionary);
-    else if (!store(key, *child.m_dictionary))
+        m_array->append(record);
+    else if (!store(key, record))
         return false;
-    if (child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent)
-        m_packageContent->append(*child.m_packageContent);
+    if (moveItems)
+        *m_packageContent = merged;
     return true;
 }
 

@@ -75,8 +75,11 @@ public:
     static QVariantMap packageItem(const QString& dataRef, const QByteArray& data);
     bool hasPackageContent() const { return m_packageContent != nullptr; }
     QVariantList packageContent() const;
-    // Appends an item; nothing happens without package content.
-    void appendPackageItem(const QVariantMap& item) const;
+    // Adds an item and answers the file name it is kept under: an item equal to
+    // one already there is not added again; one whose name is taken by other
+    // bytes, or is a name the package keeps for itself, gets a free name.
+    // Without package content nothing is added (the item's own name).
+    QString appendPackageItem(const QVariantMap& item) const;
 
     // Writing. Each answers true when something was stored.
     bool SetData(const char* key) const; // the integer value of the application's bundle version
@@ -94,7 +97,8 @@ public:
     bool SetData(const char* key, const CDDText& value) const;
     bool SetData(const char* key, CDDPicture& value) const; // may change the picture's data reference
     // The child's dictionary under the key, or appended to the current array in
-    // list mode (the key unused); the child's package items move up.
+    // list mode (the key unused); the child's package items move up, renamed as
+    // appendPackageItem does, the child's picture references following them.
     bool SetData(const char* key, const CDDArchive& child) const;
     bool SetData(const char* key, const char* value) const = delete; // would store a flag
     bool SetRectData(const char* key, double x, double y, double w, double h) const;

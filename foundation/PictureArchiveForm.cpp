@@ -72,8 +72,7 @@ bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& it
         SW_LOG() << QStringLiteral("'%1' is no picture: not written into the package").arg(itemName);
         return false;
     }
-    archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes));
-    picture.setDataRef(CDDString(itemName));
+    picture.setDataRef(CDDString(archive.appendPackageItem(CDDArchive::packageItem(itemName, bytes))));
     return true;
 }
 

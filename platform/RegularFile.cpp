@@ -193,4 +193,15 @@ bool RegularFile::copy(const QString& source, const QString& target, qint64 maxB
     return true;
 }
 
+std::optional<QByteArray> RegularFile::readInFolder(const QString& folder, const QString& name,
+                                                    qint64 maxBytes, Failure* failure, QString* reason)
+{
+    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return fail({Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")}, failure,
+                    reason),
+               std::nullopt;
+    return read(folder + QLatin1Char('/') + name, maxBytes, failure, reason, Links::Refuse);
+}
+
 } // namespace sw

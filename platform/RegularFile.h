@@ -31,6 +31,12 @@ public:
     // at `target` and *reason says why.
     static bool copy(const QString& source, const QString& target, qint64 maxBytes, Links links,
                      Failure* failure = nullptr, QString* reason = nullptr);
+
+    // The same as read() for a file of a folder (a document package): the name
+    // must be a single name, and a symbolic link in its place is refused, so
+    // that the reader never leaves the folder.
+    static std::optional<QByteArray> readInFolder(const QString& folder, const QString& name, qint64 maxBytes,
+                                                  Failure* failure = nullptr, QString* reason = nullptr);
 };
 
 } // namespace sw

@@ -34,6 +34,7 @@ class QByteArray;
 class QImage;
 class QPainterPath;
 class QRectF;
+class QSize;
 class QSizeF;
 
 // One fold line of a format.
@@ -129,6 +130,9 @@ public:
     // of the frame size (points = pixels), centred.
     static QImage createImageForDesignElementFormat(const CCDDesignElementFormat* format,
                                                     const QSizeF& frameSize);
+    // The soft shadow of such a drawing: the outline's silhouette blurred by 4,
+    // dark grey at 0.8; drawn one point below the outline.
+    static QImage thumbnailShadow(const QPainterPath& path, const QSize& pixels);
     // The scale of that drawing: formats under 335 points both ways share the
     // scale of a 335-point square so they keep their relative sizes; larger ones
     // are fitted; 0.9 of that in either case.

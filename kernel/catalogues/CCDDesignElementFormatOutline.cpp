@@ -261,6 +261,25 @@ double CCDDesignElementFormat::thumbnailScale(double width, double height, const
     return s * 0.9;
 }
 
+QImage CCDDesignElementFormat::thumbnailShadow(const QPainterPath& path, const QSize& pixels)
+{
+    QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
+    silhouette.fill(Qt::transparent);
+    {
+        QPainter painter(&silhouette);
+        painter.setRenderHint(QPainter::Antialiasing);
+        CDDDrawer drawer(false, &painter);
+        const CDDColor black(0, 0, 0, 1);
+        drawer.DrawFigure(path, 0, 0, pixels.width(), pixels.height(), 0, &black, nullptr, false, false);
+    }
+    QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.8f));
+    QPainter painter(&shadow);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, sw::blurredAlpha(silhouette, 4.0));
+    return shadow;
+}
+
 QImage CCDDesignElementFormat::createImageForDesignElementFormat(const CCDDesignElementFormat* format,
                                                                  const QSizeF& frameSize)
 {
@@ -286,28 +305,9 @@ QImage CCDDesignElementFormat::createImageForDesignElementFormat(const CCDDesign
     path.translate((frameSize.width() - bounds.width()) / 2 - bounds.x(),
                    (frameSize.height() - bounds.height()) / 2 - bounds.y());
 
-    // The shadow: the silhouette blurred by 4, dark grey at 0.8, one point lower.
-    QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
-    silhouette.fill(Qt::transparent);
-    {
-        QPainter painter(&silhouette);
-        painter.setRenderHint(QPainter::Antialiasing);
-        CDDDrawer drawer(false, &painter);
-        const CDDColor black(0, 0, 0, 1);
-        drawer.DrawFigure(path, 0, 0, frameSize.width(), frameSize.height(), 0, &black, nullptr, false,
-                          false);
-    }
-    QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.8f));
-    {
-        QPainter painter(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, sw::blurredAlpha(silhouette, 4.0));
-    }
-
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(QPointF(0, 1), shadow);
+    painter.drawImage(QPointF(0, 1), thumbnailShadow(path, pixels));
     CDDDrawer drawer(false, &painter);
     const CDDColor white;
     drawer.DrawFigure(path, 0, 0, frameSize.width(), frameSize.height(), 0, &white, nullptr, false, false);

@@ -1,9 +1,11 @@
 // Files named from outside are read only when they are small regular files:
 // anything else is refused at once, with the reason, and nothing half read.
+// Files of a folder are read only inside it.
 #include "NotAFile.h"
 #include "TestSupport.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -136,6 +138,39 @@ private slots:
         QFile copy(target);
         QVERIFY(copy.open(QIODevice::ReadOnly) && copy.seek(1024 * 1024));
         QCOMPARE(copy.read(7), QByteArray("picture"));
+    // A file of a folder: only a single name, and never through a link.
+    void readsOnlyInsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<RegularFile::Failure>("failure");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a file of the folder") << "inside" << RegularFile::Failure::ReadError << true;
+        QTest::newRow("link to a file outside") << "link" << RegularFile::Failure::NotRegular << false;
+        QTest::newRow("path upwards") << "../outside" << RegularFile::Failure::CannotOpen << false;
+        QTest::newRow("path into a subfolder") << "sub/inside" << RegularFile::Failure::CannotOpen << false;
+        QTest::newRow("dot dot") << ".." << RegularFile::Failure::CannotOpen << false;
+        QTest::newRow("missing") << "missing" << RegularFile::Failure::CannotOpen << false;
+    }
+    void readsOnlyInsideTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(RegularFile::Failure, failure);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+        for (const QString& path :
+             {dir.filePath(QStringLiteral("outside")), folder + QStringLiteral("/inside"),
+              folder + QStringLiteral("/sub/inside")}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("data");
+        }
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside")), folder + QStringLiteral("/link")));
+        RegularFile::Failure why = RegularFile::Failure::ReadError;
+        const std::optional<QByteArray> bytes = RegularFile::readInFolder(folder, name, 100, &why);
+        QCOMPARE(bool(bytes), read);
+        QCOMPARE(why, failure);
     }
 };
 

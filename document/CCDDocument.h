@@ -1,0 +1,216 @@
+#pragma once
+// The document of one document window: it owns the kernel's list of design
+// elements and is the one object through which the canvas, the window, the page
+// strip, the assistant, the inspector and printing reach that list. It also
+// carries the file the list came from or goes to (package folder or flat file,
+// CCDDocumentFile.cpp), its undo manager, whose dirty tracking is the edited
+// state, and its print settings. Rendering and previews are
+// CCDDocumentPreviews.cpp. No widgets: panels and alerts are hooks that the
+// document controller fills. Main thread only.
+
+#include "document/DocumentHooks.h"
+#include "platform/PrintInfo.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CCDDesignElementFormat;
+class CDDArchive;
+class CFTCDDocument;
+class CFTCDDocumentController;
+class CFTComponent;
+
+namespace sw {
+class UndoManager;
+}
+
+class CCDDocument : public QObject
+{
+    Q_OBJECT
+public:
+    // The document type and its file extension.
+    static const QString kDocumentType; // "SleevewrightDocumentType"
+    static const QString kExtension;    // "slvdoc"
+
+    // ---- hooks filled at start-up
+    // The list the new-document assistant has prepared, handed over once (null: none).
+    using IsReadyFTDocumentController = std::function<std::unique_ptr<CFTCDDocumentController>()>;
+    static void setIsReadyFTDocumentController(IsReadyFTDocumentController source);
+    // The paper chooser's selection for a paper format id and an element type.
+    using PaperChooser = std::function<void(const QString& paperID, int type)>;
+    static void setPaperChooser(PaperChooser chooser);
+
+    // ---- lifecycle
+    // A prepared list when the assistant has one, else one disc label.
+    explicit CCDDocument(QObject* parent = nullptr);
+    // A null element yields an empty list; use withElement() to refuse it.
+    static std::unique_ptr<CCDDocument> withElement(std::unique_ptr<CFTCDDocument> element);
+    static std::unique_ptr<CCDDocument> withList(std::unique_ptr<CFTCDDocumentController> list);
+    ~CCDDocument() override;
+
+    // ---- the design-element list
+    CFTCDDocumentController* ftDocumentController() const { return m_list.get(); }
+    unsigned designElementsCount() const;
+    // Null past the end.
+    CFTCDDocument* designByIndex(unsigned index) const;
+    unsigned currentDesignElementIndex() const;
+    CFTCDDocument* ftDocument() const;
+    void setDesignElementIndex(unsigned index);
+    void changeDesignElementDoc(unsigned index);
+    // The element's index (-1 when already in the list); 0 for null.
+    int addDesignElement(std::unique_ptr<CFTCDDocument> element);
+    int deleteDesignElement(CFTCDDocument* element);
+    // Styles the element's default text with the user font at 10 points.
+    void setDefTextSize(CFTCDDocument* element);
+    void setDefTextSize() { setDefTextSize(ftDocument()); }
+
+    // ---- the page strip and the assistant
+    int activeDocument() const;
+    int documentTypeByDocIndex(unsigned index) const;
+    QString descriptionByDocIndex(unsigned index) const;
+    QVariantList availableDocumentTypes() const;
+    int docType() const;
+    QString paperName() const;
+
+    // ---- geometry of the current element
+    bool isSmallDiameter() const;
+    void setSmallDiameter(bool small);
+    double getInnerDiameter() const;
+    double getOuterDiameter() const;
+    bool hasInnerHole() const;
+    double margineInnerDiameter() const;
+    void setMargineInnerDiameter(double value);
+    double margineOuterDiameter() const;
+    void setMargineOuterDiameter(double value);
+
+    // ---- print series of the current element
+    void resetObjects();
+    void nextStepObjects();
+    void clearObjects();
+    void setValueObjects(int step);
+
+    // ---- constant answers
+    bool hasCalHorizontal() const { return true; }
+    bool hasCalVertical() const { return true; }
+    bool hasCalScale() const { return true; }
+
+    static void setDesignElementFormat(const CCDDesignElementFormat* format, CFTCDDocument* element,
+                                       const QString& paperID);
+
+    // ---- undo, edited state and print settings
+    sw::UndoManager* undoManager() const { return m_undo.get(); }
+    bool isDocumentEdited() const;
+    sw::PrintInfo& printInfo() { return m_printInfo; }
+    const sw::PrintInfo& printInfo() const { return m_printInfo; }
+    void setPrintInfoPaperSize(const QSizeF& size) { m_printInfo.paperSize = size; }
+
+    // ---- file (CCDDocumentFile.cpp)
+    QString fileName() const { return m_fileName; }
+    QString fileType() const { return m_fileType; }
+    // "Untitled", "Untitled 2" ... until the document has a file: then the file's name.
+    QString displayName() const;
+    void setUntitledNumber(int number) { m_untitledNumber = number; }
+    bool isPackage() const { return m_isPackage; }
+    int saveAsTemplateKind() const { return m_saveAsTemplate; }
+    bool isExporting() const { return m_export; }
+    // Why the last read or write failed, or what a read left out.
+    QString lastError() const { return m_lastError; }
+    QString readWarning() const { return m_readWarning; }
+
+    void setSavePanel(sw::SavePanel panel) { m_savePanel = std::move(panel); }
+    void setAlertPanel(sw::AlertPanel alert) { m_alert = std::move(alert); }
+
+    // Reads a package folder or a flat file; false (nothing changed) with
+    // lastError() naming the file when it cannot be read.
+    bool readFromPath(const QString& path);
+    // The file read again into a new list that replaces the open one.
+    bool revertToSaved();
+    // Writes the document to the path (a package, or a flat file when
+    // "FTSaveAsFile" is on) and makes it the document's file. The old file stays
+    // whole on failure.
+    bool writeToPath(const QString& path);
+
+    // Writing: the root dictionary's keys and the list (reading is readFromPath).
+    bool serialize(CDDArchive& archive);
+    struct PackageContent
+    {
+        QByteArray documentData;   // "doc.thread"; empty when it could not be made
+        QVariantList packageItems; // {"data", "dataRef"[, "bundlePreviewPath"]}
+    };
+    PackageContent documentPackageForComponents(const std::vector<CFTComponent*>* components,
+                                                bool forCollage);
+    // The flat file, or, with components, those of the current element only.
+    QByteArray documentDataForComponents(const std::vector<CFTComponent*>* components);
+
+    // Save commands; each answers whether the document was written.
+    bool saveDocument();
+    bool saveDocumentAs();
+    bool saveDocumentAsTemplate();
+    bool saveDocumentAsCollage();
+    bool saveDocumentTo(); // export: the document keeps its file
+    // The folder the save panel opens in (made first for templates and collages).
+    QString prepareSavePanel();
+
+    // ---- rendering and previews (CCDDocumentPreviews.cpp)
+    QPainterPath documentSurfacePathForRect(const QRectF& rect, double innerBleed) const;
+    static QPainterPath documentSurfacePathForRect(const QRectF& rect, const CFTCDDocument* element,
+                                                   double innerBleed);
+    static QImage createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage);
+    static QImage createPreviewImageWithftDocument(CFTCDDocument* element, const QSizeF& frameSize);
+    QImage cachedDesignViewForComponents(const std::vector<CFTComponent*>& components, double scale) const;
+    struct PreviewEntry
+    {
+        QImage image;
+        int type = 3;
+    };
+    // Stored previews of a saved package, else rendered ones; empty when none.
+    static std::vector<PreviewEntry> documentPreviewWithPath(const QString& path, bool drawFrame);
+    static std::vector<PreviewEntry> imageArrayWithPath(const QString& path, int dpi, bool drawFrame);
+    // Forgets the cached previews (tests).
+    static void resetPreviewCache();
+
+signals:
+    void invalidateObject(CFTComponent* component);
+    void updateDocView();
+    void initImportSources(const QVariant& sources);
+    // The list was replaced (revert): views drop what they keep of the old one.
+    void listReplaced();
+    void fileNameChanged(const QString& path);
+
+private:
+    CCDDocument(std::unique_ptr<CFTCDDocumentController> list, QObject* parent);
+    void copyPrintInfo();
+    void takeList(std::unique_ptr<CFTCDDocumentController> list);
+    bool runSavePanel(sw::SaveOperation operation, const std::optional<QString>& context);
+    void didSave(bool saved, const std::optional<QString>& context);
+    bool isCollageWrite() const;
+    // Writes the document's form to path without making it the document's file.
+    bool writeFile(const QString& path, bool* flat);
+    void fail(const QString& message);
+
+    std::unique_ptr<sw::UndoManager> m_undo;
+    std::unique_ptr<CFTCDDocumentController> m_list;
+    sw::PrintInfo m_printInfo;
+    sw::SavePanel m_savePanel;
+    sw::AlertPanel m_alert;
+    QString m_fileName;
+    QString m_fileType;
+    QString m_lastError;
+    QString m_readWarning;
+    int m_untitledNumber = 1;
+    bool m_export = false;
+    int m_saveAsTemplate = 0;
+    bool m_isPackage = false;
+    // The open file is not the whole document (reading stopped at a bad page).
+    bool m_needsNewPath = false;
+};

@@ -1,0 +1,354 @@
+// The document's files: the root dictionary, the package and flat forms, the
+// reader, the save commands and the defaults that steer them.
+#include "document/CCDDocument.h"
+
+#include "document/DocumentPackage.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDArchive.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/UndoManager.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr char kCurrentPage[] = "Current Page Number";
+constexpr char kShowMargins[] = "Show Margins";
+constexpr char kShowBorders[] = "Show Object Borders";
+constexpr char kPaperID[] = "Preffered Paper ID";
+const QString kPages = QStringLiteral("Quiverbox Pages");
+const QString kDocumentPreview = QStringLiteral("Document Preview");
+const QString kPreviewPath = QStringLiteral("Document Preview Path");
+const QString kPreviewType = QStringLiteral("Document Type");
+
+const QString kSaveAsFile = QStringLiteral("FTSaveAsFile");
+const QString kSavePreview = QStringLiteral("FTSaveDocumentPreview");
+const QString kLastRoot = QStringLiteral("FTLastRootDirectory");
+const QString kNavLastRoot = QStringLiteral("NSNavLastRootDirectory");
+
+QByteArray pngData(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+QString lastRootDirectory()
+{
+    const QString folder = sw::Defaults::standard().stringForKey(kLastRoot);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+// ---- archiving
+
+bool CCDDocument::serialize(CDDArchive& archive)
+{
+    if (!archive.m_bStoring || !m_list)
+        return false;
+    archive.SetData(kCurrentPage, int(m_list->m_currentIndex));
+    archive.SetData(kShowMargins, m_list->m_bShowMargins);
+    archive.SetData(kShowBorders, m_list->m_bShowObjectBorders);
+    archive.SetData(kPaperID, m_list->m_preferredPaperID);
+    return m_list->Serialize(archive);
+}
+
+CCDDocument::PackageContent
+CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* components, bool forCollage)
+{
+    PackageContent content;
+    CDDArchive archive(true, kPackageType);
+    archive.SetArchivePath(CDDString(m_fileName));
+    if (components) {
+        content.documentData = documentDataForComponents(components);
+        return content;
+    }
+    if (!serialize(archive)) {
+        SW_LOG() << "the document's design elements cannot be archived";
+        return content;
+    }
+    content.packageItems = archive.packageContent();
+    sw::Defaults& defaults = sw::Defaults::standard();
+    if (!defaults.hasStoredValue(kSavePreview))
+        defaults.setBool(true, kSavePreview);
+    if (defaults.boolForKey(kSavePreview)) {
+        QVariantList entries;
+        for (unsigned i = 0; i < designElementsCount(); ++i) {
+            CFTCDDocument* element = designByIndex(i);
+            const QByteArray png = pngData(createImageWithftDocument(element, 72, forCollage));
+            if (png.isEmpty())
+                continue;
+            const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
+            QVariantMap item = CDDArchive::packageItem(name, png);
+            item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
+            content.packageItems.append(item);
+            entries.append(
+                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(element->getDocumentType())}});
+        }
+        archive.setObjectForKey(kDocumentPreview, entries);
+    }
+    content.documentData = sw::PropertyList::writeXml(archive.Dettach());
+    return content;
+}
+
+QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent*>* components)
+{
+    CDDArchive archive(true, kFlatPackageType);
+    archive.SetArchivePath(CDDString(m_fileName));
+    if (components) {
+        std::vector<CFTComponent*> list = *components;
+        if (!ftDocument() || !CFTACoreDoc::SerializeComponents(archive, &list, true))
+            return QByteArray();
+    } else if (!serialize(archive)) {
+        SW_LOG() << "the document's design elements cannot be archived";
+        return QByteArray();
+    }
+    return sw::PropertyList::writeXml(archive.Dettach());
+}
+
+// ---- reading
+
+bool CCDDocument::readFromPath(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    auto refuse = [&](const QString& why) {
+        fail(QStringLiteral("The document “%1” could not be opened: %2.").arg(name, why));
+        return false;
+    };
+    bool package = false;
+    QString why;
+    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    if (!data)
+        return refuse(why);
+    sw::PropertyList::Error error;
+    const std::optional<QVariant> root = sw::PropertyList::read(*data, &error);
+    if (!root)
+        return refuse(QStringLiteral("it is not a property list (%1)").arg(error.message));
+    if (root->typeId() != QMetaType::QVariantMap)
+        return refuse(QStringLiteral("it holds no document"));
+
+    CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
+    archive.Attach(root->toMap());
+    archive.SetArchivePath(CDDString(path));
+    auto list = std::make_unique<CFTCDDocumentController>();
+    const bool complete = list->Serialize(archive);
+    const int count = list->count();
+    if (count == 0)
+        return refuse(QStringLiteral("none of its pages can be read"));
+    int page = 0;
+    if (!archive.GetData(kCurrentPage, &page) || page < 0)
+        page = 0;
+    list->m_currentIndex = unsigned(std::min(page, count - 1));
+    list->m_bShowMargins = true;
+    list->m_bShowObjectBorders = true;
+    archive.GetData(kShowMargins, &list->m_bShowMargins);
+    archive.GetData(kShowBorders, &list->m_bShowObjectBorders);
+    CDDString paperID;
+    archive.GetData(kPaperID, paperID);
+    list->m_preferredPaperID = paperID;
+    archive.Dettach();
+
+    m_readWarning.clear();
+    m_lastError.clear();
+    // A document missing pages must not replace its complete original by a Save.
+    m_needsNewPath = !complete;
+    if (!complete)
+        m_readWarning =
+            QStringLiteral("Page %1 of the document “%2” could not be read; the %3 pages before it "
+                           "are open. Save it under a new name to keep the original.")
+                .arg(count + 1)
+                .arg(name)
+                .arg(count);
+    const unsigned current = list->m_currentIndex;
+    takeList(std::move(list));
+    m_isPackage = package;
+    if (m_fileName != path) {
+        m_fileName = path;
+        emit fileNameChanged(path);
+    }
+    changeDesignElementDoc(current);
+    emit updateDocView();
+    if (const CFTCDDocument* element = ftDocument(); element && !element->paperFormatName.isEmpty()) {
+        const QString id = element->paperFormatName.string();
+        if (const CCDPaperFormats::BuiltIn format = CCDPaperFormats::getShared().paperFormatById(id))
+            setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*format));
+        else if (const CCDPaperFormats::Custom custom = CCDPaperFormats::customFormatByID(id))
+            setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*custom));
+    }
+    m_undo->markClean();
+    return true;
+}
+
+bool CCDDocument::revertToSaved()
+{
+    if (m_fileName.isEmpty())
+        return false;
+    return readFromPath(m_fileName);
+}
+
+void CCDDocument::fail(const QString& message)
+{
+    m_lastError = message;
+    SW_LOG() << message;
+}
+
+// ---- writing
+
+bool CCDDocument::isCollageWrite() const
+{
+    if (m_saveAsTemplate == 2)
+        return true;
+    return !m_fileName.isEmpty() &&
+           QFileInfo(m_fileName).absoluteDir().dirName() == QLatin1String("Collages");
+}
+
+bool CCDDocument::writeFile(const QString& path, bool* flatFile)
+{
+    const QString name = QFileInfo(path).fileName();
+    QString why;
+    bool written = false;
+    const bool flat = sw::Defaults::standard().boolForKey(kSaveAsFile);
+    *flatFile = flat;
+    if (flat) {
+        const QByteArray data = documentDataForComponents(nullptr);
+        written = sw::DocumentPackage::writeFlat(path, data, &why);
+    } else {
+        const PackageContent content = documentPackageForComponents(nullptr, isCollageWrite());
+        std::vector<sw::DocumentPackage::Item> items;
+        items.reserve(size_t(content.packageItems.size()));
+        for (const QVariant& value : content.packageItems) {
+            const QVariantMap item = value.toMap();
+            items.push_back({item.value(QString::fromLatin1(CDDArchive::kPackageItemDataRef)).toString(),
+                             item.value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray(),
+                             item.contains(QStringLiteral("bundlePreviewPath"))});
+        }
+        written = sw::DocumentPackage::writePackage(path, content.documentData, items, &why);
+    }
+    if (!written) {
+        fail(QStringLiteral("The document “%1” could not be saved: %2.").arg(name, why));
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+bool CCDDocument::writeToPath(const QString& path)
+{
+    bool flat = false;
+    if (!writeFile(path, &flat))
+        return false;
+    m_isPackage = !flat;
+    m_needsNewPath = false;
+    if (m_fileName != path) {
+        m_fileName = path;
+        emit fileNameChanged(path);
+    }
+    m_undo->markClean();
+    return true;
+}
+
+// ---- save commands
+
+QString CCDDocument::displayName() const
+{
+    if (!m_fileName.isEmpty())
+        return QFileInfo(m_fileName).completeBaseName();
+    return m_untitledNumber <= 1 ? QStringLiteral("Untitled")
+                                 : QStringLiteral("Untitled %1").arg(m_untitledNumber);
+}
+
+bool CCDDocument::saveDocument()
+{
+    if (m_fileType == kDocumentType && m_isPackage && !m_fileName.isEmpty() && !m_needsNewPath)
+        return writeToPath(m_fileName);
+    m_saveAsTemplate = 0;
+    return saveDocumentAs();
+}
+
+bool CCDDocument::saveDocumentAs()
+{
+    m_saveAsTemplate = 0;
+    return runSavePanel(sw::SaveOperation::SaveAs, std::nullopt);
+}
+
+bool CCDDocument::saveDocumentAsTemplate()
+{
+    const QString context = lastRootDirectory();
+    m_saveAsTemplate = 1;
+    return runSavePanel(sw::SaveOperation::SaveAs, context);
+}
+
+bool CCDDocument::saveDocumentAsCollage()
+{
+    const QString context = lastRootDirectory();
+    m_saveAsTemplate = 2;
+    return runSavePanel(sw::SaveOperation::SaveAs, context);
+}
+
+bool CCDDocument::saveDocumentTo()
+{
+    return runSavePanel(sw::SaveOperation::SaveTo, std::nullopt);
+}
+
+QString CCDDocument::prepareSavePanel()
+{
+    QString folder;
+    if (m_saveAsTemplate == 1)
+        folder = QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
+    else if (m_saveAsTemplate == 2)
+        folder = CAEnvironment::collagesPath();
+    else
+        return lastRootDirectory();
+    if (!QDir().mkpath(folder))
+        SW_LOG() << "cannot create the folder" << folder;
+    return folder;
+}
+
+bool CCDDocument::runSavePanel(sw::SaveOperation operation, const std::optional<QString>& context)
+{
+    m_export = operation == sw::SaveOperation::SaveTo;
+    sw::SavePanelRequest request;
+    request.operation = operation;
+    request.folder = prepareSavePanel();
+    request.name = displayName() + u'.' + kExtension;
+    request.types = {kDocumentType};
+    const std::optional<QString> path = m_savePanel ? m_savePanel(request) : std::nullopt;
+    bool saved = false;
+    if (path && !path->isEmpty()) {
+        // An export writes a copy: the document keeps its own file and state.
+        bool flat = false;
+        saved = m_export ? writeFile(*path, &flat) : writeToPath(*path);
+        if (!saved && m_alert)
+            m_alert({m_lastError, QString(), {QStringLiteral("OK")}});
+    }
+    didSave(saved, context);
+    // The template or collage mode is for this one panel, also when it was cancelled.
+    m_saveAsTemplate = 0;
+    return saved;
+}
+
+void CCDDocument::didSave(bool saved, const std::optional<QString>& context)
+{
+    if (!saved)
+        return;
+    sw::Defaults& defaults = sw::Defaults::standard();
+    if (context) {
+        defaults.setString(*context, kNavLastRoot);
+        defaults.synchronize();
+    } else if (!m_fileName.isEmpty()) {
+        const QString folder = QFileInfo(m_fileName).absolutePath();
+        defaults.setString(folder, kLastRoot);
+        defaults.setString(folder, kNavLastRoot);
+        defaults.synchronize();
+    }
+}

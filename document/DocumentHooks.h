@@ -1,0 +1,36 @@
+#pragma once
+// The panels a document and its controller need from the interface: a save
+// panel and an alert. The application fills them with real dialogs; tests script
+// the answers. Without a hook a save panel is cancelled and an alert answers its
+// last button (the cautious choice: "Cancel").
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace sw {
+
+enum class SaveOperation { Save, SaveAs, SaveTo };
+
+struct SavePanelRequest
+{
+    SaveOperation operation = SaveOperation::SaveAs;
+    QString folder;    // where the panel opens
+    QString name;      // the proposed file name
+    QStringList types; // the file types offered ("SleevewrightDocumentType", ...)
+};
+// The chosen path, or nothing when the user cancelled.
+using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;
+
+struct AlertRequest
+{
+    QString message;
+    QString information;
+    QStringList buttons; // the first is the default
+};
+// The index of the button chosen.
+using AlertPanel = std::function<int(const AlertRequest&)>;
+
+} // namespace sw

@@ -1,0 +1,243 @@
+#include "document/DocumentPackage.h"
+
+#include "foundation/PackageItemNames.h"
+#include "platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sw::DocumentPackage {
+
+namespace {
+
+std::function<void(const QString&)>& beforeSwapHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool setError(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Writes the whole file (created, never replacing) and flushes it to the disk.
+bool writeFile(const QString& path, const QByteArray& data, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return setError(error, QStringLiteral("cannot create %1 (%2)").arg(path, systemError()));
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString message = QStringLiteral("cannot write %1 (%2)").arg(path, systemError());
+            ::close(fd);
+            return setError(error, message);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, systemError()));
+    return true;
+}
+
+void syncFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool makeFolder(const QString& path, QString* error)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        return setError(error, QStringLiteral("cannot create the folder %1 (%2)").arg(path, systemError()));
+    return true;
+}
+
+// A new hidden folder beside the target, on the same file system.
+QString makeTemporaryFolder(const QString& target, QString* error)
+{
+    const QFileInfo info(target);
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                           QStringLiteral(".saving-XXXXXX"));
+    if (!::mkdtemp(pattern.data())) {
+        setError(error, QStringLiteral("cannot write into %1 (%2)").arg(info.absolutePath(), systemError()));
+        return QString();
+    }
+    // mkdtemp makes the folder private; the package gets the ordinary mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(pattern.constData(), 0777 & ~mask);
+    return QFile::decodeName(pattern);
+}
+
+void removeAll(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+bool exists(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Puts the complete temporary item in the target's place; the old one is
+// removed only once the new one is there.
+bool swapIn(const QString& temporary, const QString& target, QString* error)
+{
+    if (beforeSwapHook())
+        beforeSwapHook()(temporary);
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!exists(target)) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            return setError(
+                error, QStringLiteral("cannot move the new document into place (%1)").arg(systemError()));
+        syncFolder(folder);
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        syncFolder(folder);
+        removeAll(temporary); // now the old document
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return setError(error, QStringLiteral("cannot replace the document (%1)").arg(systemError()));
+    // A file system without exchange: old -> backup -> new, the backup back on failure.
+    const QByteArray backup = QFile::encodeName(temporary + QStringLiteral(".old"));
+    if (::rename(to.constData(), backup.constData()) != 0)
+        return setError(error, QStringLiteral("cannot replace the document (%1)").arg(systemError()));
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const QString message = QStringLiteral("cannot replace the document (%1)").arg(systemError());
+        ::rename(backup.constData(), to.constData());
+        return setError(error, message);
+    }
+    syncFolder(folder);
+    removeAll(QFile::decodeName(backup));
+    return true;
+}
+
+bool fillPackage(const QString& root, const QByteArray& thread, const std::vector<Item>& items,
+                 QString* error)
+{
+    const QString previews = root + u'/' + kPreviewFolder;
+    if (!writeFile(root + u'/' + kThreadName, thread, error) || !makeFolder(previews, error))
+        return false;
+    for (const Item& item : items) {
+        if (item.name.isEmpty() || item.name.contains(u'/') || item.name == QLatin1String(".") ||
+            item.name == QLatin1String("..") || (!item.preview && PackageItemNames::isReserved(item.name)))
+            return setError(error, QStringLiteral("the package item name '%1' is refused").arg(item.name));
+        if (!writeFile((item.preview ? previews : root) + u'/' + item.name, item.data, error))
+            return false;
+    }
+    syncFolder(previews);
+    syncFolder(root);
+    return true;
+}
+
+} // namespace
+
+bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
+                  QString* error)
+{
+    if (thread.isEmpty())
+        return setError(error, QStringLiteral("there is no document data to write"));
+    const QString temporary = makeTemporaryFolder(path, error);
+    if (temporary.isEmpty())
+        return false;
+    if (!fillPackage(temporary, thread, items, error) || !swapIn(temporary, path, error)) {
+        removeAll(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool writeFlat(const QString& path, const QByteArray& data, QString* error)
+{
+    if (data.isEmpty())
+        return setError(error, QStringLiteral("there is no document data to write"));
+    const QFileInfo target(path);
+    if (target.isDir() && !target.isSymLink()) {
+        // A package becomes a file: the file is made beside it and swapped in whole.
+        const QString folder = makeTemporaryFolder(path, error);
+        if (folder.isEmpty())
+            return false;
+        const QString file = folder + QStringLiteral("/document");
+        const bool done = writeFile(file, data, error) && swapIn(file, path, error);
+        removeAll(folder);
+        return done;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
+    if (file.write(data) != data.size()) {
+        const QString message = QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString());
+        file.cancelWriting();
+        return setError(error, message);
+    }
+    if (!file.commit())
+        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
+    return true;
+}
+
+std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        setError(error, QStringLiteral("the file does not exist"));
+        return std::nullopt;
+    }
+    const bool folder = S_ISDIR(info.st_mode);
+    if (isPackage)
+        *isPackage = folder;
+    QString reason;
+    std::optional<QByteArray> data =
+        folder ? RegularFile::readInFolder(path, kThreadName, kMaxThreadBytes, nullptr, &reason)
+               : RegularFile::read(path, kMaxThreadBytes, nullptr, &reason);
+    if (!data)
+        setError(error,
+                 folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
+    return data;
+}
+
+std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    return RegularFile::readInFolder(packagePath + u'/' + kPreviewFolder, name, kMaxPreviewBytes);
+}
+
+void setBeforeSwapHook(std::function<void(const QString&)> hook)
+{
+    beforeSwapHook() = std::move(hook);
+}
+
+} // namespace sw::DocumentPackage

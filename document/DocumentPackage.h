@@ -1,0 +1,45 @@
+#pragma once
+// The two forms of a document on disk. A package is a folder holding
+// "doc.thread", the picture files and a "Preview" folder; a flat file holds the
+// property list alone. Writing never loses the old document: a package is built
+// complete in a hidden sibling folder, flushed, and swapped in whole
+// (renameat2 RENAME_EXCHANGE, else old -> backup -> new); a flat file is written
+// through QSaveFile. Reading takes "doc.thread" only as a regular file inside
+// the folder, and every file only up to a size limit.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sw::DocumentPackage {
+
+inline const QString kThreadName = QStringLiteral("doc.thread");
+inline const QString kPreviewFolder = QStringLiteral("Preview");
+constexpr qint64 kMaxThreadBytes = qint64(512) * 1024 * 1024;
+constexpr qint64 kMaxPreviewBytes = qint64(32) * 1024 * 1024;
+
+struct Item
+{
+    QString name; // a single file name
+    QByteArray data;
+    bool preview = false; // goes into "Preview"
+};
+
+// False with *error on failure; the old document at path is then untouched.
+bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
+                  QString* error);
+bool writeFlat(const QString& path, const QByteArray& data, QString* error);
+
+// The property-list bytes of a document: a folder's "doc.thread" or the file
+// itself. *isPackage says which; null with *error in words on failure.
+std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error);
+// A preview image file of a package: a single name, a regular file, size-capped.
+std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name);
+
+// Called with the complete temporary package just before it is swapped in (tests).
+void setBeforeSwapHook(std::function<void(const QString& temporaryPath)> hook);
+
+} // namespace sw::DocumentPackage

@@ -1,0 +1,11 @@
+#include "platform/PrintInfo.h"
+
+namespace sw {
+
+PrintInfo& PrintInfo::shared()
+{
+    static PrintInfo info;
+    return info;
+}
+
+} // namespace sw

@@ -1,0 +1,4 @@
+# The catalogues start empty for every class, as in the kernel's tests; the ink
+# check of rendered images is shared with them.
+target_sources(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/kernel/CatalogueReset.cpp)
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/kernel)

@@ -1,0 +1,557 @@
+// The document's files: the package layout and its pictures, the flat form,
+// what a reopened document keeps, the save commands and their folders, crafted
+// files that must open safely or be refused, and saves that fail with the old
+// document intact (numbers follow no locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE).
+#include "DocumentTesting.h"
+#include "TestSupport.h"
+#include "document/CCDDocument.h"
+#include "document/DocumentPackage.h"
+#include "foundation/ArchiveKeys.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDArchive.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+#include "platform/PropertyList.h"
+#include "platform/UndoManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace documenttest;
+namespace Package = sw::DocumentPackage;
+
+namespace {
+
+QVariantMap plistAt(const QString& path)
+{
+    const bool folder = QFileInfo(path).isDir();
+    QFile file(folder ? path + QStringLiteral("/doc.thread") : path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return sw::PropertyList::read(file.readAll()).value_or(QVariant()).toMap();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Three elements: a disc label with two pictures of one file, a DVD cover with
+// another picture, a tray insert with a red box.
+std::unique_ptr<CCDDocument> threeElements(const QString& pictures)
+{
+    const QString shared = pictureFile(pictures, QStringLiteral("shared.png"), Qt::blue);
+    const QString other = pictureFile(pictures, QStringLiteral("other.png"), Qt::green);
+    auto document = std::make_unique<CCDDocument>();
+    CFTCDDocument* disc = document->ftDocument();
+    disc->AddObject(pictureOf(shared), 0, false);
+    disc->AddObject(pictureOf(shared, QRectF(60, 60, 20, 20)), 0, false);
+    auto cover = element(10);
+    cover->AddObject(pictureOf(other), 0, false);
+    document->addDesignElement(std::move(cover));
+    auto tray = element(5);
+    tray->AddObject(redBox(), 0, false);
+    document->addDesignElement(std::move(tray));
+    return document;
+}
+
+// An element the list cannot archive.
+class ForeignElement : public CFTACoreDoc
+{
+public:
+    int getXSnapArrayFrom(float*) const override { return 0; }
+    int getYSnapArrayFrom(float*) const override { return 0; }
+    int getXSnapArrayTo(float*) const override { return 0; }
+    int getYSnapArrayTo(float*) const override { return 0; }
+    float getMinSnapYTo() const override { return 0; }
+    float getMaxSnapYTo() const override { return 0; }
+    float getMinSnapXTo() const override { return 0; }
+    float getMaxSnapXTo() const override { return 0; }
+    float getMinSnapYFrom() const override { return 0; }
+    float getMaxSnapYFrom() const override { return 0; }
+    float getMinSnapXFrom() const override { return 0; }
+    float getMaxSnapXFrom() const override { return 0; }
+    std::vector<CDDWrappingPath*> GetIntersectPathForRect(const QRectF&, double, double, double, double,
+                                                          double, const void*, textWrap) const override
+    {
+        return {};
+    }
+};
+
+} // namespace
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile"));
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveDocumentPreview"));
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLastRootDirectory"));
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("NSNavLastRootDirectory"));
+        Package::setBeforeSwapHook(nullptr);
+    }
+
+    // ---- the package
+
+    void packageLayout()
+    {
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY2(document->writeToPath(path), qPrintable(document->lastError()));
+        QVERIFY(document->isPackage());
+        QStringList listing = packageListing(path);
+        const QStringList fixed = {QStringLiteral("Preview/"), QStringLiteral("Preview/PreviewDElement1.png"),
+                                   QStringLiteral("Preview/PreviewDElement2.png"),
+                                   QStringLiteral("Preview/PreviewDElement3.png"),
+                                   QStringLiteral("doc.thread")};
+        for (const QString& name : fixed)
+            QVERIFY2(listing.removeOne(name), qPrintable(name));
+        QCOMPARE(listing.size(), 2); // one file per distinct picture
+        const QVariantMap root = plistAt(path);
+        const QVariantList previews = root.value(QStringLiteral("Document Preview")).toList();
+        QCOMPARE(previews.size(), 3);
+        const QList<int> types = {3, 10, 5};
+        for (int i = 0; i < 3; ++i) {
+            const QVariantMap entry = previews.at(i).toMap();
+            QCOMPARE(entry.value(QStringLiteral("Document Preview Path")).toString(),
+                     QStringLiteral("PreviewDElement%1.png").arg(i + 1));
+            QCOMPARE(entry.value(QStringLiteral("Document Type")).toInt(), types.at(i));
+        }
+        QCOMPARE(sw::Defaults::standard().objectForKey(QStringLiteral("FTSaveDocumentPreview")),
+                 QVariant(true));
+        QVERIFY(!document->isDocumentEdited());
+        QCOMPARE(document->displayName(), QStringLiteral("a"));
+    }
+
+    void packageWithoutPreviews()
+    {
+        sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveDocumentPreview"));
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        QVERIFY(QFileInfo(path + QStringLiteral("/Preview")).isDir());
+        QVERIFY(QDir(path + QStringLiteral("/Preview")).isEmpty());
+        QVERIFY(!plistAt(path).contains(QStringLiteral("Document Preview")));
+    }
+
+    void flatFile()
+    {
+        sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(!document->isPackage());
+        const QVariantMap root = plistAt(path);
+        QCOMPARE(root.value(QStringLiteral("Quiverbox Pages")).toList().size(), 3);
+        QVERIFY(!root.contains(QStringLiteral("Document Preview")));
+        // Save asks for a path: the panel runs, and cancelling writes nothing.
+        int panels = 0;
+        document->setSavePanel([&](const sw::SavePanelRequest&) {
+            ++panels;
+            return std::optional<QString>();
+        });
+        QVERIFY(!document->saveDocument());
+        QCOMPARE(panels, 1);
+    }
+
+    void pictureNamedLikeThePackageOwnFiles()
+    {
+        QTemporaryDir folder;
+        const QString pictures = folder.filePath(QStringLiteral("pictures"));
+        const QString thread = pictureFile(pictures, QStringLiteral("doc.thread"), Qt::red);
+        const QString preview = pictureFile(pictures, QStringLiteral("Preview"), Qt::green);
+        CCDDocument document;
+        document.ftDocument()->AddObject(pictureOf(thread), 0, false);
+        document.ftDocument()->AddObject(pictureOf(preview), 0, false);
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY2(document.writeToPath(path), qPrintable(document.lastError()));
+        QVERIFY(!plistAt(path).isEmpty());
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
+        const auto& components = reopened.ftDocument()->GetComponents(0, false);
+        QCOMPARE(int(components.size()), 2);
+        for (int i = 0; i < 2; ++i) {
+            auto* picture = dynamic_cast<CFTPicture*>(components.at(size_t(i)));
+            QVERIFY(picture);
+            const QString file = picture->getData()->getDataRef().string();
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        }
+    }
+
+    // Records of two components whose pictures claim one name with other bytes.
+    void pictureNamesStayApart()
+    {
+        CDDArchive parent(true, kPackageType);
+        parent.BeginArrayData();
+        for (const char* bytes : {"first", "second", "first"}) {
+            CDDArchive child(true, kPackageType);
+            const QString kept =
+                child.appendPackageItem(CDDArchive::packageItem(QStringLiteral("p.png"), QByteArray(bytes)));
+            child.SetData(ArchiveKey::DataRef, CDDString(kept));
+            parent.SetData("Components", child);
+        }
+        parent.EndArrayData("Components");
+        const QVariantList items = parent.packageContent();
+        QCOMPARE(items.size(), 2);
+        const QVariantList records = parent.Dettach().value(QStringLiteral("Components")).toList();
+        QStringList names;
+        for (const QVariant& record : records)
+            names.append(record.toMap().value(QString::fromLatin1(ArchiveKey::DataRef)).toString());
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("p.png"), QStringLiteral("p-1.png"), QStringLiteral("p.png")}));
+        QCOMPARE(items.at(1).toMap().value(QStringLiteral("data")).toByteArray(), QByteArray("second"));
+    }
+
+    // ---- reopening
+
+    void reopened()
+    {
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        const auto paper = CCDPaperFormats::getShared().paperFormatByDesignElementType(10);
+        QVERIFY(paper);
+        document->designByIndex(1)->paperFormatName = CDDString(paper->idString());
+        document->setDesignElementIndex(1);
+        document->ftDocumentController()->m_bShowMargins = false;
+        document->ftDocumentController()->m_preferredPaperID = CDDString(QStringLiteral("Avery 8931"));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
+        QCOMPARE(reopened.designElementsCount(), 3u);
+        QCOMPARE(reopened.currentDesignElementIndex(), 1u);
+        QCOMPARE(reopened.availableDocumentTypes(), (QVariantList{3, 10, 5}));
+        QVERIFY(!reopened.ftDocumentController()->m_bShowMargins);
+        QVERIFY(reopened.ftDocumentController()->m_bShowObjectBorders);
+        QCOMPARE(reopened.ftDocumentController()->m_preferredPaperID.string(), QStringLiteral("Avery 8931"));
+        QCOMPARE(reopened.printInfo().paperSize, CCDPaperFormat::paperSizeForPaperFormat(*paper));
+        QCOMPARE(reopened.designByIndex(0)->GetComponents(0, false).size(), size_t(2));
+        QVERIFY(std::abs(reopened.designByIndex(0)->getWidth() - document->designByIndex(0)->getWidth()) <
+                0.001);
+        QVERIFY(reopened.isPackage());
+        QCOMPARE(reopened.fileName(), path);
+        QVERIFY(!reopened.isDocumentEdited());
+    }
+
+    // ---- save commands and their folders
+
+    void saveCommandsRememberFolders()
+    {
+        QTemporaryDir folder;
+        const QString ordinary = folder.filePath(QStringLiteral("work"));
+        QDir().mkpath(ordinary);
+        CCDDocument document;
+        std::vector<sw::SavePanelRequest> requests;
+        std::optional<QString> answer;
+        document.setSavePanel([&](const sw::SavePanelRequest& request) {
+            requests.push_back(request);
+            return answer;
+        });
+        sw::Defaults& defaults = sw::Defaults::standard();
+
+        answer = ordinary + QStringLiteral("/one.slvdoc");
+        QVERIFY(document.saveDocumentAs());
+        QCOMPARE(requests.back().folder, QDir::homePath());
+        QCOMPARE(requests.back().name, QStringLiteral("Untitled.slvdoc"));
+        QCOMPARE(defaults.stringForKey(QStringLiteral("FTLastRootDirectory")), ordinary);
+        QCOMPARE(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), ordinary);
+
+        // A template goes to "My Templates", made on the way; the panel's folder goes back.
+        const QString templates =
+            QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
+        QVERIFY(!QFileInfo::exists(templates));
+        answer = templates + QStringLiteral("/t.slvdoc");
+        QVERIFY(document.saveDocumentAsTemplate());
+        QCOMPARE(requests.back().folder, templates);
+        QVERIFY(QFileInfo(templates).isDir());
+        QCOMPARE(defaults.stringForKey(QStringLiteral("FTLastRootDirectory")), ordinary);
+        QCOMPARE(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), ordinary);
+        QCOMPARE(document.saveAsTemplateKind(), 0);
+
+        // A cancelled collage save changes no folder, and its mode ends with the panel.
+        answer.reset();
+        QVERIFY(!document.saveDocumentAsCollage());
+        QCOMPARE(requests.back().folder, CAEnvironment::collagesPath());
+        QCOMPARE(document.saveAsTemplateKind(), 0);
+        QCOMPARE(defaults.stringForKey(QStringLiteral("FTLastRootDirectory")), ordinary);
+        answer = ordinary + QStringLiteral("/two.slvdoc");
+        QVERIFY(document.saveDocumentAs());
+        QCOMPARE(requests.back().folder, ordinary);
+    }
+
+    // Outside the outline the collage form is transparent; the ordinary form fills the paper.
+    void collagePreviews()
+    {
+        QTemporaryDir folder;
+        CCDDocument document;
+        document.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
+        const QString collages = CAEnvironment::collagesPath();
+        std::optional<QString> answer = collages + QStringLiteral("/c.slvdoc");
+        document.setSavePanel([&](const sw::SavePanelRequest&) { return answer; });
+        QVERIFY(document.saveDocumentAsCollage());
+        QVERIFY(QFileInfo(collages).isDir());
+        const QPoint ring(170, 40); // on the disc, away from the box
+        const QImage collage(collages + QStringLiteral("/c.slvdoc/Preview/PreviewDElement1.png"));
+        QCOMPARE(qAlpha(collage.pixel(ring)), 0);
+        QVERIFY(qAlpha(collage.pixel(10, 10)) > 0); // outside the disc: not clipped
+        // Already in "Collages": an ordinary save writes collage previews too.
+        QVERIFY(document.saveDocument());
+        QCOMPARE(
+            qAlpha(QImage(collages + QStringLiteral("/c.slvdoc/Preview/PreviewDElement1.png")).pixel(ring)),
+            0);
+        CCDDocument other;
+        other.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
+        const QString ordinary = folder.filePath(QStringLiteral("o.slvdoc"));
+        QVERIFY(other.writeToPath(ordinary));
+        const QImage plain(ordinary + QStringLiteral("/Preview/PreviewDElement1.png"));
+        QCOMPARE(plain.pixel(ring), qRgba(255, 255, 255, 255));
+        QCOMPARE(qAlpha(plain.pixel(10, 10)), 0);
+    }
+
+    // ---- crafted files
+
+    void craftedFiles_data()
+    {
+        QTest::addColumn<QString>("craft");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a property list") << "text" << false << 0 << 0 << "not a property list";
+        QTest::newRow("array root") << "array" << false << 0 << 0 << "holds no document";
+        QTest::newRow("no pages") << "no pages" << false << 0 << 0 << "none of its pages";
+        QTest::newRow("page 2 of 3 broken") << "broken page" << true << 1 << 0 << "Page 2 of";
+        QTest::newRow("page number -4") << "page -4" << true << 3 << 0 << "";
+        QTest::newRow("page number 9") << "page 9" << true << 3 << 2 << "";
+        QTest::newRow("page number absent") << "page absent" << true << 3 << 0 << "";
+        QTest::newRow("picture ../x") << "picture ../x" << true << 3 << 0 << "";
+        QTest::newRow("thread a symbolic link") << "symlink" << false << 0 << 0 << "not a regular file";
+        QTest::newRow("thread a FIFO") << "fifo" << false << 0 << 0 << "not a regular file";
+        QTest::newRow("thread of 3 GB") << "sparse" << false << 0 << 0 << "more than";
+        QTest::newRow("no thread") << "no thread" << false << 0 << 0 << "cannot open";
+        QTest::newRow("missing") << "missing" << false << 0 << 0 << "does not exist";
+    }
+    void craftedFiles()
+    {
+        QFETCH(QString, craft);
+        QFETCH(bool, opens);
+        QFETCH(int, pages);
+        QFETCH(int, current);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("crafted.slvdoc"));
+        const QString outside = folder.filePath(QStringLiteral("x"));
+        QVERIFY(writeBytes(outside, QByteArray("outside")));
+        {
+            auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+            QVERIFY(document->writeToPath(path));
+        }
+        const QString thread = path + QStringLiteral("/doc.thread");
+        QVariantMap root = plistAt(path);
+        QVariantList pages3 = root.value(QStringLiteral("Quiverbox Pages")).toList();
+        auto rewrite = [&](const QVariant& value) {
+            QVERIFY(writeBytes(thread, sw::PropertyList::writeXml(value)));
+        };
+        if (craft == QLatin1String("text")) {
+            QVERIFY(writeBytes(thread, "hello, world"));
+        } else if (craft == QLatin1String("array")) {
+            rewrite(QVariantList{root});
+        } else if (craft == QLatin1String("no pages")) {
+            root.remove(QStringLiteral("Quiverbox Pages"));
+            rewrite(root);
+        } else if (craft == QLatin1String("broken page")) {
+            pages3[1] = QStringLiteral("broken");
+            root.insert(QStringLiteral("Quiverbox Pages"), pages3);
+            rewrite(root);
+        } else if (craft.startsWith(QLatin1String("page "))) {
+            if (craft == QLatin1String("page absent"))
+                root.remove(QStringLiteral("Current Page Number"));
+            else
+                root.insert(QStringLiteral("Current Page Number"), craft.mid(5));
+            rewrite(root);
+        } else if (craft == QLatin1String("picture ../x")) {
+            QVariantMap page = pages3.at(0).toMap();
+            QByteArray text = sw::PropertyList::writeXml(page);
+            // Every picture reference of the first page points outside the package.
+            QVERIFY(text.contains("<key>Data Ref</key>\n"));
+            text.replace(QByteArray("<key>Data Ref</key>\n"),
+                         QByteArray("<key>Data Ref</key>\n<string>../x</string>\n<key>Unused</key>\n"));
+            pages3[0] = sw::PropertyList::read(text).value_or(QVariant());
+            root.insert(QStringLiteral("Quiverbox Pages"), pages3);
+            rewrite(root);
+        } else if (craft == QLatin1String("symlink")) {
+            QFile::remove(thread);
+            QVERIFY(QFile::link(outside, thread));
+        } else if (craft == QLatin1String("fifo")) {
+            QFile::remove(thread);
+            QCOMPARE(::mkfifo(QFile::encodeName(thread).constData(), 0600), 0);
+        } else if (craft == QLatin1String("sparse")) {
+            QFile file(thread);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.resize(qint64(3) * 1024 * 1024 * 1024));
+        } else if (craft == QLatin1String("no thread")) {
+            QFile::remove(thread);
+        } else if (craft == QLatin1String("missing")) {
+            QDir(path).removeRecursively();
+        }
+
+        CCDDocument document;
+        QCOMPARE(document.readFromPath(path), opens);
+        if (!opens) {
+            QVERIFY2(document.lastError().contains(QStringLiteral("crafted.slvdoc")),
+                     qPrintable(document.lastError()));
+            QVERIFY2(document.lastError().contains(message), qPrintable(document.lastError()));
+            QCOMPARE(document.designElementsCount(), 1u); // the new document as it was
+            QVERIFY(document.fileName().isEmpty());
+            return;
+        }
+        QCOMPARE(int(document.designElementsCount()), pages);
+        QCOMPARE(int(document.currentDesignElementIndex()), current);
+        if (!message.isEmpty()) {
+            QVERIFY2(document.readWarning().contains(message), qPrintable(document.readWarning()));
+            // Save never overwrites the complete original: it asks for a path.
+            int panels = 0;
+            document.setSavePanel([&](const sw::SavePanelRequest&) {
+                ++panels;
+                return std::optional<QString>();
+            });
+            QVERIFY(!document.saveDocument());
+            QCOMPARE(panels, 1);
+            QCOMPARE(plistAt(path).value(QStringLiteral("Quiverbox Pages")).toList().size(), 3);
+        }
+        if (craft == QLatin1String("picture ../x")) {
+            for (CFTComponent* component : document.designByIndex(0)->GetComponents(0, false)) {
+                auto* picture = dynamic_cast<CFTPicture*>(component);
+                QVERIFY(picture);
+                QVERIFY(!picture->getData()->getDataRef().string().contains(QStringLiteral("..")));
+            }
+        }
+    }
+
+    // ---- failed saves
+
+    void failedSaves_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("folder is a file") << "folder is a file";
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("element that cannot be archived") << "element";
+    }
+    void failedSaves()
+    {
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QTemporaryDir folder;
+        const QString work = folder.filePath(QStringLiteral("work"));
+        QDir().mkpath(work);
+        QString path = work + QStringLiteral("/a.slvdoc");
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        QVERIFY(document->writeToPath(path));
+        const QStringList before = packageListing(path);
+        QFile old(path + QStringLiteral("/doc.thread"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray oldThread = old.readAll();
+        document->addDesignElement(element(10));
+
+        QString target = path;
+        if (failure == QLatin1String("folder is a file")) {
+            QVERIFY(writeBytes(folder.filePath(QStringLiteral("file")), "x"));
+            target = folder.filePath(QStringLiteral("file/b.slvdoc"));
+        } else if (failure == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            document->ftDocumentController()->AddDocument(new ForeignElement);
+        }
+        QVERIFY(!document->writeToPath(target));
+        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(document->lastError().contains(QStringLiteral("could not be saved")));
+        QCOMPARE(document->fileName(), path);
+        QCOMPARE(packageListing(path), before);
+        QFile now(path + QStringLiteral("/doc.thread"));
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QCOMPARE(now.readAll(), oldThread);
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("a.slvdoc")});
+    }
+
+    // A writer killed just before its package is swapped in leaves the old one whole.
+    void writerKilledBeforeTheSwap()
+    {
+        sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveDocumentPreview"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        QVERIFY(document->writeToPath(path));
+        const QVariantMap before = plistAt(path);
+        document->addDesignElement(element(10));
+
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            Package::setBeforeSwapHook([&](const QString&) {
+                const char ready = 'r';
+                (void)::write(pipeEnds[1], &ready, 1);
+                for (;;)
+                    ::pause();
+            });
+            document->writeToPath(path);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        char ready = 0;
+        QCOMPARE(::read(pipeEnds[0], &ready, 1), ssize_t(1));
+        ::close(pipeEnds[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(plistAt(path), before);
+        CCDDocument reopened;
+        QVERIFY(reopened.readFromPath(path));
+        QCOMPARE(reopened.designElementsCount(), 3u);
+    }
+
+    void packageReplacesFlatFileAndBack()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        CCDDocument document;
+        sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+        QVERIFY(document.writeToPath(path));
+        QVERIFY(QFileInfo(path).isFile());
+        sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveAsFile"));
+        QVERIFY(document.writeToPath(path));
+        QVERIFY(QFileInfo(path).isDir());
+        sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+        QVERIFY(document.writeToPath(path));
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("a.slvdoc")});
+    }
+};
+
+SW_TEST(TestDocumentFile)
+#include "tst_documentfile.moc"

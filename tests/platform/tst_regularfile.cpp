@@ -138,6 +138,8 @@ private slots:
         QFile copy(target);
         QVERIFY(copy.open(QIODevice::ReadOnly) && copy.seek(1024 * 1024));
         QCOMPARE(copy.read(7), QByteArray("picture"));
+    }
+
     // A file of a folder: only a single name, and never through a link.
     void readsOnlyInsideTheFolder_data()
     {

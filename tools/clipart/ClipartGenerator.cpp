@@ -84,10 +84,10 @@ std::optional<QByteArray> rsvgConvert(const QStringList& arguments, QString& err
 std::optional<QByteArray> thumbnail(const QString& source, QString& error)
 {
     const QString side = QString::number(kThumbnailSize);
-    const auto png = rsvgConvert({QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-a"),
-                                  QStringLiteral("-w"), side, QStringLiteral("-h"), side,
-                                  QStringLiteral("-b"), QStringLiteral("white"), source},
-                                 error);
+    const auto png =
+        rsvgConvert({QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-a"), QStringLiteral("-w"),
+                     side, QStringLiteral("-h"), side, QStringLiteral("-b"), QStringLiteral("white"), source},
+                    error);
     if (!png)
         return std::nullopt;
     const QImage picture = QImage::fromData(*png, "PNG");
@@ -162,8 +162,10 @@ bool Generator::convert(const ClipartEntry& entry, const QString& library, QStri
 {
     const QString source = QDir(sources).filePath(entry.source);
     const QString key = entry.sha256 + QLatin1Char('-') + QLatin1String(kRecipe);
-    const QString cachedPdf = cache.isEmpty() ? QString() : QDir(cache).filePath(key + QStringLiteral(".pdf"));
-    const QString cachedJpg = cache.isEmpty() ? QString() : QDir(cache).filePath(key + QStringLiteral(".jpg"));
+    const QString cachedPdf =
+        cache.isEmpty() ? QString() : QDir(cache).filePath(key + QStringLiteral(".pdf"));
+    const QString cachedJpg =
+        cache.isEmpty() ? QString() : QDir(cache).filePath(key + QStringLiteral(".jpg"));
 
     QByteArray pdf = cache.isEmpty() ? QByteArray() : readFile(cachedPdf);
     if (pdf.isEmpty()) {
@@ -230,11 +232,12 @@ bool Generator::writeCategoryIndexes(const QList<ClipartEntry>& entries, const Q
         sw::KeyedArchiveWriter writer;
         QList<sw::PlistUid> values;
         for (const ClipartEntry& entry : pictures)
-            values.append(writer.dictionary(
-                {{writer.string(QStringLiteral("name")), writer.string(entry.fileName())},
-                 {writer.string(QStringLiteral("hint")), writer.string(entry.name)}}));
+            values.append(
+                writer.dictionary({{writer.string(QStringLiteral("name")), writer.string(entry.fileName())},
+                                   {writer.string(QStringLiteral("hint")), writer.string(entry.name)}}));
         const sw::PlistUid list = writer.array(values);
-        const QByteArray archive = writer.finish(writer.dictionary({{writer.string(QStringLiteral("values")), list}}));
+        const QByteArray archive =
+            writer.finish(writer.dictionary({{writer.string(QStringLiteral("values")), list}}));
         if (archive.isEmpty() || !writeFile(folder + it.key() + QStringLiteral(".idx"), archive)) {
             fail(QStringLiteral("cannot write the index of category %1").arg(it.key()));
             return false;
@@ -266,7 +269,8 @@ bool Generator::writeKeywordIndex(const QList<ClipartEntry>& entries, const QStr
     const QString documentsPath = work.filePath(QStringLiteral("documents"));
     const QString configPath = work.filePath(QStringLiteral("swish.conf"));
     if (!writeFile(documentsPath, documents) ||
-        !writeFile(configPath, "IndexReport 0\nSwishProgParameters \"" + documentsPath.toLocal8Bit() + "\"\n")) {
+        !writeFile(configPath,
+                   "IndexReport 0\nSwishProgParameters \"" + documentsPath.toLocal8Bit() + "\"\n")) {
         fail(QStringLiteral("cannot write the keyword index's documents"));
         return false;
     }
@@ -274,10 +278,11 @@ bool Generator::writeKeywordIndex(const QList<ClipartEntry>& entries, const QStr
     QDir().mkpath(QFileInfo(index).path());
     QProcess swish;
     swish.setProcessChannelMode(QProcess::MergedChannels);
-    swish.start(QStringLiteral("swish-e"), {QStringLiteral("-S"), QStringLiteral("prog"), QStringLiteral("-i"),
-                                            QStringLiteral("/bin/cat"), QStringLiteral("-c"), configPath,
-                                            QStringLiteral("-f"), index});
-    if (!swish.waitForFinished(300000) || swish.exitStatus() != QProcess::NormalExit || swish.exitCode() != 0) {
+    swish.start(QStringLiteral("swish-e"),
+                {QStringLiteral("-S"), QStringLiteral("prog"), QStringLiteral("-i"),
+                 QStringLiteral("/bin/cat"), QStringLiteral("-c"), configPath, QStringLiteral("-f"), index});
+    if (!swish.waitForFinished(300000) || swish.exitStatus() != QProcess::NormalExit ||
+        swish.exitCode() != 0) {
         fail(QStringLiteral("swish-e failed: %1 %2")
                  .arg(swish.errorString(), QString::fromLocal8Bit(swish.readAll()).trimmed()));
         return false;
@@ -292,7 +297,8 @@ bool Generator::writeCatalogue(const QList<ClipartEntry>& entries)
         xml += "<Picture><File>" + entry.fileName().toHtmlEscaped().toUtf8() + "</File><Category>" +
                entry.category.toHtmlEscaped().toUtf8() + "</Category>";
         if (!entry.keywords.isEmpty())
-            xml += "<Words>" + entry.keywords.join(QStringLiteral(", ")).toHtmlEscaped().toUtf8() + "</Words>";
+            xml +=
+                "<Words>" + entry.keywords.join(QStringLiteral(", ")).toHtmlEscaped().toUtf8() + "</Words>";
         xml += "</Picture>\n";
     }
     xml += "</Clipart>\n";
@@ -331,12 +337,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("manifest"), QStringLiteral("file"));
-    const QCommandLineOption sourcesOption(QStringLiteral("sources"), QStringLiteral("SVG folder"), QStringLiteral("dir"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("resources folder"), QStringLiteral("dir"));
-    const QCommandLineOption cacheOption(QStringLiteral("cache"), QStringLiteral("conversion cache"), QStringLiteral("dir"));
-    const QCommandLineOption jobsOption(QStringLiteral("jobs"), QStringLiteral("conversions at once"), QStringLiteral("n"));
-    const QCommandLineOption stampOption(QStringLiteral("stamp"), QStringLiteral("touched on success"), QStringLiteral("file"));
+    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("manifest"),
+                                            QStringLiteral("file"));
+    const QCommandLineOption sourcesOption(QStringLiteral("sources"), QStringLiteral("SVG folder"),
+                                           QStringLiteral("dir"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("resources folder"),
+                                       QStringLiteral("dir"));
+    const QCommandLineOption cacheOption(QStringLiteral("cache"), QStringLiteral("conversion cache"),
+                                         QStringLiteral("dir"));
+    const QCommandLineOption jobsOption(QStringLiteral("jobs"), QStringLiteral("conversions at once"),
+                                        QStringLiteral("n"));
+    const QCommandLineOption stampOption(QStringLiteral("stamp"), QStringLiteral("touched on success"),
+                                         QStringLiteral("file"));
     parser.addOptions({manifestOption, sourcesOption, outOption, cacheOption, jobsOption, stampOption});
     parser.process(app);
     if (!parser.isSet(manifestOption) || !parser.isSet(sourcesOption) || !parser.isSet(outOption)) {
@@ -354,7 +366,8 @@ int main(int argc, char** argv)
     generator.sources = parser.value(sourcesOption);
     generator.out = parser.value(outOption);
     generator.cache = parser.value(cacheOption);
-    generator.jobs = parser.isSet(jobsOption) ? parser.value(jobsOption).toInt() : QThread::idealThreadCount();
+    generator.jobs =
+        parser.isSet(jobsOption) ? parser.value(jobsOption).toInt() : QThread::idealThreadCount();
     if (!generator.run(*entries))
         return 1;
     if (parser.isSet(stampOption) && !writeFile(parser.value(stampOption), QByteArray()))

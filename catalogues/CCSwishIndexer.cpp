@@ -40,7 +40,8 @@ QVariantMap itemOfDocument(const QString& document)
 
 } // namespace
 
-CCSwishIndexer::CCSwishIndexer(const QString& indexName, void* handle) : m_indexName(indexName), m_handle(handle)
+CCSwishIndexer::CCSwishIndexer(const QString& indexName, void* handle)
+    : m_indexName(indexName), m_handle(handle)
 {
 }
 

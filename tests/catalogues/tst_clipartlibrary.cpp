@@ -126,11 +126,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("wide") << "Transportation" << "Red car" << 120 << 60;
-        QTest::newRow("second in category") << "Transportation" << "Blue car" << 120 << 60;
-        QTest::newRow("tall") << "Transportation" << "Red carriage" << 80 << 100;
-        QTest::newRow("square") << "Food" << "Red apple" << 60 << 60;
-        QTest::newRow("category with spaces") << "Signs and Symbols" << "Go sign" << 50 << 100;
+        QTest::newRow("wide") << "Transportation"
+                              << "Red car" << 120 << 60;
+        QTest::newRow("second in category") << "Transportation"
+                                            << "Blue car" << 120 << 60;
+        QTest::newRow("tall") << "Transportation"
+                              << "Red carriage" << 80 << 100;
+        QTest::newRow("square") << "Food"
+                                << "Red apple" << 60 << 60;
+        QTest::newRow("category with spaces") << "Signs and Symbols"
+                                              << "Go sign" << 50 << 100;
     }
     void everyPictureHasItsFiles()
     {
@@ -164,7 +169,8 @@ private slots:
 
         const auto elements = CCArtElement::readCatalogue(fixtureLibrary() + "/Clipart.xml");
         QVERIFY(std::any_of(elements.cbegin(), elements.cend(), [&](const CCArtElement& element) {
-            return element.fileName == name && element.category == category && element.words.contains(category);
+            return element.fileName == name && element.category == category &&
+                   element.words.contains(category);
         }));
     }
 
@@ -188,7 +194,8 @@ private slots:
         QCOMPARE(generate(fixtureManifest(), fixtureSources(), second.path()).exitCode, 0);
         auto a = fileDigests(first.path());
         auto b = fileDigests(second.path());
-        QCOMPARE(a.size(), 5 * 2 + 4 + 3); // pictures and thumbnails, categories, catalogue, index and its properties
+        QCOMPARE(a.size(),
+                 5 * 2 + 4 + 3); // pictures and thumbnails, categories, catalogue, index and its properties
         // swish-e writes the time of indexing into the index itself.
         const QString index = "BundleLibrary/ClipArt/English.lproj/clipart.idx";
         QVERIFY(a.remove(index) && b.remove(index));
@@ -208,15 +215,22 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("named");
-        QTest::newRow("missing") << "nothing.svg\t" + QString(64, 'a') + "\tFood\tNothing\t" << "nothing.svg";
-        QTest::newRow("changed")
-            << "apple.svg\t" + QString(64, 'b') + "\tFood\tApple\tred" << "apple.svg";
-        QTest::newRow("too few fields") << "apple.svg\tFood\tApple" << ":1:";
-        QTest::newRow("short digest") << "apple.svg\tabc\tFood\tApple\t" << ":1:";
-        QTest::newRow("comma in caption") << "apple.svg\t" + QString(64, 'b') + "\tFood\tApple, red\t" << ":1:";
-        QTest::newRow("slash in category") << "apple.svg\t" + QString(64, 'b') + "\tFood/x\tApple\t" << ":1:";
-        QTest::newRow("source outside") << "../apple.svg\t" + QString(64, 'b') + "\tFood\tApple\t" << ":1:";
-        QTest::newRow("not Latin-1") << "apple.svg\t" + QString(64, 'b') + "\tFood\tЯблоко\t" << ":1:";
+        QTest::newRow("missing") << "nothing.svg\t" + QString(64, 'a') + "\tFood\tNothing\t"
+                                 << "nothing.svg";
+        QTest::newRow("changed") << "apple.svg\t" + QString(64, 'b') + "\tFood\tApple\tred"
+                                 << "apple.svg";
+        QTest::newRow("too few fields") << "apple.svg\tFood\tApple"
+                                        << ":1:";
+        QTest::newRow("short digest") << "apple.svg\tabc\tFood\tApple\t"
+                                      << ":1:";
+        QTest::newRow("comma in caption") << "apple.svg\t" + QString(64, 'b') + "\tFood\tApple, red\t"
+                                          << ":1:";
+        QTest::newRow("slash in category") << "apple.svg\t" + QString(64, 'b') + "\tFood/x\tApple\t"
+                                           << ":1:";
+        QTest::newRow("source outside") << "../apple.svg\t" + QString(64, 'b') + "\tFood\tApple\t"
+                                        << ":1:";
+        QTest::newRow("not Latin-1") << "apple.svg\t" + QString(64, 'b') + "\tFood\tЯблоко\t"
+                                     << ":1:";
     }
     void badSourceStopsTheRunNamingIt()
     {
@@ -251,11 +265,16 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("widened");
-        QTest::newRow("two words") << "red car" << "red* car* not (red car)";
-        QTest::newRow("short word") << "go" << "go not (go)";
-        QTest::newRow("already a prefix") << "car*" << "car* not (car*)";
-        QTest::newRow("mixed lengths") << "ab cde" << "ab cde* not (ab cde)";
-        QTest::newRow("double space") << "red  car" << "red*  car* not (red  car)";
+        QTest::newRow("two words") << "red car"
+                                   << "red* car* not (red car)";
+        QTest::newRow("short word") << "go"
+                                    << "go not (go)";
+        QTest::newRow("already a prefix") << "car*"
+                                          << "car* not (car*)";
+        QTest::newRow("mixed lengths") << "ab cde"
+                                       << "ab cde* not (ab cde)";
+        QTest::newRow("double space") << "red  car"
+                                      << "red*  car* not (red  car)";
     }
     void tokenizeQuery()
     {
@@ -275,9 +294,9 @@ private slots:
             << QStringList{"Transportation/Blue car.pdf", "Transportation/Red car.pdf",
                            "Transportation/Red carriage.pdf"};
         QTest::newRow("short word") << "go" << QStringList{"Signs and Symbols/Go sign.pdf"};
-        QTest::newRow("upper case")
-            << "RED"
-            << QStringList{"Food/Red apple.pdf", "Transportation/Red car.pdf", "Transportation/Red carriage.pdf"};
+        QTest::newRow("upper case") << "RED"
+                                    << QStringList{"Food/Red apple.pdf", "Transportation/Red car.pdf",
+                                                   "Transportation/Red carriage.pdf"};
         QTest::newRow("category words") << "food" << QStringList{"Food/Red apple.pdf"};
         QTest::newRow("nothing") << "zebra" << QStringList{};
         QTest::newRow("not Latin-1") << "машина" << QStringList{};
@@ -356,16 +375,17 @@ private slots:
         QTest::newRow("words trimmed, category added")
             << QByteArray("<?xml version=\"1.0\"?>\n<Clipart>\n <Picture>\n  <File>a/b.pdf</File>\n  "
                           "<Category>Food</Category>\n  <Words> red , fruit</Words>\n </Picture>\n</Clipart>")
-            << 1 << "a/b.pdf" << "Food" << QStringList{"red", "fruit", "Food"};
+            << 1 << "a/b.pdf"
+            << "Food" << QStringList{"red", "fruit", "Food"};
         QTest::newRow("names without case")
-            << QByteArray("<x><p><FILE>b.pdf</FILE><category>Food</category></p></x>") << 1 << "b.pdf" << "Food"
-            << QStringList{};
+            << QByteArray("<x><p><FILE>b.pdf</FILE><category>Food</category></p></x>") << 1 << "b.pdf"
+            << "Food" << QStringList{};
         QTest::newRow("child without text ignored")
             << QByteArray("<x><p><File/><Words><i>w</i>later</Words><Other>o</Other></p></x>") << 1 << ""
             << "" << QStringList{};
         QTest::newRow("element without children left out")
-            << QByteArray("<x><p/><p>text</p><p><File>f.pdf</File></p></x>") << 1 << "f.pdf" << ""
-            << QStringList{};
+            << QByteArray("<x><p/><p>text</p><p><File>f.pdf</File></p></x>") << 1 << "f.pdf"
+            << "" << QStringList{};
     }
     void catalogue()
     {
@@ -394,19 +414,23 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("Nested/Deep.idx"), categoryArchive({{"a.pdf", "A"}}));
-        writeFile(dir.filePath("animals.idx"),
-                  categoryArchive({{"Animals/cat.pdf", "Cat"}, {"../../etc/passwd", "x"}, {"/etc/passwd", "y"},
-                                   {"Animals/dog.pdf", ""}}));
+        writeFile(dir.filePath("animals.idx"), categoryArchive({{"Animals/cat.pdf", "Cat"},
+                                                                {"../../etc/passwd", "x"},
+                                                                {"/etc/passwd", "y"},
+                                                                {"Animals/dog.pdf", ""}}));
         writeFile(dir.filePath("Broken.idx"), "not an archive");
         writeFile(dir.filePath("readme.txt"), "");
-        QCOMPARE(sw::CCCategoryIndex::categoryNames(dir.path()), QStringList({"animals", "Broken", "Nested/Deep"}));
+        QCOMPARE(sw::CCCategoryIndex::categoryNames(dir.path()),
+                 QStringList({"animals", "Broken", "Nested/Deep"}));
         // Names that leave the library take no place.
         QCOMPARE(sw::CCCategoryIndex::readCategory(dir.path(), "animals"),
                  QVariantList({item("Animals/cat.pdf", "Cat"), item("Animals/dog.pdf", "")}));
         QCOMPARE(sw::CCCategoryIndex::readCategory(dir.path(), "Nested/Deep")->size(), 1);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while loading category index '.*Broken.idx'"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Error while loading category index '.*Broken.idx'"));
         QVERIFY(!sw::CCCategoryIndex::readCategory(dir.path(), "Broken"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while loading category index '.*Gone.idx'"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Error while loading category index '.*Gone.idx'"));
         QVERIFY(!sw::CCCategoryIndex::readCategory(dir.path(), "Gone"));
     }
 

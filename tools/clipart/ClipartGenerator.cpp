@@ -263,6 +263,7 @@ bool Generator::writeKeywordIndex(const QList<ClipartEntry>& entries, const QStr
                                  '\n';
         documents += "Path-Name: " + (entry.fileName() + QLatin1Char(',') + entry.name).toLatin1() + '\n';
         documents += "Content-Length: " + QByteArray::number(words.size()) + '\n';
+        documents += QByteArray("Last-Mtime: ") + kSourceDateEpoch + '\n';
         documents += "Document-Type: TXT*\n\n";
         documents += words;
     }

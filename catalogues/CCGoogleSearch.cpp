@@ -11,7 +11,9 @@
 
 namespace sw {
 
-CCGoogleSearch::CCGoogleSearch(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+CCGoogleSearch::CCGoogleSearch(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+}
 
 CCGoogleSearch::~CCGoogleSearch()
 {
@@ -40,15 +42,17 @@ void CCGoogleSearch::searchWithString(const QString& query, int sizeType)
     const QString server = Defaults::standard().stringForKey(QStringLiteral("FTImageSearchServer"));
     const QUrl url = requestUrl(server, query, sizeType);
     if (url.isEmpty()) {
-        SW_LOG() << (server.isEmpty() ? QStringLiteral("No image-search server is set: nothing searched")
-                                      : QStringLiteral("The image-search server '%1' is no web address").arg(server));
+        SW_LOG() << (server.isEmpty()
+                         ? QStringLiteral("No image-search server is set: nothing searched")
+                         : QStringLiteral("The image-search server '%1' is no web address").arg(server));
         emit stopped(this);
         return;
     }
     const quint64 generation = m_generation;
     QNetworkReply* reply = get(url);
     m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] { pageFinished(reply, generation); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, generation] { pageFinished(reply, generation); });
 }
 
 QNetworkReply* CCGoogleSearch::get(const QUrl& url)

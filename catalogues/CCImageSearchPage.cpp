@@ -8,8 +8,7 @@ namespace sw::CCImageSearchPage {
 
 namespace {
 
-enum class Value
-{
+enum class Value {
     Found,
     Refused, // empty, too long or with white space: the result is given up
     End,     // marker or end character not found: the page is done

@@ -66,6 +66,12 @@ Run generate(const QString& manifest, const QString& sources, const QString& out
     return run;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Relative path → SHA-256 of every file below the folder.
 QMap<QString, QByteArray> fileDigests(const QString& folder)
 {
@@ -196,10 +202,17 @@ private slots:
         auto b = fileDigests(second.path());
         QCOMPARE(a.size(),
                  5 * 2 + 4 + 3); // pictures and thumbnails, categories, catalogue, index and its properties
-        // swish-e writes the time of indexing into the index itself.
+        // swish-e writes the time of indexing into the index, and at the head of its properties.
         const QString index = "BundleLibrary/ClipArt/English.lproj/clipart.idx";
         QVERIFY(a.remove(index) && b.remove(index));
+        QVERIFY(a.remove(index + ".prop") && b.remove(index + ".prop"));
         QCOMPARE(a, b);
+        QByteArray propA = readAll(first.filePath(index + ".prop"));
+        QByteArray propB = readAll(second.filePath(index + ".prop"));
+        QVERIFY(propA.size() > 8);
+        propA.replace(4, 4, QByteArray(4, 0));
+        propB.replace(4, 4, QByteArray(4, 0));
+        QCOMPARE(propA, propB);
 
         const auto indexA = CCSwishIndexer::initWithIndex(indexPath(first.path()));
         const auto indexB = CCSwishIndexer::initWithIndex(indexPath(second.path()));

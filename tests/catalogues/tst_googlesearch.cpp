@@ -52,7 +52,8 @@ class TestGoogleSearch : public QObject
     // A page of three complete results and a fourth without thumbnail.
     QByteArray page(const QString& third = {})
     {
-        return "<html>" + triple("http://pictures.example/a%2520b.jpg", "http://a.example/", m_server->url("/t1")) +
+        return "<html>" +
+               triple("http://pictures.example/a%2520b.jpg", "http://a.example/", m_server->url("/t1")) +
                triple("http://pictures.example/2.jpg", "http://b.example/", m_server->url("/t2")) +
                triple("http://pictures.example/3.jpg", "http://c.example/",
                       third.isEmpty() ? m_server->url("/t3") : third) +
@@ -64,7 +65,9 @@ class TestGoogleSearch : public QObject
         connect(&search, &CCGoogleSearch::cleared, this, [this] { m_events << "cleared"; });
         connect(&search, &CCGoogleSearch::stopped, this, [this] { m_events << "stopped"; });
         connect(&search, &CCGoogleSearch::added, this, [this](CCGoogleSearch* s, CCGoogleSearchItem* item) {
-            m_events << QStringLiteral("added %1 %2").arg(s->current()).arg(item->getData().isEmpty() ? "-" : "data");
+            m_events << QStringLiteral("added %1 %2")
+                            .arg(s->current())
+                            .arg(item->getData().isEmpty() ? "-" : "data");
         });
     }
 
@@ -78,7 +81,9 @@ private slots:
     {
         m_server = std::make_unique<LoopbackServer>();
         m_events.clear();
-        m_server->onRequest = [this](const QString& target) { m_events << "GET " + target.section('?', 0, 0); };
+        m_server->onRequest = [this](const QString& target) {
+            m_events << "GET " + target.section('?', 0, 0);
+        };
         m_server->routes["/t1"] = LoopbackServer::Route::answer(200, png(Qt::red));
         m_server->routes["/t2"] = LoopbackServer::Route::answer(200, png(Qt::green));
         m_server->routes["/t3"] = LoopbackServer::Route::answer(200, png(Qt::blue));
@@ -98,8 +103,9 @@ private slots:
         QTest::newRow("without thumbnail marker")
             << triple("http://i/1", "http://s/1", "http://t/1") + "imgurl=http://i/2&imgrefurl=x&"
             << QList{one};
-        QTest::newRow("escaped space") << triple("http://i/a%2520b", "http://s/1", "http://t/1")
-                                       << QList{CCImageSearchResult{"http://t/1", "http://i/a%20b", "http://s/1"}};
+        QTest::newRow("escaped space")
+            << triple("http://i/a%2520b", "http://s/1", "http://t/1")
+            << QList{CCImageSearchResult{"http://t/1", "http://i/a%20b", "http://s/1"}};
         QTest::newRow("page starts with a marker")
             << QByteArray("imgurl=http://i/1&imgrefurl=http://s/1&<img src=http://t/1 x") << QList{one};
         QTest::newRow("white space before a value skipped")
@@ -110,12 +116,12 @@ private slots:
             << "imgurl=http://i/x y&imgrefurl=a&<img src=http://t/x z" +
                    triple("http://i/1", "http://s/1", "http://t/1")
             << QList{one};
-        QTest::newRow("file thumbnail left out")
-            << triple("http://i/9", "http://s/9", "file:///etc/passwd") + triple("http://i/1", "http://s/1", "http://t/1")
-            << QList{one};
-        QTest::newRow("file picture left out")
-            << triple("file:///etc/passwd", "http://s/9", "http://t/9") + triple("http://i/1", "http://s/1", "http://t/1")
-            << QList{one};
+        QTest::newRow("file thumbnail left out") << triple("http://i/9", "http://s/9", "file:///etc/passwd") +
+                                                        triple("http://i/1", "http://s/1", "http://t/1")
+                                                 << QList{one};
+        QTest::newRow("file picture left out") << triple("file:///etc/passwd", "http://s/9", "http://t/9") +
+                                                      triple("http://i/1", "http://s/1", "http://t/1")
+                                               << QList{one};
         QTest::newRow("oversized value")
             << triple("http://i/" + QString(9000, 'x'), "http://s/9", "http://t/9") +
                    triple("http://i/1", "http://s/1", "http://t/1")
@@ -145,8 +151,8 @@ private slots:
         QTest::addColumn<QString>("address"); // decoded: QUrl sends %61 as a
         QTest::newRow("extra large") << "http://host:8080" << 1
                                      << "http://host:8080/images?imgsz=xxlarge&ie=UTF-8&oe=UTF-8&q=a b";
-        QTest::newRow("any size, trailing slash") << "https://host/" << 2
-                                                  << "https://host/images?imgsz=&ie=UTF-8&oe=UTF-8&q=a b";
+        QTest::newRow("any size, trailing slash")
+            << "https://host/" << 2 << "https://host/images?imgsz=&ie=UTF-8&oe=UTF-8&q=a b";
         QTest::newRow("none") << "" << 1 << "";
         QTest::newRow("not the web") << "file:///tmp" << 1 << "";
         QTest::newRow("no host") << "http://" << 1 << "";
@@ -204,7 +210,8 @@ private slots:
         QTest::addColumn<QString>("third"); // the third result's thumbnail
         QTest::addColumn<int>("status");    // of the second thumbnail
         QTest::addColumn<QStringList>("added");
-        QTest::newRow("second fails") << QString() << 404 << QStringList{"added 0 data", "added 1 -", "added 2 data"};
+        QTest::newRow("second fails")
+            << QString() << 404 << QStringList{"added 0 data", "added 1 -", "added 2 data"};
         QTest::newRow("file address left out")
             << "file:///etc/passwd" << 200 << QStringList{"added 0 data", "added 1 data"};
     }
@@ -227,7 +234,8 @@ private slots:
     void oversizedThumbnailArrivesWithoutData()
     {
         m_server->routes["/images"] = LoopbackServer::Route::answer(200, page());
-        m_server->routes["/t1"] = LoopbackServer::Route::answer(200, QByteArray(CCGoogleSearch::kMaxReplyBytes + 10, 'x'));
+        m_server->routes["/t1"] =
+            LoopbackServer::Route::answer(200, QByteArray(CCGoogleSearch::kMaxReplyBytes + 10, 'x'));
         CCGoogleSearch search;
         watch(search);
         search.searchWithString("cars");

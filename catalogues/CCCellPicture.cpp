@@ -56,8 +56,10 @@ std::optional<CCCellPicture> CCCellPicture::forReference(const QString& referenc
     }
     if (!isLibraryName(reference))
         return std::nullopt;
-    const QString thumbnail = PictureReference::libraryFile(
-        CAEnvironment::thumbClipArtPath(), QFileInfo(reference).path() + u'/' + QFileInfo(reference).completeBaseName() + QStringLiteral(".jpg"));
+    const QString thumbnail =
+        PictureReference::libraryFile(CAEnvironment::thumbClipArtPath(),
+                                      QFileInfo(reference).path() + u'/' +
+                                          QFileInfo(reference).completeBaseName() + QStringLiteral(".jpg"));
     const QString picture = PictureReference::libraryFile(CAEnvironment::clipArtPath(), reference);
     if (isFile(thumbnail)) {
         plan.file = thumbnail;
@@ -91,8 +93,8 @@ std::shared_ptr<Image> CCCellPicture::makeImage(const QImage& decoded) const
 {
     if (decoded.isNull())
         return nullptr;
-    std::shared_ptr<Image> image = registered == Registered::WholeFile ? Image::referringToFile(file)
-                                                                      : Image::fromBitmap(decoded);
+    std::shared_ptr<Image> image =
+        registered == Registered::WholeFile ? Image::referringToFile(file) : Image::fromBitmap(decoded);
     if (image && !registryName.isEmpty() && !ImageRegistry::registeredImage(registryName))
         image->setName(registryName);
     return image;

@@ -17,8 +17,7 @@ class Image;
 
 struct CCCellPicture
 {
-    enum class Registered
-    {
+    enum class Registered {
         None,      // not registered (the grid does not load by reference)
         Decoded,   // the cell-sized picture decoded for the cell
         WholeFile, // the file itself, read when first needed (drags carry it whole)

@@ -1,6 +1,7 @@
 // Where a grid cell's picture comes from and under which name it is kept, and
 // the loader that decodes cell pictures on a thread pool: sizes that fit the
 // cell, failures as null pictures, and waiting jobs of cells scrolled away dropped.
+#include "CatalogueTesting.h"
 #include "TestSupport.h"
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCThumbnailLoader.h"
@@ -8,7 +9,6 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,25 +32,6 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
-
-QByteArray png(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class TestCellPicture : public QObject
@@ -72,8 +53,8 @@ private slots:
         QDir().mkpath(m_dir->filePath("Mine/BasicShapes"));
         QFile::copy(images() + "/Food/Red apple.pdf", library() + "/BasicShapes/Star.pdf");
         QFile::copy(images() + "/Food/Red apple.pdf", m_dir->filePath("Mine/BasicShapes/Star.pdf"));
-        writeFile(m_dir->filePath("Mine/photo.png"), png({40, 20}));
-        writeFile(m_dir->filePath("Mine/art.hpi"), "not really");
+        sw::test::writeTestFile(m_dir->filePath("Mine/photo.png"), sw::test::pngBytes({40, 20}, Qt::red));
+        sw::test::writeTestFile(m_dir->filePath("Mine/art.hpi"), "not really");
         CAEnvironment::Roots roots = CAEnvironment::roots();
         roots.bundleLibrary = library();
         CAEnvironment::setRoots(roots);
@@ -92,26 +73,32 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("registered");
         const QString lib = "~/BundleLibrary/ClipArt";
-        QTest::newRow("library thumbnail") << "Transportation/Red car.pdf" << true
-                                           << lib + "/Thumbnails/Transportation/Red car.jpg"
-                                           << "Transportation/Red car.pdf" << int(Registered::Decoded);
+        QTest::newRow("library thumbnail")
+            << "Transportation/Red car.pdf" << true << lib + "/Thumbnails/Transportation/Red car.jpg"
+            << "Transportation/Red car.pdf" << int(Registered::Decoded);
         QTest::newRow("library picture without thumbnail")
-            << "Food/Red apple.pdf" << true << lib + "/Images/Food/Red apple.pdf" << "FULLSIZE_Food/Red apple.pdf"
-            << int(Registered::WholeFile);
-        QTest::newRow("not by reference") << "Transportation/Red car.pdf" << false
-                                          << lib + "/Thumbnails/Transportation/Red car.jpg" << ""
-                                          << int(Registered::None);
-        QTest::newRow("missing") << "Food/Pear.pdf" << true << "" << "" << 0;
-        QTest::newRow("leaves the library") << "../../../Mine/photo.png" << true << "" << "" << 0;
-        QTest::newRow("absolute library name") << "/etc/passwd" << true << "" << "" << 0;
+            << "Food/Red apple.pdf" << true << lib + "/Images/Food/Red apple.pdf"
+            << "FULLSIZE_Food/Red apple.pdf" << int(Registered::WholeFile);
+        QTest::newRow("not by reference")
+            << "Transportation/Red car.pdf" << false << lib + "/Thumbnails/Transportation/Red car.jpg"
+            << "" << int(Registered::None);
+        QTest::newRow("missing") << "Food/Pear.pdf" << true << ""
+                                 << "" << 0;
+        QTest::newRow("leaves the library") << "../../../Mine/photo.png" << true << ""
+                                            << "" << 0;
+        QTest::newRow("absolute library name") << "/etc/passwd" << true << ""
+                                               << "" << 0;
         QTest::newRow("user file") << "PREFIX_FILE~/Mine/photo.png" << true << "~/Mine/photo.png"
                                    << "PREFIX_FILE~/Mine/photo.pngCustomThumnail" << int(Registered::Decoded);
         QTest::newRow("user file, not by reference")
-            << "PREFIX_FILE~/Mine/photo.png" << false << "~/Mine/photo.png" << "" << int(Registered::None);
-        QTest::newRow("missing user file") << "PREFIX_FILE~/Mine/gone.png" << true << "" << "" << 0;
+            << "PREFIX_FILE~/Mine/photo.png" << false << "~/Mine/photo.png"
+            << "" << int(Registered::None);
+        QTest::newRow("missing user file") << "PREFIX_FILE~/Mine/gone.png" << true << ""
+                                           << "" << 0;
         QTest::newRow("basic shape") << "PREFIX_FILE~/BundleLibrary/BasicShapes/Star.pdf" << true
                                      << "~/BundleLibrary/BasicShapes/Star.pdf"
-                                     << "PREFIX_FILE~/BundleLibrary/BasicShapes/Star.pdf" << int(Registered::WholeFile);
+                                     << "PREFIX_FILE~/BundleLibrary/BasicShapes/Star.pdf"
+                                     << int(Registered::WholeFile);
         QTest::newRow("user folder named like the shapes'")
             << "PREFIX_FILE~/Mine/BasicShapes/Star.pdf" << true << "~/Mine/BasicShapes/Star.pdf"
             << "PREFIX_FILE~/Mine/BasicShapes/Star.pdfCustomThumnail" << int(Registered::Decoded);
@@ -153,7 +140,8 @@ private slots:
         QCOMPARE(CCCellPicture::registeredPicture("Food/Red apple.pdf"), whole);
 
         // A failed decode makes nothing and registers nothing.
-        const auto custom = CCCellPicture::forReference("PREFIX_FILE" + m_dir->filePath("Mine/photo.png"), true);
+        const auto custom =
+            CCCellPicture::forReference("PREFIX_FILE" + m_dir->filePath("Mine/photo.png"), true);
         QVERIFY(!custom->makeImage(QImage()));
         QVERIFY(!CCCellPicture::registeredPicture("PREFIX_FILE" + m_dir->filePath("Mine/photo.png")));
     }
@@ -163,13 +151,15 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("cell");
         QTest::addColumn<QSize>("size"); // empty: none
-        QTest::newRow("JPEG thumbnail scaled down") << "~/BundleLibrary/ClipArt/Thumbnails/Transportation/Red car.jpg"
-                                                    << QSize(64, 65) << QSize(64, 64);
-        QTest::newRow("PDF, wide") << "~/BundleLibrary/ClipArt/Images/Transportation/Red car.pdf" << QSize(64, 65)
-                                   << QSize(64, 32);
+        QTest::newRow("JPEG thumbnail scaled down")
+            << "~/BundleLibrary/ClipArt/Thumbnails/Transportation/Red car.jpg" << QSize(64, 65)
+            << QSize(64, 64);
+        QTest::newRow("PDF, wide") << "~/BundleLibrary/ClipArt/Images/Transportation/Red car.pdf"
+                                   << QSize(64, 65) << QSize(64, 32);
         QTest::newRow("PDF, tall") << "~/BundleLibrary/ClipArt/Images/Signs and Symbols/Go sign.pdf"
                                    << QSize(64, 65) << QSize(33, 65);
-        QTest::newRow("small bitmap kept at its size") << "~/Mine/photo.png" << QSize(64, 65) << QSize(40, 20);
+        QTest::newRow("small bitmap kept at its size")
+            << "~/Mine/photo.png" << QSize(64, 65) << QSize(40, 20);
         QTest::newRow("SVG") << SW_SOURCE_DIR "/tests/fixtures/clipart/svg/go_sign.svg" << QSize(64, 65)
                              << QSize(33, 65);
         QTest::newRow("not a picture") << "~/Mine/art.hpi" << QSize(64, 65) << QSize();

@@ -3,6 +3,7 @@
 // document; two runs give the same bytes; bad sources stop the run by name; the
 // keyword search widens and orders its hits.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "CatalogueTesting.h"
 #include "TestSupport.h"
 #include "catalogues/CCArtElement.h"
 #include "catalogues/CCCategoryIndex.h"
@@ -109,14 +110,6 @@ QByteArray categoryArchive(const QList<std::pair<QString, QString>>& items)
             {{writer.string("name"), writer.string(name)}, {writer.string("hint"), writer.string(hint)}}));
     const sw::PlistUid list = writer.array(values);
     return writer.finish(writer.dictionary({{writer.string("values"), list}}));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -253,7 +246,7 @@ private slots:
         QCOMPARE(generate(fixtureManifest(), fixtureSources(), out.path()).exitCode, 0);
         const auto before = fileDigests(out.path());
         const QString manifest = out.filePath("bad.tsv");
-        writeFile(manifest, line.toUtf8() + "\n");
+        QVERIFY(sw::test::writeTestFile(manifest, line.toUtf8() + "\n"));
 
         const Run run = generate(manifest, fixtureSources(), out.path());
         QCOMPARE(run.exitCode, 1);
@@ -268,7 +261,7 @@ private slots:
         QFile fixture(fixtureManifest());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         const QByteArray first = fixture.readLine();
-        writeFile(out.filePath("twice.tsv"), first + first);
+        QVERIFY(sw::test::writeTestFile(out.filePath("twice.tsv"), first + first));
         const Run run = generate(out.filePath("twice.tsv"), fixtureSources(), out.filePath("lib"));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains("named twice"), qPrintable(run.errors));
@@ -405,7 +398,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(int, count);
         QTemporaryDir dir;
-        writeFile(dir.filePath("Clipart.xml"), xml);
+        QVERIFY(sw::test::writeTestFile(dir.filePath("Clipart.xml"), xml));
         const auto elements = CCArtElement::readCatalogue(dir.filePath("Clipart.xml"));
         QCOMPARE(elements.size(), count);
         QTEST(elements.first().fileName, "file");
@@ -418,7 +411,7 @@ private slots:
         QTemporaryDir dir;
         QTest::ignoreMessage(QtWarningMsg, "Search XML was not found");
         QVERIFY(CCArtElement::readCatalogue(dir.filePath("Clipart.xml")).isEmpty());
-        writeFile(dir.filePath("broken.xml"), "<x><p><File>a</File></p>");
+        QVERIFY(sw::test::writeTestFile(dir.filePath("broken.xml"), "<x><p><File>a</File></p>"));
         QTest::ignoreMessage(QtWarningMsg, "Search XML was not found");
         QVERIFY(CCArtElement::readCatalogue(dir.filePath("broken.xml")).isEmpty());
     }
@@ -426,13 +419,14 @@ private slots:
     void categoryIndexes()
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath("Nested/Deep.idx"), categoryArchive({{"a.pdf", "A"}}));
-        writeFile(dir.filePath("animals.idx"), categoryArchive({{"Animals/cat.pdf", "Cat"},
-                                                                {"../../etc/passwd", "x"},
-                                                                {"/etc/passwd", "y"},
-                                                                {"Animals/dog.pdf", ""}}));
-        writeFile(dir.filePath("Broken.idx"), "not an archive");
-        writeFile(dir.filePath("readme.txt"), "");
+        QVERIFY(sw::test::writeTestFile(dir.filePath("Nested/Deep.idx"), categoryArchive({{"a.pdf", "A"}})));
+        QVERIFY(
+            sw::test::writeTestFile(dir.filePath("animals.idx"), categoryArchive({{"Animals/cat.pdf", "Cat"},
+                                                                                  {"../../etc/passwd", "x"},
+                                                                                  {"/etc/passwd", "y"},
+                                                                                  {"Animals/dog.pdf", ""}})));
+        QVERIFY(sw::test::writeTestFile(dir.filePath("Broken.idx"), "not an archive"));
+        QVERIFY(sw::test::writeTestFile(dir.filePath("readme.txt"), ""));
         QCOMPARE(sw::CCCategoryIndex::categoryNames(dir.path()),
                  QStringList({"animals", "Broken", "Nested/Deep"}));
         // Names that leave the library take no place.

@@ -1,13 +1,13 @@
 // The internet image search against a loopback server: the page parser, the
 // request address, thumbnails fetched one at a time, stopping, failures that do
 // not end the chain, and replies that come too late.
+#include "CatalogueTesting.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/CCImageSearchPage.h"
 #include "platform/Defaults.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -28,17 +28,6 @@ QByteArray triple(const QString& image, const QString& site, const QString& thum
     return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
             " width=10></a>\n")
         .toLatin1();
-}
-
-QByteArray png(QColor color)
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -84,9 +73,9 @@ private slots:
         m_server->onRequest = [this](const QString& target) {
             m_events << "GET " + target.section('?', 0, 0);
         };
-        m_server->routes["/t1"] = LoopbackServer::Route::answer(200, png(Qt::red));
-        m_server->routes["/t2"] = LoopbackServer::Route::answer(200, png(Qt::green));
-        m_server->routes["/t3"] = LoopbackServer::Route::answer(200, png(Qt::blue));
+        m_server->routes["/t1"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::red));
+        m_server->routes["/t2"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::green));
+        m_server->routes["/t3"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::blue));
         sw::Defaults::standard().setObject(m_server->url(""), "FTImageSearchServer");
     }
     void cleanup() { m_server.reset(); }

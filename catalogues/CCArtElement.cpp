@@ -9,6 +9,8 @@ namespace sw {
 
 namespace {
 
+constexpr qint64 kMaxCatalogueBytes = 64 * 1024 * 1024;
+
 // The text an element starts with, white space before a child element skipped;
 // empty when its first child is no text. Reads to the element's end.
 QString leadingText(QXmlStreamReader& xml)
@@ -36,11 +38,16 @@ QString leadingText(QXmlStreamReader& xml)
 QList<CCArtElement> CCArtElement::readCatalogue(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCatalogueBytes) {
         SW_LOG() << "Search XML was not found";
         return {};
     }
-    QXmlStreamReader xml(&file);
+    return parseCatalogue(file.readAll());
+}
+
+QList<CCArtElement> CCArtElement::parseCatalogue(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
     QList<CCArtElement> elements;
     int depth = 0;
     std::optional<CCArtElement> element;

@@ -2,6 +2,7 @@
 // One picture of the clip-art catalogue ("Clipart.xml"): its file, category and
 // search words.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ struct CCArtElement
     // words of an element that has both. Empty, with "Search XML was not found"
     // logged, when the file cannot be read or is no XML document.
     static QList<CCArtElement> readCatalogue(const QString& path);
+    // The same for the catalogue's bytes.
+    static QList<CCArtElement> parseCatalogue(const QByteArray& xml);
 };
 
 } // namespace sw

@@ -367,8 +367,15 @@ int main(int argc, char** argv)
     generator.sources = parser.value(sourcesOption);
     generator.out = parser.value(outOption);
     generator.cache = parser.value(cacheOption);
-    generator.jobs =
-        parser.isSet(jobsOption) ? parser.value(jobsOption).toInt() : QThread::idealThreadCount();
+    generator.jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobsOption)) {
+        bool ok = false;
+        generator.jobs = parser.value(jobsOption).toInt(&ok);
+        if (!ok || generator.jobs < 1) {
+            fail(QStringLiteral("--jobs needs a number above 0"));
+            return 2;
+        }
+    }
     if (!generator.run(*entries))
         return 1;
     if (parser.isSet(stampOption) && !writeFile(parser.value(stampOption), QByteArray()))

@@ -175,7 +175,8 @@ QVariantList CCPictGridModel::getImages() const
         const QString path = PictureReference::filePath(cell.imageRef);
         if (!cell.imageRef.startsWith(PictureReference::kFile) || path.isEmpty())
             continue;
-        images.append(QVariantMap{{QStringLiteral("Thumb Path"), path}, {QStringLiteral("Image Path"), path}});
+        images.append(
+            QVariantMap{{QStringLiteral("Thumb Path"), path}, {QStringLiteral("Image Path"), path}});
     }
     return images;
 }

@@ -55,7 +55,8 @@ public:
     void prepareForSearch(int count);
     // The result at index arrived: its cell gets the reference made of the
     // addresses and the thumbnail, when the bytes are a picture.
-    void addSearchResult(int index, const QString& imageAddress, const QString& webSite, const QByteArray& thumbnail);
+    void addSearchResult(int index, const QString& imageAddress, const QString& webSite,
+                         const QByteArray& thumbnail);
     // Empties the placeholders of the first row that holds any and removes the rows below it.
     void clearLoadingCells();
 

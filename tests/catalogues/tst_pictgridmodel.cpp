@@ -42,7 +42,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         for (const QString& name : QStringList{"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf"})
             QVERIFY(sw::test::writeTestFile(clipArt() + "/" + name, "%PDF-1.4"));
-        QVERIFY(sw::test::writeTestFile(m_dir->filePath("Mine/photo.png"), sw::test::pngBytes({4, 4}, Qt::red)));
+        QVERIFY(
+            sw::test::writeTestFile(m_dir->filePath("Mine/photo.png"), sw::test::pngBytes({4, 4}, Qt::red)));
         CAEnvironment::Roots roots = CAEnvironment::roots();
         roots.bundleLibrary = m_dir->filePath("BundleLibrary");
         CAEnvironment::setRoots(roots);
@@ -60,7 +61,8 @@ private slots:
         QTest::addColumn<bool>("live");
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("columns");
-        QTest::newRow("100 growing from 90: remainder 23 is not above 38.5") << 100.0 << 90.0 << false << 1 << 1;
+        QTest::newRow("100 growing from 90: remainder 23 is not above 38.5")
+            << 100.0 << 90.0 << false << 1 << 1;
         QTest::newRow("120 growing: remainder 43") << 120.0 << 90.0 << false << 1 << 2;
         QTest::newRow("110 shrinking: remainder 33 above 30.8") << 110.0 << 200.0 << false << 3 << 2;
         QTest::newRow("50") << 50.0 << 0.0 << false << 2 << 1;
@@ -87,18 +89,19 @@ private slots:
         QTest::addColumn<QStringList>("hints");
         QTest::newRow("empty") << QVariantList() << true << QStringList() << QStringList();
         QTest::newRow("missing file leaves no gap")
-            << QVariantList{item("Food/Apple.pdf", "Apple"), item("Food/Gone.pdf", "Gone"), item("Food/Pear.pdf")}
+            << QVariantList{item("Food/Apple.pdf", "Apple"), item("Food/Gone.pdf", "Gone"),
+                            item("Food/Pear.pdf")}
             << true << QStringList{"Food/Apple.pdf", "Food/Pear.pdf"} << QStringList{"Apple", "Pear"};
         QTest::newRow("odd count leaves the last cell empty")
             << QVariantList{item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")} << true
             << QStringList{"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf", ""}
             << QStringList{"Apple", "Pear", "Plum", ""};
         QTest::newRow("names leaving the folder take no cell")
-            << QVariantList{item("../../../Mine/photo.png"), item("/etc/passwd"), item("Food/Apple.pdf")} << true
-            << QStringList{"Food/Apple.pdf", ""} << QStringList{"Apple", ""};
+            << QVariantList{item("../../../Mine/photo.png"), item("/etc/passwd"), item("Food/Apple.pdf")}
+            << true << QStringList{"Food/Apple.pdf", ""} << QStringList{"Apple", ""};
         QTest::newRow("other folder: file references")
-            << QVariantList{item("photo.png", "Photo")} << false << QStringList{"PREFIX_FILE~/Mine/photo.png", ""}
-            << QStringList{"Photo", ""};
+            << QVariantList{item("photo.png", "Photo")} << false
+            << QStringList{"PREFIX_FILE~/Mine/photo.png", ""} << QStringList{"Photo", ""};
     }
     void refill()
     {
@@ -107,7 +110,8 @@ private slots:
         QFETCH(QStringList, refs);
         QFETCH(QStringList, hints);
         CCPictGridModel grid;
-        grid.changeBySearch({item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")}, clipArt());
+        grid.changeBySearch({item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")},
+                            clipArt());
         grid.changeBySearch(items, inClipArt ? clipArt() : m_dir->filePath("Mine"));
         refs.replaceInStrings("~", m_dir->path());
         QCOMPARE(references(grid), refs);
@@ -115,9 +119,8 @@ private slots:
         for (int i = 0; i < grid.cellCount(); ++i)
             shownHints.append(grid.cellAt(i).imageHint);
         QCOMPARE(shownHints, hints);
-        QCOMPARE(grid.imagesCount(), int(std::count_if(refs.cbegin(), refs.cend(), [](const QString& r) {
-                                         return !r.isEmpty();
-                                     })));
+        QCOMPARE(grid.imagesCount(), int(std::count_if(refs.cbegin(), refs.cend(),
+                                                       [](const QString& r) { return !r.isEmpty(); })));
         QCOMPARE(grid.rows(), (grid.imagesCount() + 1) / 2);
     }
 
@@ -129,7 +132,8 @@ private slots:
         QList<std::shared_ptr<sw::Image>> images;
         for (int i = 0; i < 3; ++i) {
             images.append(sw::Image::fromBitmap(bitmap));
-            items.append(QVariantMap{{"name", "X"}, {"hint", ""}, {"image", QVariant::fromValue(images.last())}});
+            items.append(
+                QVariantMap{{"name", "X"}, {"hint", ""}, {"image", QVariant::fromValue(images.last())}});
         }
         CCPictGridModel grid;
         grid.changeBySearch(items, m_dir->filePath("nowhere"));
@@ -147,30 +151,35 @@ private slots:
         grid.prepareForSearch(5);
         QCOMPARE(grid.rows(), 3);
         QCOMPARE(references(grid), QStringList({"loading", "loading", "loading", "loading", "loading", ""}));
-        grid.addSearchResult(0, "http://i.example/a%20b.jpg", "http://s.example/", sw::test::pngBytes({4, 4}, Qt::red));
+        grid.addSearchResult(0, "http://i.example/a%20b.jpg", "http://s.example/",
+                             sw::test::pngBytes({4, 4}, Qt::red));
         grid.addSearchResult(1, "http://i.example/c.jpg", "http://s.example/", "not a picture");
-        QCOMPARE(grid.cellAt(0).imageRef, "PREFIX_URL_NEED_LOAD http://i.example/a%20b.jpg http://s.example/");
+        QCOMPARE(grid.cellAt(0).imageRef,
+                 "PREFIX_URL_NEED_LOAD http://i.example/a%20b.jpg http://s.example/");
         QVERIFY(grid.cellAt(0).image);
         QCOMPARE(sw::ImageRegistry::registeredImage(grid.cellAt(0).imageRef), grid.cellAt(0).image);
         QCOMPARE(grid.cellAt(0).toolTip, "a b.jpg");
         // An invalid thumbnail: the reference, and no picture.
         QCOMPARE(grid.cellAt(1).imageRef, "PREFIX_URL_NEED_LOAD http://i.example/c.jpg http://s.example/");
         QVERIFY(!grid.cellAt(1).image);
-        grid.addSearchResult(2, "http://i.example/d.jpg", "http://s.example/", sw::test::pngBytes({4, 4}, Qt::red));
+        grid.addSearchResult(2, "http://i.example/d.jpg", "http://s.example/",
+                             sw::test::pngBytes({4, 4}, Qt::red));
 
         // Stopped during the fourth: the placeholders go, and the rows after theirs.
         grid.clearLoadingCells();
         QCOMPARE(grid.rows(), 2);
         QCOMPARE(grid.cellAt(3).imageRef, "");
         QCOMPARE(grid.imagesCount(), 3);
-        grid.addSearchResult(7, "http://i.example/e.jpg", "http://s.example/", {}); // beyond the grid: nothing
+        grid.addSearchResult(7, "http://i.example/e.jpg", "http://s.example/",
+                             {}); // beyond the grid: nothing
         QCOMPARE(grid.cellCount(), 4);
     }
 
     void fittingKeepsTheOrder()
     {
         CCPictGridModel grid;
-        grid.changeBySearch({item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")}, clipArt());
+        grid.changeBySearch({item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")},
+                            clipArt());
         QCOMPARE(grid.fitMatrixWithSize({240, 300}, {0, 0}, false), 240.0);
         QCOMPARE(grid.columns(), 3);
         QCOMPARE(grid.rows(), 1);

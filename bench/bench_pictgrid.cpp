@@ -27,7 +27,8 @@ const Folder& folder()
             const QString name = QStringLiteral("Category %1/Picture %2.jpg").arg(i / 500).arg(i);
             QDir().mkpath(folder->dir.filePath(name.section(u'/', 0, 0)));
             QFile(folder->dir.filePath(name)).open(QIODevice::WriteOnly);
-            folder->items.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("hint"), QString()}});
+            folder->items.append(
+                QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("hint"), QString()}});
         }
         return folder;
     }();

@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, sizeType);
         QFETCH(QString, address);
         const QUrl url = CCGoogleSearch::requestUrl(server, "a b", sizeType);
-        QCOMPARE(url.toString(QUrl::FullyDecoded), address);
+        QCOMPARE(QUrl::fromPercentEncoding(url.toEncoded()), address);
         if (!address.isEmpty())
             QCOMPARE(QUrlQuery(url).queryItemValue("q", QUrl::FullyDecoded), "a b");
     }
@@ -198,19 +198,25 @@ private slots:
     {
         QTest::addColumn<QString>("third"); // the third result's thumbnail
         QTest::addColumn<int>("status");    // of the second thumbnail
+        QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<QStringList>("added");
         QTest::newRow("second fails")
-            << QString() << 404 << QStringList{"added 0 data", "added 1 -", "added 2 data"};
+            << QString() << 404 << QByteArray() << QStringList{"added 0 data", "added 1 -", "added 2 data"};
+        QTest::newRow("second sent on to a file")
+            << QString() << 302 << QByteArray("Location: file:///etc/hostname\r\n")
+            << QStringList{"added 0 data", "added 1 -", "added 2 data"};
         QTest::newRow("file address left out")
-            << "file:///etc/passwd" << 200 << QStringList{"added 0 data", "added 1 data"};
+            << "file:///etc/passwd" << 200 << QByteArray() << QStringList{"added 0 data", "added 1 data"};
     }
     void failuresDoNotEndTheChain()
     {
         QFETCH(QString, third);
         QFETCH(int, status);
+        QFETCH(QByteArray, headers);
         QFETCH(QStringList, added);
         m_server->routes["/images"] = LoopbackServer::Route::answer(200, page(third));
         m_server->routes["/t2"].status = status;
+        m_server->routes["/t2"].headers = headers;
         CCGoogleSearch search;
         watch(search);
         search.searchWithString("cars");

@@ -4,6 +4,7 @@
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
+#include "platform/Log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -166,6 +167,39 @@ double CCPictGridModel::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& o
         m_cells = cells;
     }
     return newSize.width();
+}
+
+void CCPictGridModel::noteLoadFailure(int index)
+{
+    if (index < 0 || index >= cellCount() || m_cells[index].failed)
+        return;
+    m_cells[index].failed = true;
+    SW_LOG() << QStringLiteral("No ClipArt image reference '%1' found").arg(m_cells[index].imageRef);
+}
+
+void CCPictGridModel::retryFailed()
+{
+    for (CCPictCell& cell : m_cells)
+        cell.failed = false;
+}
+
+QRectF CCPictGridModel::imageRectForImage(const QSizeF& picture, const QRectF& container)
+{
+    if (!(picture.width() > 0) || !(picture.height() > 0) || !(container.width() > 0) ||
+        !(container.height() > 0))
+        return {};
+    const double aspect = picture.width() / picture.height();
+    if (aspect > container.width() / container.height())
+        return {container.topLeft(), QSizeF(container.width(), container.width() / aspect)};
+    return {container.topLeft(), QSizeF(container.height() * aspect, container.height())};
+}
+
+QSizeF CCPictGridModel::fullSizeDragImageSize(const QSizeF& picture)
+{
+    constexpr double kWidth = 196;
+    if (!(picture.width() > 0) || !(picture.height() > 0))
+        return {};
+    return {kWidth, kWidth / (picture.width() / picture.height())};
 }
 
 QVariantList CCPictGridModel::getImages() const

@@ -5,6 +5,7 @@
 // are still arriving. The grid widget paints and loads from this.
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
@@ -22,6 +23,7 @@ struct CCPictCell
     QString toolTip;
     std::shared_ptr<Image> image;
     bool loaded = false;
+    bool failed = false; // its picture could not be loaded: not tried again until a refill or retry
 
     bool isEmpty() const { return imageRef.isEmpty() && !image; }
     bool isPlaceholder() const;
@@ -66,6 +68,18 @@ public:
     // one; at least one; while resizing live, a shrink never adds columns and a
     // growth never removes them.
     static int columnsForWidth(double width, double oldWidth, bool live, int currentColumns);
+
+    // A cell's picture could not be loaded: logged the first time only.
+    void noteLoadFailure(int index);
+    // The files may have changed: failed cells are tried again.
+    void retryFailed();
+
+    // The picture's aspect fitted into the container, at its origin; empty for
+    // a picture or container without width or height.
+    static QRectF imageRectForImage(const QSizeF& picture, const QRectF& container);
+    // A dragged full-size picture's image: 196 points wide with the picture's
+    // aspect; empty for a picture without width or height.
+    static QSizeF fullSizeDragImageSize(const QSizeF& picture);
 
     // {"Thumb Path", "Image Path"}: the paths of the cells with "PREFIX_FILE" references.
     QVariantList getImages() const;

@@ -189,6 +189,50 @@ private slots:
         QCOMPARE(references(grid), QStringList({"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf"}));
     }
 
+    void failedPictureLoggedOnce()
+    {
+        CCPictGridModel grid;
+        grid.changeBySearch({item("Food/Apple.pdf")}, clipArt());
+        QTest::ignoreMessage(QtWarningMsg, "No ClipArt image reference 'Food/Apple.pdf' found");
+        grid.noteLoadFailure(0);
+        grid.noteLoadFailure(0); // painted again: no second message
+        QVERIFY(grid.cellAt(0).failed);
+        grid.retryFailed();
+        QVERIFY(!grid.cellAt(0).failed);
+        grid.changeBySearch({item("Food/Apple.pdf")}, clipArt());
+        QVERIFY(!grid.cellAt(0).failed);
+        QTest::ignoreMessage(QtWarningMsg, "No ClipArt image reference 'Food/Apple.pdf' found");
+        grid.noteLoadFailure(0);
+    }
+
+    void imageRect_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QRectF>("container");
+        QTest::addColumn<QRectF>("rect");
+        QTest::newRow("wider: container's width")
+            << QSizeF(200, 100) << QRectF(5, 5, 64, 65) << QRectF(5, 5, 64, 32);
+        QTest::newRow("taller: container's height")
+            << QSizeF(50, 100) << QRectF(0, 0, 64, 65) << QRectF(0, 0, 32.5, 65);
+        QTest::newRow("no height") << QSizeF(50, 0) << QRectF(0, 0, 64, 65) << QRectF();
+        QTest::newRow("no width") << QSizeF(0, 50) << QRectF(0, 0, 64, 65) << QRectF();
+        QTest::newRow("empty container") << QSizeF(50, 50) << QRectF(0, 0, 0, 65) << QRectF();
+    }
+    void imageRect()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QRectF, container);
+        QFETCH(QRectF, rect);
+        QCOMPARE(CCPictGridModel::imageRectForImage(picture, container), rect);
+    }
+
+    void dragImageSize()
+    {
+        QCOMPARE(CCPictGridModel::fullSizeDragImageSize({400, 200}), QSizeF(196, 98));
+        QCOMPARE(CCPictGridModel::fullSizeDragImageSize({400, 0}), QSizeF());
+        QCOMPARE(CCPictGridModel::fullSizeDragImageSize({0, 200}), QSizeF());
+    }
+
     void getImagesListsFileCellsOnly()
     {
         CCPictGridModel grid;

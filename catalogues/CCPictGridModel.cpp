@@ -73,11 +73,11 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
         }
         const QString hint = item.value(QStringLiteral("hint")).toString();
         cell.imageHint = hint.isEmpty() ? QFileInfo(name).completeBaseName() : hint;
-        cells.append(cell);
+        cells.append(std::move(cell));
     }
     m_imagesCount = int(cells.size());
     cells.resize(qsizetype(rowsFor(m_imagesCount, m_columns)) * m_columns);
-    m_cells = cells;
+    m_cells = std::move(cells);
 }
 
 void CCPictGridModel::clearMatrix()
@@ -164,7 +164,7 @@ double CCPictGridModel::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& o
             cells.removeLast();
         m_columns = n;
         cells.resize(qsizetype(rowsFor(int(cells.size()), n)) * n);
-        m_cells = cells;
+        m_cells = std::move(cells);
     }
     return newSize.width();
 }

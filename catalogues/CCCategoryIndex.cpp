@@ -16,18 +16,6 @@ namespace {
 
 constexpr qint64 kMaxIndexBytes = 16 * 1024 * 1024;
 
-std::optional<QString> stringEntry(const KeyedArchiveReader& archive, quint64 dictionary, const QString& key)
-{
-    const auto entries = archive.dictionary(dictionary);
-    if (!entries)
-        return std::nullopt;
-    for (const auto& [keyUid, valueUid] : *entries) {
-        if (archive.string(keyUid) == key)
-            return archive.string(valueUid);
-    }
-    return std::nullopt;
-}
-
 std::optional<quint64> entry(const KeyedArchiveReader& archive, quint64 dictionary, const QString& key)
 {
     const auto entries = archive.dictionary(dictionary);
@@ -38,6 +26,12 @@ std::optional<quint64> entry(const KeyedArchiveReader& archive, quint64 dictiona
             return valueUid;
     }
     return std::nullopt;
+}
+
+std::optional<QString> stringEntry(const KeyedArchiveReader& archive, quint64 dictionary, const QString& key)
+{
+    const auto value = entry(archive, dictionary, key);
+    return value ? archive.string(*value) : std::nullopt;
 }
 
 std::optional<QVariantList> decode(const QByteArray& bytes)

@@ -15,7 +15,8 @@ namespace sw {
 
 CCClipArtCatalogue::CCClipArtCatalogue(const QString& categoriesFolder, const QString& indexPath)
     : m_folder(categoriesFolder.isEmpty() ? CAEnvironment::clipArtCategoriesIndexPath() : categoriesFolder),
-      m_indexer(CCSwishIndexer::initWithIndex(indexPath.isEmpty() ? CAEnvironment::clipArtIndexPath() : indexPath))
+      m_indexer(
+          CCSwishIndexer::initWithIndex(indexPath.isEmpty() ? CAEnvironment::clipArtIndexPath() : indexPath))
 {
     m_categories = CCCategoryIndex::categoryNames(m_folder);
     std::stable_sort(m_categories.begin(), m_categories.end(), [](const QString& a, const QString& b) {
@@ -28,7 +29,7 @@ CCClipArtCatalogue::~CCClipArtCatalogue() = default;
 QString CCClipArtCatalogue::title(int category) const
 {
     return category >= 0 && category < m_categories.size() ? Strings::localized(m_categories.at(category))
-                                                            : QString();
+                                                           : QString();
 }
 
 int CCClipArtCatalogue::initialItem(std::optional<qint64> saved) const
@@ -70,7 +71,8 @@ QVariantList CCClipArtCatalogue::folderItems(const QString& folder)
 {
     QVariantList items;
     const QDir root(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         items.append(QVariantMap{{QStringLiteral("name"), root.relativeFilePath(path)},

@@ -20,7 +20,8 @@ class CCClipArtCatalogue
 {
 public:
     // The folders default to the content library's.
-    explicit CCClipArtCatalogue(const QString& categoriesFolder = QString(), const QString& indexPath = QString());
+    explicit CCClipArtCatalogue(const QString& categoriesFolder = QString(),
+                                const QString& indexPath = QString());
     ~CCClipArtCatalogue();
 
     // Category names in the order of their shown titles (localized), without regard to case.

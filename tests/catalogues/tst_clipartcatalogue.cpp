@@ -40,7 +40,8 @@ class TestClipArtCatalogue : public QObject
 private slots:
     void categoriesAndTitles()
     {
-        CCClipArtCatalogue catalogue(fixtureClipArt() + "/CategoriesIndex", fixtureClipArt() + "/clipart.idx");
+        CCClipArtCatalogue catalogue(fixtureClipArt() + "/CategoriesIndex",
+                                     fixtureClipArt() + "/clipart.idx");
         QCOMPARE(catalogue.categories(),
                  QStringList({"Choose custom folder", "Food", "Signs and Symbols", "Transportation"}));
         QCOMPARE(catalogue.title(1), "Food");

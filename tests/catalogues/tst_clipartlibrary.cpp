@@ -255,6 +255,14 @@ private slots:
         QCOMPARE(fileDigests(out.path()), before);
     }
 
+    void missingSourceFolderIsNamedOnce()
+    {
+        QTemporaryDir out;
+        const Run run = generate(fixtureManifest(), out.filePath("no svg here"), out.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors.count("no svg here"), 1);
+    }
+
     void twoPicturesOfOneNameAreRefused()
     {
         QTemporaryDir out;

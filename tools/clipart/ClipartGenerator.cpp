@@ -137,6 +137,11 @@ private:
 
 bool Generator::checkSources(const QList<ClipartEntry>& entries)
 {
+    if (!QFileInfo(sources).isDir()) {
+        fail(QStringLiteral("the SVG folder %1 is missing (the package openclipart-svg installs it)")
+                 .arg(sources));
+        return false;
+    }
     bool ok = true;
     for (const ClipartEntry& entry : entries) {
         const QString path = QDir(sources).filePath(entry.source);

@@ -1,0 +1,135 @@
+#include "catalogues/CCThumbnailLoader.h"
+
+#include "base/HemeraImage.h"
+#include "platform/Image.h"
+#include "platform/PdfVectorImage.h"
+#include "platform/SvgVectorImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QThreadPool>
+
+namespace sw {
+
+namespace {
+
+// The clip-art reader changes a process-wide limit while it decodes.
+QMutex g_hemeraLock;
+
+QSize fitted(const QSizeF& size, const QSize& cell)
+{
+    if (size.width() <= 0 || size.height() <= 0 || cell.isEmpty())
+        return {};
+    QSizeF result = size;
+    if (result.width() > cell.width() || result.height() > cell.height())
+        result.scale(QSizeF(cell), Qt::KeepAspectRatio);
+    return QSize(qMax(1, qRound(result.width())), qMax(1, qRound(result.height())));
+}
+
+QImage decodeVector(const QString& path, const QSize& cell, bool pdf)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes)
+        return {};
+    const QByteArray bytes = file.readAll();
+    const auto vector = pdf ? PdfVectorImage::decode(bytes, nullptr) : SvgVectorImage::decode(bytes, nullptr);
+    if (!vector)
+        return {};
+    const QSize pixels = fitted(vector->size(), cell);
+    return pixels.isEmpty() ? QImage() : vector->rasterize(pixels);
+}
+
+QImage decodeBitmap(const QString& path, const QSize& cell)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > Image::kMaxPixelsPerSide ||
+        size.height() > Image::kMaxPixelsPerSide)
+        return {};
+    const QSize pixels = fitted(QSizeF(size), cell);
+    // JPEG decodes straight at the smaller size.
+    if (pixels != size)
+        reader.setScaledSize(pixels);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != pixels)
+        image = image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+CCThumbnailLoader::CCThumbnailLoader(int threads, QObject* parent)
+    : QObject(parent), m_pool(new QThreadPool(this)), m_threads(qMax(1, threads))
+{
+    m_pool->setMaxThreadCount(m_threads);
+}
+
+CCThumbnailLoader::~CCThumbnailLoader()
+{
+    m_closing = true;
+    m_waiting.clear();
+    m_pool->waitForDone();
+}
+
+QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == u"hpi") {
+        const QMutexLocker locker(&g_hemeraLock);
+        const QImage image = loadHemeraImage(path);
+        return image.width() > 0 && image.height() > 0 ? image : QImage();
+    }
+    if (extension == u"pdf")
+        return decodeVector(path, cell, true);
+    if (extension == u"svg")
+        return decodeVector(path, cell, false);
+    return decodeBitmap(path, cell);
+}
+
+void CCThumbnailLoader::request(const QString& key, const QString& path, const QSize& cell)
+{
+    if (m_running.contains(key) ||
+        std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&](const Job& job) { return job.key == key; }))
+        return;
+    m_waiting.append({key, path, cell});
+    startJobs();
+}
+
+void CCThumbnailLoader::keepOnly(const QSet<QString>& keys)
+{
+    m_waiting.removeIf([&](const Job& job) { return !keys.contains(job.key); });
+}
+
+void CCThumbnailLoader::clear()
+{
+    m_waiting.clear();
+}
+
+void CCThumbnailLoader::startJobs()
+{
+    while (!m_waiting.isEmpty() && m_running.size() < m_threads) {
+        const Job job = m_waiting.takeFirst();
+        m_running.insert(job.key);
+        // The destructor waits for every job, so the loader outlives them; the
+        // result goes through its event queue to the main thread.
+        m_pool->start([this, job] {
+            const QImage image = decode(job.path, job.cell);
+            QMetaObject::invokeMethod(
+                this, [this, key = job.key, image] { finished(key, image); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void CCThumbnailLoader::finished(const QString& key, const QImage& image)
+{
+    m_running.remove(key);
+    if (m_closing)
+        return;
+    emit decoded(key, image);
+    startJobs();
+}
+
+} // namespace sw

@@ -1,29 +1,349 @@
 #include "app/CCDMainController.h"
 
+#include "app/CCDMainWindowController.h"
 #include "app/MainMenu.h"
+#include "app/NewDocumentAssistant.h"
+#include "app/WindowController.h"
+#include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/document/PreparedDesign.h"
 #include "platform/AppInfo.h"
 #include "platform/Defaults.h"
+#include "platform/UndoManager.h"
 #include "platform/Workspace.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QWidget>
 
-CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent) : QObject(parent), m_menu(menu)
+namespace {
+
+// The list being handed to the next new document.
+std::unique_ptr<CFTCDDocumentController> sFTDocumentController;
+
+std::optional<QString> runSavePanel(const sw::SavePanelRequest& request)
 {
-    setObjectName(QStringLiteral("CCDMainController"));
+    sw::FilePanelRequest panel;
+    panel.name = QStringLiteral("saveDocument");
+    panel.title =
+        request.operation == sw::SaveOperation::SaveTo ? QStringLiteral("Export") : QStringLiteral("Save As");
+    panel.directory = request.folder;
+    panel.fileName = request.name;
+    panel.fileTypes = {CCDDocument::kExtension};
+    panel.window = sw::ActionRouter::mainWindow();
+    const sw::FilePanelResult result = sw::DialogRunner::runSavePanel(panel);
+    if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
+        return std::nullopt;
+    return result.paths.first();
 }
 
-CCDMainController::~CCDMainController() = default;
+// The document controller's question as an alert; the index of the button chosen.
+int runAlertPanel(const sw::AlertPanelRequest& request)
+{
+    sw::AlertRequest alert;
+    alert.name = request.name.isEmpty() ? QStringLiteral("documentAlert") : request.name;
+    alert.messageText = request.message;
+    alert.informativeText = request.information;
+    alert.buttons = request.buttons;
+    alert.window = sw::ActionRouter::mainWindow();
+    const int buttons = std::max(int(request.buttons.size()), 1);
+    const int index = sw::DialogRunner::runAlert(alert) - sw::DialogRunner::AlertFirstButtonReturn;
+    // An alert ended some other way (a quit aborting it) takes the last, cautious button.
+    return index >= 0 && index < buttons ? index : buttons - 1;
+}
+
+void showError(const QString& name, const QString& message, const QString& information = QString())
+{
+    sw::AlertRequest alert;
+    alert.name = name;
+    alert.messageText = message;
+    alert.informativeText = information;
+    alert.style = sw::AlertRequest::Critical;
+    alert.window = sw::ActionRouter::mainWindow();
+    sw::DialogRunner::runAlert(alert);
+}
+
+} // namespace
+
+CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent)
+    : sw::DocumentController(parent), m_menu(menu)
+{
+    setObjectName(QStringLiteral("CCDMainController"));
+    setSavePanel(&runSavePanel);
+    setAlertPanel(&runAlertPanel);
+    connect(this, &sw::DocumentController::documentRemoved, this, &CCDMainController::documentGone);
+    connect(this, &sw::DocumentController::recentDocumentsChanged, this,
+            [this] { m_menu.fillRecentDocumentsMenu(recentDocumentPaths()); });
+    CCDMainPropertiesController::setValidateDocumentsView([this] { validateDocumentsView(nullptr); });
+}
+
+CCDMainController::~CCDMainController()
+{
+    CCDMainPropertiesController::setValidateDocumentsView({});
+    // Windows go before their documents.
+    for (auto& [document, controllers] : m_windowControllers) {
+        for (auto& controller : controllers)
+            controller->documentClosed();
+    }
+    m_windowControllers.clear();
+}
+
+// ---- document types and windows
+
+void CCDMainController::registerDocumentType(const QString& type, const QStringList& extensions,
+                                             Factory factory, WindowFactory windowFactory)
+{
+    sw::DocumentController::registerDocumentType(type, extensions, std::move(factory));
+    m_windowFactories[type] = std::move(windowFactory);
+}
+
+std::vector<sw::WindowController*> CCDMainController::windowControllers(const CCDDocument* document) const
+{
+    std::vector<sw::WindowController*> found;
+    const auto entry = m_windowControllers.find(document);
+    if (entry != m_windowControllers.end()) {
+        for (const auto& controller : entry->second)
+            found.push_back(controller.get());
+    }
+    return found;
+}
+
+void CCDMainController::adoptDocument(CCDDocument* document)
+{
+    sw::DocumentController::adoptDocument(document);
+    auto factory = m_windowFactories.find(document->fileType());
+    if (factory == m_windowFactories.end())
+        factory = m_windowFactories.find(defaultType());
+    if (factory == m_windowFactories.end() || !factory->second)
+        return;
+    std::unique_ptr<sw::WindowController> controller = factory->second(*document, *this);
+    if (!controller)
+        return;
+    // Every document window shows the one main menu.
+    controller->window()->setMenuBar(m_menu.makeMenuBar(controller->window()));
+    m_windowControllers[document].push_back(std::move(controller));
+}
+
+void CCDMainController::documentGone(CCDDocument* document)
+{
+    const auto entry = m_windowControllers.find(document);
+    if (entry == m_windowControllers.end())
+        return;
+    std::vector<std::unique_ptr<sw::WindowController>> controllers = std::move(entry->second);
+    m_windowControllers.erase(entry);
+    // The window may be inside its own close event: it goes on the next turn of the loop.
+    for (auto& controller : controllers) {
+        controller->documentClosed();
+        controller.release()->deleteLater();
+    }
+}
+
+void CCDMainController::showWindows(const CCDDocument* document)
+{
+    for (sw::WindowController* controller : windowControllers(document))
+        controller->showWindow();
+}
+
+// ---- documents
+
+CFTCDDocumentController* CCDMainController::isReadyFTDocumentController()
+{
+    return sFTDocumentController.get();
+}
+
+std::unique_ptr<CFTCDDocumentController> CCDMainController::takeReadyFTDocumentController()
+{
+    return std::move(sFTDocumentController);
+}
+
+CCDDocument* CCDMainController::plainUntitledDocument(const QString& type, bool display)
+{
+    CCDDocument* document = sw::DocumentController::openUntitledDocumentOfType(type);
+    if (document && display)
+        showWindows(document);
+    return document;
+}
+
+CCDDocument* CCDMainController::documentFromAssistant(const QString& type)
+{
+    std::unique_ptr<CFTCDDocumentController> list = m_assistant->ftDocumentController();
+    // A list without design elements counts as none: a document never starts without pages.
+    if (!PreparedDesign::isUsable(list.get()))
+        return nullptr;
+    const std::optional<QSizeF> paper = PreparedDesign::paperSize(*list);
+    sFTDocumentController = std::move(list);
+    CCDDocument* document = sw::DocumentController::openUntitledDocumentOfType(type);
+    sFTDocumentController.reset();
+    if (!document)
+        return nullptr;
+    const QVariant media = m_assistant->mediaController();
+    if (media.isValid())
+        emit document->initImportSources(media);
+    // Made by the assistant, not yet saved: closing it asks.
+    document->undoManager()->noteChangeWithoutUndo();
+    if (paper)
+        document->setPrintInfoPaperSize(*paper);
+    showWindows(document);
+    return document;
+}
+
+CCDDocument* CCDMainController::firstDocument() const
+{
+    return documents().empty() ? nullptr : documents().front().get();
+}
+
+CCDDocument* CCDMainController::openUntitledDocumentOfType(const QString& type, bool display)
+{
+    if (m_launched)
+        return plainUntitledDocument(type, display);
+    m_launched = true;
+    if (!m_assistant || !CCDMainPropertiesController::properties().assistantStart())
+        return plainUntitledDocument(type, display);
+    CCDDocument* document = nullptr;
+    switch (m_assistant->showDialog()) {
+    case NewDocumentAssistant::Finish:
+        document = documentFromAssistant(type);
+        break;
+    case NewDocumentAssistant::Open:
+        openDocument(nullptr);
+        document = firstDocument();
+        break;
+    case NewDocumentAssistant::Recent:
+        openDocumentWithContentsOfFile(m_assistant->selectedDocumentPath(), true);
+        document = firstDocument();
+        break;
+    default:
+        break;
+    }
+    return document ? document : plainUntitledDocument(type, display);
+}
+
+CCDDocument* CCDMainController::openDocumentWithContentsOfFile(const QString& path, bool display)
+{
+    QString error;
+    CCDDocument* document = sw::DocumentController::openDocumentWithContentsOfFile(path, &error);
+    if (!document) {
+        showError(
+            QStringLiteral("openFailed"),
+            error.isEmpty()
+                ? QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName())
+                : error);
+        return nullptr;
+    }
+    if (display)
+        showWindows(document);
+    if (!document->readWarning().isEmpty()) {
+        showError(QStringLiteral("openWarning"), document->readWarning());
+    }
+    return document;
+}
+
+void CCDMainController::openFiles(const QStringList& paths)
+{
+    bool opened = false;
+    for (const QString& path : paths)
+        opened = openDocumentWithContentsOfFile(path, true) || opened;
+    // Something to work in, also when every file was refused.
+    if (!opened)
+        openUntitledDocumentOfType(defaultType(), true);
+}
+
+// ---- document commands
+
+void CCDMainController::newDocument(QObject*)
+{
+    openUntitledDocumentOfType(defaultType(), true);
+}
+
+void CCDMainController::openDocument(QObject*)
+{
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("openDocument");
+    request.title = QStringLiteral("Open");
+    request.fileTypes = {CCDDocument::kExtension};
+    request.allowsMultipleSelection = true;
+    const QStringList recent = recentDocumentPaths();
+    if (!recent.isEmpty())
+        request.directory = QFileInfo(recent.first()).absolutePath();
+    request.window = sw::ActionRouter::mainWindow();
+    const sw::FilePanelResult result = sw::DialogRunner::runOpenPanel(request);
+    if (result.code != sw::DialogRunner::OKButton)
+        return;
+    for (const QString& path : result.paths)
+        openDocumentWithContentsOfFile(path, true);
+}
+
+void CCDMainController::openRecentDocument(QObject* sender)
+{
+    const auto* item = qobject_cast<QAction*>(sender);
+    const QString path = item ? sw::ActionRouter::representedObject(item).toString() : QString();
+    if (!path.isEmpty())
+        openDocumentWithContentsOfFile(path, true);
+}
+
+void CCDMainController::clearRecentDocuments(QObject*)
+{
+    sw::DocumentController::clearRecentDocuments();
+}
+
+void CCDMainController::runWizard(QObject*)
+{
+    if (!m_assistant)
+        return;
+    // The assistant has run: a new document asked for afterwards does not show it again.
+    m_launched = true;
+    switch (m_assistant->showDialog()) {
+    case NewDocumentAssistant::Finish:
+        documentFromAssistant(defaultType());
+        break;
+    case NewDocumentAssistant::Open:
+        openDocument(nullptr);
+        break;
+    case NewDocumentAssistant::Blank:
+        newDocument(nullptr);
+        break;
+    case NewDocumentAssistant::Recent:
+        openDocumentWithContentsOfFile(m_assistant->selectedDocumentPath(), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCDMainController::validateDocumentsView(QObject*)
+{
+    for (const auto& document : documents()) {
+        for (sw::WindowController* controller : windowControllers(document.get())) {
+            if (auto* window = qobject_cast<CCDMainWindowController*>(controller))
+                window->measurementUnitsChanged();
+        }
+    }
+}
+
+bool CCDMainController::validateMenuItem(QAction* item)
+{
+    const QString selector = sw::ActionRouter::selector(item);
+    if (selector == QLatin1String("clearRecentDocuments:"))
+        return !recentDocumentPaths().isEmpty();
+    if (selector == QLatin1String("runWizard:"))
+        return m_assistant != nullptr;
+    return true;
+}
 
 void CCDMainController::applicationDidFinishLaunching()
 {
+    m_menu.fillRecentDocumentsMenu(recentDocumentPaths());
     m_menu.fillShapesMenu(CAEnvironment::basicShapePath());
     m_menu.fillDesignElementsMenu();
     m_menu.finishLaunching();
@@ -51,7 +371,7 @@ void CCDMainController::replyToApplicationShouldTerminate(bool quit)
         return;
     m_waitingToTerminate = false;
     if (quit)
-        quitNow();
+        reviewDocumentsAndQuit();
 }
 
 void CCDMainController::applicationWillTerminate()
@@ -138,12 +458,14 @@ void CCDMainController::arrangeInFront(QObject*)
 
 void CCDMainController::terminate(QObject*)
 {
-    if (m_waitingToTerminate)
+    // Closing the windows of a quit must not start another one.
+    if (m_waitingToTerminate || m_terminating)
         return;
+    const QScopedValueRollback<bool> terminating(m_terminating, true);
     sw::DialogRunner::abortModal();
     switch (applicationShouldTerminate()) {
     case TerminateNow:
-        quitNow();
+        reviewDocumentsAndQuit();
         break;
     case TerminateLater:
         m_waitingToTerminate = true;
@@ -151,6 +473,14 @@ void CCDMainController::terminate(QObject*)
     default:
         break;
     }
+}
+
+void CCDMainController::reviewDocumentsAndQuit()
+{
+    const QScopedValueRollback<bool> terminating(m_terminating, true);
+    // Cancelling one of the questions keeps the application and the remaining documents.
+    if (reviewUnsavedDocumentsForQuit())
+        quitNow();
 }
 
 void CCDMainController::quitNow()

@@ -1,23 +1,42 @@
 #pragma once
-// The application controller at the end of every responder chain: it finishes
-// launching (the generated menus, the panels open at the last quit, the
-// running path), decides whether the application may quit while a disc is
-// being printed, remembers the open panels when it quits, and answers the
+// The application's document controller and the controller at the end of every
+// responder chain. It makes each document's windows, opens documents (by panel,
+// path, recent list or command line), decides what the first untitled document
+// after launch is (the new-document assistant when the preferences ask for it),
+// hands a list the assistant prepared to the next new document, finishes
+// launching (the generated menus, the panels open at the last quit, the running
+// path), decides whether the application may quit (a disc being printed, edited
+// documents), remembers the open panels when it quits, and answers the
 // application's own menu commands.
 #include "app/PanelHandle.h"
+#include "document/DocumentController.h"
 
-#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CCDDocument;
+class CFTCDDocumentController;
+class NewDocumentAssistant;
+class QAction;
 
 namespace sw {
 class MainMenu;
-}
+class WindowController;
+} // namespace sw
 
-class CCDMainController : public QObject
+class CCDMainController : public sw::DocumentController
 {
     Q_OBJECT
 public:
     // Terminate replies.
     enum TerminateReply { TerminateCancel = 0, TerminateNow = 1, TerminateLater = 2 };
+    // Makes a document's window controller.
+    using WindowFactory = std::function<std::unique_ptr<sw::WindowController>(CCDDocument& document,
+                                                                              sw::DocumentController& owner)>;
 
     explicit CCDMainController(sw::MainMenu& menu, QObject* parent = nullptr);
     ~CCDMainController() override;
@@ -25,6 +44,30 @@ public:
     sw::MainMenu& mainMenu() const { return m_menu; }
     void setFontPanel(PanelHandle panel) { m_fontPanel = std::move(panel); }
     void setPropertiesPanel(PanelHandle panel) { m_propertiesPanel = std::move(panel); }
+    // Not owned; null: none (a plain untitled document instead).
+    void setAssistant(NewDocumentAssistant* assistant) { m_assistant = assistant; }
+
+    // ---- document types and their windows
+    using sw::DocumentController::registerDocumentType;
+    void registerDocumentType(const QString& type, const QStringList& extensions, Factory factory,
+                              WindowFactory windowFactory);
+    std::vector<sw::WindowController*> windowControllers(const CCDDocument* document) const;
+
+    // ---- documents
+    // The list the assistant prepared for the document being made, or null.
+    static CFTCDDocumentController* isReadyFTDocumentController();
+    // Hands that list over (the new document's constructor takes it).
+    static std::unique_ptr<CFTCDDocumentController> takeReadyFTDocumentController();
+    // Set by the first request for an untitled document (or the assistant from the menu).
+    bool bLaunched() const { return m_launched; }
+    // The first request after launch may run the assistant; null only when no
+    // document of the type can be made.
+    CCDDocument* openUntitledDocumentOfType(const QString& type, bool display);
+    // An open document comes to the front; a file that cannot be opened gives
+    // an alert naming it and null.
+    CCDDocument* openDocumentWithContentsOfFile(const QString& path, bool display);
+    // The paths given on the command line; an untitled document when none of them opens.
+    void openFiles(const QStringList& paths);
 
     // ---- application delegate
     void applicationDidFinishLaunching();
@@ -35,6 +78,17 @@ public:
     void applicationWillTerminate();
     // True between TerminateLater and its reply.
     bool isWaitingToTerminate() const { return m_waitingToTerminate; }
+
+    // ---- document commands
+    Q_INVOKABLE void newDocument(QObject* sender);
+    Q_INVOKABLE void openDocument(QObject* sender);
+    // The sender's represented object is the path.
+    Q_INVOKABLE void openRecentDocument(QObject* sender);
+    Q_INVOKABLE void clearRecentDocuments(QObject* sender);
+    Q_INVOKABLE void runWizard(QObject* sender);
+    // Every document window's ruler takes the measurement unit of the preferences.
+    Q_INVOKABLE void validateDocumentsView(QObject* sender);
+    Q_INVOKABLE bool validateMenuItem(QAction* item);
 
     // ---- menu commands
     Q_INVOKABLE void showPropertiesWindow(QObject* sender);
@@ -50,18 +104,32 @@ public:
     // Hide: every window minimised.
     Q_INVOKABLE void hide(QObject* sender);
     Q_INVOKABLE void arrangeInFront(QObject* sender);
-    // Quit: a running modal dialog is cancelled first, then the quit is asked for.
+    // Quit: a running modal dialog is cancelled first, then the quit is asked
+    // for; edited documents are reviewed before the application ends.
     Q_INVOKABLE void terminate(QObject* sender);
 
 protected:
+    void adoptDocument(CCDDocument* document) override;
     // Ends the main loop.
     virtual void quitApplication();
 
 private:
+    CCDDocument* plainUntitledDocument(const QString& type, bool display);
+    // The assistant's finished design as a new, edited document; null without a usable list.
+    CCDDocument* documentFromAssistant(const QString& type);
+    CCDDocument* firstDocument() const;
+    void showWindows(const CCDDocument* document);
+    void documentGone(CCDDocument* document);
+    void reviewDocumentsAndQuit();
     void quitNow();
 
     sw::MainMenu& m_menu;
     PanelHandle m_fontPanel;
     PanelHandle m_propertiesPanel;
+    NewDocumentAssistant* m_assistant = nullptr;
+    std::map<QString, WindowFactory> m_windowFactories;
+    std::map<const CCDDocument*, std::vector<std::unique_ptr<sw::WindowController>>> m_windowControllers;
+    bool m_launched = false;
     bool m_waitingToTerminate = false;
+    bool m_terminating = false;
 };

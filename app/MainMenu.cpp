@@ -323,6 +323,55 @@ void MainMenu::fillDesignElementsMenu()
         fillDesignElements(change, QStringLiteral("changePage:"));
 }
 
+QMenu* MainMenu::recentDocumentsMenu() const
+{
+    // The submenu holding Clear Menu.
+    QList<QMenu*> pending = m_menus;
+    while (!pending.isEmpty()) {
+        QMenu* menu = pending.takeFirst();
+        const auto actions = menu->actions();
+        for (QAction* action : actions) {
+            if (ActionRouter::selector(action) == QLatin1String("clearRecentDocuments:"))
+                return menu;
+            if (action->menu())
+                pending.append(action->menu());
+        }
+    }
+    return nullptr;
+}
+
+void MainMenu::fillRecentDocumentsMenu(const QStringList& paths)
+{
+    QMenu* recent = recentDocumentsMenu();
+    if (!recent)
+        return;
+    QAction* clearItem = nullptr;
+    const auto actions = recent->actions();
+    for (QAction* action : actions) {
+        if (ActionRouter::selector(action) == QLatin1String("clearRecentDocuments:")) {
+            clearItem = action;
+            continue;
+        }
+        recent->removeAction(action);
+        if (action->parent() == recent)
+            action->deleteLater();
+    }
+    QList<QAction*> items;
+    for (const QString& path : paths) {
+        QAction* action = ActionRouter::makeAction(QFileInfo(path).fileName(),
+                                                   QStringLiteral("openRecentDocument:"), 0, recent);
+        ActionRouter::setRepresentedObject(action, path);
+        action->setToolTip(path);
+        items.append(action);
+    }
+    if (!items.isEmpty()) {
+        auto* separator = new QAction(recent);
+        separator->setSeparator(true);
+        items.append(separator);
+    }
+    recent->insertActions(clearItem, items);
+}
+
 void MainMenu::finishLaunching()
 {
     if (QMenu* application = submenu(402)) {

@@ -40,6 +40,9 @@ public:
     void fillShapesMenu(const QString& folder);
     // Rebuilds both design-element submenus (add: addPage:, change: changePage:).
     void fillDesignElementsMenu();
+    // The recent documents, newest first, above the Clear Menu item.
+    void fillRecentDocumentsMenu(const QStringList& paths);
+    QMenu* recentDocumentsMenu() const;
     // The application and help menus as the product shows them after launch.
     void finishLaunching();
 

@@ -1,11 +1,16 @@
 #include "app/Services.h"
 
+#include "app/CCDMainController.h"
+#include "app/CCDMainWindowController.h"
+#include "document/CCDDocument.h"
+
 #include "catalogues/CiPhoto.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/document/CFTCDDocumentController.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
 
@@ -28,6 +33,17 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // A new document takes the list the assistant prepared, once.
+    CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
+}
+
+void installDocumentTypes(CCDMainController& controller)
+{
+    controller.registerDocumentType(
+        CCDDocument::kDocumentType, {CCDDocument::kExtension}, [] { return std::make_unique<CCDDocument>(); },
+        [](CCDDocument& document, DocumentController& owner) -> std::unique_ptr<WindowController> {
+            return std::make_unique<CCDMainWindowController>(document, owner);
+        });
 }
 
 } // namespace sw

@@ -5,8 +5,12 @@
 // app/main.cpp calls it once before any window opens; the test runner calls it
 // before each test class of the executables that link the whole application.
 
+class CCDMainController;
+
 namespace sw {
 
 void installServices();
+// The document types the application opens and the windows they get.
+void installDocumentTypes(CCDMainController& controller);
 
 } // namespace sw

@@ -10,7 +10,6 @@
 #include "platform/ui/ActionRouter.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QtGlobal>
@@ -34,20 +33,20 @@ int main(int argc, char** argv)
 
     sw::MainMenu menu;
     CCDMainController controller(menu);
+    sw::installDocumentTypes(controller);
     sw::ActionRouter::setApplicationController(&controller);
     sw::handleTerminationSignals([&controller] { controller.terminate(nullptr); });
 
-    // Until documents open in their own windows, one window carries the menus.
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sleevewright"));
-    window.setMenuBar(menu.makeMenuBar(&window));
-    window.resize(800, 600);
-    window.show();
+    // Closing the last document window quits the way the Quit command does.
+    QObject::connect(
+        &app, &QGuiApplication::lastWindowClosed, &controller,
+        [&controller] { controller.terminate(nullptr); }, Qt::QueuedConnection);
 
-    // Closing the last window quits the way the Quit command does.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &controller,
-                     [&controller] { controller.terminate(nullptr); });
-
-    QTimer::singleShot(0, &controller, &CCDMainController::applicationDidFinishLaunching);
+    // The files named on the command line, else a new document.
+    const QStringList paths = app.arguments().mid(1);
+    QTimer::singleShot(0, &controller, [&controller, paths] {
+        controller.applicationDidFinishLaunching();
+        controller.openFiles(paths);
+    });
     return app.exec();
 }

@@ -63,7 +63,7 @@ void DocumentController::adoptDocument(CCDDocument* document)
     document->setSavePanel([this](const SavePanelRequest& request) -> std::optional<QString> {
         return m_savePanel ? m_savePanel(request) : std::nullopt;
     });
-    document->setAlertPanel([this](const AlertRequest& request) { return alert(request); });
+    document->setAlertPanel([this](const AlertPanelRequest& request) { return alert(request); });
     connect(document, &CCDDocument::fileNameChanged, this, &DocumentController::noteNewRecentDocument);
 }
 
@@ -137,16 +137,17 @@ bool DocumentController::revertDocumentToSaved(CCDDocument* document)
 {
     if (!document || document->fileName().isEmpty())
         return false;
-    const AlertRequest request{
+    const AlertPanelRequest request{
         QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
             .arg(document->displayName()),
         QStringLiteral("Your current changes will be lost."),
-        {QStringLiteral("Revert"), QStringLiteral("Cancel")}};
+        {QStringLiteral("Revert"), QStringLiteral("Cancel")},
+        QStringLiteral("revertToSaved")};
     if (alert(request) != 0)
         return false;
     if (document->revertToSaved())
         return true;
-    alert({document->lastError(), QString(), {QStringLiteral("OK")}});
+    alert({document->lastError(), QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")});
     return false;
 }
 
@@ -155,11 +156,12 @@ bool DocumentController::closeDocument(CCDDocument* document)
     if (!document)
         return false;
     if (document->isDocumentEdited()) {
-        const AlertRequest request{
+        const AlertPanelRequest request{
             QStringLiteral("Do you want to save the changes you made in the document “%1”?")
                 .arg(document->displayName()),
             QStringLiteral("Your changes will be lost if you don't save them."),
-            {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}};
+            {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")},
+            QStringLiteral("reviewChanges")};
         const int answer = alert(request);
         if (answer == 2 || (answer == 0 && !document->saveDocument()))
             return false;
@@ -177,7 +179,7 @@ bool DocumentController::reviewUnsavedDocumentsForQuit()
     return true;
 }
 
-int DocumentController::alert(const AlertRequest& request) const
+int DocumentController::alert(const AlertPanelRequest& request) const
 {
     if (m_alert)
         return m_alert(request);

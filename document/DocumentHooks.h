@@ -24,13 +24,14 @@ struct SavePanelRequest
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;
 
-struct AlertRequest
+struct AlertPanelRequest
 {
     QString message;
     QString information;
     QStringList buttons; // the first is the default
+    QString name;        // what the alert is about: "reviewChanges", "revertToSaved", "documentError"
 };
 // The index of the button chosen.
-using AlertPanel = std::function<int(const AlertRequest&)>;
+using AlertPanel = std::function<int(const AlertPanelRequest&)>;
 
 } // namespace sw

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X screen (1024x768) with an empty HOME,
-# ends it with SIGTERM, and checks that it quit cleanly within 10 seconds and
-# left the start-up preferences behind.
+# checks that it opened an untitled document window, ends it with SIGTERM, and
+# checks that it quit cleanly within 10 seconds and left the start-up
+# preferences behind.
 #   run-binary.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -21,6 +22,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
+  # The document window shows on the next turn of the event loop.
+  window=no
+  for _ in $(seq 50); do
+    if xwininfo -root -tree 2>/dev/null | grep -q "\"Untitled"; then window=yes; break; fi
+    sleep 0.1
+  done
   sleep 1
   kill -TERM $pid 2>/dev/null || true
   for _ in $(seq 100); do
@@ -33,6 +40,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     exit 1
   fi
   wait $pid
+  if [ "$window" != yes ]; then
+    echo "no untitled document window" >&2
+    exit 1
+  fi
 ' _ "$binary" "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "exit status $status" >&2
@@ -46,7 +57,8 @@ expect() {
 }
 expect '<key>AppleAntiAliasingThreshold</key>'
 expect '<string>5</string>'
-expect '<string>2 123 760 621 0 0 1024 746 </string>'
+# The document window saves its own frame when it moves and closes.
+expect '<key>NSWindow Frame Document</key>'
 expect '<string>766 196 214 546 0 0 1024 746 </string>'
 expect "<string>$(cd "$(dirname "$binary")" && pwd -P)</string>"
 if grep -q 'NSWindow Frame NSColorPanel' "$plist"; then

@@ -1,0 +1,315 @@
+#include "app/CCDMainWindowController.h"
+
+#include "app/DocumentSplitter.h"
+#include "document/CCDDocument.h"
+#include "foundation/CAEnvironment.h"
+#include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/ColorPanel.h"
+#include "platform/ui/WindowFrames.h"
+#include "ui_Document.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QSet>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+const QString kCollapseKey = QStringLiteral("FTCollapseClipartPanel");
+const QString kWidthKey = QStringLiteral("FTClipartPanelWidth");
+
+// The catalogue tab each import command shows.
+const std::pair<const char*, const char*> kCatalogTabs[] = {{"importMusic:", "music"},
+                                                            {"importPhoto:", "photo"},
+                                                            {"importVideo:", "video"},
+                                                            {"importData:", "data"}};
+
+} // namespace
+
+CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::DocumentController& owner,
+                                                 QObject* parent)
+    : sw::WindowController(document, owner, parent), m_ui(std::make_unique<Ui::Document>())
+{
+    m_bCollapseClipartPanel = sw::Defaults::standard().boolForKey(kCollapseKey);
+
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    window()->setCentralWidget(content);
+    window()->resize(content->size());
+    m_ui->_splitView->setStretchFactor(0, 0);
+    m_ui->_splitView->setStretchFactor(1, 1);
+    sw::WindowFrames::setAutosaveName(window(), QStringLiteral("Document"));
+
+    // The side panel as it was left: collapsed, at its stored width, or as laid out.
+    sw::Defaults& defaults = sw::Defaults::standard();
+    if (m_bCollapseClipartPanel)
+        setClipartPanelWidth(0);
+    else if (defaults.contains(kWidthKey))
+        setClipartPanelWidth(int(defaults.integerForKey(kWidthKey)));
+    else
+        setClipartPanelWidth(kInterfaceClipartPanelWidth);
+
+    connect(m_ui->_catalogTabView, &QTabWidget::currentChanged, this,
+            &CCDMainWindowController::updateCatalogMatrix);
+    const QString catalogue = CAEnvironment::catalogDesignItemId();
+    selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
+    updateCatalogMatrix();
+}
+
+CCDMainWindowController::~CCDMainWindowController()
+{
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.setBool(m_bCollapseClipartPanel, kCollapseKey);
+    if (!m_bCollapseClipartPanel)
+        defaults.setInteger(m_ui->_splitView->sidePanelWidth(), kWidthKey);
+    defaults.synchronize();
+}
+
+void CCDMainWindowController::setDocView(QWidget* canvas)
+{
+    if (m_docView == canvas)
+        return;
+    delete m_docView;
+    m_docView = canvas;
+    if (canvas)
+        m_ui->canvasLayout->addWidget(canvas);
+}
+
+QTabWidget* CCDMainWindowController::catalogTabView() const
+{
+    return m_ui->_catalogTabView;
+}
+
+sw::DocumentSplitter* CCDMainWindowController::splitView() const
+{
+    return m_ui->_splitView;
+}
+
+QWidget* CCDMainWindowController::sidePanel() const
+{
+    return m_ui->_viewLeftSplit;
+}
+
+QWidget* CCDMainWindowController::editingPane() const
+{
+    return m_ui->_viewRightSplit;
+}
+
+QWidget* CCDMainWindowController::toolbarArea() const
+{
+    return m_ui->_toolbarArea;
+}
+
+QWidget* CCDMainWindowController::pagesArea() const
+{
+    return m_ui->_pagesArea;
+}
+
+QWidget* CCDMainWindowController::pageRemoveButton() const
+{
+    return m_ui->_pageRemove;
+}
+
+QWidget* CCDMainWindowController::pagesPopupButton() const
+{
+    return m_ui->_pagesPopup;
+}
+
+CFTCDDocumentController* CCDMainWindowController::documentController() const
+{
+    return document() ? document()->ftDocumentController() : nullptr;
+}
+
+// ---- side panel
+
+void CCDMainWindowController::collapseClipartPanel(QObject*)
+{
+    sw::Defaults& defaults = sw::Defaults::standard();
+    m_bCollapseClipartPanel = !m_bCollapseClipartPanel;
+    defaults.setBool(m_bCollapseClipartPanel, kCollapseKey);
+    if (m_bCollapseClipartPanel) {
+        defaults.setInteger(m_ui->_splitView->sidePanelWidth(), kWidthKey);
+        setClipartPanelWidth(0);
+    } else {
+        setClipartPanelWidth(defaults.contains(kWidthKey) ? int(defaults.integerForKey(kWidthKey))
+                                                          : kDefaultClipartPanelWidth);
+    }
+    defaults.synchronize();
+}
+
+void CCDMainWindowController::setClipartPanelWidth(int width)
+{
+    m_ui->_splitView->setSidePanelWidth(width);
+}
+
+// ---- catalogue tabs
+
+void CCDMainWindowController::selectCatalogTab(const QString& identifier)
+{
+    QTabWidget* tabs = m_ui->_catalogTabView;
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (tabs->widget(index)->objectName() == identifier) {
+            tabs->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+QString CCDMainWindowController::selectedCatalogTab() const
+{
+    const QWidget* page = m_ui->_catalogTabView->currentWidget();
+    return page ? page->objectName() : QString();
+}
+
+void CCDMainWindowController::importMusic(QObject*)
+{
+    selectCatalogTab(QStringLiteral("music"));
+}
+
+void CCDMainWindowController::importPhoto(QObject*)
+{
+    selectCatalogTab(QStringLiteral("photo"));
+}
+
+void CCDMainWindowController::importVideo(QObject*)
+{
+    selectCatalogTab(QStringLiteral("video"));
+}
+
+void CCDMainWindowController::importData(QObject*)
+{
+    selectCatalogTab(QStringLiteral("data"));
+}
+
+void CCDMainWindowController::designCollection(QObject*)
+{
+    CAEnvironment::sharedEnvironment().setFirstLaunch(false);
+    selectCatalogTab(QStringLiteral("design"));
+}
+
+void CCDMainWindowController::updateCatalogMatrix()
+{
+    m_ui->_pageRemove->setEnabled(document() && document()->designElementsCount() > 1);
+}
+
+void CCDMainWindowController::orderFrontColorPanel(QObject*)
+{
+    if (sw::ColorPanel::exists() && sw::ColorPanel::shared().isVisible())
+        sw::ColorPanel::shared().close();
+    else
+        sw::ColorPanel::shared().orderFront();
+}
+
+void CCDMainWindowController::measurementUnitsChanged()
+{
+    // The inspector shows its values in the new unit.
+    if (m_docView)
+        QMetaObject::invokeMethod(m_docView, "selectionChanged");
+}
+
+void CCDMainWindowController::windowDidUpdate(QObject*)
+{
+    updateCatalogMatrix();
+}
+
+bool CCDMainWindowController::validateMenuItem(QAction* item)
+{
+    const QString selector = sw::ActionRouter::selector(item);
+    for (const auto& [action, tab] : kCatalogTabs) {
+        if (selector == QLatin1String(action)) {
+            sw::ActionRouter::setState(item, selectedCatalogTab() == QLatin1String(tab)
+                                                 ? sw::ActionRouter::OnState
+                                                 : sw::ActionRouter::OffState);
+            return true;
+        }
+    }
+    if (isForwarded(selector)) {
+        // Without a canvas nothing would happen; with one, it decides.
+        if (!m_docView)
+            return false;
+        bool enabled = true;
+        if (m_docView->metaObject()->indexOfMethod("validateMenuItem(QAction*)") >= 0)
+            QMetaObject::invokeMethod(m_docView, "validateMenuItem", Q_RETURN_ARG(bool, enabled),
+                                      Q_ARG(QAction*, item));
+        return enabled;
+    }
+    return sw::WindowController::validateMenuItem(item);
+}
+
+// ---- forwarded to the canvas
+
+namespace {
+
+const char* const kForwarded[] = {
+    "changeDesignElement:", "rearrangeDataHolders:", "replaceText:", "replaceImage:", "insertImage:",
+    "insertRandomBackground:", "replaceImageiPhoto:", "insertGLIFRandomBackground:", "createCircleText:",
+    "insertSmartField:", "createTextExt:", "paste:", "pasteAsPlainText:", "cut:", "copy:", "duplicate:",
+    "selectAll:", "delete:", "replaceBasicShape:", "replaceBasicShapeWithMenu:", "customPaperDialog:",
+    "zoomIn:", "zoomOut:", "setZoom100:", "zoomFit:", "showRuler:", "showMargins:", "setDrawObjectBorders:",
+    "showGuidesAndMarginsAndObjectBorders:", "circleTextMode:", "circleMode:", "textExtMode:",
+    "textExtNextMode:", "textExtPrevMode:", "separatorMode:", "rotationMode:", "smartFieldMode:",
+    "selectMode:", "fieldMode:"};
+
+} // namespace
+
+bool CCDMainWindowController::isForwarded(const QString& selector)
+{
+    static const QSet<QString> selectors = [] {
+        QSet<QString> set;
+        for (const char* name : kForwarded)
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return selectors.contains(selector);
+}
+
+void CCDMainWindowController::forward(const char* selector, QObject* sender)
+{
+    if (m_docView)
+        sw::ActionRouter::sendAction(QString::fromLatin1(selector), m_docView, sender);
+}
+
+// clang-format off
+void CCDMainWindowController::changeDesignElement(QObject* sender) { forward("changeDesignElement:", sender); }
+void CCDMainWindowController::rearrangeDataHolders(QObject* sender) { forward("rearrangeDataHolders:", sender); }
+void CCDMainWindowController::replaceText(QObject* sender) { forward("replaceText:", sender); }
+void CCDMainWindowController::replaceImage(QObject* sender) { forward("replaceImage:", sender); }
+void CCDMainWindowController::insertImage(QObject* sender) { forward("insertImage:", sender); }
+void CCDMainWindowController::insertRandomBackground(QObject* sender) { forward("insertRandomBackground:", sender); }
+void CCDMainWindowController::replaceImageiPhoto(QObject* sender) { forward("replaceImageiPhoto:", sender); }
+void CCDMainWindowController::insertGLIFRandomBackground(QObject* sender) { forward("insertGLIFRandomBackground:", sender); }
+void CCDMainWindowController::createCircleText(QObject* sender) { forward("createCircleText:", sender); }
+void CCDMainWindowController::insertSmartField(QObject* sender) { forward("insertSmartField:", sender); }
+void CCDMainWindowController::createTextExt(QObject* sender) { forward("createTextExt:", sender); }
+void CCDMainWindowController::paste(QObject* sender) { forward("paste:", sender); }
+void CCDMainWindowController::pasteAsPlainText(QObject* sender) { forward("pasteAsPlainText:", sender); }
+void CCDMainWindowController::cut(QObject* sender) { forward("cut:", sender); }
+void CCDMainWindowController::copy(QObject* sender) { forward("copy:", sender); }
+void CCDMainWindowController::duplicate(QObject* sender) { forward("duplicate:", sender); }
+void CCDMainWindowController::selectAll(QObject* sender) { forward("selectAll:", sender); }
+void CCDMainWindowController::delete_(QObject* sender) { forward("delete:", sender); }
+void CCDMainWindowController::replaceBasicShape(QObject* sender) { forward("replaceBasicShape:", sender); }
+void CCDMainWindowController::replaceBasicShapeWithMenu(QObject* sender) { forward("replaceBasicShapeWithMenu:", sender); }
+void CCDMainWindowController::customPaperDialog(QObject* sender) { forward("customPaperDialog:", sender); }
+void CCDMainWindowController::zoomIn(QObject* sender) { forward("zoomIn:", sender); }
+void CCDMainWindowController::zoomOut(QObject* sender) { forward("zoomOut:", sender); }
+void CCDMainWindowController::setZoom100(QObject* sender) { forward("setZoom100:", sender); }
+void CCDMainWindowController::zoomFit(QObject* sender) { forward("zoomFit:", sender); }
+void CCDMainWindowController::showRuler(QObject* sender) { forward("showRuler:", sender); }
+void CCDMainWindowController::showMargins(QObject* sender) { forward("showMargins:", sender); }
+void CCDMainWindowController::setDrawObjectBorders(QObject* sender) { forward("setDrawObjectBorders:", sender); }
+void CCDMainWindowController::showGuidesAndMarginsAndObjectBorders(QObject* sender) { forward("showGuidesAndMarginsAndObjectBorders:", sender); }
+void CCDMainWindowController::circleTextMode(QObject* sender) { forward("circleTextMode:", sender); }
+void CCDMainWindowController::circleMode(QObject* sender) { forward("circleMode:", sender); }
+void CCDMainWindowController::textExtMode(QObject* sender) { forward("textExtMode:", sender); }
+void CCDMainWindowController::textExtNextMode(QObject* sender) { forward("textExtNextMode:", sender); }
+void CCDMainWindowController::textExtPrevMode(QObject* sender) { forward("textExtPrevMode:", sender); }
+void CCDMainWindowController::separatorMode(QObject* sender) { forward("separatorMode:", sender); }
+void CCDMainWindowController::rotationMode(QObject* sender) { forward("rotationMode:", sender); }
+void CCDMainWindowController::smartFieldMode(QObject* sender) { forward("smartFieldMode:", sender); }
+void CCDMainWindowController::selectMode(QObject* sender) { forward("selectMode:", sender); }
+void CCDMainWindowController::fieldMode(QObject* sender) { forward("fieldMode:", sender); }
+// clang-format on

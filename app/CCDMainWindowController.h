@@ -1,0 +1,123 @@
+#pragma once
+// The controller of a document window: the side panel (catalogue tabs) and the
+// editing pane (toolbar, page strip, canvas) side by side in a split view whose
+// side panel can be collapsed; the panel's state and width kept in the user
+// defaults; the canvas's commands forwarded to it from wherever the focus is.
+#include "app/WindowController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class CFTCDDocumentController;
+class QTabWidget;
+class QWidget;
+
+namespace Ui {
+class Document;
+}
+
+namespace sw {
+class DocumentSplitter;
+}
+
+class CCDMainWindowController : public sw::WindowController
+{
+    Q_OBJECT
+public:
+    // The side panel's width as the window is first laid out, and when it is
+    // expanded with no width stored.
+    static constexpr int kInterfaceClipartPanelWidth = 220;
+    static constexpr int kDefaultClipartPanelWidth = 135;
+
+    CCDMainWindowController(CCDDocument& document, sw::DocumentController& owner, QObject* parent = nullptr);
+    // Stores the side panel's state (and its width when expanded).
+    ~CCDMainWindowController() override;
+
+    // The canvas, in the canvas area; null until one is set.
+    QWidget* docView() const { return m_docView; }
+    void setDocView(QWidget* canvas);
+    QTabWidget* catalogTabView() const;
+    sw::DocumentSplitter* splitView() const;
+    QWidget* sidePanel() const;
+    QWidget* editingPane() const;
+    // The slots the window keeps for the toolbar and the page strip.
+    QWidget* toolbarArea() const;
+    QWidget* pagesArea() const;
+    QWidget* pageRemoveButton() const;
+    QWidget* pagesPopupButton() const;
+    CFTCDDocumentController* documentController() const;
+
+    bool isClipartPanelCollapsed() const { return m_bCollapseClipartPanel; }
+    Q_INVOKABLE void collapseClipartPanel(QObject* sender);
+    void setClipartPanelWidth(int width);
+
+    // ---- catalogue tabs
+    Q_INVOKABLE void importMusic(QObject* sender);
+    Q_INVOKABLE void importPhoto(QObject* sender);
+    Q_INVOKABLE void importVideo(QObject* sender);
+    Q_INVOKABLE void importData(QObject* sender);
+    Q_INVOKABLE void designCollection(QObject* sender);
+    QString selectedCatalogTab() const;
+    // The remove-page button follows the number of design elements.
+    void updateCatalogMatrix();
+
+    Q_INVOKABLE void orderFrontColorPanel(QObject* sender);
+    // The measurement unit of the preferences may have changed.
+    void measurementUnitsChanged();
+    // After each update pass.
+    Q_INVOKABLE void windowDidUpdate(QObject* window);
+    bool validateMenuItem(QAction* item) override;
+
+    // ---- forwarded to the canvas
+    Q_INVOKABLE void changeDesignElement(QObject* sender);
+    Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
+    Q_INVOKABLE void replaceText(QObject* sender);
+    Q_INVOKABLE void replaceImage(QObject* sender);
+    Q_INVOKABLE void insertImage(QObject* sender);
+    Q_INVOKABLE void insertRandomBackground(QObject* sender);
+    Q_INVOKABLE void replaceImageiPhoto(QObject* sender);
+    Q_INVOKABLE void insertGLIFRandomBackground(QObject* sender);
+    Q_INVOKABLE void createCircleText(QObject* sender);
+    Q_INVOKABLE void insertSmartField(QObject* sender);
+    Q_INVOKABLE void createTextExt(QObject* sender);
+    Q_INVOKABLE void paste(QObject* sender);
+    Q_INVOKABLE void pasteAsPlainText(QObject* sender);
+    Q_INVOKABLE void cut(QObject* sender);
+    Q_INVOKABLE void copy(QObject* sender);
+    Q_INVOKABLE void duplicate(QObject* sender);
+    Q_INVOKABLE void selectAll(QObject* sender);
+    Q_INVOKABLE void delete_(QObject* sender);
+    Q_INVOKABLE void replaceBasicShape(QObject* sender);
+    Q_INVOKABLE void replaceBasicShapeWithMenu(QObject* sender);
+    Q_INVOKABLE void customPaperDialog(QObject* sender);
+    Q_INVOKABLE void zoomIn(QObject* sender);
+    Q_INVOKABLE void zoomOut(QObject* sender);
+    Q_INVOKABLE void setZoom100(QObject* sender);
+    Q_INVOKABLE void zoomFit(QObject* sender);
+    Q_INVOKABLE void showRuler(QObject* sender);
+    Q_INVOKABLE void showMargins(QObject* sender);
+    Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
+    Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
+    Q_INVOKABLE void circleTextMode(QObject* sender);
+    Q_INVOKABLE void circleMode(QObject* sender);
+    Q_INVOKABLE void textExtMode(QObject* sender);
+    Q_INVOKABLE void textExtNextMode(QObject* sender);
+    Q_INVOKABLE void textExtPrevMode(QObject* sender);
+    Q_INVOKABLE void separatorMode(QObject* sender);
+    Q_INVOKABLE void rotationMode(QObject* sender);
+    Q_INVOKABLE void smartFieldMode(QObject* sender);
+    Q_INVOKABLE void selectMode(QObject* sender);
+    Q_INVOKABLE void fieldMode(QObject* sender);
+
+    // The selectors sent on to the canvas.
+    static bool isForwarded(const QString& selector);
+
+private:
+    void forward(const char* selector, QObject* sender);
+    void selectCatalogTab(const QString& identifier);
+
+    std::unique_ptr<Ui::Document> m_ui;
+    QPointer<QWidget> m_docView;
+    bool m_bCollapseClipartPanel = false;
+};

@@ -22,10 +22,8 @@ const QString kCollapseKey = QStringLiteral("FTCollapseClipartPanel");
 const QString kWidthKey = QStringLiteral("FTClipartPanelWidth");
 
 // The catalogue tab each import command shows.
-const std::pair<const char*, const char*> kCatalogTabs[] = {{"importMusic:", "music"},
-                                                            {"importPhoto:", "photo"},
-                                                            {"importVideo:", "video"},
-                                                            {"importData:", "data"}};
+const std::pair<const char*, const char*> kCatalogTabs[] = {
+    {"importMusic:", "music"}, {"importPhoto:", "photo"}, {"importVideo:", "video"}, {"importData:", "data"}};
 
 } // namespace
 
@@ -243,15 +241,45 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
 
 namespace {
 
-const char* const kForwarded[] = {
-    "changeDesignElement:", "rearrangeDataHolders:", "replaceText:", "replaceImage:", "insertImage:",
-    "insertRandomBackground:", "replaceImageiPhoto:", "insertGLIFRandomBackground:", "createCircleText:",
-    "insertSmartField:", "createTextExt:", "paste:", "pasteAsPlainText:", "cut:", "copy:", "duplicate:",
-    "selectAll:", "delete:", "replaceBasicShape:", "replaceBasicShapeWithMenu:", "customPaperDialog:",
-    "zoomIn:", "zoomOut:", "setZoom100:", "zoomFit:", "showRuler:", "showMargins:", "setDrawObjectBorders:",
-    "showGuidesAndMarginsAndObjectBorders:", "circleTextMode:", "circleMode:", "textExtMode:",
-    "textExtNextMode:", "textExtPrevMode:", "separatorMode:", "rotationMode:", "smartFieldMode:",
-    "selectMode:", "fieldMode:"};
+const char* const kForwarded[] = {"changeDesignElement:",
+                                  "rearrangeDataHolders:",
+                                  "replaceText:",
+                                  "replaceImage:",
+                                  "insertImage:",
+                                  "insertRandomBackground:",
+                                  "replaceImageiPhoto:",
+                                  "insertGLIFRandomBackground:",
+                                  "createCircleText:",
+                                  "insertSmartField:",
+                                  "createTextExt:",
+                                  "paste:",
+                                  "pasteAsPlainText:",
+                                  "cut:",
+                                  "copy:",
+                                  "duplicate:",
+                                  "selectAll:",
+                                  "delete:",
+                                  "replaceBasicShape:",
+                                  "replaceBasicShapeWithMenu:",
+                                  "customPaperDialog:",
+                                  "zoomIn:",
+                                  "zoomOut:",
+                                  "setZoom100:",
+                                  "zoomFit:",
+                                  "showRuler:",
+                                  "showMargins:",
+                                  "setDrawObjectBorders:",
+                                  "showGuidesAndMarginsAndObjectBorders:",
+                                  "circleTextMode:",
+                                  "circleMode:",
+                                  "textExtMode:",
+                                  "textExtNextMode:",
+                                  "textExtPrevMode:",
+                                  "separatorMode:",
+                                  "rotationMode:",
+                                  "smartFieldMode:",
+                                  "selectMode:",
+                                  "fieldMode:"};
 
 } // namespace
 

@@ -255,7 +255,7 @@ bool ActionRouter::respondsTo(const QObject* object, const QString& selector)
     if (!object)
         return false;
     return actionMethodIndex(object->metaObject(), selector) >= 0 ||
-           TextResponder::respondsTo(object, selector);
+           TextResponder::respondsTo(object, selector) || WindowResponder::respondsTo(object, selector);
 }
 
 QList<QObject*> ActionRouter::responderChain()

@@ -8,6 +8,7 @@
 #include "document/CCDDocument.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QDir>
 #include <QString>
@@ -23,6 +24,7 @@ public:
     explicit Controller(sw::MainMenu& menu, std::function<void()> onMake = {})
         : CCDMainController(menu), m_onMake(std::move(onMake))
     {
+        sw::ActionRouter::setApplicationController(this);
         registerDocumentType(
             CCDDocument::kDocumentType, {CCDDocument::kExtension},
             [this] {
@@ -30,9 +32,15 @@ public:
                     m_onMake();
                 return std::make_unique<CCDDocument>();
             },
-            [](CCDDocument& document, sw::DocumentController& owner) -> std::unique_ptr<sw::WindowController> {
+            [](CCDDocument& document,
+               sw::DocumentController& owner) -> std::unique_ptr<sw::WindowController> {
                 return std::make_unique<CCDMainWindowController>(document, owner);
             });
+    }
+    ~Controller() override
+    {
+        if (sw::ActionRouter::applicationController() == this)
+            sw::ActionRouter::setApplicationController(nullptr);
     }
     int applicationShouldTerminate() override
     {

@@ -166,6 +166,21 @@ private slots:
         QCOMPARE(ActionRouter::validate(&action), receiver != "(none)");
     }
 
+    // Close, minimise and zoom reach the key window through the chain, so their menu items work.
+    void windowAnswersItsOwnCommands()
+    {
+        Chain chain(Application);
+        chain.show();
+        for (const char* selector : {"performClose:", "performMiniaturize:", "performZoom:"})
+            QCOMPARE(nameOf(ActionRouter::targetForAction(QLatin1String(selector))),
+                     QStringLiteral("doc-window"));
+        QAction close;
+        ActionRouter::adopt(&close, QStringLiteral("performClose:"));
+        QVERIFY(ActionRouter::validate(&close));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("performClose:"), nullptr, nullptr));
+        QVERIFY(!chain.window->isVisible());
+    }
+
     void chainListsEveryLink()
     {
         Chain chain(Application);

@@ -80,10 +80,10 @@ private slots:
     {
         QTest::addColumn<bool>("preference");
         QTest::addColumn<int>("result");
-        QTest::addColumn<int>("elements");    // of the prepared list; -1 none
-        QTest::addColumn<int>("panel");       // the open panel's answer; -1 not shown
-        QTest::addColumn<bool>("shown");      // the assistant ran
-        QTest::addColumn<int>("designs");     // design elements of the document answered
+        QTest::addColumn<int>("elements"); // of the prepared list; -1 none
+        QTest::addColumn<int>("panel");    // the open panel's answer; -1 not shown
+        QTest::addColumn<bool>("shown");   // the assistant ran
+        QTest::addColumn<int>("designs");  // design elements of the document answered
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("fromFile");
         QTest::newRow("preference off") << false << 0 << 2 << -1 << false << 1 << false << false;
@@ -168,7 +168,8 @@ private slots:
         controller.setAssistant(&assistant);
         QVariantList imports;
         connect(&controller, &sw::DocumentController::documentAdded, this, [&](CCDDocument* added) {
-            connect(added, &CCDDocument::initImportSources, this, [&](const QVariant& sheet) { imports << sheet; });
+            connect(added, &CCDDocument::initImportSources, this,
+                    [&](const QVariant& sheet) { imports << sheet; });
         });
         CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
         QCOMPARE(document->designElementsCount(), 2u);

@@ -1,0 +1,314 @@
+// The document commands end to end through the responder chain and real
+// windows: New, Open by panel, path, recent list and command line (an open
+// file comes to the front; failures named in an alert), Save, Save As,
+// Revert, Close with Save / Don't Save / Cancel, and quitting with the
+// print controllers' 0/1/2 and the review of edited documents.
+#include "DialogScript.h"
+#include "DocumentAppTesting.h"
+#include "TestSupport.h"
+#include "platform/Defaults.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using apptest::Controller;
+using sw::ActionRouter;
+using sw::DialogRunner;
+
+namespace {
+
+bool send(const QString& selector, QObject* target)
+{
+    return ActionRouter::sendAction(selector, target, nullptr);
+}
+
+void markEdited(CCDDocument* document)
+{
+    document->undoManager()->noteChangeWithoutUndo();
+}
+
+} // namespace
+
+class TestDocumentCommands : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_folder;
+    QString m_saved; // two design elements
+    sw::MainMenu* m_menu = nullptr;
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+private slots:
+    void initTestCase() { m_saved = apptest::savedDocument(m_folder.path(), QStringLiteral("Saved"), 1); }
+    void init()
+    {
+        QVERIFY(!m_saved.isEmpty());
+        sw::Defaults::resetShared();
+        m_menu = new sw::MainMenu;
+    }
+    void cleanup()
+    {
+        delete m_menu;
+        m_menu = nullptr;
+    }
+
+    void newDocumentsAreNumbered()
+    {
+        Controller controller(*m_menu);
+        QVERIFY(send(QStringLiteral("newDocument:"), &controller));
+        QVERIFY(send(QStringLiteral("newDocument:"), &controller));
+        QCOMPARE(controller.documents().size(), size_t(2));
+        QCOMPARE(controller.windowOf(controller.documents()[0].get())->window()->windowTitle(),
+                 QStringLiteral("Untitled[*]"));
+        QCOMPARE(controller.windowOf(controller.documents()[1].get())->window()->windowTitle(),
+                 QStringLiteral("Untitled 2[*]"));
+        for (const auto& document : controller.documents())
+            QVERIFY(controller.windowOf(document.get())->window()->isVisible());
+    }
+
+    void openByPanelOnce()
+    {
+        Controller controller(*m_menu);
+        DialogScript script;
+        script.answerPanel(QStringLiteral("openDocument"), DialogRunner::OKButton, {m_saved});
+        script.answerPanel(QStringLiteral("openDocument"), DialogRunner::OKButton, {m_saved});
+        QVERIFY(send(QStringLiteral("openDocument:"), &controller));
+        QCOMPARE(controller.documents().size(), size_t(1));
+        CCDDocument* document = controller.documents().front().get();
+        QCOMPARE(document->designElementsCount(), 2u);
+        QMainWindow* window = controller.windowOf(document)->window();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Saved[*]"));
+        QCOMPARE(script.panels().first().fileTypes, QStringList{QStringLiteral("slvdoc")});
+
+        // Again: the open one comes to the front, no second copy.
+        window->hide();
+        QVERIFY(send(QStringLiteral("openDocument:"), &controller));
+        QCOMPARE(controller.documents().size(), size_t(1));
+        QVERIFY(window->isVisible());
+
+        // The recent list shows it and opens it.
+        controller.applicationDidFinishLaunching();
+        QMenu* recent = m_menu->recentDocumentsMenu();
+        QCOMPARE(recent->actions().first()->text(), QStringLiteral("Saved.slvdoc"));
+        QCOMPARE(ActionRouter::representedObject(recent->actions().first()).toString(),
+                 QFileInfo(m_saved).canonicalFilePath());
+        QVERIFY(script.finished());
+    }
+
+    void openFailureIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::newRow("missing") << "Gone.slvdoc" << QByteArray();
+        QTest::newRow("unknown type") << "Notes.txt" << QByteArray("text");
+        QTest::newRow("damaged") << "Damaged.slvdoc" << QByteArray("not a document");
+    }
+    void openFailureIsNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString file = path(name);
+        if (!content.isEmpty()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        Controller controller(*m_menu);
+        DialogScript script;
+        script.answerPanel(QStringLiteral("openDocument"), DialogRunner::OKButton, {file});
+        script.answer(QStringLiteral("openFailed"), DialogRunner::AlertFirstButtonReturn);
+        QVERIFY(send(QStringLiteral("openDocument:"), &controller));
+        QVERIFY(controller.documents().empty());
+        QVERIFY(script.finished());
+        QVERIFY2(script.alerts().first().messageText.contains(name),
+                 qPrintable(script.alerts().first().messageText));
+    }
+
+    void commandLinePaths()
+    {
+        {
+            Controller controller(*m_menu);
+            controller.openFiles({m_saved});
+            QCOMPARE(controller.documents().size(), size_t(1));
+            QCOMPARE(controller.documents().front()->fileName(), QFileInfo(m_saved).canonicalFilePath());
+        }
+        {
+            // Nothing opens: the error, then a new document to work in.
+            Controller controller(*m_menu);
+            DialogScript script;
+            script.answer(QStringLiteral("openFailed"), DialogRunner::AlertFirstButtonReturn);
+            controller.openFiles({path(QStringLiteral("Nowhere.slvdoc"))});
+            QCOMPARE(controller.documents().size(), size_t(1));
+            QVERIFY(controller.documents().front()->fileName().isEmpty());
+            QVERIFY(script.finished());
+        }
+    }
+
+    void saveCloseAndReopen()
+    {
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        sw::WindowController* window = controller.windowOf(document);
+        markEdited(document);
+        QVERIFY(window->window()->isWindowModified());
+        const QString file = path(QStringLiteral("Label.slvdoc"));
+        script.answerPanel(QStringLiteral("saveDocument"), DialogRunner::OKButton, {file});
+        QVERIFY(send(QStringLiteral("saveDocument:"), window));
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(!document->isDocumentEdited());
+        QVERIFY(!window->window()->isWindowModified());
+        QCOMPARE(window->window()->windowTitle(), QStringLiteral("Label[*]"));
+
+        // Saved and unchanged: closing asks nothing.
+        QVERIFY(window->window()->close());
+        QVERIFY(controller.documents().empty());
+
+        QAction* item = m_menu->recentDocumentsMenu()->actions().first();
+        item->trigger();
+        QCOMPARE(controller.documents().size(), size_t(1));
+        QCOMPARE(controller.documents().front()->displayName(), QStringLiteral("Label"));
+        QVERIFY(script.finished());
+    }
+
+    void saveAsCancelledKeepsTheDocument()
+    {
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        markEdited(document);
+        script.answerPanel(QStringLiteral("saveDocument"), DialogRunner::CancelButton);
+        QVERIFY(send(QStringLiteral("saveDocumentAs:"), controller.windowOf(document)));
+        QVERIFY(document->isDocumentEdited());
+        QVERIFY(document->fileName().isEmpty());
+        QVERIFY(script.finished());
+    }
+
+    void revert_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<unsigned>("designs");
+        QTest::newRow("revert") << int(DialogRunner::AlertFirstButtonReturn) << 2u;
+        QTest::newRow("cancel") << int(DialogRunner::AlertSecondButtonReturn) << 3u;
+    }
+    void revert()
+    {
+        QFETCH(int, answer);
+        QFETCH(unsigned, designs);
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openDocumentWithContentsOfFile(m_saved, true);
+        CCDMainWindowController* window = controller.windowOf(document);
+        QAction revertItem;
+        ActionRouter::adopt(&revertItem, QStringLiteral("revertDocumentToSaved:"));
+        QVERIFY(!window->validateMenuItem(&revertItem));
+        document->addDesignElement(std::make_unique<CFTCDDocument>());
+        markEdited(document);
+        QVERIFY(window->validateMenuItem(&revertItem));
+        script.answer(QStringLiteral("revertToSaved"), answer);
+        QVERIFY(send(QStringLiteral("revertDocumentToSaved:"), window));
+        QCOMPARE(document->designElementsCount(), designs);
+        QCOMPARE(document->isDocumentEdited(), designs == 3u);
+        QVERIFY(script.finished());
+    }
+
+    void closeAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveOK");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("save") << int(DialogRunner::AlertFirstButtonReturn) << true << true;
+        QTest::newRow("save, panel cancelled") << int(DialogRunner::AlertFirstButtonReturn) << false << false;
+        QTest::newRow("don't save") << int(DialogRunner::AlertSecondButtonReturn) << false << true;
+        QTest::newRow("cancel") << int(DialogRunner::AlertThirdButtonReturn) << false << false;
+        QTest::newRow("alert aborted: cancel") << int(DialogRunner::RunAbortedResponse) << false << false;
+    }
+    void closeAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveOK);
+        QFETCH(bool, closed);
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        QMainWindow* window = controller.windowOf(document)->window();
+        markEdited(document);
+        const QString file = path(QStringLiteral("Closing %1.slvdoc").arg(QTest::currentDataTag()));
+        script.answer(QStringLiteral("reviewChanges"), answer);
+        if (answer == DialogRunner::AlertFirstButtonReturn)
+            script.answerPanel(QStringLiteral("saveDocument"),
+                               saveOK ? DialogRunner::OKButton : DialogRunner::CancelButton, {file});
+        QCOMPARE(send(QStringLiteral("performClose:"), window), true);
+        QCOMPARE(controller.documents().empty(), closed);
+        QCOMPARE(window->isVisible(), !closed);
+        QCOMPARE(QFileInfo::exists(file), saveOK);
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().first().buttons,
+                 QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+    }
+
+    void quitReviewsDocuments_data()
+    {
+        QTest::addColumn<int>("reply");     // the print controllers' answer
+        QTest::addColumn<int>("lateReply"); // -1 none, 0 stay, 1 quit
+        QTest::addColumn<int>("review");    // the answer about the edited document; 0: not asked
+        QTest::addColumn<int>("quits");
+        QTest::addColumn<int>("remaining");
+        const int dontSave = DialogRunner::AlertSecondButtonReturn;
+        const int cancel = DialogRunner::AlertThirdButtonReturn;
+        QTest::newRow("printing: cancel") << 0 << -1 << 0 << 0 << 2;
+        QTest::newRow("now, don't save") << 1 << -1 << dontSave << 1 << 0;
+        QTest::newRow("now, review cancelled") << 1 << -1 << cancel << 0 << 2;
+        QTest::newRow("later, then quit") << 2 << 1 << dontSave << 1 << 0;
+        QTest::newRow("later, then stay") << 2 << 0 << 0 << 0 << 2;
+        QTest::newRow("later, no reply yet") << 2 << -1 << 0 << 0 << 2;
+    }
+    void quitReviewsDocuments()
+    {
+        QFETCH(int, reply);
+        QFETCH(int, lateReply);
+        QFETCH(int, review);
+        QFETCH(int, quits);
+        QFETCH(int, remaining);
+        Controller controller(*m_menu);
+        controller.reply = reply;
+        DialogScript script;
+        CCDDocument* edited = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        markEdited(edited);
+        controller.openDocumentWithContentsOfFile(m_saved, true);
+        if (review)
+            script.answer(QStringLiteral("reviewChanges"), review);
+        QVERIFY(send(QStringLiteral("terminate:"), &controller));
+        if (lateReply >= 0)
+            controller.replyToApplicationShouldTerminate(lateReply == 1);
+        QCOMPARE(controller.quits, quits);
+        QCOMPARE(int(controller.documents().size()), remaining);
+        QVERIFY(script.finished());
+    }
+
+    void menuValidation()
+    {
+        Controller controller(*m_menu);
+        controller.clearRecentDocuments(nullptr);
+        QAction clear;
+        ActionRouter::adopt(&clear, QStringLiteral("clearRecentDocuments:"));
+        QVERIFY(!controller.validateMenuItem(&clear));
+        controller.noteNewRecentDocument(m_saved);
+        QVERIFY(controller.validateMenuItem(&clear));
+        QAction wizard;
+        ActionRouter::adopt(&wizard, QStringLiteral("runWizard:"));
+        QVERIFY(!controller.validateMenuItem(&wizard));
+        QVERIFY(send(QStringLiteral("clearRecentDocuments:"), &controller));
+        QVERIFY(controller.recentDocumentPaths().isEmpty());
+        QCOMPARE(m_menu->recentDocumentsMenu()->actions().size(), 1);
+    }
+};
+
+SW_TEST(TestDocumentCommands)
+#include "tst_documentcommands.moc"

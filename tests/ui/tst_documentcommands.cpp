@@ -249,8 +249,9 @@ private slots:
         QCOMPARE(window->isVisible(), !closed);
         QCOMPARE(QFileInfo::exists(file), saveOK);
         QVERIFY(script.finished());
-        QCOMPARE(script.alerts().first().buttons,
-                 QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+        QCOMPARE(
+            script.alerts().first().buttons,
+            QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
     }
 
     void quitReviewsDocuments_data()

@@ -1,0 +1,281 @@
+// The document window: made for each document with the frame stored under
+// "Document", the side panel beside the editing pane under the split rules
+// (the editing pane keeps 315 points, takes the window's growth, keeps its
+// right edge when the panel's width is set), collapsing and expanding with and
+// without a stored width, the panel's state kept at close, the remove-page
+// button, the catalogue tabs and the canvas's commands forwarded.
+#include "DocumentAppTesting.h"
+#include "TestSupport.h"
+#include "app/DocumentSplitter.h"
+#include "platform/Defaults.h"
+#include "platform/WindowFrame.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabWidget>
+
+using apptest::Controller;
+using sw::ActionRouter;
+using sw::DocumentSplitter;
+
+namespace {
+
+const QString kWidthKey = QStringLiteral("FTClipartPanelWidth");
+const QString kCollapseKey = QStringLiteral("FTCollapseClipartPanel");
+
+// A canvas that answers a few of the forwarded commands.
+class StubCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void zoomIn(QObject*) { calls << QStringLiteral("zoomIn"); }
+    Q_INVOKABLE void circleMode(QObject*) { calls << QStringLiteral("circleMode"); }
+    Q_INVOKABLE void paste(QObject*) { calls << QStringLiteral("paste"); }
+    QStringList calls;
+};
+
+} // namespace
+
+class TestDocumentWindow : public QObject
+{
+    Q_OBJECT
+    sw::MainMenu* m_menu = nullptr;
+    Controller* m_controller = nullptr;
+
+    // A shown window of a document with the given number of design elements.
+    CCDMainWindowController* openWindow(int designs = 3)
+    {
+        CCDDocument* document = m_controller->openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        for (int i = 1; i < designs; ++i)
+            document->addDesignElement(std::make_unique<CFTCDDocument>());
+        CCDMainWindowController* window = m_controller->windowOf(document);
+        if (!QTest::qWaitForWindowExposed(window->window()))
+            return nullptr;
+        return window;
+    }
+    static int sideWidth(CCDMainWindowController* window) { return window->splitView()->sizes().value(0); }
+    static int editingWidth(CCDMainWindowController* window) { return window->splitView()->sizes().value(1); }
+
+private slots:
+    void init()
+    {
+        sw::Defaults::resetShared();
+        m_menu = new sw::MainMenu;
+        m_controller = new Controller(*m_menu);
+    }
+    void cleanup()
+    {
+        delete m_controller;
+        delete m_menu;
+    }
+
+    void constrainMaxCoordinate_data()
+    {
+        QTest::addColumn<double>("splitWidth");
+        QTest::addColumn<double>("proposed");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("editing pane keeps 315") << 1000.0 << 991.0 << 685.0;
+        QTest::newRow("width truncated") << 1000.9 << 991.0 << 685.0;
+        QTest::newRow("small proposal kept") << 1000.0 << 300.0 << 300.0;
+        QTest::newRow("exactly 315 kept") << 1000.0 << 315.0 << 315.0;
+        QTest::newRow("split view under 315: none") << 200.0 << 400.0 << 0.0;
+    }
+    void constrainMaxCoordinate()
+    {
+        QFETCH(double, splitWidth);
+        QFETCH(double, proposed);
+        QFETCH(double, maximum);
+        QCOMPARE(DocumentSplitter::constrainMaxCoordinate(splitWidth, proposed), maximum);
+    }
+
+    void resizedPanes_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("dw");
+        QTest::addColumn<int>("newLeft");
+        QTest::addColumn<int>("newRight");
+        QTest::newRow("narrow editing pane, shrinking: the panel gives") << 200 << 300 << -50 << 150 << 300;
+        QTest::newRow("narrow editing pane, growing") << 200 << 300 << 50 << 200 << 350;
+        QTest::newRow("wide editing pane, shrinking") << 200 << 400 << -50 << 200 << 350;
+        QTest::newRow("panel gives what it has") << 20 << 300 << -50 << 0 << 270;
+        QTest::newRow("nothing below zero") << 0 << 10 << -50 << 0 << 0;
+    }
+    void resizedPanes()
+    {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, dw);
+        QFETCH(int, newLeft);
+        QFETCH(int, newRight);
+        QCOMPARE(DocumentSplitter::resizedPanes(left, right, dw), std::make_pair(newLeft, newRight));
+    }
+
+    void frameFromTheDefaults()
+    {
+        const QString stored = QStringLiteral("10 20 700 500 0 0 800 600 ");
+        sw::Defaults::standard().setString(stored, QStringLiteral("NSWindow Frame Document"));
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect expected =
+            sw::WindowFrame::parse(stored)->placement({screen->availableGeometry()}, screen->geometry().height());
+        QCOMPARE(window->window()->geometry(), expected);
+        QCOMPARE(ActionRouter::windowController(window->window()), window);
+        QCOMPARE(ActionRouter::document(window), window->document());
+    }
+
+    void sidePanelCollapsesAndExpands_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // FTClipartPanelWidth at open; invalid: none
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<bool>("removeWhileCollapsed");
+        QTest::addColumn<int>("expanded");
+        QTest::newRow("first launch") << QVariant() << 220 << false << 220;
+        QTest::newRow("stored width") << QVariant(180) << 180 << false << 180;
+        QTest::newRow("key gone while collapsed") << QVariant(180) << 180 << true << 135;
+        QTest::newRow("negative stored width") << QVariant(-1) << 0 << false << 0;
+        QTest::newRow("stored width leaving no editing room") << QVariant(5000) << -315 << false << -315;
+    }
+    void sidePanelCollapsesAndExpands()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, opened);
+        QFETCH(bool, removeWhileCollapsed);
+        QFETCH(int, expanded);
+        sw::Defaults& defaults = sw::Defaults::standard();
+        if (stored.isValid())
+            defaults.setInteger(stored.toInt(), kWidthKey);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        const int total = sideWidth(window) + editingWidth(window);
+        // Negative expectations count from the split view's width: the editing pane's 315 points.
+        const auto width = [total](int expected) { return expected < 0 ? total + expected : expected; };
+        QCOMPARE(sideWidth(window), width(opened));
+
+        const int right = window->editingPane()->geometry().right();
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("collapseClipartPanel:"), window, nullptr));
+        QVERIFY(window->isClipartPanelCollapsed());
+        QVERIFY(defaults.boolForKey(kCollapseKey));
+        QCOMPARE(int(defaults.integerForKey(kWidthKey)), width(opened));
+        QCOMPARE(sideWidth(window), 0);
+        QCOMPARE(window->editingPane()->geometry().right(), right);
+
+        if (removeWhileCollapsed)
+            defaults.removeObjectForKey(kWidthKey);
+        window->collapseClipartPanel(nullptr);
+        QVERIFY(!window->isClipartPanelCollapsed());
+        QVERIFY(!defaults.boolForKey(kCollapseKey));
+        QCOMPARE(sideWidth(window), width(expanded));
+        QCOMPARE(window->editingPane()->geometry().right(), right);
+    }
+
+    void closedWindowKeepsThePanelState()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->setClipartPanelWidth(160);
+        QCOMPARE(sideWidth(window), 160);
+        QVERIFY(window->window()->close());
+        QTRY_COMPARE(int(sw::Defaults::standard().integerForKey(kWidthKey)), 160);
+        QVERIFY(!sw::Defaults::standard().boolForKey(kCollapseKey));
+
+        // Collapsed at close: opens collapsed, the width stored before stays.
+        window = openWindow();
+        window->collapseClipartPanel(nullptr);
+        QVERIFY(window->window()->close());
+        QTRY_VERIFY(sw::Defaults::standard().boolForKey(kCollapseKey));
+        QCOMPARE(int(sw::Defaults::standard().integerForKey(kWidthKey)), 160);
+        window = openWindow();
+        QVERIFY(window->isClipartPanelCollapsed());
+        QCOMPARE(sideWidth(window), 0);
+        window->collapseClipartPanel(nullptr);
+        QCOMPARE(sideWidth(window), 160);
+    }
+
+    void windowResizeFollowsTheSplitRules()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QMainWindow* frame = window->window();
+        frame->resize(800, 500);
+        window->setClipartPanelWidth(200);
+        QTRY_COMPARE(sideWidth(window), 200);
+        const int editing = editingWidth(window);
+
+        // Widening grows only the editing pane.
+        frame->resize(900, 500);
+        QTRY_COMPARE(editingWidth(window), editing + 100);
+        QCOMPARE(sideWidth(window), 200);
+
+        // With the editing pane under 315 points, shrinking takes from the panel.
+        window->setClipartPanelWidth(sideWidth(window) + editingWidth(window) - 300);
+        const int side = sideWidth(window);
+        QCOMPARE(editingWidth(window), 315);
+        window->splitView()->setSizes({side + 15, 300});
+        QCOMPARE(editingWidth(window), 300);
+        frame->resize(850, 500);
+        QTRY_COMPARE(sideWidth(window), side + 15 - 50);
+        QCOMPARE(editingWidth(window), 300);
+    }
+
+    void removePageButtonFollowsTheDesigns()
+    {
+        CCDMainWindowController* window = openWindow(1);
+        QVERIFY(window);
+        QVERIFY(!window->pageRemoveButton()->isEnabled());
+        window->document()->addDesignElement(std::make_unique<CFTCDDocument>());
+        ActionRouter::updateWindows();
+        QVERIFY(window->pageRemoveButton()->isEnabled());
+    }
+
+    void catalogueTabs_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("music") << "importMusic:" << "music";
+        QTest::newRow("photo") << "importPhoto:" << "photo";
+        QTest::newRow("video") << "importVideo:" << "video";
+        QTest::newRow("data") << "importData:" << "data";
+        QTest::newRow("design") << "designCollection:" << "design";
+    }
+    void catalogueTabs()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, tab);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QVERIFY(ActionRouter::sendAction(selector, window, nullptr));
+        QCOMPARE(window->selectedCatalogTab(), tab);
+        for (const char* item : {"importMusic:", "importPhoto:", "importVideo:", "importData:"}) {
+            QAction action;
+            ActionRouter::adopt(&action, QLatin1String(item));
+            QVERIFY(window->validateMenuItem(&action));
+            QCOMPARE(ActionRouter::state(&action) == ActionRouter::OnState, QLatin1String(item) == selector);
+        }
+    }
+
+    void canvasCommandsAreForwarded()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QAction zoom;
+        ActionRouter::adopt(&zoom, QStringLiteral("zoomIn:"));
+        // No canvas yet: nothing would happen, so the item is off.
+        QVERIFY(!window->validateMenuItem(&zoom));
+
+        auto* canvas = new StubCanvas;
+        window->setDocView(canvas);
+        QCOMPARE(window->docView(), canvas);
+        QVERIFY(window->validateMenuItem(&zoom));
+        for (const char* selector : {"zoomIn:", "circleMode:", "paste:"})
+            QVERIFY(ActionRouter::sendAction(QLatin1String(selector), window, nullptr));
+        QCOMPARE(canvas->calls, QStringList({"zoomIn", "circleMode", "paste"}));
+        QVERIFY(window->editingPane()->isAncestorOf(canvas));
+    }
+};
+
+SW_TEST(TestDocumentWindow)
+#include "tst_documentwindow.moc"

@@ -1,16 +1,23 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDMainController.h"
 #include "app/DocumentSplitter.h"
+#include "app/MainMenu.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "foundation/ITintwell.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMainWindow>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 
@@ -20,6 +27,7 @@ namespace {
 
 const QString kCollapseKey = QStringLiteral("FTCollapseClipartPanel");
 const QString kWidthKey = QStringLiteral("FTClipartPanelWidth");
+const QString kRecentFiltersKey = QStringLiteral("FTRecentGLIFList");
 
 // The catalogue tab each import command shows.
 const std::pair<const char*, const char*> kCatalogTabs[] = {
@@ -32,6 +40,8 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     : sw::WindowController(document, owner, parent), m_ui(std::make_unique<Ui::Document>())
 {
     m_bCollapseClipartPanel = sw::Defaults::standard().boolForKey(kCollapseKey);
+    // Keeps the custom-folder browser from asking for its folder while the window opens.
+    CAEnvironment::sharedEnvironment().setFirstLaunch(true);
 
     auto* content = new QWidget;
     m_ui->setupUi(content);
@@ -55,6 +65,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     const QString catalogue = CAEnvironment::catalogDesignItemId();
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
     updateCatalogMatrix();
+    loadFilterMenu();
 }
 
 CCDMainWindowController::~CCDMainWindowController()
@@ -235,6 +246,106 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
         return enabled;
     }
     return sw::WindowController::validateMenuItem(item);
+}
+
+bool CCDMainWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate)
+        windowDidBecomeKey();
+    return sw::WindowController::eventFilter(watched, event);
+}
+
+void CCDMainWindowController::windowDidBecomeKey()
+{
+    sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
+                                                 this);
+}
+
+// ---- image filters and generated pictures
+
+void CCDMainWindowController::loadFilterMenu()
+{
+    sw::Defaults& defaults = sw::Defaults::standard();
+    if (defaults.boolForKey(QStringLiteral("FTDisableGLIF")))
+        return;
+    const QVariantMap recent = defaults.dictionaryForKey(kRecentFiltersKey);
+    // Only the version is read: the plug-in is loaded when the cache is stale.
+    const QString version = CAEnvironment::sharedEnvironment().plugInTWFBundleVersion();
+    if (recent.contains(QStringLiteral("GLIFList")) && recent.contains(QStringLiteral("GLIFVersion")) &&
+        recent.value(QStringLiteral("GLIFVersion")).toString() == version) {
+        fillGLIFMenuWithFilterList(recent.value(QStringLiteral("GLIFList")).toList());
+        return;
+    }
+    ITintwell* plugIn = CAEnvironment::sharedTWFInstance();
+    if (!plugIn || plugIn->TWFMajorPlugInVersion() < 1 || plugIn->TWFMinorPlugInVersion() < 3)
+        return;
+    plugIn->TWFSetEffectsSet(1);
+    QVariantList list;
+    const QVariantList descriptors = plugIn->TWFAllFilterDescriptors();
+    for (const QVariant& descriptor : descriptors) {
+        const QVariantList filters = descriptor.toMap().value(QStringLiteral("TWFFilterList")).toList();
+        for (const QVariant& filter : filters) {
+            const QVariantMap entry = filter.toMap();
+            list.append(QVariantMap{
+                {QStringLiteral("GLIFIdentifier"), entry.value(QStringLiteral("TWFFilterIdentifier"))},
+                {QStringLiteral("GLIFTitle"), entry.value(QStringLiteral("TWFFilterName"))}});
+        }
+    }
+    fillGLIFMenuWithFilterList(list);
+    defaults.setObject(
+        QVariantMap{{QStringLiteral("GLIFList"), list}, {QStringLiteral("GLIFVersion"), version}},
+        kRecentFiltersKey);
+}
+
+void CCDMainWindowController::fillGLIFMenuWithFilterList(const QVariantList& list)
+{
+    auto* application = qobject_cast<CCDMainController*>(&documentOwner());
+    QMenu* menu = application ? application->mainMenu().submenu(212) : nullptr;
+    if (!menu)
+        return;
+    const auto old = menu->actions();
+    for (QAction* action : old) {
+        menu->removeAction(action);
+        if (action->parent() == menu)
+            action->deleteLater();
+    }
+    for (const QVariant& value : list) {
+        // A damaged cache entry is left out, not shown as an empty item.
+        if (value.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = value.toMap();
+        if (!entry.contains(QStringLiteral("GLIFTitle")) || !entry.contains(QStringLiteral("GLIFIdentifier")))
+            continue;
+        QAction* action =
+            sw::ActionRouter::makeAction(entry.value(QStringLiteral("GLIFTitle")).toString(),
+                                         QStringLiteral("insertGLIFRandomBackground:"), 0, menu);
+        sw::ActionRouter::setRepresentedObject(action, entry.value(QStringLiteral("GLIFIdentifier")));
+        menu->addAction(action);
+    }
+}
+
+QString CCDMainWindowController::nextGeneratorName(const QStringList& names)
+{
+    // One past the highest number of all "gen" names, so that no existing picture is overwritten.
+    static const QRegularExpression number(QStringLiteral("^gen(\\d+)"));
+    qint64 highest = 0;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = number.match(name);
+        if (match.hasMatch())
+            highest = std::max(highest, match.captured(1).left(9).toLongLong());
+    }
+    return QStringLiteral("gen%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+}
+
+void CCDMainWindowController::generatorsBrowserViewGenerateAddButton(QObject*)
+{
+    const QString folder = CAEnvironment::generatorsPath();
+    if (!m_docView || folder.isEmpty())
+        return;
+    const QString name =
+        nextGeneratorName(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+    QMetaObject::invokeMethod(m_docView, "addSelectionToLibrary", Q_ARG(QString, folder),
+                              Q_ARG(QString, name));
 }
 
 // ---- forwarded to the canvas

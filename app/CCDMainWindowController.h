@@ -113,9 +113,23 @@ public:
     // The selectors sent on to the canvas.
     static bool isForwarded(const QString& selector);
 
+    // ---- image filters and generated pictures
+    // The main menu's image-filter submenu: from the list cached for the
+    // plug-in's version, else from the plug-in (cached then); never with
+    // "FTDisableGLIF".
+    void loadFilterMenu();
+    // One item per entry ("GLIFTitle", "GLIFIdentifier"); other entries are skipped.
+    void fillGLIFMenuWithFilterList(const QVariantList& list);
+    // The name the next picture added to the generators folder gets.
+    static QString nextGeneratorName(const QStringList& names);
+    Q_INVOKABLE void generatorsBrowserViewGenerateAddButton(QObject* sender);
+    // The generated-pictures browser checks its pictures again.
+    void windowDidBecomeKey();
+
 private:
     void forward(const char* selector, QObject* sender);
     void selectCatalogTab(const QString& identifier);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::Document> m_ui;
     QPointer<QWidget> m_docView;

@@ -27,6 +27,7 @@ public:
     QMainWindow* window() const { return m_window.get(); }
     // Null once the document has closed.
     CCDDocument* document() const { return m_document; }
+    DocumentController& documentOwner() const { return m_owner; }
     // Shows the window and brings it to the front.
     virtual void showWindow();
     void synchronizeWindowTitleWithDocumentName();

@@ -3,16 +3,20 @@
 // (the editing pane keeps 315 points, takes the window's growth, keeps its
 // right edge when the panel's width is set), collapsing and expanding with and
 // without a stored width, the panel's state kept at close, the remove-page
-// button, the catalogue tabs and the canvas's commands forwarded.
+// button, the catalogue tabs, the canvas's commands forwarded, the image-filter
+// menu from the cache or the stand-in plug-in, and generated-picture names.
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/DocumentSplitter.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -33,6 +37,7 @@ public:
     Q_INVOKABLE void zoomIn(QObject*) { calls << QStringLiteral("zoomIn"); }
     Q_INVOKABLE void circleMode(QObject*) { calls << QStringLiteral("circleMode"); }
     Q_INVOKABLE void paste(QObject*) { calls << QStringLiteral("paste"); }
+    Q_INVOKABLE void selectionChanged() { calls << QStringLiteral("selectionChanged"); }
     QStringList calls;
 };
 
@@ -62,6 +67,10 @@ private slots:
     void init()
     {
         sw::Defaults::resetShared();
+        // Windows closed by the test before stored their state.
+        for (const char* key : {"FTClipartPanelWidth", "FTCollapseClipartPanel", "FTRecentGLIFList",
+                                "FTDisableGLIF", "NSWindow Frame Document"})
+            sw::Defaults::standard().removeObjectForKey(QLatin1String(key));
         m_menu = new sw::MainMenu;
         m_controller = new Controller(*m_menu);
     }
@@ -69,6 +78,7 @@ private slots:
     {
         delete m_controller;
         delete m_menu;
+        CAEnvironment::resetRoots();
     }
 
     void constrainMaxCoordinate_data()
@@ -120,8 +130,8 @@ private slots:
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect expected =
-            sw::WindowFrame::parse(stored)->placement({screen->availableGeometry()}, screen->geometry().height());
+        const QRect expected = sw::WindowFrame::parse(stored)->placement({screen->availableGeometry()},
+                                                                         screen->geometry().height());
         QCOMPARE(window->window()->geometry(), expected);
         QCOMPARE(ActionRouter::windowController(window->window()), window);
         QCOMPARE(ActionRouter::document(window), window->document());
@@ -235,11 +245,16 @@ private slots:
     {
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("tab");
-        QTest::newRow("music") << "importMusic:" << "music";
-        QTest::newRow("photo") << "importPhoto:" << "photo";
-        QTest::newRow("video") << "importVideo:" << "video";
-        QTest::newRow("data") << "importData:" << "data";
-        QTest::newRow("design") << "designCollection:" << "design";
+        QTest::newRow("music") << "importMusic:"
+                               << "music";
+        QTest::newRow("photo") << "importPhoto:"
+                               << "photo";
+        QTest::newRow("video") << "importVideo:"
+                               << "video";
+        QTest::newRow("data") << "importData:"
+                              << "data";
+        QTest::newRow("design") << "designCollection:"
+                                << "design";
     }
     void catalogueTabs()
     {
@@ -274,6 +289,94 @@ private slots:
             QVERIFY(ActionRouter::sendAction(QLatin1String(selector), window, nullptr));
         QCOMPARE(canvas->calls, QStringList({"zoomIn", "circleMode", "paste"}));
         QVERIFY(window->editingPane()->isAncestorOf(canvas));
+    }
+
+    // The preferences' unit change reaches every document window's canvas.
+    void measurementUnitsReachEveryWindow()
+    {
+        CCDMainWindowController* first = openWindow();
+        CCDMainWindowController* second = openWindow();
+        QVERIFY(first && second);
+        auto* one = new StubCanvas;
+        auto* two = new StubCanvas;
+        first->setDocView(one);
+        second->setDocView(two);
+        // Closing the preferences window tells the documents.
+        CCDMainPropertiesController::properties().setMeasurementUnits(2);
+        CCDMainPropertiesController::properties().close();
+        QCOMPARE(one->calls, QStringList{"selectionChanged"});
+        QCOMPARE(two->calls, QStringList{"selectionChanged"});
+    }
+
+    void filterMenu_data()
+    {
+        QTest::addColumn<bool>("plugIn");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QVariant>("cache");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("cached"); // the plug-in's list stored afterwards
+        const QVariantList cachedList{QVariantMap{{"GLIFTitle", "Cached"}, {"GLIFIdentifier", "c.one"}},
+                                      QStringLiteral("not an entry"),
+                                      QVariantMap{{"GLIFTitle", "No identifier"}}};
+        const QVariant current = QVariantMap{{"GLIFList", cachedList}, {"GLIFVersion", "2.4.1"}};
+        const QVariant stale = QVariantMap{{"GLIFList", cachedList}, {"GLIFVersion", "1.0"}};
+        const QStringList fromPlugIn{"Clouds", "Waves", "1"};
+        QTest::newRow("no plug-in") << false << false << QVariant() << QStringList() << false;
+        QTest::newRow("disabled, cache current") << true << true << current << QStringList() << false;
+        QTest::newRow("cache current: the plug-in is not asked")
+            << true << false << current << QStringList{"Cached"} << false;
+        QTest::newRow("nothing cached") << true << false << QVariant() << fromPlugIn << true;
+        QTest::newRow("stale cache") << true << false << stale << fromPlugIn << true;
+        QTest::newRow("cache of the wrong type")
+            << true << false << QVariant(QStringLiteral("junk")) << fromPlugIn << true;
+    }
+    void filterMenu()
+    {
+        QFETCH(bool, plugIn);
+        QFETCH(bool, disabled);
+        QFETCH(QVariant, cache);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, cached);
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.plugInFolders = plugIn ? QStringList{QStringLiteral(SW_TINTWELL_GOOD_DIR)} : QStringList();
+        CAEnvironment::setRoots(roots);
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.setBool(disabled, QStringLiteral("FTDisableGLIF"));
+        if (cache.isValid())
+            defaults.setObject(cache, QStringLiteral("FTRecentGLIFList"));
+        QVERIFY(openWindow());
+        QStringList shown;
+        const auto items = m_menu->submenu(212)->actions();
+        for (QAction* item : items) {
+            shown << item->text();
+            QCOMPARE(ActionRouter::selector(item), QStringLiteral("insertGLIFRandomBackground:"));
+        }
+        QCOMPARE(shown, titles);
+        const QVariantMap stored = defaults.dictionaryForKey(QStringLiteral("FTRecentGLIFList"));
+        QCOMPARE(stored.value(QStringLiteral("GLIFVersion")).toString() == QLatin1String("2.4.1") &&
+                     stored.value(QStringLiteral("GLIFList")).toList().size() == 3 &&
+                     stored.value(QStringLiteral("GLIFList")).toList().first().toMap().value("GLIFTitle") ==
+                         "Clouds",
+                 cached);
+    }
+
+    void generatorNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty folder") << QStringList() << "gen001";
+        QTest::newRow("capitalised name does not count")
+            << QStringList{"gen009.pdf", "Gen010.pdf"} << "gen010";
+        QTest::newRow("number value zero") << QStringList{"generic.png"} << "gen001";
+        QTest::newRow("highest, not last in sorted order")
+            << QStringList{"gen010.pdf", "gen9.pdf"} << "gen011";
+        QTest::newRow("past a thousand") << QStringList{"gen999.pdf", "gen1000.pdf"} << "gen1001";
+    }
+    void generatorNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, next);
+        QCOMPARE(CCDMainWindowController::nextGeneratorName(names), next);
     }
 };
 

@@ -2,28 +2,14 @@
 // with every field in brackets and its tag, "[1.:22]", so that a row reads like
 // the text a user would see with its field ranges marked. Numbers must not follow
 // the locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "FieldText.h"
 #include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "import/ImportRecordFormatter.h"
-#include "text/CCTextTagAttribute.h"
-#include "text/SystemAttributeName.h"
 
-#include <QSet>
+using sw::test::describeFields;
 
 namespace {
-
-// The text with each field as "[characters:tag]"; plain text as it is.
-QString describe(const sw::AttributedString& text)
-{
-    QString out;
-    const auto runs = text.attributeRuns(sw::AttributeName::TextTag, sw::TextRange(0, text.length()));
-    for (const sw::AttributeValueRun& run : runs) {
-        const QString characters = text.string().mid(run.range.location, run.range.length);
-        const auto tag = CCTextTagAttribute::fromAttribute(run.value);
-        out += tag ? QStringLiteral("[%1:%2]").arg(characters).arg(tag->tag()) : characters;
-    }
-    return out;
-}
 
 QVariantMap track(const QString& name, const QString& artist = {}, const QString& album = {},
                   const QString& time = {})
@@ -133,7 +119,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, delimiter);
         QFETCH(QString, expected);
-        QCOMPARE(describe(ImportRecordFormatter::formatList(list, format, delimiter)), expected);
+        QCOMPARE(describeFields(ImportRecordFormatter::formatList(list, format, delimiter)), expected);
     }
 
     void customFields_data()
@@ -171,7 +157,7 @@ private slots:
         QFETCH(QString, expected);
         QVariantList list{columns};
         list.append(rows);
-        QCOMPARE(describe(ImportRecordFormatter::formatList(list, format, delimiter)), expected);
+        QCOMPARE(describeFields(ImportRecordFormatter::formatList(list, format, delimiter)), expected);
         const QStringList names = columns.toStringList();
         QCOMPARE(ImportRecordFormatter::customFields(), names);
         // The environment's text-tag table names the custom tags after the list.
@@ -181,7 +167,7 @@ private slots:
     void customFieldsStayWithoutColumnNames()
     {
         ImportRecordFormatter::setCustomFields({"Code"});
-        QCOMPARE(describe(ImportRecordFormatter::formatList({QVariantMap{{"Code", "X"}}}, "#00", "\n")),
+        QCOMPARE(describeFields(ImportRecordFormatter::formatList({QVariantMap{{"Code", "X"}}}, "#00", "\n")),
                  QString("[X:26]"));
         QCOMPARE(ImportRecordFormatter::customFields(), QStringList{"Code"});
     }

@@ -1,19 +1,16 @@
 // The record formatter over a pane's worth of records (400 tracks, 399 text-file
-// rows of 30 columns), and laying the formatted lines out as the import preview
-// does: one container 1,000,000 points wide, so records joined by "\n" never wrap.
+// rows of 30 columns), and laying the formatted lines out in the import preview,
+// where records joined by "\n" never wrap.
 #include "BenchApplication.h"
+#include "import/DataTextPreview.h"
 #include "import/ImportRecordFormatter.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
-#include "platform/text/TextContainer.h"
-#include "platform/text/TextStorage.h"
 
 #include <QStringList>
 #include <QVariantList>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -87,17 +84,15 @@ void BM_LayOutPreview(benchmark::State& state)
     sw::TextAttributes look;
     look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
     text.addAttributes(look, sw::TextRange(0, text.length()));
-    auto storage = std::make_shared<sw::TextStorage>(text);
-    sw::LayoutManager layout;
-    layout.setTextStorage(storage);
-    sw::TextContainer container(QSizeF(1000000, 1000000));
-    layout.addTextContainer(&container);
+    DataTextPreview preview;
+    preview.setViewWidth(260);
+    preview.setDataText(text, QStringLiteral("#NO.\t#SN\t(#SD)"), QStringLiteral("\n"));
     for (auto _ : state) {
-        layout.invalidateAllLayout();
-        layout.ensureLayout();
-        benchmark::DoNotOptimize(layout.firstUnlaidCharacterIndex());
+        preview.layoutManager().invalidateAllLayout();
+        preview.layoutManager().ensureLayout();
+        benchmark::DoNotOptimize(preview.layoutManager().firstUnlaidCharacterIndex());
     }
-    state.counters["lines"] = double(layout.lineFragments().size());
+    state.counters["lines"] = double(preview.layoutManager().lineFragments().size());
 }
 BENCHMARK(BM_LayOutPreview)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@ class CFTTextExt;
 class DataTextSource
 {
 public:
-    virtual ~DataTextSource() = default;
+    virtual ~DataTextSource();
 
     // The formatted records as shown.
     virtual sw::AttributedString textStorage() const = 0;
@@ -26,19 +26,10 @@ public:
 
     // The shown text set in the user's font of that size; none when the source
     // does not make one.
-    virtual std::optional<sw::AttributedString> createTextWithFontSize(double size) const
-    {
-        Q_UNUSED(size);
-        return std::nullopt;
-    }
+    virtual std::optional<sw::AttributedString> createTextWithFontSize(double size) const;
     // A new linked text with one frame of that size at the origin, holding the
     // text with this source's format and delimiter; null when the source does
     // not make one. The caller owns it.
     virtual std::unique_ptr<CFTTextExt> createComponentWithText(const sw::AttributedString& text,
-                                                                const QSizeF& size) const
-    {
-        Q_UNUSED(text);
-        Q_UNUSED(size);
-        return nullptr;
-    }
+                                                                const QSizeF& size) const;
 };

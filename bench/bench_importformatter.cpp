@@ -51,7 +51,8 @@ void formatBenchmark(benchmark::State& state, const QVariantList& list, const QS
 {
     int length = 0;
     for (auto _ : state) {
-        const sw::AttributedString text = ImportRecordFormatter::formatList(list, format, QStringLiteral("\n"));
+        const sw::AttributedString text =
+            ImportRecordFormatter::formatList(list, format, QStringLiteral("\n"));
         length = text.length();
         benchmark::DoNotOptimize(length);
     }

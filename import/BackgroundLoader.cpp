@@ -54,7 +54,8 @@ void BackgroundLoader::launch(QObject* target, Loading loading, const std::optio
     }
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
-            this, [this, guard = QPointer<QObject>(target), loading = std::move(loading), data, status] {
+            this,
+            [this, guard = QPointer<QObject>(target), loading = std::move(loading), data, status] {
                 if (guard)
                     launch(guard, loading, data, status);
             },
@@ -63,8 +64,8 @@ void BackgroundLoader::launch(QObject* target, Loading loading, const std::optio
     }
     if (target)
         connect(target, &QObject::destroyed, this, &BackgroundLoader::targetDestroyed, Qt::UniqueConnection);
-    m_queue.push_back(
-        Run{target != nullptr, target, std::move(loading), data, status.isNull() ? swTr("Import...") : status});
+    m_queue.push_back(Run{target != nullptr, target, std::move(loading), data,
+                          status.isNull() ? swTr("Import...") : status});
     if (!m_thread)
         startNext();
 }

@@ -73,7 +73,8 @@ sw::AttributedString DataTextPreview::textStorage() const
 std::optional<sw::AttributedString> DataTextPreview::createTextWithFontSize(double size) const
 {
     sw::AttributedString text(*m_storage);
-    text.addAttribute(sw::AttributeName::Font, QVariant::fromValue(CAEnvironment::defaultFont().withPointSize(size)),
+    text.addAttribute(sw::AttributeName::Font,
+                      QVariant::fromValue(CAEnvironment::defaultFont().withPointSize(size)),
                       sw::TextRange(0, text.length()));
     if (!text.isEmpty() && text.attributeAt(sw::AttributeName::ParagraphStyle, 0).isValid())
         adjustTabstopsForString(text);

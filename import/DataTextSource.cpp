@@ -9,7 +9,8 @@ std::optional<sw::AttributedString> DataTextSource::createTextWithFontSize(doubl
     return std::nullopt;
 }
 
-std::unique_ptr<CFTTextExt> DataTextSource::createComponentWithText(const sw::AttributedString&, const QSizeF&) const
+std::unique_ptr<CFTTextExt> DataTextSource::createComponentWithText(const sw::AttributedString&,
+                                                                    const QSizeF&) const
 {
     return nullptr;
 }

@@ -12,10 +12,10 @@
 
 struct DragTextSizingRequest
 {
-    QSizeF viewSize;          // the preview
-    QPointF pressPoint;       // where the mouse went down in the preview
+    QSizeF viewSize;              // the preview
+    QPointF pressPoint;           // where the mouse went down in the preview
     bool responderIsView = false; // the drag window's first responder is a view
-    double zoom = 1;          // that view's width of a 1-point size in window coordinates
+    double zoom = 1;              // that view's width of a 1-point size in window coordinates
     // The canvas's default height for a linked text, when the first responder is a canvas.
     std::optional<double> defaultFrameHeight;
     double contentWidth = 0;  // the wider of the preview and its widest line
@@ -25,10 +25,10 @@ struct DragTextSizingRequest
 struct DragTextSizing
 {
     double fontSize = 10;
-    QSizeF size;         // the new component's frame
-    double scale = 1;    // of the drag picture
-    QPointF grabPoint;   // in the component's coordinates
-    QSize pictureSize;   // the drag picture, at most 1024 pixels a side
+    QSizeF size;       // the new component's frame
+    double scale = 1;  // of the drag picture
+    QPointF grabPoint; // in the component's coordinates
+    QSize pictureSize; // the drag picture, at most 1024 pixels a side
 };
 
 DragTextSizing dragTextSizing(const DragTextSizingRequest& request);

@@ -35,8 +35,10 @@ const QList<BuiltIn>& musicFormats()
 const QList<BuiltIn>& photoFormats()
 {
     static const QList<BuiltIn> formats{
-        {"All Albums", "#GP#PA", "\n"},   {"Title", "#PN", "\n"},
-        {"Title,", "#PN", ", "},          {"#. Title", "#NO.\t#PN", "\n"},
+        {"All Albums", "#GP#PA", "\n"},
+        {"Title", "#PN", "\n"},
+        {"Title,", "#PN", ", "},
+        {"#. Title", "#NO.\t#PN", "\n"},
         {"Album - Title,", "#PA - #PN", ", "},
     };
     return formats;
@@ -45,9 +47,8 @@ const QList<BuiltIn>& photoFormats()
 const QList<BuiltIn>& finderFormats()
 {
     static const QList<BuiltIn> formats{
-        {"Folders", "#GP#FF", "\n"},   {"Folders;", "#GP#FF", "; "},
-        {"Filename", "#FE", "\n"},     {"Filename;", "#FE", "; "},
-        {"#. Filename", "#NO.\t#FE", "\n"}, {"Filename Size", "#FE\t#FS", "\n"},
+        {"Folders", "#GP#FF", "\n"}, {"Folders;", "#GP#FF", "; "},       {"Filename", "#FE", "\n"},
+        {"Filename;", "#FE", "; "},  {"#. Filename", "#NO.\t#FE", "\n"}, {"Filename Size", "#FE\t#FS", "\n"},
     };
     return formats;
 }
@@ -126,7 +127,8 @@ bool setCustomFormats(const QString& paneName, const QList<ImportFormat>& format
     return setCustomFormats(paneName, formats, sw::Defaults::standard());
 }
 
-QList<ImportFormat> validateDataFormats(const QString& paneName, const sw::Defaults& defaults, bool kilneryProject)
+QList<ImportFormat> validateDataFormats(const QString& paneName, const sw::Defaults& defaults,
+                                        bool kilneryProject)
 {
     if (!builtInsOf(paneName))
         return {};

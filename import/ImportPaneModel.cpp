@@ -37,7 +37,10 @@ ImportPaneModel::ImportPaneModel(const QString& paneName, const sw::Defaults& de
     validateTextTagAttributes();
 }
 
-ImportPaneModel::ImportPaneModel(const QString& paneName) : ImportPaneModel(paneName, sw::Defaults::standard()) {}
+ImportPaneModel::ImportPaneModel(const QString& paneName)
+    : ImportPaneModel(paneName, sw::Defaults::standard())
+{
+}
 
 void ImportPaneModel::validateDataFormats(const sw::Defaults& defaults)
 {
@@ -83,8 +86,8 @@ void ImportPaneModel::validateTextTagAttributes()
         if (!m_imported)
             break;
         m_tags.append(22);
-        const qsizetype columns =
-            std::min<qsizetype>(ImportRecordFormatter::customFields().size(), CAEnvironment::customTextTagCount);
+        const qsizetype columns = std::min<qsizetype>(ImportRecordFormatter::customFields().size(),
+                                                      CAEnvironment::customTextTagCount);
         for (qsizetype i = 0; i < columns; ++i)
             m_tags.append(CAEnvironment::firstCustomTextTag + int(i));
         break;
@@ -100,7 +103,7 @@ QString ImportPaneModel::fieldTableValue(const QString& column, int row) const
         return QString::number(row + 1);
     if (column == QLatin1String("name"))
         return row >= 0 && row < m_tags.size() ? CAEnvironment::labelForTextTagAttribute(m_tags.at(row))
-                                                : QStringLiteral("");
+                                               : QStringLiteral("");
     return QString();
 }
 
@@ -134,8 +137,8 @@ const ImportDataSource* ImportPaneModel::directoryImportSheetDidEnd(ImportSheet*
     if (!sheet || result == ImportSheetClosed)
         return nullptr;
     m_dialogControllerId = sheet->tag();
-    const QVariantList records = m_dataSourceType == TextFile ? sheet->getDataOfRows(result == ImportSheetAllRows)
-                                                              : sheet->getData();
+    const QVariantList records =
+        m_dataSourceType == TextFile ? sheet->getDataOfRows(result == ImportSheetAllRows) : sheet->getData();
     const ImportDataSource* refill = nullptr;
     if (!records.isEmpty()) {
         setImportedList(records);

@@ -37,8 +37,8 @@ struct Token
     bool isCode = false;
     int tag = 0;
     QString literal;
-    QString key;         // the record key the code reads
-    qsizetype end = 0;   // where the code ends in the format
+    QString key;       // the record key the code reads
+    qsizetype end = 0; // where the code ends in the format
 };
 
 // A field of one record's text.
@@ -281,7 +281,8 @@ sw::AttributedString ImportRecordFormatter::formatList(const QVariantList& list,
     return result;
 }
 
-QVariantList ImportRecordFormatter::groupValuesWithTextTagList(const QList<int>& tags, const QVariantList& list)
+QVariantList ImportRecordFormatter::groupValuesWithTextTagList(const QList<int>& tags,
+                                                               const QVariantList& list)
 {
     const qsizetype first = !list.isEmpty() && isColumnNames(list.first()) ? 1 : 0;
     const QStringList columns = customFields();

@@ -7,9 +7,9 @@
 
 // The code a sheet ends with.
 enum ImportSheetResult {
-    ImportSheetClosed = 0,      // closed without importing
+    ImportSheetClosed = 0, // closed without importing
     ImportSheetSelectedRows = 1,
-    ImportSheetAllRows = 2,     // only the text-file sheet offers it
+    ImportSheetAllRows = 2, // only the text-file sheet offers it
 };
 
 class ImportSheet : public ImportDataSource

@@ -6,7 +6,8 @@ std::unique_ptr<CFTTextExt> createImportTextComponent(const sw::AttributedString
                                                       const QString& format, const QString& delimiter)
 {
     auto component = std::make_unique<CFTTextExt>();
-    component->InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = size.width(), .height = size.height()});
+    component->InitWithOneTextBlockHavingOrigin(
+        {.x = 0, .y = 0, .width = size.width(), .height = size.height()});
     component->SetString(CDDString(text));
     component->SetFormatString(format);
     component->SetDelimeterString(delimiter);

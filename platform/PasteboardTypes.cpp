@@ -17,11 +17,21 @@ QString mimeType(const QString& type)
 
 QString pasteboardType(const QString& mime)
 {
-    const std::array<const QString*, 15> listed{
-        &DesignElement,        &DesignElementIndex, &DesignContainerIndex, &LabelType,
-        &LabelName,            &NamedImage,         &Collage,              &ProductDocument,
-        &SleevewrightDocument, &QuiverboxAttributedText, &DragAndDropStartX, &DragAndDropStartY,
-        &TextTagAttributesList, &DataReference,     &SongsList};
+    const std::array<const QString*, 15> listed{&DesignElement,
+                                                &DesignElementIndex,
+                                                &DesignContainerIndex,
+                                                &LabelType,
+                                                &LabelName,
+                                                &NamedImage,
+                                                &Collage,
+                                                &ProductDocument,
+                                                &SleevewrightDocument,
+                                                &QuiverboxAttributedText,
+                                                &DragAndDropStartX,
+                                                &DragAndDropStartY,
+                                                &TextTagAttributesList,
+                                                &DataReference,
+                                                &SongsList};
     for (const QString* type : listed)
         if (mimeType(*type) == mime)
             return *type;

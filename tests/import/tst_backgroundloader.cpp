@@ -81,7 +81,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("shown");
         QTest::newRow("none given") << QString() << "Import...";
-        QTest::newRow("given") << "Reading library..." << "Reading library...";
+        QTest::newRow("given") << "Reading library..."
+                               << "Reading library...";
     }
     void statusLine()
     {
@@ -90,7 +91,8 @@ private slots:
         BackgroundLoader loader;
         QSignalSpy started(&loader, &BackgroundLoader::runStarted);
         QSignalSpy idle(&loader, &BackgroundLoader::idle);
-        loader.launch(nullptr, [](const auto&) { return BackgroundLoader::Delivery(); }, std::nullopt, status);
+        loader.launch(
+            nullptr, [](const auto&) { return BackgroundLoader::Delivery(); }, std::nullopt, status);
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().first().toString(), shown);
         QVERIFY(idle.wait());
@@ -234,7 +236,8 @@ private slots:
             queuedRan = true;
             return BackgroundLoader::Delivery();
         });
-        loader.launch(&other, [](const auto&) { return QStringList{"other"}; }, &Sheet::takeTracks);
+        loader.launch(
+            &other, [](const auto&) { return QStringList{"other"}; }, &Sheet::takeTracks);
         QCOMPARE(loader.pendingRuns(), 2);
         sheet.reset();
         QCOMPARE(loader.pendingRuns(), 1);

@@ -19,7 +19,8 @@ QVariantList tracks(int count)
 {
     QVariantList list;
     for (int i = 1; i <= count; ++i)
-        list.append(QVariantMap{{"Name", QStringLiteral("A fairly long track title %1").arg(i)}, {"Total Time", "3:20"}});
+        list.append(QVariantMap{{"Name", QStringLiteral("A fairly long track title %1").arg(i)},
+                                {"Total Time", "3:20"}});
     return list;
 }
 
@@ -43,7 +44,8 @@ private slots:
         QTest::addColumn<bool>("wraps");
         QTest::addColumn<double>("containerWidth");
         QTest::addColumn<int>("lines");
-        QTest::newRow("one record a line never wraps") << "\n" << false << DataTextPreview::kUnwrappedSize << 6;
+        QTest::newRow("one record a line never wraps") << "\n"
+                                                       << false << DataTextPreview::kUnwrappedSize << 6;
         QTest::newRow("records run on and wrap") << ", " << true << 150.0 << -1;
     }
     void wrapping()
@@ -54,8 +56,8 @@ private slots:
         QFETCH(int, lines);
         DataTextPreview preview;
         preview.setViewWidth(150);
-        preview.setDataText(ImportRecordFormatter::formatList(tracks(6), "#SN\t#SD", delimiter), QString("#SN\t#SD"),
-                            delimiter);
+        preview.setDataText(ImportRecordFormatter::formatList(tracks(6), "#SN\t#SD", delimiter),
+                            QString("#SN\t#SD"), delimiter);
         QCOMPARE(preview.wraps(), wraps);
         QCOMPARE(preview.textContainer().size().width(), containerWidth);
         if (lines >= 0) {
@@ -117,7 +119,8 @@ private slots:
     {
         DataTextPreview preview;
         preview.setDataText(sw::AttributedString("Intro"), QString("#SN"), QString("\n"));
-        const auto component = preview.createComponentWithText(sw::AttributedString("Intro"), QSizeF(200, 40));
+        const auto component =
+            preview.createComponentWithText(sw::AttributedString("Intro"), QSizeF(200, 40));
         QVERIFY(component);
         QCOMPARE(component->GetFormatString().string(), QString("#SN"));
         QCOMPARE(component->GetDelimiterString().string(), QString("\n"));

@@ -20,17 +20,19 @@ private slots:
 
         // The preview is 300 × 200; the mouse went down at (40, 25).
         QTest::newRow("no view answers: the preview's size, the press point")
-            << false << 2.0 << 100.0 << QSizeF(500, 400) << 10.0 << QSizeF(300, 200) << 1.0 << QPointF(40, 25);
+            << false << 2.0 << 100.0 << QSizeF(500, 400) << 10.0 << QSizeF(300, 200) << 1.0
+            << QPointF(40, 25);
         QTest::newRow("a view other than the canvas: its zoom, the centre")
-            << true << 2.0 << -1.0 << QSizeF(500, 400) << 10.0 << QSizeF(300, 200) << 2.0 << QPointF(150, 100);
+            << true << 2.0 << -1.0 << QSizeF(500, 400) << 10.0 << QSizeF(300, 200) << 2.0
+            << QPointF(150, 100);
         QTest::newRow("text lower than the default frame keeps its height")
             << true << 1.0 << 100.0 << QSizeF(320, 60) << 10.0 << QSizeF(320, 60) << 1.0 << QPointF(160, 30);
         QTest::newRow("text twice too tall: 5-point type, half the width")
             << true << 1.0 << 100.0 << QSizeF(320, 200) << 5.0 << QSizeF(160, 100) << 1.0 << QPointF(80, 50);
         QTest::newRow("text four times too tall: 4 points and 0.4 of the width")
             << true << 1.5 << 100.0 << QSizeF(320, 400) << 4.0 << QSizeF(128, 100) << 1.5 << QPointF(64, 50);
-        QTest::newRow("exactly the default height")
-            << true << 1.0 << 100.0 << QSizeF(320, 100) << 10.0 << QSizeF(320, 100) << 1.0 << QPointF(160, 50);
+        QTest::newRow("exactly the default height") << true << 1.0 << 100.0 << QSizeF(320, 100) << 10.0
+                                                    << QSizeF(320, 100) << 1.0 << QPointF(160, 50);
     }
     void sizing()
     {

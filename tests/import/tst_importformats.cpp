@@ -31,7 +31,8 @@ class TestImportFormats : public QObject
     std::unique_ptr<sw::Defaults> defaultsWith(const QVariant& stored)
     {
         static int count = 0;
-        auto defaults = std::make_unique<sw::Defaults>(m_dir.filePath(QString("defaults%1.plist").arg(++count)));
+        auto defaults =
+            std::make_unique<sw::Defaults>(m_dir.filePath(QString("defaults%1.plist").arg(++count)));
         if (stored.isValid())
             defaults->setObject(stored, ImportFormats::CustomImportFormatsKey);
         return defaults;
@@ -59,8 +60,9 @@ private slots:
         QTest::newRow("music") << ImportFormats::MusicPane << false << music;
         QTest::newRow("music, Kilnery project")
             << ImportFormats::MusicPane << true
-            << QStringList{"Title", "Title,", "Title Duration", "Title Duration;", "#. Title (Duration)",
-                           "All Playlists"};
+            << QStringList{
+                   "Title",        "Title,", "Title Duration", "Title Duration;", "#. Title (Duration)",
+                   "All Playlists"};
         QTest::newRow("photo") << ImportFormats::PhotoPane << false
                                << QStringList{"All Albums", "Title", "Title,", "#. Title", "Album - Title,"};
         QTest::newRow("data and files")
@@ -86,19 +88,36 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("delimiter");
 
-        QTest::newRow("first music format") << ImportFormats::MusicPane << "Title" << "#SN" << "\n";
-        QTest::newRow("numbered tracks") << ImportFormats::MusicPane << "#. Title (Duration)" << "#NO.\t#SN\t(#SD)"
+        QTest::newRow("first music format") << ImportFormats::MusicPane << "Title"
+                                            << "#SN"
+                                            << "\n";
+        QTest::newRow("numbered tracks") << ImportFormats::MusicPane << "#. Title (Duration)"
+                                         << "#NO.\t#SN\t(#SD)"
                                          << "\n";
         QTest::newRow("artists and albums") << ImportFormats::MusicPane << "All Artists - All Albums"
-                                            << "#GP#SA - #SL" << "\n";
-        QTest::newRow("album and title") << ImportFormats::PhotoPane << "Album - Title," << "#PA - #PN" << ", ";
-        QTest::newRow("first data format") << ImportFormats::FinderPane << "Folders" << "#GP#FF" << "\n";
-        QTest::newRow("folders joined") << ImportFormats::FinderPane << "Folders;" << "#GP#FF" << "; ";
-        QTest::newRow("file size") << ImportFormats::FinderPane << "Filename Size" << "#FE\t#FS" << "\n";
-        QTest::newRow("first text-file format") << ImportFormats::TextFilePane << "First Field Column" << "#00"
+                                            << "#GP#SA - #SL"
+                                            << "\n";
+        QTest::newRow("album and title") << ImportFormats::PhotoPane << "Album - Title,"
+                                         << "#PA - #PN"
+                                         << ", ";
+        QTest::newRow("first data format") << ImportFormats::FinderPane << "Folders"
+                                           << "#GP#FF"
+                                           << "\n";
+        QTest::newRow("folders joined") << ImportFormats::FinderPane << "Folders;"
+                                        << "#GP#FF"
+                                        << "; ";
+        QTest::newRow("file size") << ImportFormats::FinderPane << "Filename Size"
+                                   << "#FE\t#FS"
+                                   << "\n";
+        QTest::newRow("first text-file format") << ImportFormats::TextFilePane << "First Field Column"
+                                                << "#00"
                                                 << "\n";
-        QTest::newRow("first column in a row") << ImportFormats::TextFilePane << "First Field Row" << "#00" << ", ";
-        QTest::newRow("all fields") << ImportFormats::TextFilePane << "All Fields" << "#NO\t#AF" << "\n";
+        QTest::newRow("first column in a row") << ImportFormats::TextFilePane << "First Field Row"
+                                               << "#00"
+                                               << ", ";
+        QTest::newRow("all fields") << ImportFormats::TextFilePane << "All Fields"
+                                    << "#NO\t#AF"
+                                    << "\n";
     }
     void builtInFormatStrings()
     {
@@ -121,8 +140,9 @@ private slots:
         QTest::addColumn<QStringList>("titles");
 
         const QVariantList mine{entry("Mine"), entry("Yours")};
-        QTest::newRow("no user formats") << ImportFormats::TextFilePane << QVariant()
-                                         << QStringList{"First Field Column", "First Field Row", "All Fields", "-"};
+        QTest::newRow("no user formats")
+            << ImportFormats::TextFilePane << QVariant()
+            << QStringList{"First Field Column", "First Field Row", "All Fields", "-"};
         QTest::newRow("user formats between separators")
             << ImportFormats::TextFilePane << QVariant(QVariantMap{{"Text File", mine}})
             << QStringList{"First Field Column", "First Field Row", "All Fields", "-", "Mine", "Yours", "-"};
@@ -157,9 +177,12 @@ private slots:
         QVariantMap noDelimiter = entry("Loose");
         noDelimiter.remove("delimiter");
         QTest::newRow("a string") << QVariantList{"Title", entry("Good")} << QStringList{"Good"};
-        QTest::newRow("an array") << QVariantList{QVariantList{"a", "b"}, entry("Good")} << QStringList{"Good"};
-        QTest::newRow("a number as format") << QVariantList{numberFormat, entry("Good")} << QStringList{"Good"};
-        QTest::newRow("a missing delimiter") << QVariantList{entry("Good"), noDelimiter} << QStringList{"Good"};
+        QTest::newRow("an array") << QVariantList{QVariantList{"a", "b"}, entry("Good")}
+                                  << QStringList{"Good"};
+        QTest::newRow("a number as format")
+            << QVariantList{numberFormat, entry("Good")} << QStringList{"Good"};
+        QTest::newRow("a missing delimiter")
+            << QVariantList{entry("Good"), noDelimiter} << QStringList{"Good"};
         QTest::newRow("an empty description is a separator")
             << QVariantList{entry("Good"), entry("", "", "")} << QStringList{"Good", "-"};
     }

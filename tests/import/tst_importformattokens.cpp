@@ -39,18 +39,28 @@ private slots:
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("saved");
 
-        QTest::newRow("artist and title") << "#SA - #SN" << "[Artist:13] - [Title:12]" << false << "#SA - #SN";
+        QTest::newRow("artist and title") << "#SA - #SN"
+                                          << "[Artist:13] - [Title:12]" << false << "#SA - #SN";
         QTest::newRow("grouped: the group code shows in the switch only")
-            << "#GP#SA - #SL" << "[Artist:13] - [Album:14]" << true << "#GP#SA - #SL";
-        QTest::newRow("numbered tracks") << "#NO.\t#SN\t(#SD)" << "[Number:22].\t[Title:12]\t([Duration:18])"
-                                         << false << "#NO.\t#SN\t(#SD)";
-        QTest::newRow("equal tokens stay two") << "#SN#SN" << "[Title:12][Title:12]" << false << "#SN#SN";
-        QTest::newRow("lower case") << "#sn" << "[Title:12]" << false << "#SN";
-        QTest::newRow("custom fields") << "#01: #00" << "[Price:27]: [Code:26]" << false << "#01: #00";
-        QTest::newRow("a code naming no tag vanishes") << "a#ZZb" << "ab" << false << "ab";
-        QTest::newRow("a short '#' stays literal") << "Track #5" << "Track #5" << false << "Track #5";
-        QTest::newRow("a '#' at the end stays literal") << "#SN #" << "[Title:12] #" << false << "#SN #";
-        QTest::newRow("plain text") << "no codes" << "no codes" << false << "no codes";
+            << "#GP#SA - #SL"
+            << "[Artist:13] - [Album:14]" << true << "#GP#SA - #SL";
+        QTest::newRow("numbered tracks")
+            << "#NO.\t#SN\t(#SD)"
+            << "[Number:22].\t[Title:12]\t([Duration:18])" << false << "#NO.\t#SN\t(#SD)";
+        QTest::newRow("equal tokens stay two") << "#SN#SN"
+                                               << "[Title:12][Title:12]" << false << "#SN#SN";
+        QTest::newRow("lower case") << "#sn"
+                                    << "[Title:12]" << false << "#SN";
+        QTest::newRow("custom fields") << "#01: #00"
+                                       << "[Price:27]: [Code:26]" << false << "#01: #00";
+        QTest::newRow("a code naming no tag vanishes") << "a#ZZb"
+                                                       << "ab" << false << "ab";
+        QTest::newRow("a short '#' stays literal") << "Track #5"
+                                                   << "Track #5" << false << "Track #5";
+        QTest::newRow("a '#' at the end stays literal") << "#SN #"
+                                                        << "[Title:12] #" << false << "#SN #";
+        QTest::newRow("plain text") << "no codes"
+                                    << "no codes" << false << "no codes";
     }
     void roundTrip()
     {
@@ -83,7 +93,8 @@ private slots:
 
         QTest::newRow("backspace after a token takes it whole") << true << TextRange(6, 0) << TextRange(0, 6);
         QTest::newRow("backspace in literal text") << true << TextRange(8, 0) << TextRange(7, 1);
-        QTest::newRow("backspace at the end takes the last token") << true << TextRange(14, 0) << TextRange(9, 5);
+        QTest::newRow("backspace at the end takes the last token")
+            << true << TextRange(14, 0) << TextRange(9, 5);
         QTest::newRow("backspace at the start") << true << TextRange(0, 0) << TextRange(0, 0);
         QTest::newRow("backspace with a selection") << true << TextRange(2, 5) << TextRange(2, 5);
         QTest::newRow("delete before a token takes it whole") << false << TextRange(9, 0) << TextRange(9, 5);

@@ -36,8 +36,10 @@ public:
 
 enum Sender { NoRefill, SheetSends, PaneSends };
 
-const QVariantList fileRecords{QVariantMap{{"File Name", "a"}, {"File Name With Ext", "a.txt"}, {"Folder Name", "Docs"}}};
-const QVariantList textFileRecords{QStringList{"Code", "Title"}, QVariantMap{{"Row ID", 0}, {"Code", "A1"}, {"Title", "Lamp"}}};
+const QVariantList fileRecords{
+    QVariantMap{{"File Name", "a"}, {"File Name With Ext", "a.txt"}, {"Folder Name", "Docs"}}};
+const QVariantList textFileRecords{QStringList{"Code", "Title"},
+                                   QVariantMap{{"Row ID", 0}, {"Code", "A1"}, {"Title", "Lamp"}}};
 const QVariantList trackRecords{QVariantMap{{"Name", "Intro"}}};
 
 } // namespace
@@ -75,21 +77,23 @@ private slots:
         QTest::addColumn<std::optional<bool>>("allRows");
 
         const std::optional<bool> none;
-        QTest::newRow("closed: nothing taken") << ImportFormats::FinderPane << fileRecords << 0 << true << false << ""
-                                               << NoRefill << none;
+        QTest::newRow("closed: nothing taken")
+            << ImportFormats::FinderPane << fileRecords << 0 << true << false << "" << NoRefill << none;
         QTest::newRow("folders: first format, the sheet refills")
-            << ImportFormats::FinderPane << fileRecords << 1 << true << true << "#GP#FF" << SheetSends << none;
-        QTest::newRow("folders without the check box") << ImportFormats::FinderPane << fileRecords << 1 << false
-                                                       << true << "#GP#FF" << NoRefill << none;
+            << ImportFormats::FinderPane << fileRecords << 1 << true << true << "#GP#FF" << SheetSends
+            << none;
+        QTest::newRow("folders without the check box")
+            << ImportFormats::FinderPane << fileRecords << 1 << false << true << "#GP#FF" << NoRefill << none;
         QTest::newRow("no records: nothing taken")
             << ImportFormats::FinderPane << QVariantList{} << 1 << true << false << "" << NoRefill << none;
         QTest::newRow("text file, all rows: the pane refills")
             << ImportFormats::TextFilePane << textFileRecords << 2 << true << true << "#00" << PaneSends
             << std::optional<bool>(true);
-        QTest::newRow("text file, chosen rows") << ImportFormats::TextFilePane << textFileRecords << 1 << false
-                                                << true << "#00" << NoRefill << std::optional<bool>(false);
-        QTest::newRow("music") << ImportFormats::MusicPane << trackRecords << 1 << true << true << "#SN" << SheetSends
-                               << none;
+        QTest::newRow("text file, chosen rows")
+            << ImportFormats::TextFilePane << textFileRecords << 1 << false << true << "#00" << NoRefill
+            << std::optional<bool>(false);
+        QTest::newRow("music") << ImportFormats::MusicPane << trackRecords << 1 << true << true << "#SN"
+                               << SheetSends << none;
     }
     void sheetEnds()
     {
@@ -181,7 +185,8 @@ private slots:
         ImportPaneModel model(ImportFormats::FinderPane, *m_defaults);
         QCOMPARE(model.dataFormats().size(), 7);
         QVERIFY(model.dataFormats().last().isSeparator());
-        QVERIFY(ImportFormats::setCustomFormats(ImportFormats::FinderPane, {{"Mine", "#FN", "\n"}}, *m_defaults));
+        QVERIFY(
+            ImportFormats::setCustomFormats(ImportFormats::FinderPane, {{"Mine", "#FN", "\n"}}, *m_defaults));
         model.validateDataFormats(*m_defaults);
         QCOMPARE(model.dataFormats().size(), 9);
         QCOMPARE(model.dataFormats().at(7).description, QString("Mine"));

@@ -82,8 +82,9 @@ private slots:
     void songsLists()
     {
         const QDateTime added(QDate(2007, 5, 1), QTime(12, 0), Qt::UTC);
-        const QVariantList tracks{QVariantMap{{"Name", "Intro"}, {"Track ID", qlonglong(1)}, {"Date Added", added}},
-                                  QVariantMap{{"Name", "Theme"}, {"Year", qlonglong(1999)}}};
+        const QVariantList tracks{
+            QVariantMap{{"Name", "Intro"}, {"Track ID", qlonglong(1)}, {"Date Added", added}},
+            QVariantMap{{"Name", "Theme"}, {"Year", qlonglong(1999)}}};
         QMimeData data;
         QVERIFY(ImportPasteboard::setSongsList(data, tracks));
         QCOMPARE(ImportPasteboard::songsList(data), std::optional<QVariantList>(tracks));
@@ -92,7 +93,8 @@ private slots:
         QVERIFY(!ImportPasteboard::setSongsList(refused, {QVariantMap{{"Where", QPointF(1, 2)}}}));
         QVERIFY(refused.formats().isEmpty());
         QMimeData notTracks;
-        notTracks.setData(mime(PasteboardTypes::SongsList), sw::KeyedArchive::encodeObject(QVariantList{"Intro"}));
+        notTracks.setData(mime(PasteboardTypes::SongsList),
+                          sw::KeyedArchive::encodeObject(QVariantList{"Intro"}));
         QVERIFY(!ImportPasteboard::songsList(notTracks));
     }
 
@@ -101,8 +103,10 @@ private slots:
         QTest::addColumn<QPointF>("grab");
         QTest::addColumn<QByteArray>("x");
         QTest::addColumn<QByteArray>("y");
-        QTest::newRow("fractions") << QPointF(12.5, 3.25) << QByteArray("12.500000") << QByteArray("3.250000");
-        QTest::newRow("negative") << QPointF(-0.5, 100) << QByteArray("-0.500000") << QByteArray("100.000000");
+        QTest::newRow("fractions") << QPointF(12.5, 3.25) << QByteArray("12.500000")
+                                   << QByteArray("3.250000");
+        QTest::newRow("negative") << QPointF(-0.5, 100) << QByteArray("-0.500000")
+                                  << QByteArray("100.000000");
     }
     void textDrag()
     {
@@ -123,11 +127,12 @@ private slots:
         QCOMPARE(data.data(mime(PasteboardTypes::DragAndDropStartY)), y);
         QCOMPARE(ImportPasteboard::grabPoint(data), std::optional<QPointF>(grab));
 
-        const auto dragged =
-            sw::KeyedArchive::decodeAttributedString(data.data(mime(PasteboardTypes::QuiverboxAttributedText)));
+        const auto dragged = sw::KeyedArchive::decodeAttributedString(
+            data.data(mime(PasteboardTypes::QuiverboxAttributedText)));
         QVERIFY(dragged);
         QCOMPARE(dragged->string(), QString("Intro\nTheme"));
-        const auto tag = CCTextTagAttribute::fromAttribute(dragged->attributeAt(sw::AttributeName::TextTag, 0));
+        const auto tag =
+            CCTextTagAttribute::fromAttribute(dragged->attributeAt(sw::AttributeName::TextTag, 0));
         QVERIFY(tag);
         QCOMPARE(tag->tag(), 12);
 

@@ -35,15 +35,21 @@ private slots:
         QTest::newRow("data") << QVariant(QByteArray("\0\1\2", 3)) << QVariant(QByteArray("\0\1\2", 3));
         QTest::newRow("date") << QVariant(date) << QVariant(date);
         QTest::newRow("tag numbers in drag order")
-            << QVariant(QVariantList{22, 13, 12}) << QVariant(QVariantList{qlonglong(22), qlonglong(13), qlonglong(12)});
+            << QVariant(QVariantList{22, 13, 12})
+            << QVariant(QVariantList{qlonglong(22), qlonglong(13), qlonglong(12)});
         QTest::newRow("empty array") << QVariant(QVariantList{}) << QVariant(QVariantList{});
-        QTest::newRow("string list") << QVariant(QStringList{"a", "b", "a"}) << QVariant(QVariantList{"a", "b", "a"});
-        const QVariantMap record{{"Name", "Theme"}, {"Track ID", qlonglong(7)}, {"Date Added", date},
-                                 {"Rating", 0.5}, {"Disabled", false}};
+        QTest::newRow("string list") << QVariant(QStringList{"a", "b", "a"})
+                                     << QVariant(QVariantList{"a", "b", "a"});
+        const QVariantMap record{{"Name", "Theme"},
+                                 {"Track ID", qlonglong(7)},
+                                 {"Date Added", date},
+                                 {"Rating", 0.5},
+                                 {"Disabled", false}};
         QTest::newRow("track records")
             << QVariant(QVariantList{record, record}) << QVariant(QVariantList{record, record});
-        QTest::newRow("nested") << QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{}}}}}})
-                                << QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{}}}}}});
+        QTest::newRow("nested")
+            << QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{}}}}}})
+            << QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{}}}}}});
     }
     void roundTrip()
     {
@@ -82,7 +88,8 @@ private slots:
         {
             HandArchive a;
             const auto one = a.add(qlonglong(1));
-            const auto list = a.object({"NSMutableArray", "NSArray"}, {{"NS.objects", QVariantList{HandArchive::uid(one)}}});
+            const auto list = a.object({"NSMutableArray", "NSArray"},
+                                       {{"NS.objects", QVariantList{HandArchive::uid(one)}}});
             QTest::newRow("mutable array") << a.binary(list) << QVariant(QVariantList{qlonglong(1)});
         }
         {
@@ -90,7 +97,8 @@ private slots:
             const auto key = a.add(QString("Name"));
             const auto value = a.object({"NSMutableString", "NSString"}, {{"NS.string", QString("Intro")}});
             const auto dict = a.dictionary({{key, value}});
-            QTest::newRow("string object in a dictionary") << a.binary(dict) << QVariant(QVariantMap{{"Name", "Intro"}});
+            QTest::newRow("string object in a dictionary")
+                << a.binary(dict) << QVariant(QVariantMap{{"Name", "Intro"}});
         }
         {
             HandArchive a;

@@ -15,9 +15,10 @@ private slots:
 
         QTest::newRow("field tokens") << PasteboardTypes::TextTagAttributesList
                                       << "application/x-sleevewright.TextTagAttributesListPasteBoardType";
-        QTest::newRow("data reference") << PasteboardTypes::DataReference
-                                        << "application/x-sleevewright.DataReferencePasteBoardType";
-        QTest::newRow("tracks") << PasteboardTypes::SongsList << "application/x-sleevewright.SongsListPasteBoardType";
+        QTest::newRow("data reference")
+            << PasteboardTypes::DataReference << "application/x-sleevewright.DataReferencePasteBoardType";
+        QTest::newRow("tracks") << PasteboardTypes::SongsList
+                                << "application/x-sleevewright.SongsListPasteBoardType";
         QTest::newRow("document") << PasteboardTypes::SleevewrightDocument
                                   << "application/x-sleevewright.SleevewrightDocumentType";
         QTest::newRow("grab point") << PasteboardTypes::DragAndDropStartX

@@ -73,7 +73,8 @@ private slots:
     void customTagsNameTheFormattedColumns()
     {
         ImportRecordFormatter::formatList({QStringList{"Catalogue No", "Title"}}, "#00", "\n");
-        QCOMPARE(CAEnvironment::labelForTextTagAttribute(CAEnvironment::firstCustomTextTag + 1), QString("Title"));
+        QCOMPARE(CAEnvironment::labelForTextTagAttribute(CAEnvironment::firstCustomTextTag + 1),
+                 QString("Title"));
         ImportRecordFormatter::setCustomFields({});
     }
 };

@@ -1,7 +1,10 @@
 #pragma once
 // Texts with data fields written out for comparison: each run carrying
-// "FTTextTag" as "[characters:tag]", plain text as it is.
+// "FTTextTag" as "[characters:tag]", plain text as it is; and the custom field
+// list as the application wires it into the text-tag table.
 
+#include "foundation/CAEnvironment.h"
+#include "import/ImportRecordFormatter.h"
 #include "platform/text/AttributedString.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
@@ -18,6 +21,19 @@ inline QString describeFields(const sw::AttributedString& text)
         out += tag ? QStringLiteral("[%1:%2]").arg(characters).arg(tag->tag()) : characters;
     }
     return out;
+}
+
+// The formatter's custom fields, named in the environment's text-tag table.
+inline void useCustomFields(const QStringList& fields = {})
+{
+    ImportRecordFormatter::setCustomFields(fields);
+    ImportRecordFormatter::installCustomFieldsSource();
+}
+
+inline void dropCustomFields()
+{
+    ImportRecordFormatter::setCustomFields({});
+    CAEnvironment::setCustomFieldsSource(nullptr);
 }
 
 } // namespace sw::test

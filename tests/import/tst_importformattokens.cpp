@@ -21,16 +21,8 @@ class TestImportFormatTokens : public QObject
     const sw::AttributedString artistTitle = Tokens::tokensFromFormatString("#SA - #SN");
 
 private slots:
-    void init()
-    {
-        ImportRecordFormatter::setCustomFields({"Code", "Price"});
-        ImportRecordFormatter::installCustomFieldsSource();
-    }
-    void cleanup()
-    {
-        ImportRecordFormatter::setCustomFields({});
-        CAEnvironment::setCustomFieldsSource(nullptr);
-    }
+    void init() { sw::test::useCustomFields({"Code", "Price"}); }
+    void cleanup() { sw::test::dropCustomFields(); }
 
     void roundTrip_data()
     {

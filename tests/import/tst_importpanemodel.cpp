@@ -1,8 +1,8 @@
 // An import pane without its view, fed by a stub sheet: which rows it asks for,
 // the first format it chooses, who sends the refill, and the tags its field
 // table offers.
+#include "FieldText.h"
 #include "TestSupport.h"
-#include "foundation/CAEnvironment.h"
 #include "import/ImportFormats.h"
 #include "import/ImportPaneModel.h"
 #include "import/ImportRecordFormatter.h"
@@ -56,14 +56,9 @@ private slots:
     void init()
     {
         m_defaults = std::make_unique<sw::Defaults>(m_dir.filePath("defaults.plist"));
-        ImportRecordFormatter::setCustomFields({});
-        ImportRecordFormatter::installCustomFieldsSource();
+        sw::test::useCustomFields();
     }
-    void cleanup()
-    {
-        ImportRecordFormatter::setCustomFields({});
-        CAEnvironment::setCustomFieldsSource(nullptr);
-    }
+    void cleanup() { sw::test::dropCustomFields(); }
 
     void sheetEnds_data()
     {

@@ -33,16 +33,8 @@ class TestImportRecordFormatter : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ImportRecordFormatter::setCustomFields({});
-        ImportRecordFormatter::installCustomFieldsSource();
-    }
-    void cleanup()
-    {
-        ImportRecordFormatter::setCustomFields({});
-        CAEnvironment::setCustomFieldsSource(nullptr);
-    }
+    void init() { sw::test::useCustomFields(); }
+    void cleanup() { sw::test::dropCustomFields(); }
 
     void formatList_data()
     {

@@ -1,10 +1,12 @@
 // The background loader: the loading function runs on a worker with its own copy
 // of the data and hands back a result that the target takes on the main thread;
-// runs follow one another; Stop and a destroyed target end a run.
+// runs follow one another; Stop and a destroyed target end a run. A worker
+// waiting for the test is always released, so a failed check never hangs.
 #include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "import/BackgroundLoader.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -121,6 +123,7 @@ private slots:
         BackgroundLoader loader;
         Sheet sheet;
         QSemaphore reachedThird, goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
         loader.launch(
             &sheet,
             [&](const auto&) {
@@ -150,6 +153,7 @@ private slots:
         BackgroundLoader loader;
         Sheet first, second;
         QSemaphore firstRunning, firstGoOn;
+        const auto releaseWorker = qScopeGuard([&firstGoOn] { firstGoOn.release(); });
         std::atomic<bool> secondStarted{false};
         QStringList order;
         loader.launch(
@@ -221,6 +225,7 @@ private slots:
         auto sheet = std::make_unique<Sheet>();
         Sheet other;
         QSemaphore running, goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
         std::atomic<bool> sawStop{false};
         std::atomic<bool> queuedRan{false};
         bool delivered = false;
@@ -290,6 +295,7 @@ private slots:
         QFETCH(unsigned, index);
         BackgroundLoader loader;
         QSemaphore started, goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
         if (running) {
             loader.launch(nullptr, [&](const auto&) {
                 started.release();

@@ -55,8 +55,9 @@ void BackgroundLoader::launch(QObject* target, Loading loading, const std::optio
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
             this,
-            [this, guard = QPointer<QObject>(target), loading = std::move(loading), data, status] {
-                if (guard)
+            [this, hasTarget = target != nullptr, guard = QPointer<QObject>(target),
+             loading = std::move(loading), data, status] {
+                if (guard || !hasTarget)
                     launch(guard, loading, data, status);
             },
             Qt::QueuedConnection);

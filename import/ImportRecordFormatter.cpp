@@ -208,6 +208,14 @@ std::optional<QString> ImportRecordFormatter::fieldText(const QVariant& record, 
 sw::AttributedString ImportRecordFormatter::formatList(const QVariantList& list, const QString& format,
                                                        const QString& delimiter)
 {
+    // Each grouping pass takes one "#GP" of the format; a record's value that
+    // holds one must not start a pass of its own (it could repeat for ever).
+    return formatPass(list, format, delimiter, int(format.count(QStringLiteral("#GP"), Qt::CaseInsensitive)));
+}
+
+sw::AttributedString ImportRecordFormatter::formatPass(const QVariantList& list, const QString& format,
+                                                       const QString& delimiter, int groupPasses)
+{
     if (list.isEmpty())
         return sw::AttributedString();
     qsizetype first = 0;
@@ -270,8 +278,9 @@ sw::AttributedString ImportRecordFormatter::formatList(const QVariantList& list,
             resultText += delimiter;
     }
 
-    if (groupSeen && savedFormat && groupTags && !groupTags->isEmpty())
-        return formatList(groupValuesWithTextTagList(*groupTags, list), *savedFormat, delimiter);
+    if (groupSeen && savedFormat && groupTags && !groupTags->isEmpty() && groupPasses > 0)
+        return formatPass(groupValuesWithTextTagList(*groupTags, list), *savedFormat, delimiter,
+                          groupPasses - 1);
 
     sw::AttributedString result(resultText);
     for (const Field& field : std::as_const(resultFields))

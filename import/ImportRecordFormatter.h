@@ -50,4 +50,9 @@ public:
 
     // Whether an element of a record list is the leading column-name array.
     static bool isColumnNames(const QVariant& element);
+
+private:
+    // One pass; at most groupPasses more passes follow for grouping.
+    static sw::AttributedString formatPass(const QVariantList& list, const QString& format,
+                                           const QString& delimiter, int groupPasses);
 };

@@ -38,8 +38,9 @@ CCDLaunchScriptController& CCDLaunchScriptController::sharedLaunchScriptControll
     return *controller;
 }
 
-void CCDLaunchScriptController::launchScript(QObject* target, BackgroundLoader::Loading loading, QWidget* window,
-                                             const std::optional<QString>& data, const QString& status)
+void CCDLaunchScriptController::launchScript(QObject* target, BackgroundLoader::Loading loading,
+                                             QWidget* window, const std::optional<QString>& data,
+                                             const QString& status)
 {
     if (window && parentWidget() != window) {
         const Qt::WindowFlags flags = windowFlags();
@@ -71,6 +72,7 @@ void CCDLaunchScriptController::updateProgress()
     if (m_ui->_progress->maximum() != maximum)
         m_ui->_progress->setRange(0, maximum);
     if (maximum > 0)
-        m_ui->_progress->setValue(int(std::min<unsigned>(environment.currentImportRecordIndex(), unsigned(maximum))));
+        m_ui->_progress->setValue(
+            int(std::min<unsigned>(environment.currentImportRecordIndex(), unsigned(maximum))));
     m_ui->_stopButton->setEnabled(!environment.isTerminateScriptExecutionFlag());
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -217,6 +218,22 @@ private slots:
         QCOMPARE(innerThread, outerThread);
         QCOMPARE(outer.tracks, QStringList{"outer"});
         QCOMPARE(inner.tookOn, QThread::currentThread());
+    }
+
+    void aStartFromAnotherThreadIsTakenToTheMainThread()
+    {
+        BackgroundLoader loader;
+        Sheet sheet;
+        std::thread other([&] {
+            loader.launch(
+                &sheet, [](const auto&) { return QStringList{"posted"}; }, &Sheet::takeTracks);
+        });
+        other.join();
+        QVERIFY(!loader.isProgressLaunching());
+        QSignalSpy idle(&loader, &BackgroundLoader::idle);
+        QVERIFY(idle.wait());
+        QCOMPARE(sheet.tracks, QStringList{"posted"});
+        QCOMPARE(sheet.tookOn, QThread::currentThread());
     }
 
     void aDestroyedTargetStopsItsRunAndLosesItsResult()

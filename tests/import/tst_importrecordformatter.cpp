@@ -137,6 +137,10 @@ private slots:
         QTest::newRow("a format ending with the group code") << threeTracks << "#SN#GP"
                                                              << "\n"
                                                              << "[Intro:12]\n";
+        QTest::newRow("a value holding the group code starts no pass of its own")
+            << QVariantList{track("#SN#GP", "A"), track("x", "B")} << "#SN#GP#SA"
+            << "\n"
+            << "[#SN#GP:12]\n";
         QTest::newRow("a group code without codes after it") << threeTracks << "(#GP)"
                                                              << "\n"
                                                              << "()\n()\n()";

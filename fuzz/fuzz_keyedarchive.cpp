@@ -1,6 +1,6 @@
 // Keyed-archive readers on arbitrary bytes: each decoder (colour, font,
-// attributed text, picture, property-list objects of drags) reads the input, and what it read is archived again
-// and read back. Data-field tags and list markers are registered.
+// attributed text, picture, property-list objects of drags) reads the input, and what it read is archived
+// again and read back. Data-field tags and list markers are registered.
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"

@@ -14,7 +14,8 @@ class Defaults;
 
 namespace ImportSettings {
 
-inline const QString AutomaticallyRearrangeDataHoldersKey = QStringLiteral("FTAutomaticallyRearrangeDataHolders");
+inline const QString AutomaticallyRearrangeDataHoldersKey =
+    QStringLiteral("FTAutomaticallyRearrangeDataHolders");
 inline const QString SplitPositionKey = QStringLiteral("FTImportSplitPosition");
 
 // Absent means off.

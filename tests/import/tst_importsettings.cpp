@@ -41,11 +41,12 @@ private slots:
         QTest::newRow("both") << QVariant(QVariantMap{{"iTunes_top", 200}, {"iTunes_bottom", 140}})
                               << Heights({200, 140});
         QTest::newRow("top only") << QVariant(QVariantMap{{"iTunes_top", 200}}) << Heights();
-        QTest::newRow("another pane's") << QVariant(QVariantMap{{"iPhoto_top", 1}, {"iPhoto_bottom", 2}})
-                                        << Heights();
+        QTest::newRow("another pane's")
+            << QVariant(QVariantMap{{"iPhoto_top", 1}, {"iPhoto_bottom", 2}}) << Heights();
         QTest::newRow("a string") << QVariant(QVariantMap{{"iTunes_top", "200"}, {"iTunes_bottom", 140}})
                                   << Heights();
-        QTest::newRow("negative") << QVariant(QVariantMap{{"iTunes_top", -5}, {"iTunes_bottom", 140}}) << Heights();
+        QTest::newRow("negative") << QVariant(QVariantMap{{"iTunes_top", -5}, {"iTunes_bottom", 140}})
+                                  << Heights();
         QTest::newRow("not a dictionary") << QVariant(QVariantList{200, 140}) << Heights();
     }
     void splitPositions()

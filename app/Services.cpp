@@ -5,6 +5,7 @@
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
+#include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
@@ -28,6 +29,8 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The custom text tags stand for the columns of the text file formatted last.
+    ImportRecordFormatter::installCustomFieldsSource();
 }
 
 } // namespace sw

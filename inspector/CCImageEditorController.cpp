@@ -51,7 +51,13 @@ void CCImageEditorController::resetShared()
 
 CCImageEditorController::CCImageEditorController() = default;
 
-CCImageEditorController::~CCImageEditorController() = default;
+CCImageEditorController::~CCImageEditorController()
+{
+    // The window's children are taken down first, and tell the filter as they go.
+    if (m_ui)
+        m_ui->_scrollView->viewport()->removeEventFilter(this);
+    m_window.reset();
+}
 
 ITintwell* CCImageEditorController::plugIn()
 {

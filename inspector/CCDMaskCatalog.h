@@ -7,5 +7,6 @@ class CCDMaskCatalog : public CCMaskCatalog
 {
     Q_OBJECT
 public:
-    explicit CCDMaskCatalog(QWidget* parent = nullptr) : CCMaskCatalog(parent, 3, 0, 65, true) {}
+    explicit CCDMaskCatalog(QWidget* parent = nullptr);
+    ~CCDMaskCatalog() override;
 };

@@ -7,5 +7,6 @@ class CCDMaskImageView : public CCMaskImageView
 {
     Q_OBJECT
 public:
-    explicit CCDMaskImageView(QWidget* parent = nullptr) : CCMaskImageView(parent, MaskDrop::Well::Plain) {}
+    explicit CCDMaskImageView(QWidget* parent = nullptr);
+    ~CCDMaskImageView() override;
 };

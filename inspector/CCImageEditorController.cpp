@@ -94,8 +94,13 @@ void CCImageEditorController::loadWindow()
 bool CCImageEditorController::startEditor(const std::shared_ptr<sw::Image>& picture, bool useSelection,
                                           const QRectF& rect, const QSizeF& sourceSize)
 {
-    if (ITintwell* tintwell = plugIn())
-        return tintwell->TWFShowDialog(picture ? picture->bitmap() : QImage(), useSelection, rect, sourceSize);
+    if (ITintwell* tintwell = plugIn()) {
+        // The plug-in filters pixels: a vector picture goes at its size in points.
+        QImage pixels;
+        if (picture)
+            pixels = picture->isBitmap() ? picture->bitmap() : picture->rasterized(picture->size().toSize());
+        return tintwell->TWFShowDialog(pixels, useSelection, rect, sourceSize);
+    }
     if (!m_window)
         loadWindow();
     m_picture = picture;

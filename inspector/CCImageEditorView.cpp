@@ -78,7 +78,8 @@ QPointF CCImageEditorView::origin() const
 {
     // A picture smaller than the view sits in its middle.
     const QSizeF scaled = pictureSize() * m_scaleFactor;
-    return QPointF(std::max(0.0, (width() - scaled.width()) / 2), std::max(0.0, (height() - scaled.height()) / 2));
+    return QPointF(std::max(0.0, (width() - scaled.width()) / 2),
+                   std::max(0.0, (height() - scaled.height()) / 2));
 }
 
 // ---- mapping
@@ -227,7 +228,8 @@ void CCImageEditorView::fitToSelection()
         m_origScaleFactor = m_scaleFactor;
         m_bFitSelectionScale = true;
         const QSizeF c = contentSize();
-        setScaleFactor(std::min(c.width() / (s.width() * kFitMargin), c.height() / (s.height() * kFitMargin)));
+        setScaleFactor(
+            std::min(c.width() / (s.width() * kFitMargin), c.height() / (s.height() * kFitMargin)));
     }
     if (m_editorController)
         m_editorController->scrollWheelDidChange(this);
@@ -373,7 +375,14 @@ void CCImageEditorView::wheelEvent(QWheelEvent* event)
 
 int CCImageEditorView::cursorTypeAt(QPointF p) const
 {
-    enum { HorizontalResize = 0, VerticalResize = 1, FirstDiagonal = 2, SecondDiagonal = 3, Box = 4, OpenHand = 8 };
+    enum {
+        HorizontalResize = 0,
+        VerticalResize = 1,
+        FirstDiagonal = 2,
+        SecondDiagonal = 3,
+        Box = 4,
+        OpenHand = 8
+    };
     if (!m_bTouched)
         return Box;
     const double s = kHandle / m_scaleFactor;

@@ -10,7 +10,8 @@
 
 CCMaskCatalog::CCMaskCatalog(QWidget* parent) : CCMaskCatalog(parent, 2, 2, 67, false) {}
 
-CCMaskCatalog::CCMaskCatalog(QWidget* parent, int columns, int spacing, int cellSide, bool allowsEmptySelection)
+CCMaskCatalog::CCMaskCatalog(QWidget* parent, int columns, int spacing, int cellSide,
+                             bool allowsEmptySelection)
     : QWidget(parent), m_columns(columns), m_spacing(spacing), m_cellSize(cellSide, cellSide),
       m_allowsEmptySelection(allowsEmptySelection), m_grid(new QGridLayout(this))
 {

@@ -18,12 +18,11 @@ CInternetView::CInternetView(QWidget* parent) : QWidget(parent), m_URLField(new 
     layout->setContentsMargins(2, 1, 2, 1);
     layout->addWidget(m_URLField);
     setFixedHeight(m_URLField->fontMetrics().height() + 6);
-    sw::NotificationCenter::defaultCenter().addObserver(this, kChangeSelection, nullptr,
-                                                        [this](const sw::Notification& notification) {
-                                                            if (m_docView && notification.object ==
-                                                                                 sw::objectIdentity(m_docView.data()))
-                                                                updateInternet();
-                                                        });
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, kChangeSelection, nullptr, [this](const sw::Notification& notification) {
+            if (m_docView && notification.object == sw::objectIdentity(m_docView.data()))
+                updateInternet();
+        });
 }
 
 CInternetView::~CInternetView()

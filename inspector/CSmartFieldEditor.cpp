@@ -80,9 +80,12 @@ void CSmartFieldEditor::awakeFromNib()
     m_dateTimeFormats.append({swTr("Full Date Format"), QStringLiteral("%x")});
     m_dateTimeFormats.append({swTr("Full Time Format"), QStringLiteral("%X")});
     m_pageFormats = {
-        {swTr("Full Page Number"), QStringLiteral("#P of #C")}, {swTr("Short Page Number"), QStringLiteral("#P/#C")},
-        {swTr("Page Number"), QStringLiteral("#P")},            {swTr("Page Count"), QStringLiteral("#C")},
-        {swTr("Small Alphabet Page"), QStringLiteral("#a")},    {swTr("Alphabet Page"), QStringLiteral("#A")},
+        {swTr("Full Page Number"), QStringLiteral("#P of #C")},
+        {swTr("Short Page Number"), QStringLiteral("#P/#C")},
+        {swTr("Page Number"), QStringLiteral("#P")},
+        {swTr("Page Count"), QStringLiteral("#C")},
+        {swTr("Small Alphabet Page"), QStringLiteral("#a")},
+        {swTr("Alphabet Page"), QStringLiteral("#A")},
     };
 
     for (QTableWidget* table : {m_ui->_dateTimeFormatsTableView, m_ui->_pagesFormatsTableView}) {
@@ -101,7 +104,8 @@ void CSmartFieldEditor::awakeFromNib()
 }
 
 void CSmartFieldEditor::startSmartFieldEditor(CFTComponent* component, QWidget* window,
-                                              CSmartFieldEditorDelegate* delegate, const QVariantMap& initDesc)
+                                              CSmartFieldEditorDelegate* delegate,
+                                              const QVariantMap& initDesc)
 {
     if (!m_window)
         awakeFromNib();
@@ -191,8 +195,8 @@ QString CSmartFieldEditor::objectValueForTableColumn(const QTableWidget* table, 
         return entry.description;
     if (rows == &m_dateTimeFormats) {
         const QVariant date = m_initDesc.value(QStringLiteral("DateTime"));
-        return FormatCalendar(date.isValid() ? date.toDateTime() : QDateTime::currentDateTime(), entry.fieldFormat,
-                              QLocale::c());
+        return FormatCalendar(date.isValid() ? date.toDateTime() : QDateTime::currentDateTime(),
+                              entry.fieldFormat, QLocale::c());
     }
     CDDVariant value;
     value.SetIntValues(m_initDesc.value(QStringLiteral("PageNumber"), 1).toInt(),
@@ -209,7 +213,8 @@ void CSmartFieldEditor::reloadTable(QTableWidget* table)
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < table->columnCount(); ++column) {
             const QString identifier = table->horizontalHeaderItem(column)->data(Qt::UserRole).toString();
-            table->setItem(row, column, new QTableWidgetItem(objectValueForTableColumn(table, identifier, row)));
+            table->setItem(row, column,
+                           new QTableWidgetItem(objectValueForTableColumn(table, identifier, row)));
         }
     m_updating = false;
 }
@@ -224,6 +229,6 @@ void CSmartFieldEditor::tableViewSelectionDidChange(QTableWidget* table)
     if (row < 0 || row >= rows->size())
         return;
     QLineEdit* field = table == m_ui->_dateTimeFormatsTableView ? m_ui->_dateTimeDataFormatTextField
-                                                                 : m_ui->_pagesDataFormatTextField;
+                                                                : m_ui->_pagesDataFormatTextField;
     field->setText(rows->at(row).fieldFormat);
 }

@@ -22,8 +22,8 @@ QString pasteboardString(const QMimeData& data, const QString& type)
 // Encoded picture bytes of the data, the platform's picture kinds first.
 std::shared_ptr<sw::Image> pictureOfContents(const QMimeData& data)
 {
-    static const QStringList preferred = {QStringLiteral("image/tiff"), QStringLiteral("image/png"),
-                                          QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
+    static const QStringList preferred = {QStringLiteral("image/tiff"),      QStringLiteral("image/png"),
+                                          QStringLiteral("image/jpeg"),      QStringLiteral("image/gif"),
                                           QStringLiteral("application/pdf"), QStringLiteral("image/svg+xml")};
     QStringList formats = preferred;
     for (const QString& format : data.formats())

@@ -75,8 +75,8 @@ std::shared_ptr<sw::Image> thumbnail(const QString& name)
     if (!isAcceptedEntry(name))
         return nullptr;
     const QFileInfo entry(name);
-    const QString relative =
-        (entry.path() == QStringLiteral(".") ? QString() : entry.path() + u'/') + entry.completeBaseName() + ".jpg";
+    const QString relative = (entry.path() == QStringLiteral(".") ? QString() : entry.path() + u'/') +
+                             entry.completeBaseName() + ".jpg";
     const QString file = sw::PictureReference::libraryFile(CAEnvironment::thumbMaskPath(), relative);
     if (file.isEmpty() || !QFileInfo(file).isReadable() || !QFileInfo(file).isFile())
         return nullptr;

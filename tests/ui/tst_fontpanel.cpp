@@ -24,8 +24,10 @@ class TextTaker : public QObject
 public:
     TextTaker()
     {
-        text.append(sw::AttributedString(QStringLiteral("small"), {{sw::AttributeName::Font, QVariant::fromValue(font(10))}}));
-        text.append(sw::AttributedString(QStringLiteral("large"), {{sw::AttributeName::Font, QVariant::fromValue(font(14))}}));
+        text.append(sw::AttributedString(QStringLiteral("small"),
+                                         {{sw::AttributeName::Font, QVariant::fromValue(font(10))}}));
+        text.append(sw::AttributedString(QStringLiteral("large"),
+                                         {{sw::AttributeName::Font, QVariant::fromValue(font(14))}}));
     }
     static sw::Font font(double size) { return sw::Font::fromFamily(QStringLiteral("DejaVu Sans"), size); }
     Q_INVOKABLE void changeFont(QObject*)
@@ -33,7 +35,10 @@ public:
         ++changes;
         sw::FontManager::sharedFontManager().convertFonts(text, sw::TextRange(0, text.length()));
     }
-    sw::Font fontAt(int index) const { return text.attributeAt(sw::AttributeName::Font, index).value<sw::Font>(); }
+    sw::Font fontAt(int index) const
+    {
+        return text.attributeAt(sw::AttributeName::Font, index).value<sw::Font>();
+    }
 
     sw::AttributedString text;
     int changes = 0;
@@ -79,8 +84,9 @@ private slots:
     void sendsOnlyWhatChanged()
     {
         const QStringList families = sw::FontDatabase::families();
-        const QString other = families.contains(QStringLiteral("DejaVu Serif")) ? QStringLiteral("DejaVu Serif")
-                                                                               : families.last();
+        const QString other = families.contains(QStringLiteral("DejaVu Serif"))
+                                  ? QStringLiteral("DejaVu Serif")
+                                  : families.last();
         FontPanel& panel = FontPanel::shared();
         panel.chooseFamily(other);
         QCOMPARE(m_taker->changes, 1);

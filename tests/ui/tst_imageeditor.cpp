@@ -31,9 +31,10 @@ void sendMouse(CCImageEditorView* view, QEvent::Type type, QPointF pictureUnits,
                Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointF at = view->toWidget(pictureUnits);
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
-                      Qt::NoModifier);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &event);
 }
 
@@ -83,8 +84,9 @@ class TestImageEditor : public QObject
     }
 
     // Runs the editor, handing the shown view to `act`; answers the run's code.
-    int run(const std::shared_ptr<sw::Image>& image, const std::function<int(QDialog*, CCImageEditorView*)>& act,
-            bool useSelection = false, const QRectF& rect = QRectF())
+    int run(const std::shared_ptr<sw::Image>& image,
+            const std::function<int(QDialog*, CCImageEditorView*)>& act, bool useSelection = false,
+            const QRectF& rect = QRectF())
     {
         DialogScript script;
         int code = -1;
@@ -312,7 +314,8 @@ private slots:
     {
         QFETCH(QRectF, given);
         QFETCH(QRectF, reported);
-        run(picture(), [](QDialog*, CCImageEditorView*) { return 1; }, true, given);
+        run(
+            picture(), [](QDialog*, CCImageEditorView*) { return 1; }, true, given);
         QVERIFY(editor().isSelected());
         QCOMPARE(editor().getSelectedRect(), reported);
     }

@@ -180,26 +180,33 @@ private slots:
 
         const QString file = masks() + "/a.png";
         const QString unreadable = masks() + "/readme.txt";
-        const QString needLoad = "PREFIX_URL_NEED_LOAD http://pictures.example/a.png http://pictures.example/";
+        const QString needLoad =
+            "PREFIX_URL_NEED_LOAD http://pictures.example/a.png http://pictures.example/";
         const QString loaded = "PREFIX_URL_LOADED http://pictures.example/a.png http://pictures.example/";
         for (bool imagePage : {true, false}) {
             const char* well = imagePage ? "image page: " : "other: ";
-            auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(well) + name).constData()); };
-            row("full-size name") << imagePage << "FULLSIZE_clip/star.png" << QByteArray() << "" << true << "";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow((QByteArray(well) + name).constData());
+            };
+            row("full-size name") << imagePage << "FULLSIZE_clip/star.png" << QByteArray() << "" << true
+                                  << "";
             row("picture file") << imagePage << "PREFIX_FILE" + file << QByteArray() << "" << imagePage
                                 << (imagePage ? "PREFIX_MASK" + file : QString());
-            row("registered file name") << imagePage << "PREFIX_FILE/registered.png" << QByteArray() << ""
-                                        << !imagePage << "";
-            row("unreadable file") << imagePage << "PREFIX_FILE" + unreadable << QByteArray() << "" << false << "";
+            row("registered file name")
+                << imagePage << "PREFIX_FILE/registered.png" << QByteArray() << "" << !imagePage << "";
+            row("unreadable file") << imagePage << "PREFIX_FILE" + unreadable << QByteArray() << "" << false
+                                   << "";
             row("web picture to load") << imagePage << needLoad << QByteArray() << "" << false << "";
             row("loaded web picture") << imagePage << loaded << QByteArray() << "" << imagePage << "";
             row("catalogue name") << imagePage << "clip/star.png" << QByteArray() << "" << true << "";
             row("unknown name") << imagePage << "clip/none.png" << QByteArray() << "" << false << "";
             row("PNG data") << imagePage << QString() << QByteArray("image/png") << "" << imagePage << "";
-            row("PNG data with reference") << imagePage << QString() << QByteArray("image/png") << "/pics/r.png"
-                                           << imagePage << (imagePage ? "PREFIX_MASK/pics/r.png" : QString());
+            row("PNG data with reference")
+                << imagePage << QString() << QByteArray("image/png") << "/pics/r.png" << imagePage
+                << (imagePage ? "PREFIX_MASK/pics/r.png" : QString());
             row("TIFF data") << imagePage << QString() << QByteArray("image/tiff") << "" << true << "";
-            row("broken data") << imagePage << QString() << QByteArray("image/tiff-broken") << "" << false << "";
+            row("broken data") << imagePage << QString() << QByteArray("image/tiff-broken") << "" << false
+                               << "";
         }
     }
     void drops()
@@ -217,7 +224,8 @@ private slots:
         auto registeredFile = sw::Image::fromBitmap(grey(40));
         registeredFile->setName(QStringLiteral("PREFIX_FILE/registered.png"));
         auto web = sw::Image::fromBitmap(grey(40));
-        web->setName(QStringLiteral("PREFIX_URL_LOADED http://pictures.example/a.png http://pictures.example/"));
+        web->setName(
+            QStringLiteral("PREFIX_URL_LOADED http://pictures.example/a.png http://pictures.example/"));
 
         std::unique_ptr<CCMaskImageView> well =
             imagePage ? std::make_unique<CCMaskImageView>() : std::make_unique<CCDMaskImageView>();

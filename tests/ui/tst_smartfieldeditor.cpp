@@ -58,8 +58,8 @@ private slots:
     void cleanup()
     {
         CSmartFieldEditor::resetShared();
-        for (const char* key : {"NSDateFormatString", "NSShortDateFormatString", "NSShortTimeDateFormatString",
-                                "NSTimeFormatString"})
+        for (const char* key : {"NSDateFormatString", "NSShortDateFormatString",
+                                "NSShortTimeDateFormatString", "NSTimeFormatString"})
             sw::Defaults::standard().removeObjectForKey(QString::fromLatin1(key));
     }
 
@@ -110,14 +110,22 @@ private slots:
         const QVariantMap none;
         const QVariantMap page2of5{{"PageNumber", 2}, {"PageCount", 5}};
         const QVariantMap date{{"DateTime", QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))}};
-        QTest::newRow("defaults: 1 of 3") << none << "#P of #C" << "1 of 3";
-        QTest::newRow("defaults: 1/3") << none << "#P/#C" << "1/3";
-        QTest::newRow("2 of 5") << page2of5 << "#P of #C" << "2 of 5";
-        QTest::newRow("count") << page2of5 << "#C" << "5";
-        QTest::newRow("small letter") << page2of5 << "#a" << "b";
-        QTest::newRow("letter") << page2of5 << "#A" << "B";
-        QTest::newRow("date") << date << "%x" << "7 Mar 2026";
-        QTest::newRow("time") << date << "%X" << "14:05:09";
+        QTest::newRow("defaults: 1 of 3") << none << "#P of #C"
+                                          << "1 of 3";
+        QTest::newRow("defaults: 1/3") << none << "#P/#C"
+                                       << "1/3";
+        QTest::newRow("2 of 5") << page2of5 << "#P of #C"
+                                << "2 of 5";
+        QTest::newRow("count") << page2of5 << "#C"
+                               << "5";
+        QTest::newRow("small letter") << page2of5 << "#a"
+                                      << "b";
+        QTest::newRow("letter") << page2of5 << "#A"
+                                << "B";
+        QTest::newRow("date") << date << "%x"
+                              << "7 Mar 2026";
+        QTest::newRow("time") << date << "%X"
+                              << "14:05:09";
     }
     void rowsAndPreviews()
     {
@@ -132,12 +140,13 @@ private slots:
         QDialog* dialog = editor().window();
         for (const char* name : {"_dateTimeFormatsTableView", "_pagesFormatsTableView"}) {
             QTableWidget* rows = table(dialog, name);
-            const auto& formats = QByteArray(name).startsWith("_date") ? editor().dateTimeFormats()
-                                                                       : editor().pageFormats();
+            const auto& formats =
+                QByteArray(name).startsWith("_date") ? editor().dateTimeFormats() : editor().pageFormats();
             for (int row = 0; row < formats.size(); ++row)
                 if (formats[row].fieldFormat == format) {
                     QCOMPARE(rows->item(row, 1)->text(), preview);
-                    QCOMPARE(editor().objectValueForTableColumn(rows, QStringLiteral("Preview"), row), preview);
+                    QCOMPARE(editor().objectValueForTableColumn(rows, QStringLiteral("Preview"), row),
+                             preview);
                     QCOMPARE(editor().objectValueForTableColumn(rows, QStringLiteral("Description"), row),
                              formats[row].description);
                     return;
@@ -167,7 +176,8 @@ private slots:
             descriptions << row.description;
             formats << row.fieldFormat;
         }
-        QCOMPARE(descriptions, (QStringList{"Long Data Format", "Time Format", "Full Date Format", "Full Time Format"}));
+        QCOMPARE(descriptions,
+                 (QStringList{"Long Data Format", "Time Format", "Full Date Format", "Full Time Format"}));
         QCOMPARE(formats, (QStringList{"%A, %B %e", "%H:%M", "%x", "%X"}));
     }
 

@@ -9,10 +9,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 
 namespace {
+
+// Counts the view's paint events, to show that each step repaints.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 std::shared_ptr<sw::Image> largePicture()
 {
@@ -52,12 +66,16 @@ void BM_CropSelectionResizeStep(benchmark::State& state)
     const QPointF edge(selection.right(), selection.center().y());
     view->mouseDownAt(edge);
     const double step = 3 / scale; // three screen pixels
+    PaintCounter counter;
+    view->installEventFilter(&counter);
     int i = 0;
     for (auto _ : state) {
         view->mouseDraggedTo(edge + QPointF((i++ % 20 - 10) * step, 0));
         QCoreApplication::processEvents();
     }
+    view->removeEventFilter(&counter);
     view->mouseUpAt();
+    state.counters["paints/step"] = double(counter.paints) / double(state.iterations());
 }
 BENCHMARK(BM_CropSelectionResizeStep)->Arg(1)->Arg(10)->Arg(80)->Unit(benchmark::kMillisecond);
 

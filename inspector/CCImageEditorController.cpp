@@ -5,6 +5,7 @@
 #include "inspector/CCImageEditorView.h"
 #include "platform/Image.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_ImageEditor.h"
 
@@ -24,29 +25,16 @@ const QString kFrameName = QStringLiteral("ImageEditor");
 constexpr double kSliderStep = 8;
 constexpr double kFitShare = 0.8;
 
-// Never destroyed with the statics: widgets cannot outlive the application object.
-CCImageEditorController*& sharedSlot()
-{
-    static CCImageEditorController* shared = nullptr;
-    return shared;
-}
-
 } // namespace
 
 CCImageEditorController& CCImageEditorController::sharedImageEditor()
 {
-    CCImageEditorController*& shared = sharedSlot();
-    if (!shared) {
-        shared = new CCImageEditorController;
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, shared, [] { resetShared(); });
-    }
-    return *shared;
+    return sw::SharedObject<CCImageEditorController>::get([] { return new CCImageEditorController; });
 }
 
 void CCImageEditorController::resetShared()
 {
-    delete std::exchange(sharedSlot(), nullptr);
+    sw::SharedObject<CCImageEditorController>::reset();
 }
 
 CCImageEditorController::CCImageEditorController() = default;

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_SmartFieldEditor.h"
 
@@ -24,28 +25,16 @@ const QString kFrameName = QStringLiteral("SmartFieldEditor");
 const QString kDescription = QStringLiteral("Description");
 const QString kPreview = QStringLiteral("Preview");
 
-CSmartFieldEditor*& sharedSlot()
-{
-    static CSmartFieldEditor* shared = nullptr;
-    return shared;
-}
-
 } // namespace
 
 CSmartFieldEditor& CSmartFieldEditor::sharedSmartFieldEditor()
 {
-    CSmartFieldEditor*& shared = sharedSlot();
-    if (!shared) {
-        shared = new CSmartFieldEditor;
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, shared, [] { resetShared(); });
-    }
-    return *shared;
+    return sw::SharedObject<CSmartFieldEditor>::get([] { return new CSmartFieldEditor; });
 }
 
 void CSmartFieldEditor::resetShared()
 {
-    delete std::exchange(sharedSlot(), nullptr);
+    sw::SharedObject<CSmartFieldEditor>::reset();
 }
 
 CSmartFieldEditor::CSmartFieldEditor() = default;

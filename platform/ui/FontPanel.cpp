@@ -6,17 +6,16 @@
 #include "platform/text/FontManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_FontPanel.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace sw {
 
 namespace {
-QPointer<FontPanel> g_shared;
 const QString kFrameName = QStringLiteral("NSFontPanel");
 const double kListedSizes[] = {9, 10, 11, 12, 13, 14, 18, 24, 36, 48, 64, 72, 96, 144, 288};
 
@@ -28,19 +27,17 @@ QString sizeText(double size)
 
 FontPanel& FontPanel::shared()
 {
-    if (!g_shared)
-        g_shared = new FontPanel;
-    return *g_shared;
+    return SharedObject<FontPanel>::get([] { return new FontPanel; });
 }
 
 bool FontPanel::exists()
 {
-    return g_shared;
+    return SharedObject<FontPanel>::exists();
 }
 
 void FontPanel::deleteShared()
 {
-    delete g_shared;
+    SharedObject<FontPanel>::reset();
 }
 
 FontPanel::FontPanel() : QWidget(nullptr, Qt::Tool), m_ui(std::make_unique<Ui::FontPanel>())
@@ -81,13 +78,7 @@ FontPanel::~FontPanel()
 
 void FontPanel::orderFront()
 {
-    if (!m_placed) {
-        m_placed = true;
-        WindowFrames::setAutosaveName(this, kFrameName);
-    }
-    show();
-    raise();
-    activateWindow();
+    WindowFrames::orderFront(this, kFrameName);
 }
 
 void FontPanel::hideEvent(QHideEvent* event)

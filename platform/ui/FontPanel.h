@@ -64,7 +64,6 @@ private:
     std::function<void()> m_closeHook;
     int m_observer = 0;
     bool m_showing = false;
-    bool m_placed = false;
     QString m_family;
 };
 

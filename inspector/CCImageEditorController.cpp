@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -91,6 +92,9 @@ bool CCImageEditorController::startEditor(const std::shared_ptr<sw::Image>& pict
     }
     if (!m_window)
         loadWindow();
+    // The scroll area takes its size from the window's before the fit is computed.
+    m_window->ensurePolished();
+    m_window->layout()->activate();
     m_picture = picture;
     m_pictureView->setPicture(picture);
     m_pictureView->setTouched(false);

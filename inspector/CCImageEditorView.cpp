@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,13 @@ QScrollArea* CCImageEditorView::scrollArea() const
 QSizeF CCImageEditorView::contentSize() const
 {
     const QScrollArea* area = scrollArea();
-    return area ? QSizeF(area->viewport()->size()) : QSizeF(size());
+    if (!area)
+        return QSizeF(size());
+    // From the area's own size, both scroll bars shown: right before the window
+    // first shows, the viewport has not been laid out yet.
+    const int frame = 2 * area->frameWidth();
+    const int extent = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    return QSizeF(std::max(0, area->width() - frame - extent), std::max(0, area->height() - frame - extent));
 }
 
 void CCImageEditorView::updateSize()

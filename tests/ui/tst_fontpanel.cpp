@@ -99,6 +99,16 @@ private slots:
         QCOMPARE(m_taker->fontAt(0).pointSize(), 18.0);
         QCOMPARE(m_taker->fontAt(6).pointSize(), 18.0);
         QCOMPARE(m_taker->fontAt(6).familyName(), other);
+        // A typeface of the family the panel shows, chosen in its list.
+        sw::FontManager::sharedFontManager().setSelectedFont(m_taker->fontAt(0), false);
+        QListWidget* faces = list("_typefaceList");
+        const QList<QListWidgetItem*> bold = faces->findItems(QStringLiteral("Bold"), Qt::MatchExactly);
+        QVERIFY(!bold.isEmpty());
+        faces->setCurrentItem(bold.first());
+        QVERIFY(m_taker->fontAt(0).isBold());
+        QVERIFY(m_taker->fontAt(6).isBold());
+        QCOMPARE(m_taker->fontAt(6).familyName(), other);
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 18.0);
         // The change held for that action only.
         QCOMPARE(sw::FontManager::sharedFontManager().currentAction(), sw::FontManager::Action::None);
     }

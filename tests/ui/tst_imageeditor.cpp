@@ -80,6 +80,7 @@ class TestImageEditor : public QObject
         const QSize grow = QSize(400, 400) - area->viewport()->size();
         window->resize(window->size() + grow);
         QTRY_COMPARE(area->viewport()->size(), QSize(400, 400));
+        QCOMPARE(editor().pictureView()->contentSize(), QSizeF(400, 400));
         window->hide();
     }
 
@@ -118,6 +119,21 @@ private slots:
                 QCOMPARE(view->getScaleFactor(), 0.32);
                 QCOMPARE(slider(dialog)->value(), -17);
                 QVERIFY(!view->isTouched());
+            }();
+            return 0;
+        });
+    }
+
+    // Before the window first shows, the fit is computed for the area it shows with.
+    void firstRunFitsTheAreaItWillShow()
+    {
+        CCImageEditorController::resetShared();
+        run(picture(1000, 500), [](QDialog* dialog, CCImageEditorView* view) {
+            const QSize area = dialog->findChild<QScrollArea*>()->viewport()->size();
+            [&] {
+                QVERIFY(area.width() > 100);
+                QVERIFY(qAbs(view->getScaleFactor() -
+                             std::min(area.width() / 1000.0, area.height() / 500.0) * 0.8) < 1e-9);
             }();
             return 0;
         });

@@ -19,6 +19,11 @@ CCMaskImageView::CCMaskImageView(QWidget* parent, MaskDrop::Well well)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cell);
     setMinimumSize(48, 48);
+    // A click on a well showing a picture chooses its mask again.
+    connect(m_cell, &CCMaskCell::activated, this, [this] {
+        m_cell->setState(true);
+        emit action(this);
+    });
 }
 
 CCMaskImageView::~CCMaskImageView() = default;

@@ -13,6 +13,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -167,6 +169,39 @@ private slots:
         QVERIFY(!well.selectCellByImage(nullptr));
         QVERIFY(!well.state());
         QCOMPARE(well.image(), picture);
+
+        // A click on the picture chooses the custom mask again.
+        int sent = 0;
+        connect(&well, &CCMaskImageView::action, this, [&sent] { ++sent; });
+        well.resize(60, 60);
+        well.show();
+        QTest::mouseClick(well.childAt(30, 30), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(well.state());
+        QCOMPARE(sent, 1);
+    }
+
+    void dropEventsReachTheReader()
+    {
+        CCMaskImageView well;
+        QMimeData data;
+        data.setData("image/png", encoded(grey(90), "PNG"));
+        data.setData(named(sw::PasteboardTypes::DataReference), "/pics/dropped.png");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QCoreApplication::sendEvent(&well, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QCoreApplication::sendEvent(&well, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(well.maskImage()->name(), QStringLiteral("PREFIX_MASK/pics/dropped.png"));
+
+        QMimeData text;
+        text.setText(QStringLiteral("no picture"));
+        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        refused.ignore();
+        QCoreApplication::sendEvent(&well, &refused);
+        QVERIFY(!refused.isAccepted());
     }
 
     void drops_data()

@@ -66,6 +66,8 @@ bool CCMaskImageView::concludeDrop(const QMimeData& data)
     std::shared_ptr<sw::Image> mask = MaskLibrary::preparedMask(drop.picture);
     if (!mask)
         return false;
+    // The mask dropped before lets its name go first: the same file may come again.
+    m_maskImage.reset();
     if (!drop.maskName.isEmpty())
         mask->setName(drop.maskName);
     m_maskImage = std::move(mask);

@@ -195,6 +195,9 @@ private slots:
         QCoreApplication::sendEvent(&well, &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(well.maskImage()->name(), QStringLiteral("PREFIX_MASK/pics/dropped.png"));
+        // The same picture dropped again is named again.
+        QVERIFY(well.concludeDrop(data));
+        QCOMPARE(well.maskImage()->name(), QStringLiteral("PREFIX_MASK/pics/dropped.png"));
 
         QMimeData text;
         text.setText(QStringLiteral("no picture"));

@@ -166,8 +166,11 @@ void FontPanel::chooseTypeface(const QString& styleName)
 
 bool FontPanel::chooseSizeText(const QString& text)
 {
+    // In the user's notation or with a decimal point.
     bool ok = false;
-    const double size = QLocale::c().toDouble(text.trimmed(), &ok);
+    double size = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        size = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !(size >= kMinimumSize && size <= kMaximumSize)) {
         AlertRequest alert;
         alert.name = QStringLiteral("FontPanelSize");

@@ -135,6 +135,14 @@ private slots:
         QCOMPARE(m_taker->fontAt(0).pointSize(), 10.0);
     }
 
+    void takesSizesWithAFraction()
+    {
+        QVERIFY(FontPanel::shared().chooseSizeText(QStringLiteral(" 12.5 ")));
+        QCOMPARE(m_taker->fontAt(0).pointSize(), 12.5);
+        QVERIFY(FontPanel::shared().chooseSizeText(QStringLiteral("1000")));
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 1000.0);
+    }
+
     void closingTellsTheDelegate()
     {
         int told = 0;

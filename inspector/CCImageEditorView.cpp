@@ -44,7 +44,6 @@ void CCImageEditorView::setPicture(std::shared_ptr<sw::Image> picture)
 {
     m_picture = std::move(picture);
     m_scaledCache = QImage();
-    m_cacheScale = 0;
 }
 
 QSizeF CCImageEditorView::pictureSize() const
@@ -415,20 +414,45 @@ int CCImageEditorView::cursorTypeAt(QPointF p) const
 
 // ---- drawing
 
+const QImage* CCImageEditorView::reducedPicture()
+{
+    // Bitmaps are halved while that still leaves at least the pixels shown, so
+    // a repaint scales down at most twofold and the copy stays within a
+    // quarter of the picture; vector pictures below scale 1 are rendered at the
+    // size shown.
+    QSize pixels;
+    if (m_picture->isBitmap()) {
+        const QSize full = m_picture->pixelSize();
+        if (full.isEmpty())
+            return nullptr;
+        const double shown = pictureSize().width() * m_scaleFactor / full.width();
+        double share = 1;
+        while (share / 2 >= shown)
+            share /= 2;
+        if (share == 1)
+            return nullptr;
+        pixels = (QSizeF(full) * share).toSize();
+    } else if (m_scaleFactor < 1) {
+        pixels = (pictureSize() * m_scaleFactor).toSize();
+    } else {
+        return nullptr;
+    }
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (m_scaledCache.size() != pixels)
+        m_scaledCache = m_picture->rasterized(pixels);
+    return m_scaledCache.isNull() ? nullptr : &m_scaledCache;
+}
+
 void CCImageEditorView::drawPicture(QPainter& painter, const QRect& exposed)
 {
     const QRectF whole = toWidget(QRectF(QPointF(0, 0), pictureSize()));
     const QRectF target = whole.intersected(QRectF(exposed));
     if (!m_picture || target.isEmpty())
         return;
-    if (m_scaleFactor < 1 && m_picture->isBitmap()) {
-        // Reduced once per scale, so each repaint copies pixels instead of scaling the whole picture.
-        if (m_cacheScale != m_scaleFactor || m_scaledCache.isNull()) {
-            m_scaledCache = m_picture->rasterized(whole.size().toSize().expandedTo(QSize(1, 1)));
-            m_cacheScale = m_scaleFactor;
-        }
-        const double kx = m_scaledCache.width() / whole.width(), ky = m_scaledCache.height() / whole.height();
-        painter.drawImage(target, m_scaledCache,
+    if (const QImage* reduced = reducedPicture()) {
+        const double kx = reduced->width() / whole.width(), ky = reduced->height() / whole.height();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *reduced,
                           QRectF((target.x() - whole.x()) * kx, (target.y() - whole.y()) * ky,
                                  target.width() * kx, target.height() * ky));
         return;

@@ -101,6 +101,8 @@ private:
     QRect selectionDamage(const QRectF& shown) const;
     void selectionChanged(const QRectF& before);
     void drawPicture(class QPainter& painter, const QRect& exposed);
+    // Below scale 1, a copy of the picture reduced for drawing; null to draw the picture itself.
+    const QImage* reducedPicture();
 
     CCImageEditorController* m_editorController = nullptr;
     std::shared_ptr<sw::Image> m_picture;
@@ -114,7 +116,6 @@ private:
     QPointF m_pickPoint;
     double m_scaleFactor = 1;
     double m_origScaleFactor = 1;
-    // The picture at the scale, for scales below 1.
+    // The picture reduced for scales below 1 (reducedPicture).
     QImage m_scaledCache;
-    double m_cacheScale = 0;
 };

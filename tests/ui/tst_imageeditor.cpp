@@ -382,6 +382,39 @@ private slots:
         });
     }
 
+    void drawsThePictureAtEveryScale_data()
+    {
+        QTest::addColumn<bool>("vector");
+        QTest::addColumn<double>("scale");
+        for (bool vector : {false, true})
+            for (double scale : {0.1, 0.3, 0.7, 1.0, 3.0})
+                QTest::addRow("%s at %g", vector ? "SVG" : "bitmap", scale) << vector << scale;
+    }
+    void drawsThePictureAtEveryScale()
+    {
+        QFETCH(bool, vector);
+        QFETCH(double, scale);
+        const std::shared_ptr<sw::Image> image =
+            vector ? sw::Image::fromData("<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='500'>"
+                                         "<rect width='1000' height='500' fill='#c87828'/></svg>")
+                   : picture();
+        QVERIFY(image);
+        run(image, [&](QDialog*, CCImageEditorView* view) {
+            view->setScaleFactor(scale);
+            const QImage shot = view->grab().toImage();
+            const QPoint middle =
+                view->toWidget(QPointF(500, 250)).toPoint() - view->visibleRegion().boundingRect().topLeft();
+            [&] {
+                QVERIFY(shot.rect().contains(middle));
+                const QColor seen = shot.pixelColor(middle);
+                QVERIFY2(qAbs(seen.red() - 200) <= 2 && qAbs(seen.green() - 120) <= 2 &&
+                             qAbs(seen.blue() - 40) <= 2,
+                         qPrintable(seen.name()));
+            }();
+            return 0;
+        });
+    }
+
     void plugInRunsInstead()
     {
         QTemporaryDir folder;

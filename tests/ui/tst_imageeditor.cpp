@@ -402,8 +402,7 @@ private slots:
         run(image, [&](QDialog*, CCImageEditorView* view) {
             view->setScaleFactor(scale);
             const QImage shot = view->grab().toImage();
-            const QPoint middle =
-                view->toWidget(QPointF(500, 250)).toPoint() - view->visibleRegion().boundingRect().topLeft();
+            const QPoint middle = view->toWidget(QPointF(500, 250)).toPoint();
             [&] {
                 QVERIFY(shot.rect().contains(middle));
                 const QColor seen = shot.pixelColor(middle);

@@ -14,8 +14,11 @@ namespace sw {
 
 void installServices()
 {
-    // The text kit's font panel and size menu work through the text engine's manager.
-    CCDFontManager::install();
+    // The text kit's font panel and size menu work through the text engine's
+    // manager, whose changes go to the first responder as changeFont:.
+    CCDFontManager::install([](sw::FontManager&) {
+        sw::ActionRouter::sendAction(QStringLiteral("changeFont:"), nullptr, nullptr);
+    });
     // The environment chooses paper formats from the kernel's catalogue...
     CCDPaperFormats::installInEnvironment();
     // ...and falls back on the default printer's paper.

@@ -1,0 +1,3 @@
+# The stand-in image-filter plug-in the foundation tests build, for the crop editor.
+add_dependencies(${exe} tintwell_good)
+target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwell_good>")

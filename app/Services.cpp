@@ -9,6 +9,7 @@
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
+#include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/ui/ActionRouter.h"
@@ -18,8 +19,11 @@ namespace sw {
 
 void installServices()
 {
-    // The text kit's font panel and size menu work through the text engine's manager.
-    CCDFontManager::install();
+    // The text kit's font panel and size menu work through the text engine's
+    // manager, whose changes go to the first responder as changeFont:.
+    CCDFontManager::install([](sw::FontManager&) {
+        sw::ActionRouter::sendAction(QStringLiteral("changeFont:"), nullptr, nullptr);
+    });
     // The environment chooses paper formats from the kernel's catalogue...
     CCDPaperFormats::installInEnvironment();
     // ...and falls back on the default printer's paper.
@@ -33,6 +37,8 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The custom text tags stand for the columns of the text file formatted last.
+    ImportRecordFormatter::installCustomFieldsSource();
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
 }

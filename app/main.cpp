@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/FontPanel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
     CCDMainController controller(menu);
     sw::installDocumentTypes(controller);
     sw::ActionRouter::setApplicationController(&controller);
+    controller.setFontPanel({[] { return sw::FontPanel::exists() && sw::FontPanel::shared().isVisible(); },
+                             [](QObject*) { sw::FontPanel::shared().orderFront(); },
+                             [](QObject*) {
+                                 if (sw::FontPanel::exists())
+                                     sw::FontPanel::shared().close();
+                             }});
     sw::handleTerminationSignals([&controller] { controller.terminate(nullptr); });
 
     // Closing the last document window quits the way the Quit command does.

@@ -1,6 +1,6 @@
 // Keyed-archive readers on arbitrary bytes: each decoder (colour, font,
-// attributed text, picture) reads the input, and what it read is archived again
-// and read back. Data-field tags and list markers are registered.
+// attributed text, picture, property-list objects of drags) reads the input, and what it read is archived
+// again and read back. Data-field tags and list markers are registered.
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -36,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)KeyedArchive::decodeAttributedString(KeyedArchive::encodeAttributedString(*text));
     if (const auto image = KeyedArchive::decodeImage(input))
         (void)KeyedArchive::decodeImage(KeyedArchive::encodeImage(*image));
+    if (const auto object = KeyedArchive::decodeObject(input))
+        (void)KeyedArchive::decodeObject(KeyedArchive::encodeObject(*object));
     return 0;
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-void CCDFontManager::install()
+void CCDFontManager::install(ActionHandler handler)
 {
-    sw::FontManager::setFontManagerFactory([] { return std::make_unique<CCDFontManager>(); });
+    sw::FontManager::setFontManagerFactory([handler] {
+        auto manager = std::make_unique<CCDFontManager>();
+        manager->setActionHandler(handler);
+        return manager;
+    });
     sw::FontManager::resetSharedFontManager();
 }
 

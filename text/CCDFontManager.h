@@ -18,8 +18,9 @@ public:
     // Lifecycle ------------------------------------------------------------------
     CCDFontManager() = default;
     // Installs this class as the factory of the shared font manager and drops a
-    // shared instance made before.
-    static void install();
+    // shared instance made before; every instance made sends its font-change
+    // action through the handler.
+    static void install(ActionHandler handler = {});
     // The shared font manager when it is one of these, else null.
     static CCDFontManager* shared();
 

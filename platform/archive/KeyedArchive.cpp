@@ -2,6 +2,7 @@
 
 #include "platform/archive/KeyedArchiveReader.h"
 #include "platform/archive/KeyedArchiveWriter.h"
+#include "platform/archive/KeyedPropertyList.h"
 #include "platform/archive/KeyedTextDecoder.h"
 #include "platform/archive/KeyedTextEncoder.h"
 #include "platform/text/AttributedString.h"
@@ -61,6 +62,19 @@ std::optional<KeyedImage> KeyedArchive::decodeImage(QByteArrayView data)
 {
     const auto reader = KeyedArchiveReader::open(data);
     return reader ? KeyedImage::decode(*reader, reader->root()) : std::nullopt;
+}
+
+QByteArray KeyedArchive::encodeObject(const QVariant& value)
+{
+    KeyedArchiveWriter writer;
+    const auto root = KeyedPropertyList::encode(writer, value);
+    return root ? writer.finish(*root) : QByteArray();
+}
+
+std::optional<QVariant> KeyedArchive::decodeObject(QByteArrayView data)
+{
+    const auto reader = KeyedArchiveReader::open(data);
+    return reader ? KeyedPropertyList::decode(*reader, reader->root()) : std::nullopt;
 }
 
 } // namespace sw

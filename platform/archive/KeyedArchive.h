@@ -1,6 +1,7 @@
 #pragma once
 // Keyed-archive data (the platform keyed object archiver's format) of the values
-// documents keep that way: colours, fonts, attributed texts and pictures. Each
+// documents and drags keep that way: colours, fonts, attributed texts, pictures
+// and property-list objects. Each
 // encoder archives one root object; each decoder reads one and answers none for
 // data it cannot read — not a keyed archive, a root of another class, a value
 // that is malformed or beyond the reader's bounds (KeyedArchiveReader).
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QVariant>
 #include <optional>
 
 namespace sw {
@@ -32,6 +34,11 @@ public:
 
     static QByteArray encodeImage(const KeyedImage& image);
     static std::optional<KeyedImage> decodeImage(QByteArrayView data);
+
+    // Arrays, dictionaries with string keys, strings, numbers, flags, data and
+    // dates (KeyedPropertyList); empty for a value that holds anything else.
+    static QByteArray encodeObject(const QVariant& value);
+    static std::optional<QVariant> decodeObject(QByteArrayView data);
 };
 
 } // namespace sw

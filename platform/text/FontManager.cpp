@@ -4,6 +4,9 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/FontDatabase.h"
 
+#include <utility>
+#include <vector>
+
 namespace sw {
 
 namespace {
@@ -12,6 +15,8 @@ struct Shared
 {
     FontManager::Factory factory;
     std::unique_ptr<FontManager> instance;
+    std::vector<std::pair<int, FontManager::SelectionObserver>> selectionObservers;
+    int lastObserverId = 0;
 };
 
 Shared& shared()
@@ -52,6 +57,24 @@ void FontManager::setSelectedFont(const Font& font, bool isMultiple)
 {
     m_selectedFont = font;
     m_isMultiple = isMultiple;
+    if (this != shared().instance.get())
+        return;
+    // A copy: an observer may remove itself or another while being told.
+    const auto observers = shared().selectionObservers;
+    for (const auto& entry : observers)
+        entry.second(m_selectedFont, m_isMultiple);
+}
+
+int FontManager::addSelectionObserver(SelectionObserver observer)
+{
+    Shared& s = shared();
+    s.selectionObservers.emplace_back(++s.lastObserverId, std::move(observer));
+    return s.lastObserverId;
+}
+
+void FontManager::removeSelectionObserver(int id)
+{
+    std::erase_if(shared().selectionObservers, [id](const auto& entry) { return entry.first == id; });
 }
 
 void FontManager::setPanelChange(const PanelChange& change)

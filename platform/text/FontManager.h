@@ -39,9 +39,15 @@ public:
     virtual ~FontManager();
 
     // Selection ------------------------------------------------------------------
+    // Tells the selection observers after storing the font.
     virtual void setSelectedFont(const Font& font, bool isMultiple);
     const Font& selectedFont() const { return m_selectedFont; }
     bool isMultiple() const { return m_isMultiple; }
+    // Observers (the font panel) hear every setSelectedFont of the shared
+    // manager; they outlive a reset of the shared instance. The id removes one.
+    using SelectionObserver = std::function<void(const Font& font, bool isMultiple)>;
+    static int addSelectionObserver(SelectionObserver observer);
+    static void removeSelectionObserver(int id);
 
     // The change the user asked for ------------------------------------------------
     enum class Action { None, ViaPanel, AddTrait, RemoveTrait };

@@ -32,8 +32,22 @@ RunArray::Place RunArray::find(int position) const
     Place place;
     place.block = std::max(0, int(it - m_blocks.begin()) - 1);
     const Block& block = m_blocks[size_t(place.block)];
-    place.start = block.start;
     const int last = int(block.runs.size()) - 1;
+    // Texts are mostly built, marked and typed at their end: the last run is
+    // checked first, then the block is walked from its nearer end.
+    if (last > 0) {
+        const int lastStart = block.start + block.length - block.runs[size_t(last)].length;
+        if (position >= block.start + block.length / 2 || position >= lastStart) {
+            place.run = last;
+            place.start = lastStart;
+            while (place.run > 0 && position < place.start) {
+                --place.run;
+                place.start -= block.runs[size_t(place.run)].length;
+            }
+            return place;
+        }
+    }
+    place.start = block.start;
     while (place.run < last && position >= place.start + block.runs[size_t(place.run)].length) {
         place.start += block.runs[size_t(place.run)].length;
         ++place.run;

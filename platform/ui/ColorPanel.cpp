@@ -2,34 +2,31 @@
 
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
 
 #include <QColorDialog>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace sw {
 
 namespace {
-QPointer<ColorPanel> g_shared;
 const QString kFrameName = QStringLiteral("NSColorPanel");
 } // namespace
 
 ColorPanel& ColorPanel::shared()
 {
-    if (!g_shared)
-        g_shared = new ColorPanel;
-    return *g_shared;
+    return SharedObject<ColorPanel>::get([] { return new ColorPanel; });
 }
 
 bool ColorPanel::exists()
 {
-    return g_shared;
+    return SharedObject<ColorPanel>::exists();
 }
 
 void ColorPanel::deleteShared()
 {
-    delete g_shared;
+    SharedObject<ColorPanel>::reset();
 }
 
 ColorPanel::ColorPanel() : QWidget(nullptr, Qt::Tool)
@@ -73,13 +70,7 @@ void ColorPanel::setShowsAlpha(bool shows)
 
 void ColorPanel::orderFront()
 {
-    if (!m_placed) {
-        m_placed = true;
-        WindowFrames::setAutosaveName(this, kFrameName);
-    }
-    show();
-    raise();
-    activateWindow();
+    WindowFrames::orderFront(this, kFrameName);
 }
 
 void ColorPanel::chosen(const QColor& color)

@@ -35,7 +35,6 @@ private:
     QColorDialog* m_picker = nullptr;
     QColor m_sent;
     bool m_settingColor = false;
-    bool m_placed = false;
 };
 
 } // namespace sw

@@ -96,4 +96,13 @@ void setAutosaveName(QWidget* window, const QString& name)
     new Autosave(window, name);
 }
 
+void orderFront(QWidget* window, const QString& name)
+{
+    if (!window->findChild<Autosave*>(QStringLiteral("swFrameAutosave"), Qt::FindDirectChildrenOnly))
+        setAutosaveName(window, name);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace sw::WindowFrames

@@ -20,6 +20,9 @@ void save(const QWidget* window, const QString& name);
 // Restores the window's frame now and saves it whenever the shown window
 // moves or is resized, and when it is hidden.
 void setAutosaveName(QWidget* window, const QString& name);
+// Shows the window in front and makes it key; the first time it also takes
+// its frame from the defaults and starts saving it (a floating panel's order-front).
+void orderFront(QWidget* window, const QString& name);
 
 } // namespace WindowFrames
 } // namespace sw

@@ -137,6 +137,23 @@ private slots:
         QVERIFY(shared.sendAction());
         QCOMPARE(sent, 1);
     }
+
+    void selectionObserversHearTheSharedManager()
+    {
+        QList<QPair<QString, bool>> heard;
+        const int id = FontManager::addSelectionObserver([&heard](const Font& font, bool isMultiple) {
+            heard.append({font.postScriptName(), isMultiple});
+        });
+        FontManager::sharedFontManager().setSelectedFont(Font(QStringLiteral("DejaVuSans"), 12), false);
+        FontManager other; // not the shared one: nobody is told
+        other.setSelectedFont(Font(QStringLiteral("DejaVuSerif"), 12), false);
+        // The observation outlives a new shared instance.
+        FontManager::resetSharedFontManager();
+        FontManager::sharedFontManager().setSelectedFont(Font(QStringLiteral("DejaVuSans-Bold"), 9), true);
+        FontManager::removeSelectionObserver(id);
+        FontManager::sharedFontManager().setSelectedFont(Font(QStringLiteral("DejaVuSans"), 10), false);
+        QCOMPARE(heard, (QList<QPair<QString, bool>>{{"DejaVuSans", false}, {"DejaVuSans-Bold", true}}));
+    }
 };
 
 SW_TEST(TestFontManager)

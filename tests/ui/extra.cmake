@@ -1,3 +1,4 @@
-# The stand-in image-filter plug-in that tests/foundation builds, for the document window's filter menu.
+# The stand-in image-filter plug-in the foundation tests build, for the crop editor and the
+# document window's filter menu.
 add_dependencies(${exe} tintwell_good)
-target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD_DIR="${CMAKE_CURRENT_BINARY_DIR}/tintwell-good")
+target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwell_good>")

@@ -14,6 +14,7 @@
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -338,7 +339,7 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(bool, cached);
         CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.plugInFolders = plugIn ? QStringList{QStringLiteral(SW_TINTWELL_GOOD_DIR)} : QStringList();
+        roots.plugInFolders = plugIn ? QStringList{QFileInfo(QStringLiteral(SW_TINTWELL_GOOD)).path()} : QStringList();
         CAEnvironment::setRoots(roots);
         sw::Defaults& defaults = sw::Defaults::standard();
         defaults.setBool(disabled, QStringLiteral("FTDisableGLIF"));

@@ -1,7 +1,7 @@
 // After the start-up function, every connection between the layers is in
 // place: the archive reads each of its coded forms, the environment has its
-// default font and its paper catalogue, and the shared font manager is the
-// text engine's.
+// default font and its paper catalogue, the shared font manager is the text
+// engine's, and the custom text tags name the columns the formatter met last.
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
@@ -9,6 +9,7 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PaperFormatCatalogue.h"
+#include "import/ImportRecordFormatter.h"
 #include "platform/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -69,6 +70,13 @@ private slots:
     }
 
     void sharedFontManagerIsTheTextEngines() { QVERIFY(CCDFontManager::shared()); }
+    void customTagsNameTheFormattedColumns()
+    {
+        ImportRecordFormatter::formatList({QStringList{"Catalogue No", "Title"}}, "#00", "\n");
+        QCOMPARE(CAEnvironment::labelForTextTagAttribute(CAEnvironment::firstCustomTextTag + 1),
+                 QString("Title"));
+        ImportRecordFormatter::setCustomFields({});
+    }
 };
 
 SW_TEST(TestServices)

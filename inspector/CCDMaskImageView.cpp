@@ -1,0 +1,5 @@
+#include "inspector/CCDMaskImageView.h"
+
+CCDMaskImageView::CCDMaskImageView(QWidget* parent) : CCMaskImageView(parent, MaskDrop::Well::Plain) {}
+
+CCDMaskImageView::~CCDMaskImageView() = default;

@@ -1,0 +1,196 @@
+#include "platform/ui/FontPanel.h"
+
+#include "platform/Strings.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontDatabase.h"
+#include "platform/text/FontManager.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
+#include "platform/ui/WindowFrames.h"
+#include "ui_FontPanel.h"
+
+#include <QLocale>
+#include <QSignalBlocker>
+
+namespace sw {
+
+namespace {
+const QString kFrameName = QStringLiteral("NSFontPanel");
+const double kListedSizes[] = {9, 10, 11, 12, 13, 14, 18, 24, 36, 48, 64, 72, 96, 144, 288};
+
+QString sizeText(double size)
+{
+    return QLocale::c().toString(size, 'g', 6);
+}
+} // namespace
+
+FontPanel& FontPanel::shared()
+{
+    return SharedObject<FontPanel>::get([] { return new FontPanel; });
+}
+
+bool FontPanel::exists()
+{
+    return SharedObject<FontPanel>::exists();
+}
+
+void FontPanel::deleteShared()
+{
+    SharedObject<FontPanel>::reset();
+}
+
+FontPanel::FontPanel() : QWidget(nullptr, Qt::Tool), m_ui(std::make_unique<Ui::FontPanel>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("NSFontPanel"));
+    setWindowTitle(swTr("Fonts"));
+    ActionRouter::setPanel(this, true);
+    m_ui->_familyList->addItems(FontDatabase::families());
+    for (double size : kListedSizes)
+        m_ui->_sizeList->addItem(sizeText(size));
+
+    connect(m_ui->_familyList, &QListWidget::currentTextChanged, this, [this](const QString& family) {
+        if (!m_showing && !family.isEmpty())
+            chooseFamily(family);
+    });
+    connect(m_ui->_typefaceList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
+        if (!m_showing && !style.isEmpty())
+            chooseTypeface(style);
+    });
+    connect(m_ui->_sizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
+        if (!m_showing && !size.isEmpty())
+            chooseSizeText(size);
+    });
+    connect(m_ui->_sizeField, &QLineEdit::returnPressed, this,
+            [this] { chooseSizeText(m_ui->_sizeField->text()); });
+
+    m_observer = FontManager::addSelectionObserver(
+        [this](const Font& font, bool isMultiple) { setPanelFont(font, isMultiple); });
+    const FontManager& manager = FontManager::sharedFontManager();
+    setPanelFont(manager.selectedFont(), manager.isMultiple());
+}
+
+FontPanel::~FontPanel()
+{
+    FontManager::removeSelectionObserver(m_observer);
+}
+
+void FontPanel::orderFront()
+{
+    WindowFrames::orderFront(this, kFrameName);
+}
+
+void FontPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_closeHook)
+        m_closeHook();
+}
+
+void FontPanel::setPanelFont(const Font& font, bool isMultiple)
+{
+    m_showing = true;
+    const bool shown = font.isValid() && !isMultiple;
+    const QString family = shown ? font.familyName() : QString();
+    selectItem(m_ui->_familyList, family);
+    fillTypefaces(family);
+    selectItem(m_ui->_typefaceList, shown ? font.styleName() : QString());
+    if (shown)
+        showSize(font.pointSize());
+    else {
+        m_ui->_sizeField->clear();
+        selectItem(m_ui->_sizeList, QString());
+    }
+    m_showing = false;
+}
+
+void FontPanel::selectItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found =
+        text.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+        return;
+    }
+    list->setCurrentItem(found.first());
+    list->scrollToItem(found.first());
+}
+
+void FontPanel::fillTypefaces(const QString& family)
+{
+    if (family == m_family)
+        return;
+    m_family = family;
+    const bool wasShowing = std::exchange(m_showing, true);
+    m_ui->_typefaceList->clear();
+    if (!family.isEmpty())
+        for (const FontFace& face : FontDatabase::facesOfFamily(family))
+            m_ui->_typefaceList->addItem(face.styleName);
+    m_showing = wasShowing;
+}
+
+void FontPanel::showSize(double size)
+{
+    m_ui->_sizeField->setText(sizeText(size));
+    selectItem(m_ui->_sizeList, sizeText(size));
+}
+
+void FontPanel::send(const FontManager::PanelChange& change)
+{
+    // The change holds for this action only: later conversions change nothing.
+    FontManager& manager = FontManager::sharedFontManager();
+    manager.setPanelChange(change);
+    manager.sendAction();
+    manager.clearChange();
+}
+
+void FontPanel::chooseFamily(const QString& family)
+{
+    fillTypefaces(family);
+    FontManager::PanelChange change;
+    change.family = family;
+    send(change);
+}
+
+void FontPanel::chooseTypeface(const QString& styleName)
+{
+    FontManager::PanelChange change;
+    // A face belongs to the family the panel shows, whatever family each font has now.
+    if (!m_family.isEmpty())
+        change.family = m_family;
+    change.styleName = styleName;
+    send(change);
+}
+
+bool FontPanel::chooseSizeText(const QString& text)
+{
+    // In the user's notation or with a decimal point.
+    bool ok = false;
+    double size = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        size = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !(size >= kMinimumSize && size <= kMaximumSize)) {
+        AlertRequest alert;
+        alert.name = QStringLiteral("FontPanelSize");
+        alert.messageText = swTr("The font size must be a number from 1 to 1000 points.");
+        alert.window = this;
+        DialogRunner::runAlert(alert);
+        return false;
+    }
+    sendSize(size);
+    return true;
+}
+
+void FontPanel::sendSize(double size)
+{
+    m_showing = true;
+    showSize(size);
+    m_showing = false;
+    FontManager::PanelChange change;
+    change.pointSize = size;
+    send(change);
+}
+
+} // namespace sw

@@ -1,0 +1,161 @@
+// The shared font panel: it shows the selected font, sends only what the user
+// changed to the first responder, refuses sizes that are no size, and tells
+// its delegate when it closes.
+#include "DialogScript.h"
+#include "TestSupport.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/FontDatabase.h"
+#include "platform/text/FontManager.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/FontPanel.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+using sw::FontPanel;
+
+namespace {
+
+// A text with a 10-point and a 14-point run that converts its fonts on changeFont:.
+class TextTaker : public QObject
+{
+    Q_OBJECT
+public:
+    TextTaker()
+    {
+        text.append(sw::AttributedString(QStringLiteral("small"),
+                                         {{sw::AttributeName::Font, QVariant::fromValue(font(10))}}));
+        text.append(sw::AttributedString(QStringLiteral("large"),
+                                         {{sw::AttributeName::Font, QVariant::fromValue(font(14))}}));
+    }
+    static sw::Font font(double size) { return sw::Font::fromFamily(QStringLiteral("DejaVu Sans"), size); }
+    Q_INVOKABLE void changeFont(QObject*)
+    {
+        ++changes;
+        sw::FontManager::sharedFontManager().convertFonts(text, sw::TextRange(0, text.length()));
+    }
+    sw::Font fontAt(int index) const
+    {
+        return text.attributeAt(sw::AttributeName::Font, index).value<sw::Font>();
+    }
+
+    sw::AttributedString text;
+    int changes = 0;
+};
+
+} // namespace
+
+class TestFontPanel : public QObject
+{
+    Q_OBJECT
+
+    QWidget m_document;
+    std::unique_ptr<TextTaker> m_taker;
+
+    QListWidget* list(const char* name) { return FontPanel::shared().findChild<QListWidget*>(name); }
+    QLineEdit* sizeField() { return FontPanel::shared().findChild<QLineEdit*>(QStringLiteral("_sizeField")); }
+
+private slots:
+    void init()
+    {
+        m_taker = std::make_unique<TextTaker>();
+        sw::ActionRouter::setWindowController(&m_document, m_taker.get());
+        m_document.show();
+        m_document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_document));
+    }
+    void cleanup() { FontPanel::deleteShared(); }
+
+    void showsTheSelectedFont()
+    {
+        FontPanel& panel = FontPanel::shared();
+        sw::FontManager::sharedFontManager().setSelectedFont(TextTaker::font(12), false);
+        QCOMPARE(list("_familyList")->currentItem()->text(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(list("_typefaceList")->currentItem()->text(), TextTaker::font(12).styleName());
+        QCOMPARE(sizeField()->text(), QStringLiteral("12"));
+        sw::FontManager::sharedFontManager().setSelectedFont(TextTaker::font(12), true);
+        QVERIFY(!list("_familyList")->currentItem());
+        QVERIFY(sizeField()->text().isEmpty());
+        QCOMPARE(m_taker->changes, 0);
+        Q_UNUSED(panel);
+    }
+
+    void sendsOnlyWhatChanged()
+    {
+        const QStringList families = sw::FontDatabase::families();
+        const QString other = families.contains(QStringLiteral("DejaVu Serif"))
+                                  ? QStringLiteral("DejaVu Serif")
+                                  : families.last();
+        FontPanel& panel = FontPanel::shared();
+        panel.chooseFamily(other);
+        QCOMPARE(m_taker->changes, 1);
+        QCOMPARE(m_taker->fontAt(0).familyName(), other);
+        QCOMPARE(m_taker->fontAt(0).pointSize(), 10.0);
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 14.0);
+
+        sizeField()->setText(QStringLiteral("18"));
+        QTest::keyClick(sizeField(), Qt::Key_Return);
+        QCOMPARE(m_taker->fontAt(0).pointSize(), 18.0);
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 18.0);
+        QCOMPARE(m_taker->fontAt(6).familyName(), other);
+        // A typeface of the family the panel shows, chosen in its list.
+        sw::FontManager::sharedFontManager().setSelectedFont(m_taker->fontAt(0), false);
+        QListWidget* faces = list("_typefaceList");
+        const QList<QListWidgetItem*> bold = faces->findItems(QStringLiteral("Bold"), Qt::MatchExactly);
+        QVERIFY(!bold.isEmpty());
+        faces->setCurrentItem(bold.first());
+        QVERIFY(m_taker->fontAt(0).isBold());
+        QVERIFY(m_taker->fontAt(6).isBold());
+        QCOMPARE(m_taker->fontAt(6).familyName(), other);
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 18.0);
+        // The change held for that action only.
+        QCOMPARE(sw::FontManager::sharedFontManager().currentAction(), sw::FontManager::Action::None);
+    }
+
+    void refusesSizesThatAreNoSize_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("text") << "large";
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-4";
+        QTest::newRow("too large") << "1000.5";
+        QTest::newRow("not a number") << "nan";
+        QTest::newRow("infinite") << "inf";
+    }
+    void refusesSizesThatAreNoSize()
+    {
+        QFETCH(QString, typed);
+        DialogScript script;
+        script.answer(QStringLiteral("FontPanelSize"), sw::DialogRunner::AlertFirstButtonReturn);
+        QVERIFY(!FontPanel::shared().chooseSizeText(typed));
+        QVERIFY(script.finished());
+        QCOMPARE(m_taker->changes, 0);
+        QCOMPARE(m_taker->fontAt(0).pointSize(), 10.0);
+    }
+
+    void takesSizesWithAFraction()
+    {
+        QVERIFY(FontPanel::shared().chooseSizeText(QStringLiteral(" 12.5 ")));
+        QCOMPARE(m_taker->fontAt(0).pointSize(), 12.5);
+        QVERIFY(FontPanel::shared().chooseSizeText(QStringLiteral("1000")));
+        QCOMPARE(m_taker->fontAt(6).pointSize(), 1000.0);
+    }
+
+    void closingTellsTheDelegate()
+    {
+        int told = 0;
+        FontPanel& panel = FontPanel::shared();
+        panel.setCloseHook([&told] { ++told; });
+        panel.orderFront();
+        QVERIFY(panel.isVisible());
+        QVERIFY(sw::ActionRouter::isPanel(&panel));
+        panel.close();
+        QCOMPARE(told, 1);
+        QVERIFY(!panel.isVisible());
+    }
+};
+
+SW_TEST(TestFontPanel)
+#include "tst_fontpanel.moc"

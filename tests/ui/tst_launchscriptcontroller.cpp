@@ -1,0 +1,97 @@
+// The background loader's progress sheet: shown over its window while a run
+// lasts, the bar following the import counters, Stop setting the stop flag.
+#include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
+#include "import/ui/CCDLaunchScriptController.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
+
+namespace {
+CAEnvironment& environment()
+{
+    return CAEnvironment::sharedEnvironment();
+}
+} // namespace
+
+class TestLaunchScriptController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { environment().setTerminateScriptExecutionFlag(false); }
+
+    void sheetFollowsARun()
+    {
+        QMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BackgroundLoader loader;
+        CCDLaunchScriptController sheet(loader);
+        QSemaphore counted, goOn;
+        // A failed check must not leave the worker waiting for ever.
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
+        QObject target;
+        std::atomic<bool> stopped{false};
+        bool delivered = false;
+        sheet.launchScript(
+            &target,
+            [&](const auto&) -> BackgroundLoader::Delivery {
+                environment().setImportRecordCount(40);
+                environment().setCurrentImportRecordIndex(7);
+                counted.release();
+                goOn.acquire();
+                stopped = environment().isTerminateScriptExecutionFlag();
+                return [&delivered] { delivered = true; };
+            },
+            &window, QString("/Music"), QString("Reading the library..."));
+
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.parentWidget(), &window);
+        QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet.findChild<QLabel*>("_statusText")->text(), QString("Reading the library..."));
+        auto* bar = sheet.findChild<QProgressBar*>("_progress");
+        counted.acquire();
+        QTRY_COMPARE(bar->maximum(), 40);
+        QCOMPARE(bar->value(), 7);
+
+        auto* stop = sheet.findChild<QPushButton*>("_stopButton");
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QVERIFY(environment().isTerminateScriptExecutionFlag());
+        QVERIFY(!stop->isEnabled());
+        goOn.release();
+        QTRY_VERIFY(!sheet.isVisible());
+        QVERIFY(stopped);
+        QVERIFY(delivered);
+    }
+
+    void theBarWaitsForACount()
+    {
+        BackgroundLoader loader;
+        CCDLaunchScriptController sheet(loader);
+        QSemaphore running, goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
+        sheet.launchScript(
+            nullptr,
+            [&](const auto&) {
+                running.release();
+                goOn.acquire();
+                return BackgroundLoader::Delivery();
+            },
+            nullptr);
+        running.acquire();
+        QCOMPARE(sheet.findChild<QLabel*>("_statusText")->text(), QString("Import..."));
+        QCOMPARE(sheet.findChild<QProgressBar*>("_progress")->maximum(), 0);
+        goOn.release();
+        QSignalSpy idle(&loader, &BackgroundLoader::idle);
+        QVERIFY(idle.wait());
+        QVERIFY(!sheet.isVisible());
+    }
+};
+
+SW_TEST(TestLaunchScriptController)
+#include "tst_launchscriptcontroller.moc"

@@ -1,0 +1,245 @@
+// The smart-field sheet: the tab and row it opens on for each kind of field,
+// the offered rows and their previews, and the codes and context it ends with.
+#include "DialogScript.h"
+#include "TestSupport.h"
+#include "inspector/CSmartFieldEditor.h"
+#include "inspector/CSmartFieldEditorDelegate.h"
+#include "kernel/document/CFTSmartField.h"
+#include "platform/Defaults.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+const QString kName = QStringLiteral("SmartFieldEditor");
+
+struct Ending : CSmartFieldEditorDelegate
+{
+    int code = -1;
+    CFTComponent* context = nullptr;
+    void smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* contextInfo) override
+    {
+        code = returnCode;
+        context = contextInfo;
+    }
+};
+
+std::unique_ptr<CFTSmartField> field(int category, const QString& format)
+{
+    auto smartField = std::make_unique<CFTSmartField>(0, 0, nullptr, textCategory(category));
+    smartField->SetDataFormat(format);
+    return smartField;
+}
+
+QTableWidget* table(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QTableWidget*>(QString::fromLatin1(name));
+}
+
+int selectedRow(QTableWidget* table)
+{
+    const auto ranges = table->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+} // namespace
+
+class TestSmartFieldEditor : public QObject
+{
+    Q_OBJECT
+
+    CSmartFieldEditor& editor() { return CSmartFieldEditor::sharedSmartFieldEditor(); }
+
+private slots:
+    void cleanup()
+    {
+        CSmartFieldEditor::resetShared();
+        for (const char* key : {"NSDateFormatString", "NSShortDateFormatString",
+                                "NSShortTimeDateFormatString", "NSTimeFormatString"})
+            sw::Defaults::standard().removeObjectForKey(QString::fromLatin1(key));
+    }
+
+    void opensOnTheFieldsTabAndRow_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("dateRow");
+        QTest::addColumn<QString>("dataFormat");
+        QTest::newRow("date, empty format: first row") << 129 << "" << 0 << 0 << "%x";
+        QTest::newRow("date, a row's format") << 129 << "%X" << 0 << 1 << "%X";
+        QTest::newRow("date, a format of its own") << 129 << "%d.%m." << 0 << -1 << "%d.%m.";
+        QTest::newRow("page count") << 132 << "#C pages" << 1 << -1 << "#C pages";
+        QTest::newRow("page number") << 131 << "#P" << 1 << -1 << "#P";
+        QTest::newRow("page value") << 133 << "#A" << 1 << -1 << "#A";
+        QTest::newRow("category 130: date tab") << 130 << "%x" << 0 << 0 << "%x";
+    }
+    void opensOnTheFieldsTabAndRow()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, format);
+        QFETCH(int, tab);
+        QFETCH(int, dateRow);
+        QFETCH(QString, dataFormat);
+        const auto component = field(category, format);
+        DialogScript script;
+        script.drive(kName, [&](QDialog* dialog) {
+            [&] {
+                QCOMPARE(dialog->findChild<QTabWidget*>()->currentIndex(), tab);
+                QCOMPARE(selectedRow(table(dialog, "_dateTimeFormatsTableView")), dateRow);
+                QCOMPARE(editor().dataFormat(), dataFormat);
+            }();
+            return 1;
+        });
+        Ending ending;
+        QWidget window;
+        editor().startSmartFieldEditor(component.get(), &window, &ending, {});
+        QVERIFY(script.finished());
+        QCOMPARE(ending.code, 1);
+    }
+
+    void rowsAndPreviews_data()
+    {
+        QTest::addColumn<QVariantMap>("description");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("preview");
+        const QVariantMap none;
+        const QVariantMap page2of5{{"PageNumber", 2}, {"PageCount", 5}};
+        const QVariantMap date{{"DateTime", QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))}};
+        QTest::newRow("defaults: 1 of 3") << none << "#P of #C"
+                                          << "1 of 3";
+        QTest::newRow("defaults: 1/3") << none << "#P/#C"
+                                       << "1/3";
+        QTest::newRow("2 of 5") << page2of5 << "#P of #C"
+                                << "2 of 5";
+        QTest::newRow("count") << page2of5 << "#C"
+                               << "5";
+        QTest::newRow("small letter") << page2of5 << "#a"
+                                      << "b";
+        QTest::newRow("letter") << page2of5 << "#A"
+                                << "B";
+        QTest::newRow("date") << date << "%x"
+                              << "7 Mar 2026";
+        QTest::newRow("time") << date << "%X"
+                              << "14:05:09";
+    }
+    void rowsAndPreviews()
+    {
+        QFETCH(QVariantMap, description);
+        QFETCH(QString, format);
+        QFETCH(QString, preview);
+        const auto component = field(129, QString());
+        DialogScript script;
+        script.answer(kName, 1);
+        Ending ending;
+        editor().startSmartFieldEditor(component.get(), nullptr, &ending, description);
+        QDialog* dialog = editor().window();
+        for (const char* name : {"_dateTimeFormatsTableView", "_pagesFormatsTableView"}) {
+            QTableWidget* rows = table(dialog, name);
+            const auto& formats =
+                QByteArray(name).startsWith("_date") ? editor().dateTimeFormats() : editor().pageFormats();
+            for (int row = 0; row < formats.size(); ++row)
+                if (formats[row].fieldFormat == format) {
+                    QCOMPARE(rows->item(row, 1)->text(), preview);
+                    QCOMPARE(editor().objectValueForTableColumn(rows, QStringLiteral("Preview"), row),
+                             preview);
+                    QCOMPARE(editor().objectValueForTableColumn(rows, QStringLiteral("Description"), row),
+                             formats[row].description);
+                    return;
+                }
+        }
+        QFAIL("no row of that format");
+    }
+
+    void offeredRows()
+    {
+        const auto component = field(129, QString());
+        DialogScript script;
+        script.answer(kName, 1);
+        editor().startSmartFieldEditor(component.get(), nullptr, nullptr, {});
+        QCOMPARE(editor().dateTimeFormats().size(), 2);
+        QCOMPARE(editor().numberOfRowsInTableView(table(editor().window(), "_pagesFormatsTableView")), 6);
+        QCOMPARE(editor().numberOfRowsInTableView(nullptr), 0);
+        CSmartFieldEditor::resetShared();
+
+        // The user's own formats come first, in their fixed order.
+        sw::Defaults::standard().setString(QStringLiteral("%H:%M"), QStringLiteral("NSTimeFormatString"));
+        sw::Defaults::standard().setString(QStringLiteral("%A, %B %e"), QStringLiteral("NSDateFormatString"));
+        script.answer(kName, 1);
+        editor().startSmartFieldEditor(component.get(), nullptr, nullptr, {});
+        QStringList descriptions, formats;
+        for (const auto& row : editor().dateTimeFormats()) {
+            descriptions << row.description;
+            formats << row.fieldFormat;
+        }
+        QCOMPARE(descriptions,
+                 (QStringList{"Long Data Format", "Time Format", "Full Date Format", "Full Time Format"}));
+        QCOMPARE(formats, (QStringList{"%A, %B %e", "%H:%M", "%x", "%X"}));
+    }
+
+    void endsWithTheSendersCode_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("createNewField");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("dataFormat");
+        QTest::newRow("OK") << "_okButton" << false << 0 << "%x";
+        QTest::newRow("Cancel") << "_cancelButton" << false << 1 << "%x";
+        QTest::newRow("OK on a new field") << "_okButton" << true << 0 << "%x";
+        QTest::newRow("double click on a row") << "_dateTimeFormatsTableView" << true << 0 << "%X";
+    }
+    void endsWithTheSendersCode()
+    {
+        QFETCH(QString, sender);
+        QFETCH(bool, createNewField);
+        QFETCH(int, code);
+        QFETCH(QString, dataFormat);
+        const auto component = field(129, QString());
+        DialogScript script;
+        script.drive(kName, [&](QDialog* dialog) {
+            dialog->show();
+            if (auto* button = dialog->findChild<QPushButton*>(sender)) {
+                button->click();
+            } else {
+                QTableWidget* rows = table(dialog, "_dateTimeFormatsTableView");
+                const QPoint at = rows->visualItemRect(rows->item(1, 0)).center();
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+            }
+            return dialog->result();
+        });
+        Ending ending;
+        QWidget window;
+        editor().startSmartFieldEditor(component.get(), &window, &ending,
+                                       {{"CreateNewField", createNewField}});
+        QCOMPARE(ending.code, code);
+        QCOMPARE(ending.context, createNewField ? component.get() : nullptr);
+        QCOMPARE(editor().dataFormat(), dataFormat);
+        QVERIFY(!editor().window()->isVisible());
+    }
+
+    void selectingARowCopiesItsFormat()
+    {
+        const auto component = field(131, QStringLiteral("#P"));
+        DialogScript script;
+        script.drive(kName, [&](QDialog* dialog) {
+            QTableWidget* rows = table(dialog, "_pagesFormatsTableView");
+            rows->selectRow(0);
+            const QString chosen = editor().dataFormat();
+            rows->clearSelection();
+            [&] {
+                QCOMPARE(chosen, QStringLiteral("#P of #C"));
+                QCOMPARE(editor().dataFormat(), QStringLiteral("#P of #C"));
+            }();
+            return 0;
+        });
+        editor().startSmartFieldEditor(component.get(), nullptr, nullptr, {});
+    }
+};
+
+SW_TEST(TestSmartFieldEditor)
+#include "tst_smartfieldeditor.moc"

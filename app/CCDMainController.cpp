@@ -383,12 +383,7 @@ void CCDMainController::applicationWillTerminate()
 
 void CCDMainController::showPropertiesWindow(QObject* sender)
 {
-    if (m_propertiesPanel.visible()) {
-        if (m_propertiesPanel.close)
-            m_propertiesPanel.close(sender);
-    } else if (m_propertiesPanel.show) {
-        m_propertiesPanel.show(sender);
-    }
+    m_propertiesPanel.toggle(sender);
 }
 
 void CCDMainController::showMainPropertiesWindow(QObject*)

@@ -44,6 +44,8 @@ public:
     sw::MainMenu& mainMenu() const { return m_menu; }
     void setFontPanel(PanelHandle panel) { m_fontPanel = std::move(panel); }
     void setPropertiesPanel(PanelHandle panel) { m_propertiesPanel = std::move(panel); }
+    const PanelHandle& fontPanel() const { return m_fontPanel; }
+    const PanelHandle& propertiesPanel() const { return m_propertiesPanel; }
     // Not owned; null: none (a plain untitled document instead).
     void setAssistant(NewDocumentAssistant* assistant) { m_assistant = assistant; }
 

@@ -212,6 +212,23 @@ void CCDMainWindowController::orderFrontColorPanel(QObject*)
         sw::ColorPanel::shared().orderFront();
 }
 
+void CCDMainWindowController::orderFrontFontPanel(QObject* sender)
+{
+    if (CCDMainController* app = application())
+        app->fontPanel().toggle(sender);
+}
+
+void CCDMainWindowController::showProperties(QObject*)
+{
+    if (CCDMainController* app = application())
+        app->propertiesPanel().toggle(window());
+}
+
+CCDMainController* CCDMainWindowController::application() const
+{
+    return qobject_cast<CCDMainController*>(&documentOwner());
+}
+
 void CCDMainWindowController::measurementUnitsChanged()
 {
     // The inspector shows its values in the new unit.
@@ -299,8 +316,8 @@ void CCDMainWindowController::loadFilterMenu()
 
 void CCDMainWindowController::fillGLIFMenuWithFilterList(const QVariantList& list)
 {
-    auto* application = qobject_cast<CCDMainController*>(&documentOwner());
-    QMenu* menu = application ? application->mainMenu().submenu(212) : nullptr;
+    CCDMainController* app = application();
+    QMenu* menu = app ? app->mainMenu().submenu(212) : nullptr;
     if (!menu)
         return;
     const auto old = menu->actions();

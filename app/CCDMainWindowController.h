@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CCDMainController;
 class CFTCDDocumentController;
 class QTabWidget;
 class QWidget;
@@ -62,7 +63,10 @@ public:
     // The remove-page button follows the number of design elements.
     void updateCatalogMatrix();
 
+    // The panels open and close from the window's items and buttons.
     Q_INVOKABLE void orderFrontColorPanel(QObject* sender);
+    Q_INVOKABLE void orderFrontFontPanel(QObject* sender);
+    Q_INVOKABLE void showProperties(QObject* sender);
     // The measurement unit of the preferences may have changed.
     void measurementUnitsChanged();
     // After each update pass.
@@ -128,6 +132,7 @@ public:
 
 private:
     void forward(const char* selector, QObject* sender);
+    CCDMainController* application() const;
     void selectCatalogTab(const QString& identifier);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,4 +12,14 @@ struct PanelHandle
     std::function<void(QObject* sender)> close;
 
     bool visible() const { return isVisible && isVisible(); }
+    // Closes the shown panel, shows the hidden one.
+    void toggle(QObject* sender) const
+    {
+        if (visible()) {
+            if (close)
+                close(sender);
+        } else if (show) {
+            show(sender);
+        }
+    }
 };

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/ColorPanel.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -292,6 +293,38 @@ private slots:
         QVERIFY(window->editingPane()->isAncestorOf(canvas));
     }
 
+    void panelsToggleFromTheWindow()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        bool fontShown = false;
+        QList<QObject*> propertiesSenders;
+        bool propertiesShown = false;
+        m_controller->setFontPanel({[&] { return fontShown; }, [&](QObject*) { fontShown = true; },
+                                    [&](QObject*) { fontShown = false; }});
+        m_controller->setPropertiesPanel({[&] { return propertiesShown; },
+                                          [&](QObject* sender) {
+                                              propertiesShown = true;
+                                              propertiesSenders << sender;
+                                          },
+                                          [&](QObject*) { propertiesShown = false; }});
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
+        QVERIFY(fontShown);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
+        QVERIFY(!fontShown);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), window, nullptr));
+        QVERIFY(propertiesShown);
+        QCOMPARE(propertiesSenders, QList<QObject*>{window->window()});
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), window, nullptr));
+        QVERIFY(!propertiesShown);
+
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontColorPanel:"), window, nullptr));
+        QVERIFY(sw::ColorPanel::shared().isVisible());
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontColorPanel:"), window, nullptr));
+        QVERIFY(!sw::ColorPanel::shared().isVisible());
+        sw::ColorPanel::deleteShared();
+    }
+
     // The preferences' unit change reaches every document window's canvas.
     void measurementUnitsReachEveryWindow()
     {
@@ -339,7 +372,8 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(bool, cached);
         CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.plugInFolders = plugIn ? QStringList{QFileInfo(QStringLiteral(SW_TINTWELL_GOOD)).path()} : QStringList();
+        roots.plugInFolders =
+            plugIn ? QStringList{QFileInfo(QStringLiteral(SW_TINTWELL_GOOD)).path()} : QStringList();
         CAEnvironment::setRoots(roots);
         sw::Defaults& defaults = sw::Defaults::standard();
         defaults.setBool(disabled, QStringLiteral("FTDisableGLIF"));

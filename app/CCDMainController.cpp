@@ -259,6 +259,13 @@ void CCDMainController::openFiles(const QStringList& paths)
         openUntitledDocumentOfType(defaultType(), true);
 }
 
+void CCDMainController::terminateAfterLastWindowClosed()
+{
+    // Queued: the window finishes closing before the quit asks about the other documents.
+    connect(
+        qApp, &QGuiApplication::lastWindowClosed, this, [this] { terminate(nullptr); }, Qt::QueuedConnection);
+}
+
 // ---- document commands
 
 void CCDMainController::newDocument(QObject*)

@@ -70,6 +70,8 @@ public:
     CCDDocument* openDocumentWithContentsOfFile(const QString& path, bool display);
     // The paths given on the command line; an untitled document when none of them opens.
     void openFiles(const QStringList& paths);
+    // Closing the last window quits the way the Quit command does.
+    void terminateAfterLastWindowClosed();
 
     // ---- application delegate
     void applicationDidFinishLaunching();

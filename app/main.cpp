@@ -44,10 +44,7 @@ int main(int argc, char** argv)
                              }});
     sw::handleTerminationSignals([&controller] { controller.terminate(nullptr); });
 
-    // Closing the last document window quits the way the Quit command does.
-    QObject::connect(
-        &app, &QGuiApplication::lastWindowClosed, &controller,
-        [&controller] { controller.terminate(nullptr); }, Qt::QueuedConnection);
+    controller.terminateAfterLastWindowClosed();
 
     // The files named on the command line, else a new document.
     const QStringList paths = app.arguments().mid(1);

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -291,6 +292,37 @@ private slots:
         QCOMPARE(controller.quits, quits);
         QCOMPARE(int(controller.documents().size()), remaining);
         QVERIFY(script.finished());
+    }
+
+    // The platform tells of the last window only while the application's loop runs.
+    void closingTheLastWindowQuits()
+    {
+        struct Quitting : Controller
+        {
+            using Controller::Controller;
+            void quitApplication() override
+            {
+                Controller::quitApplication();
+                QCoreApplication::exit(0);
+            }
+        } controller(*m_menu);
+        controller.terminateAfterLastWindowClosed();
+        CCDDocument* first = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        CCDDocument* second = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        QMainWindow* firstWindow = controller.windowOf(first)->window();
+        QMainWindow* secondWindow = controller.windowOf(second)->window();
+        int askedAfterFirst = -1;
+        QTimer::singleShot(0, [&] { firstWindow->close(); });
+        QTimer::singleShot(0, [&] {
+            askedAfterFirst = controller.asked;
+            secondWindow->close();
+        });
+        // A loop that never ends the test fails it instead.
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(askedAfterFirst, 0);
+        QCOMPARE(controller.quits, 1);
+        QVERIFY(controller.documents().empty());
     }
 
     void menuValidation()

@@ -63,13 +63,12 @@ int runAlertPanel(const sw::AlertPanelRequest& request)
     return index >= 0 && index < buttons ? index : buttons - 1;
 }
 
-void showError(const QString& name, const QString& message, const QString& information = QString())
+void showAlert(const QString& name, const QString& message, sw::AlertRequest::Style style)
 {
     sw::AlertRequest alert;
     alert.name = name;
     alert.messageText = message;
-    alert.informativeText = information;
-    alert.style = sw::AlertRequest::Critical;
+    alert.style = style;
     alert.window = sw::ActionRouter::mainWindow();
     sw::DialogRunner::runAlert(alert);
 }
@@ -234,18 +233,19 @@ CCDDocument* CCDMainController::openDocumentWithContentsOfFile(const QString& pa
     QString error;
     CCDDocument* document = sw::DocumentController::openDocumentWithContentsOfFile(path, &error);
     if (!document) {
-        showError(
+        showAlert(
             QStringLiteral("openFailed"),
             error.isEmpty()
                 ? QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName())
-                : error);
+                : error,
+            sw::AlertRequest::Critical);
         return nullptr;
     }
     if (display)
         showWindows(document);
-    if (!document->readWarning().isEmpty()) {
-        showError(QStringLiteral("openWarning"), document->readWarning());
-    }
+    // Opened with something left out: the user hears what.
+    if (!document->readWarning().isEmpty())
+        showAlert(QStringLiteral("openWarning"), document->readWarning(), sw::AlertRequest::Warning);
     return document;
 }
 

@@ -8,13 +8,16 @@
 #include "foundation/ITintwell.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -60,6 +63,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     else
         setClipartPanelWidth(kInterfaceClipartPanelWidth);
 
+    setUpZoomPopup();
     connect(m_ui->_catalogTabView, &QTabWidget::currentChanged, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
@@ -83,8 +87,48 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
         return;
     delete m_docView;
     m_docView = canvas;
-    if (canvas)
-        m_ui->canvasLayout->addWidget(canvas);
+    if (!canvas)
+        return;
+    m_ui->canvasLayout->addWidget(canvas);
+    // The canvas takes the zoom the pop-up shows.
+    sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), canvas, m_ui->_zoomPopup);
+}
+
+void CCDMainWindowController::setUpZoomPopup()
+{
+    // Fit items carry their tag; scales are read from their titles.
+    const std::pair<const char*, int> items[] = {
+        {"Fit Width", 1}, {"Fit Height", 2}, {"Fit Page", 3}, {"-", 0},    {"50%", 0}, {"75%", 0},
+        {"100%", 0},      {"125%", 0},       {"150%", 0},     {"200%", 0}, {"300%", 0}};
+    QComboBox* popup = m_ui->_zoomPopup;
+    for (const auto& [title, tag] : items) {
+        if (QLatin1String(title) == QLatin1String("-"))
+            popup->insertSeparator(popup->count());
+        else
+            popup->addItem(swTr(title), tag);
+    }
+    // A title the list does not hold ("33%") is shown, never typed.
+    popup->lineEdit()->setReadOnly(true);
+    popup->setCurrentIndex(6);
+    connect(popup, &QComboBox::activated, this, [this, popup] {
+        if (m_docView)
+            sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, popup);
+    });
+}
+
+QWidget* CCDMainWindowController::zoomView() const
+{
+    return m_ui->_zoomView;
+}
+
+QComboBox* CCDMainWindowController::zoomPopup() const
+{
+    return m_ui->_zoomPopup;
+}
+
+void CCDMainWindowController::zoomChanged(double scale)
+{
+    m_ui->_zoomPopup->setEditText(QStringLiteral("%1%").arg(int(std::trunc(scale * 100))));
 }
 
 QTabWidget* CCDMainWindowController::catalogTabView() const

@@ -11,6 +11,7 @@
 
 class CCDMainController;
 class CFTCDDocumentController;
+class QComboBox;
 class QTabWidget;
 class QWidget;
 
@@ -47,6 +48,11 @@ public:
     QWidget* pagesArea() const;
     QWidget* pageRemoveButton() const;
     QWidget* pagesPopupButton() const;
+    // The zoom pop-up (tag 32) in its container, for the canvas's scroll view to place.
+    QWidget* zoomView() const;
+    QComboBox* zoomPopup() const;
+    // The zoom pop-up shows the canvas's scale ("150%").
+    void zoomChanged(double scale);
     CFTCDDocumentController* documentController() const;
 
     bool isClipartPanelCollapsed() const { return m_bCollapseClipartPanel; }
@@ -132,6 +138,7 @@ public:
 
 private:
     void forward(const char* selector, QObject* sender);
+    void setUpZoomPopup();
     CCDMainController* application() const;
     void selectCatalogTab(const QString& identifier);
     bool eventFilter(QObject* watched, QEvent* event) override;

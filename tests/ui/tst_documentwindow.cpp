@@ -15,6 +15,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -40,6 +41,11 @@ public:
     Q_INVOKABLE void circleMode(QObject*) { calls << QStringLiteral("circleMode"); }
     Q_INVOKABLE void paste(QObject*) { calls << QStringLiteral("paste"); }
     Q_INVOKABLE void selectionChanged() { calls << QStringLiteral("selectionChanged"); }
+    Q_INVOKABLE void setZoom(QObject* sender)
+    {
+        const auto* popup = qobject_cast<QComboBox*>(sender);
+        calls << QStringLiteral("setZoom %1 %2").arg(popup->currentText()).arg(popup->currentData().toInt());
+    }
     QStringList calls;
 };
 
@@ -286,6 +292,7 @@ private slots:
         auto* canvas = new StubCanvas;
         window->setDocView(canvas);
         QCOMPARE(window->docView(), canvas);
+        canvas->calls.clear();
         QVERIFY(window->validateMenuItem(&zoom));
         for (const char* selector : {"zoomIn:", "circleMode:", "paste:"})
             QVERIFY(ActionRouter::sendAction(QLatin1String(selector), window, nullptr));
@@ -325,6 +332,44 @@ private slots:
         sw::ColorPanel::deleteShared();
     }
 
+    void zoomPopup_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("150%") << 1.5 << "150%";
+        QTest::newRow("a third") << 0.333 << "33%";
+        QTest::newRow("actual size") << 1.0 << "100%";
+    }
+    void zoomPopup()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, title);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QComboBox* popup = window->zoomPopup();
+        QCOMPARE(popup->property("tag").toInt(), 32);
+        QStringList titles;
+        QList<int> tags;
+        for (int i = 0; i < popup->count(); ++i) {
+            titles << popup->itemText(i);
+            tags << popup->itemData(i).toInt();
+        }
+        QCOMPARE(titles, QStringList({"Fit Width", "Fit Height", "Fit Page", "", "50%", "75%", "100%", "125%",
+                                      "150%", "200%", "300%"}));
+        QCOMPARE(tags, QList<int>({1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(popup->currentIndex(), 6);
+
+        // The canvas takes the pop-up's zoom when it arrives, and each choice after.
+        auto* canvas = new StubCanvas;
+        window->setDocView(canvas);
+        popup->setCurrentIndex(1);
+        emit popup->activated(1);
+        QCOMPARE(canvas->calls, QStringList({"setZoom 100% 0", "setZoom Fit Height 2"}));
+
+        window->zoomChanged(scale);
+        QCOMPARE(popup->currentText(), title);
+    }
+
     // The preferences' unit change reaches every document window's canvas.
     void measurementUnitsReachEveryWindow()
     {
@@ -335,6 +380,8 @@ private slots:
         auto* two = new StubCanvas;
         first->setDocView(one);
         second->setDocView(two);
+        one->calls.clear();
+        two->calls.clear();
         // Closing the preferences window tells the documents.
         CCDMainPropertiesController::properties().setMeasurementUnits(2);
         CCDMainPropertiesController::properties().close();

@@ -47,6 +47,11 @@ QPointF arcPoint(double cx, double cy, double r, double degrees)
 void appendArc(QPainterPath& path, double cx, double cy, double r, double startDeg, double endDeg,
                bool increasing)
 {
+    // Documents can carry any number; an arc that is not all finite has no
+    // points to draw.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(startDeg) ||
+        !std::isfinite(endDeg))
+        return;
     double sweep = increasing ? endDeg - startDeg : startDeg - endDeg;
     sweep = std::fmod(sweep, 360.0);
     if (sweep < 0)

@@ -1,6 +1,7 @@
 // The encodings offered for text-file import: stored numbers and their decoders.
 #include "TestSupport.h"
 #include "foundation/TextEncodings.h"
+#include "platform/rtf/RtfCodePage.h"
 
 using sw::TextEncodings;
 
@@ -77,12 +78,53 @@ private slots:
         QCOMPARE(*decoded, text);
     }
 
+    // The Mac pages read as the RTF reader reads them (Apple's single bytes
+    // beside the double-byte tables, 0x5C and 0x7E as ASCII): one table serves
+    // both, so Mac text gives the same characters from either.
+    void macPagesReadAsInRtf_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const int japanese = int(0x80000001u);
+        const int chinese = int(0x80000002u);
+        QTest::newRow("mac japanese: backslash and tilde stay ASCII")
+            << japanese << 10001 << QByteArray("a\\b~") << QString("a\\b~");
+        QTest::newRow("mac japanese: 0x80 is the backslash")
+            << japanese << 10001 << QByteArray("\x80") << QString("\\");
+        QTest::newRow("mac japanese: Apple's single bytes")
+            << japanese << 10001 << QByteArray("\xa0\xfd\xfe\xff") << QString(u"\u00a0\u00a9\u2122\u2026");
+        QTest::newRow("mac japanese: kana and kanji")
+            << japanese << 10001 << QByteArray("\x82\xa0\x93\xfa") << QString(u"\u3042\u65e5");
+        QTest::newRow("mac traditional chinese: Apple's single bytes")
+            << chinese << 10002 << QByteArray("\xa4\xa4\xa0\xfd\xfe\xff")
+            << QString(u"\u4e2d\u00a0\u00a9\u2122\u2026");
+        QTest::newRow("mac roman") << 30 << 10000 << QByteArray("\x8e\xa5") << QString(u"\u00e9\u2022");
+        QTest::newRow("mac cyrillic")
+            << int(0x80000007u) << 10007 << QByteArray("\x80\xe0") << QString(u"\u0410\u0430");
+    }
+    void macPagesReadAsInRtf()
+    {
+        QFETCH(int, encoding);
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QString error;
+        const auto decoded = TextEncodings::decode(bytes, encoding, &error);
+        QVERIFY2(decoded, qPrintable(error));
+        QCOMPARE(*decoded, text);
+        QCOMPARE(sw::RtfCodePage::decode(bytes, codePage), text);
+    }
+
     void badInputIsReported_data()
     {
         QTest::addColumn<int>("encoding");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("broken utf-8") << 4 << QByteArray("ab\xc3(");
         QTest::newRow("truncated shift jis") << 8 << QByteArray("\x93");
+        QTest::newRow("truncated mac japanese") << int(0x80000001u) << QByteArray("ab\x93");
+        QTest::newRow("a byte windows latin 1 lacks") << 12 << QByteArray("a\x81");
         QTest::newRow("unknown encoding") << 99999 << QByteArray("abc");
     }
     void badInputIsReported()

@@ -94,15 +94,17 @@ private slots:
         QTest::newRow("mac japanese: 0x80 is the backslash")
             << japanese << 10001 << QByteArray("\x80") << QString("\\");
         QTest::newRow("mac japanese: Apple's single bytes")
-            << japanese << 10001 << QByteArray("\xa0\xfd\xfe\xff") << QString(u"\u00a0\u00a9\u2122\u2026");
+            << japanese << 10001 << QByteArray("\xa0\xfd\xfe\xff")
+            << QString::fromUtf16(u"\u00a0\u00a9\u2122\u2026");
         QTest::newRow("mac japanese: kana and kanji")
-            << japanese << 10001 << QByteArray("\x82\xa0\x93\xfa") << QString(u"\u3042\u65e5");
+            << japanese << 10001 << QByteArray("\x82\xa0\x93\xfa") << QString::fromUtf16(u"\u3042\u65e5");
         QTest::newRow("mac traditional chinese: Apple's single bytes")
             << chinese << 10002 << QByteArray("\xa4\xa4\xa0\xfd\xfe\xff")
-            << QString(u"\u4e2d\u00a0\u00a9\u2122\u2026");
-        QTest::newRow("mac roman") << 30 << 10000 << QByteArray("\x8e\xa5") << QString(u"\u00e9\u2022");
+            << QString::fromUtf16(u"\u4e2d\u00a0\u00a9\u2122\u2026");
+        QTest::newRow("mac roman") << 30 << 10000 << QByteArray("\x8e\xa5")
+                                   << QString::fromUtf16(u"\u00e9\u2022");
         QTest::newRow("mac cyrillic")
-            << int(0x80000007u) << 10007 << QByteArray("\x80\xe0") << QString(u"\u0410\u0430");
+            << int(0x80000007u) << 10007 << QByteArray("\x80\xe0") << QString::fromUtf16(u"\u0410\u0430");
     }
     void macPagesReadAsInRtf()
     {

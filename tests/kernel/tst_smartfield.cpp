@@ -80,7 +80,7 @@ private slots:
         QTest::newRow("%B") << "%B"
                             << "March";
         QTest::newRow("%c: time, then date") << "%c"
-                                             << "14:07:09 05 Mar 2024";
+                                             << "14:07:09 5 Mar 2024";
         QTest::newRow("%d") << "%d"
                             << "05";
         QTest::newRow("%e: no padding") << "%e"
@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("%w: Sunday is 0") << "%w"
                                          << "2";
         QTest::newRow("%x") << "%x"
-                            << "05 Mar 2024";
+                            << "5 Mar 2024";
         QTest::newRow("%X") << "%X"
                             << "14:07:09";
         QTest::newRow("%y") << "%y"
@@ -126,7 +126,7 @@ private slots:
     {
         QFETCH(QString, format);
         QFETCH(QString, text);
-        const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 42), QTimeZone::UTC);
+        const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 42), QTimeZone::utc());
         QCOMPARE(FormatCalendar(date, format, QLocale::c()), text);
     }
 

@@ -271,7 +271,7 @@ std::shared_ptr<sw::Image> CCDDocument::createRandomImageWithSize(const QSizeF& 
     type = (type + 1) % 3;
     randomCycle().store(type);
     QSizeF used = size;
-    if (!(size.width() != 0 || size.height() != 0)) {
+    if (!(size.width() > 0 || size.height() > 0)) {
         const CFTCDDocument* element = ftDocument();
         if (!element)
             return nullptr;

@@ -187,7 +187,8 @@ QDialog* CCDExportAccViewController::optionsWindow()
 
 void CCDExportAccViewController::loadOptionsWindow()
 {
-    _optionsWindow = std::make_unique<QDialog>(m_panel.data());
+    // Kept across exports, so not a child of one panel.
+    _optionsWindow = std::make_unique<QDialog>();
     _optionsWindow->setObjectName(QStringLiteral("ExportOptions"));
     m_options = std::make_unique<Ui::ExportOptions>();
     m_options->setupUi(_optionsWindow.get());

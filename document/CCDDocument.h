@@ -218,7 +218,8 @@ public:
                                      QString* error = nullptr) const;
     // The disc printers' picture of the rect's size (its origin is not used),
     // clipped to the element's outline and mirrored; bleed and cut marks are not used.
-    QImage BMPDataForComponents(const ExportRequest& request, const QRectF& rect, QString* error = nullptr) const;
+    QImage BMPDataForComponents(const ExportRequest& request, const QRectF& rect,
+                                QString* error = nullptr) const;
     // A random pattern (rectangles, circles, curves in turn) of the size, or of
     // the current element's size when the size is empty; a vector image.
     std::shared_ptr<sw::Image> createRandomImageWithSize(const QSizeF& size) const;

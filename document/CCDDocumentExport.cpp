@@ -230,7 +230,8 @@ QByteArray CCDDocument::JPEGDataForComponents(const ExportRequest& request, doub
     return data;
 }
 
-QImage CCDDocument::BMPDataForComponents(const ExportRequest& request, const QRectF& rect, QString* error) const
+QImage CCDDocument::BMPDataForComponents(const ExportRequest& request, const QRectF& rect,
+                                         QString* error) const
 {
     const CFTCDDocument* element = designByIndex(request.designElement);
     if (!element) {

@@ -31,7 +31,7 @@ constexpr double kCutMarkGap = 4.5;
 
 struct Settings
 {
-    double bleedsSize = 0;     // points, as stored
+    double bleedsSize = 0; // points, as stored
     bool printCutMarks = false;
     bool useBleeds = false;
     int resolution = kDefaultResolution;

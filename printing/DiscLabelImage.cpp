@@ -26,8 +26,9 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
     CCRenderingView view(QRectF(0, 0, W, H), 0,
                          request.components ? *request.components : document->drawableComponents(0, false),
                          request.components ? std::vector<CDDDrawableComponent*>()
-                                            : document->drawableComponents(0, true), clip.isEmpty() ? nullptr : &clip, false, 0,
-                         false, false, true, false, float(request.dpi), document->componentsInterface());
+                                            : document->drawableComponents(0, true),
+                         clip.isEmpty() ? nullptr : &clip, false, 0, false, false, true, false,
+                         float(request.dpi), document->componentsInterface());
     document->validateObjectsValue();
 
     QPainter painter(&image);

@@ -138,15 +138,17 @@ void CCDDocumentPrinting::printShowingPrintPanel(CCDDocument& document)
     // The sheet lives until its result has been handled, unless the document goes first.
     auto held = std::make_shared<std::unique_ptr<PrintSheet>>(std::move(sheet));
     QPointer<CCDDocument> owner(&document);
-    sw::DialogRunner::beginSheet(window, windows.value(0), QStringLiteral("PrintingView"), [owner, held](int code) {
-        if (owner)
-            sheetDidEnd(*owner, std::move(*held), code);
-        else
-            held->reset();
-    });
+    sw::DialogRunner::beginSheet(window, windows.value(0), QStringLiteral("PrintingView"),
+                                 [owner, held](int code) {
+                                     if (owner)
+                                         sheetDidEnd(*owner, std::move(*held), code);
+                                     else
+                                         held->reset();
+                                 });
 }
 
-void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<PrintSheet> sheet, int returnCode)
+void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<PrintSheet> sheet,
+                                      int returnCode)
 {
     if (!sheet)
         return;
@@ -174,13 +176,15 @@ void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<Pri
         break;
     }
     case PrintSheetLightScribe: {
-        const QImage image = discPicture(document, sheet->lightScribeImageIndex(), sheet->lightScribeImageRect());
+        const QImage image =
+            discPicture(document, sheet->lightScribeImageIndex(), sheet->lightScribeImageRect());
         if (!image.isNull() && printers.lightScribe)
             printers.lightScribe(sheet->lightScribeOptions(), image);
         break;
     }
     case PrintSheetLabelFlash: {
-        const QImage image = discPicture(document, sheet->labelFlashImageIndex(), sheet->labelFlashImageRect());
+        const QImage image =
+            discPicture(document, sheet->labelFlashImageIndex(), sheet->labelFlashImageRect());
         if (!image.isNull() && printers.labelFlash)
             printers.labelFlash(image);
         break;

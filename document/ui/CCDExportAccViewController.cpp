@@ -75,13 +75,15 @@ void CCDExportAccViewController::install()
 
 CCDExportAccViewController* CCDExportAccViewController::forDocument(CCDDocument* document)
 {
-    auto* controller = document->findChild<CCDExportAccViewController*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* controller =
+        document->findChild<CCDExportAccViewController*>(QString(), Qt::FindDirectChildrenOnly);
     return controller ? controller : new CCDExportAccViewController(document);
 }
 
 // ---- the save panel
 
-std::optional<sw::ExportChoice> CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request)
+std::optional<sw::ExportChoice>
+CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request)
 {
     QFileDialog panel(sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
     panel.setObjectName(QStringLiteral("Export"));
@@ -251,7 +253,8 @@ void CCDExportAccViewController::reset()
         _currOptionsResolution = m_options->optionsJPEGResolution;
     else
         _currOptionsResolution = m_options->optionsTIFFResolution;
-    _currOptionsCompressionFactor = type == options::kJPEGType ? m_options->optionsCompressionFactor : nullptr;
+    _currOptionsCompressionFactor =
+        type == options::kJPEGType ? m_options->optionsCompressionFactor : nullptr;
     _currOptionsResolution->setText(QString::number(settings.resolution));
     m_options->optionsCompressionFactor->setValue(int(std::lround(settings.compressionFactor * 10)));
     exportBleeds();
@@ -303,7 +306,8 @@ bool CCDExportAccViewController::exportOK()
     settings.useBleeds = m_options->optionsBleeds->isChecked();
     settings.printCutMarks = m_options->optionsMarks->isChecked();
     settings.resolution = dpi;
-    settings.compressionFactor = _currOptionsCompressionFactor ? _currOptionsCompressionFactor->value() / 10.0 : 0.0;
+    settings.compressionFactor =
+        _currOptionsCompressionFactor ? _currOptionsCompressionFactor->value() / 10.0 : 0.0;
     if (settings.useBleeds && settings.printCutMarks && !(settings.bleedsSize > options::kCutMarkGap)) {
         const double gap = options::kCutMarkGap * convertDotToMeasurementUnits(m_unit);
         return refuse(swTr("Cut marks need a bleed wider than %1.")

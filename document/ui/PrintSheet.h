@@ -17,7 +17,12 @@ class CCDPaperFormat;
 class QDialog;
 
 // A print sheet ends with one of these codes; any other is a cancel.
-enum PrintSheetResult { PrintSheetCancel = 0, PrintSheetPaper = 1, PrintSheetLightScribe = 3, PrintSheetLabelFlash = 4 };
+enum PrintSheetResult {
+    PrintSheetCancel = 0,
+    PrintSheetPaper = 1,
+    PrintSheetLightScribe = 3,
+    PrintSheetLabelFlash = 4
+};
 
 struct PrintSheetRequest
 {

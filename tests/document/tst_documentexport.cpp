@@ -120,9 +120,9 @@ private slots:
         const int trim = int(bleed * s), outer = int((bleed - 1) * s);
         QVERIFY(isWhite(image, 1, 1));
         QVERIFY(isWhite(image, pixels / 2, 1));
-        QCOMPARE(isMark(image, 1, trim, true), marksShown);                   // left, top trim line
+        QCOMPARE(isMark(image, 1, trim, true), marksShown);                       // left, top trim line
         QCOMPARE(isMark(image, pixels - 2, pixels - 1 - trim, true), marksShown); // right, bottom
-        QCOMPARE(isMark(image, trim, 1, false), marksShown);                   // top, left trim line
+        QCOMPARE(isMark(image, trim, 1, false), marksShown);                      // top, left trim line
         QCOMPARE(isMark(image, pixels - 1 - trim, pixels - 2, false), marksShown);
         if (bleed > 4.5)
             QVERIFY(isWhite(image, int((bleed - 4) * s), trim)); // the gap before the corner
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(page.size(), QSize(276, 276));
         QVERIFY(isRed(page, 138, 138));
         QVERIFY(isWhite(page, 6, 6));
-        QVERIFY(isBlack(page, 4, 18)); // a cut mark on the top trim line
+        QVERIFY(isBlack(page, 4, 18));  // a cut mark on the top trim line
         QVERIFY(isWhite(page, 16, 18)); // 4.5 points short of the corner
     }
 
@@ -245,8 +245,8 @@ private slots:
         const PdfReadBack pdf(document->PDFDataForComponents(request));
         QCOMPARE(pdf.info(QStringLiteral("Page size")), QStringLiteral("70 x 70 pts"));
         const QImage page = pdf.page(1, 72);
-        QVERIFY(isRed(page, 5, 5));   // a's middle
-        QVERIFY(isRed(page, 60, 60)); // b's lower part
+        QVERIFY(isRed(page, 5, 5));    // a's middle
+        QVERIFY(isRed(page, 60, 60));  // b's lower part
         QVERIFY(isWhite(page, 60, 5)); // between them: the label's fill is not part of the selection
     }
 
@@ -271,7 +271,8 @@ private slots:
         request.bleedsSize = 9; // not used
         const QImage image = document->BMPDataForComponents(request, QRectF(QPointF(50, 50), size));
         const double s = 300 / 72.0;
-        QCOMPARE(image.size(), QSize(int(std::lround(size.width() * s)), int(std::lround(size.height() * s))));
+        QCOMPARE(image.size(),
+                 QSize(int(std::lround(size.width() * s)), int(std::lround(size.height() * s))));
         const int cx = image.width() / 2, cy = image.height() / 2;
         QVERIFY(isWhite(image, cx, cy)); // the hole, on the picture's centre
         // Mirrored: the top half is drawn at the bottom.
@@ -308,14 +309,16 @@ private slots:
         QTest::addColumn<QSizeF>("image");
         QTest::addColumn<QRectF>("container");
         QTest::addColumn<QRectF>("placed");
-        QTest::newRow("larger both ways") << QSizeF(300, 200) << QRectF(5, 5, 150, 100) << QRectF(0, 0, 150, 100);
-        QTest::newRow("smaller, centred") << QSizeF(50, 20) << QRectF(9, 9, 150, 100) << QRectF(50, 40, 50, 20);
+        QTest::newRow("larger both ways")
+            << QSizeF(300, 200) << QRectF(5, 5, 150, 100) << QRectF(0, 0, 150, 100);
+        QTest::newRow("smaller, centred")
+            << QSizeF(50, 20) << QRectF(9, 9, 150, 100) << QRectF(50, 40, 50, 20);
         QTest::newRow("narrower") << QSizeF(100, 80) << QRectF(0, 0, 150, 60) << QRectF(25, 0, 100, 60);
         QTest::newRow("lower") << QSizeF(200, 40) << QRectF(0, 0, 150, 60) << QRectF(0, 10, 150, 40);
         QTest::newRow("orientations differ: container turned")
             << QSizeF(40, 20) << QRectF(0, 0, 60, 100) << QRectF(30, 20, 40, 20);
-        QTest::newRow("square container fits either") << QSizeF(20, 40) << QRectF(0, 0, 100, 100)
-                                                       << QRectF(40, 30, 20, 40);
+        QTest::newRow("square container fits either")
+            << QSizeF(20, 40) << QRectF(0, 0, 100, 100) << QRectF(40, 30, 20, 40);
     }
     void imageRectForImage()
     {
@@ -334,7 +337,9 @@ private slots:
         QTest::addColumn<double>("bleed");
         QTest::addColumn<int>("resolution");
         QTest::addColumn<double>("compression");
-        QTest::newRow("as stored") << QVariantMap{{"BleedsSize", 12.5}, {"Resolution", 300}, {"CompressionFactor", 4.0}}
+        QTest::newRow("as stored") << QVariantMap{{"BleedsSize", 12.5},
+                                                  {"Resolution", 300},
+                                                  {"CompressionFactor", 4.0}}
                                    << 12.5 << 300 << 4.0;
         QTest::newRow("resolution 0") << QVariantMap{{"Resolution", 0}} << 0.0 << 600 << 7.0;
         QTest::newRow("resolution absent") << QVariantMap{{"BleedsSize", 9.0}} << 9.0 << 600 << 7.0;
@@ -342,7 +347,8 @@ private slots:
         QTest::newRow("factor below 0") << QVariantMap{{"CompressionFactor", -3.0}} << 0.0 << 600 << 0.0;
         QTest::newRow("bleed past an inch") << QVariantMap{{"BleedsSize", 500.0}} << 72.0 << 600 << 7.0;
         QTest::newRow("negative bleed") << QVariantMap{{"BleedsSize", -4.0}} << 0.0 << 600 << 7.0;
-        QTest::newRow("text values") << QVariantMap{{"BleedsSize", QStringLiteral("nonsense")}} << 0.0 << 600 << 7.0;
+        QTest::newRow("text values") << QVariantMap{{"BleedsSize", QStringLiteral("nonsense")}} << 0.0 << 600
+                                     << 7.0;
     }
     void optionsReadBack()
     {
@@ -396,10 +402,11 @@ private slots:
         auto document = redLabel();
         QByteArray data;
         if (exporting) {
-            CCDDocument::setExportPanel([&](QObject*, const sw::ExportPanelRequest&) -> std::optional<sw::ExportChoice> {
-                data = document->dataRepresentationOfType(type);
-                return std::nullopt;
-            });
+            CCDDocument::setExportPanel(
+                [&](QObject*, const sw::ExportPanelRequest&) -> std::optional<sw::ExportChoice> {
+                    data = document->dataRepresentationOfType(type);
+                    return std::nullopt;
+                });
             document->saveDocumentTo();
         } else {
             data = document->dataRepresentationOfType(type);
@@ -417,14 +424,17 @@ private slots:
         CCDDocument::setExportPanel([&](QObject* owner, const sw::ExportPanelRequest& request) {
             asked = request;
             askedFor = owner;
-            return std::optional<sw::ExportChoice>({folder.filePath(QStringLiteral("label.tiff")), options::kTIFFType});
+            return std::optional<sw::ExportChoice>(
+                {folder.filePath(QStringLiteral("label.tiff")), options::kTIFFType});
         });
         QVERIFY(document->saveDocumentTo());
         QCOMPARE(askedFor, document.get());
         const sw::Defaults& defaults = sw::Defaults::standard();
-        QCOMPARE(defaults.dictionaryForKey(options::kOptionsKey), options::defaultsForKey(options::kOptionsKey));
-        QCOMPARE(defaults.dictionaryForKey(options::kJPEGOptionsKey).value(options::kCompressionFactor).toDouble(),
-                 7.0);
+        QCOMPARE(defaults.dictionaryForKey(options::kOptionsKey),
+                 options::defaultsForKey(options::kOptionsKey));
+        QCOMPARE(
+            defaults.dictionaryForKey(options::kJPEGOptionsKey).value(options::kCompressionFactor).toDouble(),
+            7.0);
         QCOMPARE(asked.types, QStringList({options::kPDFType, options::kTIFFType, options::kJPEGType}));
         QCOMPARE(asked.name, document->displayName());
         const QImage written(folder.filePath(QStringLiteral("label.tiff")));

@@ -2,6 +2,7 @@
 // plain-paper print, else the environment's paper format under the disc-drive
 // and media-type rules; the print options copied into the print info.
 #include "DocumentTesting.h"
+#include "FakeLightScribeLoader.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
 #include "document/PrintStart.h"
@@ -16,13 +17,13 @@ namespace {
 
 const QString kMediaType = QStringLiteral("FTMediaType");
 
-constexpr int NoDrive = 0, LightScribe = 1, LabelFlash = 2;
+constexpr int kNoDrive = 0, kLightScribeDrive = 1, kLabelFlashDrive = 2;
 
 DiscDrives drivesOf(int drive)
 {
     DiscDrives drives;
-    drives.lightScribe = drive == LightScribe;
-    drives.labelFlash = drive == LabelFlash;
+    drives.lightScribe = drive == kLightScribeDrive;
+    drives.labelFlash = drive == kLabelFlashDrive;
     return drives;
 }
 
@@ -32,15 +33,9 @@ class TestPrintStart : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        CCDPaperFormats::installInEnvironment();
-    }
+    void initTestCase() { CCDPaperFormats::installInEnvironment(); }
 
-    void init()
-    {
-        sw::Defaults::standard().removeObjectForKey(kMediaType);
-    }
+    void init() { sw::Defaults::standard().removeObjectForKey(kMediaType); }
 
     void startingPaper_data()
     {
@@ -49,7 +44,7 @@ private slots:
         QTest::addColumn<QString>("preferred");
         QTest::addColumn<int>("drive");
         QTest::addColumn<int>("storedMedia");
-        QTest::addColumn<QString>("paperID");  // empty: the environment's choice for chosenType
+        QTest::addColumn<QString>("paperID"); // empty: the environment's choice for chosenType
         QTest::addColumn<bool>("plain");
         QTest::addColumn<QSizeF>("paperSize"); // empty: unchanged
         QTest::addColumn<int>("mediaAfter");   // -1: not stored
@@ -57,8 +52,8 @@ private slots:
 
         const QSizeF letter(612, 792), a4 = CCDPaperFormat::paperSizeBySizeType(3);
         QTest::newRow("custom element: US Plain, whatever was chosen")
-            << 36 << QString() << PrintStart::kA4Plain << 0 << -1 << PrintStart::kUSPlain << true << letter << -1
-            << 36;
+            << 36 << QString() << PrintStart::kA4Plain << 0 << -1 << PrintStart::kUSPlain << true << letter
+            << -1 << 36;
         QTest::newRow("A4 Plain remembered") << 4 << QString() << PrintStart::kA4Plain << 0 << -1
                                              << PrintStart::kA4Plain << true << a4 << 0 << 4;
         QTest::newRow("US Plain remembered") << 4 << QString() << PrintStart::kUSPlain << 0 << -1
@@ -67,19 +62,22 @@ private slots:
             << 3 << QStringLiteral("LightScribe Full Label") << PrintStart::kA4Plain << 0 << -1 << QString()
             << false << QSizeF() << 0 << 3;
         QTest::newRow("no drive, LightScribe label: media 0, placed as a disc label")
-            << 22 << QString() << QString() << NoDrive << 2 << QString() << false << QSizeF() << 0 << 3;
-        QTest::newRow("LightScribe present, cover: media reset") << 4 << QString() << QString() << LightScribe << 2
-                                                                 << QString() << false << QSizeF() << 0 << 4;
+            << 22 << QString() << QString() << kNoDrive << 2 << QString() << false << QSizeF() << 0 << 3;
+        QTest::newRow("LightScribe present, cover: media reset")
+            << 4 << QString() << QString() << kLightScribeDrive << 2 << QString() << false << QSizeF() << 0
+            << 4;
         QTest::newRow("LightScribe present, disc label: media kept")
-            << 3 << QString() << QString() << LightScribe << 2 << QString() << false << QSizeF() << 2 << 3;
+            << 3 << QString() << QString() << kLightScribeDrive << 2 << QString() << false << QSizeF() << 2
+            << 3;
         QTest::newRow("LightScribe present, LightScribe label: its paper")
-            << 22 << QString() << QString() << LightScribe << 2 << QStringLiteral("LightScribe Full Label") << false
-            << QSizeF() << 2 << 22;
+            << 22 << QString() << QString() << kLightScribeDrive << 2
+            << QStringLiteral("LightScribe Full Label") << false << QSizeF() << 2 << 22;
         QTest::newRow("Labelflash present, Labelflash label: its paper")
-            << 25 << QString() << QString() << LabelFlash << 3 << QStringLiteral("Labelflash™ Full Label") << false
-            << QSizeF() << 3 << 25;
-        QTest::newRow("Labelflash present, cover: media reset") << 4 << QString() << QString() << LabelFlash << 3
-                                                                << QString() << false << QSizeF() << 0 << 4;
+            << 25 << QString() << QString() << kLabelFlashDrive << 3
+            << QStringLiteral("Labelflash™ Full Label") << false << QSizeF() << 3 << 25;
+        QTest::newRow("Labelflash present, cover: media reset")
+            << 4 << QString() << QString() << kLabelFlashDrive << 3 << QString() << false << QSizeF() << 0
+            << 4;
     }
     void startingPaper()
     {
@@ -115,13 +113,12 @@ private slots:
             QCOMPARE(document->printInfo().paperSize, paperSize);
         } else {
             const QString expected =
-                !paperID.isEmpty()
-                    ? paperID
-                    : CAEnvironment::paperFormatWithDesignElementType(
-                          chosenType, type == chosenType ? elementPaper : QString(),
-                          elementPaper.isEmpty() ? QStringList() : QStringList{elementPaper}, preferred,
-                          std::max(mediaAfter, 0))
-                          ->idString();
+                !paperID.isEmpty() ? paperID
+                                   : CAEnvironment::paperFormatWithDesignElementType(
+                                         chosenType, type == chosenType ? elementPaper : QString(),
+                                         elementPaper.isEmpty() ? QStringList() : QStringList{elementPaper},
+                                         preferred, std::max(mediaAfter, 0))
+                                         ->idString();
             QCOMPARE(choice.paperID, expected);
             const bool tray = choice.paperFormat->manufacturer() == QLatin1String("Primera (CD Tray)");
             QCOMPARE(document->printInfo().paperSize,
@@ -131,6 +128,22 @@ private slots:
             QCOMPARE(int(defaults.integerForKey(kMediaType)), mediaAfter);
         else
             QVERIFY(!defaults.hasStoredValue(kMediaType));
+    }
+
+    // An attached LightScribe drive (the stand-in library's) resets the media
+    // type for a cover; without the library there is no such drive.
+    void lightScribeDriveFromTheLibrary()
+    {
+        QVERIFY(loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL));
+        const DiscDrives drives = DiscDrives::present();
+        QVERIFY(drives.lightScribe);
+        sw::Defaults::standard().setInteger(2, kMediaType);
+        auto document = CCDDocument::withElement(element(kDocumentCover));
+        PrintStart::choose(*document, drives);
+        QCOMPARE(int(sw::Defaults::standard().integerForKey(kMediaType)), 0);
+        LSLibrary::UnloadLightScribeLibrary();
+        LSLibrary::setLibraryPathForTesting(QStringLiteral("/nonexistent/liblightscribe.so"));
+        QVERIFY(!DiscDrives::present().lightScribe);
     }
 
     void printOptionsCopied()

@@ -90,10 +90,7 @@ private slots:
         CCDDocumentPrinting::reset();
         CCDDocumentPrinting::setDiscDrives([] { return DiscDrives(); });
     }
-    void cleanupTestCase()
-    {
-        CCDDocumentPrinting::reset();
-    }
+    void cleanupTestCase() { CCDDocumentPrinting::reset(); }
 
     void printDocumentOpensTheSheet()
     {
@@ -101,9 +98,8 @@ private slots:
         document->ftDocument()->setDocumentType(kDocumentCustomElement);
         sw::Defaults::standard().setBool(true, QStringLiteral("DottedMark"));
         Record record;
-        CCDDocumentPrinting::setSheetFactory([&](const PrintSheetRequest& request) {
-            return std::make_unique<StubSheet>(record, request);
-        });
+        CCDDocumentPrinting::setSheetFactory(
+            [&](const PrintSheetRequest& request) { return std::make_unique<StubSheet>(record, request); });
         DialogScript script;
         script.answer(QStringLiteral("PrintingView"), PrintSheetCancel);
         // The menu's action reaches the document through the responder chain.
@@ -158,14 +154,15 @@ private slots:
         QTemporaryDir folder;
         const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
         bool printedOnPaper = false;
-        CCDDocumentPrinting::setPaperPrintOperation([&](PrintSheet& sheet, const sw::PrintInfo& info, QWidget*) {
+        CCDDocumentPrinting::setPaperPrintOperation([&](PrintSheet& sheet, const sw::PrintInfo& info,
+                                                        QWidget*) {
             printedOnPaper = true;
             // As the print dialog's PDF printer would: the print info's paper and margins.
             QPdfWriter writer(printed);
             writer.setResolution(72);
-            writer.setPageLayout(QPageLayout(QPageSize(info.paperSize, QPageSize::Point), QPageLayout::Portrait,
-                                             QMarginsF(info.leftMargin, info.topMargin, info.rightMargin,
-                                                       info.bottomMargin)));
+            writer.setPageLayout(
+                QPageLayout(QPageSize(info.paperSize, QPageSize::Point), QPageLayout::Portrait,
+                            QMarginsF(info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin)));
             QPainter painter(&writer);
             painter.fillRect(QRectF(0, 0, 40, 40), Qt::black); // the page's top-left corner
             return sheet.paperFormatID() == QLatin1String("A4 Plain");

@@ -117,8 +117,9 @@ private slots:
         // The menu's action reaches the document through the responder chain.
         QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("saveDocumentTo:"), document.get(), nullptr));
         QVERIFY(script.finished());
-        QCOMPARE(names, QStringList({QStringLiteral("PDF=NSPDFPboardType"), QStringLiteral("TIFF=NSTIFFPboardType"),
-                                     QStringLiteral("JPEG=JPEGImage")}));
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("PDF=NSPDFPboardType"), QStringLiteral("TIFF=NSTIFFPboardType"),
+                              QStringLiteral("JPEG=JPEGImage")}));
         // The first export wrote both dictionaries: JPEG has no bleeds at 150 dpi.
         const QImage written(folder.filePath(QStringLiteral("cover.jpg")));
         QCOMPARE(written.size(), QSize(250, 250));
@@ -148,12 +149,17 @@ private slots:
         QTest::addColumn<QString>("resolution");
         QTest::addColumn<QString>("page");
         QTest::newRow("inches show 9 pt as 0.125")
-            << 1 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"UseBleeds", true}, {"Resolution", 600}} << 0.125 << 0.125
-            << 1.0 << "in" << "600" << "TIFF";
-        QTest::newRow("millimetres") << 0 << 0 << QVariantMap{{"BleedsSize", 72.0}, {"Resolution", 300}} << 25.4
-                                     << 1.0 << 25.4 << "mm" << "300" << "PDF";
+            << 1 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"UseBleeds", true}, {"Resolution", 600}} << 0.125
+            << 0.125 << 1.0 << "in"
+            << "600"
+            << "TIFF";
+        QTest::newRow("millimetres") << 0 << 0 << QVariantMap{{"BleedsSize", 72.0}, {"Resolution", 300}}
+                                     << 25.4 << 1.0 << 25.4 << "mm"
+                                     << "300"
+                                     << "PDF";
         QTest::newRow("resolution 0 shows 600")
-            << 2 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"Resolution", 0}} << 9.0 << 1.0 << 72.0 << "pt" << "600"
+            << 2 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"Resolution", 0}} << 9.0 << 1.0 << 72.0 << "pt"
+            << "600"
             << "TIFF";
     }
     void optionsWindowShowsTheStoredOptions()
@@ -181,7 +187,8 @@ private slots:
                 QCOMPARE(child<QLabel>(window, "measurementLabel")->text(), unitLabel);
                 auto* tabs = child<QTabWidget>(window, "tabView");
                 QCOMPARE(tabs->currentWidget()->objectName(), page);
-                QCOMPARE(child<QLineEdit>(window, qPrintable("options" + page + "Resolution"))->text(), resolution);
+                QCOMPARE(child<QLineEdit>(window, qPrintable("options" + page + "Resolution"))->text(),
+                         resolution);
             }();
             return 0;
         });
@@ -239,7 +246,8 @@ private slots:
         });
         panel.controller->saveOptions();
         QCOMPARE(options::settingsForType(options::kJPEGType).compressionFactor, 4.5);
-        QCOMPARE(options::settingsForType(options::kTIFFType).compressionFactor, 7.0); // untouched: not stored
+        QCOMPARE(options::settingsForType(options::kTIFFType).compressionFactor,
+                 7.0); // untouched: not stored
     }
 
     void refusedValuesKeepTheWindowOpen_data()

@@ -48,7 +48,8 @@ void fill(CFTCDDocument* element, const QTemporaryDir& folder)
         element->AddObject(picture, 0, i == 0);
     }
     for (int i = 0; i < 100; ++i) {
-        auto* shape = new CFTFilledBasicShape((i * 37) % int(W - 40), (i * 53) % int(H - 40), 36, 28, nullptr);
+        auto* shape =
+            new CFTFilledBasicShape((i * 37) % int(W - 40), (i * 53) % int(H - 40), 36, 28, nullptr);
         const CDDColor color(i / 100.0, 0.4, 0.7, 0.8);
         shape->SetFilled(true);
         shape->SetFillColor(&color);
@@ -68,16 +69,16 @@ struct Fixture
     QTemporaryDir folder;
     std::unique_ptr<CCDDocument> document;
 
+    // A disc label of the catalogue, or an element of the type and size.
     explicit Fixture(int type, QSizeF size)
     {
         bench::ensureApplication();
-        auto element = std::make_unique<CFTCDDocument>();
-        element->setDocumentType(documentType(type));
-        if (!size.isEmpty())
-            element->setSize(size.width(), size.height());
         if (type == kDocumentDiscLabel) {
             document = std::make_unique<CCDDocument>();
         } else {
+            auto element = std::make_unique<CFTCDDocument>();
+            element->setDocumentType(documentType(type));
+            element->setSize(size.width(), size.height());
             document = CCDDocument::withElement(std::move(element));
         }
         fill(document->ftDocument(), folder);

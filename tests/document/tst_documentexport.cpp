@@ -19,16 +19,6 @@ namespace options = sw::ExportOptions;
 
 namespace {
 
-// A 120 × 120-point label filled red to its trim edges.
-std::unique_ptr<CCDDocument> redLabel()
-{
-    auto label = std::make_unique<CFTCDDocument>();
-    label->setDocumentType(kDocumentLabel);
-    label->setSize(120, 120);
-    label->AddObject(redBox(QRectF(0, 0, 120, 120)), 0, false);
-    return CCDDocument::withElement(std::move(label));
-}
-
 bool isWhite(const QImage& image, int x, int y)
 {
     return (image.pixel(x, y) & 0xffffff) == 0xffffff;

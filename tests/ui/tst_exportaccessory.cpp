@@ -3,13 +3,12 @@
 // extension following the format, the format remembered, and every rule of
 // the options window. Also runs under de_DE.UTF-8: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "DialogScript.h"
+#include "DocumentTesting.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
 #include "document/ExportOptions.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/CAEnvironment.h"
-#include "kernel/components/CFTFilledBasicShape.h"
-#include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -29,17 +28,6 @@
 namespace options = sw::ExportOptions;
 
 namespace {
-
-std::unique_ptr<CCDDocument> label()
-{
-    auto element = std::make_unique<CFTCDDocument>();
-    element->setDocumentType(kDocumentLabel);
-    element->setSize(120, 120);
-    auto* box = new CFTFilledBasicShape(0, 0, 120, 120, nullptr);
-    box->SetFilled(true);
-    element->AddObject(box, 0, false);
-    return CCDDocument::withElement(std::move(element));
-}
 
 template <class T> T* child(QObject* parent, const char* name)
 {
@@ -96,7 +84,7 @@ private slots:
 
     void exportThroughThePanel()
     {
-        auto document = label();
+        auto document = documenttest::redLabel();
         QTemporaryDir folder;
         DialogScript script;
         QStringList names;
@@ -174,7 +162,7 @@ private slots:
         QFETCH(QString, resolution);
         QFETCH(QString, page);
         sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), format);
         sw::Defaults::standard().setObject(stored, options::kOptionsKey);
         DialogScript script;
@@ -198,7 +186,7 @@ private slots:
 
     void bleedsOffDisablesCutMarks()
     {
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), 1);
         QDialog* window = panel.controller->optionsWindow();
         panel.controller->reset();
@@ -213,7 +201,7 @@ private slots:
 
     void pdfOptionsAreTiffs()
     {
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), 0);
         DialogScript script;
         script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
@@ -233,7 +221,7 @@ private slots:
 
     void jpegStoresItsCompression()
     {
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), 2);
         DialogScript script;
         script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
@@ -266,7 +254,7 @@ private slots:
         QFETCH(QString, resolution);
         QFETCH(double, bleed);
         QFETCH(bool, cutMarks);
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), 1);
         const QVariantMap before = sw::Defaults::standard().dictionaryForKey(options::kOptionsKey);
         DialogScript script;
@@ -289,7 +277,7 @@ private slots:
 
     void cancelStoresNothing()
     {
-        auto document = label();
+        auto document = documenttest::redLabel();
         Panel panel(document.get(), 1);
         const QVariantMap before = sw::Defaults::standard().dictionaryForKey(options::kOptionsKey);
         DialogScript script;

@@ -6,6 +6,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLabelFlashPrinting.h"
+#include "printing/CCDLightScribePrinting.h"
 
 #include <QApplication>
 #include <QDialog>

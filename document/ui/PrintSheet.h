@@ -4,7 +4,6 @@
 // implements it; tests stub it.
 
 #include "platform/PrintInfo.h"
-#include "printing/CCDLightScribePrinting.h"
 
 #include <QRectF>
 #include <QString>
@@ -15,6 +14,7 @@
 class CCDDocument;
 class CCDPaperFormat;
 class QDialog;
+struct LSPrintOptions;
 
 // A print sheet ends with one of these codes; any other is a cancel.
 enum PrintSheetResult {

@@ -11,6 +11,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/CCDLightScribePrinting.h"
 
 #include <QDialog>
 #include <QPageLayout>

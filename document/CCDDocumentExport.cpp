@@ -123,6 +123,10 @@ void drawCutMarks(QPainter& painter, double b, double w, double h)
 QByteArray encode(const QImage& image, const char* format, int quality)
 {
     QByteArray data;
+    // TIFF is stored uncompressed: room for it up front, as growing a buffer this large copies it.
+    if (qstrcmp(format, "tiff") == 0)
+        data.reserve(
+            qsizetype(std::min<qint64>(qint64(image.width()) * image.height() * 3 + 65536, INT_MAX / 2)));
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);

@@ -1,6 +1,8 @@
 #include "app/Services.h"
 
 #include "catalogues/CiPhoto.h"
+#include "document/ui/CCDDocumentPrinting.h"
+#include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
@@ -29,6 +31,9 @@ void installServices()
     sw::ActionRouter::install();
     // Circle texts are edited in their sheet.
     CDDCircleTextEditor::install();
+    // Documents print through the print sheet and export through the save panel's accessory.
+    CCDDocumentPrinting::install();
+    CCDExportAccViewController::install();
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace sw {
 
 enum class SaveOperation { Save, SaveAs, SaveTo };
@@ -24,13 +26,27 @@ struct SavePanelRequest
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;
 
-struct AlertRequest
+struct DocumentAlertRequest
 {
     QString message;
     QString information;
     QStringList buttons; // the first is the default
 };
 // The index of the button chosen.
-using AlertPanel = std::function<int(const AlertRequest&)>;
+using AlertPanel = std::function<int(const DocumentAlertRequest&)>;
+
+struct ExportPanelRequest
+{
+    QString folder;
+    QString name;      // without extension
+    QStringList types; // the export type names, in the format menu's order
+};
+struct ExportChoice
+{
+    QString path;
+    QString type;
+};
+// The file and format chosen, or nothing when the user cancelled.
+using ExportPanel = std::function<std::optional<ExportChoice>(QObject* document, const ExportPanelRequest&)>;
 
 } // namespace sw

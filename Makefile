@@ -36,13 +36,13 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target sw_benchmarks
 	@build-bench/bench/sw_benchmarks
 
-# libFuzzer targets under AddressSanitizer/UBSan (clang); run one with
+# libFuzzer targets under AddressSanitizer/UBSan (clang; any finding stops the run); run one with
 #   build-fuzz/fuzz/fuzz_<name> -max_total_time=300 fuzz/corpus/<name>
 fuzz: deps
 	@CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GEN) -DSW_FUZZ=ON -DSW_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
-# The whole test suite under AddressSanitizer/UBSan.
+# The whole test suite under AddressSanitizer/UBSan; a UBSan finding fails its test.
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)

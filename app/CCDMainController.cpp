@@ -49,7 +49,7 @@ std::optional<QString> runSavePanel(const sw::SavePanelRequest& request)
 }
 
 // The document controller's question as an alert; the index of the button chosen.
-int runAlertPanel(const sw::AlertPanelRequest& request)
+int runAlertPanel(const sw::DocumentAlertRequest& request)
 {
     sw::AlertRequest alert;
     alert.name = request.name.isEmpty() ? QStringLiteral("documentAlert") : request.name;

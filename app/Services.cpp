@@ -5,6 +5,8 @@
 #include "document/CCDDocument.h"
 
 #include "catalogues/CiPhoto.h"
+#include "document/ui/CCDDocumentPrinting.h"
+#include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
@@ -34,6 +36,9 @@ void installServices()
     sw::ActionRouter::install();
     // Circle texts are edited in their sheet.
     CDDCircleTextEditor::install();
+    // Documents print through the print sheet and export through the save panel's accessory.
+    CCDDocumentPrinting::install();
+    CCDExportAccViewController::install();
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

@@ -16,9 +16,9 @@ enum actionType : int {
     kActionAddressSecond = 5,
     kActionBody = 6, // the value a pick starts with
     kActionThroughSelection = 7,
-    kActionTableStart = 8,
-    kActionTableGuide = 9,
-    kActionTableCell = 10,
+    kActionTableStart = 8, // a pick on a table: it answers 9 or 10
+    kActionTableCell = 9,
+    kActionTableGuide = 10,
 };
 
 // Which pair of handles a cursor rectangle stands for.

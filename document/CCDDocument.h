@@ -25,14 +25,16 @@
 #include <vector>
 
 class CCDDesignElementFormat;
+class CDDRenderableDocument;
 class CDDArchive;
 class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTComponent;
 
 namespace sw {
+class Image;
 class UndoManager;
-}
+} // namespace sw
 
 class CCDDocument : public QObject
 {
@@ -113,6 +115,20 @@ public:
     sw::PrintInfo& printInfo() { return m_printInfo; }
     const sw::PrintInfo& printInfo() const { return m_printInfo; }
     void setPrintInfoPaperSize(const QSizeF& size) { m_printInfo.paperSize = size; }
+    // The paper the last print sheet ended on; a change marks the document edited (it is saved).
+    QString preferredPaperID() const;
+    void setPreferredPaperID(const QString& paperID);
+
+    // ---- menu actions (sent along the responder chain)
+    // Opens the print sheet through the print panel hook.
+    Q_INVOKABLE void printDocument(QObject* sender);
+    void printShowingPrintPanel(bool showPanel);
+    // Exports the current design element through the export panel hook.
+    Q_INVOKABLE void saveDocumentTo(QObject* sender);
+    // The print sheet of the interface; without it nothing is printed.
+    using PrintPanel = std::function<void(CCDDocument& document)>;
+    static void setPrintPanel(PrintPanel panel);
+    static void setExportPanel(sw::ExportPanel panel);
 
     // ---- file (CCDDocumentFile.cpp)
     QString fileName() const { return m_fileName; }
@@ -157,7 +173,9 @@ public:
     bool saveDocumentAs();
     bool saveDocumentAsTemplate();
     bool saveDocumentAsCollage();
-    bool saveDocumentTo(); // export: the document keeps its file
+    // Export: asks for a file and a format and writes the current element in
+    // it; the document keeps its own file.
+    bool saveDocumentTo();
     // The folder the save panel opens in (made first for templates and collages).
     QString prepareSavePanel();
 
@@ -178,6 +196,44 @@ public:
     static std::vector<PreviewEntry> imageArrayWithPath(const QString& path, int dpi, bool drawFrame);
     // Forgets the cached previews (tests).
     static void resetPreviewCache();
+
+    // ---- export data (CCDDocumentExport.cpp). Each answers nothing, with
+    // *error saying why, when there is nothing to render or the output would
+    // be too large.
+    struct ExportRequest
+    {
+        const std::vector<CFTComponent*>* components = nullptr; // null: the whole element
+        unsigned designElement = 0;
+        double bleedsSize = 0; // points on every side
+        bool printCutMarks = false;
+        int imageResolution = 600; // dots per inch; 0 means 600
+    };
+    QByteArray PDFDataForComponents(const ExportRequest& request, QString* error = nullptr) const;
+    // White under the whole element, transparent under a selection; its
+    // dots per metre make its size in points that of what it shows.
+    QImage BitmapImageRepForComponents(const ExportRequest& request, QString* error = nullptr) const;
+    QByteArray TIFFDataForComponents(const ExportRequest& request, QString* error = nullptr) const;
+    // factor: 0 to 10; the quality is factor × 10.
+    QByteArray JPEGDataForComponents(const ExportRequest& request, double compressionFactor,
+                                     QString* error = nullptr) const;
+    // The disc printers' picture of the rect's size (its origin is not used),
+    // clipped to the element's outline and mirrored; bleed and cut marks are not used.
+    QImage BMPDataForComponents(const ExportRequest& request, const QRectF& rect,
+                                QString* error = nullptr) const;
+    // A random pattern (rectangles, circles, curves in turn) of the size, or of
+    // the current element's size when the size is empty; a vector image.
+    std::shared_ptr<sw::Image> createRandomImageWithSize(const QSizeF& size) const;
+    // The pattern the last random image used (tests).
+    static int randomImageCycle();
+    static void resetRandomImageCycle();
+    // Where a picture of imageSize is placed in a container of that size.
+    QRectF imageRectForImage(const QSizeF& imageSize, const QRectF& container) const;
+    // The export types render the current element with the export options
+    // when exporting; the document type is the flat document file.
+    QByteArray dataRepresentationOfType(const QString& type, QString* error = nullptr);
+    // Writes dataRepresentationOfType atomically; false, the file as it was
+    // and lastError() saying why, on failure.
+    bool writeExport(const QString& path, const QString& type);
 
 signals:
     void invalidateObject(CFTComponent* component);

@@ -295,11 +295,6 @@ bool CCDDocument::saveDocumentAsCollage()
     return runSavePanel(sw::SaveOperation::SaveAs, context);
 }
 
-bool CCDDocument::saveDocumentTo()
-{
-    return runSavePanel(sw::SaveOperation::SaveTo, std::nullopt);
-}
-
 QString CCDDocument::prepareSavePanel()
 {
     QString folder;

@@ -63,7 +63,7 @@ void DocumentController::adoptDocument(CCDDocument* document)
     document->setSavePanel([this](const SavePanelRequest& request) -> std::optional<QString> {
         return m_savePanel ? m_savePanel(request) : std::nullopt;
     });
-    document->setAlertPanel([this](const AlertPanelRequest& request) { return alert(request); });
+    document->setAlertPanel([this](const DocumentAlertRequest& request) { return alert(request); });
     connect(document, &CCDDocument::fileNameChanged, this, &DocumentController::noteNewRecentDocument);
 }
 
@@ -137,7 +137,7 @@ bool DocumentController::revertDocumentToSaved(CCDDocument* document)
 {
     if (!document || document->fileName().isEmpty())
         return false;
-    const AlertPanelRequest request{
+    const DocumentAlertRequest request{
         QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
             .arg(document->displayName()),
         QStringLiteral("Your current changes will be lost."),
@@ -156,7 +156,7 @@ bool DocumentController::closeDocument(CCDDocument* document)
     if (!document)
         return false;
     if (document->isDocumentEdited()) {
-        const AlertPanelRequest request{
+        const DocumentAlertRequest request{
             QStringLiteral("Do you want to save the changes you made in the document “%1”?")
                 .arg(document->displayName()),
             QStringLiteral("Your changes will be lost if you don't save them."),
@@ -179,7 +179,7 @@ bool DocumentController::reviewUnsavedDocumentsForQuit()
     return true;
 }
 
-int DocumentController::alert(const AlertPanelRequest& request) const
+int DocumentController::alert(const DocumentAlertRequest& request) const
 {
     if (m_alert)
         return m_alert(request);

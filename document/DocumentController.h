@@ -85,7 +85,7 @@ private:
     CCDDocument* add(std::unique_ptr<CCDDocument> document);
     void remove(CCDDocument* document);
     std::unique_ptr<CCDDocument> makeDocument(const QString& type) const;
-    int alert(const AlertPanelRequest& request) const;
+    int alert(const DocumentAlertRequest& request) const;
 
     struct Type
     {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace sw {
 
 enum class SaveOperation { Save, SaveAs, SaveTo };
@@ -24,7 +26,7 @@ struct SavePanelRequest
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;
 
-struct AlertPanelRequest
+struct DocumentAlertRequest
 {
     QString message;
     QString information;
@@ -32,6 +34,20 @@ struct AlertPanelRequest
     QString name;        // what the alert is about: "reviewChanges", "revertToSaved", "documentError"
 };
 // The index of the button chosen.
-using AlertPanel = std::function<int(const AlertPanelRequest&)>;
+using AlertPanel = std::function<int(const DocumentAlertRequest&)>;
+
+struct ExportPanelRequest
+{
+    QString folder;
+    QString name;      // without extension
+    QStringList types; // the export type names, in the format menu's order
+};
+struct ExportChoice
+{
+    QString path;
+    QString type;
+};
+// The file and format chosen, or nothing when the user cancelled.
+using ExportPanel = std::function<std::optional<ExportChoice>(QObject* document, const ExportPanelRequest&)>;
 
 } // namespace sw

@@ -162,6 +162,9 @@ void CCRenderingView::drawComponents(QPainter* painter, const Components& front,
 void CCRenderingView::drawCropMarks(QPainter* painter, double w, double h) const
 {
     const double m = m_markerSize, gap = kCropMarkGap;
+    // A margin too narrow to hold a mark gets none: it would run back over the content.
+    if (!(m > gap))
+        return;
     painter->save();
     painter->setPen(QPen(Qt::black, 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     for (double y : {0.0, h}) {

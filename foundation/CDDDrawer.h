@@ -145,7 +145,7 @@ public:
     // 2 (x + w, y + h) or 3 (x + w, y); empty for other corners.
     static QPainterPath PathArcWithPoints(double x, double y, double w, double h, double r, int corner);
     // Circular segment about (cx, cy) joined with the part of rect beyond it (a disc
-    // cut by a card edge).
+    // cut by a card edge). Numbers that give no finite arc give an empty path.
     static QPainterPath PathArcWithCentre(double cx, double cy, double w, double h, double r, bool facingLeft,
                                           bool unused, const QRectF& rect);
     // The same segment as two open legs for stroking guide lines.

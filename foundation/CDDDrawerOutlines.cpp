@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -47,6 +48,11 @@ QPointF arcPoint(double cx, double cy, double r, double degrees)
 void appendArc(QPainterPath& path, double cx, double cy, double r, double startDeg, double endDeg,
                bool increasing)
 {
+    // Documents can carry any number; an arc that is not all finite has no
+    // points to draw.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(startDeg) ||
+        !std::isfinite(endDeg))
+        return;
     double sweep = increasing ? endDeg - startDeg : startDeg - endDeg;
     sweep = std::fmod(sweep, 360.0);
     if (sweep < 0)
@@ -366,16 +372,19 @@ QPainterPath CDDDrawer::PathArcWithPoints(double x, double y, double w, double h
 namespace {
 
 // The arc both segment outlines start with; answers its end point E (its start
-// is E mirrored about cy).
-QPointF appendSegmentArc(QPainterPath& path, double cx, double cy, double w, double h, double r,
-                         bool facingLeft)
+// is E mirrored about cy), none when the numbers give no finite arc.
+std::optional<QPointF> appendSegmentArc(QPainterPath& path, double cx, double cy, double w, double h,
+                                        double r, bool facingLeft)
 {
     const double half = std::min(w, h) / 2;
     const double radius = std::max(half, r);
     const double alpha = radius > 0 ? std::asin(half / radius) * 180.0 / std::numbers::pi : 0.0;
     const double base = facingLeft ? 180.0 : 0.0;
+    const QPointF e = arcPoint(cx, cy, radius, base + alpha);
+    if (!std::isfinite(e.x()) || !std::isfinite(e.y()))
+        return std::nullopt;
     appendArc(path, cx, cy, radius, base - alpha, base + alpha, true);
-    return arcPoint(cx, cy, radius, base + alpha);
+    return e;
 }
 
 } // namespace
@@ -384,7 +393,10 @@ QPainterPath CDDDrawer::PathArcWithCentre(double cx, double cy, double w, double
                                           bool, const QRectF& rect)
 {
     QPainterPath path;
-    const QPointF e = appendSegmentArc(path, cx, cy, w, h, r, facingLeft);
+    const std::optional<QPointF> arcEnd = appendSegmentArc(path, cx, cy, w, h, r, facingLeft);
+    if (!arcEnd)
+        return {};
+    const QPointF e = *arcEnd;
     path.lineTo(cx, e.y());
     if (facingLeft) {
         path.lineTo(cx, rect.y());
@@ -406,7 +418,10 @@ QPainterPath CDDDrawer::PathJustArcWithCentre(double cx, double cy, double w, do
                                               bool facingLeft, bool)
 {
     QPainterPath path;
-    const QPointF e = appendSegmentArc(path, cx, cy, w, h, r, facingLeft);
+    const std::optional<QPointF> arcEnd = appendSegmentArc(path, cx, cy, w, h, r, facingLeft);
+    if (!arcEnd)
+        return {};
+    const QPointF e = *arcEnd;
     path.lineTo(cx, e.y());
     path.moveTo(e.x(), 2 * cy - e.y());
     path.lineTo(cx, 2 * cy - e.y());

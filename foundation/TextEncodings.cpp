@@ -1,12 +1,11 @@
 #include "foundation/TextEncodings.h"
 
+#include "platform/CodePages.h"
 #include "platform/Strings.h"
 
 #include <QStringDecoder>
 
 #include <array>
-#include <cerrno>
-#include <iconv.h>
 
 namespace sw {
 
@@ -20,26 +19,27 @@ constexpr int fromCoreFoundation(unsigned cfNumber)
 struct Encoding
 {
     int number;
-    const char* name;  // English display name, key of the strings table
-    const char* iconv; // nullptr: decoded by Qt
+    const char* name; // English display name, key of the strings table
+    int codePage;     // 0: decoded by Qt
     QStringConverter::Encoding qt;
 };
 
-// The default offer, in its order.
+// The default offer, in its order. The Mac pages decode as every other reader
+// of Mac text does (CodePages).
 const std::array<Encoding, 13> kEncodings{{
-    {10, "Unicode (UTF-16)", nullptr, QStringConverter::Utf16},
-    {4, "Unicode (UTF-8)", nullptr, QStringConverter::Utf8},
-    {30, "Western (Mac OS Roman)", "MACINTOSH", {}},
-    {12, "Western (Windows Latin 1)", "CP1252", {}},
-    {5, "Western (ISO Latin 1)", nullptr, QStringConverter::Latin1},
-    {fromCoreFoundation(0x0203), "Western (ISO Latin 3)", "ISO-8859-3", {}},
-    {fromCoreFoundation(0x020F), "Western (ISO Latin 9)", "ISO-8859-15", {}},
-    {fromCoreFoundation(0x0001), "Japanese (Mac OS)", "SHIFT_JIS", {}},
-    {8, "Japanese (Windows, DOS)", "CP932", {}},
-    {fromCoreFoundation(0x0002), "Traditional Chinese (Mac OS)", "BIG5", {}},
-    {fromCoreFoundation(0x0007), "Cyrillic (Mac OS)", "MAC-CYRILLIC", {}},
-    {11, "Cyrillic (Windows)", "CP1251", {}},
-    {fromCoreFoundation(0x0A02), "Cyrillic (KOI8-R)", "KOI8-R", {}},
+    {10, "Unicode (UTF-16)", 0, QStringConverter::Utf16},
+    {4, "Unicode (UTF-8)", 0, QStringConverter::Utf8},
+    {30, "Western (Mac OS Roman)", 10000, {}},
+    {12, "Western (Windows Latin 1)", 1252, {}},
+    {5, "Western (ISO Latin 1)", 0, QStringConverter::Latin1},
+    {fromCoreFoundation(0x0203), "Western (ISO Latin 3)", 28593, {}},
+    {fromCoreFoundation(0x020F), "Western (ISO Latin 9)", 28605, {}},
+    {fromCoreFoundation(0x0001), "Japanese (Mac OS)", 10001, {}},
+    {8, "Japanese (Windows, DOS)", 932, {}},
+    {fromCoreFoundation(0x0002), "Traditional Chinese (Mac OS)", 10002, {}},
+    {fromCoreFoundation(0x0007), "Cyrillic (Mac OS)", 10007, {}},
+    {11, "Cyrillic (Windows)", 1251, {}},
+    {fromCoreFoundation(0x0A02), "Cyrillic (KOI8-R)", 20866, {}},
 }};
 
 const Encoding* find(int number)
@@ -48,38 +48,6 @@ const Encoding* find(int number)
         if (encoding.number == number)
             return &encoding;
     return nullptr;
-}
-
-std::optional<QString> decodeWithIconv(const QByteArray& bytes, const char* charset, QString* error)
-{
-    iconv_t cd = iconv_open("UTF-8", charset);
-    if (cd == iconv_t(-1)) {
-        if (error)
-            *error = QStringLiteral("the character set %1 is not available").arg(QLatin1String(charset));
-        return std::nullopt;
-    }
-    QByteArray out;
-    out.resize(bytes.size() * 4 + 16); // one input byte gives at most four UTF-8 bytes here
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char* outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1) &&
-              iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != size_t(-1);
-    const int failure = errno;
-    iconv_close(cd);
-    if (!ok) {
-        if (error)
-            *error =
-                failure == EILSEQ || failure == EINVAL
-                    ? QStringLiteral("the text is not valid %1 at byte %2")
-                          .arg(QLatin1String(charset))
-                          .arg(bytes.size() - qsizetype(inLeft))
-                    : QStringLiteral("the text could not be converted from %1").arg(QLatin1String(charset));
-        return std::nullopt;
-    }
-    out.truncate(out.size() - qsizetype(outLeft));
-    return QString::fromUtf8(out);
 }
 
 } // namespace
@@ -120,8 +88,17 @@ std::optional<QString> TextEncodings::decode(const QByteArray& bytes, int encodi
             *error = QStringLiteral("unknown text encoding %1").arg(encoding);
         return std::nullopt;
     }
-    if (found->iconv)
-        return decodeWithIconv(bytes, found->iconv, error);
+    if (found->codePage) {
+        qsizetype badByte = -1;
+        std::optional<QString> text = CodePages::decodeStrictly(bytes, found->codePage, &badByte);
+        if (!text && error)
+            *error = badByte < 0
+                         ? QStringLiteral("the character set %1 is not available").arg(swTr(found->name))
+                         : QStringLiteral("the text is not valid %1 at byte %2")
+                               .arg(swTr(found->name))
+                               .arg(badByte);
+        return text;
+    }
     QStringDecoder decoder(found->qt);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {

@@ -4,7 +4,7 @@
 // holds each as the decimal string of its signed 32-bit value); encodings that
 // have no number of their own are 0x80000000 plus their Core Foundation number.
 // Each known number maps to a decoder: QStringDecoder for UTF-8, UTF-16 and
-// Latin-1, the C library's iconv for the rest.
+// Latin-1, a code page of CodePages for the rest.
 
 #include <QByteArray>
 #include <QString>

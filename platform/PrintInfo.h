@@ -3,6 +3,7 @@
 // in points. Documents start from a copy of the shared settings. Main thread only.
 
 #include <QSizeF>
+#include <QVariantMap>
 
 namespace sw {
 
@@ -16,6 +17,10 @@ struct PrintInfo
     double bottomMargin = 18;
     double leftMargin = 18;
     double rightMargin = 18;
+    bool horizontallyCentered = true;
+    bool verticallyCentered = true;
+    // Print options by key ("DottedMark", "CutLines") for the views that print.
+    QVariantMap dictionary;
 
     // The application's settings, copied into every new document.
     static PrintInfo& shared();

@@ -23,9 +23,12 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
 
     QPainterPath clip = request.outline;
     clip.setFillRule(Qt::OddEvenFill);
-    CCRenderingView view(QRectF(0, 0, W, H), 0, document->drawableComponents(0, false),
-                         document->drawableComponents(0, true), clip.isEmpty() ? nullptr : &clip, false, 0,
-                         false, false, true, false, float(request.dpi), document->componentsInterface());
+    CCRenderingView view(QRectF(0, 0, W, H), 0,
+                         request.components ? *request.components : document->drawableComponents(0, false),
+                         request.components ? std::vector<CDDDrawableComponent*>()
+                                            : document->drawableComponents(0, true),
+                         clip.isEmpty() ? nullptr : &clip, false, 0, false, false, true, false,
+                         float(request.dpi), document->componentsInterface());
     document->validateObjectsValue();
 
     QPainter painter(&image);

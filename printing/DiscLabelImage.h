@@ -8,6 +8,9 @@
 #include <QPainterPath>
 #include <QSizeF>
 
+#include <vector>
+
+class CDDDrawableComponent;
 class CDDRenderableDocument;
 
 struct DiscLabelImageRequest
@@ -21,6 +24,8 @@ struct DiscLabelImageRequest
     // The element's printable outline in its own coordinates, for the centred window.
     QPainterPath outline = {};
     double dpi = 300;
+    // Only these components instead of side 0's two lists (borrowed; null: side 0).
+    const std::vector<CDDDrawableComponent*>* components = nullptr;
 };
 
 class DiscLabelImage

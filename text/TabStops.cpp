@@ -14,7 +14,9 @@ sw::ParagraphStyle firstParagraphStyle(const sw::AttributedString& text)
     return text.attributesAt(0).paragraphStyle().value_or(sw::ParagraphStyle::defaultStyle());
 }
 
-// Per column index, the widest cell of any line plus one point.
+// Per column index, the widest cell of any line plus one point. Cells are
+// measured without the text's paragraph style, so under the default stops: a
+// stop of the text's own would move the very widths its stops come from.
 std::vector<double> columnWidths(const sw::AttributedString& text)
 {
     std::vector<double> widths;
@@ -30,7 +32,9 @@ std::vector<double> columnWidths(const sw::AttributedString& text)
             if (tab < 0 || tab >= lineEnd)
                 break;
             const sw::TextRange cell = sw::TextRange::fromTo(cellStart, tab + 1);
-            const double width = sw::TextMeasurement::size(text.substring(cell)).width() + 1;
+            sw::AttributedString cellText = text.substring(cell);
+            cellText.removeAttribute(sw::AttributeName::ParagraphStyle, sw::TextRange(0, cellText.length()));
+            const double width = sw::TextMeasurement::size(cellText).width() + 1;
             if (column == widths.size())
                 widths.push_back(width);
             else if (width > widths[column])

@@ -7,10 +7,7 @@
 
 namespace {
 
-// What a pick of a table answers (the editing view's table operations).
-constexpr int kPickTable = 8;
-constexpr int kPickedCell = 9;
-constexpr int kPickedGuide = 10;
+// The editing view's mode while a guide is dragged.
 constexpr int kTrackGuide = 22;
 
 template <typename T> auto findOwned(std::vector<std::unique_ptr<T>>& list, const T* object)
@@ -469,19 +466,19 @@ CFTComponent* CFTTable::PickMe(double x, double y, bool&, double t, actionType& 
     const QRectF grown = QRectF(mdOriginX, mdOriginY, mdSizeX, mdSizeY).adjusted(-t, -t, t, t);
     if (!pointInRect(grown, x, y))
         return nullptr;
-    if (action == kPickTable) {
+    if (action == kActionTableStart) {
         const CFTTableDirectGuide* guide = directGuideAtPoint(x, y, t);
         if (guide && !guide->isBorder()) {
-            action = actionType(kPickedGuide);
+            action = kActionTableGuide;
             return this;
         }
         // In the band outside the cells there is no cell to select.
         m_selectedCells.clear();
         addSelectedCell(cellAtPoint(x, y));
-        action = actionType(kPickedCell);
+        action = kActionTableCell;
         return this;
     }
-    if (action != kPickedCell) {
+    if (action != kActionTableCell) {
         m_highlighted = nullptr;
         action = kActionBody;
     }

@@ -35,17 +35,15 @@ QString conversion(QChar code, const QDateTime& date, const QLocale& locale)
         return locale.monthName(day.month(), QLocale::ShortFormat);
     case 'B':
         return locale.monthName(day.month(), QLocale::LongFormat);
-    case 'c':
-        return locale.toString(day, QLocale::ShortFormat) + QLatin1Char(' ') +
-               locale.toString(time, QLocale::ShortFormat);
+    case 'c': // the calendar format's own shorthand for "%X %x"
+        return locale.toString(time, QLocale::ShortFormat) + QLatin1Char(' ') +
+               locale.toString(day, QLocale::ShortFormat);
     case 'd':
         return twoDigits(day.day());
-    case 'e':
-        return QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char(' '));
-    case 'F':
-        return QStringLiteral("%1-%2-%3")
-            .arg(day.year(), 4, 10, QLatin1Char('0'))
-            .arg(twoDigits(day.month()), twoDigits(day.day()));
+    case 'e': // unpadded, where strftime pads with a space
+        return QString::number(day.day());
+    case 'F': // milliseconds, where strftime gives the ISO date
+        return QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
     case 'H':
         return twoDigits(time.hour());
     case 'I':

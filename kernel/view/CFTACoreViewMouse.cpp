@@ -13,10 +13,6 @@
 
 namespace {
 
-// What a pick on a table answers (the table's own numbering).
-constexpr int kTableCellHit = 9;
-constexpr int kTableGuideHit = 10;
-
 constexpr int kFilledWithPicture = 1;
 
 bool isClass(const CFTComponent* component, int classID)
@@ -193,9 +189,9 @@ int CFTACoreView::pressWithSelectTool(double x, double y, actionType action, int
         return result;
     }
     if (CFTTable* table = asTable(component)) {
-        if (action == kTableCellHit) {
+        if (action == kActionTableCell) {
             mOperation = ViewOper::kTableCellPress;
-        } else if (action == kTableGuideHit) {
+        } else if (action == kActionTableGuide) {
             mOperation = ViewOper::kTableGuidePress;
             table->setHighlightTrackingAtPoint(true, x, y, tolerance());
         } else {
@@ -332,7 +328,7 @@ int CFTACoreView::MouseMove(double x, double y, int modifiers)
     case ViewOper::kTableCellTracking:
         if (mCurrentComponent) {
             bool selected = false;
-            actionType action = actionType(kTableCellHit);
+            actionType action = kActionTableCell;
             mCurrentComponent->PickMyRect(mPressX, mPressY, x, y, selected, 0, action, 0);
         }
         break;

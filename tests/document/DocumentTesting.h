@@ -61,6 +61,16 @@ inline std::unique_ptr<CFTCDDocument> element(int type)
     return made;
 }
 
+// A 120 × 120-point label filled red to its trim edges.
+inline std::unique_ptr<CCDDocument> redLabel()
+{
+    auto label = std::make_unique<CFTCDDocument>();
+    label->setDocumentType(kDocumentLabel);
+    label->setSize(120, 120);
+    label->AddObject(redBox(QRectF(0, 0, 120, 120)), 0, false);
+    return CCDDocument::withElement(std::move(label));
+}
+
 // Every file and folder inside, relative, sorted ("Preview/", "doc.thread" ...).
 inline QStringList packageListing(const QString& folder)
 {

@@ -112,7 +112,7 @@ private slots:
         const QString path = savedDocument(folder.filePath(QStringLiteral("a.slvdoc")), 3);
         auto documents = controller();
         QStringList asked;
-        documents->setAlertPanel([&](const sw::AlertPanelRequest& request) {
+        documents->setAlertPanel([&](const sw::DocumentAlertRequest& request) {
             asked.append(request.buttons.join(u'/'));
             return answer;
         });
@@ -147,7 +147,7 @@ private slots:
         QFETCH(bool, closed);
         QTemporaryDir folder;
         auto documents = controller();
-        documents->setAlertPanel([&](const sw::AlertPanelRequest&) { return answer; });
+        documents->setAlertPanel([&](const sw::DocumentAlertRequest&) { return answer; });
         const QString target = folder.filePath(QStringLiteral("saved.slvdoc"));
         documents->setSavePanel([&](const sw::SavePanelRequest&) {
             return panelSaves ? std::optional<QString>(target) : std::nullopt;
@@ -163,12 +163,12 @@ private slots:
     {
         auto documents = controller();
         QList<int> answers = {1, 2}; // don't save the first, cancel at the second
-        documents->setAlertPanel([&](const sw::AlertPanelRequest&) { return answers.takeFirst(); });
+        documents->setAlertPanel([&](const sw::DocumentAlertRequest&) { return answers.takeFirst(); });
         for (int i = 0; i < 3; ++i)
             documents->openUntitledDocumentOfType()->undoManager()->noteChangeWithoutUndo();
         QVERIFY(!documents->reviewUnsavedDocumentsForQuit());
         QCOMPARE(documents->documents().size(), size_t(2));
-        documents->setAlertPanel([](const sw::AlertPanelRequest&) { return 1; });
+        documents->setAlertPanel([](const sw::DocumentAlertRequest&) { return 1; });
         QVERIFY(documents->reviewUnsavedDocumentsForQuit());
         QVERIFY(documents->documents().empty());
     }

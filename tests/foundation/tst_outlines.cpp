@@ -3,7 +3,9 @@
 #include "foundation/CDDDrawer.h"
 
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -318,6 +320,33 @@ private slots:
         QVERIFY(v.contains(QPointF(60, 90)));
         QVERIFY(v.contains(QPointF(60, 30)));
         QVERIFY(std::abs(legs.boundingRect().height() - 60) < 1e-6);
+    }
+
+    // Sizes read from a document can be anything: numbers that give no finite
+    // arc give no outline (and no point Qt would have to refuse), never an
+    // arc of a non-finite number of pieces.
+    void nonFiniteSegmentsDrawNothing_data()
+    {
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<double>("r");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN width") << nan << 100.0 << 50.0;
+        QTest::newRow("infinite box") << inf << inf << 50.0;
+        QTest::newRow("infinite radius") << 100.0 << 100.0 << inf;
+    }
+    void nonFiniteSegmentsDrawNothing()
+    {
+        QFETCH(double, w);
+        QFETCH(double, h);
+        QFETCH(double, r);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (bool facingLeft : {false, true}) {
+            QVERIFY(CDDDrawer::PathArcWithCentre(60, 60, w, h, r, facingLeft, false, QRectF(0, 0, 200, 200))
+                        .isEmpty());
+            QVERIFY(CDDDrawer::PathJustArcWithCentre(60, 60, w, h, r, facingLeft).isEmpty());
+        }
     }
 };
 

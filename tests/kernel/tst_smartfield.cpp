@@ -5,6 +5,8 @@
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/document/FormatValue.h"
 
+#include <QTimeZone>
+
 #include <memory>
 
 using componenttest::reading;
@@ -46,8 +48,8 @@ private slots:
         QTest::newRow("inserted text is not read again") << "#P#" << 2 << 5 << "2#";
         QTest::newRow("no code: a calendar format") << "%Y" << 2 << 5 << "2024";
         QTest::newRow("no conversion stays as it is") << "Page" << 2 << 5 << "Page";
-        QTest::newRow("calendar conversions") << "%d.%m.%y %H:%M:%S %j %w %e %F %I%p %%" << 2 << 5
-                                              << "05.03.24 14:07:09 065 2  5 2024-03-05 02PM %";
+        QTest::newRow("calendar conversions")
+            << "%d.%m.%y %H:%M:%S %j %w %e %F %I%p %%" << 2 << 5 << "05.03.24 14:07:09 065 2 5 000 02PM %";
         QTest::newRow("names from the locale") << "%a %A %b %B" << 2 << 5 << "Tue Tuesday Mar March";
         QTest::newRow("unknown conversion copied") << "%Q %" << 2 << 5 << "%Q %";
         QTest::newRow("empty: the plain value") << "" << 7 << 9 << "7";
@@ -59,6 +61,73 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, text);
         QCOMPARE(FormatValue(pages(page, count), format).string(), text);
+    }
+
+    // Every conversion of the calendar format on Tuesday 5 March 2024,
+    // 14:07:09.042 UTC, names and date texts from the C locale.
+    void calendarConversions_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("%%") << "%%"
+                            << "%";
+        QTest::newRow("%a") << "%a"
+                            << "Tue";
+        QTest::newRow("%A") << "%A"
+                            << "Tuesday";
+        QTest::newRow("%b") << "%b"
+                            << "Mar";
+        QTest::newRow("%B") << "%B"
+                            << "March";
+        QTest::newRow("%c: time, then date") << "%c"
+                                             << "14:07:09 5 Mar 2024";
+        QTest::newRow("%d") << "%d"
+                            << "05";
+        QTest::newRow("%e: no padding") << "%e"
+                                        << "5";
+        QTest::newRow("%F: milliseconds") << "%F"
+                                          << "042";
+        QTest::newRow("%H") << "%H"
+                            << "14";
+        QTest::newRow("%I") << "%I"
+                            << "02";
+        QTest::newRow("%j") << "%j"
+                            << "065";
+        QTest::newRow("%m") << "%m"
+                            << "03";
+        QTest::newRow("%M") << "%M"
+                            << "07";
+        QTest::newRow("%p") << "%p"
+                            << "PM";
+        QTest::newRow("%S") << "%S"
+                            << "09";
+        QTest::newRow("%w: Sunday is 0") << "%w"
+                                         << "2";
+        QTest::newRow("%x") << "%x"
+                            << "5 Mar 2024";
+        QTest::newRow("%X") << "%X"
+                            << "14:07:09";
+        QTest::newRow("%y") << "%y"
+                            << "24";
+        QTest::newRow("%Y") << "%Y"
+                            << "2024";
+        QTest::newRow("%Z") << "%Z"
+                            << "UTC";
+        QTest::newRow("%z") << "%z"
+                            << "+0000";
+        QTest::newRow("letters it does not define stay") << "%k %l %s %D %T %G %u"
+                                                         << "%k %l %s %D %T %G %u";
+        QTest::newRow("a final % stays") << "at 100%"
+                                         << "at 100%";
+        QTest::newRow("among text") << "%e.%m. um %H.%M,%F Uhr"
+                                    << "5.03. um 14.07,042 Uhr";
+    }
+    void calendarConversions()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 42), QTimeZone::utc());
+        QCOMPARE(FormatCalendar(date, format, QLocale::c()), text);
     }
 
     void emptyFormatOfADateGivesItsDescription()

@@ -83,22 +83,57 @@ private slots:
         QCOMPARE(styles.first().tabStops().first().type(), sw::TextTab::Left);
     }
 
-    // Stops of the text's own style give way where the columns need their
-    // stops; those past the last column stay, right stops included. A cell is
-    // measured with the text's own stops: "cccc" and "bb" tab to 40, so each
-    // column is 41 wide.
-    void ownStopsGiveWayToColumns()
+    // A text whose own style holds stops: the cells are measured under the
+    // default stops (a short cell tabs to 28 whatever the held stops), then the
+    // held stops give way where the columns need theirs; those past the last
+    // column stay, right stops included. The style's other settings stay.
+    void heldStopsMergeAfterMeasuring_data()
     {
-        AttributedString s(QStringLiteral("a\tbb\tc\ncccc\td"), look());
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("held"); // "L100": a left stop at 100, "R": right
+        QTest::addColumn<double>("lineSpacing");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("one column, held 100 and 200")
+            << QStringLiteral("a\tb\ncccc\td") << QStringList{"L100", "L200"} << 0.0
+            << QStringList{"L29", "L100", "L200"};
+        QTest::newRow("one column, held 100 and 200, with line spacing")
+            << QStringLiteral("a\tb\ncccc\td") << QStringList{"L100", "L200"} << 4.0
+            << QStringList{"L29", "L100", "L200"};
+        QTest::newRow("two columns, a held stop between them goes")
+            << QStringLiteral("a\tbb\tc\ncccc\td") << QStringList{"L10", "L40", "R100"} << 0.0
+            << QStringList{"L29", "L58", "R100"};
+        QTest::newRow("held stops all before the columns")
+            << QStringLiteral("a\tb\tc") << QStringList{"L5", "L10"} << 2.0 << QStringList{"L29", "L58"};
+        QTest::newRow("several columns, a wide cell, a held stop past them")
+            << QStringLiteral("abcdefghij\tx\na\tb\tc") << QStringList{"L200", "R300"} << 0.0
+            << QStringList{"L85", "L114", "L200", "R300"};
+    }
+    void heldStopsMergeAfterMeasuring()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, held);
+        QFETCH(double, lineSpacing);
+        QFETCH(QStringList, stops);
         ParagraphStyle own;
-        own.setTabStops({sw::TextTab(sw::TextTab::Left, 10), sw::TextTab(sw::TextTab::Left, 40),
-                         sw::TextTab(sw::TextTab::Right, 100)});
+        QList<sw::TextTab> ownStops;
+        for (const QString& stop : held)
+            ownStops << sw::TextTab(stop.startsWith(u'R') ? sw::TextTab::Right : sw::TextTab::Left,
+                                    stop.mid(1).toDouble());
+        own.setTabStops(ownStops);
+        own.setLineSpacing(lineSpacing);
+        own.setAlignment(ParagraphStyle::AlignCenter);
+        AttributedString s(text, look());
         s.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(own), {0, s.length()});
+
         adjustTabstopsForString(s);
         const QList<ParagraphStyle> styles = stylesOf(s);
         QCOMPARE(styles.size(), 1);
-        QCOMPARE(stopsOf(styles.first()), (QList<double>{41, 82, 100}));
-        QCOMPARE(styles.first().tabStops().last().type(), sw::TextTab::Right);
+        QStringList got;
+        for (const sw::TextTab& tab : styles.first().tabStops())
+            got << (tab.type() == sw::TextTab::Right ? u'R' : u'L') + QString::number(tab.location());
+        QCOMPARE(got, stops);
+        QCOMPARE(styles.first().lineSpacing(), lineSpacing);
+        QCOMPARE(styles.first().alignment(), ParagraphStyle::AlignCenter);
     }
 
     // The first paragraph's style, with the new stops, goes to every paragraph.

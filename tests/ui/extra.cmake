@@ -2,3 +2,7 @@
 # document window's filter menu.
 add_dependencies(${exe} tintwell_good)
 target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwell_good>")
+# Printed PDFs are read back with poppler's tools, as the renderer's own tests do.
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/foundation)
+# The documents the document tests build.
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/document)

@@ -1,0 +1,330 @@
+#include "document/ui/CCDExportAccViewController.h"
+
+#include "document/CCDDocument.h"
+#include "document/ExportOptions.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/ConversionUtilities.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+
+#include "ui_ExportAccessory.h"
+#include "ui_ExportOptions.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace options = sw::ExportOptions;
+
+namespace {
+
+// Heights of the options window by page, points.
+constexpr int kPDFHeight = 185;
+constexpr int kTIFFHeight = 225;
+constexpr int kJPEGHeight = 284;
+
+QString extensionForType(const QString& type)
+{
+    if (type == options::kPDFType)
+        return QStringLiteral("pdf");
+    if (type == options::kTIFFType)
+        return QStringLiteral("tiff");
+    if (type == options::kJPEGType)
+        return QStringLiteral("jpg");
+    return QString();
+}
+
+// The names under "NSExportableAs" of the first document type.
+QStringList exportableTypes()
+{
+    const QVariantList types = sw::AppInfo::value(QStringLiteral("CFBundleDocumentTypes")).toList();
+    if (types.isEmpty())
+        return {};
+    return types.first().toMap().value(QStringLiteral("NSExportableAs")).toStringList();
+}
+
+} // namespace
+
+CCDExportAccViewController::CCDExportAccViewController(CCDDocument* document)
+    : QObject(document), _document(document)
+{
+}
+
+CCDExportAccViewController::~CCDExportAccViewController() = default;
+
+void CCDExportAccViewController::install()
+{
+    CCDDocument::setExportPanel(
+        [](QObject* document, const sw::ExportPanelRequest& request) -> std::optional<sw::ExportChoice> {
+            auto* owner = qobject_cast<CCDDocument*>(document);
+            if (!owner)
+                return std::nullopt;
+            return forDocument(owner)->runExportPanel(request);
+        });
+}
+
+CCDExportAccViewController* CCDExportAccViewController::forDocument(CCDDocument* document)
+{
+    auto* controller =
+        document->findChild<CCDExportAccViewController*>(QString(), Qt::FindDirectChildrenOnly);
+    return controller ? controller : new CCDExportAccViewController(document);
+}
+
+// ---- the save panel
+
+std::optional<sw::ExportChoice>
+CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request)
+{
+    QFileDialog panel(sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
+    panel.setObjectName(QStringLiteral("Export"));
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setFileMode(QFileDialog::AnyFile);
+    panel.selectFile(request.name);
+    if (!prepareSavePanel(&panel))
+        return std::nullopt;
+    const int code = sw::DialogRunner::runModal(&panel, QStringLiteral("Export"));
+    const QStringList paths = panel.selectedFiles();
+    const QString type = selectedType();
+    m_panel.clear();
+    if (code != sw::DialogRunner::OKButton || paths.isEmpty() || type.isEmpty())
+        return std::nullopt;
+    QString path = paths.first();
+    const QString extension = extensionForType(type);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + extension;
+    return sw::ExportChoice{path, type};
+}
+
+bool CCDExportAccViewController::prepareSavePanel(QFileDialog* panel)
+{
+    options::writeDefaultsIfAbsent();
+    const QStringList names = exportableTypes();
+    if (names.isEmpty()) {
+        SW_LOG() << "Failed to load exportAccessoryView.nib";
+        QApplication::beep();
+        return false;
+    }
+    m_panel = panel;
+    auto* view = new QWidget(panel);
+    m_accessory = std::make_unique<Ui::ExportAccessory>();
+    m_accessory->setupUi(view);
+    _saveView = view;
+    QComboBox* popup = m_accessory->savePopup;
+    popup->clear();
+    for (const QString& name : names) {
+        const bool known = !extensionForType(name).isEmpty();
+        popup->addItem(swTr(name), known ? QVariant(name) : QVariant());
+    }
+    const int recent = CAEnvironment::recentExportSaveType();
+    popup->setCurrentIndex(recent >= 0 && recent < popup->count() ? recent : 0);
+    connect(popup, &QComboBox::activated, this, &CCDExportAccViewController::savePopUp);
+    connect(m_accessory->saveOptions, &QPushButton::clicked, this, &CCDExportAccViewController::saveOptions);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+        grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (panel->layout())
+        panel->layout()->addWidget(view);
+    changeSaveType();
+    return true;
+}
+
+QWidget* CCDExportAccViewController::saveView() const
+{
+    return _saveView;
+}
+
+QComboBox* CCDExportAccViewController::savePopup() const
+{
+    return _saveView && m_accessory ? m_accessory->savePopup : nullptr;
+}
+
+QString CCDExportAccViewController::selectedType() const
+{
+    const QComboBox* popup = savePopup();
+    return popup ? popup->currentData().toString() : QString();
+}
+
+void CCDExportAccViewController::changeSaveType()
+{
+    const QString extension = extensionForType(selectedType());
+    if (!m_panel || extension.isEmpty())
+        return;
+    m_panel->setDefaultSuffix(extension);
+    const auto* edit = m_panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString name = edit ? edit->text() : QString();
+    if (name.isEmpty())
+        return;
+    const QFileInfo info(name);
+    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+    m_panel->selectFile(base + u'.' + extension);
+}
+
+void CCDExportAccViewController::savePopUp()
+{
+    if (m_accessory)
+        m_accessory->saveOptions->setEnabled(true);
+    changeSaveType();
+    if (const QComboBox* popup = savePopup())
+        CAEnvironment::setRecentExportSaveType(popup->currentIndex());
+}
+
+// ---- the options window
+
+QDialog* CCDExportAccViewController::optionsWindow()
+{
+    if (!_optionsWindow)
+        loadOptionsWindow();
+    return _optionsWindow.get();
+}
+
+void CCDExportAccViewController::loadOptionsWindow()
+{
+    // Kept across exports, so not a child of one panel.
+    _optionsWindow = std::make_unique<QDialog>();
+    _optionsWindow->setObjectName(QStringLiteral("ExportOptions"));
+    m_options = std::make_unique<Ui::ExportOptions>();
+    m_options->setupUi(_optionsWindow.get());
+    connect(m_options->optionsBleeds, &QCheckBox::toggled, this, &CCDExportAccViewController::exportBleeds);
+    connect(m_options->optionsSize, &QDoubleSpinBox::valueChanged, this,
+            &CCDExportAccViewController::exportSizeStepper);
+    connect(m_options->buttons, &QDialogButtonBox::accepted, this, &CCDExportAccViewController::exportOK);
+    connect(m_options->buttons, &QDialogButtonBox::rejected, this, &CCDExportAccViewController::exportCancel);
+}
+
+void CCDExportAccViewController::saveOptions()
+{
+    QDialog* window = optionsWindow();
+    const QString type = selectedType();
+    QString page = QStringLiteral("TIFF");
+    int height = kTIFFHeight;
+    if (type == options::kPDFType) {
+        page = QStringLiteral("PDF");
+        height = kPDFHeight;
+    } else if (type == options::kJPEGType) {
+        page = QStringLiteral("JPEG");
+        height = kJPEGHeight;
+    }
+    QTabWidget* tabs = m_options->tabView;
+    for (int i = 0; i < tabs->count(); ++i) {
+        const bool current = tabs->widget(i)->objectName() == page;
+        tabs->setTabEnabled(i, current);
+        if (current)
+            tabs->setCurrentIndex(i);
+    }
+    window->resize(window->width(), std::max(height, window->minimumSizeHint().height()));
+    reset();
+    sw::DialogRunner::runModal(window, QStringLiteral("ExportOptions"));
+}
+
+void CCDExportAccViewController::reset()
+{
+    optionsWindow();
+    const QString type = selectedType();
+    const options::Settings settings = options::settingsForType(type);
+
+    m_unit = CAEnvironment::measurementUnits();
+    m_options->measurementLabel->setText(CAEnvironment::stringForMeasurementUnit(m_unit));
+    QDoubleSpinBox* size = m_options->optionsSize;
+    options::UnitLimits limits;
+    if (options::limitsForUnit(m_unit, &limits)) {
+        size->setSingleStep(limits.increment);
+        size->setRange(limits.minimum, limits.maximum);
+    }
+    {
+        const QSignalBlocker quiet(size);
+        size->setValue(settings.bleedsSize * convertDotToMeasurementUnits(m_unit));
+    }
+    m_options->optionsBleeds->setChecked(settings.useBleeds);
+    m_options->optionsMarks->setChecked(settings.printCutMarks);
+
+    if (type == options::kPDFType)
+        _currOptionsResolution = m_options->optionsPDFResolution;
+    else if (type == options::kJPEGType)
+        _currOptionsResolution = m_options->optionsJPEGResolution;
+    else
+        _currOptionsResolution = m_options->optionsTIFFResolution;
+    _currOptionsCompressionFactor =
+        type == options::kJPEGType ? m_options->optionsCompressionFactor : nullptr;
+    _currOptionsResolution->setText(QString::number(settings.resolution));
+    m_options->optionsCompressionFactor->setValue(int(std::lround(settings.compressionFactor * 10)));
+    exportBleeds();
+}
+
+void CCDExportAccViewController::exportBleeds()
+{
+    if (!m_options)
+        return;
+    const bool on = m_options->optionsBleeds->isChecked();
+    m_options->optionsMarks->setEnabled(on);
+    m_options->optionsSize->setEnabled(on);
+}
+
+void CCDExportAccViewController::exportSizeStepper()
+{
+    if (m_options && _optionsWindow && _optionsWindow->isVisible())
+        m_options->optionsSize->setFocus();
+}
+
+bool CCDExportAccViewController::refuse(const QString& message, const QString& information)
+{
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("ExportOptionsRefused");
+    alert.messageText = message;
+    alert.informativeText = information;
+    alert.window = _optionsWindow.get();
+    sw::DialogRunner::runAlert(alert);
+    return false;
+}
+
+bool CCDExportAccViewController::exportOK()
+{
+    if (!m_options || !_currOptionsResolution)
+        return false;
+    QDoubleSpinBox* size = m_options->optionsSize;
+    if (!size->hasAcceptableInput())
+        return false;
+    bool ok = false;
+    const int resolution = QLocale().toInt(_currOptionsResolution->text().trimmed(), &ok);
+    const int dpi = ok ? (resolution == 0 ? options::kDefaultResolution : resolution) : -1;
+    if (dpi < options::kMinResolution || dpi > options::kMaxResolution)
+        return refuse(swTr("The resolution must be between %1 and %2 dpi.")
+                          .arg(options::kMinResolution)
+                          .arg(options::kMaxResolution),
+                      QString());
+    options::Settings settings;
+    settings.bleedsSize = size->value() / convertDotToMeasurementUnits(m_unit);
+    settings.useBleeds = m_options->optionsBleeds->isChecked();
+    settings.printCutMarks = m_options->optionsMarks->isChecked();
+    settings.resolution = dpi;
+    settings.compressionFactor =
+        _currOptionsCompressionFactor ? _currOptionsCompressionFactor->value() / 10.0 : 0.0;
+    if (settings.useBleeds && settings.printCutMarks && !(settings.bleedsSize > options::kCutMarkGap)) {
+        const double gap = options::kCutMarkGap * convertDotToMeasurementUnits(m_unit);
+        return refuse(swTr("Cut marks need a bleed wider than %1.")
+                          .arg(QLocale().toString(gap, 'g', 4) + u' ' +
+                               CAEnvironment::stringForMeasurementUnit(m_unit)),
+                      swTr("Choose a wider bleed or switch the cut marks off."));
+    }
+    options::store(selectedType(), settings);
+    sw::DialogRunner::stopModal(_optionsWindow.get(), sw::DialogRunner::OKButton);
+    _optionsWindow->close();
+    return true;
+}
+
+void CCDExportAccViewController::exportCancel()
+{
+    if (!_optionsWindow)
+        return;
+    sw::DialogRunner::stopModal(_optionsWindow.get(), sw::DialogRunner::CancelButton);
+    _optionsWindow->close();
+}

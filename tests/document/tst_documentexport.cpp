@@ -1,0 +1,496 @@
+// Export data of a design element: TIFF, JPEG and PDF read back, the disc
+// printers' picture, random patterns, picture placement, the export options
+// in the defaults and the export written through the panel hook.
+// Also runs under a comma-decimal locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "DocumentTesting.h"
+#include "PdfReadBack.h"
+#include "TestSupport.h"
+#include "document/CCDDocument.h"
+#include "document/ExportOptions.h"
+#include "platform/Defaults.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+using namespace documenttest;
+namespace options = sw::ExportOptions;
+
+namespace {
+
+bool isWhite(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xffffff) == 0xffffff;
+}
+bool isBlack(const QImage& image, int x, int y)
+{
+    const QColor c(image.pixel(x, y));
+    return c.red() < 60 && c.green() < 60 && c.blue() < 60;
+}
+// A mark's thin line: dark on the pixel or one either side of it.
+bool isMark(const QImage& image, int x, int y, bool horizontal)
+{
+    for (int d = -1; d <= 1; ++d) {
+        const QColor c(image.pixel(horizontal ? x : x + d, horizontal ? y + d : y));
+        if (c.red() < 128 && c.green() < 128 && c.blue() < 128)
+            return true;
+    }
+    return false;
+}
+bool isRed(const QImage& image, int x, int y)
+{
+    const QColor c(image.pixel(x, y));
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+int dpiOf(const QImage& image)
+{
+    return int(std::lround(image.dotsPerMeterX() * 0.0254));
+}
+
+QImage decoded(const QByteArray& data)
+{
+    return QImage::fromData(data);
+}
+
+} // namespace
+
+class TestDocumentExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.removeObjectForKey(options::kOptionsKey);
+        defaults.removeObjectForKey(options::kJPEGOptionsKey);
+        CCDDocument::setExportPanel({});
+    }
+
+    // ---- bitmaps
+
+    void tiffOfLabel_data()
+    {
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<bool>("cutMarks");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("marksShown");
+        QTest::newRow("bleed 9, marks, 600 dpi") << 9.0 << true << 600 << 1150 << true;
+        QTest::newRow("bleed 9, no marks") << 9.0 << false << 600 << 1150 << false;
+        QTest::newRow("no bleed") << 0.0 << false << 600 << 1000 << false;
+        QTest::newRow("resolution 0 draws at 600") << 9.0 << false << 0 << 1150 << false;
+        QTest::newRow("bleed 3 holds no mark") << 3.0 << true << 600 << 1050 << false;
+        QTest::newRow("bleed 4.5 holds no mark") << 4.5 << true << 600 << 1075 << false;
+        QTest::newRow("150 dpi") << 9.0 << true << 150 << 288 << true;
+    }
+    void tiffOfLabel()
+    {
+        QFETCH(double, bleed);
+        QFETCH(bool, cutMarks);
+        QFETCH(int, dpi);
+        QFETCH(int, pixels);
+        QFETCH(bool, marksShown);
+        auto document = redLabel();
+        CCDDocument::ExportRequest request;
+        request.bleedsSize = bleed;
+        request.printCutMarks = cutMarks;
+        request.imageResolution = dpi;
+        const QByteArray tiff = document->TIFFDataForComponents(request);
+        QVERIFY(tiff.startsWith("II*") || tiff.startsWith("MM"));
+        const QImage image = decoded(tiff);
+        QCOMPARE(image.size(), QSize(pixels, pixels));
+        const double s = (dpi > 0 ? dpi : 600) / 72.0;
+        QCOMPARE(dpiOf(image), dpi > 0 ? dpi : 600);
+        QVERIFY(isRed(image, pixels / 2, pixels / 2));
+        if (bleed <= 0)
+            return;
+        // The bleed is white; each mark lies on a trim line, stopping 4.5 points from the corner.
+        const int trim = int(bleed * s), outer = int((bleed - 1) * s);
+        QVERIFY(isWhite(image, 1, 1));
+        QVERIFY(isWhite(image, pixels / 2, 1));
+        QCOMPARE(isMark(image, 1, trim, true), marksShown);                       // left, top trim line
+        QCOMPARE(isMark(image, pixels - 2, pixels - 1 - trim, true), marksShown); // right, bottom
+        QCOMPARE(isMark(image, trim, 1, false), marksShown);                      // top, left trim line
+        QCOMPARE(isMark(image, pixels - 1 - trim, pixels - 2, false), marksShown);
+        if (bleed > 4.5)
+            QVERIFY(isWhite(image, int((bleed - 4) * s), trim)); // the gap before the corner
+        QVERIFY(isWhite(image, outer, outer));
+        // Nothing in the bleed off the trim lines.
+        QVERIFY(isWhite(image, 1, pixels / 2 + int(10 * s)));
+    }
+
+    void jpegQualityIsFactorTimesTen()
+    {
+        auto document = redLabel();
+        CCDDocument::ExportRequest request;
+        request.imageResolution = 150;
+        const QImage bitmap = document->BitmapImageRepForComponents(request);
+        auto encode = [&](int quality) {
+            QByteArray data;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(quality);
+            writer.write(bitmap);
+            return data;
+        };
+        const QByteArray jpeg = document->JPEGDataForComponents(request, 7);
+        QVERIFY(jpeg.startsWith("\xff\xd8"));
+        QCOMPARE(jpeg, encode(70));
+        QVERIFY(jpeg != encode(40));
+        QCOMPARE(document->JPEGDataForComponents(request, 25), encode(100));
+    }
+
+    void selectionBitmapStatesItsOwnSize()
+    {
+        auto label = std::make_unique<CFTCDDocument>();
+        label->setSize(118, 118);
+        CFTFilledBasicShape* box = redBox(QRectF(30, 40, 50, 50));
+        label->AddObject(box, 0, false);
+        auto document = CCDDocument::withElement(std::move(label));
+        const std::vector<CFTComponent*> selection{box};
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        request.bleedsSize = 9;
+        request.imageResolution = 150;
+        const QImage image = document->BitmapImageRepForComponents(request);
+        QCOMPARE(image.size(), QSize(105, 105)); // 50 points at 150 dpi, rounded up
+        QCOMPARE(dpiOf(image), 150);
+        QVERIFY(isRed(image, 50, 50));
+    }
+
+    void nothingToRender_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("element");
+        QTest::newRow("selection without extent") << QRectF(10, 10, 0, 0) << 600 << 0;
+        QTest::newRow("more than 2^28 pixels") << QRectF(0, 0, -1, -1) << 100000 << 0;
+        QTest::newRow("element past the end") << QRectF(0, 0, -1, -1) << 600 << 5;
+    }
+    void nothingToRender()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(int, dpi);
+        QFETCH(int, element);
+        auto document = redLabel();
+        std::vector<CFTComponent*> selection;
+        if (box.isValid() || box.size().isNull()) {
+            CFTFilledBasicShape* flat = redBox(box);
+            document->ftDocument()->AddObject(flat, 0, false);
+            selection.push_back(flat);
+        }
+        CCDDocument::ExportRequest request;
+        request.components = selection.empty() ? nullptr : &selection;
+        request.imageResolution = dpi;
+        request.designElement = unsigned(element);
+        QString why;
+        QVERIFY(document->BitmapImageRepForComponents(request, &why).isNull());
+        QVERIFY(!why.isEmpty());
+        why.clear();
+        QVERIFY(document->TIFFDataForComponents(request, &why).isEmpty());
+        QVERIFY(!why.isEmpty());
+        if (dpi == 600) {
+            why.clear();
+            QVERIFY(document->PDFDataForComponents(request, &why).isEmpty());
+            QVERIFY(!why.isEmpty());
+        }
+    }
+
+    // ---- PDF
+
+    void pdfOfLabel()
+    {
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
+        auto document = redLabel();
+        CCDDocument::ExportRequest request;
+        request.bleedsSize = 9;
+        request.printCutMarks = true;
+        const PdfReadBack pdf(document->PDFDataForComponents(request));
+        QCOMPARE(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
+        QCOMPARE(pdf.info(QStringLiteral("Page size")), QStringLiteral("138 x 138 pts"));
+        const QImage page = pdf.page(1, 144);
+        QCOMPARE(page.size(), QSize(276, 276));
+        QVERIFY(isRed(page, 138, 138));
+        QVERIFY(isWhite(page, 6, 6));
+        QVERIFY(isBlack(page, 4, 18));  // a cut mark on the top trim line
+        QVERIFY(isWhite(page, 16, 18)); // 4.5 points short of the corner
+    }
+
+    void pdfOfSelectionSpansItsUnion()
+    {
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
+        auto document = redLabel();
+        CFTFilledBasicShape* a = redBox(QRectF(10, 20, 30, 30));
+        CFTFilledBasicShape* b = redBox(QRectF(60, 40, 20, 50));
+        document->ftDocument()->AddObject(a, 0, false);
+        document->ftDocument()->AddObject(b, 0, false);
+        const std::vector<CFTComponent*> selection{a, b};
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        const PdfReadBack pdf(document->PDFDataForComponents(request));
+        QCOMPARE(pdf.info(QStringLiteral("Page size")), QStringLiteral("70 x 70 pts"));
+        const QImage page = pdf.page(1, 72);
+        QVERIFY(isRed(page, 5, 5));    // a's middle
+        QVERIFY(isRed(page, 60, 60));  // b's lower part
+        QVERIFY(isWhite(page, 60, 5)); // between them: the label's fill is not part of the selection
+    }
+
+    // ---- the disc printers' picture
+
+    void discPicture_data()
+    {
+        QTest::addColumn<QSizeF>("label");
+        QTest::newRow("the element's size") << QSizeF();
+        QTest::newRow("a smaller label, centred") << QSizeF(300, 300);
+    }
+    void discPicture()
+    {
+        QFETCH(QSizeF, label);
+        auto document = std::make_unique<CCDDocument>(); // a disc label
+        CFTCDDocument* disc = document->ftDocument();
+        const double W = disc->getWidth(), H = disc->getHeight();
+        disc->AddObject(redBox(QRectF(0, 0, W, H / 2)), 0, false); // the top half
+        const QSizeF size = label.isEmpty() ? QSizeF(W, H) : label;
+        CCDDocument::ExportRequest request;
+        request.imageResolution = 300;
+        request.bleedsSize = 9; // not used
+        const QImage image = document->BMPDataForComponents(request, QRectF(QPointF(50, 50), size));
+        const double s = 300 / 72.0;
+        QCOMPARE(image.size(),
+                 QSize(int(std::lround(size.width() * s)), int(std::lround(size.height() * s))));
+        const int cx = image.width() / 2, cy = image.height() / 2;
+        QVERIFY(isWhite(image, cx, cy)); // the hole, on the picture's centre
+        // Mirrored: the top half is drawn at the bottom.
+        const int ring = int(std::lround(std::min(size.width(), W) * s * 0.35));
+        QVERIFY(isRed(image, cx, cy + ring));
+        QVERIFY(isWhite(image, cx, cy - ring));
+        if (label.isEmpty())
+            QVERIFY(isWhite(image, 2, image.height() - 2)); // outside the disc
+        request.designElement = 3;
+        QVERIFY(document->BMPDataForComponents(request, QRectF(0, 0, W, H)).isNull());
+    }
+
+    // ---- random patterns and picture placement
+
+    void randomPatternsCycle()
+    {
+        auto document = redLabel();
+        CCDDocument::resetRandomImageCycle();
+        QList<int> used;
+        for (int i = 0; i < 4; ++i) {
+            const std::shared_ptr<sw::Image> image = document->createRandomImageWithSize(QSizeF());
+            QVERIFY(image);
+            QVERIFY(!image->isBitmap());
+            QCOMPARE(image->size(), QSizeF(120, 120));
+            used.append(CCDDocument::randomImageCycle());
+        }
+        QCOMPARE(used, QList<int>({1, 2, 0, 1}));
+        QCOMPARE(document->createRandomImageWithSize(QSizeF(30, 40))->size(), QSizeF(30, 40));
+        QVERIFY(!document->createRandomImageWithSize(QSizeF(0, 40))); // a size given, but nothing to draw
+    }
+
+    void imageRectForImage_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QRectF>("container");
+        QTest::addColumn<QRectF>("placed");
+        QTest::newRow("larger both ways")
+            << QSizeF(300, 200) << QRectF(5, 5, 150, 100) << QRectF(0, 0, 150, 100);
+        QTest::newRow("smaller, centred")
+            << QSizeF(50, 20) << QRectF(9, 9, 150, 100) << QRectF(50, 40, 50, 20);
+        QTest::newRow("narrower") << QSizeF(100, 80) << QRectF(0, 0, 150, 60) << QRectF(25, 0, 100, 60);
+        QTest::newRow("lower") << QSizeF(200, 40) << QRectF(0, 0, 150, 60) << QRectF(0, 10, 150, 40);
+        QTest::newRow("orientations differ: container turned")
+            << QSizeF(40, 20) << QRectF(0, 0, 60, 100) << QRectF(30, 20, 40, 20);
+        QTest::newRow("square container fits either")
+            << QSizeF(20, 40) << QRectF(0, 0, 100, 100) << QRectF(40, 30, 20, 40);
+    }
+    void imageRectForImage()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QRectF, container);
+        QFETCH(QRectF, placed);
+        auto document = redLabel();
+        QCOMPARE(document->imageRectForImage(image, container), placed);
+    }
+
+    // ---- options and the export
+
+    void optionsReadBack_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<double>("compression");
+        QTest::newRow("as stored") << QVariantMap{{"BleedsSize", 12.5},
+                                                  {"Resolution", 300},
+                                                  {"CompressionFactor", 4.0}}
+                                   << 12.5 << 300 << 4.0;
+        QTest::newRow("resolution 0") << QVariantMap{{"Resolution", 0}} << 0.0 << 600 << 7.0;
+        QTest::newRow("resolution absent") << QVariantMap{{"BleedsSize", 9.0}} << 9.0 << 600 << 7.0;
+        QTest::newRow("factor above 10") << QVariantMap{{"CompressionFactor", 25.0}} << 0.0 << 600 << 10.0;
+        QTest::newRow("factor below 0") << QVariantMap{{"CompressionFactor", -3.0}} << 0.0 << 600 << 0.0;
+        QTest::newRow("bleed past an inch") << QVariantMap{{"BleedsSize", 500.0}} << 72.0 << 600 << 7.0;
+        QTest::newRow("negative bleed") << QVariantMap{{"BleedsSize", -4.0}} << 0.0 << 600 << 7.0;
+        QTest::newRow("text values") << QVariantMap{{"BleedsSize", QStringLiteral("nonsense")}} << 0.0 << 600
+                                     << 7.0;
+    }
+    void optionsReadBack()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(double, bleed);
+        QFETCH(int, resolution);
+        QFETCH(double, compression);
+        sw::Defaults::standard().setObject(stored, options::kJPEGOptionsKey);
+        const options::Settings settings = options::settingsForType(options::kJPEGType);
+        QCOMPARE(settings.bleedsSize, bleed);
+        QCOMPARE(settings.resolution, resolution);
+        QCOMPARE(settings.compressionFactor, compression);
+    }
+
+    void unitLimitsAreNumbers_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("increment");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("millimetres") << 0 << 1.0 << 25.4;
+        QTest::newRow("inches") << 1 << 0.125 << 1.0;
+        QTest::newRow("points") << 2 << 1.0 << 72.0;
+    }
+    void unitLimitsAreNumbers()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, increment);
+        QFETCH(double, maximum);
+        options::UnitLimits limits;
+        QVERIFY(options::limitsForUnit(unit, &limits));
+        QCOMPARE(limits.increment, increment);
+        QCOMPARE(limits.maximum, maximum);
+        QCOMPARE(limits.minimum, 0.001);
+        QVERIFY(!options::limitsForUnit(7, &limits));
+    }
+
+    void dataRepresentation_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("not exporting: no bleed, 600 dpi") << false << options::kTIFFType << QSize(1000, 1000);
+        QTest::newRow("TIFF: 9-pt bleeds at 600 dpi") << true << options::kTIFFType << QSize(1150, 1150);
+        QTest::newRow("JPEG: no bleeds at 150 dpi") << true << options::kJPEGType << QSize(250, 250);
+    }
+    void dataRepresentation()
+    {
+        QFETCH(bool, exporting);
+        QFETCH(QString, type);
+        QFETCH(QSize, pixels);
+        auto document = redLabel();
+        QByteArray data;
+        if (exporting) {
+            CCDDocument::setExportPanel(
+                [&](QObject*, const sw::ExportPanelRequest&) -> std::optional<sw::ExportChoice> {
+                    data = document->dataRepresentationOfType(type);
+                    return std::nullopt;
+                });
+            document->saveDocumentTo();
+        } else {
+            data = document->dataRepresentationOfType(type);
+        }
+        const QImage image = decoded(data);
+        QCOMPARE(image.size(), pixels);
+    }
+
+    void firstExportWritesBothDictionaries()
+    {
+        auto document = redLabel();
+        QTemporaryDir folder;
+        sw::ExportPanelRequest asked;
+        QObject* askedFor = nullptr;
+        CCDDocument::setExportPanel([&](QObject* owner, const sw::ExportPanelRequest& request) {
+            asked = request;
+            askedFor = owner;
+            return std::optional<sw::ExportChoice>(
+                {folder.filePath(QStringLiteral("label.tiff")), options::kTIFFType});
+        });
+        QVERIFY(document->saveDocumentTo());
+        QCOMPARE(askedFor, document.get());
+        const sw::Defaults& defaults = sw::Defaults::standard();
+        QCOMPARE(defaults.dictionaryForKey(options::kOptionsKey),
+                 options::defaultsForKey(options::kOptionsKey));
+        QCOMPARE(
+            defaults.dictionaryForKey(options::kJPEGOptionsKey).value(options::kCompressionFactor).toDouble(),
+            7.0);
+        QCOMPARE(asked.types, QStringList({options::kPDFType, options::kTIFFType, options::kJPEGType}));
+        QCOMPARE(asked.name, document->displayName());
+        const QImage written(folder.filePath(QStringLiteral("label.tiff")));
+        QCOMPARE(written.size(), QSize(1150, 1150));
+        QVERIFY(!document->isExporting());
+        QVERIFY(document->fileName().isEmpty()); // the document keeps its own file
+    }
+
+    void bleedsOffExportsTheElementsSize()
+    {
+        options::store(options::kTIFFType, {9.0, true, false, 300, 0.0});
+        auto document = redLabel();
+        QByteArray data;
+        CCDDocument::setExportPanel([&](QObject*, const sw::ExportPanelRequest&) {
+            data = document->dataRepresentationOfType(options::kPDFType);
+            return std::optional<sw::ExportChoice>();
+        });
+        document->saveDocumentTo();
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo is not installed");
+        QCOMPARE(PdfReadBack(data).info(QStringLiteral("Page size")), QStringLiteral("120 x 120 pts"));
+    }
+
+    void failedExportLeavesTheFile_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("resolution");
+        QTest::newRow("too many pixels") << options::kTIFFType << 100000;
+        QTest::newRow("unknown type") << QStringLiteral("GIFImage") << 600;
+    }
+    void failedExportLeavesTheFile()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, resolution);
+        options::store(options::kTIFFType, {9.0, false, true, resolution, 0.0});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("old.tiff"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old export");
+        }
+        auto document = redLabel();
+        QStringList alerts;
+        document->setAlertPanel([&](const sw::DocumentAlertRequest& request) {
+            alerts.append(request.message);
+            return 0;
+        });
+        CCDDocument::setExportPanel([&](QObject*, const sw::ExportPanelRequest&) {
+            return std::optional<sw::ExportChoice>({path, type});
+        });
+        QVERIFY(!document->saveDocumentTo());
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY(alerts.first().contains(QStringLiteral("old.tiff")));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old export"));
+    }
+
+    void documentTypeIsTheFlatFile()
+    {
+        auto document = redLabel();
+        const QByteArray data = document->dataRepresentationOfType(CCDDocument::kDocumentType);
+        QVERIFY(data.contains("<plist"));
+    }
+};
+
+SW_TEST(TestDocumentExport)
+#include "tst_documentexport.moc"

@@ -1,0 +1,295 @@
+// The export's accessory in the save panel and its options window, driven as
+// a user would through scripted dialogs: the formats of Info.plist, the
+// extension following the format, the format remembered, and every rule of
+// the options window. Also runs under de_DE.UTF-8: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
+#include "DialogScript.h"
+#include "DocumentTesting.h"
+#include "TestSupport.h"
+#include "document/CCDDocument.h"
+#include "document/ExportOptions.h"
+#include "document/ui/CCDExportAccViewController.h"
+#include "foundation/CAEnvironment.h"
+#include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace options = sw::ExportOptions;
+
+namespace {
+
+template <class T> T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning() << "no" << name;
+    return found;
+}
+
+void choose(QComboBox* popup, int index)
+{
+    popup->setCurrentIndex(index);
+    emit popup->activated(index);
+}
+
+void clickOK(QDialog* window)
+{
+    child<QDialogButtonBox>(window, "buttons")->button(QDialogButtonBox::Ok)->click();
+}
+
+// A save panel with the accessory, the format chosen.
+struct Panel
+{
+    QFileDialog dialog;
+    CCDExportAccViewController* controller = nullptr;
+
+    Panel(CCDDocument* document, int format)
+    {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(QStringLiteral("Untitled"));
+        controller = CCDExportAccViewController::forDocument(document);
+        if (!controller->prepareSavePanel(&dialog))
+            qWarning() << "no accessory";
+        else if (format >= 0)
+            choose(controller->savePopup(), format);
+    }
+};
+
+} // namespace
+
+class TestExportAccessory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.removeObjectForKey(options::kOptionsKey);
+        defaults.removeObjectForKey(options::kJPEGOptionsKey);
+        defaults.setInteger(2, QStringLiteral("FTMeasurementUnits"));
+        CAEnvironment::setRecentExportSaveType(0);
+    }
+
+    void exportThroughThePanel()
+    {
+        auto document = documenttest::redLabel();
+        QTemporaryDir folder;
+        DialogScript script;
+        QStringList names;
+        script.drive(QStringLiteral("Export"), [&](QDialog* dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(dialog);
+            auto* popup = child<QComboBox>(dialog, "savePopup");
+            for (int i = 0; i < popup->count(); ++i)
+                names << popup->itemText(i) + u'=' + popup->itemData(i).toString();
+            const auto* name = child<QLineEdit>(dialog, "fileNameEdit");
+            if (name->text() != QLatin1String("Untitled.pdf"))
+                return 0;
+            choose(popup, 2);
+            if (name->text() != QLatin1String("Untitled.jpg"))
+                return 0;
+            panel->selectFile(folder.filePath(QStringLiteral("cover")));
+            return 1;
+        });
+        // The menu's action reaches the document through the responder chain.
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("saveDocumentTo:"), document.get(), nullptr));
+        QVERIFY(script.finished());
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("PDF=NSPDFPboardType"), QStringLiteral("TIFF=NSTIFFPboardType"),
+                              QStringLiteral("JPEG=JPEGImage")}));
+        // The first export wrote both dictionaries: JPEG has no bleeds at 150 dpi.
+        const QImage written(folder.filePath(QStringLiteral("cover.jpg")));
+        QCOMPARE(written.size(), QSize(250, 250));
+        QVERIFY(sw::Defaults::standard().hasStoredValue(options::kOptionsKey));
+        QVERIFY(sw::Defaults::standard().hasStoredValue(options::kJPEGOptionsKey));
+        QCOMPARE(CAEnvironment::recentExportSaveType(), 2);
+
+        // The next export starts on the format chosen last.
+        int shown = -1;
+        script.drive(QStringLiteral("Export"), [&](QDialog* dialog) {
+            shown = child<QComboBox>(dialog, "savePopup")->currentIndex();
+            return 0;
+        });
+        QVERIFY(!document->saveDocumentTo());
+        QCOMPARE(shown, 2);
+    }
+
+    void optionsWindowShowsTheStoredOptions_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<double>("shownSize");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QString>("unitLabel");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("inches show 9 pt as 0.125")
+            << 1 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"UseBleeds", true}, {"Resolution", 600}} << 0.125
+            << 0.125 << 1.0 << "in"
+            << "600"
+            << "TIFF";
+        QTest::newRow("millimetres") << 0 << 0 << QVariantMap{{"BleedsSize", 72.0}, {"Resolution", 300}}
+                                     << 25.4 << 1.0 << 25.4 << "mm"
+                                     << "300"
+                                     << "PDF";
+        QTest::newRow("resolution 0 shows 600")
+            << 2 << 1 << QVariantMap{{"BleedsSize", 9.0}, {"Resolution", 0}} << 9.0 << 1.0 << 72.0 << "pt"
+            << "600"
+            << "TIFF";
+    }
+    void optionsWindowShowsTheStoredOptions()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, format);
+        QFETCH(QVariantMap, stored);
+        QFETCH(double, shownSize);
+        QFETCH(double, step);
+        QFETCH(double, maximum);
+        QFETCH(QString, unitLabel);
+        QFETCH(QString, resolution);
+        QFETCH(QString, page);
+        sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), format);
+        sw::Defaults::standard().setObject(stored, options::kOptionsKey);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            auto* size = child<QDoubleSpinBox>(window, "optionsSize");
+            [&] {
+                QCOMPARE(size->value(), shownSize);
+                QCOMPARE(size->singleStep(), step);
+                QCOMPARE(size->maximum(), maximum);
+                QCOMPARE(child<QLabel>(window, "measurementLabel")->text(), unitLabel);
+                auto* tabs = child<QTabWidget>(window, "tabView");
+                QCOMPARE(tabs->currentWidget()->objectName(), page);
+                QCOMPARE(child<QLineEdit>(window, qPrintable("options" + page + "Resolution"))->text(),
+                         resolution);
+            }();
+            return 0;
+        });
+        panel.controller->saveOptions();
+        QVERIFY(script.finished());
+    }
+
+    void bleedsOffDisablesCutMarks()
+    {
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 1);
+        QDialog* window = panel.controller->optionsWindow();
+        panel.controller->reset();
+        auto* bleeds = child<QCheckBox>(window, "optionsBleeds");
+        QVERIFY(bleeds->isChecked()); // the TIFF default
+        bleeds->click();
+        QVERIFY(!child<QCheckBox>(window, "optionsMarks")->isEnabled());
+        QVERIFY(!child<QDoubleSpinBox>(window, "optionsSize")->isEnabled());
+        bleeds->click();
+        QVERIFY(child<QCheckBox>(window, "optionsMarks")->isEnabled());
+    }
+
+    void pdfOptionsAreTiffs()
+    {
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 0);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            child<QLineEdit>(window, "optionsPDFResolution")->setText(QStringLiteral("300"));
+            child<QCheckBox>(window, "optionsMarks")->setChecked(true);
+            clickOK(window);
+            return 1;
+        });
+        panel.controller->saveOptions();
+        const options::Settings tiff = options::settingsForType(options::kTIFFType);
+        QCOMPARE(tiff.resolution, 300);
+        QVERIFY(tiff.printCutMarks);
+        QCOMPARE(tiff.bleedsSize, 9.0);
+        QCOMPARE(tiff.compressionFactor, 0.0);
+        QCOMPARE(options::settingsForType(options::kJPEGType).resolution, 150);
+    }
+
+    void jpegStoresItsCompression()
+    {
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 2);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            auto* slider = child<QSlider>(window, "optionsCompressionFactor");
+            if (slider->value() != 70)
+                return 0;
+            slider->setValue(45);
+            clickOK(window);
+            return 1;
+        });
+        panel.controller->saveOptions();
+        QCOMPARE(options::settingsForType(options::kJPEGType).compressionFactor, 4.5);
+        QCOMPARE(options::settingsForType(options::kTIFFType).compressionFactor,
+                 7.0); // untouched: not stored
+    }
+
+    void refusedValuesKeepTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<bool>("cutMarks");
+        QTest::newRow("below 72 dpi") << "50" << 9.0 << false;
+        QTest::newRow("above 2400 dpi") << "5000" << 9.0 << false;
+        QTest::newRow("not a number") << "six hundred" << 9.0 << false;
+        QTest::newRow("cut marks on a 3-pt bleed") << "600" << 3.0 << true;
+        QTest::newRow("cut marks on a 4.5-pt bleed") << "600" << 4.5 << true;
+    }
+    void refusedValuesKeepTheWindowOpen()
+    {
+        QFETCH(QString, resolution);
+        QFETCH(double, bleed);
+        QFETCH(bool, cutMarks);
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 1);
+        const QVariantMap before = sw::Defaults::standard().dictionaryForKey(options::kOptionsKey);
+        DialogScript script;
+        script.answer(QStringLiteral("ExportOptionsRefused"), sw::DialogRunner::AlertFirstButtonReturn);
+        QDialog* window = panel.controller->optionsWindow();
+        panel.controller->reset();
+        child<QLineEdit>(window, "optionsTIFFResolution")->setText(resolution);
+        child<QDoubleSpinBox>(window, "optionsSize")->setValue(bleed);
+        child<QCheckBox>(window, "optionsMarks")->setChecked(cutMarks);
+        QVERIFY(!panel.controller->exportOK());
+        QVERIFY(script.finished());
+        QCOMPARE(sw::Defaults::standard().dictionaryForKey(options::kOptionsKey), before);
+        // Without cut marks a narrow bleed is fine.
+        if (cutMarks) {
+            child<QCheckBox>(window, "optionsMarks")->setChecked(false);
+            QVERIFY(panel.controller->exportOK());
+            QCOMPARE(options::settingsForType(options::kTIFFType).bleedsSize, bleed);
+        }
+    }
+
+    void cancelStoresNothing()
+    {
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 1);
+        const QVariantMap before = sw::Defaults::standard().dictionaryForKey(options::kOptionsKey);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            child<QLineEdit>(window, "optionsTIFFResolution")->setText(QStringLiteral("300"));
+            child<QDialogButtonBox>(window, "buttons")->button(QDialogButtonBox::Cancel)->click();
+            return 0;
+        });
+        panel.controller->saveOptions();
+        QCOMPARE(sw::Defaults::standard().dictionaryForKey(options::kOptionsKey), before);
+    }
+};
+
+SW_TEST(TestExportAccessory)
+#include "tst_exportaccessory.moc"

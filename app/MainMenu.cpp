@@ -48,6 +48,7 @@ constexpr MenuRow kMenuTable[] = {
     {"File", "Close", "performClose:", 0, "Ctrl+W"},
     {"File", "Save", "saveDocument:", 0, "Ctrl+S"},
     {"File", "Save As...", "saveDocumentAs:", 0, "Ctrl+Shift+S"},
+    {"File", "Export...", "saveDocumentTo:", 0, "Ctrl+E"},
     {"File", "Revert to Saved", "revertDocumentToSaved:", 0, nullptr},
     {"File", "-", nullptr, 0, nullptr},
     {"File", "Import Music...", "importMusic:", 0, nullptr},

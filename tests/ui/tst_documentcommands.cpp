@@ -102,6 +102,21 @@ private slots:
         QVERIFY(script.finished());
     }
 
+    // Print and Export are the document's: they reach it past its window.
+    void documentCommandsReachTheDocument()
+    {
+        Controller controller(*m_menu);
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        QMainWindow* window = controller.windowOf(document)->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (const char* selector : {"printDocument:", "saveDocumentTo:"})
+            QCOMPARE(ActionRouter::targetForAction(QLatin1String(selector)), document);
+        QCOMPARE(ActionRouter::targetForAction(QStringLiteral("saveDocument:")),
+                 controller.windowOf(document));
+        QCOMPARE(ActionRouter::targetForAction(QStringLiteral("newDocument:")), &controller);
+    }
+
     void openFailureIsNamed_data()
     {
         QTest::addColumn<QString>("name");

@@ -96,6 +96,9 @@ CCDMainController::~CCDMainController()
             controller->documentClosed();
     }
     m_windowControllers.clear();
+    // A quit ends the loop before it deletes them: they go now, storing their window's state.
+    for (const QPointer<sw::WindowController>& closed : m_closedWindowControllers)
+        delete closed.data();
 }
 
 // ---- document types and windows
@@ -142,8 +145,10 @@ void CCDMainController::documentGone(CCDDocument* document)
     std::vector<std::unique_ptr<sw::WindowController>> controllers = std::move(entry->second);
     m_windowControllers.erase(entry);
     // The window may be inside its own close event: it goes on the next turn of the loop.
+    std::erase_if(m_closedWindowControllers, [](const auto& closed) { return closed.isNull(); });
     for (auto& controller : controllers) {
         controller->documentClosed();
+        m_closedWindowControllers.emplace_back(controller.get());
         controller.release()->deleteLater();
     }
 }

@@ -133,6 +133,8 @@ private:
     NewDocumentAssistant* m_assistant = nullptr;
     std::map<QString, WindowFactory> m_windowFactories;
     std::map<const CCDDocument*, std::vector<std::unique_ptr<sw::WindowController>>> m_windowControllers;
+    // Closed windows waiting for the event loop to delete them.
+    std::vector<QPointer<sw::WindowController>> m_closedWindowControllers;
     bool m_launched = false;
     bool m_waitingToTerminate = false;
     bool m_terminating = false;

@@ -213,6 +213,20 @@ private slots:
         QCOMPARE(sideWidth(window), 160);
     }
 
+    // A quit ends the loop before closed windows are deleted: the controller's end stores their state.
+    void quitStoresThePanelState()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->setClipartPanelWidth(170);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("terminate:"), m_controller, nullptr));
+        QCOMPARE(m_controller->quits, 1);
+        QVERIFY(m_controller->documents().empty());
+        delete m_controller;
+        m_controller = nullptr;
+        QCOMPARE(int(sw::Defaults::standard().integerForKey(kWidthKey)), 170);
+    }
+
     void windowResizeFollowsTheSplitRules()
     {
         CCDMainWindowController* window = openWindow();

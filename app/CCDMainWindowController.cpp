@@ -64,6 +64,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
         setClipartPanelWidth(kInterfaceClipartPanelWidth);
 
     setUpZoomPopup();
+    setUpRulerContextMenu();
     connect(m_ui->_catalogTabView, &QTabWidget::currentChanged, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
@@ -114,6 +115,17 @@ void CCDMainWindowController::setUpZoomPopup()
         if (m_docView)
             sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, popup);
     });
+}
+
+void CCDMainWindowController::setUpRulerContextMenu()
+{
+    // Tags are the tab types: left, right, centre, decimal.
+    m_rulerContextMenu = std::make_unique<QMenu>();
+    const char* const titles[] = {"Left Tab", "Right Tab", "Center Tab", "Decimal Tab"};
+    for (int type = 0; type < 4; ++type) {
+        m_rulerContextMenu->addAction(sw::ActionRouter::makeAction(
+            swTr(titles[type]), QStringLiteral("changeRulerFromMenu:"), type, m_rulerContextMenu.get()));
+    }
 }
 
 QWidget* CCDMainWindowController::zoomView() const

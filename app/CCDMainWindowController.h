@@ -12,6 +12,7 @@
 class CCDMainController;
 class CFTCDDocumentController;
 class QComboBox;
+class QMenu;
 class QTabWidget;
 class QWidget;
 
@@ -51,6 +52,8 @@ public:
     // The zoom pop-up (tag 32) in its container, for the canvas's scroll view to place.
     QWidget* zoomView() const;
     QComboBox* zoomPopup() const;
+    // The horizontal ruler's context menu: the tab-stop types (tags 0 to 3).
+    QMenu* rulerContextMenu() const { return m_rulerContextMenu.get(); }
     // The zoom pop-up shows the canvas's scale ("150%").
     void zoomChanged(double scale);
     CFTCDDocumentController* documentController() const;
@@ -139,11 +142,13 @@ public:
 private:
     void forward(const char* selector, QObject* sender);
     void setUpZoomPopup();
+    void setUpRulerContextMenu();
     CCDMainController* application() const;
     void selectCatalogTab(const QString& identifier);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::Document> m_ui;
     QPointer<QWidget> m_docView;
+    std::unique_ptr<QMenu> m_rulerContextMenu;
     bool m_bCollapseClipartPanel = false;
 };

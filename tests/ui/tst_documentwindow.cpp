@@ -384,6 +384,21 @@ private slots:
         QCOMPARE(popup->currentText(), title);
     }
 
+    void rulerContextMenuOffersTheTabTypes()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QStringList items;
+        const auto actions = window->rulerContextMenu()->actions();
+        for (QAction* action : actions)
+            items << QStringLiteral("%1 %2 %3")
+                         .arg(action->text(), ActionRouter::selector(action))
+                         .arg(ActionRouter::tag(action));
+        QCOMPARE(items,
+                 QStringList({"Left Tab changeRulerFromMenu: 0", "Right Tab changeRulerFromMenu: 1",
+                              "Center Tab changeRulerFromMenu: 2", "Decimal Tab changeRulerFromMenu: 3"}));
+    }
+
     // The preferences' unit change reaches every document window's canvas.
     void measurementUnitsReachEveryWindow()
     {

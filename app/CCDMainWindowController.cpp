@@ -6,6 +6,7 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
+#include "inspector/CInternetView.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -65,6 +66,9 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
 
     setUpZoomPopup();
     setUpRulerContextMenu();
+    m_internet = new CInternetView(content);
+    m_internet->setTag(CInternetView::kTag);
+    m_internet->hide();
     connect(m_ui->_catalogTabView, &QTabWidget::currentChanged, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
@@ -115,6 +119,30 @@ void CCDMainWindowController::setUpZoomPopup()
         if (m_docView)
             sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, popup);
     });
+}
+
+bool CCDMainWindowController::isShowingInternet() const
+{
+    return m_ui->canvasLayout->indexOf(m_internet) >= 0;
+}
+
+void CCDMainWindowController::showInternet(QObject*)
+{
+    if (isShowingInternet())
+        return;
+    m_ui->canvasLayout->addWidget(m_internet);
+    m_internet->show();
+}
+
+void CCDMainWindowController::hideInternet(QObject*)
+{
+    m_ui->canvasLayout->removeWidget(m_internet);
+    m_internet->hide();
+}
+
+void CCDMainWindowController::updateInternet()
+{
+    m_internet->updateInternet();
 }
 
 void CCDMainWindowController::setUpRulerContextMenu()

@@ -11,6 +11,7 @@
 
 class CCDMainController;
 class CFTCDDocumentController;
+class CInternetView;
 class QComboBox;
 class QMenu;
 class QTabWidget;
@@ -52,6 +53,13 @@ public:
     // The zoom pop-up (tag 32) in its container, for the canvas's scroll view to place.
     QWidget* zoomView() const;
     QComboBox* zoomPopup() const;
+    // ---- the link view (tag 113) under the canvas
+    CInternetView* internetView() const { return m_internet; }
+    bool isShowingInternet() const;
+    Q_INVOKABLE void showInternet(QObject* sender);
+    Q_INVOKABLE void hideInternet(QObject* sender);
+    void updateInternet();
+
     // The horizontal ruler's context menu: the tab-stop types (tags 0 to 3).
     QMenu* rulerContextMenu() const { return m_rulerContextMenu.get(); }
     // The zoom pop-up shows the canvas's scale ("150%").
@@ -150,5 +158,7 @@ private:
     std::unique_ptr<Ui::Document> m_ui;
     QPointer<QWidget> m_docView;
     std::unique_ptr<QMenu> m_rulerContextMenu;
+    // Owned by the window: in the canvas area while shown, hidden in the window otherwise.
+    CInternetView* m_internet = nullptr;
     bool m_bCollapseClipartPanel = false;
 };

@@ -10,6 +10,7 @@
 #include "app/DocumentSplitter.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "inspector/CInternetView.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
@@ -382,6 +383,25 @@ private slots:
 
         window->zoomChanged(scale);
         QCOMPARE(popup->currentText(), title);
+    }
+
+    void linkViewInAndOut()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->setDocView(new StubCanvas);
+        QVERIFY(!window->isShowingInternet());
+        QVERIFY(!window->internetView()->isVisible());
+        QCOMPARE(window->internetView()->tag(), 113);
+        for (int twice = 0; twice < 2; ++twice)
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("showInternet:"), window, nullptr));
+        QVERIFY(window->isShowingInternet());
+        QVERIFY(window->internetView()->isVisible());
+        // Under the canvas, across its width.
+        QTRY_VERIFY(window->internetView()->geometry().top() > window->docView()->geometry().bottom());
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("hideInternet:"), window, nullptr));
+        QVERIFY(!window->isShowingInternet());
+        QVERIFY(!window->internetView()->isVisible());
     }
 
     void rulerContextMenuOffersTheTabTypes()

@@ -1,0 +1,56 @@
+#pragma once
+// One loaded music library: the track dictionaries by track id, each held once,
+// and the playlists in display order, each listing its tracks by id. Records
+// for the tables are made from these when shown or returned.
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace sw {
+
+struct MusicPlaylist
+{
+    // The playlist's own keys ("Name", kind markers, persistent ids); its
+    // "Playlist Items" are in trackIds.
+    QVariantMap dictionary;
+    // The decimal texts of its items' "Track ID", in playlist order.
+    QStringList trackIds;
+    // Indexes into MusicLibrary::playlists of the playlists inside it.
+    std::vector<int> children;
+
+    QString name() const { return dictionary.value(QStringLiteral("Name")).toString(); }
+    bool has(const char* marker) const { return dictionary.contains(QLatin1String(marker)); }
+};
+
+struct MusicLibrary
+{
+    QString applicationVersion;
+    // By the decimal text of the track id; "Year" and "Total Time" already as texts.
+    QHash<QString, QVariantMap> tracks;
+    std::vector<MusicPlaylist> playlists;
+    // Indexes into playlists of the outline's top level.
+    std::vector<int> topLevel;
+
+    // The library of a property-list dictionary ("Application Version",
+    // "Playlists", "Tracks"); the playlists in file order.
+    static MusicLibrary fromDictionary(const QVariantMap& dictionary);
+
+    // Master, Podcasts, Videos and Party Shuffle first (those present, in that
+    // order), then the folders, the smart playlists and the plain ones, each
+    // group by name.
+    void orderPlaylists();
+    // Links each playlist to its parent by persistent id; a playlist whose
+    // parent is missing, or that sits in a parent cycle, is left out.
+    void buildTree();
+
+    // The first character of the version, as an integer (0 when none).
+    int majorVersion() const;
+};
+
+// The track dictionary's "Year" (integer) and "Total Time" (milliseconds) as texts.
+void rewriteTrackTexts(QVariantMap& track);
+
+} // namespace sw

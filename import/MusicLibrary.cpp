@@ -148,6 +148,40 @@ void MusicLibrary::buildTree()
     }
 }
 
+QString MusicPlaylist::iconName() const
+{
+    if (has("Master"))
+        return QStringLiteral("libraryTunes");
+    if (has("Folder"))
+        return QStringLiteral("folder");
+    if (has("Podcasts"))
+        return QStringLiteral("podcasts");
+    if (has("Party Shuffle"))
+        return QStringLiteral("party");
+    if (has("Videos"))
+        return QStringLiteral("videos");
+    if (has("Smart Criteria"))
+        return QStringLiteral("smart");
+    return QStringLiteral("playlist");
+}
+
+std::vector<TrackList> MusicLibrary::trackLists() const
+{
+    std::vector<TrackList> lists;
+    lists.reserve(playlists.size());
+    for (const MusicPlaylist& playlist : playlists) {
+        TrackList list;
+        list.playlistName = playlist.name();
+        if (list.playlistName.isNull())
+            list.playlistName = QLatin1String("");
+        list.tracks.reserve(playlist.trackIds.size());
+        for (const QString& id : playlist.trackIds)
+            list.tracks.append(tracks.value(id));
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
 int MusicLibrary::majorVersion() const
 {
     return applicationVersion.isEmpty() ? 0 : applicationVersion.left(1).toInt();

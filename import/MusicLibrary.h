@@ -3,9 +3,12 @@
 // and the playlists in display order, each listing its tracks by id. Records
 // for the tables are made from these when shown or returned.
 
+#include "import/TrackTable.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
+
 
 #include <vector>
 
@@ -23,6 +26,9 @@ struct MusicPlaylist
 
     QString name() const { return dictionary.value(QStringLiteral("Name")).toString(); }
     bool has(const char* marker) const { return dictionary.contains(QLatin1String(marker)); }
+    // The outline icon's resource name: "libraryTunes", "folder", "podcasts",
+    // "party", "videos", "smart" or "playlist".
+    QString iconName() const;
 };
 
 struct MusicLibrary
@@ -45,6 +51,10 @@ struct MusicLibrary
     // Links each playlist to its parent by persistent id; a playlist whose
     // parent is missing, or that sits in a parent cycle, is left out.
     void buildTree();
+
+    // One track list per playlist for the track table: the held track
+    // dictionaries (an empty one for an id naming no track), named by playlist.
+    std::vector<TrackList> trackLists() const;
 
     // The first character of the version, as an integer (0 when none).
     int majorVersion() const;

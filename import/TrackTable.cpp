@@ -62,8 +62,9 @@ TrackTable::TrackTable(QList<TrackColumn> columns, QString identityKey)
 
 void TrackTable::setLists(std::vector<TrackList> lists)
 {
+    const QSet<QString> remembered = selectedIdentities();
     m_lists = std::move(lists);
-    refilter();
+    rebuild(remembered);
 }
 
 void TrackTable::setChosenLists(QList<int> lists)
@@ -143,13 +144,21 @@ bool TrackTable::matches(const QVariantMap& track) const
     return false;
 }
 
+QSet<QString> TrackTable::selectedIdentities() const
+{
+    QSet<QString> identities;
+    for (int row : m_selected)
+        identities.insert(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString());
+    return identities;
+}
+
 void TrackTable::refilter()
 {
-    QSet<QString> remembered;
-    for (int row : std::as_const(m_selected)) {
-        if (row >= 0 && row < rowCount())
-            remembered.insert(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString());
-    }
+    rebuild(selectedIdentities());
+}
+
+void TrackTable::rebuild(const QSet<QString>& remembered)
+{
     m_rows.clear();
     int number = 0;
     if (m_folderMode) {
@@ -317,6 +326,7 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
     for (int row : std::as_const(draggedRows))
         positions.append(positionOf(row));
     const QSet<int> moving(positions.begin(), positions.end());
+    const QSet<QString> remembered = selectedIdentities();
     QList<QVariantMap> moved;
     for (int position : std::as_const(positions))
         moved.append(tracks.at(position));
@@ -329,7 +339,7 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
             reordered.append(tracks.at(i));
     }
     tracks = std::move(reordered);
-    refilter();
+    rebuild(remembered);
     return true;
 }
 

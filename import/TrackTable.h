@@ -10,6 +10,7 @@
 // has a name to give) and "Playlist Track ID", its number in the last filtering.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -117,6 +118,8 @@ private:
     const QVariantMap& trackOf(const Row& row) const;
     const TrackColumn* column(const QString& identifier) const;
     bool matches(const QVariantMap& track) const;
+    QSet<QString> selectedIdentities() const;
+    void rebuild(const QSet<QString>& remembered);
     void sortRows();
 
     QList<TrackColumn> m_columns;

@@ -34,8 +34,8 @@ const CCDMusicFolderItem* CCDMusicFolderItem::childAtIndex(int index) const
 
 void CCDMusicFolderItem::scanEntries(Scan& scan)
 {
-    const QFileInfoList entries =
-        QDir(m_path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = QDir(m_path).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         if (scan.stopped)
             return;

@@ -41,8 +41,9 @@ std::optional<QString> loadKilneryData(const QString& projectPath, KilneryBridge
     // Version 5 takes the path without its leading separator.
     QString file = application->contains(QLatin1String("5.")) ? projectPath.mid(1) : projectPath;
     file.replace(QLatin1Char('/'), QLatin1Char(':'));
-    QString script = QStringLiteral("tell application \"<app>\"\n open file \"<file>\" with server mode\n get "
-                                    "description of current disc\n end tell");
+    QString script =
+        QStringLiteral("tell application \"<app>\"\n open file \"<file>\" with server mode\n get "
+                       "description of current disc\n end tell");
     script.replace(QLatin1String("<app>"), *application);
     script.replace(QLatin1String("<file>"), file);
     return bridge.runScript(script);

@@ -12,22 +12,23 @@ namespace {
 
 const QString kName = QStringLiteral("Name");
 
-QString trackIdText(const QVariant& id)
+} // namespace
+
+qint64 trackIdOf(QStringView text)
 {
-    // Integers and their texts both name a track; "12abc" counts as 12 as the
-    // music application's own readers take it.
-    bool ok = false;
-    const qlonglong value = id.toLongLong(&ok);
-    if (ok)
-        return QString::number(value);
-    const QString text = id.toString().trimmed();
+    text = text.trimmed();
     qsizetype end = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     while (end < text.size() && text.at(end).isDigit())
         ++end;
-    return QString::number(text.left(end).toLongLong());
+    return text.left(end).toLongLong();
 }
 
-} // namespace
+qint64 trackIdOf(const QVariant& id)
+{
+    bool ok = false;
+    const qlonglong value = id.toLongLong(&ok);
+    return ok ? value : trackIdOf(QStringView(id.toString()));
+}
 
 void rewriteTrackTexts(QVariantMap& track)
 {
@@ -48,7 +49,7 @@ MusicLibrary MusicLibrary::fromDictionary(const QVariantMap& dictionary)
     for (auto it = tracks.constBegin(); it != tracks.constEnd(); ++it) {
         QVariantMap track = it.value().toMap();
         rewriteTrackTexts(track);
-        library.tracks.insert(trackIdText(it.key()), track);
+        library.tracks.insert(trackIdOf(QStringView(it.key())), track);
     }
     const QVariantList playlists = dictionary.value(QStringLiteral("Playlists")).toList();
     for (const QVariant& value : playlists) {
@@ -57,7 +58,7 @@ MusicLibrary MusicLibrary::fromDictionary(const QVariantMap& dictionary)
         const QVariantList items = playlist.dictionary.take(QStringLiteral("Playlist Items")).toList();
         playlist.trackIds.reserve(items.size());
         for (const QVariant& item : items)
-            playlist.trackIds.append(trackIdText(item.toMap().value(QStringLiteral("Track ID"))));
+            playlist.trackIds.push_back(trackIdOf(item.toMap().value(QStringLiteral("Track ID"))));
         library.playlists.push_back(std::move(playlist));
     }
     return library;
@@ -108,7 +109,8 @@ void MusicLibrary::buildTree()
     QHash<QString, int> byId;
     for (int i = int(playlists.size()) - 1; i >= 0; --i) {
         playlists[std::size_t(i)].children.clear();
-        const QString id = playlists[std::size_t(i)].dictionary.value(QStringLiteral("Playlist Persistent ID")).toString();
+        const QString id =
+            playlists[std::size_t(i)].dictionary.value(QStringLiteral("Playlist Persistent ID")).toString();
         if (!id.isEmpty())
             byId.insert(id, i); // the first of equal ids wins
     }
@@ -175,7 +177,7 @@ std::vector<TrackList> MusicLibrary::trackLists() const
         if (list.playlistName.isNull())
             list.playlistName = QLatin1String("");
         list.tracks.reserve(playlist.trackIds.size());
-        for (const QString& id : playlist.trackIds)
+        for (qint64 id : playlist.trackIds)
             list.tracks.append(tracks.value(id));
         lists.push_back(std::move(list));
     }

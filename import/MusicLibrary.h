@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariantMap>
 
-
 #include <vector>
 
 namespace sw {
@@ -19,8 +18,8 @@ struct MusicPlaylist
     // The playlist's own keys ("Name", kind markers, persistent ids); its
     // "Playlist Items" are in trackIds.
     QVariantMap dictionary;
-    // The decimal texts of its items' "Track ID", in playlist order.
-    QStringList trackIds;
+    // Its items' "Track ID", in playlist order.
+    std::vector<qint64> trackIds;
     // Indexes into MusicLibrary::playlists of the playlists inside it.
     std::vector<int> children;
 
@@ -34,8 +33,8 @@ struct MusicPlaylist
 struct MusicLibrary
 {
     QString applicationVersion;
-    // By the decimal text of the track id; "Year" and "Total Time" already as texts.
-    QHash<QString, QVariantMap> tracks;
+    // By track id; "Year" and "Total Time" already as texts.
+    QHash<qint64, QVariantMap> tracks;
     std::vector<MusicPlaylist> playlists;
     // Indexes into playlists of the outline's top level.
     std::vector<int> topLevel;
@@ -59,6 +58,11 @@ struct MusicLibrary
     // The first character of the version, as an integer (0 when none).
     int majorVersion() const;
 };
+
+// A track id given as an integer or as its text ("12abc" counts as 12, as the
+// music application's own readers take it).
+qint64 trackIdOf(const QVariant& id);
+qint64 trackIdOf(QStringView text);
 
 // The track dictionary's "Year" (integer) and "Total Time" (milliseconds) as texts.
 void rewriteTrackTexts(QVariantMap& track);

@@ -39,7 +39,7 @@ public:
         case Context::Root:
             return m_key == "Tracks" && enter(Context::Tracks);
         case Context::Tracks:
-            m_trackKey = QString::fromUtf8(m_key.data(), qsizetype(m_key.size()));
+            m_trackId = trackIdOf(QStringView(QString::fromUtf8(m_key.data(), qsizetype(m_key.size()))));
             startCapture(Capture::Track);
             return true;
         case Context::Playlists:
@@ -105,14 +105,14 @@ public:
         if (atRoot("Application Version"))
             m_library.applicationVersion = QString::fromUtf8(utf8);
         else if (inItem())
-            itemTrackId(QString::fromUtf8(utf8));
+            itemTrackId(trackIdOf(QStringView(QString::fromUtf8(utf8))));
     }
     void integer(qint64 value) override
     {
         if (scalarForwarded())
             return m_builder.integer(value);
         if (inItem())
-            itemTrackId(QString::number(value));
+            itemTrackId(value);
     }
     void data(QByteArrayView bytes) override
     {
@@ -151,14 +151,11 @@ private:
     }
     bool atRoot(const char* key) const
     {
-        return m_capture == Capture::None && m_stack.size() == 1 && m_stack.back() == Context::Root && m_key == key;
+        return m_capture == Capture::None && m_stack.size() == 1 && m_stack.back() == Context::Root &&
+               m_key == key;
     }
     bool inItem() const { return !m_stack.empty() && m_stack.back() == Context::Item && m_key == "Track ID"; }
-    void itemTrackId(const QString& text)
-    {
-        // Integers and their texts name the same track.
-        m_library.playlists.back().trackIds.append(QString::number(text.trimmed().toLongLong()));
-    }
+    void itemTrackId(qint64 id) { m_library.playlists.back().trackIds.push_back(id); }
 
     void startCapture(Capture capture)
     {
@@ -198,7 +195,7 @@ private:
         QVariantMap value = m_builder.takeResult().toMap();
         if (m_capture == Capture::Track) {
             rewriteTrackTexts(value);
-            m_library.tracks.insert(QString::number(m_trackKey.toLongLong()), value);
+            m_library.tracks.insert(m_trackId, value);
         } else {
             m_library.playlists.back().dictionary = value;
         }
@@ -214,7 +211,7 @@ private:
     PlistTreeBuilder m_builder;
     std::vector<Context> m_stack;
     std::string m_key;
-    QString m_trackKey;
+    qint64 m_trackId = 0;
     Capture m_capture = Capture::None;
     int m_depth = 0;
     bool m_pendingKey = false;
@@ -235,7 +232,8 @@ QString MusicLibraryReader::libraryPath(const QString& home)
         .filePath(QStringLiteral("Music/iTunes/iTunes Music Library.xml"));
 }
 
-std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, const Stop& stop, QString* error)
+std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, const Stop& stop,
+                                                         QString* error)
 {
     MappedFile file(path, PropertyList::kMaxInputSize);
     if (!file.isOpen()) {
@@ -285,7 +283,8 @@ std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request)
             oldVersion = version.value_or(QVariant()).toString().left(1).toInt() < 5;
         }
         const Stop stop = [&request] { return stopNow(request.stop); };
-        if (std::optional<QVariantMap> dictionary = xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop))
+        if (std::optional<QVariantMap> dictionary =
+                xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop))
             library = MusicLibrary::fromDictionary(*dictionary);
     }
     if (!library)

@@ -23,7 +23,8 @@ public:
     static QString libraryPath(const QString& home = QString());
 
     // The library file alone; none when it is no property-list dictionary.
-    static std::optional<MusicLibrary> readFile(const QString& path, const Stop& stop, QString* error = nullptr);
+    static std::optional<MusicLibrary> readFile(const QString& path, const Stop& stop,
+                                                QString* error = nullptr);
 
     struct Request
     {

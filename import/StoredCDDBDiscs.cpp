@@ -10,7 +10,8 @@ StoredCDDBDiscs StoredCDDBDiscs::fromValues(const QVariant& discs, const QVarian
     if (discs.typeId() != QMetaType::QVariantList)
         return stored;
     const QVariantList discList = discs.toList();
-    const QVariantList songLists = songs.typeId() == QMetaType::QVariantList ? songs.toList() : QVariantList();
+    const QVariantList songLists =
+        songs.typeId() == QMetaType::QVariantList ? songs.toList() : QVariantList();
     for (qsizetype i = 0; i < discList.size(); ++i) {
         if (discList.at(i).typeId() != QMetaType::QVariantMap)
             continue;

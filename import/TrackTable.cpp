@@ -12,8 +12,8 @@ const QString kTrackName = QStringLiteral("Name");
 
 const QString& filterKey(int index)
 {
-    static const QString keys[] = {QStringLiteral("Name"),   QStringLiteral("Total Time"),
-                                   QStringLiteral("Artist"), QStringLiteral("Album"),
+    static const QString keys[] = {QStringLiteral("Name"),     QStringLiteral("Total Time"),
+                                   QStringLiteral("Artist"),   QStringLiteral("Album"),
                                    QStringLiteral("Composer"), QStringLiteral("Year")};
     return keys[index];
 }
@@ -23,6 +23,9 @@ QString folderPrefix(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
+
+// Between the filter texts of a track: no filter typed holds it.
+const QChar kSeparator(0x1F);
 
 const QVariantMap& emptyTrack()
 {
@@ -36,10 +39,13 @@ const QString TrackTable::kPlaylistTrackId = QStringLiteral("Playlist Track ID")
 
 QList<TrackColumn> TrackTable::libraryColumns()
 {
-    return {{QStringLiteral("number"), QString(), 0},           {QStringLiteral("name"), QStringLiteral("Name"), 1},
+    return {{QStringLiteral("number"), QString(), 0},
+            {QStringLiteral("name"), QStringLiteral("Name"), 1},
             {QStringLiteral("duration"), QStringLiteral("Total Time"), 2},
-            {QStringLiteral("artist"), QStringLiteral("Artist"), 3}, {QStringLiteral("album"), QStringLiteral("Album"), 4},
-            {QStringLiteral("year"), QStringLiteral("Year"), 5},     {QStringLiteral("composer"), QStringLiteral("Composer"), 6}};
+            {QStringLiteral("artist"), QStringLiteral("Artist"), 3},
+            {QStringLiteral("album"), QStringLiteral("Album"), 4},
+            {QStringLiteral("year"), QStringLiteral("Year"), 5},
+            {QStringLiteral("composer"), QStringLiteral("Composer"), 6}};
 }
 
 QList<TrackColumn> TrackTable::folderColumns()
@@ -64,6 +70,8 @@ void TrackTable::setLists(std::vector<TrackList> lists)
 {
     const QSet<QString> remembered = selectedIdentities();
     m_lists = std::move(lists);
+    m_haystacks.assign(m_lists.size(), {});
+    m_sortTexts.assign(m_lists.size(), {});
     rebuild(remembered);
 }
 
@@ -132,16 +140,47 @@ const QVariantMap& TrackTable::trackOf(const Row& row) const
     return row.position < tracks.size() ? tracks.at(row.position) : emptyTrack();
 }
 
-bool TrackTable::matches(const QVariantMap& track) const
+const std::vector<QString>& TrackTable::haystacks(int list)
 {
-    if (m_filter.isEmpty())
-        return true;
-    for (int k = 0; k < 6; ++k) {
-        const auto it = track.constFind(filterKey(k));
-        if (it != track.constEnd() && it->toString().contains(m_filter, Qt::CaseInsensitive))
-            return true;
+    std::vector<QString>& texts = m_haystacks[std::size_t(list)];
+    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    if (texts.size() != std::size_t(tracks.size())) {
+        texts.clear();
+        texts.reserve(std::size_t(tracks.size()));
+        for (const QVariantMap& track : tracks) {
+            QString joined;
+            for (int k = 0; k < 6; ++k) {
+                const auto it = track.constFind(filterKey(k));
+                if (it != track.constEnd())
+                    joined += it->toString() + kSeparator;
+            }
+            texts.push_back(joined.toCaseFolded());
+        }
     }
-    return false;
+    return texts;
+}
+
+const std::vector<QString>& TrackTable::sortTexts(int list)
+{
+    if (m_sortTextsKey != m_sortKey) {
+        m_sortTexts.assign(m_lists.size(), {});
+        m_sortTextsKey = m_sortKey;
+    }
+    std::vector<QString>& texts = m_sortTexts[std::size_t(list)];
+    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    if (texts.size() != std::size_t(tracks.size())) {
+        texts.clear();
+        texts.reserve(std::size_t(tracks.size()));
+        for (const QVariantMap& track : tracks)
+            texts.push_back(track.value(m_sortKey).toString().toCaseFolded());
+    }
+    return texts;
+}
+
+void TrackTable::forgetTexts(int list)
+{
+    m_haystacks[std::size_t(list)].clear();
+    m_sortTexts[std::size_t(list)].clear();
 }
 
 QSet<QString> TrackTable::selectedIdentities() const
@@ -161,6 +200,11 @@ void TrackTable::rebuild(const QSet<QString>& remembered)
 {
     m_rows.clear();
     int number = 0;
+    const QString folded = m_filter.toCaseFolded();
+    const bool filtering = !folded.isEmpty() && !folded.contains(kSeparator);
+    const auto matches = [&](int list, int position) {
+        return !filtering || haystacks(list)[std::size_t(position)].contains(folded);
+    };
     if (m_folderMode) {
         if (!m_lists.empty()) {
             const auto& tracks = m_lists.front().tracks;
@@ -169,7 +213,7 @@ void TrackTable::rebuild(const QSet<QString>& remembered)
                 const QString prefix = folderPrefix(folder);
                 for (int i = 0; i < tracks.size(); ++i) {
                     const QVariantMap& track = tracks.at(i);
-                    if (track.value(pathKey).toString().startsWith(prefix) && matches(track))
+                    if (track.value(pathKey).toString().startsWith(prefix) && matches(0, i))
                         m_rows.push_back({0, i, number++});
                 }
             }
@@ -180,7 +224,7 @@ void TrackTable::rebuild(const QSet<QString>& remembered)
                 continue;
             const auto& tracks = m_lists[std::size_t(list)].tracks;
             for (int i = 0; i < tracks.size(); ++i) {
-                if (matches(tracks.at(i)))
+                if (matches(list, i))
                     m_rows.push_back({list, i, number++});
             }
         }
@@ -204,24 +248,20 @@ void TrackTable::sortRows()
             std::reverse(m_rows.begin(), m_rows.end());
         return;
     }
-    // Case-folded once per row: the comparisons then compare plain texts.
-    std::vector<QString> keys;
-    keys.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        keys.push_back(trackOf(row).value(m_sortKey).toString().toCaseFolded());
-    std::vector<int> order(m_rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
+    // Case-folded once per track and kept: the comparisons compare plain texts.
+    std::vector<const std::vector<QString>*> texts(m_lists.size(), nullptr);
+    for (const Row& row : m_rows) {
+        if (!texts[std::size_t(row.list)])
+            texts[std::size_t(row.list)] = &sortTexts(row.list);
+    }
+    const auto key = [&](const Row& row) -> const QString& {
+        return (*texts[std::size_t(row.list)])[std::size_t(row.position)];
+    };
     const bool ascending = m_ascending;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QStringView(keys[std::size_t(a)]).compare(keys[std::size_t(b)]);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        const int c = QStringView(key(a)).compare(key(b));
         return ascending ? c < 0 : c > 0;
     });
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order)
-        sorted.push_back(m_rows[std::size_t(i)]);
-    m_rows = std::move(sorted);
 }
 
 QString TrackTable::text(int row, const QString& identifier) const
@@ -289,9 +329,10 @@ QVariantList TrackTable::artworks(const std::function<QVariantList(const QVarian
         const QVariantList pictures = picturesOf(track);
         const QString name = track.value(kTrackName).toString();
         for (int i = 0; i < pictures.size() && artworks.size() < kMaxRecords; ++i) {
-            artworks.append(QVariantMap{{QStringLiteral("name"), name + QString::number(row) + QString::number(i)},
-                                        {QStringLiteral("hint"), name},
-                                        {QStringLiteral("image"), pictures.at(i)}});
+            artworks.append(
+                QVariantMap{{QStringLiteral("name"), name + QString::number(row) + QString::number(i)},
+                            {QStringLiteral("hint"), name},
+                            {QStringLiteral("image"), pictures.at(i)}});
         }
     }
     return artworks;
@@ -339,6 +380,7 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
             reordered.append(tracks.at(i));
     }
     tracks = std::move(reordered);
+    forgetTexts(list);
     rebuild(remembered);
     return true;
 }

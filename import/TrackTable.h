@@ -117,7 +117,9 @@ private:
 
     const QVariantMap& trackOf(const Row& row) const;
     const TrackColumn* column(const QString& identifier) const;
-    bool matches(const QVariantMap& track) const;
+    const std::vector<QString>& haystacks(int list);
+    const std::vector<QString>& sortTexts(int list);
+    void forgetTexts(int list);
     QSet<QString> selectedIdentities() const;
     void rebuild(const QSet<QString>& remembered);
     void sortRows();
@@ -134,6 +136,11 @@ private:
     int m_lastClickedSlot = 0;
     QList<bool> m_directions;
     std::vector<Row> m_rows;
+    // Per list and track, made when first needed: the six filter texts case-
+    // folded and joined, and the sort key's text case-folded.
+    std::vector<std::vector<QString>> m_haystacks;
+    std::vector<std::vector<QString>> m_sortTexts;
+    QString m_sortTextsKey;
     QList<int> m_selected;
 };
 

@@ -13,9 +13,10 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QStringList>("expected"); // "disc|name|time" per record
-        QTest::newRow("three tracks") << "header\rMy Disc\tx\r"
-                                         "One\t1\t3:01\tz\rTwo\t2\t4:00\t\rThree\t3\t0:30\tend\r"
-                                      << QStringList({"My Disc|One|3:01", "My Disc|Two|4:00", "My Disc|Three|0:30"});
+        QTest::newRow("three tracks")
+            << "header\rMy Disc\tx\r"
+               "One\t1\t3:01\tz\rTwo\t2\t4:00\t\rThree\t3\t0:30\tend\r"
+            << QStringList({"My Disc|One|3:01", "My Disc|Two|4:00", "My Disc|Three|0:30"});
         QTest::newRow("no last return") << "h\rD\tx\rOne\t1\t3:01\tz" << QStringList{"D|One|3:01"};
         QTest::newRow("disc line without a tab") << "h\rDisc\rOne\t1\t2\t" << QStringList{"Disc|One|2"};
         QTest::newRow("lines with fewer than three tabs give nothing")
@@ -42,8 +43,10 @@ private slots:
     {
         QTest::addColumn<QString>("application");
         QTest::addColumn<QString>("file");
-        QTest::newRow("version 5 drops the leading separator") << "Kilnery Pro 5.2" << "Users:x:a.ctc";
-        QTest::newRow("others keep it") << "Kilnery Pro" << ":Users:x:a.ctc";
+        QTest::newRow("version 5 drops the leading separator") << "Kilnery Pro 5.2"
+                                                               << "Users:x:a.ctc";
+        QTest::newRow("others keep it") << "Kilnery Pro"
+                                        << ":Users:x:a.ctc";
     }
     void script()
     {
@@ -53,8 +56,9 @@ private slots:
         kilnery.name = application;
         kilnery.description = "h\rD\tx\rOne\t1\t3:01\tz";
         QCOMPARE(sw::loadKilneryData("/Users/x/a.ctc", kilnery), kilnery.description);
-        QCOMPARE(kilnery.ran, QStringList{"tell application \"" + application + "\"\n open file \"" + file +
-                                          "\" with server mode\n get description of current disc\n end tell"});
+        QCOMPARE(kilnery.ran,
+                 QStringList{"tell application \"" + application + "\"\n open file \"" + file +
+                             "\" with server mode\n get description of current disc\n end tell"});
     }
 
     void noApplication()

@@ -69,7 +69,8 @@ private slots:
     void scan()
     {
         QList<QVariantMap> files;
-        const std::unique_ptr<sw::CCDMusicFolderItem> root = sw::CCDMusicFolderItem::scan(m_root + "/", files);
+        const std::unique_ptr<sw::CCDMusicFolderItem> root =
+            sw::CCDMusicFolderItem::scan(m_root + "/", files);
         QCOMPARE(root->name(), QString("Music"));
         QCOMPARE(root->path(), m_root);
         QCOMPARE(childNames(*root), QStringList({"Rock", "Rock Classics"}));

@@ -32,9 +32,10 @@ QVariantMap playlist(const QString& name, const QString& marker, const QVariantL
 
 QVariantMap track(int id, const QString& name, const QString& artist, qlonglong year, qlonglong ms)
 {
-    return {{"Track ID", id},   {"Name", name},           {"Artist", artist},       {"Album", "Album " + name},
-            {"Year", year},     {"Total Time", ms},       {"Composer", "Comp"},     {"Genre", "Rock"},
-            {"Location", "file://localhost/m/" + name + ".mp3"}};
+    return {
+        {"Track ID", id},           {"Name", name},    {"Artist", artist},
+        {"Album", "Album " + name}, {"Year", year},    {"Total Time", ms},
+        {"Composer", "Comp"},       {"Genre", "Rock"}, {"Location", "file://localhost/m/" + name + ".mp3"}};
 }
 
 QVariantMap library()
@@ -110,22 +111,24 @@ private slots:
     void outline()
     {
         QFETCH(bool, binary);
-        const QByteArray bytes = binary ? *sw::PropertyList::writeBinary(library()) : sw::PropertyList::writeXml(library());
+        const QByteArray bytes =
+            binary ? *sw::PropertyList::writeBinary(library()) : sw::PropertyList::writeXml(library());
         const std::optional<sw::MusicLibrary> loaded = load(bytes, binary ? "bin.plist" : "lib.xml");
         QVERIFY(loaded);
         QCOMPARE(allNames(*loaded),
-                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart", "Child",
-                              "Cycle A", "Cycle B", "Orphan", "Plain A", "Plain B"}));
+                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
+                              "Child", "Cycle A", "Cycle B", "Orphan", "Plain A", "Plain B"}));
         // The orphan and the cycle stay out of the tree; the child sits in its folder.
         QCOMPARE(names(*loaded, loaded->topLevel),
-                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart", "Plain A",
-                              "Plain B"}));
+                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
+                              "Plain A", "Plain B"}));
         QCOMPARE(names(*loaded, loaded->playlists[5].children), QStringList{"Child"});
         QStringList icons;
         for (const sw::MusicPlaylist& p : loaded->playlists)
             icons.append(p.iconName());
-        QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder", "smart",
-                                     "playlist", "playlist", "playlist", "playlist", "playlist", "playlist"}));
+        QCOMPARE(icons,
+                 QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder", "smart",
+                              "playlist", "playlist", "playlist", "playlist", "playlist", "playlist"}));
         QCOMPARE(loaded->majorVersion(), 1); // "10.1": the first character alone
 
         // Records: texts for year and time, one per playlist, an empty one for an unknown id.
@@ -143,11 +146,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("markers");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("one party shuffle") << QStringList{"", "Party Shuffle"} << QStringList{"Party Shuffle", "plain 0"};
+        QTest::newRow("one party shuffle")
+            << QStringList{"", "Party Shuffle"} << QStringList{"Party Shuffle", "plain 0"};
         QTest::newRow("videos before master")
             << QStringList{"Videos", "Master"} << QStringList{"Master", "Videos"};
-        QTest::newRow("all reversed") << QStringList{"Party Shuffle", "Videos", "Podcasts", "Master", ""}
-                                      << QStringList{"Master", "Podcasts", "Videos", "Party Shuffle", "plain 4"};
+        QTest::newRow("all reversed")
+            << QStringList{"Party Shuffle", "Videos", "Podcasts", "Master", ""}
+            << QStringList{"Master", "Podcasts", "Videos", "Party Shuffle", "plain 4"};
         QTest::newRow("none") << QStringList{"", ""} << QStringList{"plain 0", "plain 1"};
     }
     void specialOrder()
@@ -156,7 +161,8 @@ private slots:
         QFETCH(QStringList, expected);
         QVariantList playlists;
         for (int i = 0; i < markers.size(); ++i)
-            playlists.append(playlist(markers[i].isEmpty() ? QString("plain %1").arg(i) : markers[i], markers[i]));
+            playlists.append(
+                playlist(markers[i].isEmpty() ? QString("plain %1").arg(i) : markers[i], markers[i]));
         sw::MusicLibrary library = sw::MusicLibrary::fromDictionary({{"Playlists", playlists}});
         library.orderPlaylists();
         QCOMPARE(allNames(library), expected);
@@ -215,12 +221,12 @@ private slots:
             icons.append(p.iconName());
         QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "folder", "smart"}));
         QCOMPARE(names(*loaded, loaded->playlists[2].children), QStringList{"Smartie"});
-        const QVariantMap first = loaded->tracks.value("7");
+        const QVariantMap first = loaded->tracks.value(7);
         QCOMPARE(first.value("Location"), QVariant("file://localhost/Users/x/Music/a%20b.mp3"));
         QCOMPARE(first.value("Total Time"), QVariant("4:05"));
         QCOMPARE(first.value("Year"), QVariant("1999"));
         QCOMPARE(first.value("Artwork Count"), QVariant("1"));
-        const QVariantMap second = loaded->tracks.value("8");
+        const QVariantMap second = loaded->tracks.value(8);
         QVERIFY(!second.contains("Name") && !second.contains("Year") && !second.contains("Artwork Count"));
         QCOMPARE(second.value("Location"), QVariant(""));
         QCOMPARE(loaded->trackLists()[0].tracks.size(), 2);
@@ -244,7 +250,8 @@ private slots:
 
     void noLibraryAnywhere()
     {
-        sw::MusicLibraryReader::Request request{m_dir.filePath("none.xml"), false, &sw::MusicScriptBridge::shared(), {}};
+        sw::MusicLibraryReader::Request request{
+            m_dir.filePath("none.xml"), false, &sw::MusicScriptBridge::shared(), {}};
         QVERIFY(!sw::MusicLibraryReader::load(request));
     }
 };

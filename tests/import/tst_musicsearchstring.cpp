@@ -35,11 +35,12 @@ private slots:
         QTest::addColumn<bool>("kilnery");
         QTest::addColumn<QString>("expected"); // "<none>" for none
         QTest::newRow("one artist") << tracks({"Band"}) << 0 << false << "\"\"Band\"\"";
-        QTest::newRow("first non-empty artist") << tracks({"-", "", "Band", "Other"}) << 0 << false << "\"Band\"";
+        QTest::newRow("first non-empty artist")
+            << tracks({"-", "", "Band", "Other"}) << 0 << false << "\"Band\"";
         QTest::newRow("no artist") << tracks({"-", ""}) << 0 << false << "<none>";
         QTest::newRow("second search") << tracks({"Band", "Other"}) << 1 << false << "\"Band\"";
-        QTest::newRow("kilnery titles") << disc({"One", "Two"}) << 0 << true
-                                        << "\"\"Disc\" \"One\"\" OR \"\"Disc\" \"Two\"\"";
+        QTest::newRow("kilnery titles")
+            << disc({"One", "Two"}) << 0 << true << "\"\"Disc\" \"One\"\" OR \"\"Disc\" \"Two\"\"";
         QTest::newRow("kilnery one title") << disc({"One"}) << 0 << true << "\"Disc\" \"One\"";
         QTest::newRow("kilnery repeated title") << disc({"One", "One"}) << 0 << true << "\"Disc\" \"One\"";
         QTest::newRow("kilnery disc alone") << disc({"One", "Two"}) << 1 << true << "\"Disc\"";

@@ -28,8 +28,9 @@ private slots:
         QTest::addColumn<QVariant>("songs");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<int>>("trackCounts");
-        QTest::newRow("one disc") << QVariant(QVariantList{discA}) << QVariant(QVariantList{QVariantList{track1}})
-                                  << QStringList{"A"} << QList<int>{1};
+        QTest::newRow("one disc") << QVariant(QVariantList{discA})
+                                  << QVariant(QVariantList{QVariantList{track1}}) << QStringList{"A"}
+                                  << QList<int>{1};
         QTest::newRow("no array") << QVariant(discA) << QVariant() << QStringList() << QList<int>();
         QTest::newRow("no songs") << QVariant(QVariantList{discA}) << QVariant("x") << QStringList{"A"}
                                   << QList<int>{0};

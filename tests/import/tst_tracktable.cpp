@@ -10,9 +10,9 @@ namespace {
 
 QVariantMap song(int id, const QString& name, const QString& artist, const QString& extra = QString())
 {
-    return {{"Track ID", id},          {"Name", name},       {"Artist", artist}, {"Album", "Al" + name},
-            {"Year", "19" + extra},    {"Total Time", "4:05"}, {"Composer", ""},  {"Genre", "Needle"},
-            {"Comment", "hidden"}};
+    return {{"Track ID", id},       {"Name", name},         {"Artist", artist},
+            {"Album", "Al" + name}, {"Year", "19" + extra}, {"Total Time", "4:05"},
+            {"Composer", ""},       {"Genre", "Needle"},    {"Comment", "hidden"}};
 }
 
 std::vector<sw::TrackList> lists()
@@ -102,10 +102,12 @@ private slots:
         QTest::newRow("another column starts ascending") << false << QStringList{"name"} << 1 << true;
         QTest::newRow("back to a flipped slot keeps it")
             << false << QStringList{"artist", "name", "artist"} << 3 << false;
-        QTest::newRow("library year and composer differ") << false << QStringList{"year", "composer"} << 6 << true;
+        QTest::newRow("library year and composer differ")
+            << false << QStringList{"year", "composer"} << 6 << true;
         QTest::newRow("folder year then file name share slot 6")
             << true << QStringList{"year", "File Name"} << 6 << false;
-        QTest::newRow("folder composer in slot 5") << true << QStringList{"composer", "composer"} << 5 << false;
+        QTest::newRow("folder composer in slot 5")
+            << true << QStringList{"composer", "composer"} << 5 << false;
         QTest::newRow("unknown column changes nothing") << false << QStringList{"nothing"} << 3 << true;
     }
     void sortClicks()
@@ -214,8 +216,8 @@ private slots:
         // The list: A B C B D, the same track B listed twice.
         QTest::newRow("down") << QList<int>{0} << 3 << QStringList({"B", "C", "A", "B", "D"});
         QTest::newRow("to the end") << QList<int>{1} << 5 << QStringList({"A", "C", "B", "D", "B"});
-        QTest::newRow("one copy of a twice-listed track") << QList<int>{3} << 0
-                                                          << QStringList({"B", "A", "B", "C", "D"});
+        QTest::newRow("one copy of a twice-listed track")
+            << QList<int>{3} << 0 << QStringList({"B", "A", "B", "C", "D"});
         QTest::newRow("two rows up") << QList<int>{2, 4} << 1 << QStringList({"A", "C", "D", "B", "B"});
     }
     void reorder()
@@ -275,7 +277,8 @@ private slots:
     void folders()
     {
         sw::TrackList files{QString(), {}};
-        for (const QString& path : {"/m/Rock/a.mp3", "/m/Rock Classics/b.mp3", "/m/Rock/sub/c.mp3", "/m/d.mp3"})
+        for (const QString& path :
+             {"/m/Rock/a.mp3", "/m/Rock Classics/b.mp3", "/m/Rock/sub/c.mp3", "/m/d.mp3"})
             files.tracks.append(QVariantMap{{"Path", path}, {"Name", path.section('/', -1)}});
         files.tracks.append(QVariantMap{{"Name", "no path"}});
         sw::TrackTable table(sw::TrackTable::folderColumns(), "Path");

@@ -20,8 +20,9 @@ namespace {
 
 const sw::bench::GeneratedFile& library()
 {
-    static const std::unique_ptr<sw::bench::GeneratedFile> generated = sw::bench::generateFile(
-        QStringLiteral("iTunes Music Library.xml"), [](const QString& path) { return sw::bench::writeMusicLibrary(path); });
+    static const std::unique_ptr<sw::bench::GeneratedFile> generated =
+        sw::bench::generateFile(QStringLiteral("iTunes Music Library.xml"),
+                                [](const QString& path) { return sw::bench::writeMusicLibrary(path); });
     return *generated;
 }
 
@@ -30,7 +31,8 @@ std::unique_ptr<sw::TrackTable> loadTable(const QString& path)
     std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load({path, false, nullptr, {}});
     if (!loaded)
         return nullptr;
-    auto table = std::make_unique<sw::TrackTable>(sw::TrackTable::libraryColumns(), QStringLiteral("Track ID"));
+    auto table =
+        std::make_unique<sw::TrackTable>(sw::TrackTable::libraryColumns(), QStringLiteral("Track ID"));
     table->setLists(loaded->trackLists());
     return table;
 }

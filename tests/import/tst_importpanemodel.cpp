@@ -117,6 +117,8 @@ private slots:
         if (imported) {
             QCOMPARE(model.getData(), records);
             QCOMPARE(model.dialogControllerId(), 2);
+        } else {
+            QCOMPARE(model.dialogControllerId(), 0); // a sheet that delivers nothing is no source
         }
     }
 

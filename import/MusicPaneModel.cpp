@@ -13,7 +13,8 @@ const QString kSelectedItem = QStringLiteral("FTImportMusicSelectedItem");
 
 MusicPaneModel::MusicPaneModel() : ImportPaneModel(ImportFormats::MusicPane) {}
 
-MusicPaneModel::MusicPaneModel(const sw::Defaults& defaults) : ImportPaneModel(ImportFormats::MusicPane, defaults)
+MusicPaneModel::MusicPaneModel(const sw::Defaults& defaults)
+    : ImportPaneModel(ImportFormats::MusicPane, defaults)
 {
 }
 

@@ -37,10 +37,10 @@ public:
 
     // Where the picture grid's content comes from.
     enum class Pictures {
-        Nothing,       // no records: no empty-state text either
+        Nothing, // no records: no empty-state text either
         InternetSearch,
-        SheetArtwork,  // the source sheet's getArtWorks (empty state when none)
-        EmptyState,    // audio CDs and Kilnery projects have no pictures
+        SheetArtwork, // the source sheet's getArtWorks (empty state when none)
+        EmptyState,   // audio CDs and Kilnery projects have no pictures
     };
     Pictures pictureSource(bool internetChosen) const;
 

@@ -92,11 +92,12 @@ private slots:
         QCOMPARE(pane.dialogControllerId(), 4);
         QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 18}));
         QStringList dropped = full;
-        for (const QString& t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)", "All Albums",
-                                 "All Artists", "All Artists - All Albums"})
+        for (const QString& t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
+                                 "All Albums", "All Artists", "All Artists - All Albums"})
             QVERIFY(dropped.removeOne(t));
         QCOMPARE(titles(pane.dataFormats()), dropped);
-        QCOMPARE(pane.updateFormatsMenu(chosen, *m_defaults), int(titles(pane.dataFormats()).indexOf(chosen)));
+        QCOMPARE(pane.updateFormatsMenu(chosen, *m_defaults),
+                 int(titles(pane.dataFormats()).indexOf(chosen)));
         QCOMPARE(pane.updateFormatsMenu(gone, *m_defaults), 0);
         QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::EmptyState);
         QCOMPARE(pane.searchString(1), std::optional<QString>("\"Disc\""));

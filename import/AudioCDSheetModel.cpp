@@ -6,7 +6,9 @@
 
 #include <QThread>
 
-AudioCDSheetModel::AudioCDSheetModel() : m_table(sw::TrackTable::libraryColumns(), QStringLiteral("Track ID")) {}
+AudioCDSheetModel::AudioCDSheetModel() : m_table(sw::TrackTable::libraryColumns(), QStringLiteral("Track ID"))
+{
+}
 
 AudioCDSheetModel::~AudioCDSheetModel() = default;
 

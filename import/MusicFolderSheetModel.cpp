@@ -2,7 +2,10 @@
 
 #include <QFileInfo>
 
-MusicFolderSheetModel::MusicFolderSheetModel() : m_table(sw::TrackTable::folderColumns(), QStringLiteral("Path")) {}
+MusicFolderSheetModel::MusicFolderSheetModel()
+    : m_table(sw::TrackTable::folderColumns(), QStringLiteral("Path"))
+{
+}
 
 MusicFolderSheetModel::Scan MusicFolderSheetModel::scan(const QString& folder,
                                                         const sw::CCDMusicFolderItem::Stop& stop)

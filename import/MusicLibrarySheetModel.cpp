@@ -59,7 +59,7 @@ const std::vector<int>& MusicLibrarySheetModel::children(int playlist) const
     if (playlist < 0)
         return m_library->topLevel;
     return playlist < int(m_library->playlists.size()) ? m_library->playlists[std::size_t(playlist)].children
-                                                        : noPlaylists();
+                                                       : noPlaylists();
 }
 
 QString MusicLibrarySheetModel::playlistName(int playlist) const

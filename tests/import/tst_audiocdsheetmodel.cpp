@@ -111,8 +111,10 @@ private slots:
     void noDiscShowsTheStoredOne()
     {
         sw::Defaults::standard().setObject(
-            QVariantList{QVariantMap{{"Name", "Earlier"}, {"CDDisc", true}, {"DISC CDDB ID", "01"}}}, "FTCDDBDiscs");
-        sw::Defaults::standard().setObject(QVariantList{QVariantList{QVariantMap{{"Name", "Old"}}}}, "FTCDDBSongs");
+            QVariantList{QVariantMap{{"Name", "Earlier"}, {"CDDisc", true}, {"DISC CDDB ID", "01"}}},
+            "FTCDDBDiscs");
+        sw::Defaults::standard().setObject(QVariantList{QVariantList{QVariantMap{{"Name", "Old"}}}},
+                                           "FTCDDBSongs");
         FakeTocSource empty({m_dir.filePath("none.plist")});
         AudioCDSheetModel model;
         show(model, false, empty);
@@ -130,7 +132,8 @@ private slots:
         AudioCDSheetModel model;
         QVERIFY(model.checkDisc(drive));
         int polls = 0;
-        const sw::StoredCDDBDiscs discs = AudioCDSheetModel::waitAndRead(model.request(), [&polls] { return ++polls > 3; });
+        const sw::StoredCDDBDiscs discs =
+            AudioCDSheetModel::waitAndRead(model.request(), [&polls] { return ++polls > 3; });
         QVERIFY(!model.request()->isFinished());
         QVERIFY(discs.discs.isEmpty());
     }

@@ -21,10 +21,12 @@ private slots:
         const QString root = m_dir.filePath("Songs");
         QDir().mkpath(root + "/Sub");
         const QByteArray covered =
-            audio::tag(3, {audio::textFrame(3, "TIT2", "Cover"),
-                           audio::frame(3, "APIC", audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
+            audio::tag(3,
+                       {audio::textFrame(3, "TIT2", "Cover"),
+                        audio::frame(3, "APIC", audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
             audio::mpegFrame({});
-        for (const auto& [path, bytes] : {std::pair{root + "/a.mp3", covered}, {root + "/Sub/b.mp3", covered}}) {
+        for (const auto& [path, bytes] :
+             {std::pair{root + "/a.mp3", covered}, {root + "/Sub/b.mp3", covered}}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);

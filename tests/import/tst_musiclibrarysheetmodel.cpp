@@ -27,9 +27,11 @@ class TestMusicLibrarySheetModel : public QObject
         };
         const QVariantList items{QVariantMap{{"Track ID", 1}}, QVariantMap{{"Track ID", 2}},
                                  QVariantMap{{"Track ID", 3}}};
-        const QVariantList playlists{QVariantMap{{"Name", "Library"}, {"Master", true}, {"Playlist Items", items}},
-                                     QVariantMap{{"Name", "Mix"}}};
-        sw::MusicLibrary loaded = sw::MusicLibrary::fromDictionary({{"Tracks", tracks}, {"Playlists", playlists}});
+        const QVariantList playlists{
+            QVariantMap{{"Name", "Library"}, {"Master", true}, {"Playlist Items", items}},
+            QVariantMap{{"Name", "Mix"}}};
+        sw::MusicLibrary loaded =
+            sw::MusicLibrary::fromDictionary({{"Tracks", tracks}, {"Playlists", playlists}});
         loaded.orderPlaylists();
         loaded.buildTree();
         return loaded;
@@ -41,7 +43,8 @@ private slots:
         const QString file = m_dir.filePath("covered.mp3");
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(audio::tag(3, {audio::frame(3, "APIC", audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
+        out.write(audio::tag(3, {audio::frame(3, "APIC",
+                                              audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
                   audio::mpegFrame({}));
         out.close();
 

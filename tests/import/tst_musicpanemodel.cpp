@@ -2,8 +2,8 @@
 // a Kilnery project through a fake bridge, the format menu kept on its title,
 // where pictures come from, and the remembered source item.
 #include "MusicFakes.h"
+#include "StubSheet.h"
 #include "TestSupport.h"
-#include "import/ImportSheet.h"
 #include "import/MusicPaneModel.h"
 #include "platform/Defaults.h"
 
@@ -11,19 +11,6 @@
 #include <QTest>
 
 namespace {
-
-class StubSheet : public ImportSheet
-{
-public:
-    int sheetTag = 1;
-    QVariantList records;
-    bool rearrange = false;
-
-    int tag() const override { return sheetTag; }
-    QVariantList getData() const override { return records; }
-    QVariantList getArtWorks() const override { return {}; }
-    bool automaticallyRearrangeDataHolders() const override { return rearrange; }
-};
 
 const QVariantList tracks{QVariantMap{{"Name", "Intro"}, {"Artist", "Band"}}};
 const QString description = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";

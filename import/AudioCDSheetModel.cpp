@@ -2,6 +2,7 @@
 
 #include "import/CCDCDDBRequest.h"
 #include "import/DiscId.h"
+#include "import/ImportStop.h"
 #include "platform/Defaults.h"
 
 #include <QThread>
@@ -40,7 +41,8 @@ sw::StoredCDDBDiscs AudioCDSheetModel::waitAndRead(const std::shared_ptr<const s
                                                    const Stop& stop)
 {
     // Short naps: the worker notices the lookup's end or Stop at once, not a second later.
-    while (request && !request->isFinished() && !(stop && stop()))
+    const sw::ImportStop stopped = sw::importStopOr(stop);
+    while (request && !request->isFinished() && !stopped())
         QThread::msleep(20);
     return sw::StoredCDDBDiscs::fromPreferences();
 }

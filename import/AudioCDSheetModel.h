@@ -33,8 +33,9 @@ public:
     // holds it, so the sheet may go while the worker waits.
     std::shared_ptr<const sw::CCDCDDBRequest> request() const { return m_request; }
 
-    // Worker: waits until the lookup ends (or `stop` answers true), then reads
-    // the stored discs. `request` may be null.
+    // Worker: waits until the lookup ends (or `stop`, by default the
+    // environment's stop flag, answers true), then reads the stored discs.
+    // `request` may be null.
     static sw::StoredCDDBDiscs waitAndRead(const std::shared_ptr<const sw::CCDCDDBRequest>& request,
                                            const Stop& stop);
     // Main thread: shows the discs; answers whether the outline is to select

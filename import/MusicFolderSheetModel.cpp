@@ -1,5 +1,7 @@
 #include "import/MusicFolderSheetModel.h"
 
+#include "import/ImportStop.h"
+
 #include <QFileInfo>
 
 MusicFolderSheetModel::MusicFolderSheetModel()
@@ -12,7 +14,7 @@ MusicFolderSheetModel::Scan MusicFolderSheetModel::scan(const QString& folder,
 {
     Scan result;
     result.rootFolder = folder;
-    result.root = sw::CCDMusicFolderItem::scan(folder, result.files, stop);
+    result.root = sw::CCDMusicFolderItem::scan(folder, result.files, sw::importStopOr(stop));
     return result;
 }
 

@@ -22,7 +22,7 @@ public:
 
     MusicFolderSheetModel();
 
-    // Worker: scans the folder and its subfolders.
+    // Worker: scans the folder and its subfolders; `stop` as in MusicLibrarySheetModel::load.
     static Scan scan(const QString& folder, const sw::CCDMusicFolderItem::Stop& stop);
     // Main thread: replaces the tree and the list; filter and sort state survive.
     void takeScan(Scan scan);

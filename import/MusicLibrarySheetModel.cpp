@@ -1,6 +1,7 @@
 #include "import/MusicLibrarySheetModel.h"
 
 #include "import/AudioTagReader.h"
+#include "import/ImportStop.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -33,7 +34,9 @@ MusicLibrarySheetModel::MusicLibrarySheetModel()
 
 std::optional<sw::MusicLibrary> MusicLibrarySheetModel::load(const sw::MusicLibraryReader::Request& request)
 {
-    return sw::MusicLibraryReader::load(request);
+    sw::MusicLibraryReader::Request polled = request;
+    polled.stop = sw::importStopOr(request.stop);
+    return sw::MusicLibraryReader::load(polled);
 }
 
 bool MusicLibrarySheetModel::takeLibrary(std::optional<sw::MusicLibrary> library, bool scriptingChanged)

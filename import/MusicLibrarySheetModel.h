@@ -15,7 +15,8 @@ class MusicLibrarySheetModel : public ImportSheet
 public:
     MusicLibrarySheetModel();
 
-    // Worker: the whole load; none when there is no library.
+    // Worker: the whole load; none when there is no library. Without a stop
+    // function of its own the request polls the environment's stop flag.
     static std::optional<sw::MusicLibrary> load(const sw::MusicLibraryReader::Request& request);
     // Main thread: replaces the playlists; the filter, sort state and
     // selection's track ids survive. Answers whether the outline is to select

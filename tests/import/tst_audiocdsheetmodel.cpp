@@ -4,6 +4,7 @@
 #include "CddbServer.h"
 #include "FakeTocSource.h"
 #include "TestSupport.h"
+#include "foundation/CAEnvironment.h"
 #include "import/AudioCDSheetModel.h"
 #include "import/CCDCDDBRequest.h"
 #include "platform/Defaults.h"
@@ -136,6 +137,11 @@ private slots:
             AudioCDSheetModel::waitAndRead(model.request(), [&polls] { return ++polls > 3; });
         QVERIFY(!model.request()->isFinished());
         QVERIFY(discs.discs.isEmpty());
+        // The loader's Stop button: the environment's flag.
+        CAEnvironment::sharedEnvironment().setTerminateScriptExecutionFlag(true);
+        AudioCDSheetModel::waitAndRead(model.request(), {});
+        CAEnvironment::sharedEnvironment().setTerminateScriptExecutionFlag(false);
+        QVERIFY(!model.request()->isFinished());
     }
 };
 

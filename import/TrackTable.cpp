@@ -364,8 +364,10 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
     else if (rowCount() > 0)
         target = positionOf(rowCount() - 1) + (m_ascending ? 1 : 0);
     QList<int> positions;
-    for (int row : std::as_const(draggedRows))
-        positions.append(positionOf(row));
+    for (int row : std::as_const(draggedRows)) {
+        if (!positions.contains(positionOf(row)))
+            positions.append(positionOf(row));
+    }
     const QSet<int> moving(positions.begin(), positions.end());
     const QSet<QString> remembered = selectedIdentities();
     QList<QVariantMap> moved;

@@ -219,6 +219,8 @@ private slots:
         QTest::newRow("one copy of a twice-listed track")
             << QList<int>{3} << 0 << QStringList({"B", "A", "B", "C", "D"});
         QTest::newRow("two rows up") << QList<int>{2, 4} << 1 << QStringList({"A", "C", "D", "B", "B"});
+        QTest::newRow("a row given twice moves once")
+            << QList<int>{0, 0} << 2 << QStringList({"B", "A", "C", "B", "D"});
     }
     void reorder()
     {

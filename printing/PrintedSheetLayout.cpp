@@ -194,10 +194,9 @@ std::array<QLineF, 8> PrintedSheetLayout::cutLines(const QSizeF& labelSize)
     const double h = labelSize.height();
     const double near = kCutLineOffset;
     const double far = kCutLineOffset + kCutLineLength;
-    return {QLineF(-far, 0, -near, 0),         QLineF(0, -far, 0, -near),
-            QLineF(w + far, 0, w + near, 0),   QLineF(w, -far, w, -near),
-            QLineF(-far, h, -near, h),         QLineF(0, h + far, 0, h + near),
-            QLineF(w + far, h, w + near, h),   QLineF(w, h + far, w, h + near)};
+    return {QLineF(-far, 0, -near, 0),       QLineF(0, -far, 0, -near),      QLineF(w + far, 0, w + near, 0),
+            QLineF(w, -far, w, -near),       QLineF(-far, h, -near, h),      QLineF(0, h + far, 0, h + near),
+            QLineF(w + far, h, w + near, h), QLineF(w, h + far, w, h + near)};
 }
 
 QTransform PrintedSheetLayout::plainPaperTurn(const CCDLabelFormat& label)

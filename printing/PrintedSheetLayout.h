@@ -23,8 +23,8 @@ class PrintedSheetLayout
 public:
     // 5 mm and the gaps of the plain-paper stack.
     static constexpr double kPlainPaperBleed = 14.173228;
-    static constexpr double kStackMargin = 14.173228;  // 5 mm
-    static constexpr double kStackGap = 56.692913;     // 20 mm
+    static constexpr double kStackMargin = 14.173228;   // 5 mm
+    static constexpr double kStackGap = 56.692913;      // 20 mm
     static constexpr double kCutLineOffset = 5.6692915; // 2 mm
     static constexpr double kCutLineLength = 20.0;
 
@@ -42,14 +42,16 @@ public:
     static double computedBleed(const CCDPaperFormat* format);
     // The bleed in force: the user's when set, else the computed one
     // (plain paper: 5 mm).
-    static double bleedInForce(bool custom, double customBleed, const CCDPaperFormat* format, bool plainPaper);
+    static double bleedInForce(bool custom, double customBleed, const CCDPaperFormat* format,
+                               bool plainPaper);
 
     // ---- automatic assignment
     // LightScribe and Labelflash types (22 to 25) stand in for each other.
     static bool typesMatch(int labelType, int elementType);
     // For each position the first matching element not placed on an earlier
     // position; -1 when none.
-    static std::vector<int> assignElements(const std::vector<int>& labelTypes, const std::vector<int>& elementTypes);
+    static std::vector<int> assignElements(const std::vector<int>& labelTypes,
+                                           const std::vector<int>& elementTypes);
 
     // ---- plain paper
     // Whether the stack still fits with the element added (replaceIndex -1) or

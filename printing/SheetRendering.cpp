@@ -13,12 +13,13 @@ namespace {
 
 void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
 {
-    const QSizeF size = request.elementSize.grownBy(QMarginsF(request.bleed, request.bleed, request.bleed,
-                                                              request.bleed));
+    const QSizeF size =
+        request.elementSize.grownBy(QMarginsF(request.bleed, request.bleed, request.bleed, request.bleed));
     const CDDRenderableDocument* document = request.document;
-    CCRenderingView view(QRectF(QPointF(0, 0), size), float(request.bleed), document->drawableComponents(0, false),
-                         document->drawableComponents(0, true), nullptr, false, 0, false, false, true, false,
-                         float(dpi), document->componentsInterface());
+    CCRenderingView view(QRectF(QPointF(0, 0), size), float(request.bleed),
+                         document->drawableComponents(0, false), document->drawableComponents(0, true),
+                         nullptr, false, 0, false, false, true, false, float(dpi),
+                         document->componentsInterface());
     document->validateObjectsValue();
     view.drawRect(&painter);
 }

@@ -32,7 +32,8 @@ private slots:
         QTest::addColumn<Rects>("labels");
         QTest::addColumn<bool>("direct");
         QTest::addColumn<double>("bleed");
-        QTest::newRow("touching") << Rects{{0, 0, 100, 50}, {100, 0, 100, 50}, {0, 50, 100, 50}} << false << 0.0;
+        QTest::newRow("touching") << Rects{{0, 0, 100, 50}, {100, 0, 100, 50}, {0, 50, 100, 50}} << false
+                                  << 0.0;
         QTest::newRow("3 pt apart") << Rects{{0, 0, 100, 50}, {103, 0, 100, 50}} << false << 1.5;
         QTest::newRow("3 pt apart vertically") << Rects{{0, 0, 100, 50}, {0, 53, 100, 50}} << false << 1.5;
         QTest::newRow("far apart") << Rects{{0, 0, 100, 50}, {300, 200, 100, 50}} << false << 2.5;
@@ -80,11 +81,13 @@ private slots:
         QTest::addColumn<QList<int>>("elementTypes");
         QTest::addColumn<QList<int>>("placed");
         QTest::newRow("3 3 4 / 3 4 3") << QList<int>{3, 3, 4} << QList<int>{3, 4, 3} << QList<int>{0, 2, 1};
-        QTest::newRow("more positions than elements") << QList<int>{3, 3, 3} << QList<int>{3} << QList<int>{0, -1, -1};
+        QTest::newRow("more positions than elements")
+            << QList<int>{3, 3, 3} << QList<int>{3} << QList<int>{0, -1, -1};
         QTest::newRow("no matching type") << QList<int>{5} << QList<int>{3, 4} << QList<int>{-1};
         QTest::newRow("title label takes any disc-drive element")
             << QList<int>{24, 24} << QList<int>{3, 25, 22} << QList<int>{1, 2};
-        QTest::newRow("disc label takes no LightScribe element") << QList<int>{3} << QList<int>{22} << QList<int>{-1};
+        QTest::newRow("disc label takes no LightScribe element")
+            << QList<int>{3} << QList<int>{22} << QList<int>{-1};
         QTest::newRow("no elements") << QList<int>{3} << QList<int>{} << QList<int>{-1};
     }
     void assignment()
@@ -102,8 +105,8 @@ private slots:
         QTest::addColumn<QSizeF>("page");
         QTest::addColumn<QList<QSizeF>>("elements");
         QTest::addColumn<Rects>("placed");
-        QTest::newRow("one element centred") << QSizeF(600, 800) << QList<QSizeF>{{300, 200}}
-                                             << Rects{{150, 300, 300, 200}};
+        QTest::newRow("one element centred")
+            << QSizeF(600, 800) << QList<QSizeF>{{300, 200}} << Rects{{150, 300, 300, 200}};
         // (800 - 28.346457 - 456.692913) / 2 + 14.173228
         QTest::newRow("two elements 20 mm apart")
             << QSizeF(600, 800) << QList<QSizeF>{{300, 200}, {100, 200}}
@@ -231,11 +234,10 @@ private slots:
     void cutLines()
     {
         const auto lines = PrintedSheetLayout::cutLines(QSizeF(100, 50));
-        const QList<QLineF> expected{
-            {-25.6692915, 0, -5.6692915, 0},   {0, -25.6692915, 0, -5.6692915},
-            {125.6692915, 0, 105.6692915, 0},  {100, -25.6692915, 100, -5.6692915},
-            {-25.6692915, 50, -5.6692915, 50}, {0, 75.6692915, 0, 55.6692915},
-            {125.6692915, 50, 105.6692915, 50}, {100, 75.6692915, 100, 55.6692915}};
+        const QList<QLineF> expected{{-25.6692915, 0, -5.6692915, 0},    {0, -25.6692915, 0, -5.6692915},
+                                     {125.6692915, 0, 105.6692915, 0},   {100, -25.6692915, 100, -5.6692915},
+                                     {-25.6692915, 50, -5.6692915, 50},  {0, 75.6692915, 0, 55.6692915},
+                                     {125.6692915, 50, 105.6692915, 50}, {100, 75.6692915, 100, 55.6692915}};
         for (int i = 0; i < 8; ++i) {
             QVERIFY2(qAbs(lines[size_t(i)].p1().x() - expected[i].p1().x()) < 1e-6 &&
                          qAbs(lines[size_t(i)].p1().y() - expected[i].p1().y()) < 1e-6 &&
@@ -258,13 +260,16 @@ private slots:
         QFETCH(bool, direct);
         QFETCH(QPointF, shift);
         sw::Defaults::standard().setObject(
-            QVariantMap{{QStringLiteral("P"), QVariantMap{{QStringLiteral("x"), 2}, {QStringLiteral("y"), 3},
-                                                          {QStringLiteral("xd"), 1}, {QStringLiteral("yd"), -4}}}},
+            QVariantMap{{QStringLiteral("P"), QVariantMap{{QStringLiteral("x"), 2},
+                                                          {QStringLiteral("y"), 3},
+                                                          {QStringLiteral("xd"), 1},
+                                                          {QStringLiteral("yd"), -4}}}},
             QStringLiteral("FTCalibrationDictionary"));
         const QTransform transform = PrintedSheetLayout::printTransform(QStringLiteral("P"), direct);
         const QPointF got = transform.map(QPointF(0, 0));
         QVERIFY(qAbs(got.x() - shift.x()) < 1e-4 && qAbs(got.y() - shift.y()) < 1e-4); // single precision
-        QCOMPARE(PrintedSheetLayout::printTransform(QStringLiteral("Q"), direct).map(QPointF(0, 0)), QPointF(0, 0));
+        QCOMPARE(PrintedSheetLayout::printTransform(QStringLiteral("Q"), direct).map(QPointF(0, 0)),
+                 QPointF(0, 0));
     }
 };
 

@@ -89,7 +89,9 @@ private slots:
         QCOMPARE(recent.ids(), QStringList{QStringLiteral("Herma 4093")});
         recent.clear();
         QVERIFY(recent.ids().isEmpty());
-        QVERIFY(sw::Defaults::standard().stringArrayForKey(QStringLiteral("PapperSelectionRecentList")).isEmpty());
+        QVERIFY(sw::Defaults::standard()
+                    .stringArrayForKey(QStringLiteral("PapperSelectionRecentList"))
+                    .isEmpty());
     }
 
     void byMediaType_data()
@@ -169,21 +171,22 @@ private slots:
         QTest::newRow("all") << "All"
                              << "All" << 0 << "" << QStringList{"Avery L6015", "LightScribe Full Label"}
                              << QStringList{};
-        QTest::newRow("manufacturer") << "Herma"
-                                      << "All" << 0 << "" << QStringList{"Herma 4093", "Herma 5078"}
-                                      << QStringList{"Avery L6015"};
+        QTest::newRow("manufacturer")
+            << "Herma"
+            << "All" << 0 << "" << QStringList{"Herma 4093", "Herma 5078"} << QStringList{"Avery L6015"};
         QTest::newRow("paper size") << "All"
-                                    << "US" << 0 << "" << QStringList{"Avery 5824"} << QStringList{"Avery L6015"};
+                                    << "US" << 0 << "" << QStringList{"Avery 5824"}
+                                    << QStringList{"Avery L6015"};
         QTest::newRow("element item 1 is disc labels")
             << "All"
             << "All" << 1 << "" << QStringList{"Avery L6015"} << QStringList{"LightScribe Full Label"};
-        QTest::newRow("two search words") << "All"
-                                          << "All" << 0 << "herma RAYFILM"
-                                          << QStringList{"Herma 4093", "Rayfilm CD06"}
-                                          << QStringList{"Avery L6015"};
-        QTest::newRow("search in the paper size") << "All"
-                                                  << "All" << 0 << "a4" << QStringList{"Avery L6015"}
-                                                  << QStringList{"Avery 5824"};
+        QTest::newRow("two search words")
+            << "All"
+            << "All" << 0 << "herma RAYFILM" << QStringList{"Herma 4093", "Rayfilm CD06"}
+            << QStringList{"Avery L6015"};
+        QTest::newRow("search in the paper size")
+            << "All"
+            << "All" << 0 << "a4" << QStringList{"Avery L6015"} << QStringList{"Avery 5824"};
         QTest::newRow("double blank adds no empty word")
             << "All"
             << "All" << 0 << "herma  rayfilm" << QStringList{"Herma 4093", "Rayfilm CD06"}
@@ -191,9 +194,9 @@ private slots:
         QTest::newRow("trailing blank adds no empty word")
             << "All"
             << "All" << 0 << "herma " << QStringList{"Herma 4093"} << QStringList{"Avery L6015"};
-        QTest::newRow("blanks alone match nothing") << "All"
-                                                    << "All" << 0 << "  " << QStringList{}
-                                                    << QStringList{"Avery L6015", "Herma 4093"};
+        QTest::newRow("blanks alone match nothing")
+            << "All"
+            << "All" << 0 << "  " << QStringList{} << QStringList{"Avery L6015", "Herma 4093"};
     }
     void filters()
     {

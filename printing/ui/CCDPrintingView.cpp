@@ -8,6 +8,7 @@
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
 #include "printing/SheetRendering.h"
+#include "printing/ui/CCDDesignElementMatrix.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -688,15 +689,6 @@ void CCDPrintingView::startDrag()
     DesignElementDrag::write(*data, {element, position, DesignElementDrag::originFor(m_document)});
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const QImage picture = CCDDocument::createImageWithftDocument(m_document->designByIndex(unsigned(element)), 20, false);
-    if (!picture.isNull()) {
-        QImage framed(picture.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
-        framed.fill(Qt::transparent);
-        QPainter painter(&framed);
-        painter.drawImage(1, 1, picture);
-        painter.end();
-        drag->setPixmap(QPixmap::fromImage(framed));
-        drag->setHotSpot(QPoint(framed.width() / 2, framed.height() / 2));
-    }
+    CCDDesignElementMatrix::setDragPicture(*drag, m_document->designByIndex(unsigned(element)));
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
 }

@@ -6,7 +6,8 @@
 
 void CCDDesignElementCell::setDesignElement(CFTCDDocument* element)
 {
-    m_image = element ? CCDDocument::createPreviewImageWithftDocument(element, QSizeF(kWidth, kHeight)) : QImage();
+    m_image =
+        element ? CCDDocument::createPreviewImageWithftDocument(element, QSizeF(kWidth, kHeight)) : QImage();
 }
 
 void CCDDesignElementCell::drawWithFrame(QPainter& painter, const QRectF& frame) const

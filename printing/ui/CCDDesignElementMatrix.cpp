@@ -34,7 +34,8 @@ void CCDDesignElementMatrix::loadDesignElementsFromDocument(CCDDocument* documen
 QSize CCDDesignElementMatrix::sizeHint() const
 {
     const double width = kColumns * CCDDesignElementCell::kWidth + (kColumns - 1) * kSpacing + 2 * kMargin;
-    const double height = m_rows * CCDDesignElementCell::kHeight + std::max(0, m_rows - 1) * kSpacing + 2 * kMargin;
+    const double height =
+        m_rows * CCDDesignElementCell::kHeight + std::max(0, m_rows - 1) * kSpacing + 2 * kMargin;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 

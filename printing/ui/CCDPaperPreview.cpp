@@ -12,7 +12,8 @@ namespace {
 
 QPainterPath labelPath(const CCDLabelFormat& label, double k, const QPointF& origin)
 {
-    const QRectF rect(origin.x() + k * label.x(), origin.y() + k * label.y(), k * label.width(), k * label.height());
+    const QRectF rect(origin.x() + k * label.x(), origin.y() + k * label.y(), k * label.width(),
+                      k * label.height());
     QPainterPath path = CCDLabelFormat::labelSurfacePathForRect(rect, label, k, 0);
     path.setFillRule(Qt::OddEvenFill);
     return path;
@@ -67,7 +68,8 @@ void CCDPaperPreview::showType()
         return;
     }
     m_controller->setPaperNameTextFiled(m_format->idString());
-    const CCDLabelFormat* label = m_selectedLabelIndex >= 0 ? m_format->labelAtIndex(m_selectedLabelIndex) : nullptr;
+    const CCDLabelFormat* label =
+        m_selectedLabelIndex >= 0 ? m_format->labelAtIndex(m_selectedLabelIndex) : nullptr;
     m_controller->setDesignTypeTextFiled(
         label ? CCDDesignElementFormat::designElementUserName(label->labelType(), label->name()) : QString());
 }

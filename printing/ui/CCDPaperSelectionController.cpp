@@ -140,8 +140,10 @@ void CCDPaperSelectionController::awake()
     connect(m_ui->_btnAdd, &QPushButton::clicked, this, &CCDPaperSelectionController::btnAdd);
     connect(m_ui->_btnReplase, &QPushButton::clicked, this, &CCDPaperSelectionController::btnReplace);
     connect(m_ui->_btnCancel, &QPushButton::clicked, this, &CCDPaperSelectionController::btnCancel);
-    connect(m_ui->_btnClearCurrentRecent, &QPushButton::clicked, this, &CCDPaperSelectionController::btnDelete);
-    connect(m_ui->_btnClearAllRecent, &QPushButton::clicked, this, &CCDPaperSelectionController::btnClearRecent);
+    connect(m_ui->_btnClearCurrentRecent, &QPushButton::clicked, this,
+            &CCDPaperSelectionController::btnDelete);
+    connect(m_ui->_btnClearAllRecent, &QPushButton::clicked, this,
+            &CCDPaperSelectionController::btnClearRecent);
     connect(m_ui->_btnSendToDeveloper, &QPushButton::clicked, this,
             [this] { CAEnvironment::sendPaperFormat(getSelectedFormat().get()); });
     updateButtons();
@@ -217,8 +219,9 @@ CCDPaperSelectionController::Format CCDPaperSelectionController::formatAtCustomR
 
 PaperFormatFilter CCDPaperSelectionController::currentFilter() const
 {
-    return PaperFormatFilter{swTr("All"), m_ui->_btnManufacturer->currentText(), m_ui->_btnPaperSize->currentText(),
-                             m_ui->_btnElement->currentIndex(), m_filterString};
+    return PaperFormatFilter{swTr("All"), m_ui->_btnManufacturer->currentText(),
+                             m_ui->_btnPaperSize->currentText(), m_ui->_btnElement->currentIndex(),
+                             m_filterString};
 }
 
 void CCDPaperSelectionController::updateTable()
@@ -236,7 +239,8 @@ void CCDPaperSelectionController::updateFilterForTab(int tab)
 {
     if (tab == CatalogueTab) {
         const int row = selectedCatalogueRow();
-        const Format before = row >= 0 && row < int(m_filteredLayouts.size()) ? m_filteredLayouts[size_t(row)] : nullptr;
+        const Format before =
+            row >= 0 && row < int(m_filteredLayouts.size()) ? m_filteredLayouts[size_t(row)] : nullptr;
         m_filteredLayouts = currentFilter().filter(CCDPaperFormats::getShared().formatArray());
         QStringList ids;
         int again = 0;
@@ -476,8 +480,8 @@ int CCDPaperSelectionController::runModal(QWidget* window)
 
 void CCDPaperSelectionController::endModal(int code)
 {
-    m_window->hide();
     sw::DialogRunner::stopModal(m_window.get(), code);
+    m_window->hide();
 }
 
 void CCDPaperSelectionController::storeFilters()

@@ -89,7 +89,6 @@ public:
     void selectCatalogueRow(int row);
     void selectRecentRow(int row);
     PaperFormatFilter currentFilter() const;
-    Ui::PaperSelection& ui() const { return *m_ui; }
 
 private:
     void awake();

@@ -67,17 +67,15 @@ bool isDiscDriveType(int type)
 } // namespace
 
 CCDPrintViewController::CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo,
-                                               const CCDPaperFormat* defPaper, bool plainPaper, QObject* parent)
-    : QObject(parent)
-    , m_document(document)
-    , m_printInfo(printInfo)
-    , m_paperFormat(defPaper && !plainPaper ? std::make_unique<CCDPaperFormat>(*defPaper) : nullptr)
-    , m_plainPaper(plainPaper || !defPaper)
-    , m_window(new QDialog)
-    , m_ui(std::make_unique<Ui::PrintingView>())
+                                               const CCDPaperFormat* defPaper, bool plainPaper,
+                                               QObject* parent)
+    : QObject(parent), m_document(document), m_printInfo(printInfo),
+      m_paperFormat(defPaper && !plainPaper ? std::make_unique<CCDPaperFormat>(*defPaper) : nullptr),
+      m_plainPaper(plainPaper || !defPaper), m_window(new QDialog), m_ui(std::make_unique<Ui::PrintingView>())
 {
     m_ui->setupUi(m_window);
-    m_plainA4 = !(std::abs(printInfo->paperSize.width() - 612) < 1 && std::abs(printInfo->paperSize.height() - 792) < 1);
+    m_plainA4 = !(std::abs(printInfo->paperSize.width() - 612) < 1 &&
+                  std::abs(printInfo->paperSize.height() - 792) < 1);
     awake();
 }
 
@@ -197,8 +195,8 @@ void CCDPrintViewController::loadImageView()
     Ui::PrintingView& ui = *m_ui;
     ui._progress->show();
     m_imageView = new CCDPrintingView(this, m_document, m_printInfo, m_paperFormat.get(),
-                                      CCDMainPropertiesController::properties().vectorPrinting(), m_plainPaper,
-                                      ui._DPIField->value());
+                                      CCDMainPropertiesController::properties().vectorPrinting(),
+                                      m_plainPaper, ui._DPIField->value());
     m_imageView->setPrintViewMode(CCDPrintingView::PreviewMode);
     ui._scrollView->setWidget(m_imageView); // the old view goes
     ui._progress->hide();
@@ -295,7 +293,8 @@ void CCDPrintViewController::updatePopUpPaper()
     const QSignalBlocker blocker(popup);
     popup->clear();
     if (media == LightScribe) {
-        popup->addItems({QStringLiteral("LightScribe Full Label"), QStringLiteral("LightScribe Content Label"),
+        popup->addItems({QStringLiteral("LightScribe Full Label"),
+                         QStringLiteral("LightScribe Content Label"),
                          QStringLiteral("LightScribe Title Label")});
     } else if (media == LabelFlash) {
         popup->addItem(QString::fromUtf8("Labelflash\u2122 Full Label"));
@@ -352,7 +351,7 @@ void CCDPrintViewController::setPaperFormat(const CCDPaperFormat* format, int si
         m_plainPaper = false;
         m_paperFormat = std::make_unique<CCDPaperFormat>(*format);
         m_printInfo->paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
-        m_ui->_mediaTypePopup->setCurrentIndex(format->directToDisc()  ? DirectToDisc
+        m_ui->_mediaTypePopup->setCurrentIndex(format->directToDisc()    ? DirectToDisc
                                                : format->isLightScribe() ? LightScribe
                                                : format->isLabelFlash()  ? LabelFlash
                                                                          : PaperPrinter);
@@ -382,12 +381,12 @@ void CCDPrintViewController::showPaperTab()
     if (m_paperFormat && !m_plainPaper) {
         format = std::make_shared<CCDPaperFormat>(*m_paperFormat);
     } else {
-        const QString preferred =
-            m_document && m_document->ftDocumentController()
-                ? m_document->ftDocumentController()->m_preferredPaperID.string()
-                : QString();
+        const QString preferred = m_document && m_document->ftDocumentController()
+                                      ? m_document->ftDocumentController()->m_preferredPaperID.string()
+                                      : QString();
         format = CAEnvironment::paperFormatWithDesignElementType(
-            currentElementType(), m_document ? m_document->paperName() : QString(), {}, preferred, mediaType());
+            currentElementType(), m_document ? m_document->paperName() : QString(), {}, preferred,
+            mediaType());
     }
     if (format)
         m_paperSelection->setCurrentFormat(format->idString(), currentElementType());
@@ -405,7 +404,8 @@ void CCDPrintViewController::mediaTypeChange()
     int type = currentElementType();
     if (media == PaperPrinter && isDiscDriveType(type))
         type = 3;
-    const auto format = CAEnvironment::paperFormatWithDesignElementType(type, QString(), {}, QString(), media);
+    const auto format =
+        CAEnvironment::paperFormatWithDesignElementType(type, QString(), {}, QString(), media);
     setPaperFormat(format.get(), 3);
 }
 
@@ -499,13 +499,16 @@ void CCDPrintViewController::updateMeasurementControls()
     {
         const QSignalBlocker blocker(m_ui->_bleedsField);
         if (!isCustomBleeds())
-            m_ui->_bleedsField->setValue(
-                (m_plainPaper ? calculateBleedSizeWithPlainPaper() : calculateBleedSizeWithPaperFormat(m_paperFormat.get())) * f);
+            m_ui->_bleedsField->setValue((m_plainPaper
+                                              ? calculateBleedSizeWithPlainPaper()
+                                              : calculateBleedSizeWithPaperFormat(m_paperFormat.get())) *
+                                         f);
         else if (!m_bleedsChanged)
             m_ui->_bleedsField->setValue(defaults.doubleForKey(kCustomBleedsKey) * f);
     }
     const QSignalBlocker blocker(m_ui->_DPIField);
-    m_ui->_DPIField->setValue(defaults.hasStoredValue(kCustomDpiKey) ? int(defaults.integerForKey(kCustomDpiKey)) : 300);
+    m_ui->_DPIField->setValue(
+        defaults.hasStoredValue(kCustomDpiKey) ? int(defaults.integerForKey(kCustomDpiKey)) : 300);
 }
 
 void CCDPrintViewController::bleedsStepper()
@@ -654,10 +657,11 @@ PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bo
         return result;
     }
     return PaperPrintOperation::run({.printInfo = m_printInfo,
-                                     .drawPage = [view](QPainter& painter, QString*) {
-                                         view->drawPage(painter, false);
-                                         return true;
-                                     },
+                                     .drawPage =
+                                         [view](QPainter& painter, QString*) {
+                                             view->drawPage(painter, false);
+                                             return true;
+                                         },
                                      .pdfPath = pdfPath,
                                      .showPrintPanel = showPrintPanel,
                                      .window = m_window});

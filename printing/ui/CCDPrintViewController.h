@@ -105,7 +105,6 @@ public:
     CCDPrintingView* imageView() const { return m_imageView; }
     CCDDesignElementMatrix* designElementMatrix() const { return m_matrix; }
     CCDPaperSelectionController* paperSelectionController() const { return m_paperSelection.get(); }
-    Ui::PrintingView& ui() const { return *m_ui; }
     QStringList paperPopupItems() const;
     // The unit factor from points of the user's measurement unit.
     static double unitFactor();

@@ -9,8 +9,8 @@
 
 void CCDPrintViewController::endSheet(int code)
 {
-    m_window->hide();
     sw::DialogRunner::endSheet(m_window, code);
+    m_window->hide();
 }
 
 void CCDPrintViewController::beginSheet(QWidget* window, std::function<void(int)> didEnd)
@@ -23,4 +23,3 @@ void CCDPrintViewController::beginSheet(QWidget* window, std::function<void(int)
             m_didEnd(code);
     });
 }
-

@@ -59,8 +59,8 @@ void CCDPrintingAlertController::showDialogAtStartupCheck(bool ticked)
 
 void CCDPrintingAlertController::close()
 {
-    hide();
     sw::DialogRunner::stopModal(this, 0);
+    hide();
 }
 
 int CCDPrintingAlertController::runOn(QWidget* window)
@@ -73,5 +73,6 @@ int CCDPrintingAlertController::runOn(QWidget* window)
 
 bool CCDPrintingAlertController::isTipManufacturer(const QString& manufacturer)
 {
-    return manufacturer == QLatin1String("Epson (CD Tray)") || manufacturer == QLatin1String("Canon (CD Tray)");
+    return manufacturer == QLatin1String("Epson (CD Tray)") ||
+           manufacturer == QLatin1String("Canon (CD Tray)");
 }

@@ -57,17 +57,12 @@ QImage greyed(const QImage& source)
 CCDPrintingView::Sheet::~Sheet() = default;
 
 CCDPrintingView::CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintInfo* printInfo,
-                                 const CCDPaperFormat* paper, bool vectorPrinting, bool plainPaper, int resolution,
-                                 QWidget* parent)
-    : QWidget(parent)
-    , m_sheet(sheet)
-    , m_document(document)
-    , m_printInfo(printInfo)
-    , m_paper(paper && !plainPaper ? std::make_unique<CCDPaperFormat>(*paper) : nullptr)
-    , m_vectorPrinting(vectorPrinting)
-    , m_resolution(float(resolution))
-    , m_printRect(QPointF(0, 0), printInfo->paperSize)
-    , m_singlePaper(plainPaper)
+                                 const CCDPaperFormat* paper, bool vectorPrinting, bool plainPaper,
+                                 int resolution, QWidget* parent)
+    : QWidget(parent), m_sheet(sheet), m_document(document), m_printInfo(printInfo),
+      m_paper(paper && !plainPaper ? std::make_unique<CCDPaperFormat>(*paper) : nullptr),
+      m_vectorPrinting(vectorPrinting), m_resolution(float(resolution)),
+      m_printRect(QPointF(0, 0), printInfo->paperSize), m_singlePaper(plainPaper)
 {
     setObjectName(QStringLiteral("printingView"));
     m_drawCutMarkers = printInfo->boolValue(QStringLiteral("CutLines"));
@@ -157,7 +152,8 @@ void CCDPrintingView::indexingDesignElementsMap()
 void CCDPrintingView::assignBleedsSizeWithPaperFormat(const CCDPaperFormat* paper)
 {
     const bool custom = m_sheet && m_sheet->isCustomBleeds();
-    m_bleed = PrintedSheetLayout::bleedInForce(custom, custom ? m_sheet->bleedsSize() : 0, paper, m_singlePaper);
+    m_bleed =
+        PrintedSheetLayout::bleedInForce(custom, custom ? m_sheet->bleedsSize() : 0, paper, m_singlePaper);
 }
 
 std::vector<int> CCDPrintingView::processDesignElementsMap()
@@ -411,9 +407,9 @@ void CCDPrintingView::drawPage(QPainter& painter, bool toScreen) const
         painter.fillRect(m_printRect, Qt::white);
     painter.save();
     if (!toScreen)
-        painter.setTransform(PrintedSheetLayout::printTransform(m_printInfo->printerName,
-                                                                m_paper && m_paper->directToDisc()),
-                             true);
+        painter.setTransform(
+            PrintedSheetLayout::printTransform(m_printInfo->printerName, m_paper && m_paper->directToDisc()),
+            true);
     const bool onScreen = toScreen && preview;
     const bool cutLines = onScreen ? m_drawCutMarkers : m_printInfo->boolValue(QStringLiteral("CutLines"));
     const bool dotted = onScreen ? m_drawDotMarkers : m_printInfo->boolValue(QStringLiteral("DottedMark"));
@@ -422,7 +418,8 @@ void CCDPrintingView::drawPage(QPainter& painter, bool toScreen) const
     painter.restore();
     if (!onScreen)
         return;
-    QPen frame = m_highlightPage ? QPen(palette().color(QPalette::Highlight), 2.5) : QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 1);
+    QPen frame = m_highlightPage ? QPen(palette().color(QPalette::Highlight), 2.5)
+                                 : QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 1);
     painter.setPen(frame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(m_printRect);
@@ -446,8 +443,8 @@ void CCDPrintingView::drawPosition(QPainter& painter, const CCDPrintingDesignEle
         const bool lightScribe = !m_singlePaper && m_sheet && m_sheet->isLightScribeMediaSelected();
         const bool labelFlash = !m_singlePaper && m_sheet && m_sheet->isLabelFlashMediaSelected();
         if (m_singlePaper) {
-            clip = CCDDocument::documentSurfacePathForRect(QRectF(-b, -b, size.width() + 2 * b, size.height() + 2 * b),
-                                                           element, b);
+            clip = CCDDocument::documentSurfacePathForRect(
+                QRectF(-b, -b, size.width() + 2 * b, size.height() + 2 * b), element, b);
             turned = PrintedSheetLayout::needsTurn(size, m_printRect.size());
             if (turned)
                 clip = turnInLabel(h).map(clip);

@@ -51,8 +51,9 @@ public:
 
     // ---- lifecycle: builds the map and renders the cache at 150 dpi. The
     // document, sheet and print information must outlive the view.
-    CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintInfo* printInfo, const CCDPaperFormat* paper,
-                    bool vectorPrinting, bool plainPaper, int resolution, QWidget* parent = nullptr);
+    CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintInfo* printInfo,
+                    const CCDPaperFormat* paper, bool vectorPrinting, bool plainPaper, int resolution,
+                    QWidget* parent = nullptr);
     ~CCDPrintingView() override;
 
     int tag() const { return kTag; }

@@ -47,7 +47,8 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     if (!info || !request.drawPage)
         return failure(swTr("Nothing to print."));
     const QSizeF size = info->paperSize;
-    if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+    if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height()))
         return failure(swTr("The paper size is not valid."));
 
     QPrinter printer(QPrinter::HighResolution);
@@ -77,8 +78,9 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return failure(request.pdfPath.isEmpty() ? swTr("The printer could not be started.")
-                                                 : swTr("The file \u201c%1\u201d could not be written.").arg(request.pdfPath));
+        return failure(request.pdfPath.isEmpty()
+                           ? swTr("The printer could not be started.")
+                           : swTr("The file \u201c%1\u201d could not be written.").arg(request.pdfPath));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Points onto the device, whatever its resolution.

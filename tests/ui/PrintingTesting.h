@@ -74,7 +74,8 @@ inline QString run(const QString& program, const QStringList& arguments)
 inline QSizeF pdfPageSize(const QString& pdf)
 {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(run("pdfinfo", {pdf}));
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(run("pdfinfo", {pdf}));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 

@@ -39,10 +39,11 @@ PaperPrintResult printToPdf(CCDPrintingView& view, sw::PrintInfo& info, const QS
     view.clearImageList();
     view.processDesignElementsMap();
     return PaperPrintOperation::run({.printInfo = &info,
-                                     .drawPage = [&](QPainter& painter, QString*) {
-                                         view.drawPage(painter, false);
-                                         return true;
-                                     },
+                                     .drawPage =
+                                         [&](QPainter& painter, QString*) {
+                                             view.drawPage(painter, false);
+                                             return true;
+                                         },
                                      .pdfPath = pdf});
 }
 
@@ -117,7 +118,8 @@ private slots:
         const auto rendering = view.cachedRendering(0);
         QVERIFY(rendering && !rendering->isVector());
         const double side = 40 * kMm + 2 * view.bleed();
-        QCOMPARE(rendering->image()->pixelSize(), QSize(int(std::ceil(side * 150 / 72)), int(std::ceil(side * 150 / 72))));
+        QCOMPARE(rendering->image()->pixelSize(),
+                 QSize(int(std::ceil(side * 150 / 72)), int(std::ceil(side * 150 / 72))));
         // Out of range: nothing changes.
         view.addDesignElementIntoMap(format->labelCount(), 1);
         view.addDesignElementIntoMap(0, 7);
@@ -127,13 +129,15 @@ private slots:
     void catalogueSheetWithCalibration()
     {
         sw::Defaults::standard().setObject(
-            QVariantMap{{QStringLiteral("P"), QVariantMap{{QStringLiteral("x"), 2}, {QStringLiteral("y"), 1}}}},
+            QVariantMap{
+                {QStringLiteral("P"), QVariantMap{{QStringLiteral("x"), 2}, {QStringLiteral("y"), 1}}}},
             QStringLiteral("FTCalibrationDictionary"));
         const QString id = QStringLiteral("Generic A4 Slim Case Inserts");
         const auto format = catalogueFormat(id);
         const int type = labelType(id);
         const CCDLabelFormat& first = *format->labelArray().front();
-        auto doc = document({{type, {first.width(), first.height()}}, {type, {first.width(), first.height()}}});
+        auto doc =
+            document({{type, {first.width(), first.height()}}, {type, {first.width(), first.height()}}});
         StubSheet sheet;
         sw::PrintInfo info;
         info.printerName = QStringLiteral("P");
@@ -146,7 +150,8 @@ private slots:
         const PaperPrintResult result = printToPdf(view, info, pdf);
         QVERIFY2(result.ok, qPrintable(result.reason));
         const QSizeF page = pdfPageSize(pdf);
-        QVERIFY(qAbs(page.width() - info.paperSize.width()) <= 0.5 && qAbs(page.height() - info.paperSize.height()) <= 0.5);
+        QVERIFY(qAbs(page.width() - info.paperSize.width()) <= 0.5 &&
+                qAbs(page.height() - info.paperSize.height()) <= 0.5);
 
         const int dpi = 300;
         const QImage image = rasterize(pdf, dpi, dir.path());
@@ -167,8 +172,10 @@ private slots:
                 ++top;
             const double expectedLeft = (label->x() - view.bleed() + shift.x()) * px;
             const double expectedTop = (label->y() - view.bleed() + shift.y()) * px;
-            QVERIFY2(qAbs(left - expectedLeft) <= tolerance + 0.5, qPrintable(QStringLiteral("left %1, expected %2").arg(left).arg(expectedLeft)));
-            QVERIFY2(qAbs(top - expectedTop) <= tolerance + 0.5, qPrintable(QStringLiteral("top %1, expected %2").arg(top).arg(expectedTop)));
+            QVERIFY2(qAbs(left - expectedLeft) <= tolerance + 0.5,
+                     qPrintable(QStringLiteral("left %1, expected %2").arg(left).arg(expectedLeft)));
+            QVERIFY2(qAbs(top - expectedTop) <= tolerance + 0.5,
+                     qPrintable(QStringLiteral("top %1, expected %2").arg(top).arg(expectedTop)));
             // The top-left corner's horizontal cut line: 20 points of ink starting
             // 2 mm outside the label, none in those 2 mm beyond the bleed.
             const double lineY = (label->y() + shift.y()) * px;
@@ -285,13 +292,20 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("dropped");
         QTest::addColumn<QList<int>>("after");
-        QTest::newRow("matrix onto a position") << 1 << -1 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 1};
-        QTest::newRow("matrix onto blank paper") << 1 << -1 << -1 << false << int(Qt::LinkAction) << false << QList<int>{0, -1};
-        QTest::newRow("position onto blank paper") << 0 << 0 << -1 << false << int(Qt::MoveAction) << true << QList<int>{-1, -1};
-        QTest::newRow("position onto a position") << 0 << 0 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 0};
-        QTest::newRow("another sheet's drag") << 1 << -1 << 1 << true << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
-        QTest::newRow("element out of range") << 9 << -1 << 1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
-        QTest::newRow("source out of range") << 0 << 5 << -1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+        QTest::newRow("matrix onto a position")
+            << 1 << -1 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 1};
+        QTest::newRow("matrix onto blank paper")
+            << 1 << -1 << -1 << false << int(Qt::LinkAction) << false << QList<int>{0, -1};
+        QTest::newRow("position onto blank paper")
+            << 0 << 0 << -1 << false << int(Qt::MoveAction) << true << QList<int>{-1, -1};
+        QTest::newRow("position onto a position")
+            << 0 << 0 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 0};
+        QTest::newRow("another sheet's drag")
+            << 1 << -1 << 1 << true << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+        QTest::newRow("element out of range")
+            << 9 << -1 << 1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+        QTest::newRow("source out of range")
+            << 0 << 5 << -1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
     }
     void labelSheetDrops()
     {
@@ -315,7 +329,9 @@ private slots:
         view.setZoom(0.5);
         CCDDocument other;
         const auto data = dragData(foreign ? &other : doc.get(), element, source);
-        const QPointF at = target == -1 ? QPointF(5, 5) : centreOf(view.designElementsMap()[size_t(target)].paperLabel) + QPointF(60, 0);
+        const QPointF at =
+            target == -1 ? QPointF(5, 5)
+                         : centreOf(view.designElementsMap()[size_t(target)].paperLabel) + QPointF(60, 0);
         const DropAnswer answer = dropAt(view, data.get(), at);
         QCOMPARE(int(answer.action), action);
         QCOMPARE(answer.moveAccepted, action != int(Qt::IgnoreAction));
@@ -369,7 +385,8 @@ private slots:
         QImage grabbed = view.grab().toImage();
         const QPoint centre = (centreOf(first) * 0.5).toPoint() * grabbed.devicePixelRatio();
         QCOMPARE(grabbed.pixel(centre), qRgb(255, 0, 0));
-        const QPoint empty = (centreOf(*format->labelArray()[1]) * 0.5).toPoint() * grabbed.devicePixelRatio();
+        const QPoint empty =
+            (centreOf(*format->labelArray()[1]) * 0.5).toPoint() * grabbed.devicePixelRatio();
         QCOMPARE(grabbed.pixel(empty), qRgb(255, 255, 255));
         // Print mode draws nothing on the screen.
         view.setPrintViewMode(CCDPrintingView::PrintMode);

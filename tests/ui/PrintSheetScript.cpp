@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-PrintSheetRun runPrintSheet(CCDPrintViewController& sheet, const std::function<void()>& action, bool expectTip,
-                            bool tickTip)
+PrintSheetRun runPrintSheet(CCDPrintViewController& sheet, const std::function<void()>& action,
+                            bool expectTip, bool tickTip)
 {
     DialogScript script;
     script.drive(QStringLiteral("PrintSheet"), [&](QDialog* dialog) {

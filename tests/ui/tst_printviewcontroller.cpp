@@ -42,8 +42,7 @@ std::unique_ptr<CCDDocument> discDocument()
 }
 
 // A widget of the sheet's window by its outlet name.
-template <typename T>
-T* outlet(const CCDPrintViewController& sheet, const char* name)
+template <typename T> T* outlet(const CCDPrintViewController& sheet, const char* name)
 {
     T* found = sheet.window()->findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -65,9 +64,9 @@ private slots:
     void init()
     {
         // Each case starts from the stored values a first sheet sees.
-        for (const char* key : {"FTCustomBleeds", "FTCustomDPI", "FTShowPrintingDialogAtStartUp", "FTMeasurementUnits",
-                                "PapperSelectionRecentList", "FTVectorPrinting", "FTCustomPaperFormats",
-                                "FTMediaType"})
+        for (const char* key :
+             {"FTCustomBleeds", "FTCustomDPI", "FTShowPrintingDialogAtStartUp", "FTMeasurementUnits",
+              "PapperSelectionRecentList", "FTVectorPrinting", "FTCustomPaperFormats", "FTMediaType"})
             sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
         CCDPaperFormats::resetShared();
         RecentPaperFormats::resetShared();
@@ -248,7 +247,8 @@ private slots:
             QVERIFY(qAbs(sheet.imageView()->bleed() - 3 * kMm) < 1e-6);
             QCOMPARE(runSheet(sheet, [&] { sheet.Print(); }), 1);
         }
-        QVERIFY(qAbs(sw::Defaults::standard().doubleForKey(QStringLiteral("FTCustomBleeds")) - 3 * kMm) < 1e-6);
+        QVERIFY(qAbs(sw::Defaults::standard().doubleForKey(QStringLiteral("FTCustomBleeds")) - 3 * kMm) <
+                1e-6);
         CCDPrintViewController next(doc.get(), &info, format("Avery L7676").get(), false);
         next.windowDidBecomeKey();
         QCOMPARE(outlet<QDoubleSpinBox>(next, "_bleedsField")->value(), 3.0);
@@ -307,7 +307,8 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             CCDPrintViewController sheet(doc.get(), &info, format(paper).get(), false);
             const bool expected = tip && round == 0;
-            const PrintSheetRun run = runPrintSheet(sheet, [&] { sheet.Print(); }, expected, true);
+            const PrintSheetRun run = runPrintSheet(
+                sheet, [&] { sheet.Print(); }, expected, true);
             QCOMPARE(run.code, 1);
             QVERIFY(run.finished);
             QCOMPARE(run.seen.contains(QStringLiteral("PrintingAlert")), expected);

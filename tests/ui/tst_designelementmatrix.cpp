@@ -55,7 +55,8 @@ private slots:
         QFETCH(bool, hit);
         QFETCH(int, row);
         QFETCH(int, column);
-        auto doc = document({{3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}});
+        auto doc =
+            document({{3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}});
         CCDDesignElementMatrix matrix;
         matrix.loadDesignElementsFromDocument(doc.get());
         int r = -1;
@@ -78,7 +79,8 @@ private slots:
         QCOMPARE(data->data(mimeName(kIndexType)), QByteArray("2"));
         QCOMPARE(data->data(mimeName(kContainerType)), QByteArray("-1"));
         QCOMPARE(data->data(mimeName(kElementType)), originFor(doc.get()));
-        QCOMPARE(mimeName(kIndexType), QStringLiteral("application/x-sleevewright.DesignElementIndexPBoardType"));
+        QCOMPARE(mimeName(kIndexType),
+                 QStringLiteral("application/x-sleevewright.DesignElementIndexPBoardType"));
     }
 };
 

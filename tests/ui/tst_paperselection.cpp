@@ -22,7 +22,9 @@ class RecordingDelegate : public PrintViewDelegate
 public:
     void setPaperFormat(const CCDPaperFormat* format, int sizeType) override
     {
-        calls.append(QStringLiteral("setPaperFormat %1 %2").arg(format ? format->idString() : QString()).arg(sizeType));
+        calls.append(QStringLiteral("setPaperFormat %1 %2")
+                         .arg(format ? format->idString() : QString())
+                         .arg(sizeType));
     }
     void hidePaperFormats() override { calls.append(QStringLiteral("hidePaperFormats")); }
     QStringList calls;
@@ -33,8 +35,8 @@ QComboBox* popup(CCDPaperSelectionController& chooser, const char* name)
     return chooser.window()->findChild<QComboBox*>(QString::fromLatin1(name));
 }
 
-int runWith(CCDPaperSelectionController& chooser, const std::function<void()>& action, const QString& prompt = {},
-            int answer = 0)
+int runWith(CCDPaperSelectionController& chooser, const std::function<void()>& action,
+            const QString& prompt = {}, int answer = 0)
 {
     DialogScript script;
     script.drive(QStringLiteral("PaperSelection"), [&](QDialog* dialog) {
@@ -72,8 +74,8 @@ class TestPaperSelection : public QObject
 private slots:
     void init()
     {
-        for (const char* key : {"FTPaperManufacturer", "FTPaperSize", "FTPaperElementType", "PapperSelectionRecentList",
-                                "FTCustomPaperFormats"})
+        for (const char* key : {"FTPaperManufacturer", "FTPaperSize", "FTPaperElementType",
+                                "PapperSelectionRecentList", "FTCustomPaperFormats"})
             sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
         CCDPaperFormats::resetShared();
         RecentPaperFormats::resetShared();
@@ -96,10 +98,18 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("notListed");
-        QTest::newRow("manufacturer") << "Herma" << 0 << "" << "Herma 4093" << "Avery L7676";
-        QTest::newRow("element item 1: disc labels") << "All" << 1 << "" << "Avery L7676" << "LightScribe Full Label";
-        QTest::newRow("two words") << "All" << 0 << "herma rayfilm" << "Rayfilm CD06" << "Avery L7676";
-        QTest::newRow("a trailing blank matches no more") << "All" << 0 << "herma " << "Herma 5078" << "Avery L7676";
+        QTest::newRow("manufacturer") << "Herma" << 0 << ""
+                                      << "Herma 4093"
+                                      << "Avery L7676";
+        QTest::newRow("element item 1: disc labels") << "All" << 1 << ""
+                                                     << "Avery L7676"
+                                                     << "LightScribe Full Label";
+        QTest::newRow("two words") << "All" << 0 << "herma rayfilm"
+                                   << "Rayfilm CD06"
+                                   << "Avery L7676";
+        QTest::newRow("a trailing blank matches no more") << "All" << 0 << "herma "
+                                                          << "Herma 5078"
+                                                          << "Avery L7676";
     }
     void filtersAndSearch()
     {
@@ -123,9 +133,15 @@ private slots:
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QString>("paperSize");
         QTest::addColumn<QString>("keptManufacturer");
-        QTest::newRow("passes all three: kept") << "Avery" << "A4" << "Avery";
-        QTest::newRow("hidden by the size: all back to All") << "Avery" << "US" << "All";
-        QTest::newRow("hidden by the maker: all back to All") << "Herma" << "A4" << "All";
+        QTest::newRow("passes all three: kept") << "Avery"
+                                                << "A4"
+                                                << "Avery";
+        QTest::newRow("hidden by the size: all back to All") << "Avery"
+                                                             << "US"
+                                                             << "All";
+        QTest::newRow("hidden by the maker: all back to All") << "Herma"
+                                                              << "A4"
+                                                              << "All";
     }
     void showingAFormat()
     {
@@ -164,7 +180,8 @@ private slots:
         QCOMPARE(chooser.recentRows().first(), ids.last());
         QVERIFY(!chooser.recentRows().contains(ids.first()));
         QCOMPARE(chooser.recentArrayWithMediaType(2),
-                 (QStringList{"LightScribe Title Label", "LightScribe Content Label"})); // the full label was oldest
+                 (QStringList{"LightScribe Title Label",
+                              "LightScribe Content Label"})); // the full label was oldest
         QVERIFY(chooser.recentArrayWithMediaType(3).isEmpty());
         // Another chooser shares the one list.
         CCDPaperSelectionController other;
@@ -202,7 +219,8 @@ private slots:
         QVERIFY(!chooser.window()->isVisible());
         QCOMPARE(RecentPaperFormats::shared().ids().contains(QStringLiteral("Herma 4093")), recent);
         if (recent)
-            QCOMPARE(sw::Defaults::standard().stringForKey(QStringLiteral("FTPaperManufacturer")), QStringLiteral("All"));
+            QCOMPARE(sw::Defaults::standard().stringForKey(QStringLiteral("FTPaperManufacturer")),
+                     QStringLiteral("All"));
     }
 
     void embeddedReportsToItsDelegate()
@@ -214,8 +232,9 @@ private slots:
         chooser.btnAdd();
         chooser.btnReplace();
         chooser.btnCancel();
-        QCOMPARE(delegate.calls, (QStringList{"setPaperFormat Avery 5824 1", "hidePaperFormats",
-                                              "setPaperFormat Avery 5824 1", "hidePaperFormats", "hidePaperFormats"}));
+        QCOMPARE(delegate.calls,
+                 (QStringList{"setPaperFormat Avery 5824 1", "hidePaperFormats",
+                              "setPaperFormat Avery 5824 1", "hidePaperFormats", "hidePaperFormats"}));
         QCOMPARE(RecentPaperFormats::shared().ids().first(), QStringLiteral("Avery 5824"));
     }
 
@@ -238,16 +257,19 @@ private slots:
         RecentPaperFormats::shared().add(QStringLiteral("Herma 4093"));
         CCDPaperSelectionController chooser;
         bool stillRunning = false;
-        const int code = runWith(chooser, [&] {
-            chooser.selectTab(CCDPaperSelectionController::RecentTab);
-            chooser.selectRecentRow(0);
-            if (prompt == "DeleteRecentPrompt")
-                chooser.btnDelete();
-            else
-                chooser.btnClearRecent();
-            stillRunning = chooser.window()->isVisible();
-            chooser.btnCancel();
-        }, prompt, answer);
+        const int code = runWith(
+            chooser,
+            [&] {
+                chooser.selectTab(CCDPaperSelectionController::RecentTab);
+                chooser.selectRecentRow(0);
+                if (prompt == "DeleteRecentPrompt")
+                    chooser.btnDelete();
+                else
+                    chooser.btnClearRecent();
+                stillRunning = chooser.window()->isVisible();
+                chooser.btnCancel();
+            },
+            prompt, answer);
         QVERIFY(stillRunning);
         QCOMPARE(code, 0);
         QCOMPARE(chooser.recentRows().size(), left);
@@ -264,15 +286,18 @@ private slots:
         QCOMPARE(chooser.selectedLabelIndex(), 0);
         // A click on the second label selects it; a click between labels goes back to the first.
         const CCDLabelFormat& second = *preview->format()->labelAtIndex(1);
-        const QPointF centre = preview->sheetRect().topLeft() +
-                               QPointF(second.x() + second.width() * 0.8, second.y() + second.height() / 2) * preview->scale();
+        const QPointF centre =
+            preview->sheetRect().topLeft() +
+            QPointF(second.x() + second.width() * 0.8, second.y() + second.height() / 2) * preview->scale();
         QTest::mouseClick(preview, Qt::LeftButton, {}, centre.toPoint());
         QCOMPARE(chooser.selectedLabelIndex(), 1);
         QCOMPARE(chooser.getSelectedLabel()->labelType(), second.labelType());
-        QTest::mouseClick(preview, Qt::LeftButton, {}, preview->sheetRect().topLeft().toPoint() + QPoint(2, 2));
+        QTest::mouseClick(preview, Qt::LeftButton, {},
+                          preview->sheetRect().topLeft().toPoint() + QPoint(2, 2));
         QCOMPARE(chooser.selectedLabelIndex(), 0);
         // A double click on a position of the shared chooser ends it with 2.
-        const int code = runWith(chooser, [&] { QTest::mouseDClick(preview, Qt::LeftButton, {}, centre.toPoint()); });
+        const int code =
+            runWith(chooser, [&] { QTest::mouseDClick(preview, Qt::LeftButton, {}, centre.toPoint()); });
         QCOMPARE(code, 2);
     }
 };

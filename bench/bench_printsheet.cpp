@@ -164,13 +164,14 @@ void BM_PrintSheet_PageToVectorPdf(benchmark::State& state)
     for (auto _ : state) {
         fixture.view->clearImageList();
         fixture.view->processDesignElementsMap();
-        const PaperPrintResult result = PaperPrintOperation::run({.printInfo = &fixture.info,
-                                                                  .drawPage =
-                                                                      [&](QPainter& painter, QString*) {
-                                                                          fixture.view->drawPage(painter, false);
-                                                                          return true;
-                                                                      },
-                                                                  .pdfPath = pdf});
+        const PaperPrintResult result =
+            PaperPrintOperation::run({.printInfo = &fixture.info,
+                                      .drawPage =
+                                          [&](QPainter& painter, QString*) {
+                                              fixture.view->drawPage(painter, false);
+                                              return true;
+                                          },
+                                      .pdfPath = pdf});
         if (!result.ok)
             state.SkipWithError(qPrintable(result.reason));
     }

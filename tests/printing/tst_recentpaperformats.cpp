@@ -1,6 +1,7 @@
 // The paper chooser's data: the shared recent list (trimming, dropping vanished
 // ids, the media filter), exact lookup by title, and the three filters with
 // the search words over the real catalogue.
+#include "PaperFormatTesting.h"
 #include "TestSupport.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
@@ -24,20 +25,6 @@ QStringList listed(const PaperFormatFilter& filter)
     for (const auto& format : filter.filter(CCDPaperFormats::getShared().formatArray()))
         ids.append(format->idString());
     return ids;
-}
-
-std::shared_ptr<CCDPaperFormat> customFormat(const QString& id)
-{
-    auto format = std::make_shared<CCDPaperFormat>();
-    format->setId(id);
-    format->setManufacturer(QStringLiteral("Mine"));
-    format->setPaperSize(3);
-    CCDLabelFormat label;
-    label.setLabelType(3);
-    label.setWidth(100);
-    label.setHeight(100);
-    format->addLabel(label);
-    return format;
 }
 
 } // namespace
@@ -135,8 +122,8 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(QString, found);
-        CCDPaperFormats::addCustomPaperFormat(customFormat(QStringLiteral("Avery")));
-        CCDPaperFormats::addCustomPaperFormat(customFormat(QStringLiteral("My Sheet")));
+        CCDPaperFormats::addCustomPaperFormat(papertest::customFormat(QStringLiteral("Avery")));
+        CCDPaperFormats::addCustomPaperFormat(papertest::customFormat(QStringLiteral("My Sheet")));
         const auto format = PaperFormatLookup::formatWithId(title);
         QCOMPARE(format ? format->idString() + u'/' + format->manufacturer() : QString(), found);
     }

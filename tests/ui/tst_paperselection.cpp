@@ -10,6 +10,7 @@
 #include "printing/ui/CCDPaperPreview.h"
 #include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/PrintViewDelegate.h"
+#include "tests/printing/PaperFormatTesting.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -50,20 +51,6 @@ int runWith(CCDPaperSelectionController& chooser, const std::function<void()>& a
     if (!script.finished())
         return -1;
     return code;
-}
-
-std::shared_ptr<CCDPaperFormat> customFormat(const QString& id)
-{
-    auto format = std::make_shared<CCDPaperFormat>();
-    format->setId(id);
-    format->setManufacturer(QStringLiteral("Mine"));
-    format->setPaperSize(3);
-    CCDLabelFormat label;
-    label.setLabelType(3);
-    label.setWidth(300);
-    label.setHeight(300);
-    format->addLabel(label);
-    return format;
 }
 
 } // namespace
@@ -160,7 +147,7 @@ private slots:
 
     void customFormatOnItsTab()
     {
-        CCDPaperFormats::addCustomPaperFormat(customFormat(QStringLiteral("Avery")));
+        CCDPaperFormats::addCustomPaperFormat(papertest::customFormat(QStringLiteral("Avery")));
         CCDPaperSelectionController chooser;
         chooser.setCurrentFormat(QStringLiteral("Avery"), 3);
         QCOMPARE(chooser.currentTab(), int(CCDPaperSelectionController::CustomTab));

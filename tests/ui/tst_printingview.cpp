@@ -92,6 +92,26 @@ QPointF centreOf(const CCDLabelFormat& label)
     return QPointF(label.x() + label.width() / 2, label.y() + label.height() / 2);
 }
 
+// One slim-case insert placed on the first of the two positions of a catalogue sheet.
+struct SlimCaseSheet
+{
+    SlimCaseSheet(bool vector, int dpi)
+        : format(catalogueFormat(QStringLiteral("Generic A4 Slim Case Inserts"))),
+          first(*format->labelArray().front()),
+          doc(document({{first.labelType(), {first.width(), first.height()}}}))
+    {
+        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
+        view = std::make_unique<CCDPrintingView>(&sheet, doc.get(), &info, format.get(), vector, false, dpi);
+    }
+
+    std::shared_ptr<const CCDPaperFormat> format;
+    CCDLabelFormat first;
+    std::unique_ptr<CCDDocument> doc;
+    StubSheet sheet;
+    sw::PrintInfo info;
+    std::unique_ptr<CCDPrintingView> view;
+};
+
 } // namespace
 
 class TestPrintingView : public QObject
@@ -204,17 +224,10 @@ private slots:
     void bitmapResolution()
     {
         QFETCH(int, dpi);
-        const QString id = QStringLiteral("Generic A4 Slim Case Inserts");
-        const auto format = catalogueFormat(id);
-        const CCDLabelFormat& first = *format->labelArray().front();
-        auto doc = document({{labelType(id), {first.width(), first.height()}}});
-        StubSheet sheet;
-        sw::PrintInfo info;
-        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
-        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, dpi);
+        SlimCaseSheet slim(false, dpi);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("bitmap.pdf"));
-        QVERIFY(printToPdf(view, info, pdf).ok);
+        QVERIFY(printToPdf(*slim.view, slim.info, pdf).ok);
         const QList<int> ppi = pdfImageResolutions(pdf);
         QVERIFY(!ppi.isEmpty());
         for (int value : ppi)
@@ -223,22 +236,15 @@ private slots:
 
     void vectorPrintingEmbedsNoBitmap()
     {
-        const QString id = QStringLiteral("Generic A4 Slim Case Inserts");
-        const auto format = catalogueFormat(id);
-        const CCDLabelFormat& first = *format->labelArray().front();
-        auto doc = document({{labelType(id), {first.width(), first.height()}}});
-        StubSheet sheet;
-        sw::PrintInfo info;
-        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
-        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), true, false, 300);
+        SlimCaseSheet slim(true, 300);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("vector.pdf"));
-        QVERIFY(printToPdf(view, info, pdf).ok);
-        QVERIFY(view.cachedRendering(0)->isVector());
+        QVERIFY(printToPdf(*slim.view, slim.info, pdf).ok);
+        QVERIFY(slim.view->cachedRendering(0)->isVector());
         QVERIFY(pdfImageResolutions(pdf).isEmpty());
         // The shape is there all the same.
         const QImage image = rasterize(pdf, 72, dir.path());
-        const QPointF centre = centreOf(first);
+        const QPointF centre = centreOf(slim.first);
         QCOMPARE(qRed(image.pixel(centre.toPoint())), 255);
         QVERIFY(qGreen(image.pixel(centre.toPoint())) < 50);
     }
@@ -374,19 +380,15 @@ private slots:
 
     void previewShowsPlacedElements()
     {
-        const auto format = catalogueFormat(QStringLiteral("Generic A4 Slim Case Inserts"));
-        const CCDLabelFormat& first = *format->labelArray().front();
-        auto doc = document({{first.labelType(), {first.width(), first.height()}}});
-        StubSheet sheet;
-        sw::PrintInfo info;
-        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
-        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, 300);
+        SlimCaseSheet slim(false, 300);
+        CCDPrintingView& view = *slim.view;
+        const CCDLabelFormat& first = slim.first;
         view.setZoom(0.5);
         QImage grabbed = view.grab().toImage();
         const QPoint centre = (centreOf(first) * 0.5).toPoint() * grabbed.devicePixelRatio();
         QCOMPARE(grabbed.pixel(centre), qRgb(255, 0, 0));
         const QPoint empty =
-            (centreOf(*format->labelArray()[1]) * 0.5).toPoint() * grabbed.devicePixelRatio();
+            (centreOf(*slim.format->labelArray()[1]) * 0.5).toPoint() * grabbed.devicePixelRatio();
         QCOMPARE(grabbed.pixel(empty), qRgb(255, 255, 255));
         // Print mode draws nothing on the screen.
         view.setPrintViewMode(CCDPrintingView::PrintMode);

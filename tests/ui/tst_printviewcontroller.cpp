@@ -13,6 +13,7 @@
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"
+#include "tests/printing/PaperFormatTesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,15 +193,7 @@ private slots:
 
     void titlesResolveExactly()
     {
-        auto custom = std::make_shared<CCDPaperFormat>();
-        custom->setId(QStringLiteral("Avery"));
-        custom->setManufacturer(QStringLiteral("Mine"));
-        custom->setPaperSize(3);
-        CCDLabelFormat label;
-        label.setLabelType(3);
-        label.setWidth(300);
-        label.setHeight(300);
-        custom->addLabel(label);
+        auto custom = papertest::customFormat(QStringLiteral("Avery"));
         CCDPaperFormats::addCustomPaperFormat(custom);
         RecentPaperFormats::shared().add(QStringLiteral("Avery"));
         auto doc = discDocument();

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Pictures inside a vector rendering are drawn for this resolution.
+constexpr double kVectorResolution = 600;
+
 void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
 {
     const QSizeF size =
@@ -38,9 +41,7 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     auto rendering = std::make_shared<SheetRendering>();
     rendering->m_size = size;
     if (request.vector) {
-        QPainter painter(&rendering->m_picture);
-        drawElement(clean, painter, 600);
-        painter.end();
+        rendering->m_vector = clean;
         return rendering;
     }
     if (!(request.dpi > 0))
@@ -80,6 +81,6 @@ void SheetRendering::draw(QPainter& painter, const QRectF& target) const
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
-    m_picture.play(&painter);
+    drawElement(m_vector, painter, kVectorResolution);
     painter.restore();
 }

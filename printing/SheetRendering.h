@@ -1,10 +1,11 @@
 #pragma once
 // One design element rendered for the printed sheet: a bitmap at a resolution
-// (previews and bitmap printing) or a recording of its drawing commands that
-// stays vector on a PDF or printer device. It covers the element grown by the
-// bleed on every side; its size is in points.
+// (previews and bitmap printing), or for vector printing the element itself,
+// drawn onto the printer or PDF device whenever the rendering is drawn (a
+// recorded picture would drop the texts' glyph runs). It covers the element
+// grown by the bleed on every side; its size is in points. A vector rendering
+// refers to the element, which must outlive it.
 
-#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 
@@ -45,5 +46,5 @@ public:
 private:
     QSizeF m_size;
     std::shared_ptr<sw::Image> m_bitmap;
-    mutable QPicture m_picture; // play() is not const
+    SheetRenderingRequest m_vector; // the element, for vector renderings
 };

@@ -3,6 +3,8 @@
 
 #include "document/CCDDocument.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -31,6 +33,16 @@ inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, cons
     shape->SetFillColor(&fill);
     made->AddObject(shape, 0, false);
     return made;
+}
+
+// A line of text on the element.
+inline void addText(CFTCDDocument* element, const QString& text, const QRectF& frame)
+{
+    CFTDefComponentText style;
+    style.Init();
+    auto* component = new CFTAText(frame.x(), frame.y(), frame.width(), frame.height(), &style);
+    component->SetString(CDDString(text));
+    element->AddObject(component, 0, false);
 }
 
 struct ElementSpec

@@ -237,11 +237,13 @@ private slots:
     void vectorPrintingEmbedsNoBitmap()
     {
         SlimCaseSheet slim(true, 300);
+        addText(slim.doc->designByIndex(0), QStringLiteral("Sleeve title"), QRectF(40, 40, 200, 30));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("vector.pdf"));
         QVERIFY(printToPdf(*slim.view, slim.info, pdf).ok);
         QVERIFY(slim.view->cachedRendering(0)->isVector());
         QVERIFY(pdfImageResolutions(pdf).isEmpty());
+        QVERIFY(run("pdftotext", {pdf, "-"}).contains(QStringLiteral("Sleeve title")));
         // The shape is there all the same.
         const QImage image = rasterize(pdf, 72, dir.path());
         const QPointF centre = centreOf(slim.first);
@@ -376,6 +378,39 @@ private slots:
         QCOMPARE(answer.action, Qt::MoveAction);
         QCOMPARE(placed(view), QList<int>{1});
         QCOMPARE(view.designElementsMap()[0].paperLabel.y(), float((800 - 28.346457 - 420) / 2 + 14.173228));
+    }
+
+    // LightScribe: the element burnt through its ring, in grey.
+    void lightScribePreview()
+    {
+        const auto format = catalogueFormat(QStringLiteral("LightScribe Full Label"));
+        const CCDLabelFormat& label = *format->labelArray().front();
+        auto doc = document({{22, {label.width(), label.height()}}});
+        StubSheet sheet;
+        sheet.media = 2;
+        sw::PrintInfo info;
+        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
+        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, 300);
+        QCOMPARE(view.designElementIndexForLightScribe(), 0);
+        QCOMPARE(view.designElementRectForLightScribe(),
+                 QRectF(label.x(), label.y(), label.width(), label.height()));
+        const QImage grabbed = view.grab().toImage();
+        const QPointF centre = centreOf(label);
+        const QRgb ring = grabbed.pixel((centre + QPointF(100, 0)).toPoint());
+        QVERIFY(qRed(ring) == qGreen(ring) && qGreen(ring) == qBlue(ring) && qRed(ring) < 200);
+        QCOMPARE(grabbed.pixel((centre + QPointF(40, 0)).toPoint()), qRgb(255, 255, 255));
+        // Every position is hit through the full label's outline.
+        QCOMPARE(view.designContainerIndexByPoint(centre + QPointF(100, 0)), 0);
+        QCOMPARE(view.designContainerIndexByPoint(centre), -1);
+    }
+
+    void zoom()
+    {
+        SlimCaseSheet slim(false, 300);
+        slim.view->setZoom(1.5);
+        QCOMPARE(slim.view->size(), (slim.info.paperSize * 1.5).toSize());
+        slim.view->setZoom(0);
+        QVERIFY(slim.view->zoom() > 0);
     }
 
     void previewShowsPlacedElements()

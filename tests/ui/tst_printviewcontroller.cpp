@@ -191,6 +191,43 @@ private slots:
         QCOMPARE(sheet.paperFormatID(), paper);
     }
 
+    // Back to a paper printer with LightScribe elements: a sheet of disc labels.
+    void mediaChangeToPaperLooksForDiscLabels()
+    {
+        auto doc = document({{22, {118 * kMm, 118 * kMm}}});
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("LightScribe Full Label").get(), false);
+        sheet.windowDidBecomeKey();
+        QCOMPARE(sheet.mediaType(), 2);
+        outlet<QComboBox>(sheet, "_mediaTypePopup")->setCurrentIndex(0);
+        sheet.mediaTypeChange();
+        QVERIFY(sheet.paperFormat());
+        QVERIFY(sheet.paperFormat()->labelIndexWithType(3) >= 0);
+        QCOMPARE(sheet.mediaType(), 0);
+        QCOMPARE(sheet.paperFormatID(), sheet.paperFormat()->idString());
+        QCOMPARE(info.paperSize, CCDPaperFormat::paperSizeForPaperFormat(*sheet.paperFormat()));
+    }
+
+    void zoomSteps()
+    {
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        sheet.windowDidBecomeKey();
+        QSlider* zoom = outlet<QSlider>(sheet, "_zoom");
+        QCOMPARE(zoom->value(), zoom->minimum());
+        zoom->setValue(100);
+        sheet.zoomIn();
+        QCOMPARE(zoom->value(), 150);
+        QCOMPARE(sheet.imageView()->zoom(), 1.5);
+        for (int i = 0; i < 10; ++i)
+            sheet.zoomIn();
+        QCOMPARE(zoom->value(), zoom->maximum());
+        for (int i = 0; i < 20; ++i)
+            sheet.zoomOut();
+        QCOMPARE(zoom->value(), zoom->minimum());
+    }
+
     void titlesResolveExactly()
     {
         auto custom = papertest::customFormat(QStringLiteral("Avery"));

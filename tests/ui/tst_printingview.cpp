@@ -404,6 +404,30 @@ private slots:
         QCOMPARE(view.designContainerIndexByPoint(centre), -1);
     }
 
+    // Wider than the page, narrower than its height: stood on end.
+    void turnedOnPlainPaper()
+    {
+        auto doc = document({{3, {700, 300}}});
+        // The right half blue, so that the turn shows.
+        auto* half = new CFTFilledBasicShape(350, -40, 390, 380, nullptr);
+        half->SetFilled(true);
+        const CDDColor blue(0, 0, 1, 1);
+        half->SetFillColor(&blue);
+        doc->designByIndex(0)->AddObject(half, 0, false);
+        StubSheet sheet;
+        sw::PrintInfo info;
+        info.paperSize = QSizeF(600, 800);
+        CCDPrintingView view(&sheet, doc.get(), &info, nullptr, false, true, 300);
+        const CCDLabelFormat& label = view.designElementsMap().front().paperLabel;
+        QCOMPARE(QRectF(label.x(), label.y(), label.width(), label.height()), QRectF(150, 50, 300, 700));
+        QCOMPARE(view.designContainerIndexByPoint(QPointF(300, 100)), 0);
+        QCOMPARE(view.designContainerIndexByPoint(QPointF(100, 100)), -1);
+        // The element's right half (blue) lands at the top, its left (red) at the bottom.
+        const QImage grabbed = view.grab().toImage();
+        QCOMPARE(grabbed.pixel(300, 150), qRgb(0, 0, 255));
+        QCOMPARE(grabbed.pixel(300, 650), qRgb(255, 0, 0));
+    }
+
     void zoom()
     {
         SlimCaseSheet slim(false, 300);

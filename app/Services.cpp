@@ -10,6 +10,7 @@
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/RecentPaperFormats.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -25,6 +26,8 @@ void installServices()
     CCDPaperFormats::installInEnvironment();
     // ...and falls back on the default printer's paper.
     DefaultPrinterPaper::install();
+    // ...and offers first the papers chosen lately.
+    RecentPaperFormats::installInEnvironment();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
     // Menus and shortcuts validate along the responder chain, which follows the key window.

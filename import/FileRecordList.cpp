@@ -131,10 +131,11 @@ void FileRecordList::sort()
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Folded as well: collation in the C locale ignores the case setting.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
-        keys.push_back(collator.sortKey(m_rows[std::size_t(i)].record.value(m_sortKey).toString()));
+        keys.push_back(collator.sortKey(m_rows[std::size_t(i)].record.value(m_sortKey).toString().toCaseFolded()));
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
         return ascending ? c < 0 : c > 0;

@@ -172,11 +172,12 @@ void TextFileRecords::sort()
         return;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Folded as well: collation in the C locale ignores the case setting.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(m_records));
     for (int i = 0; i < m_records; ++i) {
         const QString* field = cell(i, m_sortColumn);
-        keys.push_back(collator.sortKey(field ? *field : QString()));
+        keys.push_back(collator.sortKey(field ? field->toCaseFolded() : QString()));
     }
     const bool ascending = sortAscending();
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {

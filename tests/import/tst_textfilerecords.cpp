@@ -156,11 +156,18 @@ private slots:
     void sorting()
     {
         TextFileRecords records;
-        records.loadData("Name\nbeta\nAlpha\ngamma\n");
+        records.loadData("Name\nbeta\nAlpha\nZed\ngamma\n");
+        records.setHasHeader(true);
+        const auto column = [&] {
+            QStringList values;
+            for (int row = 0; row < records.rowCount(); ++row)
+                values.append(records.value(row, 0));
+            return values;
+        };
         records.didClickTableColumn(0); // the last clicked column starts as 0
-        QCOMPARE(rowValues(records, 0), QStringList({"gamma"}));
+        QCOMPARE(column(), QStringList({"Zed", "gamma", "beta", "Alpha"}));
         records.didClickTableColumn(0);
-        QCOMPARE(rowValues(records, 0), QStringList({"Alpha"}));
+        QCOMPARE(column(), QStringList({"Alpha", "beta", "gamma", "Zed"}));
         QCOMPARE(records.rowId(0), 1);
     }
 

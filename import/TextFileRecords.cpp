@@ -1,6 +1,8 @@
 #include "import/TextFileRecords.h"
 
+#include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
+#include "foundation/TextEncodings.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
@@ -78,6 +80,30 @@ void TextFileRecords::loadData(const QByteArray& data, const QString& path)
         m_delimiterIndex = int(index);
     }
     parsed();
+}
+
+QList<TextFileRecords::EncodingItem> TextFileRecords::encodingItems()
+{
+    QList<EncodingItem> items;
+    for (const QString& entry : CAEnvironment::getEncodingList()) {
+        if (entry == QLatin1String("-")) {
+            items.append({entry, entry});
+            continue;
+        }
+        const std::optional<int> number = TextEncodings::numberFromEntry(entry);
+        const QString name = number ? TextEncodings::displayName(*number) : QString();
+        items.append({entry, name.isEmpty() ? entry : name});
+    }
+    return items;
+}
+
+int TextFileRecords::encodingItemIndex(const QList<EncodingItem>& items, quint32 encoding)
+{
+    const QString entry = QString::number(qint32(encoding));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i).entry == entry)
+            return int(i);
+    return -1;
 }
 
 quint32 TextFileRecords::encoding() const

@@ -54,6 +54,16 @@ public:
     const QStringList& delimiterList() const { return m_delimiterList; }
     int delimiterIndex() const { return m_delimiterIndex; }
     void changeDelimiter(int index);
+    // The encoding popup's items: the offered list's entries ("-" a separator)
+    // with their titles ("-" for a separator, else the encoding's name).
+    struct EncodingItem
+    {
+        QString entry;
+        QString title;
+    };
+    static QList<EncodingItem> encodingItems();
+    // The item whose entry is the parser's encoding in decimal; -1 when none.
+    static int encodingItemIndex(const QList<EncodingItem>& items, quint32 encoding);
     quint32 encoding() const;
     void changeEncoding(quint32 encoding);
     bool hasHeader() const;

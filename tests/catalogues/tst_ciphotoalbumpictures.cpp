@@ -1,4 +1,4 @@
-// The photo-album sheet's grid without its view, over a library written under
+// The photo-album sheet's grid and the sheet without their views, over a library written under
 // the temporary HOME: pictures of several albums listed once, empty cells,
 // the import's cells and records, the column rule, the album icons and
 // thumbnails read once while scrolling.
@@ -6,13 +6,17 @@
 #include "TestSupport.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoAlbumPictures.h"
+#include "catalogues/CiPhotoImportModel.h"
 #include "platform/PropertyList.h"
 #include "platform/ThumbnailCache.h"
 
 #include <QTest>
 
+#include <functional>
+
 using sw::CiPhoto;
 using sw::CiPhotoAlbumPictures;
+using sw::CiPhotoImportModel;
 
 namespace {
 
@@ -144,6 +148,50 @@ private slots:
         QCOMPARE(names.size(), records);
         QCOMPARE(names.first().toMap().value("Title").toString(), first);
         QCOMPARE(grid.selectedImageKeys(cells).size(), keys);
+    }
+
+    // The sheet: albums chosen in the tree, imports with and without a selection.
+    void sheetModel()
+    {
+        const CiPhoto& reader = CiPhoto::sharedInstance();
+        sw::CiPhotoImportModel model(reader);
+        auto tree = reader.albumsTree();
+        QList<const sw::CiPhotoAlbum*> chosen;
+        std::function<void(const sw::CiPhotoAlbumList&)> find = [&](const sw::CiPhotoAlbumList& nodes) {
+            for (const sw::CiPhotoAlbum* node : nodes) {
+                if (node->name == "Hills" || node->name == "Beach")
+                    chosen.append(node);
+                find(node->folders);
+            }
+        };
+        find(*tree);
+        QCOMPARE(chosen.size(), 2);
+        sw::CiPhotoAlbum stranger; // no node of the reader's tree
+        chosen.append(&stranger);
+
+        model.showAlbums(chosen);
+        QCOMPARE(model.shownAlbums().size(), 2);
+        QVERIFY(CiPhotoImportModel::loadData());
+        model.showAlbums(chosen); // nodes of the tree before the reload
+        QVERIFY(model.shownAlbums().isEmpty());
+        chosen.clear();
+        tree = reader.albumsTree();
+        find(*tree);
+        model.showAlbums(chosen);
+        QCOMPARE(model.pictures().numberOfImages(), 15);
+
+        QCOMPARE(model.getData().size(), 14); // every picture with a thumbnail
+        QCOMPARE(model.getArtWorks().size(), 13); // and a full-size path
+        QVERIFY(model.selectedCells().isEmpty());
+
+        model.setSelectedCells({12, 3, 99, 3});
+        QCOMPARE(model.selectedCells(), QList<int>({3, 12}));
+        QCOMPARE(captions(model.getData()), QStringList({"Picture 3", "Picture 12"}));
+        QCOMPARE(model.selectedImageKeys(), QStringList({key(3), key(12)}));
+
+        model.showAlbums({});
+        QVERIFY(model.selectedCells().isEmpty());
+        QVERIFY(model.getData().isEmpty());
     }
 
     void columns_data()

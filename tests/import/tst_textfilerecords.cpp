@@ -86,6 +86,20 @@ private slots:
         QCOMPARE(rowValues(records, 0), QStringList({"Zoë", "Köln", "crème"}));
     }
 
+    void encodingItems()
+    {
+        const QList<TextFileRecords::EncodingItem> items = TextFileRecords::encodingItems();
+        QVERIFY(!items.isEmpty());
+        for (const TextFileRecords::EncodingItem& item : items) {
+            QVERIFY(!item.title.isEmpty());
+            QCOMPARE(item.entry == "-", item.title == "-");
+        }
+        const int utf8 = TextFileRecords::encodingItemIndex(items, CCDDelimitedText::kUtf8);
+        QVERIFY(utf8 >= 0);
+        QCOMPARE(items.at(utf8).entry, QStringLiteral("4"));
+        QCOMPARE(TextFileRecords::encodingItemIndex(items, 123456), -1);
+    }
+
     void changesRebuildTheColumns()
     {
         TextFileRecords records;

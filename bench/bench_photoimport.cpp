@@ -36,7 +36,9 @@ const QTemporaryDir& folderOf10000()
 void BM_FolderRecords(benchmark::State& state)
 {
     const QString path = folderOf10000().path();
-    { const sw::CCDDirectoryItem warm(QStringLiteral("warm"), path); }
+    {
+        const sw::CCDDirectoryItem warm(QStringLiteral("warm"), path);
+    }
     int rows = 0;
     for (auto _ : state) {
         sw::CCDDirectoryItem item(QStringLiteral("Bench"), path);
@@ -71,8 +73,8 @@ const QByteArray& rows100000()
         for (int row = 0; row < 100000; ++row) {
             const QByteArray n = QByteArray::number(row);
             out += "Person " + n + ",+44 20 7946 " + QByteArray::number(row % 10000) + ",City " +
-                   QByteArray::number(row % 300) + ",\"Company " + QByteArray::number(row % 977) + ", Ltd\",Note " +
-                   n + "\n";
+                   QByteArray::number(row % 300) + ",\"Company " + QByteArray::number(row % 977) +
+                   ", Ltd\",Note " + n + "\n";
         }
         return out;
     }();

@@ -9,10 +9,7 @@
 
 namespace sw {
 
-CiPhotoAlbumPictures::CiPhotoAlbumPictures(const CiPhoto& reader)
-    : m_reader(reader)
-{
-}
+CiPhotoAlbumPictures::CiPhotoAlbumPictures(const CiPhoto& reader) : m_reader(reader) {}
 
 void CiPhotoAlbumPictures::changeAlbum(QList<int> albums)
 {

@@ -6,11 +6,7 @@
 
 namespace sw {
 
-CiPhotoImportModel::CiPhotoImportModel(const CiPhoto& reader)
-    : m_reader(reader)
-    , m_pictures(reader)
-{
-}
+CiPhotoImportModel::CiPhotoImportModel(const CiPhoto& reader) : m_reader(reader), m_pictures(reader) {}
 
 bool CiPhotoImportModel::loadData()
 {

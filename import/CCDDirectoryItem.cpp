@@ -24,9 +24,7 @@ const QDir::Filters kAllNames = QDir::AllEntries | QDir::Hidden | QDir::System |
 
 } // namespace
 
-CCDDirectoryItem::CCDDirectoryItem(const QString& name, const QString& path)
-    : m_name(name)
-    , m_path(path)
+CCDDirectoryItem::CCDDirectoryItem(const QString& name, const QString& path) : m_name(name), m_path(path)
 {
     read();
 }

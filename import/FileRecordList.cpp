@@ -60,9 +60,9 @@ QString FileRecordList::dateText(const QVariant& date)
         return QString();
     const QDateTime local = time.toLocalTime();
     const QLocale c = QLocale::c();
-    return c.monthName(local.date().month(), QLocale::ShortFormat) + u' '
-           + QStringLiteral("%1").arg(local.date().day(), 2) + QStringLiteral(", ")
-           + QString::number(local.date().year());
+    return c.monthName(local.date().month(), QLocale::ShortFormat) + u' ' +
+           QStringLiteral("%1").arg(local.date().day(), 2) + QStringLiteral(", ") +
+           QString::number(local.date().year());
 }
 
 void FileRecordList::setSources(const QList<QVariantList>& sources)
@@ -135,7 +135,8 @@ void FileRecordList::sort()
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
-        keys.push_back(collator.sortKey(m_rows[std::size_t(i)].record.value(m_sortKey).toString().toCaseFolded()));
+        keys.push_back(
+            collator.sortKey(m_rows[std::size_t(i)].record.value(m_sortKey).toString().toCaseFolded()));
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
         return ascending ? c < 0 : c > 0;
@@ -146,9 +147,10 @@ bool FileRecordList::matches(const Row& row) const
 {
     if (m_filter.isEmpty())
         return true;
-    return row.fileName.contains(m_filter, Qt::CaseInsensitive) || row.size.contains(m_filter, Qt::CaseInsensitive)
-           || row.modified.contains(m_filter, Qt::CaseInsensitive)
-           || row.created.contains(m_filter, Qt::CaseInsensitive);
+    return row.fileName.contains(m_filter, Qt::CaseInsensitive) ||
+           row.size.contains(m_filter, Qt::CaseInsensitive) ||
+           row.modified.contains(m_filter, Qt::CaseInsensitive) ||
+           row.created.contains(m_filter, Qt::CaseInsensitive);
 }
 
 void FileRecordList::refilter()

@@ -47,7 +47,8 @@ void FinderImportModel::setSelectedFolders(const QList<CCDDirectoryItem*>& folde
     m_files.setSources(sources);
 }
 
-bool FinderImportModel::selectsCollapsedRow(int collapsedRow, int nextRowAtSameLevel, const QList<int>& selectedRows)
+bool FinderImportModel::selectsCollapsedRow(int collapsedRow, int nextRowAtSameLevel,
+                                            const QList<int>& selectedRows)
 {
     return std::all_of(selectedRows.cbegin(), selectedRows.cend(),
                        [&](int row) { return row > collapsedRow && row < nextRowAtSameLevel; });

@@ -98,7 +98,8 @@ QString lastProjectPath(const QString& home)
 
 QVariant projectData(const QString& project)
 {
-    const std::optional<QVariant> data = PropertyList::readFile(project + QStringLiteral("/Contents/Resources/ProjectData"));
+    const std::optional<QVariant> data =
+        PropertyList::readFile(project + QStringLiteral("/Contents/Resources/ProjectData"));
     return data ? *data : QVariant();
 }
 

@@ -30,8 +30,8 @@ void walk(const QString& root, const QString& relative, QSet<QString>& entered, 
         return;
     entered.insert(real);
 
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     QStringList subfolders;
     for (const QFileInfo& entry : entries) {
         const QString name = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();

@@ -6,10 +6,7 @@
 
 namespace sw {
 
-PlatterlyImportModel::PlatterlyImportModel()
-    : m_hasPlugIn(m_plugIn.createTWFPlugInInstance() != nullptr)
-{
-}
+PlatterlyImportModel::PlatterlyImportModel() : m_hasPlugIn(m_plugIn.createTWFPlugInInstance() != nullptr) {}
 
 void PlatterlyImportModel::takeCatalogue(std::optional<Catalogue> catalogue)
 {

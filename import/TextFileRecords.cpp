@@ -40,10 +40,7 @@ QStringList uniqueNames(const QStringList& names)
 
 } // namespace
 
-TextFileRecords::TextFileRecords()
-    : m_delimiterList(initialDelimiters())
-{
-}
+TextFileRecords::TextFileRecords() : m_delimiterList(initialDelimiters()) {}
 
 TextFileRecords::~TextFileRecords() = default;
 
@@ -54,11 +51,10 @@ bool TextFileRecords::loadFile(const QString& path, QString* message)
     const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxFileSize, &failure, &reason);
     if (!bytes) {
         if (message) {
-            const QString why = failure == RegularFile::Failure::TooLarge
-                                    ? swTr("it is larger than 64 MB")
-                                    : reason;
-            *message = swTr("The file \u201c%1\u201d cannot be imported: %2.")
-                           .arg(QFileInfo(path).fileName(), why);
+            const QString why =
+                failure == RegularFile::Failure::TooLarge ? swTr("it is larger than 64 MB") : reason;
+            *message =
+                swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QFileInfo(path).fileName(), why);
         }
         return false;
     }

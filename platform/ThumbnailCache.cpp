@@ -6,10 +6,7 @@
 
 namespace sw {
 
-ThumbnailCache::ThumbnailCache(qint64 maxBytes)
-    : m_cache(qsizetype(std::max<qint64>(maxBytes, 1)))
-{
-}
+ThumbnailCache::ThumbnailCache(qint64 maxBytes) : m_cache(qsizetype(std::max<qint64>(maxBytes, 1))) {}
 
 ThumbnailCache& ThumbnailCache::shared()
 {

@@ -58,8 +58,7 @@ void writeLibrary()
             image["ImagePath"] = libraryFolder() + QStringLiteral("/Originals/%1.png").arg(i);
         images.insert(key(i), image);
     }
-    const QVariantList albums{album("Library", 1, keys(0, 500)),
-                              album("Beach", 2, keys(0, 10), "Regular"),
+    const QVariantList albums{album("Library", 1, keys(0, 500)), album("Beach", 2, keys(0, 10), "Regular"),
                               album("Hills", 3, keys(5, 15), "Special Month"),
                               album("Big", 4, keys(100, 400), "Special Roll")};
     QDir().mkpath(libraryFolder());
@@ -180,7 +179,7 @@ private slots:
         model.showAlbums(chosen);
         QCOMPARE(model.pictures().numberOfImages(), 15);
 
-        QCOMPARE(model.getData().size(), 14); // every picture with a thumbnail
+        QCOMPARE(model.getData().size(), 14);     // every picture with a thumbnail
         QCOMPARE(model.getArtWorks().size(), 13); // and a full-size path
         QVERIFY(model.selectedCells().isEmpty());
 
@@ -221,10 +220,14 @@ private slots:
     {
         QTest::addColumn<QString>("album");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("no type") << "Library" << "library";
-        QTest::newRow("month") << "Hills" << "Cal";
-        QTest::newRow("roll") << "Big" << "roll";
-        QTest::newRow("other") << "Beach" << "album";
+        QTest::newRow("no type") << "Library"
+                                 << "library";
+        QTest::newRow("month") << "Hills"
+                               << "Cal";
+        QTest::newRow("roll") << "Big"
+                              << "roll";
+        QTest::newRow("other") << "Beach"
+                               << "album";
     }
     void icons()
     {

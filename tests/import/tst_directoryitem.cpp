@@ -66,7 +66,7 @@ private slots:
 
     void entries_data()
     {
-        QTest::addColumn<QString>("name");     // as listed
+        QTest::addColumn<QString>("name");    // as listed
         QTest::addColumn<QString>("shownAs"); // "File Name With Ext"; empty: not listed
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("extension");
@@ -75,18 +75,50 @@ private slots:
 
         const QString five = sw::getSizeString(5);
         const QString zero = sw::getSizeString(0);
-        QTest::newRow("file") << "visible.txt" << "visible.txt" << "visible" << "txt" << false << five;
-        QTest::newRow("hidden file") << ".hidden.txt" << "" << "" << "" << false << "";
-        QTest::newRow("empty file") << "empty.dat" << "empty.dat" << "empty" << "dat" << false << zero;
-        QTest::newRow("application") << "Tool.app" << "Tool.app" << "Tool" << "app" << false << "-";
-        QTest::newRow("hidden application") << ".Quiet.app" << ".Quiet.app" << ".Quiet" << "app" << false << "-";
-        QTest::newRow("document package") << "Design.slvdoc" << "Design.slvdoc" << "Design" << "slvdoc" << false
-                                          << "-";
-        QTest::newRow("folder with a dot") << "my.folder" << "my" << "my" << "" << true << "";
-        QTest::newRow("hidden folder") << ".git" << "" << "" << "" << true << "";
-        QTest::newRow("link to a file") << "link.txt" << "link.txt" << "link" << "txt" << false << five;
-        QTest::newRow("dangling link") << "dangling" << "" << "" << "" << false << "";
-        QTest::newRow("FIFO") << "pipe" << "" << "" << "" << false << "";
+        QTest::newRow("file") << "visible.txt"
+                              << "visible.txt"
+                              << "visible"
+                              << "txt" << false << five;
+        QTest::newRow("hidden file") << ".hidden.txt"
+                                     << ""
+                                     << ""
+                                     << "" << false << "";
+        QTest::newRow("empty file") << "empty.dat"
+                                    << "empty.dat"
+                                    << "empty"
+                                    << "dat" << false << zero;
+        QTest::newRow("application") << "Tool.app"
+                                     << "Tool.app"
+                                     << "Tool"
+                                     << "app" << false << "-";
+        QTest::newRow("hidden application") << ".Quiet.app"
+                                            << ".Quiet.app"
+                                            << ".Quiet"
+                                            << "app" << false << "-";
+        QTest::newRow("document package") << "Design.slvdoc"
+                                          << "Design.slvdoc"
+                                          << "Design"
+                                          << "slvdoc" << false << "-";
+        QTest::newRow("folder with a dot") << "my.folder"
+                                           << "my"
+                                           << "my"
+                                           << "" << true << "";
+        QTest::newRow("hidden folder") << ".git"
+                                       << ""
+                                       << ""
+                                       << "" << true << "";
+        QTest::newRow("link to a file") << "link.txt"
+                                        << "link.txt"
+                                        << "link"
+                                        << "txt" << false << five;
+        QTest::newRow("dangling link") << "dangling"
+                                       << ""
+                                       << ""
+                                       << "" << false << "";
+        QTest::newRow("FIFO") << "pipe"
+                              << ""
+                              << ""
+                              << "" << false << "";
     }
     void entries()
     {
@@ -110,7 +142,8 @@ private slots:
             QCOMPARE(record.value("File Extension").toString(), extension);
             QCOMPARE(record.value("Root Item").toBool(), folder);
             QCOMPARE(record.value("Folder Name").toString(), folder ? fileName : QStringLiteral("Root"));
-            QCOMPARE(record.contains("File Size") ? record.value("File Size").toString() : QStringLiteral("-"),
+            QCOMPARE(record.contains("File Size") ? record.value("File Size").toString()
+                                                  : QStringLiteral("-"),
                      size);
             QCOMPARE(record.value("Date Modified").toDateTime(), QFileInfo(path(name)).lastModified());
             if (folder)

@@ -100,7 +100,8 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(QStringList, shown);
         FileRecordList list;
-        list.setSources({{file("a", "30", localDay(2024, 1, 2)), file("c", "20"), file("b", "10", localDay(2020, 1, 1))}});
+        list.setSources({{file("a", "30", localDay(2024, 1, 2)), file("c", "20"),
+                          file("b", "10", localDay(2020, 1, 1))}});
         for (const QString& column : clicks)
             list.didClickTableColumn(column);
         QCOMPARE(shownNames(list), shown);

@@ -59,10 +59,10 @@ QVariant firstLayout()
 
 QVariant secondLayout()
 {
-    const QVariant target = map({{"Menu Text Object Array",
-                                  QVariantList{map({{"TextObject Contents", "Welcome"}}),
-                                               map({{"TextObject Contents", ""}})}},
-                                 {"Menu Button Array", QVariantList{map({{"Button Label", "Start"}}), map({})}}});
+    const QVariant target =
+        map({{"Menu Text Object Array",
+              QVariantList{map({{"TextObject Contents", "Welcome"}}), map({{"TextObject Contents", ""}})}},
+             {"Menu Button Array", QVariantList{map({{"Button Label", "Start"}}), map({})}}});
     return map({{"Disk Name", "Trip"}, {"Doom of Fate Jump Targets", map({{"a", target}})}});
 }
 
@@ -94,16 +94,18 @@ private slots:
         QTest::addColumn<QVariant>("data");
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
-        QTest::newRow("first layout") << firstLayout() << QStringList({"Holiday", "Main", "Play", "Scenes", "Extras"})
-                                      << QStringList();
-        QTest::newRow("second layout") << secondLayout() << QStringList()
-                                       << QStringList({"Trip", "Welcome", "Start"});
+        QTest::newRow("first layout")
+            << firstLayout() << QStringList({"Holiday", "Main", "Play", "Scenes", "Extras"}) << QStringList();
+        QTest::newRow("second layout")
+            << secondLayout() << QStringList() << QStringList({"Trip", "Welcome", "Start"});
         QTest::newRow("not a dictionary") << QVariant(QVariantList{1, 2}) << QStringList() << QStringList();
         QTest::newRow("count not a number")
-            << QVariant(map({{"Menu folder", map({{"Base info", map({{"Children", map({{"Count", "many"}})}})}})}}))
+            << QVariant(map(
+                   {{"Menu folder", map({{"Base info", map({{"Children", map({{"Count", "many"}})}})}})}}))
             << QStringList() << QStringList();
-        QTest::newRow("negative count") << QVariant(map({{"Menu folder", numbered(-3, {{"1", menu("M", QVariant())}})}}))
-                                        << QStringList() << QStringList();
+        QTest::newRow("negative count")
+            << QVariant(map({{"Menu folder", numbered(-3, {{"1", menu("M", QVariant())}})}})) << QStringList()
+            << QStringList();
     }
     void texts()
     {
@@ -155,25 +157,27 @@ private slots:
         const QString pictures = home() + "/Pictures/";
         const QVariantList strings{
             QString("file " + pictures + "sunset.jpg\" and more"), // up to the quotation mark
-            QString(pictures + "sunset.jpg"),                       // once only
-            QString(pictures + "notes.txt"),                        // no picture
-            QString(pictures + "../Pictures/./sunset.jpg"),         // cleaned: the same again
+            QString(pictures + "sunset.jpg"),                      // once only
+            QString(pictures + "notes.txt"),                       // no picture
+            QString(pictures + "../Pictures/./sunset.jpg"),        // cleaned: the same again
             QString(home() + "/../" + QFileInfo(outside).fileName() + "/secret.jpg"), // leaves home
-            QString(pictures + "escape.jpg"),                        // a link leaving home
-            QString(pictures + "album.png"),                         // a folder
-            QString(pictures + "pipe.jpg"),                          // no regular file
+            QString(pictures + "escape.jpg"),                                         // a link leaving home
+            QString(pictures + "album.png"),                                          // a folder
+            QString(pictures + "pipe.jpg"),                                           // no regular file
             QString(pictures + "missing.jpg"),
             QString("/etc/hosts")};
         writePlist(project + "/Contents/Resources/ProjectData", map({{"Assets", strings}}));
 
-        QStringList used = IDvdProject::usedFiles(sw::PropertyList::readFile(project + "/Contents/Resources/ProjectData").value(), home());
+        QStringList used = IDvdProject::usedFiles(
+            sw::PropertyList::readFile(project + "/Contents/Resources/ProjectData").value(), home());
         used.sort();
         QCOMPARE(used, QStringList({pictures + "notes.txt", pictures + "sunset.jpg"}));
 
         QStringList found = IDvdProject::pictures(project, home());
         found.sort();
-        QCOMPARE(found, QStringList({project + "/Contents/Resources/Menu/button.JPG",
-                                     project + "/Contents/Resources/background.png", pictures + "sunset.jpg"}));
+        QCOMPARE(found,
+                 QStringList({project + "/Contents/Resources/Menu/button.JPG",
+                              project + "/Contents/Resources/background.png", pictures + "sunset.jpg"}));
     }
 };
 

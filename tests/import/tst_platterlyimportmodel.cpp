@@ -60,7 +60,8 @@ private slots:
     {
         QTest::addColumn<QList<int>>("discs");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("first disc at start") << QList<int>({-1}) << QStringList({"", "archive.tar.gz", "README"});
+        QTest::newRow("first disc at start")
+            << QList<int>({-1}) << QStringList({"", "archive.tar.gz", "README"});
         QTest::newRow("two discs") << QList<int>({2, 0})
                                    << QStringList({"", "archive.tar.gz", "beach.jpg", "README"});
         QTest::newRow("an empty disc") << QList<int>({1}) << QStringList();

@@ -59,12 +59,12 @@ private slots:
         QTest::addColumn<quint32>("expectedEncoding");
         for (const char* end : {"\n", "\r", "\r\n"}) {
             const QString name = QString::fromLatin1(end).replace("\r", "CR").replace("\n", "LF");
-            QTest::addRow("UTF-8 %s tab", qPrintable(name)) << QByteArray("utf8") << QString(end) << "\t"
-                                                          << CCDDelimitedText::kUtf8;
-            QTest::addRow("Latin-1 %s comma", qPrintable(name)) << QByteArray("latin1") << QString(end) << ","
-                                                              << CCDDelimitedText::kLatin1;
-            QTest::addRow("UTF-16 %s semicolon", qPrintable(name)) << QByteArray("utf16") << QString(end) << ";"
-                                                                 << CCDDelimitedText::kUtf16;
+            QTest::addRow("UTF-8 %s tab", qPrintable(name))
+                << QByteArray("utf8") << QString(end) << "\t" << CCDDelimitedText::kUtf8;
+            QTest::addRow("Latin-1 %s comma", qPrintable(name))
+                << QByteArray("latin1") << QString(end) << "," << CCDDelimitedText::kLatin1;
+            QTest::addRow("UTF-16 %s semicolon", qPrintable(name))
+                << QByteArray("utf16") << QString(end) << ";" << CCDDelimitedText::kUtf16;
         }
     }
     void parseShown()
@@ -73,9 +73,9 @@ private slots:
         QFETCH(QString, lineEnd);
         QFETCH(QString, delimiter);
         QFETCH(quint32, expectedEncoding);
-        const QString text = QStringList({"Name", "City", "Café"}).join(delimiter) + lineEnd
-                             + QStringList({"Zoë", "Köln", "crème"}).join(delimiter) + lineEnd
-                             + QStringList({"Al", "Rome", "tea"}).join(delimiter) + lineEnd;
+        const QString text = QStringList({"Name", "City", "Café"}).join(delimiter) + lineEnd +
+                             QStringList({"Zoë", "Köln", "crème"}).join(delimiter) + lineEnd +
+                             QStringList({"Al", "Rome", "tea"}).join(delimiter) + lineEnd;
         TextFileRecords records;
         records.loadData(encoded(text, encoding), "people.txt");
         QCOMPARE(records.encoding(), expectedEncoding);
@@ -130,7 +130,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("equal names") << QByteArray("Phone,Phone,Name") << QStringList({"Phone", "Phone 1", "Name"});
+        QTest::newRow("equal names") << QByteArray("Phone,Phone,Name")
+                                     << QStringList({"Phone", "Phone 1", "Name"});
         QTest::newRow("three equal") << QByteArray("A,A,A") << QStringList({"A", "A 1", "A 2"});
         QTest::newRow("Row ID column") << QByteArray("Row ID,Name") << QStringList({"Row ID 1", "Name"});
         QTest::newRow("a numbered name already there")
@@ -190,7 +191,7 @@ private slots:
         QTest::addColumn<bool>("allRows");
         QTest::addColumn<bool>("selectAll");
         QTest::addColumn<int>("size");
-        QTest::newRow("all") << true << false << 400;                // names + 399
+        QTest::newRow("all") << true << false << 400;               // names + 399
         QTest::newRow("all selected") << false << true << 401;      // names + 400
         QTest::newRow("first row selected") << false << false << 2; // names + 1
     }

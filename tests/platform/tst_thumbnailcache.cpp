@@ -41,8 +41,8 @@ private slots:
         QFETCH(QSize, fit);
         QFETCH(QSize, thumbnail);
         ThumbnailCache cache;
-        const QString path = this->picture(QStringLiteral("p%1x%2.png").arg(picture.width()).arg(picture.height()),
-                                           picture);
+        const QString path =
+            this->picture(QStringLiteral("p%1x%2.png").arg(picture.width()).arg(picture.height()), picture);
         QCOMPARE(cache.thumbnail(path, fit).size(), thumbnail);
     }
 

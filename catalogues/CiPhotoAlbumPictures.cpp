@@ -54,44 +54,43 @@ QList<int> CiPhotoAlbumPictures::importedCells(const QList<int>& selected, int c
     return all;
 }
 
-QVariantList CiPhotoAlbumPictures::getImageNames(const QList<int>& cells) const
+QVariantList CiPhotoAlbumPictures::records(const QList<int>& cells, const RecordOf& recordOf) const
 {
     QVariantList records;
     for (const int index : cells) {
         if (records.size() == kImportLimit)
             break;
-        const Picture* picture = cellAt(index);
-        if (!picture)
-            continue;
-        QVariantMap record;
-        const QString album = m_reader.albumName(picture->album);
-        if (!album.isNull())
-            record.insert(QStringLiteral("Album Name"), album);
-        if (!picture->caption.isNull())
-            record.insert(QStringLiteral("Title"), picture->caption);
-        records.append(record);
+        if (const Picture* picture = cellAt(index))
+            if (std::optional<QVariantMap> record = recordOf(*picture))
+                records.append(*record);
     }
     return records;
 }
 
+QVariantList CiPhotoAlbumPictures::getImageNames(const QList<int>& cells) const
+{
+    return records(cells, [this](const Picture& picture) -> std::optional<QVariantMap> {
+        QVariantMap record;
+        const QString album = m_reader.albumName(picture.album);
+        if (!album.isNull())
+            record.insert(QStringLiteral("Album Name"), album);
+        if (!picture.caption.isNull())
+            record.insert(QStringLiteral("Title"), picture.caption);
+        return record;
+    });
+}
+
 QVariantList CiPhotoAlbumPictures::getImages(const QList<int>& cells) const
 {
-    QVariantList records;
-    for (const int index : cells) {
-        if (records.size() == kImportLimit)
-            break;
-        const Picture* picture = cellAt(index);
-        if (!picture)
-            continue;
-        const QString image = m_reader.imagePathForKey(picture->key);
+    return records(cells, [this](const Picture& picture) -> std::optional<QVariantMap> {
+        const QString image = m_reader.imagePathForKey(picture.key);
         if (image.isEmpty())
-            continue;
+            return std::nullopt;
         QVariantMap record;
-        record.insert(QStringLiteral("Thumb Path"), picture->thumbPath);
+        record.insert(QStringLiteral("Thumb Path"), picture.thumbPath);
         record.insert(QStringLiteral("Image Path"), image);
-        records.append(record);
-    }
-    return records;
+        return record;
+    });
 }
 
 QStringList CiPhotoAlbumPictures::selectedImageKeys(const QList<int>& cells) const

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace sw {
@@ -65,6 +68,10 @@ public:
     static QString iconForAlbumType(const QString& albumType);
 
 private:
+    using RecordOf = std::function<std::optional<QVariantMap>(const Picture&)>;
+    // The records of those cells' pictures, at most kImportLimit.
+    QVariantList records(const QList<int>& cells, const RecordOf& recordOf) const;
+
     const CiPhoto& m_reader;
     std::vector<Picture> m_cells;
 };

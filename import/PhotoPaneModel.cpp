@@ -61,8 +61,9 @@ PhotoPaneModel::AlbumGridChange PhotoPaneModel::iPhotoCategoryPopup(int item, sw
 }
 
 const ImportDataSource* PhotoPaneModel::albumSheetDidEnd(ImportSheet* sheet, int result,
-                                                          const QStringList& selectedKeys,
-                                                          const QStringList& albumTreeNames, sw::Defaults& defaults)
+                                                         const QStringList& selectedKeys,
+                                                         const QStringList& albumTreeNames,
+                                                         sw::Defaults& defaults)
 {
     const ImportDataSource* refill = nullptr;
     if (sheet && result != ImportSheetClosed) {
@@ -109,7 +110,8 @@ QVariantList PhotoPaneModel::getArtWorks() const
     const QDir folder(m_dialogDirectory);
     for (const QVariant& value : m_folderItems) {
         QVariantMap artwork = value.toMap();
-        artwork.insert(QStringLiteral("Image Path"), folder.filePath(artwork.value(QStringLiteral("name")).toString()));
+        artwork.insert(QStringLiteral("Image Path"),
+                       folder.filePath(artwork.value(QStringLiteral("name")).toString()));
         artworks.append(artwork);
     }
     return artworks;

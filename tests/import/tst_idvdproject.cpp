@@ -1,9 +1,10 @@
-// The video pane's reading of iDVD project packages of both layouts under a
+// The video pane and its reading of iDVD project packages of both layouts under a
 // temporary HOME: texts in order with empty ones skipped, counts beyond the
 // children present, the last project, and the pictures inside the package and
 // referred to inside the home folder only.
 #include "TestSupport.h"
 #include "import/IDvdProject.h"
+#include "import/VideoPaneModel.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -135,6 +136,33 @@ private slots:
         QCOMPARE(IDvdProject::lastProjectPath(home()), QStringLiteral("/home/me/Movies/Show.dvdproj"));
         writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist", map({{"Last Project Path", 12}}));
         QVERIFY(IDvdProject::lastProjectPath(home()).isNull());
+    }
+
+    void paneOverTheLastProject()
+    {
+        const QString first = home() + "/Movies/First.dvdproj";
+        writePlist(first + "/Contents/Resources/ProjectData", firstLayout());
+        touch(first + "/Contents/Resources/menu.png");
+        const QString second = home() + "/Movies/Second.dvdproj";
+        touch(second + "/Contents/Resources/cover.jpg");
+        writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist", map({{"Last Project Path", first}}));
+
+        VideoPaneModel pane(home());
+        QCOMPARE(pane.currentProject(), first);
+        QCOMPARE(pane.importedList(), QVariantList({"Holiday", "Main", "Play", "Scenes", "Extras"}));
+        QCOMPARE(pane.importData().string(), QStringLiteral("Holiday\nMain\nPlay\nScenes\nExtras\n"));
+        QCOMPARE(pane.pictures(), QStringList({first + "/Contents/Resources/menu.png"}));
+        QCOMPARE(pane.pictureItems().first().toMap().value("hint").toString(), QStringLiteral("menu"));
+        QVERIFY(pane.dataFormats().isEmpty());
+        QVERIFY(pane.textTagAttributes().isEmpty());
+
+        pane.setProject(second); // no project data: no texts, its pictures still
+        QVERIFY(pane.importedList().isEmpty());
+        QCOMPARE(pane.pictures(), QStringList({second + "/Contents/Resources/cover.jpg"}));
+        pane.setProject(QString());
+        QCOMPARE(pane.currentProject(), second);
+        QFile::remove(home() + "/Library/Preferences/com.apple.iDVD.plist");
+        QVERIFY(VideoPaneModel(home()).currentProject().isEmpty());
     }
 
     void pictures()

@@ -86,8 +86,8 @@ private slots:
         FakeAlbumSheet sheet;
         sheet.records = {QVariantMap{{"Album Name", "Beach"}, {"Title", "Sea"}}};
         sheet.rearrange = true;
-        const ImportDataSource* refill = pane.albumSheetDidEnd(&sheet, ImportSheetSelectedRows, {"7"}, kAlbums,
-                                                               *m_defaults);
+        const ImportDataSource* refill =
+            pane.albumSheetDidEnd(&sheet, ImportSheetSelectedRows, {"7"}, kAlbums, *m_defaults);
         QCOMPARE(refill, &sheet);
         QCOMPARE(pane.dataFormatString(), QStringLiteral("#GP#PA")); // "All Albums"
         QCOMPARE(pane.delimiter(), QStringLiteral("\n"));

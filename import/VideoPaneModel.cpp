@@ -6,9 +6,7 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
-VideoPaneModel::VideoPaneModel(const QString& home)
-    : ImportPaneModel(ImportFormats::VideoPane)
-    , m_home(home)
+VideoPaneModel::VideoPaneModel(const QString& home) : ImportPaneModel(ImportFormats::VideoPane), m_home(home)
 {
     setProject(sw::IDvdProject::lastProjectPath(home));
 }

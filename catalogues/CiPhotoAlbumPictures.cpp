@@ -111,6 +111,37 @@ int CiPhotoAlbumPictures::columnsForWidth(int width, int currentColumns, bool gr
     return growing ? std::max(columns, currentColumns) : std::min(columns, currentColumns);
 }
 
+int CiPhotoAlbumPictures::cellAtPoint(const QPointF& point, int columns, int cellCount)
+{
+    if (columns <= 0 || point.x() < 0 || point.y() < 0)
+        return -1;
+    const qint64 column = qint64(point.x() / kCellWidth);
+    const qint64 row = qint64(point.y() / kCellHeight);
+    if (column >= columns)
+        return -1;
+    const qint64 index = row * columns + column;
+    return index < cellCount ? int(index) : -1;
+}
+
+QList<int> CiPhotoAlbumPictures::rubberBandCells(const QPointF& start, const QPointF& current, int columns,
+                                                 int cellCount)
+{
+    const int from = cellAtPoint(start, columns, cellCount);
+    const int to = cellAtPoint(current, columns, cellCount);
+    if (from < 0 || to < 0)
+        return {};
+    const int top = std::min(from / columns, to / columns);
+    const int bottom = std::max(from / columns, to / columns);
+    const int left = std::min(from % columns, to % columns);
+    const int right = std::max(from % columns, to % columns);
+    QList<int> cells;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            if (row * columns + column < cellCount)
+                cells.append(row * columns + column);
+    return cells;
+}
+
 QString CiPhotoAlbumPictures::iconForAlbumType(const QString& albumType)
 {
     if (albumType.isNull())

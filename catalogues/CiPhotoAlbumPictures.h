@@ -9,6 +9,7 @@
 // their pictures have been drawn yet, and all cells otherwise.
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -63,6 +64,14 @@ public:
     // fit; never fewer than the current count while growing, nor more while
     // shrinking.
     static int columnsForWidth(int width, int currentColumns, bool growing);
+    // The cell under a point of the grid (cells of 150 by 168 points, no
+    // spacing, row by row); -1 outside the cells or beyond the last picture.
+    static int cellAtPoint(const QPointF& point, int columns, int cellCount);
+    // A rubber band's cells: the rectangle of cells between the cells under
+    // its two ends, in grid order; none until both ends are over cells.
+    static QList<int> rubberBandCells(const QPointF& start, const QPointF& current, int columns,
+                                      int cellCount);
+
     // The album tree's icon for an "Album Type": "library" when absent,
     // "roll", "Cal", "folder", else "album".
     static QString iconForAlbumType(const QString& albumType);

@@ -1,6 +1,6 @@
 // The photo-album sheet's grid and the sheet without their views, over a library written under
 // the temporary HOME: pictures of several albums listed once, empty cells,
-// the import's cells and records, the column rule, the album icons and
+// the import's cells and records, the column rule, rubber bands, the album icons and
 // thumbnails read once while scrolling.
 #include "CatalogueTesting.h"
 #include "TestSupport.h"
@@ -214,6 +214,29 @@ private slots:
         QFETCH(bool, growing);
         QFETCH(int, columns);
         QCOMPARE(CiPhotoAlbumPictures::columnsForWidth(width, current, growing), columns);
+    }
+
+    void rubberBand_data()
+    {
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<QPointF>("current");
+        QTest::addColumn<QList<int>>("cells");
+        // 3 columns, 8 cells: rows 0-2, 3-5, 6-7.
+        QTest::newRow("one cell") << QPointF(10, 10) << QPointF(140, 160) << QList<int>({0});
+        QTest::newRow("a rectangle") << QPointF(160, 10) << QPointF(10, 200) << QList<int>({0, 1, 3, 4});
+        QTest::newRow("over the missing last cell") << QPointF(10, 400) << QPointF(440, 400) << QList<int>();
+        QTest::newRow("rectangle with a missing cell")
+            << QPointF(440, 200) << QPointF(160, 400) << QList<int>({4, 5, 7});
+        QTest::newRow("start right of the cells") << QPointF(460, 10) << QPointF(10, 10) << QList<int>();
+        QTest::newRow("end below the cells") << QPointF(10, 10) << QPointF(10, 600) << QList<int>();
+        QTest::newRow("start above") << QPointF(10, -1) << QPointF(10, 10) << QList<int>();
+    }
+    void rubberBand()
+    {
+        QFETCH(QPointF, start);
+        QFETCH(QPointF, current);
+        QFETCH(QList<int>, cells);
+        QCOMPARE(CiPhotoAlbumPictures::rubberBandCells(start, current, 3, 8), cells);
     }
 
     void icons_data()

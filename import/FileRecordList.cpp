@@ -35,6 +35,22 @@ bool prototype(const QString& column, QString* key, bool* dates)
     return true;
 }
 
+// The byte count a size text of getSizeString() stands for: its comma-separated
+// numbers taken in base 1024 (the zero text and anything else without digits: 0).
+qint64 sizeValue(const QString& text)
+{
+    qint64 value = 0;
+    const QString numbers = text.section(u' ', 0, 0);
+    for (const QString& part : numbers.split(u',')) {
+        bool ok = false;
+        const qint64 unit = part.toLongLong(&ok);
+        if (!ok)
+            return 0;
+        value = value * 1024 + unit;
+    }
+    return value;
+}
+
 } // namespace
 
 FileRecordList::FileRecordList()
@@ -126,6 +142,20 @@ void FileRecordList::sort()
             // An absent date sorts before every present one.
             return ascending ? (!x.isValid() && y.isValid()) || (x.isValid() && y.isValid() && x < y)
                              : (!y.isValid() && x.isValid()) || (x.isValid() && y.isValid() && y < x);
+        });
+        return;
+    }
+    if (m_sortKey == kSize) {
+        // Sizes in their units ("3,1 Kb" above "999 b"); none below every size.
+        std::vector<qint64> keys;
+        keys.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const QVariant size = m_rows[std::size_t(i)].record.value(kSize);
+            keys.push_back(size.isValid() ? sizeValue(size.toString()) : -1);
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            return ascending ? keys[std::size_t(a)] < keys[std::size_t(b)]
+                             : keys[std::size_t(b)] < keys[std::size_t(a)];
         });
         return;
     }

@@ -41,7 +41,8 @@ public:
     // sorts descending. "number" has no sort order.
     void didClickTableColumn(const QString& column);
     static int directionSlot(const QString& column);
-    // The sort order: a record key and whether it ascends.
+    // The sort order: a record key and whether it ascends. Names and kinds
+    // compare as text ignoring case, dates as dates, sizes by their value.
     const QString& sortKey() const { return m_sortKey; }
     bool sortAscending() const { return m_sortAscending; }
 

@@ -107,6 +107,15 @@ private slots:
         QCOMPARE(shownNames(list), shown);
     }
 
+    void sizesSortByTheirValue()
+    {
+        FileRecordList list;
+        list.setSources({{file("kilo", "1,0 Kb"), file("giga", "3,0,0,0 Gb"), file("bytes", "999 b"),
+                          file("empty", "Zero b"), file("application"), file("mega", "1,512,0 Mb")}});
+        list.didClickTableColumn("fileSize");
+        QCOMPARE(shownNames(list), QStringList({"application", "empty", "bytes", "kilo", "mega", "giga"}));
+    }
+
     void selectionSurvivesFiltering()
     {
         FileRecordList list;

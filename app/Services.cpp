@@ -15,6 +15,7 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/RecentPaperFormats.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -30,6 +31,8 @@ void installServices()
     CCDPaperFormats::installInEnvironment();
     // ...and falls back on the default printer's paper.
     DefaultPrinterPaper::install();
+    // ...and offers first the papers chosen lately.
+    RecentPaperFormats::installInEnvironment();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
     // Menus and shortcuts validate along the responder chain, which follows the key window.

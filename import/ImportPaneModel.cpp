@@ -136,11 +136,13 @@ const ImportDataSource* ImportPaneModel::directoryImportSheetDidEnd(ImportSheet*
 {
     if (!sheet || result == ImportSheetClosed)
         return nullptr;
-    m_dialogControllerId = sheet->tag();
     const QVariantList records =
         m_dataSourceType == TextFile ? sheet->getDataOfRows(result == ImportSheetAllRows) : sheet->getData();
     const ImportDataSource* refill = nullptr;
     if (!records.isEmpty()) {
+        // Only a sheet that delivers becomes the source: the pictures of the
+        // earlier import stay with the records they belong to.
+        m_dialogControllerId = sheet->tag();
         setImportedList(records);
         if (sheet->automaticallyRearrangeDataHolders())
             refill = m_dataSourceType == TextFile ? static_cast<const ImportDataSource*>(this) : sheet;

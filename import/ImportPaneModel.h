@@ -69,6 +69,7 @@ public:
     bool isKilneryImport() const { return m_kilnery; }
     // The tag of the sheet that delivered the records (0 before any).
     int dialogControllerId() const { return m_dialogControllerId; }
+    void setDialogControllerId(int id) { m_dialogControllerId = id; }
 
     // The sheet ended: takes its records (all rows for result 2) unless the
     // result is 0, chooses the first built-in format when none is chosen yet,

@@ -2,11 +2,11 @@
 // the first format it chooses, who sends the refill, and the tags its field
 // table offers.
 #include "FieldText.h"
+#include "StubSheet.h"
 #include "TestSupport.h"
 #include "import/ImportFormats.h"
 #include "import/ImportPaneModel.h"
 #include "import/ImportRecordFormatter.h"
-#include "import/ImportSheet.h"
 #include "platform/Defaults.h"
 
 #include <QTemporaryDir>
@@ -14,25 +14,6 @@
 #include <optional>
 
 namespace {
-
-class StubSheet : public ImportSheet
-{
-public:
-    int sheetTag = 1;
-    QVariantList records;
-    bool rearrange = false;
-    mutable std::optional<bool> askedAllRows;
-
-    int tag() const override { return sheetTag; }
-    QVariantList getData() const override { return records; }
-    QVariantList getDataOfRows(bool allRows) const override
-    {
-        askedAllRows = allRows;
-        return records;
-    }
-    QVariantList getArtWorks() const override { return {}; }
-    bool automaticallyRearrangeDataHolders() const override { return rearrange; }
-};
 
 enum Sender { NoRefill, SheetSends, PaneSends };
 
@@ -117,6 +98,8 @@ private slots:
         if (imported) {
             QCOMPARE(model.getData(), records);
             QCOMPARE(model.dialogControllerId(), 2);
+        } else {
+            QCOMPARE(model.dialogControllerId(), 0); // a sheet that delivers nothing is no source
         }
     }
 

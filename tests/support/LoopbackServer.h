@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -26,6 +27,7 @@ public:
         bool hold = false;  // answer only when released
         qint64 declaredLength = -1;
         bool undeclared = false; // no Content-Length: the body ends when the connection closes
+        int trickleMs = 0;       // after the head, one byte of the body this often, never the end
 
         static Route answer(int status, const QByteArray& body)
         {
@@ -107,6 +109,14 @@ private:
         if (!route.undeclared)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n" + route.headers + "\r\n";
+        if (route.trickleMs > 0) {
+            socket->write(head);
+            socket->setProperty("stalled", true);
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            drip->start(route.trickleMs);
+            return;
+        }
         socket->write(head + route.body);
         if (route.stall)
             socket->setProperty("stalled", true);

@@ -10,10 +10,12 @@
 #include "foundation/CDDPicture.h"
 #include "foundation/PaperFormatCatalogue.h"
 #include "import/ImportRecordFormatter.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
 #include "platform/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
+#include "printing/RecentPaperFormats.h"
 #include "text/CCDFontManager.h"
 
 #include <QBuffer>
@@ -67,6 +69,16 @@ private slots:
         const sw::PaperFormatCatalogue* catalogue = CAEnvironment::paperFormatCatalogue();
         QVERIFY(catalogue);
         QVERIFY(catalogue->firstFormat());
+    }
+
+    // The environment offers first the papers last chosen for the media.
+    void environmentOffersRecentPapers()
+    {
+        RecentPaperFormats::shared().add(QStringLiteral("Herma 4093"));
+        const auto format = CAEnvironment::paperFormatWithDesignElementType(3, QString(), {}, QString(), 0);
+        QVERIFY(format);
+        QCOMPARE(format->idString(), QStringLiteral("Herma 4093"));
+        RecentPaperFormats::shared().clear();
     }
 
     void sharedFontManagerIsTheTextEngines() { QVERIFY(CCDFontManager::shared()); }

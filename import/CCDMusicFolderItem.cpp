@@ -1,0 +1,72 @@
+#include "import/CCDMusicFolderItem.h"
+
+#include "import/AudioTagReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace sw {
+
+struct CCDMusicFolderItem::Scan
+{
+    QList<QVariantMap>& files;
+    const Stop& stop;
+    QSet<QString> entered; // canonical paths of the folders scanned
+    bool stopped = false;
+};
+
+std::unique_ptr<CCDMusicFolderItem> CCDMusicFolderItem::scan(const QString& path, QList<QVariantMap>& files,
+                                                             const Stop& stop)
+{
+    const QString clean = QDir::cleanPath(path);
+    std::unique_ptr<CCDMusicFolderItem> root(new CCDMusicFolderItem(QFileInfo(clean).fileName(), clean));
+    Scan scan{files, stop, {}, false};
+    scan.entered.insert(QFileInfo(clean).canonicalFilePath());
+    root->scanEntries(scan);
+    return root;
+}
+
+const CCDMusicFolderItem* CCDMusicFolderItem::childAtIndex(int index) const
+{
+    return index >= 0 && index < childCount() ? m_subFolders[std::size_t(index)].get() : nullptr;
+}
+
+void CCDMusicFolderItem::scanEntries(Scan& scan)
+{
+    const QFileInfoList entries = QDir(m_path).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (scan.stopped)
+            return;
+        if (entry.exists()) {
+            if (entry.isDir()) {
+                // A link back into the tree (or to a folder already scanned) would
+                // otherwise be entered for ever.
+                const QString canonical = entry.canonicalFilePath();
+                if (!canonical.isEmpty() && !scan.entered.contains(canonical)) {
+                    scan.entered.insert(canonical);
+                    std::unique_ptr<CCDMusicFolderItem> child(
+                        new CCDMusicFolderItem(entry.fileName(), entry.filePath()));
+                    child->scanEntries(scan);
+                    m_subFolders.push_back(std::move(child));
+                }
+            } else if (entry.isFile()) {
+                const QString suffix = entry.suffix();
+                if (suffix.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0 ||
+                    suffix.compare(QLatin1String("m4p"), Qt::CaseInsensitive) == 0) {
+                    QVariantMap record = getDataFromID3Tag(entry.filePath());
+                    if (record.value(QStringLiteral("Name")).toString().isEmpty())
+                        record.insert(QStringLiteral("Name"), entry.completeBaseName());
+                    record.insert(QStringLiteral("File Name"), entry.fileName());
+                    record.insert(QStringLiteral("Track ID"), QString::number(scan.files.size() + 1));
+                    scan.files.append(record);
+                }
+            }
+        }
+        if (scan.stop && scan.stop())
+            scan.stopped = true;
+    }
+}
+
+} // namespace sw

@@ -1,0 +1,42 @@
+#pragma once
+// Reads the user's music library for the library sheet: the library file
+// "Music/iTunes/iTunes Music Library.xml" under the home folder (XML read as
+// a stream, a binary library through PropertyList), or the music application
+// through its script bridge. Runs on the loader's worker; polls `stop` after
+// each track and playlist and keeps what was read.
+
+#include "import/MusicLibrary.h"
+
+#include <functional>
+#include <optional>
+
+namespace sw {
+
+class MusicScriptBridge;
+
+class MusicLibraryReader
+{
+public:
+    using Stop = std::function<bool()>;
+
+    // The library file under the given home folder (QDir::homePath() when empty).
+    static QString libraryPath(const QString& home = QString());
+
+    // The library file alone; none when it is no property-list dictionary.
+    static std::optional<MusicLibrary> readFile(const QString& path, const Stop& stop,
+                                                QString* error = nullptr);
+
+    struct Request
+    {
+        QString path;              // the library file
+        bool useScripting = false; // "FTAppleScriptImport"
+        MusicScriptBridge* bridge = nullptr;
+        Stop stop;
+    };
+    // The whole load: the file, or the bridge when the file is missing or
+    // scripting is chosen; playlists ordered and the tree built. None when
+    // neither gives a library.
+    static std::optional<MusicLibrary> load(const Request& request);
+};
+
+} // namespace sw

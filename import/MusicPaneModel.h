@@ -1,0 +1,52 @@
+#pragma once
+// The music pane without its views: the import pane's model with the Kilnery
+// project import, the source popup's remembered item, the format menu kept on
+// its title across rebuilds, and where the pictures come from.
+
+#include "import/ImportPaneModel.h"
+
+#include <optional>
+
+namespace sw {
+class KilneryBridge;
+}
+
+class MusicPaneModel : public ImportPaneModel
+{
+public:
+    // Source ids: the sheets' tags, and a Kilnery project.
+    enum Source { LibrarySource = 1, FolderSource = 2, AudioCDSource = 3, KilneryProjectSource = 4 };
+
+    MusicPaneModel();
+    explicit MusicPaneModel(const sw::Defaults& defaults);
+
+    // "FTImportMusicSelectedItem": the source popup's item (0 to 3; 0 when none).
+    static int selectedSourceItem(const sw::Defaults& defaults);
+    static void saveSelectedSourceItem(int item, sw::Defaults& defaults);
+
+    // The project's disc description read through the bridge; its records
+    // replace the imported ones even when there are none. With records the
+    // pane shows a Kilnery import. Answers the record count.
+    int importKilneryProject(const QString& path, sw::KilneryBridge& bridge, const sw::Defaults& defaults);
+    int importKilneryProject(const QString& path, sw::KilneryBridge& bridge);
+    const QString& currentProject() const { return m_currentProject; }
+
+    // Rebuilds the formats and answers the index of the item to select: the
+    // one titled `selectedTitle` when still listed, else 0.
+    int updateFormatsMenu(const QString& selectedTitle, const sw::Defaults& defaults);
+
+    // Where the picture grid's content comes from.
+    enum class Pictures {
+        Nothing, // no records: no empty-state text either
+        InternetSearch,
+        SheetArtwork, // the source sheet's getArtWorks (empty state when none)
+        EmptyState,   // audio CDs and Kilnery projects have no pictures
+    };
+    Pictures pictureSource(bool internetChosen) const;
+
+    // The internet search's query for the searches run so far (0 or 1).
+    std::optional<QString> searchString(int searchesRun) const;
+
+private:
+    QString m_currentProject;
+};

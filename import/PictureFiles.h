@@ -1,0 +1,26 @@
+#pragma once
+// Which files the picture importers take, and the walk that finds them below a
+// folder. A picture file is one whose extension QImageReader reads, or "pdf",
+// "svg" or "hpi"; PostScript ("eps", "ps") is left out, as nothing here reads it.
+//
+// The walk follows symbolic links but enters each folder once (by its real
+// path), so a link back up the tree or two links to one folder cannot make it
+// loop or list a picture twice through the same folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace sw::PictureFiles {
+
+// Case-insensitive test of the path's extension.
+bool isPictureFile(const QString& path);
+
+// Every file below the folder, at any depth, as paths relative to it, in the
+// order the file system lists them (a folder's files before its subfolders'),
+// hidden names included. Empty for a folder that cannot be read.
+QStringList filesBelow(const QString& folder);
+
+// The picture files of filesBelow(), relative to the folder.
+QStringList picturesBelow(const QString& folder);
+
+} // namespace sw::PictureFiles

@@ -1,0 +1,390 @@
+#include "import/TrackTable.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace sw {
+
+namespace {
+
+const QString kTrackName = QStringLiteral("Name");
+
+const QString& filterKey(int index)
+{
+    static const QString keys[] = {QStringLiteral("Name"),     QStringLiteral("Total Time"),
+                                   QStringLiteral("Artist"),   QStringLiteral("Album"),
+                                   QStringLiteral("Composer"), QStringLiteral("Year")};
+    return keys[index];
+}
+
+// A folder's own path with one trailing separator, so "Rock" never takes in "Rock Classics".
+QString folderPrefix(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Between the filter texts of a track: no filter typed holds it.
+const QChar kSeparator(0x1F);
+
+const QVariantMap& emptyTrack()
+{
+    static const QVariantMap none;
+    return none;
+}
+
+} // namespace
+
+const QString TrackTable::kPlaylistTrackId = QStringLiteral("Playlist Track ID");
+
+QList<TrackColumn> TrackTable::libraryColumns()
+{
+    return {{QStringLiteral("number"), QString(), 0},
+            {QStringLiteral("name"), QStringLiteral("Name"), 1},
+            {QStringLiteral("duration"), QStringLiteral("Total Time"), 2},
+            {QStringLiteral("artist"), QStringLiteral("Artist"), 3},
+            {QStringLiteral("album"), QStringLiteral("Album"), 4},
+            {QStringLiteral("year"), QStringLiteral("Year"), 5},
+            {QStringLiteral("composer"), QStringLiteral("Composer"), 6}};
+}
+
+QList<TrackColumn> TrackTable::folderColumns()
+{
+    return {{QStringLiteral("number"), QString(), 0},
+            {QStringLiteral("File Name"), QStringLiteral("File Name"), 6},
+            {QStringLiteral("name"), QStringLiteral("Name"), 1},
+            {QStringLiteral("duration"), QStringLiteral("Total Time"), 2},
+            {QStringLiteral("artist"), QStringLiteral("Artist"), 3},
+            {QStringLiteral("album"), QStringLiteral("Album"), 4},
+            {QStringLiteral("composer"), QStringLiteral("Composer"), 5},
+            {QStringLiteral("year"), QStringLiteral("Year"), 6}};
+}
+
+TrackTable::TrackTable(QList<TrackColumn> columns, QString identityKey)
+    : m_columns(std::move(columns)), m_identityKey(std::move(identityKey)), m_directions(7, true)
+{
+    clickColumn(QStringLiteral("artist"));
+}
+
+void TrackTable::setLists(std::vector<TrackList> lists)
+{
+    const QSet<QString> remembered = selectedIdentities();
+    m_lists = std::move(lists);
+    m_haystacks.assign(m_lists.size(), {});
+    m_sortTexts.assign(m_lists.size(), {});
+    rebuild(remembered);
+}
+
+void TrackTable::setChosenLists(QList<int> lists)
+{
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    m_chosenLists = std::move(lists);
+    m_folderMode = false;
+    refilter();
+}
+
+void TrackTable::setChosenFolders(QStringList folders)
+{
+    QStringList kept;
+    for (const QString& folder : folders) {
+        const QString prefix = folderPrefix(folder);
+        const bool inside = std::any_of(folders.begin(), folders.end(), [&](const QString& other) {
+            return other != folder && prefix.startsWith(folderPrefix(other));
+        });
+        if (!inside && !kept.contains(folder))
+            kept.append(folder);
+    }
+    m_chosenFolders = kept;
+    m_folderMode = true;
+    refilter();
+}
+
+bool TrackTable::hasChosenSource() const
+{
+    return m_folderMode ? !m_chosenFolders.isEmpty() : !m_chosenLists.isEmpty();
+}
+
+void TrackTable::setFilter(const QString& filter)
+{
+    m_filter = filter;
+    refilter();
+}
+
+const TrackColumn* TrackTable::column(const QString& identifier) const
+{
+    for (const TrackColumn& c : m_columns) {
+        if (c.identifier == identifier)
+            return &c;
+    }
+    return nullptr;
+}
+
+void TrackTable::clickColumn(const QString& identifier)
+{
+    const TrackColumn* clicked = column(identifier);
+    if (!clicked)
+        return;
+    const int slot = std::clamp(clicked->slot, 0, int(m_directions.size()) - 1);
+    if (slot == m_lastClickedSlot)
+        m_directions[slot] = !m_directions[slot];
+    m_lastClickedSlot = slot;
+    m_sortKey = clicked->key.isEmpty() ? kPlaylistTrackId : clicked->key;
+    m_ascending = m_directions[slot];
+    refilter();
+}
+
+const QVariantMap& TrackTable::trackOf(const Row& row) const
+{
+    const auto& tracks = m_lists[std::size_t(row.list)].tracks;
+    return row.position < tracks.size() ? tracks.at(row.position) : emptyTrack();
+}
+
+const std::vector<QString>& TrackTable::haystacks(int list)
+{
+    std::vector<QString>& texts = m_haystacks[std::size_t(list)];
+    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    if (texts.size() != std::size_t(tracks.size())) {
+        texts.clear();
+        texts.reserve(std::size_t(tracks.size()));
+        for (const QVariantMap& track : tracks) {
+            QString joined;
+            for (int k = 0; k < 6; ++k) {
+                const auto it = track.constFind(filterKey(k));
+                if (it != track.constEnd())
+                    joined += it->toString() + kSeparator;
+            }
+            texts.push_back(joined.toCaseFolded());
+        }
+    }
+    return texts;
+}
+
+const std::vector<QString>& TrackTable::sortTexts(int list)
+{
+    if (m_sortTextsKey != m_sortKey) {
+        m_sortTexts.assign(m_lists.size(), {});
+        m_sortTextsKey = m_sortKey;
+    }
+    std::vector<QString>& texts = m_sortTexts[std::size_t(list)];
+    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    if (texts.size() != std::size_t(tracks.size())) {
+        texts.clear();
+        texts.reserve(std::size_t(tracks.size()));
+        for (const QVariantMap& track : tracks)
+            texts.push_back(track.value(m_sortKey).toString().toCaseFolded());
+    }
+    return texts;
+}
+
+void TrackTable::forgetTexts(int list)
+{
+    m_haystacks[std::size_t(list)].clear();
+    m_sortTexts[std::size_t(list)].clear();
+}
+
+QSet<QString> TrackTable::selectedIdentities() const
+{
+    QSet<QString> identities;
+    for (int row : m_selected)
+        identities.insert(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString());
+    return identities;
+}
+
+void TrackTable::refilter()
+{
+    rebuild(selectedIdentities());
+}
+
+void TrackTable::rebuild(const QSet<QString>& remembered)
+{
+    m_rows.clear();
+    int number = 0;
+    const QString folded = m_filter.toCaseFolded();
+    const bool filtering = !folded.isEmpty() && !folded.contains(kSeparator);
+    const auto matches = [&](int list, int position) {
+        return !filtering || haystacks(list)[std::size_t(position)].contains(folded);
+    };
+    if (m_folderMode) {
+        if (!m_lists.empty()) {
+            const auto& tracks = m_lists.front().tracks;
+            const QString pathKey = QStringLiteral("Path");
+            for (const QString& folder : std::as_const(m_chosenFolders)) {
+                const QString prefix = folderPrefix(folder);
+                for (int i = 0; i < tracks.size(); ++i) {
+                    const QVariantMap& track = tracks.at(i);
+                    if (track.value(pathKey).toString().startsWith(prefix) && matches(0, i))
+                        m_rows.push_back({0, i, number++});
+                }
+            }
+        }
+    } else {
+        for (int list : std::as_const(m_chosenLists)) {
+            if (list < 0 || list >= int(m_lists.size()))
+                continue;
+            const auto& tracks = m_lists[std::size_t(list)].tracks;
+            for (int i = 0; i < tracks.size(); ++i) {
+                if (matches(list, i))
+                    m_rows.push_back({list, i, number++});
+            }
+        }
+    }
+    sortRows();
+    m_selected.clear();
+    if (!remembered.isEmpty()) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (remembered.contains(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString()))
+                m_selected.append(row);
+        }
+    }
+}
+
+void TrackTable::sortRows()
+{
+    if (m_rows.empty())
+        return;
+    if (m_sortKey == kPlaylistTrackId) {
+        if (!m_ascending)
+            std::reverse(m_rows.begin(), m_rows.end());
+        return;
+    }
+    // Case-folded once per track and kept: the comparisons compare plain texts.
+    std::vector<const std::vector<QString>*> texts(m_lists.size(), nullptr);
+    for (const Row& row : m_rows) {
+        if (!texts[std::size_t(row.list)])
+            texts[std::size_t(row.list)] = &sortTexts(row.list);
+    }
+    const auto key = [&](const Row& row) -> const QString& {
+        return (*texts[std::size_t(row.list)])[std::size_t(row.position)];
+    };
+    const bool ascending = m_ascending;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        const int c = QStringView(key(a)).compare(key(b));
+        return ascending ? c < 0 : c > 0;
+    });
+}
+
+QString TrackTable::text(int row, const QString& identifier) const
+{
+    if (row < 0 || row >= rowCount())
+        return QString();
+    const TrackColumn* shown = column(identifier);
+    if (!shown)
+        return QString();
+    if (shown->key.isEmpty())
+        return QString::asprintf("%i", row + 1);
+    return trackOf(m_rows[std::size_t(row)]).value(shown->key).toString();
+}
+
+QVariantMap TrackTable::record(int row) const
+{
+    const Row& r = m_rows.at(std::size_t(row));
+    QVariantMap record = trackOf(r);
+    const QString& name = m_lists[std::size_t(r.list)].playlistName;
+    if (!name.isNull())
+        record.insert(QStringLiteral("PlayList Name"), name);
+    record.insert(kPlaylistTrackId, r.number);
+    return record;
+}
+
+void TrackTable::setSelectedRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int row) { return row < 0 || row >= rowCount(); });
+    m_selected = std::move(rows);
+}
+
+QList<int> TrackTable::artworkRows() const
+{
+    if (!m_selected.isEmpty())
+        return m_selected;
+    QList<int> rows;
+    if (hasChosenSource()) {
+        for (int row = 0; row < std::min(rowCount(), kMaxRecords); ++row)
+            rows.append(row);
+    }
+    return rows;
+}
+
+QVariantList TrackTable::getData() const
+{
+    QVariantList records;
+    const QList<int> rows = artworkRows();
+    for (int row : rows) {
+        if (records.size() == kMaxRecords)
+            break;
+        records.append(record(row));
+    }
+    return records;
+}
+
+QVariantList TrackTable::artworks(const std::function<QVariantList(const QVariantMap&)>& picturesOf) const
+{
+    QVariantList artworks;
+    for (int row : artworkRows()) {
+        if (artworks.size() >= kMaxRecords)
+            break;
+        const QVariantMap track = record(row);
+        const QVariantList pictures = picturesOf(track);
+        const QString name = track.value(kTrackName).toString();
+        for (int i = 0; i < pictures.size() && artworks.size() < kMaxRecords; ++i) {
+            artworks.append(
+                QVariantMap{{QStringLiteral("name"), name + QString::number(row) + QString::number(i)},
+                            {QStringLiteral("hint"), name},
+                            {QStringLiteral("image"), pictures.at(i)}});
+        }
+    }
+    return artworks;
+}
+
+bool TrackTable::canReorder() const
+{
+    const int chosen = m_folderMode ? int(m_chosenFolders.size()) : int(m_chosenLists.size());
+    return chosen == 1 && m_sortKey == kPlaylistTrackId;
+}
+
+bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
+{
+    if (!canReorder() || draggedRows.isEmpty() || dropRow < 0 || dropRow > rowCount())
+        return false;
+    for (int row : std::as_const(draggedRows)) {
+        if (row < 0 || row >= rowCount())
+            return false;
+    }
+    const int list = m_folderMode ? 0 : m_chosenLists.front();
+    if (list >= int(m_lists.size()))
+        return false;
+    QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    // Where the tracks land in the full list: before the track shown at the
+    // drop row in the order shown (with a descending order, after it).
+    int target = 0;
+    if (dropRow < rowCount())
+        target = positionOf(dropRow) + (m_ascending ? 0 : 1);
+    else if (rowCount() > 0)
+        target = positionOf(rowCount() - 1) + (m_ascending ? 1 : 0);
+    QList<int> positions;
+    for (int row : std::as_const(draggedRows)) {
+        if (!positions.contains(positionOf(row)))
+            positions.append(positionOf(row));
+    }
+    const QSet<int> moving(positions.begin(), positions.end());
+    const QSet<QString> remembered = selectedIdentities();
+    QList<QVariantMap> moved;
+    for (int position : std::as_const(positions))
+        moved.append(tracks.at(position));
+    QList<QVariantMap> reordered;
+    reordered.reserve(tracks.size());
+    for (int i = 0; i <= tracks.size(); ++i) {
+        if (i == target)
+            reordered.append(moved);
+        if (i < tracks.size() && !moving.contains(i))
+            reordered.append(tracks.at(i));
+    }
+    tracks = std::move(reordered);
+    forgetTexts(list);
+    rebuild(remembered);
+    return true;
+}
+
+} // namespace sw

@@ -1,0 +1,86 @@
+#include "printing/SheetRendering.h"
+
+#include "foundation/CCRenderingView.h"
+#include "foundation/CDDRenderableDocument.h"
+#include "platform/Image.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pictures inside a vector rendering are drawn for this resolution.
+constexpr double kVectorResolution = 600;
+
+void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
+{
+    const QSizeF size =
+        request.elementSize.grownBy(QMarginsF(request.bleed, request.bleed, request.bleed, request.bleed));
+    const CDDRenderableDocument* document = request.document;
+    CCRenderingView view(QRectF(QPointF(0, 0), size), float(request.bleed),
+                         document->drawableComponents(0, false), document->drawableComponents(0, true),
+                         nullptr, false, 0, false, false, true, false, float(dpi),
+                         document->componentsInterface());
+    document->validateObjectsValue();
+    view.drawRect(&painter);
+}
+
+} // namespace
+
+std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderingRequest& request)
+{
+    const double b = std::max(0.0, request.bleed);
+    const QSizeF size(request.elementSize.width() + 2 * b, request.elementSize.height() + 2 * b);
+    if (!request.document || request.document->sideCount() < 1 || !(size.width() > 0 && size.height() > 0) ||
+        !std::isfinite(size.width()) || !std::isfinite(size.height()))
+        return nullptr;
+    SheetRenderingRequest clean = request;
+    clean.bleed = b;
+    auto rendering = std::make_shared<SheetRendering>();
+    rendering->m_size = size;
+    if (request.vector) {
+        rendering->m_vector = clean;
+        return rendering;
+    }
+    if (!(request.dpi > 0))
+        return nullptr;
+    const double s = request.dpi / 72.0;
+    const double pw = std::ceil(size.width() * s), ph = std::ceil(size.height() * s);
+    if (pw > sw::Image::kMaxPixelsPerSide || ph > sw::Image::kMaxPixelsPerSide ||
+        pw * ph * 4 > double(sw::Image::kMaxBitmapBytes))
+        return nullptr;
+    QImage bitmap(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return nullptr;
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(s, s);
+        drawElement(clean, painter, request.dpi);
+    }
+    bitmap.setDotsPerMeterX(int(std::lround(request.dpi / 0.0254)));
+    bitmap.setDotsPerMeterY(int(std::lround(request.dpi / 0.0254)));
+    rendering->m_bitmap = sw::Image::fromBitmap(bitmap, size);
+    if (!rendering->m_bitmap)
+        return nullptr;
+    return rendering;
+}
+
+void SheetRendering::draw(QPainter& painter, const QRectF& target) const
+{
+    if (m_bitmap) {
+        m_bitmap->draw(painter, target);
+        return;
+    }
+    if (m_size.isEmpty())
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
+    drawElement(m_vector, painter, kVectorResolution);
+    painter.restore();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One design element rendered for the printed sheet: a bitmap at a resolution
+// (previews and bitmap printing), or for vector printing the element itself,
+// drawn onto the printer or PDF device whenever the rendering is drawn (a
+// recorded picture would drop the texts' glyph runs). It covers the element
+// grown by the bleed on every side; its size is in points. A vector rendering
+// refers to the element, which must outlive it.
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <memory>
+
+class CDDRenderableDocument;
+class QPainter;
+
+namespace sw {
+class Image;
+}
+
+struct SheetRenderingRequest
+{
+    const CDDRenderableDocument* document = nullptr;
+    // The element's size, points.
+    QSizeF elementSize = {};
+    double bleed = 0;
+    // Bitmap resolution; ignored for vector renderings.
+    double dpi = 150;
+    bool vector = false;
+};
+
+class SheetRendering
+{
+public:
+    // Null without a document or with an empty or oversized size.
+    static std::shared_ptr<const SheetRendering> render(const SheetRenderingRequest& request);
+
+    // Points: the element plus twice the bleed.
+    QSizeF size() const { return m_size; }
+    bool isVector() const { return !m_bitmap; }
+    // The bitmap; null for vector renderings.
+    const std::shared_ptr<sw::Image>& image() const { return m_bitmap; }
+    // The whole rendering into target (points of the painter).
+    void draw(QPainter& painter, const QRectF& target) const;
+
+private:
+    QSizeF m_size;
+    std::shared_ptr<sw::Image> m_bitmap;
+    SheetRenderingRequest m_vector; // the element, for vector renderings
+};

@@ -1,0 +1,142 @@
+#pragma once
+// The print sheet: media type, printer, paper format (with the paper chooser
+// embedded on its second tab), bleed, resolution, cut lines and dotted
+// outlines, the printed sheet in a zoomable area beside the design-element
+// matrix. It ends with 0 (cancel) or 1 (print on paper); the document then
+// prints the view that printView() answers, through printOnPaper(). Main
+// thread only.
+
+#include "platform/PrintInfo.h"
+#include "printing/ui/CCDPrintingView.h"
+#include "printing/ui/PrintViewDelegate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class CCDDesignElementMatrix;
+class CCDDocument;
+class CCDPaperFormat;
+class CCDPaperSelectionController;
+class QDialog;
+struct PaperPrintResult;
+
+namespace Ui {
+class PrintingView;
+}
+
+class CCDPrintViewController : public QObject, public CCDPrintingView::Sheet, public PrintViewDelegate
+{
+    Q_OBJECT
+public:
+    enum Media { PaperPrinter = 0, DirectToDisc = 1, LightScribe = 2, LabelFlash = 3 };
+    enum Result { Cancelled = 0, PrintOnPaper = 1 };
+
+    // The document and print information must outlive the sheet; the paper
+    // format is copied (null: plain paper or none).
+    CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo, const CCDPaperFormat* defPaper,
+                           bool plainPaper, QObject* parent = nullptr);
+    ~CCDPrintViewController() override;
+
+    // ---- for the print entry
+    void selectPaperPopupItemWithTitle(const QString& title);
+    QDialog* window() const { return m_window.data(); }
+    // The printed sheet in print mode (built when there is none).
+    CCDPrintingView* printView();
+    sw::PrintInfo& printInfo() const { return *m_printInfo; }
+    QString paperFormatID() const;
+    int lightScribeImageIndex() const;
+    int labelFlashImageIndex() const;
+    QRectF lightScribeImageRect() const override;
+    QRectF labelFlashImageRect() const override;
+    void setContext(const QVariant& context) { m_context = context; }
+    QVariant context() const { return m_context; }
+    // The sheet ended through "Print with Panel...": the print dialog comes first.
+    bool showsPrintPanel() const { return m_showPrintPanel; }
+    // Shows the sheet on the window; didEnd gets 0 or 1.
+    void beginSheet(QWidget* window, std::function<void(int code)> didEnd);
+    // Prints the view on paper: zero margins, no centring, renderings at the
+    // print resolution; stops naming the first element that cannot be
+    // rendered. Empty pdfPath: the chosen printer.
+    PaperPrintResult printOnPaper(const QString& pdfPath = QString(), bool showPrintPanel = false);
+
+    // ---- asked by the printed sheet
+    bool isCustomBleeds() const override;
+    double bleedsSize() const override;
+    static double calculateBleedSizeWithPaperFormat(const CCDPaperFormat* format);
+    static double calculateBleedSizeWithPlainPaper();
+    bool isLightScribeMediaSelected() const override { return mediaType() == LightScribe; }
+    bool isLabelFlashMediaSelected() const override { return mediaType() == LabelFlash; }
+
+    // ---- the embedded chooser's delegate
+    void setPaperFormat(const CCDPaperFormat* format, int sizeType) override;
+    void hidePaperFormats() override;
+    void setPlainePaper(bool plain);
+
+    // ---- actions
+    void windowDidBecomeKey();
+    void mediaTypeChange();
+    void setPrinter();
+    void popUpPaper();
+    void showPaperTab();
+    void btnOk();
+    void btnCancel();
+    void cutLines(bool on);
+    void dotMarks(bool on);
+    void vectorCheck(bool ticked);
+    void setZoom();
+    void zoomIn();
+    void zoomOut();
+    void bleedsStepper();
+    void assignBleeds();
+    void DPIEditAction();
+    void Print();
+    void PrintShowingPrintPanel();
+    void Cancel();
+    void windowDidUpdate();
+
+    // ---- state (tests)
+    int mediaType() const;
+    const CCDPaperFormat* paperFormat() const { return m_paperFormat.get(); }
+    bool isPlainPaper() const { return m_plainPaper; }
+    CCDPrintingView* imageView() const { return m_imageView; }
+    CCDDesignElementMatrix* designElementMatrix() const { return m_matrix; }
+    CCDPaperSelectionController* paperSelectionController() const { return m_paperSelection.get(); }
+    QStringList paperPopupItems() const;
+    // The unit factor from points of the user's measurement unit.
+    static double unitFactor();
+
+private:
+    void awake();
+    void loadImageView();
+    void updateControls();
+    void fillControls();
+    void fillPrintersPopup();
+    void updatePopUpPaper();
+    void updateMeasurementControls();
+    void saveBleeds();
+    void setPlainPaperSize();
+    void endSheet(int code);
+    QString documentTitle() const;
+    int currentElementType() const;
+
+    CCDDocument* m_document;
+    sw::PrintInfo* m_printInfo;
+    std::unique_ptr<CCDPaperFormat> m_paperFormat;
+    bool m_plainPaper;
+    QVariant m_context;
+    // Owned; a sheet's window may take it over and destroy it first.
+    QPointer<QDialog> m_window;
+    std::unique_ptr<Ui::PrintingView> m_ui;
+    std::unique_ptr<CCDPaperSelectionController> m_paperSelection;
+    CCDPrintingView* m_imageView = nullptr;
+    CCDDesignElementMatrix* m_matrix = nullptr;
+    bool m_bleedsChanged = false;
+    bool m_windowLoaded = false;
+    bool m_plainA4 = true;
+    bool m_showPrintPanel = false;
+    std::function<void(int)> m_didEnd;
+};

@@ -1,0 +1,103 @@
+#include "printing/ui/PaperPrintOperation.h"
+
+#include "platform/Strings.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+PaperPrintOperation::PrinterNamesSource& namesSource()
+{
+    static PaperPrintOperation::PrinterNamesSource source;
+    return source;
+}
+
+PaperPrintResult failure(const QString& reason)
+{
+    PaperPrintResult result;
+    result.reason = reason;
+    return result;
+}
+
+} // namespace
+
+QStringList PaperPrintOperation::availablePrinterNames()
+{
+    if (namesSource())
+        return namesSource()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void PaperPrintOperation::setPrinterNamesSource(PrinterNamesSource source)
+{
+    namesSource() = std::move(source);
+}
+
+PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
+{
+    const sw::PrintInfo* info = request.printInfo;
+    if (!info || !request.drawPage)
+        return failure(swTr("Nothing to print."));
+    const QSizeF size = info->paperSize;
+    if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height()))
+        return failure(swTr("The paper size is not valid."));
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.pdfPath.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(request.pdfPath);
+    } else if (!info->printerName.isEmpty()) {
+        if (!availablePrinterNames().contains(info->printerName))
+            return failure(swTr("The printer \u201c%1\u201d is not available.").arg(info->printerName));
+        printer.setPrinterName(info->printerName);
+    }
+    printer.setFullPage(true);
+    // The page box is written in whole points (the platform's limit).
+    const QPageSize pageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    const QPageLayout layout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    if (!printer.setPageLayout(layout))
+        return failure(swTr("The printer does not take paper of this size."));
+
+    if (request.showPrintPanel) {
+        QPrintDialog dialog(&printer, request.window);
+        if (dialog.exec() != QDialog::Accepted) {
+            PaperPrintResult result;
+            result.cancelled = true;
+            return result;
+        }
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failure(request.pdfPath.isEmpty()
+                           ? swTr("The printer could not be started.")
+                           : swTr("The file \u201c%1\u201d could not be written.").arg(request.pdfPath));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Points onto the device, whatever its resolution.
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    painter.scale(paper.width() / size.width(), paper.height() / size.height());
+    QString reason;
+    if (!request.drawPage(painter, &reason)) {
+        printer.abort();
+        painter.end();
+        // No half-drawn page is left behind as if it were the print.
+        if (!request.pdfPath.isEmpty())
+            QFile::remove(request.pdfPath);
+        return failure(reason.isEmpty() ? swTr("The page could not be drawn.") : reason);
+    }
+    if (!painter.end())
+        return failure(swTr("The page could not be printed."));
+    PaperPrintResult result;
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Prints one page on paper: the page of the print settings' size, exact to the
+// point, full page with no margins, on the named printer or into a PDF file,
+// optionally after the print dialog. The page is drawn in points by the
+// caller. Answers success or the reason it failed. Main thread only.
+
+#include "platform/PrintInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+struct PaperPrintRequest
+{
+    const sw::PrintInfo* printInfo = nullptr;
+    // Draws the page in points; false with a reason stops the print.
+    std::function<bool(QPainter& painter, QString* reason)> drawPage;
+    // Empty: the print settings' printer (or the default one).
+    QString pdfPath;
+    bool showPrintPanel = false;
+    QWidget* window = nullptr;
+};
+
+struct PaperPrintResult
+{
+    bool ok = false;
+    bool cancelled = false;
+    QString reason;
+};
+
+class PaperPrintOperation
+{
+public:
+    static PaperPrintResult run(const PaperPrintRequest& request);
+
+    // The names of the printers the system knows.
+    using PrinterNamesSource = std::function<QStringList()>;
+    static QStringList availablePrinterNames();
+    // Null restores the system's list (tests install "P", "Q").
+    static void setPrinterNamesSource(PrinterNamesSource source);
+};

@@ -1,0 +1,260 @@
+// The music library as the library sheet loads it: from a file the test
+// writes (every playlist kind, a folder, an orphan and a parent cycle) or
+// through a fake music application; the outline's order, tree and icons, and
+// the records the track table makes of it.
+#include "MusicFakes.h"
+#include "TestSupport.h"
+#include "import/MusicLibraryReader.h"
+#include "platform/PropertyList.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QVariantMap playlist(const QString& name, const QString& marker, const QVariantList& ids = {},
+                     const QString& id = QString(), const QString& parent = QString())
+{
+    QVariantMap p{{"Name", name}};
+    if (!marker.isEmpty())
+        p.insert(marker, true);
+    if (!id.isEmpty())
+        p.insert("Playlist Persistent ID", id);
+    if (!parent.isEmpty())
+        p.insert("Parent Persistent ID", parent);
+    QVariantList items;
+    for (const QVariant& trackId : ids)
+        items.append(QVariantMap{{"Track ID", trackId}});
+    if (!items.isEmpty())
+        p.insert("Playlist Items", items);
+    return p;
+}
+
+QVariantMap track(int id, const QString& name, const QString& artist, qlonglong year, qlonglong ms)
+{
+    return {
+        {"Track ID", id},           {"Name", name},    {"Artist", artist},
+        {"Album", "Album " + name}, {"Year", year},    {"Total Time", ms},
+        {"Composer", "Comp"},       {"Genre", "Rock"}, {"Location", "file://localhost/m/" + name + ".mp3"}};
+}
+
+QVariantMap library()
+{
+    QVariantMap tracks;
+    tracks.insert("1", track(1, "Song", "Zed", 1999, 245000));
+    tracks.insert("2", track(2, "Other", "abba", 2001, 61000));
+    tracks.insert("3", track(3, "Third", "Mid", 1980, 3600000));
+    const QVariantList playlists{
+        playlist("Plain B", QString(), {1, 2}),
+        playlist("Party", "Party Shuffle"),
+        playlist("Smart", "Smart Criteria", {"3"}),
+        playlist("Folder Z", "Folder", {}, "F1"),
+        playlist("Child", QString(), {3, 99}, "C1", "F1"),
+        playlist("Orphan", QString(), {1}, "O1", "NOPE"),
+        playlist("Cycle A", QString(), {}, "CA", "CB"),
+        playlist("Cycle B", QString(), {}, "CB", "CA"),
+        playlist("Videos", "Videos"),
+        playlist("Plain A", QString(), {2}),
+        playlist("Library", "Master", {1, 2, 3}),
+        playlist("Podcasts", "Podcasts"),
+        playlist("Folder A", "Folder", {}, "F2"),
+    };
+    return {{"Application Version", "10.1"}, {"Tracks", tracks}, {"Playlists", playlists}};
+}
+
+QStringList names(const sw::MusicLibrary& library, const std::vector<int>& indexes)
+{
+    QStringList out;
+    for (int i : indexes)
+        out.append(library.playlists[std::size_t(i)].name());
+    return out;
+}
+
+QStringList allNames(const sw::MusicLibrary& library)
+{
+    QStringList out;
+    for (const sw::MusicPlaylist& p : library.playlists)
+        out.append(p.name());
+    return out;
+}
+
+} // namespace
+
+class TestMusicLibrary : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    std::optional<sw::MusicLibrary> load(const QByteArray& bytes, const QString& name = "library.xml")
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return std::nullopt;
+        file.close();
+        return sw::MusicLibraryReader::load({path, false, nullptr, {}});
+    }
+
+private slots:
+    void libraryPath()
+    {
+        QCOMPARE(sw::MusicLibraryReader::libraryPath("/home/u"),
+                 QString("/home/u/Music/iTunes/iTunes Music Library.xml"));
+    }
+
+    void outline_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("xml") << false;
+        QTest::newRow("binary") << true;
+    }
+    void outline()
+    {
+        QFETCH(bool, binary);
+        const QByteArray bytes =
+            binary ? *sw::PropertyList::writeBinary(library()) : sw::PropertyList::writeXml(library());
+        const std::optional<sw::MusicLibrary> loaded = load(bytes, binary ? "bin.plist" : "lib.xml");
+        QVERIFY(loaded);
+        QCOMPARE(allNames(*loaded),
+                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
+                              "Child", "Cycle A", "Cycle B", "Orphan", "Plain A", "Plain B"}));
+        // The orphan and the cycle stay out of the tree; the child sits in its folder.
+        QCOMPARE(names(*loaded, loaded->topLevel),
+                 QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
+                              "Plain A", "Plain B"}));
+        QCOMPARE(names(*loaded, loaded->playlists[5].children), QStringList{"Child"});
+        QStringList icons;
+        for (const sw::MusicPlaylist& p : loaded->playlists)
+            icons.append(p.iconName());
+        QCOMPARE(icons,
+                 QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder", "smart",
+                              "playlist", "playlist", "playlist", "playlist", "playlist", "playlist"}));
+        QCOMPARE(loaded->majorVersion(), 1); // "10.1": the first character alone
+
+        // Records: texts for year and time, one per playlist, an empty one for an unknown id.
+        const std::vector<sw::TrackList> lists = loaded->trackLists();
+        const sw::TrackList& child = lists[7];
+        QCOMPARE(child.tracks.size(), 2);
+        QCOMPARE(child.tracks[0].value("Year"), QVariant("1980"));
+        QCOMPARE(child.tracks[0].value("Total Time"), QVariant("1:0:00"));
+        QVERIFY(child.tracks[1].isEmpty());
+        QCOMPARE(lists[0].tracks[0].value("Total Time"), QVariant("4:05"));
+        QCOMPARE(lists[0].tracks[0].value("Genre"), QVariant("Rock")); // every key passes through
+    }
+
+    void specialOrder_data()
+    {
+        QTest::addColumn<QStringList>("markers");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one party shuffle")
+            << QStringList{"", "Party Shuffle"} << QStringList{"Party Shuffle", "plain 0"};
+        QTest::newRow("videos before master")
+            << QStringList{"Videos", "Master"} << QStringList{"Master", "Videos"};
+        QTest::newRow("all reversed")
+            << QStringList{"Party Shuffle", "Videos", "Podcasts", "Master", ""}
+            << QStringList{"Master", "Podcasts", "Videos", "Party Shuffle", "plain 4"};
+        QTest::newRow("none") << QStringList{"", ""} << QStringList{"plain 0", "plain 1"};
+    }
+    void specialOrder()
+    {
+        QFETCH(QStringList, markers);
+        QFETCH(QStringList, expected);
+        QVariantList playlists;
+        for (int i = 0; i < markers.size(); ++i)
+            playlists.append(
+                playlist(markers[i].isEmpty() ? QString("plain %1").arg(i) : markers[i], markers[i]));
+        sw::MusicLibrary library = sw::MusicLibrary::fromDictionary({{"Playlists", playlists}});
+        library.orderPlaylists();
+        QCOMPARE(allNames(library), expected);
+    }
+
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("array root") << sw::PropertyList::writeXml(QVariantList{1});
+        QTest::newRow("not a plist") << QByteArray("<plist><dict><key>Tracks</key>");
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!load(bytes));
+    }
+
+    void stopKeepsWhatWasRead()
+    {
+        const QString path = m_dir.filePath("stop.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sw::PropertyList::writeXml(library()));
+        file.close();
+        int polls = 0;
+        const std::optional<sw::MusicLibrary> loaded =
+            sw::MusicLibraryReader::readFile(path, [&polls] { return ++polls >= 2; });
+        QVERIFY(loaded);
+        // The writer puts "Playlists" before "Tracks".
+        QCOMPARE(loaded->playlists.size(), std::size_t(2));
+        QVERIFY(loaded->tracks.isEmpty());
+    }
+
+    void scripted()
+    {
+        FakeMusicApplication music;
+        music.version = "4.9";
+        music.playlists = {
+            {"Library", "none", "P1", "", false, "7", "8"},
+            {"Folder", "folder", "P2", "", false},
+            {"Smartie", "none", "P3", "P2", true, "8"},
+            {"Casts", "Podcasts", "P4", "", false},
+        };
+        music.tracks = {
+            {"Alb", "Art", "Name7", "245000", "7", "1999", "1", "Macintosh HD:Users:x:Music:a b.mp3"},
+            {},
+            {"", "", "", "1000", "8", "0", "0", "nowhere"},
+        };
+        sw::MusicLibraryReader::Request request{m_dir.filePath("missing.xml"), false, &music, {}};
+        const std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load(request);
+        QVERIFY(loaded);
+        QVERIFY(music.ran.contains("set n to 1<script PlaylistsOld>"));
+        QCOMPARE(allNames(*loaded), QStringList({"Library", "Casts", "Folder", "Smartie"}));
+        QStringList icons;
+        for (const sw::MusicPlaylist& p : loaded->playlists)
+            icons.append(p.iconName());
+        QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "folder", "smart"}));
+        QCOMPARE(names(*loaded, loaded->playlists[2].children), QStringList{"Smartie"});
+        const QVariantMap first = loaded->tracks.value(7);
+        QCOMPARE(first.value("Location"), QVariant("file://localhost/Users/x/Music/a%20b.mp3"));
+        QCOMPARE(first.value("Total Time"), QVariant("4:05"));
+        QCOMPARE(first.value("Year"), QVariant("1999"));
+        QCOMPARE(first.value("Artwork Count"), QVariant("1"));
+        const QVariantMap second = loaded->tracks.value(8);
+        QVERIFY(!second.contains("Name") && !second.contains("Year") && !second.contains("Artwork Count"));
+        QCOMPARE(second.value("Location"), QVariant(""));
+        QCOMPARE(loaded->trackLists()[0].tracks.size(), 2);
+    }
+
+    void scriptingOverFile()
+    {
+        const QString path = m_dir.filePath("withfile.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sw::PropertyList::writeXml(library())); // version 10.1 reads as 1: the old script
+        file.close();
+        FakeMusicApplication music;
+        music.playlists = {{"Only", "none", "P1", "", false}};
+        const std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load({path, true, &music, {}});
+        QVERIFY(loaded);
+        QCOMPARE(allNames(*loaded), QStringList{"Only"});
+        QVERIFY(music.ran.contains("set n to 1<script PlaylistsOld>"));
+        QVERIFY(!music.ran.contains("tell application \"iTunes\" to get version"));
+    }
+
+    void noLibraryAnywhere()
+    {
+        sw::MusicLibraryReader::Request request{
+            m_dir.filePath("none.xml"), false, &sw::MusicScriptBridge::shared(), {}};
+        QVERIFY(!sw::MusicLibraryReader::load(request));
+    }
+};
+
+SW_TEST(TestMusicLibrary)
+#include "tst_musiclibrary.moc"

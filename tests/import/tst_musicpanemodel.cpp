@@ -1,0 +1,127 @@
+// The music pane without its views: sheets ending with and without records,
+// a Kilnery project through a fake bridge, the format menu kept on its title,
+// where pictures come from, and the remembered source item.
+#include "MusicFakes.h"
+#include "StubSheet.h"
+#include "TestSupport.h"
+#include "import/MusicPaneModel.h"
+#include "platform/Defaults.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QVariantList tracks{QVariantMap{{"Name", "Intro"}, {"Artist", "Band"}}};
+const QString description = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";
+
+QStringList titles(const QList<ImportFormat>& formats)
+{
+    QStringList out;
+    for (const ImportFormat& f : formats)
+        if (!f.isSeparator())
+            out.append(f.description);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MusicPaneModel::Pictures)
+
+class TestMusicPaneModel : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<sw::Defaults> m_defaults;
+
+private slots:
+    void init() { m_defaults = std::make_unique<sw::Defaults>(m_dir.filePath("defaults.plist")); }
+
+    void sheetEnds()
+    {
+        MusicPaneModel pane(*m_defaults);
+        StubSheet library;
+        library.records = tracks;
+        library.rearrange = true;
+        QCOMPARE(pane.directoryImportSheetDidEnd(&library, 1, *m_defaults), &library);
+        QCOMPARE(pane.dataFormatString(), QString("#SN"));
+        QCOMPARE(pane.dialogControllerId(), 1);
+        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::SheetArtwork);
+        // A CD sheet that ends with nothing leaves the library's records and pictures.
+        StubSheet cd;
+        cd.sheetTag = 3;
+        QCOMPARE(pane.directoryImportSheetDidEnd(&cd, 1, *m_defaults), nullptr);
+        QCOMPARE(pane.dialogControllerId(), 1);
+        QCOMPARE(pane.getData(), tracks);
+        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::SheetArtwork);
+        cd.records = tracks;
+        pane.directoryImportSheetDidEnd(&cd, 1, *m_defaults);
+        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::EmptyState);
+        QCOMPARE(pane.pictureSource(true), MusicPaneModel::Pictures::InternetSearch);
+        QCOMPARE(pane.searchString(0), std::optional<QString>("\"\"Band\"\""));
+    }
+
+    void kilneryProject()
+    {
+        MusicPaneModel pane(*m_defaults);
+        StubSheet library;
+        library.records = tracks;
+        pane.directoryImportSheetDidEnd(&library, 1, *m_defaults);
+        const QStringList full = titles(pane.dataFormats());
+        QVERIFY(full.contains("Artist - Title"));
+        const QString chosen = "Title Duration";
+        const QString gone = "All Artists";
+        FakeKilnery kilnery;
+        kilnery.description = description;
+        QCOMPARE(pane.importKilneryProject("/p/a.ctc", kilnery, *m_defaults), 2);
+        QCOMPARE(pane.currentProject(), QString("/p/a.ctc"));
+        QVERIFY(pane.isKilneryImport());
+        QCOMPARE(pane.dialogControllerId(), 4);
+        QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 18}));
+        QStringList dropped = full;
+        for (const QString& t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
+                                 "All Albums", "All Artists", "All Artists - All Albums"})
+            QVERIFY(dropped.removeOne(t));
+        QCOMPARE(titles(pane.dataFormats()), dropped);
+        QCOMPARE(pane.updateFormatsMenu(chosen, *m_defaults),
+                 int(titles(pane.dataFormats()).indexOf(chosen)));
+        QCOMPARE(pane.updateFormatsMenu(gone, *m_defaults), 0);
+        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::EmptyState);
+        QCOMPARE(pane.searchString(1), std::optional<QString>("\"Disc\""));
+
+        // A project without tracks empties the list but leaves the source.
+        kilnery.description = std::nullopt;
+        QCOMPARE(pane.importKilneryProject("/p/b.ctc", kilnery, *m_defaults), 0);
+        QVERIFY(pane.importedList().isEmpty());
+        QCOMPARE(pane.dialogControllerId(), 4);
+        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::Nothing);
+    }
+
+    void noKilneryHere()
+    {
+        MusicPaneModel pane(*m_defaults);
+        QCOMPARE(pane.importKilneryProject("/p/a.ctc", sw::KilneryBridge::shared(), *m_defaults), 0);
+        QVERIFY(!pane.hasImportedData());
+    }
+
+    void sourceItem_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("item");
+        QTest::newRow("none") << QVariant() << 0;
+        QTest::newRow("audio CD") << QVariant(2) << 2;
+        QTest::newRow("out of range") << QVariant(9) << 0;
+        QTest::newRow("negative") << QVariant(-1) << 0;
+    }
+    void sourceItem()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, item);
+        if (stored.isValid())
+            MusicPaneModel::saveSelectedSourceItem(stored.toInt(), *m_defaults);
+        QCOMPARE(MusicPaneModel::selectedSourceItem(*m_defaults), item);
+    }
+};
+
+SW_TEST(TestMusicPaneModel)
+#include "tst_musicpanemodel.moc"

@@ -1,0 +1,88 @@
+// Thumbnails kept in a cache bounded by their bytes: sizes, the least
+// recently used going first, unreadable files remembered.
+#include "TestSupport.h"
+#include "platform/ThumbnailCache.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using sw::ThumbnailCache;
+
+class TestThumbnailCache : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString picture(const QString& name, const QSize& size)
+    {
+        const QString path = m_dir.filePath(name);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        if (!QFile::exists(path))
+            image.save(path, "PNG");
+        return path;
+    }
+
+private slots:
+    void sizes_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("wide") << QSize(400, 200) << QSize(100, 100) << QSize(100, 50);
+        QTest::newRow("tall") << QSize(200, 400) << QSize(100, 100) << QSize(50, 100);
+        QTest::newRow("small stays small") << QSize(20, 10) << QSize(100, 100) << QSize(20, 10);
+    }
+    void sizes()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, fit);
+        QFETCH(QSize, thumbnail);
+        ThumbnailCache cache;
+        const QString path =
+            this->picture(QStringLiteral("p%1x%2.png").arg(picture.width()).arg(picture.height()), picture);
+        QCOMPARE(cache.thumbnail(path, fit).size(), thumbnail);
+    }
+
+    void leastRecentlyUsedGoes()
+    {
+        // Each 64 × 64 ARGB thumbnail holds 16 KiB; room for three.
+        ThumbnailCache cache(3 * 64 * 64 * 4);
+        QStringList paths;
+        for (int i = 0; i < 4; ++i)
+            paths.append(picture(QStringLiteral("lru%1.png").arg(i), QSize(64, 64)));
+        const QSize fit(64, 64);
+        cache.thumbnail(paths[0], fit);
+        cache.thumbnail(paths[1], fit);
+        cache.thumbnail(paths[2], fit);
+        cache.thumbnail(paths[0], fit); // 0 used again: 1 is now the oldest
+        QCOMPARE(cache.fileReads(), 3);
+        cache.thumbnail(paths[3], fit);
+        QCOMPARE(cache.count(), 3);
+        QVERIFY(cache.totalBytes() <= cache.maxBytes());
+        cache.thumbnail(paths[0], fit);
+        cache.thumbnail(paths[2], fit);
+        QCOMPARE(cache.fileReads(), 4);
+        cache.thumbnail(paths[1], fit);
+        QCOMPARE(cache.fileReads(), 5);
+    }
+
+    void unreadableFileReadOnce()
+    {
+        ThumbnailCache cache;
+        const QString path = m_dir.filePath("broken.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        QVERIFY(cache.thumbnail(path, QSize(50, 50)).isNull());
+        QVERIFY(cache.thumbnail(path, QSize(50, 50)).isNull());
+        QCOMPARE(cache.fileReads(), 1);
+        QCOMPARE(ThumbnailCache::shared().maxBytes(), ThumbnailCache::kDefaultBytes);
+    }
+};
+
+SW_TEST(TestThumbnailCache)
+#include "tst_thumbnailcache.moc"

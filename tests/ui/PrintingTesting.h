@@ -1,0 +1,115 @@
+#pragma once
+// Documents, sheets and PDF read-back for the print sheet's tests.
+
+#include "document/CCDDocument.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTDefComponentText.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "printing/ui/CCDPrintingView.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace printingtest {
+
+// An element of the type and size, filled with one colour well past its edges.
+inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)
+{
+    auto made = std::make_unique<CFTCDDocument>();
+    const auto format = CCDDesignElementFormat::designElementFormat(type, QString());
+    CCDDocument::setDesignElementFormat(format.get(), made.get(), QString());
+    made->setDocumentType(documentType(type));
+    made->setSize(size.width(), size.height());
+    auto* shape = new CFTFilledBasicShape(-40, -40, size.width() + 80, size.height() + 80, nullptr);
+    shape->SetFilled(true);
+    const CDDColor fill(colour.redF(), colour.greenF(), colour.blueF(), 1);
+    shape->SetFillColor(&fill);
+    made->AddObject(shape, 0, false);
+    return made;
+}
+
+// A line of text on the element.
+inline void addText(CFTCDDocument* element, const QString& text, const QRectF& frame)
+{
+    CFTDefComponentText style;
+    style.Init();
+    auto* component = new CFTAText(frame.x(), frame.y(), frame.width(), frame.height(), &style);
+    component->SetString(CDDString(text));
+    element->AddObject(component, 0, false);
+}
+
+struct ElementSpec
+{
+    int type;
+    QSizeF size;
+};
+
+inline std::unique_ptr<CCDDocument> document(const QList<ElementSpec>& specs)
+{
+    auto list = std::make_unique<CFTCDDocumentController>();
+    for (const ElementSpec& spec : specs)
+        list->AddDocument(element(spec.type, spec.size).release());
+    return CCDDocument::withList(std::move(list));
+}
+
+class StubSheet : public CCDPrintingView::Sheet
+{
+public:
+    bool isCustomBleeds() const override { return custom; }
+    double bleedsSize() const override { return bleed; }
+    bool isLightScribeMediaSelected() const override { return media == 2; }
+    bool isLabelFlashMediaSelected() const override { return media == 3; }
+    QRectF lightScribeImageRect() const override { return QRectF(); }
+    QRectF labelFlashImageRect() const override { return QRectF(); }
+
+    bool custom = false;
+    double bleed = 0;
+    int media = 0;
+};
+
+inline QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// pdfinfo's page size in points.
+inline QSizeF pdfPageSize(const QString& pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(run("pdfinfo", {pdf}));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// pdfimages -list: the x resolutions of the embedded images.
+inline QList<int> pdfImageResolutions(const QString& pdf)
+{
+    QList<int> ppi;
+    const QStringList lines = run("pdfimages", {"-list", pdf}).split(u'\n');
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() >= 14 && fields.at(0) != QStringLiteral("page"))
+            ppi.append(fields.at(12).toInt());
+    }
+    return ppi;
+}
+
+// The page rasterised by pdftoppm at dpi.
+inline QImage rasterize(const QString& pdf, int dpi, const QString& folder)
+{
+    const QString base = folder + QStringLiteral("/page");
+    run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+} // namespace printingtest

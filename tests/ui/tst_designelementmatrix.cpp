@@ -1,0 +1,88 @@
+// The design-element matrix: rows of two, an empty last cell for an odd
+// count, hit tests inside the margin, and the drag data of a cell.
+#include "PrintingTesting.h"
+#include "TestSupport.h"
+#include "printing/DesignElementDrag.h"
+#include "printing/ui/CCDDesignElementMatrix.h"
+
+#include <QMimeData>
+
+using namespace printingtest;
+
+class TestDesignElementMatrix : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layout_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("five") << 5 << 3;
+        QTest::newRow("four") << 4 << 2;
+        QTest::newRow("one") << 1 << 1;
+    }
+    void layout()
+    {
+        QFETCH(int, count);
+        QFETCH(int, rows);
+        QList<ElementSpec> specs;
+        for (int i = 0; i < count; ++i)
+            specs.append({3, {340, 340}});
+        auto doc = document(specs);
+        CCDDesignElementMatrix matrix;
+        matrix.loadDesignElementsFromDocument(doc.get());
+        QCOMPARE(matrix.numberOfRows(), rows);
+        QCOMPARE(matrix.size(), QSize(209, rows * 75 + (rows - 1) * 3 + 6));
+        QCOMPARE(matrix.elementIndexAt(rows - 1, 1), count % 2 ? -1 : count - 1);
+        QCOMPARE(matrix.dragDataForCell(rows - 1, 1) == nullptr, count % 2 == 1);
+    }
+
+    void hitTests_data()
+    {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<bool>("hit");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("margin") << QPointF(1, 1) << false << -1 << -1;
+        QTest::newRow("first cell") << QPointF(4, 4) << true << 0 << 0;
+        QTest::newRow("between cells") << QPointF(104.5, 10) << false << -1 << -1;
+        QTest::newRow("row 1, column 0") << QPointF(50, 100) << true << 1 << 0;
+        QTest::newRow("row 2, column 1") << QPointF(150, 170) << true << 2 << 1;
+    }
+    void hitTests()
+    {
+        QFETCH(QPointF, point);
+        QFETCH(bool, hit);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        auto doc =
+            document({{3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}});
+        CCDDesignElementMatrix matrix;
+        matrix.loadDesignElementsFromDocument(doc.get());
+        int r = -1;
+        int c = -1;
+        QCOMPARE(matrix.getRowColumnForPoint(point, &r, &c), hit);
+        if (hit) {
+            QCOMPARE(r, row);
+            QCOMPARE(c, column);
+        }
+    }
+
+    void dragData()
+    {
+        auto doc = document({{3, {340, 340}}, {3, {340, 340}}, {3, {340, 340}}});
+        CCDDesignElementMatrix matrix;
+        matrix.loadDesignElementsFromDocument(doc.get());
+        const auto data = matrix.dragDataForCell(1, 0);
+        QVERIFY(data);
+        using namespace DesignElementDrag;
+        QCOMPARE(data->data(mimeName(kIndexType)), QByteArray("2"));
+        QCOMPARE(data->data(mimeName(kContainerType)), QByteArray("-1"));
+        QCOMPARE(data->data(mimeName(kElementType)), originFor(doc.get()));
+        QCOMPARE(mimeName(kIndexType),
+                 QStringLiteral("application/x-sleevewright.DesignElementIndexPBoardType"));
+    }
+};
+
+SW_TEST(TestDesignElementMatrix)
+#include "tst_designelementmatrix.moc"

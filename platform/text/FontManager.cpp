@@ -54,6 +54,12 @@ void FontManager::setSelectedFont(const Font& font, bool isMultiple)
     m_isMultiple = isMultiple;
 }
 
+void FontManager::setSelectedAttributes(const TextAttributes& attributes, bool isMultiple)
+{
+    m_selectedAttributes = attributes;
+    m_attributesMultiple = isMultiple;
+}
+
 void FontManager::setPanelChange(const PanelChange& change)
 {
     m_action = Action::ViaPanel;

@@ -42,6 +42,10 @@ public:
     virtual void setSelectedFont(const Font& font, bool isMultiple);
     const Font& selectedFont() const { return m_selectedFont; }
     bool isMultiple() const { return m_isMultiple; }
+    // The attributes of the selection's text besides its font (the effects the panel shows).
+    virtual void setSelectedAttributes(const TextAttributes& attributes, bool isMultiple);
+    const TextAttributes& selectedAttributes() const { return m_selectedAttributes; }
+    bool attributesAreMultiple() const { return m_attributesMultiple; }
 
     // The change the user asked for ------------------------------------------------
     enum class Action { None, ViaPanel, AddTrait, RemoveTrait };
@@ -93,6 +97,8 @@ public:
 private:
     Font m_selectedFont;
     bool m_isMultiple = false;
+    TextAttributes m_selectedAttributes;
+    bool m_attributesMultiple = false;
     Action m_action = Action::None;
     PanelChange m_panelChange;
     int m_traits = 0;

@@ -8,8 +8,8 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ui/ActionRouter.h"
 #include "platform/text/FontManager.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -226,7 +226,8 @@ void CCDDocView::adobtPositionToViewSize(const QSizeF& visible)
         return;
     const double s = convertToPoint(1.0);
     const QSizeF d(element->getDocumentSizeX() * s, element->getDocumentSizeY() * s);
-    const double x = visible.width() > d.width() + kMargin * s ? (visible.width() - d.width()) * 0.5 : kMargin;
+    const double x =
+        visible.width() > d.width() + kMargin * s ? (visible.width() - d.width()) * 0.5 : kMargin;
     const double y =
         visible.height() > d.height() + kMargin * s ? (visible.height() - d.height()) * 0.5 : kMargin;
     m_DocOriginX = m_currOriginX = pixelCentre(x);
@@ -270,8 +271,9 @@ void CCDDocView::adobtSizeToDocumentSize(const QSizeF& visible)
 
     const bool outLeft = x0 < -(m_currOriginX / s);
     const bool outTop = y0 < -(m_currOriginY / s);
-    m_DocOriginX = pixelCentre(outLeft ? s * -x0 + kMargin : m_currOriginX);
-    m_DocOriginY = pixelCentre(outTop ? s * -y0 + kMargin : m_currOriginY);
+    // The fitted origin is on a pixel centre already: snapping it again would move it a pixel.
+    m_DocOriginX = outLeft ? pixelCentre(s * -x0 + kMargin) : m_currOriginX;
+    m_DocOriginY = outTop ? pixelCentre(s * -y0 + kMargin) : m_currOriginY;
     setFrameSize(frameW, frameH);
 
     if (outLeft || outTop) {
@@ -304,7 +306,9 @@ void CCDDocView::adobtZoomToDocumentSize(int mode)
         return;
     const bool byWidth = mode == 1 || (mode != 2 && w / h > content.width() / content.height());
     const double f = byWidth ? content.width() / w : content.height() / h;
-    const double percent = f > kFitMaximum ? kFitMaximum * 100 : f < kFitMinimum ? kFitMinimum * 100 : f * 100;
+    const double percent = f > kFitMaximum   ? kFitMaximum * 100
+                           : f < kFitMinimum ? kFitMinimum * 100
+                                             : f * 100;
     setZoomByValue(percent);
 }
 

@@ -25,10 +25,10 @@ constexpr int kPictureFill = 1;
 
 const QSet<QString>& selectionCommands()
 {
-    static const QSet<QString> names = {
-        QStringLiteral("copy:"),     QStringLiteral("cut:"),       QStringLiteral("duplicate:"),
-        QStringLiteral("stepBack:"), QStringLiteral("stepFront:"), QStringLiteral("orderBack:"),
-        QStringLiteral("orderFront:")};
+    static const QSet<QString> names = {QStringLiteral("copy:"),      QStringLiteral("cut:"),
+                                        QStringLiteral("duplicate:"), QStringLiteral("stepBack:"),
+                                        QStringLiteral("stepFront:"), QStringLiteral("orderBack:"),
+                                        QStringLiteral("orderFront:")};
     return names;
 }
 
@@ -53,9 +53,11 @@ const QSet<QString>& arrangeCommands()
 const QSet<QString>& textStyleCommands()
 {
     static const QSet<QString> names = {
-        QStringLiteral("raiseBaseline:"),    QStringLiteral("lowerBaseline:"),    QStringLiteral("loosenKerning:"),
-        QStringLiteral("tightenKerning:"),   QStringLiteral("increaseFontSize:"), QStringLiteral("decreaseFontSize:"),
-        QStringLiteral("outline:"),          QStringLiteral("underline:"),        QStringLiteral("hyphenation:")};
+        QStringLiteral("raiseBaseline:"),    QStringLiteral("lowerBaseline:"),
+        QStringLiteral("loosenKerning:"),    QStringLiteral("tightenKerning:"),
+        QStringLiteral("increaseFontSize:"), QStringLiteral("decreaseFontSize:"),
+        QStringLiteral("outline:"),          QStringLiteral("underline:"),
+        QStringLiteral("hyphenation:")};
     return names;
 }
 
@@ -93,8 +95,7 @@ bool CCDDocView::validateMenuItem(QAction* item)
 
     if (a == QLatin1String("setZoom:")) {
         if (t == 0)
-            setChecked(item, _fitSizeMode == -1 &&
-                                 item->text() == QStringLiteral("%1%").arg(zoomPercent(z)));
+            setChecked(item, _fitSizeMode == -1 && item->text() == QStringLiteral("%1%").arg(zoomPercent(z)));
         else
             setChecked(item, (t == 1 && _fitSizeMode == 1) || (t == 2 && _fitSizeMode == 2) ||
                                  (t == 3 && _fitSizeMode == 0));

@@ -262,11 +262,13 @@ void CCDDocView::drawGuideLines(QPainter& painter)
         guides.addPath(CDDDrawer::PathJustArcWithCentre(w / 2, h / 2, w - m, h - 1.5 * m, radius, true));
     }
     if (element->innerDiameterSmall > 0.001 || element->innerDiameterLarge > 0.001) {
-        const double hole = element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge;
+        const double hole =
+            element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge;
         const double n = element->innerMargin;
         const double diameter = hole + n;
         if (diameter > 0)
-            guides.addPath(CDDDrawer::PathCircle(w / 2 - diameter / 2, h / 2 - diameter / 2, diameter, diameter));
+            guides.addPath(
+                CDDDrawer::PathCircle(w / 2 - diameter / 2, h / 2 - diameter / 2, diameter, diameter));
     }
     if (guides.isEmpty())
         return;
@@ -284,5 +286,6 @@ void CCDDocView::cacheDesignView(int side)
     const std::vector<CFTComponent*>* list = element ? element->GetComponentsPtr(side, false) : nullptr;
     if (!list)
         return;
-    _cacheDesignView = m_Document->cachedDesignViewForComponents(*list, convertToPoint(1.0) * devicePixelRatioF());
+    _cacheDesignView =
+        m_Document->cachedDesignViewForComponents(*list, convertToPoint(1.0) * devicePixelRatioF());
 }

@@ -29,6 +29,8 @@ struct CanvasFixture
         element->setDocumentType(documentType(type));
         element->setSize(size.width(), size.height());
         element->setPaperColor(CDDColor(QColor(Qt::white)));
+        // A card without a centre hole.
+        element->innerDiameterSmall = element->innerDiameterLarge = 0;
         document = CCDDocument::withElement(std::move(made));
         area.setFrameShape(QFrame::NoFrame);
         area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

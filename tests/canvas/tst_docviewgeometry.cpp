@@ -3,6 +3,7 @@
 // fit modes across window resizes, and the zoom commands with their limits.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
+#include "canvas/CanvasRulerHost.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/text/FontManager.h"
@@ -15,6 +16,18 @@
 #include <limits>
 
 namespace {
+
+// A scroll view with rulers, as the document window's.
+class RulerScrollArea : public QScrollArea, public CanvasRulerHost
+{
+public:
+    bool rulersVisible() const override { return shown; }
+    void setVerticalRulerClient(CCDDocView* canvas) override { client = canvas; }
+    void setHorizontalRulerOriginOffset(double points) override { offsets.append(points); }
+    bool shown = true;
+    CCDDocView* client = nullptr;
+    QList<double> offsets;
+};
 
 double percentOf(const CCDDocView& canvas)
 {
@@ -146,6 +159,33 @@ private slots:
         QVERIFY(origin.x() + 120 < f.canvas->width() && origin.y() + 100 < f.canvas->height());
         f.canvas->setZoomByValue(400);
         QVERIFY(f.canvas->width() <= QWIDGETSIZE_MAX);
+    }
+
+    void rulersFollowTheOrigin()
+    {
+        RulerScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* canvas = new CCDDocView;
+        area.setWidget(canvas);
+        area.resize(800, 600);
+        area.show();
+        auto made = std::make_unique<CFTCDDocument>();
+        made->setSize(120, 100);
+        const auto document = CCDDocument::withElement(std::move(made));
+        canvas->setDocument(document.get());
+        QVERIFY(!area.offsets.isEmpty());
+        QCOMPARE(area.offsets.last(), 340.5);
+        canvas->setZoomByValue(200);
+        // 800 - 240 = 560 left over, half of it in points at 200 %.
+        QCOMPARE(area.offsets.last(), 280.5 / 2);
+        canvas->setupRulerView();
+        QCOMPARE(area.client, canvas);
+        QAction* ruler =
+            sw::ActionRouter::makeAction(QStringLiteral("Ruler"), QStringLiteral("showRuler:"), 0, &area);
+        canvas->validateMenuItem(ruler);
+        QCOMPARE(ruler->text(), QStringLiteral("Hide Ruler"));
     }
 
     void windowResizeKeepsTheFitMode()

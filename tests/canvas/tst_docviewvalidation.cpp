@@ -5,8 +5,10 @@
 
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
+#include "text/CCDFontManager.h"
 
 #include <QAction>
 
@@ -35,6 +37,8 @@ public:
     Q_INVOKABLE void calibratePrinter(QObject*) {}
     Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject*) {}
     Q_INVOKABLE void insertText(QObject*) {}
+    Q_INVOKABLE void paste(QObject* sender) { pastedBy.append(sender); }
+    QList<QObject*> pastedBy;
 };
 
 constexpr int kUntouched = -9;
@@ -249,6 +253,49 @@ private slots:
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(sw::ActionRouter::state(item), state);
         QCOMPARE(item->text(), newTitle.isEmpty() ? title : newTitle);
+    }
+
+    void fontSizeStepsArmTheFontManagerForOneSend_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<float>("step");
+        QTest::newRow("larger") << "increaseFontSize:" << 1.0f;
+        QTest::newRow("smaller") << "decreaseFontSize:" << -1.0f;
+    }
+    void fontSizeStepsArmTheFontManagerForOneSend()
+    {
+        QFETCH(QString, selector);
+        QFETCH(float, step);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(340, 340));
+        CCDFontManager* fonts = CCDFontManager::shared();
+        QVERIFY(fonts);
+        QList<std::tuple<bool, bool, float>> sent;
+        fonts->setActionHandler([&](sw::FontManager&) {
+            sent.append({fonts->getConvertSize(), fonts->getIsAbsoluteSize(), fonts->getFontSize()});
+        });
+        int selectionNotes = 0;
+        QObject observer;
+        sw::NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("Change Selection Notification"), f.canvas,
+            [&](const sw::Notification&) { ++selectionNotes; });
+        QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, nullptr));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.front(), std::make_tuple(true, false, step));
+        QVERIFY(!fonts->getConvertSize());
+        QCOMPARE(selectionNotes, 1);
+        fonts->setActionHandler({});
+    }
+
+    void pasteAsPlainTextPastes()
+    {
+        auto canvas = new CommandsCanvas;
+        CanvasFixture f(kDocumentDVDCover, QSizeF(340, 340));
+        f.area.setWidget(canvas);
+        canvas->setDocument(f.document.get());
+        QAction* item = sw::ActionRouter::makeAction(QStringLiteral("Paste as Plain Text"),
+                                                     QStringLiteral("pasteAsPlainText:"), 0, &f.area);
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("pasteAsPlainText:"), canvas, item));
+        QCOMPARE(canvas->pastedBy, QList<QObject*>{item});
     }
 
 private:

@@ -11,8 +11,13 @@
 //
 // Creation, binding, geometry and zoom: CCDDocView.cpp; drawing:
 // CCDDocViewDrawing.cpp; menu validation and small commands:
-// CCDDocViewCommands.cpp. The canvas answers actions (Q_INVOKABLE methods under
-// the selectors' names) as a responder of sw::ActionRouter. Main thread only.
+// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp.
+// The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
+// as a responder of sw::ActionRouter. Main thread only.
+
+#include "platform/text/TextEditingHost.h"
+#include "platform/text/TextEditorDelegate.h"
+#include "platform/text/TextStorageDelegate.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -34,7 +39,10 @@ class CFTComponent;
 class QAction;
 class QScrollArea;
 
-class CCDDocView : public QWidget
+class CCDDocView : public QWidget,
+                   public sw::TextEditingHost,
+                   public sw::TextEditorDelegate,
+                   public sw::TextStorageDelegate
 {
     Q_OBJECT
 public:
@@ -121,6 +129,32 @@ public:
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
 
+    // ---- in-place text editing (CCDDocViewTextEditing.cpp)
+    // The kernel asked for an edit of its current object at the point (element points).
+    void startEditTextWithEvent(const QPointF& point);
+    // Ends any edit (before printing).
+    void endEditText();
+    const std::vector<sw::TextEditor*>& textEditors() const { return m_editors; }
+    // The first-responder editor's answers, its caret in widget pixels.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // sw::TextEditingHost
+    void addTextEditor(sw::TextEditor* editor) override;
+    void removeTextEditor(sw::TextEditor* editor) override;
+    void makeFirstResponder(sw::TextEditor* editor) override;
+    sw::TextEditor* firstResponder() const override { return m_firstResponder; }
+    sw::UndoManager* undoManager() const override;
+    bool rulersVisible() const override;
+    void setupRulers(sw::TextEditor* editor) override;
+    void textEditorNeedsDisplay(sw::TextEditor* editor) override;
+    sw::TextEditorDelegate* textEditorDelegate() override { return this; }
+    sw::TextStorageDelegate* textStorageDelegate() override { return this; }
+    // sw::TextEditorDelegate
+    void textDidChange(sw::TextEditor& editor) override;
+    void textDidEndEditing(sw::TextEditor& editor, int movement) override;
+    void textViewDidChangeSelection(sw::TextEditor& editor) override;
+    // sw::TextStorageDelegate
+    void textStorageDidProcessEditing(sw::TextStorage& storage) override;
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -129,6 +163,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // ---- helpers of CCDDocView.cpp
@@ -156,6 +192,11 @@ private:
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
 
+    // ---- helpers of CCDDocViewTextEditing.cpp
+    // The kernel view edits text: operation 11 with a current object.
+    CFTComponent* editedComponent() const;
+    void drawTextEditors(QPainter& painter);
+
     QPointer<CCDDocument> m_Document;
     double m_DocOriginX = 0;
     double m_DocOriginY = 0;
@@ -176,6 +217,8 @@ private:
     QImage _cacheDesignView;
     CFTComponent* _pObjectEnteredIn = nullptr;
     QPointer<QWidget> m_superview;
+    std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
+    sw::TextEditor* m_firstResponder = nullptr;
 
     // The surface's shadow, rendered once per outline, zoom and pixel ratio.
     struct ShadowCache

@@ -104,6 +104,7 @@ void CCDDocView::paintEvent(QPaintEvent* event)
     drawContent(painter, dirtyPoints);
     drawFoldLines(painter);
     drawGuideLines(painter);
+    drawTextEditors(painter);
 }
 
 void CCDDocView::drawContent(QPainter& painter, const QRectF& dirty)

@@ -1,0 +1,123 @@
+// The canvas hosting the in-place editor of a text: starting the kernel's
+// edit shows the editor and gives it the keys and the input method; ending
+// with Tab starts again on the same text, any other way ends it; rebinding
+// the canvas ends the edit first.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "foundation/CDDText.h"
+#include "platform/text/TextEditor.h"
+#include "platform/text/TextEditorDelegate.h"
+#include "platform/text/TextStorage.h"
+
+#include <QInputMethodEvent>
+
+namespace {
+
+struct EditingFixture : CanvasFixture
+{
+    CFTAText* text = nullptr;
+
+    explicit EditingFixture(const QRectF& frame = QRectF(50, 50, 200, 40))
+        : CanvasFixture(kDocumentDVDCover, QSizeF(400, 300))
+    {
+        text = addText(frame);
+        view().select(text);
+        view().mCurrentComponent = text;
+        view().mOperation = ViewOper::kEditingText;
+        canvas->startEditTextWithEvent(QPointF(60, 60));
+    }
+
+    QString characters() const { return text->GetTextData()->contents().string(); }
+};
+
+} // namespace
+
+class TestDocViewTextEditing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startingShowsTheEditorWithTheKeys()
+    {
+        EditingFixture f;
+        QVERIFY(f.text->isEditing());
+        QCOMPARE(f.canvas->textEditors().size(), std::size_t(1));
+        QVERIFY(f.canvas->firstResponder());
+        QCOMPARE(f.canvas->firstResponder(), f.canvas->textEditors().front());
+        QTest::keyClicks(f.canvas, QStringLiteral("Hi"));
+        QVERIFY2(f.characters().contains(QStringLiteral("Hi")), qPrintable(f.characters()));
+    }
+
+    void inputMethodReachesTheEditor()
+    {
+        EditingFixture f;
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u00e9t\u00e9"));
+        QCoreApplication::sendEvent(f.canvas, &commit);
+        QVERIFY2(f.characters().contains(QStringLiteral("\u00e9t\u00e9")), qPrintable(f.characters()));
+        const QRectF caret = f.canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        // In widget pixels, over the text.
+        QVERIFY(f.canvas->pointToWidget().mapRect(QRectF(50, 50, 200, 40)).intersects(caret));
+    }
+
+    void endingMovements_data()
+    {
+        QTest::addColumn<int>("movement");
+        QTest::addColumn<bool>("editingAgain");
+        QTest::newRow("tab starts again") << int(sw::kTextMovementTab) << true;
+        QTest::newRow("return ends") << int(sw::kTextMovementReturn) << false;
+        QTest::newRow("other ends") << int(sw::kTextMovementOther) << false;
+    }
+    void endingMovements()
+    {
+        QFETCH(int, movement);
+        QFETCH(bool, editingAgain);
+        EditingFixture f;
+        int refreshes = 0;
+        QObject::connect(f.document.get(), &CCDDocument::updateDocView, [&] { ++refreshes; });
+        f.canvas->textDidEndEditing(*f.canvas->firstResponder(), movement);
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(f.text->isEditing(), editingAgain);
+        QCOMPARE(f.canvas->textEditors().size(), std::size_t(editingAgain ? 1 : 0));
+    }
+
+    void rebindingEndsTheEdit()
+    {
+        EditingFixture f;
+        auto other = CCDDocument::withElement(std::make_unique<CFTCDDocument>());
+        f.canvas->setDocument(other.get());
+        QVERIFY(!f.text->isEditing());
+        QVERIFY(f.canvas->textEditors().empty());
+        QVERIFY(!f.canvas->firstResponder());
+        f.canvas->repaint();
+    }
+
+    void editorsPaintOverTheVeil()
+    {
+        // A text left of the card: its glyphs are veiled, but not while its editor shows them.
+        EditingFixture f(QRectF(-180, 50, 150, 40));
+        QTest::keyClicks(f.canvas, QStringLiteral("MMMM"));
+        const QRectF outside = f.canvas->pointToWidget().mapRect(QRectF(-180, 50, 150, 40));
+        QVERIFY(darkest(f.grab(), outside) < 100);
+        f.canvas->textDidEndEditing(*f.canvas->firstResponder(), sw::kTextMovementOther);
+        f.view().mSelection.clear(); // its handles are drawn over the veil too
+        QVERIFY(darkest(f.grab(), outside) > 150);
+    }
+
+private:
+    static int darkest(const QImage& image, const QRectF& widgetRect)
+    {
+        const QRect pixels = QRectF(widgetRect.topLeft() * image.devicePixelRatio(),
+                                    widgetRect.size() * image.devicePixelRatio())
+                                 .toRect()
+                                 .intersected(image.rect());
+        int result = 255;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                result = std::min(result, qGray(image.pixel(x, y)));
+        return result;
+    }
+};
+
+SW_TEST(TestDocViewTextEditing)
+#include "tst_docviewtextediting.moc"

@@ -2,13 +2,17 @@
 // place: the archive reads each of its coded forms, the environment has its
 // default font and its paper catalogue, and the shared font manager is the
 // text engine's.
+#include "DialogScript.h"
 #include "TestSupport.h"
+#include "canvas/CCDDocView.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PaperFormatCatalogue.h"
+#include "foundation/ui/CDDCircleTextEditor.h"
+#include "kernel/components/CFTACircleText.h"
 #include "platform/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -69,6 +73,23 @@ private slots:
     }
 
     void sharedFontManagerIsTheTextEngines() { QVERIFY(CCDFontManager::shared()); }
+
+    void circleTextSheetRunsThroughTheDialogRunner()
+    {
+        QWidget window;
+        auto* canvas = new CCDDocView(&window);
+        CFTACircleText circle;
+        DialogScript script;
+        QDialog* ran = nullptr;
+        script.drive(QStringLiteral("CircleTextEditor"), [&](QDialog* dialog) {
+            ran = dialog;
+            return int(CDDCircleTextEditor::kReturnOk);
+        });
+        circle.startEditText(nullptr, canvas);
+        QVERIFY(script.finished());
+        QVERIFY(qobject_cast<CDDCircleTextEditor*>(ran));
+        circle.endEditText(nullptr);
+    }
 };
 
 SW_TEST(TestServices)

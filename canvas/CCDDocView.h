@@ -31,6 +31,7 @@
 #include <vector>
 
 class CanvasRulerHost;
+class CanvasTextResponder;
 class CCDDocument;
 class CFTCDDocument;
 class CFTCDDocumentController;
@@ -219,6 +220,7 @@ private:
     QPointer<QWidget> m_superview;
     std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
     sw::TextEditor* m_firstResponder = nullptr;
+    CanvasTextResponder* m_textResponder = nullptr; // a child
 
     // The surface's shadow, rendered once per outline, zoom and pixel ratio.
     struct ShadowCache

@@ -7,6 +7,7 @@
 
 #include "base/GeometryUtils.h"
 #include "canvas/CanvasRulerHost.h"
+#include "canvas/CanvasTextResponder.h"
 #include "document/CCDDocument.h"
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTComponent.h"
@@ -15,6 +16,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextStorage.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -63,6 +65,10 @@ void CCDDocView::makeFirstResponder(sw::TextEditor* editor)
 {
     m_firstResponder = editor;
     setAttribute(Qt::WA_InputMethodEnabled, editor != nullptr);
+    // The text actions reach the editor before the canvas.
+    if (editor && !m_textResponder)
+        m_textResponder = new CanvasTextResponder(this);
+    sw::ActionRouter::setFieldEditor(this, editor ? m_textResponder : nullptr);
     if (editor)
         setFocus(Qt::OtherFocusReason);
 }

@@ -5,10 +5,14 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "canvas/CanvasTextResponder.h"
 #include "foundation/CDDText.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorage.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QAction>
 
 #include <QInputMethodEvent>
 
@@ -58,6 +62,30 @@ private slots:
         const QRectF caret = f.canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
         // In widget pixels, over the text.
         QVERIFY(f.canvas->pointToWidget().mapRect(QRectF(50, 50, 200, 40)).intersects(caret));
+    }
+
+    void textActionsReachTheEditorFirst()
+    {
+        EditingFixture f;
+        QTest::keyClicks(f.canvas, QStringLiteral("Hello"));
+        f.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        f.canvas->setFocus();
+        QAction* copy =
+            sw::ActionRouter::makeAction(QStringLiteral("Copy"), QStringLiteral("copy:"), 0, &f.area);
+        QVERIFY(!sw::ActionRouter::validate(copy)); // nothing selected in the editor
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("selectAll:"), nullptr, nullptr));
+        const sw::TextRange all = f.canvas->firstResponder()->selectedRange();
+        QCOMPARE(all.length, f.characters().size());
+        QVERIFY(sw::ActionRouter::validate(copy));
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("delete:"), nullptr, nullptr));
+        QVERIFY(f.characters().isEmpty());
+        QVERIFY(qobject_cast<CanvasTextResponder*>(sw::ActionRouter::responderChain().value(0)));
+        QCOMPARE(sw::ActionRouter::responderChain().value(1), static_cast<QObject*>(f.canvas));
+        // The edit over, the editor leaves the chain.
+        f.canvas->textDidEndEditing(*f.canvas->firstResponder(), sw::kTextMovementOther);
+        QVERIFY(!sw::ActionRouter::fieldEditor(f.canvas));
+        QCOMPARE(sw::ActionRouter::responderChain().value(0), static_cast<QObject*>(f.canvas));
     }
 
     void endingMovements_data()

@@ -56,8 +56,6 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    setMouseTracking(true);
     m_selectColor = CDDDrawer::knobColor();
     m_selectColor.setAlphaF(0.2f);
     sw::NotificationCenter::defaultCenter().addObserver(
@@ -136,6 +134,9 @@ void CCDDocView::releaseKernelView(bool componentsAlive)
     }
     _pObjectEnteredIn = nullptr;
     _cacheDesignView = QImage();
+    // Editors of components that are gone are gone with them.
+    m_editors.clear();
+    makeFirstResponder(nullptr);
     m_ftView.reset();
 }
 

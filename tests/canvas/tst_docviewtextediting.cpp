@@ -120,6 +120,17 @@ private slots:
         f.canvas->repaint();
     }
 
+    void documentGoingWhileEditingLeavesNoEditor()
+    {
+        EditingFixture f;
+        f.document.reset();
+        QVERIFY(f.canvas->textEditors().empty());
+        QVERIFY(!f.canvas->firstResponder());
+        QVERIFY(!f.canvas->ftView());
+        QTest::keyClicks(f.canvas, QStringLiteral("x"));
+        f.canvas->repaint();
+    }
+
     void editorsPaintOverTheVeil()
     {
         // A text left of the card: its glyphs are veiled, but not while its editor shows them.

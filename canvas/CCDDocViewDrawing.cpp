@@ -210,6 +210,8 @@ void CCDDocView::drawSurface(QPainter& painter, const QPainterPath& surface)
             const int radius = std::max(1, int(std::lround(kShadowBlur * devicePixelRatioF() / 2)));
             boxBlur(image, radius, true);
             boxBlur(image, radius, false);
+            // Drawn as it is stored: an alpha image would be converted at every paint.
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
         }
         image.setDevicePixelRatio(devicePixelRatioF());
         m_shadow = {surface, scale, image, QPointF(pixels.topLeft()) / devicePixelRatioF()};

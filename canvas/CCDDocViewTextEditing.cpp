@@ -86,6 +86,8 @@ bool CCDDocView::rulersVisible() const
 
 void CCDDocView::setupRulers(sw::TextEditor* editor)
 {
+    if (CanvasRulerHost* host = rulerHost())
+        host->setRulerTextEditor(editor);
     // The rulers describe the canvas again once an editor lets them go.
     if (!editor)
         setupRulerView();

@@ -5,6 +5,9 @@
 // the scroll area whose viewport is its parent.
 
 class CCDDocView;
+namespace sw {
+class TextEditor;
+}
 
 class CanvasRulerHost
 {
@@ -20,4 +23,7 @@ public:
     // distance from the canvas's left edge in design-element points. Sent after
     // every change of the canvas's size or origin.
     virtual void setHorizontalRulerOriginOffset(double points) = 0;
+    // While a text is edited in place the rulers may describe its editor's
+    // paragraphs (tab stops, indents); null when the edit ends.
+    virtual void setRulerTextEditor(sw::TextEditor* editor) { (void)editor; }
 };

@@ -7,6 +7,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QAction>
@@ -24,9 +25,11 @@ public:
     bool rulersVisible() const override { return shown; }
     void setVerticalRulerClient(CCDDocView* canvas) override { client = canvas; }
     void setHorizontalRulerOriginOffset(double points) override { offsets.append(points); }
+    void setRulerTextEditor(sw::TextEditor* editor) override { editors.append(editor); }
     bool shown = true;
     CCDDocView* client = nullptr;
     QList<double> offsets;
+    QList<sw::TextEditor*> editors;
 };
 
 double percentOf(const CCDDocView& canvas)
@@ -181,6 +184,14 @@ private slots:
         // 800 - 240 = 560 left over, half of it in points at 200 %.
         QCOMPARE(area.offsets.last(), 280.5 / 2);
         canvas->setupRulerView();
+        QCOMPARE(area.client, canvas);
+        // An editor's rulers, then the canvas's again.
+        area.client = nullptr;
+        sw::TextEditor editor;
+        canvas->setupRulers(&editor);
+        QVERIFY(!area.client);
+        canvas->setupRulers(nullptr);
+        QCOMPARE(area.editors, (QList<sw::TextEditor*>{&editor, nullptr}));
         QCOMPARE(area.client, canvas);
         QAction* ruler =
             sw::ActionRouter::makeAction(QStringLiteral("Ruler"), QStringLiteral("showRuler:"), 0, &area);

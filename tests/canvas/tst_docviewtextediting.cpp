@@ -52,6 +52,28 @@ private slots:
         QVERIFY2(f.characters().contains(QStringLiteral("Hi")), qPrintable(f.characters()));
     }
 
+    void typingKeepsARotatedEditorOnItsText()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        CFTAText* text = f.addText(QRectF(100, 100, 200, 40));
+        text->SetAngle(30);
+        f.view().mCurrentComponent = text;
+        f.view().mOperation = ViewOper::kEditingText;
+        f.canvas->startEditTextWithEvent(QPointF(150, 120));
+        sw::TextEditor* editor = f.canvas->firstResponder();
+        QVERIFY(editor);
+        const QRectF frame = editor->frame();
+        const qreal rotation = editor->frameRotation();
+        QTest::keyClicks(f.canvas, QStringLiteral("a"));
+        QCOMPARE(editor->frameRotation(), rotation);
+        QVERIFY2(QLineF(editor->frame().topLeft(), frame.topLeft()).length() < 0.01,
+                 qPrintable(QStringLiteral("%1,%2 was %3,%4")
+                                .arg(editor->frame().x())
+                                .arg(editor->frame().y())
+                                .arg(frame.x())
+                                .arg(frame.y())));
+    }
+
     void inputMethodReachesTheEditor()
     {
         EditingFixture f;

@@ -32,6 +32,18 @@ public:
     QList<sw::TextEditor*> editors;
 };
 
+// A shape showing a picture from the web.
+class WebShape : public CFTFilledBasicShape
+{
+public:
+    WebShape(const QString& address, CFTComponent* defaults)
+        : CFTFilledBasicShape(10, 10, 20, 20, defaults), address(address)
+    {
+    }
+    QUrl getURL() const override { return QUrl(address); }
+    QString address;
+};
+
 double percentOf(const CCDDocView& canvas)
 {
     return canvas.zoom() * 100;
@@ -325,6 +337,31 @@ private slots:
         QCOMPARE(fonts.selectedFont(), *first->GetFont(&mixed));
         QVERIFY(fonts.isMultiple());
         QVERIFY(fonts.attributesAreMultiple());
+    }
+
+    void arrivedPicturesRefreshOncePerComponentWithAnAddress_data()
+    {
+        QTest::addColumn<QString>("arrived");
+        QTest::newRow("one of theirs") << "http://example.com/a.png";
+        QTest::newRow("nobody's") << "http://example.com/z.png";
+    }
+    void arrivedPicturesRefreshOncePerComponentWithAnAddress()
+    {
+        QFETCH(QString, arrived);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        f.element->AddObject(
+            new WebShape(QStringLiteral("http://example.com/a.png"), f.element->getDefaultBox()), 0, false);
+        f.element->AddObject(
+            new WebShape(QStringLiteral("http://example.com/b.png"), f.element->getDefaultBox()), 0, false);
+        f.addShape(QRectF(50, 50, 10, 10));
+        int notes = 0;
+        QObject observer;
+        sw::NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("Change Selection Notification"), f.canvas,
+            [&](const sw::Notification&) { ++notes; });
+        sw::NotificationCenter::defaultCenter().post(
+            sw::Notification{QStringLiteral("ImageHasLoadedFromInternet"), nullptr, arrived, {}});
+        QCOMPARE(notes, 2);
     }
 
     void selectionChangeIsPostedWithTheCanvas()

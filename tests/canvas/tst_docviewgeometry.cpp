@@ -364,6 +364,33 @@ private slots:
         QCOMPARE(notes, 2);
     }
 
+    void groupFitsIntoATargetKeepingItsAspect_data()
+    {
+        QTest::addColumn<QRectF>("target");
+        QTest::addColumn<QRectF>("first");
+        QTest::addColumn<QRectF>("second");
+        // The group (0, 0, 100, 50): two squares side by side.
+        QTest::newRow("wider group: full width, centred down")
+            << QRectF(0, 0, 200, 200) << QRectF(0, 50, 100, 100) << QRectF(100, 50, 100, 100);
+        QTest::newRow("taller target: full height, centred across")
+            << QRectF(10, 10, 400, 100) << QRectF(110, 10, 100, 100) << QRectF(210, 10, 100, 100);
+    }
+    void groupFitsIntoATargetKeepingItsAspect()
+    {
+        QFETCH(QRectF, target);
+        QFETCH(QRectF, first);
+        QFETCH(QRectF, second);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        CFTComponent* a = f.addShape(QRectF(0, 0, 50, 50));
+        CFTComponent* b = f.addShape(QRectF(50, 0, 50, 50));
+        f.canvas->setSizeAccordingToRect(target, {a, b}, QRectF(0, 0, 100, 50));
+        auto rectOf = [](const CFTComponent* c) {
+            return QRectF(c->GetOriginX(), c->GetOriginY(), c->GetSizeX(), c->GetSizeY());
+        };
+        QCOMPARE(rectOf(a), first);
+        QCOMPARE(rectOf(b), second);
+    }
+
     void selectionChangeIsPostedWithTheCanvas()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));

@@ -10,8 +10,8 @@
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
-#include "printing/RecentPaperFormats.h"
 #include "platform/ui/DialogRunner.h"
+#include "printing/RecentPaperFormats.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {

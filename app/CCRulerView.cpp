@@ -217,7 +217,7 @@ CCRulerMarker* CCRulerView::markerAtMousePosition(const QPointF& point) const
 
 bool CCRulerView::tryHandleMouseUpAtPoint(const QPointF& point, const QWidget* fromView) const
 {
-    const QPointF local = fromView && fromView != this ? mapFrom(fromView, point) : point;
+    const QPointF local = fromView && fromView != this ? mapFromGlobal(fromView->mapToGlobal(point)) : point;
     return QRectF(rect()).contains(local);
 }
 

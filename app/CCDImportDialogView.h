@@ -7,5 +7,5 @@ class CCDImportDialogView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CCDImportDialogView(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CCDImportDialogView(QWidget* parent = nullptr);
 };

@@ -179,26 +179,27 @@ double CCRulerView::along(const QPointF& point) const
     return m_orientation == Qt::Horizontal ? point.x() : point.y();
 }
 
-const QPixmap& CCRulerView::markerPixmap(const QString& name) const
+const CCRulerView::MarkerPicture& CCRulerView::markerPicture(const QString& name) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QString key = name + QLatin1Char('@') + QString::number(ratio);
-    auto found = m_pixmaps.find(key);
-    if (found == m_pixmaps.end()) {
-        QPixmap pixmap;
+    auto found = m_pictures.find(name);
+    if (found == m_pictures.end() || found->ratio != ratio) {
+        MarkerPicture picture;
+        picture.ratio = ratio;
         if (const auto image = sw::InterfaceImages::named(name)) {
-            const QSizeF points = image->size();
-            pixmap = QPixmap::fromImage(image->rasterized((points * ratio).toSize().expandedTo(QSize(1, 1))));
-            pixmap.setDevicePixelRatio(ratio);
+            picture.size = image->size();
+            picture.pixmap = QPixmap::fromImage(
+                image->rasterized((picture.size * ratio).toSize().expandedTo(QSize(1, 1))));
+            picture.pixmap.setDevicePixelRatio(ratio);
         }
-        found = m_pixmaps.insert(key, pixmap);
+        found = m_pictures.insert(name, picture);
     }
     return *found;
 }
 
 QRectF CCRulerView::imageRectForMarker(const CCRulerMarker& marker) const
 {
-    const QSizeF size = sw::InterfaceImages::size(marker.imageName());
+    const QSizeF size = markerPicture(marker.imageName()).size;
     if (size.isEmpty())
         return QRectF();
     const double at = positionForLocation(marker.markerLocation()) - marker.imageOrigin().x();
@@ -231,7 +232,7 @@ void CCRulerView::paintEvent(QPaintEvent* event)
         const QRectF target = imageRectForMarker(*marker);
         if (target.isEmpty() || !target.intersects(dirty))
             continue;
-        painter.drawPixmap(target.topLeft(), markerPixmap(marker->imageName()));
+        painter.drawPixmap(target.topLeft(), markerPicture(marker->imageName()).pixmap);
     }
 }
 

@@ -94,7 +94,14 @@ protected:
 private:
     double along(const QPointF& point) const;
     void drawMarks(QPainter& painter, const QRect& dirty);
-    const QPixmap& markerPixmap(const QString& name) const;
+    struct MarkerPicture
+    {
+        QPixmap pixmap; // at the device pixel ratio it was made for
+        QSizeF size;    // points; empty when there is no picture
+        qreal ratio = 0;
+    };
+    // Marker pictures by name, made once: a ruler may carry many markers.
+    const MarkerPicture& markerPicture(const QString& name) const;
 
     Qt::Orientation m_orientation;
     CCRulerClient* m_client = nullptr;
@@ -106,5 +113,5 @@ private:
     CCRulerMarker* m_dragged = nullptr;
     double m_dragStartLocation = 0;
     bool m_draggedOff = false;
-    mutable QHash<QString, QPixmap> m_pixmaps;
+    mutable QHash<QString, MarkerPicture> m_pictures;
 };

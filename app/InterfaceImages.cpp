@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -12,8 +13,18 @@ std::shared_ptr<Image> named(const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
+    // Held for the life of the process: the registry forgets a name once no one holds its
+    // picture, and interface pictures are drawn over and over. Missing ones are asked again.
+    // Never destroyed: the registry may be gone before the static destructors reach this.
+    static auto& held = *new QHash<QString, std::shared_ptr<Image>>;
+    const auto found = held.constFind(name);
+    if (found != held.constEnd() && ImageRegistry::registeredImage(name) == *found)
+        return *found;
     std::shared_ptr<Image> image = ImageRegistry::imageNamed(name);
-    return image && image->isValid() ? image : nullptr;
+    if (!image || !image->isValid())
+        return nullptr;
+    held.insert(name, image);
+    return image;
 }
 
 QIcon icon(const QString& name)

@@ -96,7 +96,8 @@ void fromPaper(CCDPageCommandTarget& canvas, bool add)
     const CFTCDDocumentController* list = document->ftDocumentController();
     const int type = int(current->getDocumentType());
     const auto paper = CAEnvironment::paperFormatWithDesignElementType(
-        type, current->paperFormatName.string(), ids, list ? list->m_preferredPaperID.string() : QString(), 0);
+        type, current->paperFormatName.string(), ids, list ? list->m_preferredPaperID.string() : QString(),
+        0);
     chooser->setSelectable(true);
     chooser->setAddElements(add);
     chooser->setCurrentFormat(paper ? paper->idString() : QString(), type);

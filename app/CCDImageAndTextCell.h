@@ -18,7 +18,8 @@ public:
     // The text part: the frame without the picture's width + 3 (3 without a picture).
     static QRect textFrameForCellFrame(const QRect& frame, const QSize& imageSize);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;

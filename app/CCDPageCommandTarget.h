@@ -22,7 +22,8 @@ public:
     // The format may be null (a type the catalogue has no format for).
     virtual void addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                             std::shared_ptr<const CCDPaperFormat> paperFormat) = 0;
-    virtual void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID) = 0;
+    virtual void changeDesignElementFormat(const CCDDesignElementFormat* format,
+                                           const QString& paperFormatID) = 0;
     virtual sw::UndoManager* pageUndoManager() const = 0;
     virtual CCDDocument* pageDocument() const = 0;
     // The window the sheets belong to.

@@ -122,15 +122,15 @@ void CCDPagesRadioMode::changePage()
 QString CCDPagesRadioMode::imageNameByDocumentType(int type)
 {
     static const char* const names[] = {
-        "page_disc",           "page_cover",         "page_tray",          "page_doublecover",
-        "page_slim",           "page_spine",         "page_coredisc",      "page_dvdcover",
-        "page_dvddinsert",     "page_dvdinsert",     "page_slimcover",     "page_minidisc",
-        "page_businesscard",   "page_cover",         "page_sjb_inside",    "page_sjb_outside",
-        "page_slimcover",      "page_dvdsjb_inside", "page_dvdsjb_outside", "page_disc",
-        "page_disc",           "page_disc",          "page_disc",          "page_vhswrap",
-        "page_vhsspacelable",  "page_vhsspinelable", "page_minidisc",      "page_disc",
-        "page_pappashort",     "page_pappamedium",   "page_pappalong",     "page_pappafullshort",
-        "page_pappafulllong",  "page_custom",
+        "page_disc",          "page_cover",         "page_tray",           "page_doublecover",
+        "page_slim",          "page_spine",         "page_coredisc",       "page_dvdcover",
+        "page_dvddinsert",    "page_dvdinsert",     "page_slimcover",      "page_minidisc",
+        "page_businesscard",  "page_cover",         "page_sjb_inside",     "page_sjb_outside",
+        "page_slimcover",     "page_dvdsjb_inside", "page_dvdsjb_outside", "page_disc",
+        "page_disc",          "page_disc",          "page_disc",           "page_vhswrap",
+        "page_vhsspacelable", "page_vhsspinelable", "page_minidisc",       "page_disc",
+        "page_pappashort",    "page_pappamedium",   "page_pappalong",      "page_pappafullshort",
+        "page_pappafulllong", "page_custom",
     };
     if (type < 3 || type > 36)
         return QString();

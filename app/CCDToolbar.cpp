@@ -102,7 +102,8 @@ CCDToolbar::CCDToolbar(QObject* winController, QWidget* parent)
     m_palette->hide();
     openToolbars().append(this);
     // The platform restores the user's arrangement as the tool bar is made.
-    applyConfiguration(configurationFromStoredValue(sw::Defaults::standard().objectForKey(configurationKey())));
+    applyConfiguration(
+        configurationFromStoredValue(sw::Defaults::standard().objectForKey(configurationKey())));
 }
 
 CCDToolbar::~CCDToolbar()
@@ -112,14 +113,13 @@ CCDToolbar::~CCDToolbar()
 
 QStringList CCDToolbar::defaultItemIdentifiers()
 {
-    return {kCollapseClipart, kSpace,   kRadioMode, kSpace,          kPrint,
-            kInsertPicture,   kSeparator, kZoomIn,  kZoomOut,        kSeparator,
-            kInfo,            kFlexibleSpace, kShowColors, kShowFonts};
+    return {kCollapseClipart, kSpace,   kRadioMode, kSpace, kPrint,         kInsertPicture, kSeparator,
+            kZoomIn,          kZoomOut, kSeparator, kInfo,  kFlexibleSpace, kShowColors,    kShowFonts};
 }
 
 QStringList CCDToolbar::allowedItemIdentifiers()
 {
-    return {kCollapseClipart, kRadioMode, kZoomIn, kZoomOut,       kInfo,  kInsertPicture, kPrint,
+    return {kCollapseClipart, kRadioMode, kZoomIn,    kZoomOut,       kInfo,  kInsertPicture, kPrint,
             kShowColors,      kShowFonts, kCustomize, kFlexibleSpace, kSpace, kSeparator};
 }
 
@@ -157,7 +157,8 @@ CCDToolbar::Configuration CCDToolbar::configurationFromStoredValue(const QVarian
     }
     if (configuration.itemIdentifiers.isEmpty() && !list.isEmpty())
         return fallback;
-    configuration.displayMode = modeOrDefault(map.value(kDisplayModeKey), DisplayModeLabelOnly, fallback.displayMode);
+    configuration.displayMode =
+        modeOrDefault(map.value(kDisplayModeKey), DisplayModeLabelOnly, fallback.displayMode);
     configuration.sizeMode = modeOrDefault(map.value(kSizeModeKey), SizeModeSmall, fallback.sizeMode);
     return configuration;
 }
@@ -223,7 +224,8 @@ void CCDToolbar::setUserConfiguration(const Configuration& configuration)
 
 void CCDToolbar::applyConfiguration(const Configuration& configuration)
 {
-    const bool itemsChanged = configuration.itemIdentifiers != m_configuration.itemIdentifiers || actions().isEmpty();
+    const bool itemsChanged =
+        configuration.itemIdentifiers != m_configuration.itemIdentifiers || actions().isEmpty();
     m_configuration.itemIdentifiers = configuration.itemIdentifiers;
     if (itemsChanged)
         rebuild();
@@ -246,8 +248,8 @@ QAction* CCDToolbar::makeItem(const QString& identifier)
         return item;
     }
     if (identifier == kCustomize) {
-        QAction* item =
-            ActionRouter::makeAction(labelForItemIdentifier(identifier), QStringLiteral("runToolbarCustomizationPalette:"), 0, this);
+        QAction* item = ActionRouter::makeAction(labelForItemIdentifier(identifier),
+                                                 QStringLiteral("runToolbarCustomizationPalette:"), 0, this);
         ActionRouter::setTarget(item, this);
         item->setIcon(sw::InterfaceImages::icon(QStringLiteral("customize")));
         return item;

@@ -20,8 +20,12 @@ class CCDToolbar : public QToolBar
     Q_OBJECT
 public:
     // The display modes and size modes of the stored configuration.
-    enum DisplayMode { DisplayModeDefault = 0, DisplayModeIconAndLabel = 1, DisplayModeIconOnly = 2,
-                       DisplayModeLabelOnly = 3 };
+    enum DisplayMode {
+        DisplayModeDefault = 0,
+        DisplayModeIconAndLabel = 1,
+        DisplayModeIconOnly = 2,
+        DisplayModeLabelOnly = 3
+    };
     enum SizeMode { SizeModeDefault = 0, SizeModeRegular = 1, SizeModeSmall = 2 };
 
     struct Configuration

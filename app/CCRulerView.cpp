@@ -2,8 +2,8 @@
 
 #include "app/CCRulerClient.h"
 #include "app/CCRulerMarker.h"
-#include "platform/Image.h"
 #include "app/InterfaceImages.h"
+#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -22,7 +22,8 @@ constexpr double kMinLabelSpacing = 40;
 constexpr double kMinTickSpacing = 4;
 } // namespace
 
-CCRulerView::CCRulerView(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), m_orientation(orientation)
+CCRulerView::CCRulerView(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), m_orientation(orientation)
 {
     if (orientation == Qt::Horizontal)
         setFixedHeight(kThickness);
@@ -49,7 +50,8 @@ QMenu* CCRulerView::makeTabStopMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     const char* const titles[] = {"Left Tab", "Right Tab", "Center Tab", "Decimal Tab"};
     for (int type = 0; type < 4; ++type)
-        menu->addAction(sw::ActionRouter::makeAction(swTr(titles[type]), QStringLiteral("changeRulerFromMenu:"), type, menu));
+        menu->addAction(sw::ActionRouter::makeAction(swTr(titles[type]),
+                                                     QStringLiteral("changeRulerFromMenu:"), type, menu));
     return menu;
 }
 
@@ -360,10 +362,12 @@ QMenu* CCRulerView::prepareContextMenu(const QPointF& point)
     // Each menu carries its own marker: one chosen earlier is on the ruler now.
     if (m_pendingMarker && !m_markers.contains(m_pendingMarker))
         m_pendingMarker->deleteLater();
-    m_pendingMarker = new CCRulerMarker(this, locationForPosition(along(point)), imageForTab(0), QPointF(0, 0));
-    const QVariantMap info{{QStringLiteral("NSRulerView"), QVariant::fromValue<QObject*>(this)},
-                           {QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(m_pendingMarker.data())},
-                           {QStringLiteral("FTAddNewMarker"), true}};
+    m_pendingMarker =
+        new CCRulerMarker(this, locationForPosition(along(point)), imageForTab(0), QPointF(0, 0));
+    const QVariantMap info{
+        {QStringLiteral("NSRulerView"), QVariant::fromValue<QObject*>(this)},
+        {QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(m_pendingMarker.data())},
+        {QStringLiteral("FTAddNewMarker"), true}};
     const auto actions = m_popupMenu->actions();
     for (QAction* action : actions)
         sw::ActionRouter::setRepresentedObject(action, info);
@@ -381,8 +385,9 @@ void CCRulerView::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return QWidget::contextMenuEvent(event);
     // The menu opens just under the baseline at the click.
-    const QPoint under = m_orientation == Qt::Horizontal ? QPoint(event->pos().x(), int(baselineLocation()) + 5)
-                                                         : QPoint(int(baselineLocation()) + 5, event->pos().y());
+    const QPoint under = m_orientation == Qt::Horizontal
+                             ? QPoint(event->pos().x(), int(baselineLocation()) + 5)
+                             : QPoint(int(baselineLocation()) + 5, event->pos().y());
     menu->exec(mapToGlobal(under));
     event->accept();
 }

@@ -52,7 +52,8 @@ public:
     QWidget* accessoryView() const { return nullptr; }
     void setAccessoryView(QWidget*) {}
 
-    // The picture of a tab type (0 left "tab3", 1 right "tab4", 2 centre "tab5", 3 decimal "tab2"); empty otherwise.
+    // The picture of a tab type (0 left "tab3", 1 right "tab4", 2 centre "tab5", 3 decimal "tab2"); empty
+    // otherwise.
     static QString imageForTab(int type);
     // A new marker of the type at the location, added to the ruler.
     CCRulerMarker* addMarkerWithTab(int type, double location);

@@ -9,8 +9,9 @@
 
 QString CModeCell::getFileName() const
 {
-    const QString base = m_tag == 0 ? QStringLiteral("left") : m_tag == -1 ? QStringLiteral("right")
-                                                                           : QStringLiteral("mid");
+    const QString base = m_tag == 0    ? QStringLiteral("left")
+                         : m_tag == -1 ? QStringLiteral("right")
+                                       : QStringLiteral("mid");
     if (m_state)
         return base + (m_highlighted ? QStringLiteral("_s2b_mouse") : QStringLiteral("_s2b"));
     return base + (m_highlighted ? QStringLiteral("_mouse") : QStringLiteral("_normal"));

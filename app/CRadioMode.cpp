@@ -19,9 +19,12 @@ std::vector<CModeCell> toolCells()
         const char* toolTip;
     };
     static const Row rows[] = {
-        {"arrow", 0, "selectMode:", "Selection"},      {"T_box", 6, "textExtMode:", "Extended Text"},
-        {"circle_txt", 7, "circleTextMode:", "Circle Text"}, {"box", 2, "fieldMode:", "Rectangle"},
-        {"circle", 15, "circleMode:", "Circle"},       {"line", -1, "separatorMode:", "Line"},
+        {"arrow", 0, "selectMode:", "Selection"},
+        {"T_box", 6, "textExtMode:", "Extended Text"},
+        {"circle_txt", 7, "circleTextMode:", "Circle Text"},
+        {"box", 2, "fieldMode:", "Rectangle"},
+        {"circle", 15, "circleMode:", "Circle"},
+        {"line", -1, "separatorMode:", "Line"},
     };
     std::vector<CModeCell> cells;
     for (const Row& row : rows) {
@@ -37,7 +40,8 @@ std::vector<CModeCell> toolCells()
 
 CRadioMode::CRadioMode(QWidget* parent) : CRadioMode(toolCells(), parent) {}
 
-CRadioMode::CRadioMode(std::vector<CModeCell> cells, QWidget* parent) : QWidget(parent), m_cells(std::move(cells))
+CRadioMode::CRadioMode(std::vector<CModeCell> cells, QWidget* parent)
+    : QWidget(parent), m_cells(std::move(cells))
 {
     setFixedSize(sizeHint());
     setMouseTracking(false);

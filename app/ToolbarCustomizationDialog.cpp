@@ -74,8 +74,9 @@ void ToolbarCustomizationDialog::setConfiguration(const CCDToolbar::Configuratio
     m_shown->clear();
     for (const QString& identifier : configuration.itemIdentifiers)
         appendItem(m_shown, identifier);
-    const int mode = configuration.displayMode == CCDToolbar::DisplayModeDefault ? CCDToolbar::DisplayModeIconAndLabel
-                                                                                 : configuration.displayMode;
+    const int mode = configuration.displayMode == CCDToolbar::DisplayModeDefault
+                         ? CCDToolbar::DisplayModeIconAndLabel
+                         : configuration.displayMode;
     m_displayMode->setCurrentIndex(std::max(0, m_displayMode->findData(mode)));
     m_smallSize->setChecked(configuration.sizeMode == CCDToolbar::SizeModeSmall);
 }
@@ -86,7 +87,8 @@ CCDToolbar::Configuration ToolbarCustomizationDialog::configuration() const
     for (int row = 0; row < m_shown->count(); ++row)
         configuration.itemIdentifiers.append(m_shown->item(row)->data(kIdentifierRole).toString());
     configuration.displayMode = m_displayMode->currentData().toInt();
-    configuration.sizeMode = m_smallSize->isChecked() ? CCDToolbar::SizeModeSmall : CCDToolbar::SizeModeRegular;
+    configuration.sizeMode =
+        m_smallSize->isChecked() ? CCDToolbar::SizeModeSmall : CCDToolbar::SizeModeRegular;
     return configuration;
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 void useSourceResources()
 {
-    sw::Resources::setRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../resources"));
+    sw::Resources::setRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                           QStringLiteral("/../resources"));
 }
 
 class Controller : public QObject

@@ -36,14 +36,16 @@ public:
     {
         calls << QStringLiteral("add %1 %2 paper %3")
                      .arg(format ? format->getDesignType() : -1)
-                     .arg(format ? format->getID() : QStringLiteral("-"), paper ? paper->idString() : QStringLiteral("-"));
+                     .arg(format ? format->getID() : QStringLiteral("-"),
+                          paper ? paper->idString() : QStringLiteral("-"));
         undo.registerUndo(this, [] {});
     }
     void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperID) override
     {
         calls << QStringLiteral("change %1 %2 paper %3")
                      .arg(format ? format->getDesignType() : -1)
-                     .arg(format ? format->getID() : QStringLiteral("-"), paperID.isEmpty() ? QStringLiteral("-") : paperID);
+                     .arg(format ? format->getID() : QStringLiteral("-"),
+                          paperID.isEmpty() ? QStringLiteral("-") : paperID);
         undo.registerUndo(this, [] {});
     }
     sw::UndoManager* pageUndoManager() const override { return const_cast<sw::UndoManager*>(&undo); }
@@ -58,7 +60,10 @@ public:
 class Chooser : public PaperChooserHook
 {
 public:
-    void setCurrentFormat(const QString& id, int type) override { current << QStringLiteral("%1 for %2").arg(id).arg(type); }
+    void setCurrentFormat(const QString& id, int type) override
+    {
+        current << QStringLiteral("%1 for %2").arg(id).arg(type);
+    }
     void setSelectable(bool selectable) override { this->selectable = selectable; }
     void setAddElements(bool add) override { offersAdd = add; }
     int runSheet(QWidget*) override
@@ -87,7 +92,8 @@ QStringList describe(const QMenu* menu)
         if (action->isSeparator())
             out << QStringLiteral("-");
         else if (action->menu())
-            out << action->text() + QLatin1Char('{') + describe(action->menu()).join(QLatin1Char(',')) + QLatin1Char('}');
+            out << action->text() + QLatin1Char('{') + describe(action->menu()).join(QLatin1Char(',')) +
+                       QLatin1Char('}');
         else
             out << QStringLiteral("%1:%2").arg(action->text()).arg(ActionRouter::tag(action));
     }
@@ -216,8 +222,9 @@ private slots:
         TypeMenu::fillPopupWithElementTypes(&menu, nullptr, QStringLiteral("addPage:"));
         Canvas canvas;
         TypeMenu::addPage(itemTagged(&menu, 3), canvas);
-        QCOMPARE(canvas.calls.last(), QStringLiteral("add 3 %1 paper -")
-                                          .arg(CCDDesignElementFormat::designElementFormat(3, QString())->getID()));
+        QCOMPARE(canvas.calls.last(),
+                 QStringLiteral("add 3 %1 paper -")
+                     .arg(CCDDesignElementFormat::designElementFormat(3, QString())->getID()));
         const auto discPaper = CCDPaperFormats::getShared().paperFormatByDesignElementType(3);
         QVERIFY(discPaper);
         QCOMPARE(chooser.current, QStringList{discPaper->idString() + QStringLiteral(" for 3")});
@@ -244,8 +251,9 @@ private slots:
         TypeMenu::fillPopupWithElementTypes(&menu, nullptr, QStringLiteral("addPage:"));
         Canvas canvas;
         TypeMenu::changePage(itemTagged(&menu, 10), canvas);
-        QCOMPARE(canvas.calls, QStringList{QStringLiteral("change 10 %1 paper -")
-                                               .arg(CCDDesignElementFormat::designElementFormat(10, QString())->getID())});
+        QCOMPARE(canvas.calls,
+                 QStringList{QStringLiteral("change 10 %1 paper -")
+                                 .arg(CCDDesignElementFormat::designElementFormat(10, QString())->getID())});
         TypeMenu::addPage(itemTagged(&menu, -2), canvas);
         QCOMPARE(canvas.calls.size(), 1);
     }
@@ -270,10 +278,14 @@ private slots:
         QTest::addColumn<bool>("withLabel");
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("undoName");
-        QTest::newRow("add from the pull-down") << true << 3 << true << "add" << "Insert Design Element";
-        QTest::newRow("replace from Change Type") << false << 2 << true << "change" << "Change Design Element";
-        QTest::newRow("cancelled") << true << 0 << true << "" << "";
-        QTest::newRow("no label position chosen") << false << 2 << false << "" << "";
+        QTest::newRow("add from the pull-down") << true << 3 << true << "add"
+                                                << "Insert Design Element";
+        QTest::newRow("replace from Change Type") << false << 2 << true << "change"
+                                                  << "Change Design Element";
+        QTest::newRow("cancelled") << true << 0 << true << ""
+                                   << "";
+        QTest::newRow("no label position chosen") << false << 2 << false << ""
+                                                  << "";
     }
     void fromPaper()
     {

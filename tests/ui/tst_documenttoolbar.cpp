@@ -41,7 +41,8 @@ QString key()
     return CCDToolbar::configurationKey();
 }
 
-QVariantMap stored(const QVariant& items, const QVariant& display = QVariant(), const QVariant& size = QVariant())
+QVariantMap stored(const QVariant& items, const QVariant& display = QVariant(),
+                   const QVariant& size = QVariant())
 {
     QVariantMap map{{QStringLiteral("TB Item Identifiers"), items}};
     if (display.isValid())
@@ -123,18 +124,19 @@ private slots:
         QTest::newRow("nothing stored") << QVariant() << defaults << 2 << 0;
         QTest::newRow("not a dictionary") << QVariant(QStringLiteral("Zoom")) << defaults << 2 << 0;
         QTest::newRow("items not an array") << QVariant(stored(zoomIn)) << defaults << 2 << 0;
-        QTest::newRow("well formed") << QVariant(stored(QVariantList{info, zoomIn}, 3, 2)) << QStringList{info, zoomIn}
-                                     << 3 << 2;
+        QTest::newRow("well formed") << QVariant(stored(QVariantList{info, zoomIn}, 3, 2))
+                                     << QStringList{info, zoomIn} << 3 << 2;
         QTest::newRow("unknown and repeated items")
             << QVariant(stored(QVariantList{zoomIn, "Old Item Identifier", zoomIn, space, space, info, 7}, 1))
             << QStringList{zoomIn, space, space, info} << 1 << 0;
-        QTest::newRow("only unknown items") << QVariant(stored(QVariantList{"Old Item Identifier"})) << defaults << 2
-                                            << 0;
+        QTest::newRow("only unknown items")
+            << QVariant(stored(QVariantList{"Old Item Identifier"})) << defaults << 2 << 0;
         QTest::newRow("emptied by the user") << QVariant(stored(QVariantList{})) << QStringList{} << 2 << 0;
-        QTest::newRow("modes out of range") << QVariant(stored(QVariantList{info}, 9, -1)) << QStringList{info} << 2
-                                            << 0;
+        QTest::newRow("modes out of range")
+            << QVariant(stored(QVariantList{info}, 9, -1)) << QStringList{info} << 2 << 0;
         QTest::newRow("modes of the wrong kind")
-            << QVariant(stored(QVariantList{info}, QStringLiteral("1"), QVariantList{})) << QStringList{info} << 2 << 0;
+            << QVariant(stored(QVariantList{info}, QStringLiteral("1"), QVariantList{})) << QStringList{info}
+            << 2 << 0;
     }
     void storedArrangement()
     {
@@ -160,18 +162,22 @@ private slots:
         Controller first, second;
         CCDToolbar one(&first), two(&second);
         QSignalSpy arranged(&two, &CCDToolbar::arrangeToolBar);
-        const CCDToolbar::Configuration chosen{{CCDToolbar::kInfo, CCDToolbar::kRadioMode, CCDToolbar::kZoomOut},
-                                               CCDToolbar::DisplayModeLabelOnly, CCDToolbar::SizeModeSmall};
+        const CCDToolbar::Configuration chosen{
+            {CCDToolbar::kInfo, CCDToolbar::kRadioMode, CCDToolbar::kZoomOut},
+            CCDToolbar::DisplayModeLabelOnly,
+            CCDToolbar::SizeModeSmall};
         one.setUserConfiguration(chosen);
         QCOMPARE(two.configuration(), chosen);
         QCOMPARE(two.toolButtonStyle(), Qt::ToolButtonTextOnly);
         QCOMPARE(two.iconSize(), QSize(24, 24));
         QVERIFY(!arranged.isEmpty());
         QCOMPARE(arranged.last().at(0).toBool(), true);
-        QCOMPARE(shownItems(two), (QStringList{CCDToolbar::kRadioMode, CCDToolbar::kZoomOut, CCDToolbar::kInfo}));
+        QCOMPARE(shownItems(two),
+                 (QStringList{CCDToolbar::kRadioMode, CCDToolbar::kZoomOut, CCDToolbar::kInfo}));
         CCDToolbar later(&first);
         QCOMPARE(later.configuration(), chosen);
-        QCOMPARE(CCDToolbar::configurationFromStoredValue(sw::Defaults::standard().objectForKey(key())), chosen);
+        QCOMPARE(CCDToolbar::configurationFromStoredValue(sw::Defaults::standard().objectForKey(key())),
+                 chosen);
     }
 
     void customisationDialog()

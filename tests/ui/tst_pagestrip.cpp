@@ -90,8 +90,10 @@ private slots:
         QTest::addColumn<bool>("right");
         QTest::addColumn<int>("rightX");
         QTest::newRow("120 points, fifth of five") << 120 << 5 << 4 << 2 << "2 3 4" << true << false << 96;
-        QTest::newRow("room for all, last current") << 300 << 4 << 3 << 0 << "0 1 2 3" << true << false << 120;
-        QTest::newRow("room for all, first current") << 300 << 4 << 0 << 0 << "0 1 2 3" << false << true << 120;
+        QTest::newRow("room for all, last current")
+            << 300 << 4 << 3 << 0 << "0 1 2 3" << true << false << 120;
+        QTest::newRow("room for all, first current")
+            << 300 << 4 << 0 << 0 << "0 1 2 3" << false << true << 120;
         QTest::newRow("one page") << 300 << 1 << 0 << 0 << "0" << false << false << 48;
         QTest::newRow("two pages, second current") << 300 << 2 << 1 << 0 << "0 1" << true << false << 72;
         QTest::newRow("no pages") << 300 << 0 << 0 << 0 << "" << false << false << 24;
@@ -132,8 +134,8 @@ private slots:
         Holder holder;
         holder.setPages(5, 4);
         strip.pageCountChanged(holder);
-        const QList<QPair<int, QString>> walk = {
-            {3, "2 3 4"}, {2, "2 3 4"}, {1, "1 2 3"}, {0, "0 1 2"}, {1, "0 1 2"}, {4, "2 3 4"}};
+        const QList<QPair<int, QString>> walk = {{3, "2 3 4"}, {2, "2 3 4"}, {1, "1 2 3"},
+                                                 {0, "0 1 2"}, {1, "0 1 2"}, {4, "2 3 4"}};
         for (const auto& [current, tags] : walk) {
             holder.active = current;
             strip.activePageChanged(holder);

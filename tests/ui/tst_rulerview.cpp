@@ -54,7 +54,8 @@ public:
         auto* item = qobject_cast<QAction*>(sender);
         const QVariantMap info = ActionRouter::representedObject(item).toMap();
         auto* ruler = qobject_cast<CCRulerView*>(info.value(QStringLiteral("NSRulerView")).value<QObject*>());
-        auto* marker = qobject_cast<CCRulerMarker*>(info.value(QStringLiteral("NSRulerMarker")).value<QObject*>());
+        auto* marker =
+            qobject_cast<CCRulerMarker*>(info.value(QStringLiteral("NSRulerMarker")).value<QObject*>());
         QVERIFY(info.value(QStringLiteral("FTAddNewMarker")).toBool());
         menuMarkers << marker;
         ruler->addMarkerWithTab(ActionRouter::tag(item), marker->markerLocation());
@@ -83,8 +84,8 @@ void rightClick(CCRulerView& ruler, const QPoint& at)
 void drag(CCRulerView& ruler, const QPoint& from, const QPoint& to)
 {
     QTest::mousePress(&ruler, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), ruler.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), ruler.mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&ruler, &move);
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, to);
 }

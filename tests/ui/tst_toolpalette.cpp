@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(palette.numberOfColumns(), 6);
         const QStringList icons = {"arrow", "T_box", "circle_txt", "box", "circle", "line"};
         const QList<int> tags = {0, 6, 7, 2, 15, -1};
-        const QStringList actions = {"selectMode:", "textExtMode:", "circleTextMode:",
-                                     "fieldMode:",  "circleMode:",  "separatorMode:"};
+        const QStringList actions = {
+            "selectMode:", "textExtMode:", "circleTextMode:", "fieldMode:", "circleMode:", "separatorMode:"};
         const QStringList tips = {"Selection", "Extended Text", "Circle Text", "Rectangle", "Circle", "Line"};
         for (int c = 0; c < 6; ++c) {
             const CModeCell& cell = palette.cellAtColumn(c);
@@ -133,8 +133,8 @@ private slots:
         const QPoint line = palette.cellFrame(5).center();
         QTest::mousePress(&palette, Qt::LeftButton, {}, line);
         QCOMPARE(palette.cellAtColumn(5).getFileName(), QStringLiteral("right_mouse"));
-        QMouseEvent away(QEvent::MouseMove, QPointF(40, 60), palette.mapToGlobal(QPointF(40, 60)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent away(QEvent::MouseMove, QPointF(40, 60), palette.mapToGlobal(QPointF(40, 60)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&palette, &away);
         QCOMPARE(palette.cellAtColumn(5).getFileName(), QStringLiteral("right_normal"));
         QMouseEvent back(QEvent::MouseMove, QPointF(line), palette.mapToGlobal(QPointF(line)), Qt::NoButton,

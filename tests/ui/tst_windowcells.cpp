@@ -32,10 +32,10 @@ private slots:
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QRect>("imageFrame");
         QTest::addColumn<QRect>("textFrame");
-        QTest::newRow("centred, odd room rounds down") << QRect(10, 20, 100, 21) << QSize(16, 16)
-                                                       << QRect(13, 23, 16, 16) << QRect(29, 20, 81, 21);
-        QTest::newRow("taller picture") << QRect(0, 0, 50, 10) << QSize(8, 14) << QRect(3, -2, 8, 14)
-                                        << QRect(11, 0, 39, 10);
+        QTest::newRow("centred, odd room rounds down")
+            << QRect(10, 20, 100, 21) << QSize(16, 16) << QRect(13, 23, 16, 16) << QRect(29, 20, 81, 21);
+        QTest::newRow("taller picture")
+            << QRect(0, 0, 50, 10) << QSize(8, 14) << QRect(3, -2, 8, 14) << QRect(11, 0, 39, 10);
         QTest::newRow("no picture") << QRect(0, 0, 50, 10) << QSize() << QRect() << QRect(3, 0, 47, 10);
     }
     void imageFrames()
@@ -77,7 +77,8 @@ private slots:
         const QRgb inside = image.pixel((QPointF(picture.center()) * ratio).toPoint());
         QCOMPARE(QColor(inside), QColor(Qt::red));
         // Nothing red left of the picture's 3-point inset.
-        QVERIFY(QColor(image.pixel((QPointF(row.x() + 1, picture.center().y()) * ratio).toPoint())) != QColor(Qt::red));
+        QVERIFY(QColor(image.pixel((QPointF(row.x() + 1, picture.center().y()) * ratio).toPoint())) !=
+                QColor(Qt::red));
         QVERIFY(pictured.width() - plain.width() >= 16 - 4);
 
         // The editor takes the text part only.

@@ -34,7 +34,8 @@ void CCDZoomPopUp::setTitle(const QString& title)
 
 QString CCDZoomPopUp::titleForZoomFactor(double factor)
 {
-    return QStringLiteral("%1%").arg(qint64(std::trunc(factor * 100)));
+    // Truncated, but not below a whole percentage the factor only misses by binary rounding (0.57).
+    return QStringLiteral("%1%").arg(qint64(std::trunc(factor * 100 + 1e-9)));
 }
 
 void CCDZoomPopUp::paintEvent(QPaintEvent*)

@@ -105,6 +105,8 @@ private slots:
         QCOMPARE(controller.zooms, QStringList{QStringLiteral("Fit Page 3")});
         QCOMPARE(CCDZoomPopUp::titleForZoomFactor(1.5), QStringLiteral("150%"));
         QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.333), QStringLiteral("33%"));
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.57), QStringLiteral("57%"));
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.999), QStringLiteral("99%"));
         popUp.setTitle(QStringLiteral("150%"));
         QCOMPARE(popUp.title(), QStringLiteral("150%"));
         ActionRouter::reset();

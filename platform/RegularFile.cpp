@@ -198,8 +198,8 @@ std::optional<QByteArray> RegularFile::readInFolder(const QString& folder, const
 {
     if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        return fail({Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")}, failure,
-                    reason),
+        return fail({Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")},
+                    failure, reason),
                std::nullopt;
     return read(folder + QLatin1Char('/') + name, maxBytes, failure, reason, Links::Refuse);
 }

@@ -344,7 +344,8 @@ private slots:
         QTest::newRow("page number 9") << "page 9" << true << 3 << 2 << "";
         QTest::newRow("page number absent") << "page absent" << true << 3 << 0 << "";
         QTest::newRow("picture ../x") << "picture ../x" << true << 3 << 0 << "";
-        QTest::newRow("thread a symbolic link") << "symlink" << false << 0 << 0 << "a symbolic link, not a file";
+        QTest::newRow("thread a symbolic link")
+            << "symlink" << false << 0 << 0 << "a symbolic link, not a file";
         QTest::newRow("thread a FIFO") << "fifo" << false << 0 << 0 << "not a regular file";
         QTest::newRow("thread of 3 GB") << "sparse" << false << 0 << 0 << "more than";
         QTest::newRow("no thread") << "no thread" << false << 0 << 0 << "cannot open";

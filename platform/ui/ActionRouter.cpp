@@ -423,6 +423,12 @@ void ActionRouter::updateWindows()
         for (QToolBar* toolBar : toolBars) {
             if (!toolBar->isVisible())
                 continue;
+            // A tool bar with items beyond its actions validates them itself.
+            const int own = toolBar->metaObject()->indexOfMethod("validateVisibleItems()");
+            if (own >= 0) {
+                toolBar->metaObject()->method(own).invoke(toolBar, Qt::DirectConnection);
+                continue;
+            }
             const auto actions = toolBar->actions();
             for (QAction* action : actions) {
                 if (action->property(kSelector).isValid())

@@ -16,8 +16,9 @@
 //
 // Menus validate their items when they open, shortcuts when pressed. After
 // each input event one coalesced update pass validates the routed actions of
-// visible tool bars and calls `windowDidUpdate(QObject* window)` on every
-// visible window's controller. Main thread only.
+// visible tool bars (a tool bar with a Q_INVOKABLE `validateVisibleItems()` is
+// left to that) and calls `windowDidUpdate(QObject* window)` on every visible
+// window's controller. Main thread only.
 #include <QObject>
 #include <QString>
 #include <QVariant>

@@ -15,6 +15,7 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
 #include "text/CCDFontManager.h"
 
@@ -37,11 +38,16 @@ void installServices()
     CCDMainPropertiesWindow::install();
     // Menus and shortcuts validate along the responder chain, which follows the key window.
     sw::ActionRouter::install();
-    // Circle texts are edited in their sheet.
+    // Circle texts are edited in their sheet, window-modal over the editing canvas's window.
     CDDCircleTextEditor::install();
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();
     CCDExportAccViewController::install();
+    CDDCircleTextEditor::setRunHook([](QDialog& sheet, sw::TextEditingHost* host) {
+        auto* canvas = dynamic_cast<QWidget*>(host);
+        sw::DialogRunner::beginSheet(&sheet, canvas ? canvas->window() : nullptr,
+                                     QStringLiteral("CircleTextEditor"));
+    });
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

@@ -8,6 +8,7 @@
 // CCDDocumentPreviews.cpp. No widgets: panels and alerts are hooks that the
 // document controller fills. Main thread only.
 
+#include "document/CCDocumentChanging.h"
 #include "document/DocumentHooks.h"
 #include "platform/PrintInfo.h"
 
@@ -36,7 +37,7 @@ class Image;
 class UndoManager;
 } // namespace sw
 
-class CCDDocument : public QObject
+class CCDDocument : public QObject, public CCDocumentChanging
 {
     Q_OBJECT
 public:
@@ -77,10 +78,10 @@ public:
     void setDefTextSize() { setDefTextSize(ftDocument()); }
 
     // ---- the page strip and the assistant
-    int activeDocument() const;
+    int activeDocument() const override;
     int documentTypeByDocIndex(unsigned index) const;
-    QString descriptionByDocIndex(unsigned index) const;
-    QVariantList availableDocumentTypes() const;
+    QString descriptionByDocIndex(unsigned index) const override;
+    QVariantList availableDocumentTypes() const override;
     int docType() const;
     QString paperName() const;
 

@@ -121,6 +121,8 @@ public:
     virtual void GetSelectedDrawRect(double* left, double* top, double* right, double* bottom) const;
     virtual void GetLastDrawRect(double* left, double* top, double* right, double* bottom) const;
     virtual QRectF GetNSDrawRect(bool grow, double margin) const;
+    // Where drawing may paint: the drawing rectangle with half the outline and the shadow.
+    QRectF GetPaintedRect() const;
     // Whether a rubber band from (x1, y1) to (x2, y2) selects the component.
     virtual bool isIntersectRect(double x1, double y1, double x2, double y2);
 

@@ -258,6 +258,22 @@ QRectF CFTComponent::GetNSDrawRect(bool grow, double margin) const
     return rect;
 }
 
+QRectF CFTComponent::GetPaintedRect() const
+{
+    // Marks drawn with the component (frames, highlight, drop box) stay within a few points.
+    constexpr double kMarks = 4;
+    const double outline = std::max(0.0, double(GetStrokeWidth())) / 2 + kMarks;
+    const QRectF base = GetNSDrawRect(true, 2 * outline);
+    QRectF rect = base;
+    if (HasShadow()) {
+        // Either way up: the offset's y runs up on the platform, down here.
+        const double blur = std::abs(GetShadowBlurRadius());
+        for (const double dy : {GetShadowOffsetY(), -GetShadowOffsetY()})
+            rect |= base.translated(GetShadowOffsetX(), dy).adjusted(-blur, -blur, blur, blur);
+    }
+    return rect;
+}
+
 bool CFTComponent::isIntersectRect(double x1, double y1, double x2, double y2)
 {
     const double L = std::min(x1, x2), R = std::max(x1, x2), T = std::min(y1, y2), B = std::max(y1, y2);

@@ -148,10 +148,8 @@ void CFTTextBlock::Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsIn
     if (!drawer)
         return;
     const bool shadowPass = drawer->m_bShadowPass;
-    if (!shadowPass && !mbIsEditing) {
-        mShadow.invalidateCache();
-        mTextBlock.invalidateLayout(components, mdOriginX, mdOriginY, mdSizeX, mdSizeY, mdAngle);
-    }
+    if (!shadowPass)
+        updateLayout(components);
     if (mbHasShadow && !shadowPass && !mbIsEditing)
         drawShadow(drawer, components);
     mTextBlock.draw({.x = mdOriginX,
@@ -167,6 +165,14 @@ void CFTTextBlock::Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsIn
                      .outlinePen = mbHasOutline ? &mOutlinePen : nullptr});
     if (mbIsDropDestination)
         drawer->DrawSelectionDropBox(mdOriginX, mdOriginY, mdSizeX, mdSizeY, mdAngle);
+}
+
+void CFTTextBlock::updateLayout(const CFTComponentsInterface* components)
+{
+    if (mbIsEditing)
+        return;
+    mShadow.invalidateCache();
+    mTextBlock.invalidateLayout(components, mdOriginX, mdOriginY, mdSizeX, mdSizeY, mdAngle);
 }
 
 int CFTTextBlock::outgoingLinkKind(bool hasNext) const

@@ -50,6 +50,8 @@ public:
     void Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInterface* components, bool,
               bool) override;
     using CFTComponent::DrawSelection;
+    // What drawing does first: the frame's geometry handed to the flow's layout.
+    void updateLayout(const CFTComponentsInterface* components);
     void DrawSelection(CDDDrawer* drawer, const CFTViewContext* view, bool hasPrevious, bool hasNext);
     // The outgoing handle's kind: 2 linked, 1 overflow, 0 plain.
     int outgoingLinkKind(bool hasNext) const;

@@ -794,6 +794,12 @@ void CFTTextExt::Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInte
         block->Draw(drawer, showFrame, components, isSelected(block.get()), flag);
 }
 
+void CFTTextExt::updateLayout(const CFTComponentsInterface* components)
+{
+    for (const auto& block : mBlocks)
+        block->updateLayout(components);
+}
+
 void CFTTextExt::DrawSelected(CDDDrawer* drawer, bool showFrame, const CFTViewContext*, bool, bool flag)
 {
     forSelected([&](CFTTextBlock* f) { f->Draw(drawer, showFrame, nullptr, false, flag); });

@@ -189,6 +189,9 @@ public:
     // ---- drawing
     void Draw(CDDDrawer* drawer, bool showFrame, const CFTComponentsInterface* components, bool,
               bool) override;
+    // Every frame's geometry handed to the layout, as drawing would: a text whose
+    // frames are not drawn still flows through them.
+    void updateLayout(const CFTComponentsInterface* components);
     void DrawSelection(CDDDrawer* drawer, const CFTViewContext* view) override;
     using CFTComponent::DrawSelected;
     // The selected frames alone, without wrapping outlines.

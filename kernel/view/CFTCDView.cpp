@@ -50,17 +50,27 @@ void CFTCDView::setPainter(QPainter* painter)
 
 // ---- drawing
 
-void CFTCDView::Draw(double, double, double, double) const
+void CFTCDView::Draw(double x, double y, double w, double h) const
 {
     mDrawer->m_dScale = zoom();
+    // An empty or invalid rectangle paints everything.
+    const QRectF region(x, y, w, h);
+    const bool everything = !(w > 0 && h > 0);
+    auto draw = [&](CFTComponent* component, bool selected) {
+        if (everything || component->GetPaintedRect().intersects(region)) {
+            component->Draw(mDrawer.get(), selected, this, component == mHighlightedComponent, false);
+        } else if (auto* text = dynamic_cast<CFTTextExt*>(component)) {
+            // Frames drawn elsewhere still need the text flowing through these.
+            text->updateLayout(this);
+        }
+    };
     if (CFTACoreDoc* element = currentElement()) {
         for (CFTComponent* component : element->GetComponents(mSide, true))
-            component->Draw(mDrawer.get(), isSelected(component), this, component == mHighlightedComponent,
-                            false);
+            draw(component, isSelected(component));
         if (!mEditBackgroundMode) {
             const bool borders = mDocumentController->m_bShowObjectBorders;
             for (CFTComponent* component : element->GetComponents(mSide, false))
-                component->Draw(mDrawer.get(), borders, this, component == mHighlightedComponent, false);
+                draw(component, borders);
         }
     }
     if (mVerticalSnapShown)

@@ -27,8 +27,8 @@ public:
     CFTComponent* AddNextTextExtBoxWithMouse(int side, int* result) override;
     CFTComponent* AddPrevTextExtBoxWithMousePos(int side, int* result) override;
     CFTComponent* AddNextTextExtBoxWithMousePos(int side, int* result) override;
-    // Draws the whole current side (the rectangle is not used) and the snap lines
-    // into the drawer's painter.
+    // Draws the current side's components that may paint into the rectangle
+    // (all of them for an empty one) and the snap lines into the drawer's painter.
     void Draw(double x, double y, double w, double h) const override;
     void DrawBack() const override;
     CFTComponent* endEditText(sw::TextView* editor) override;

@@ -77,6 +77,12 @@ void FontManager::removeSelectionObserver(int id)
     std::erase_if(shared().selectionObservers, [id](const auto& entry) { return entry.first == id; });
 }
 
+void FontManager::setSelectedAttributes(const TextAttributes& attributes, bool isMultiple)
+{
+    m_selectedAttributes = attributes;
+    m_attributesMultiple = isMultiple;
+}
+
 void FontManager::setPanelChange(const PanelChange& change)
 {
     m_action = Action::ViaPanel;

@@ -48,6 +48,10 @@ public:
     using SelectionObserver = std::function<void(const Font& font, bool isMultiple)>;
     static int addSelectionObserver(SelectionObserver observer);
     static void removeSelectionObserver(int id);
+    // The attributes of the selection's text besides its font (the effects the panel shows).
+    virtual void setSelectedAttributes(const TextAttributes& attributes, bool isMultiple);
+    const TextAttributes& selectedAttributes() const { return m_selectedAttributes; }
+    bool attributesAreMultiple() const { return m_attributesMultiple; }
 
     // The change the user asked for ------------------------------------------------
     enum class Action { None, ViaPanel, AddTrait, RemoveTrait };
@@ -99,6 +103,8 @@ public:
 private:
     Font m_selectedFont;
     bool m_isMultiple = false;
+    TextAttributes m_selectedAttributes;
+    bool m_attributesMultiple = false;
     Action m_action = Action::None;
     PanelChange m_panelChange;
     int m_traits = 0;

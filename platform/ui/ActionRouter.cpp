@@ -27,6 +27,7 @@ const char* const kTarget = "swTarget";
 const char* const kWindowController = "swWindowController";
 const char* const kDocument = "swDocument";
 const char* const kPanel = "swPanel";
+const char* const kFieldEditor = "swFieldEditor";
 const char* const kAttachedMenu = "swRoutedMenu";
 
 QPointer<QWidget> g_mainWindow;
@@ -100,8 +101,12 @@ void appendWindowChain(QList<QObject*>& chain, QWidget* window)
 {
     if (!window)
         return;
-    for (QWidget* widget = window->focusWidget(); widget && widget != window; widget = widget->parentWidget())
+    for (QWidget* widget = window->focusWidget(); widget && widget != window;
+         widget = widget->parentWidget()) {
+        if (QObject* editor = ActionRouter::fieldEditor(widget))
+            chain.append(editor);
         chain.append(widget);
+    }
     chain.append(window);
     if (QObject* controller = ActionRouter::windowController(window)) {
         chain.append(controller);
@@ -336,6 +341,16 @@ void ActionRouter::validateMenu(QMenu* menu)
     }
 }
 
+void ActionRouter::setFieldEditor(QWidget* widget, QObject* editor)
+{
+    setLink(widget, kFieldEditor, editor);
+}
+
+QObject* ActionRouter::fieldEditor(const QWidget* widget)
+{
+    return objectProperty(widget, kFieldEditor);
+}
+
 void ActionRouter::setWindowController(QWidget* window, QObject* controller)
 {
     install();
@@ -408,6 +423,12 @@ void ActionRouter::updateWindows()
         for (QToolBar* toolBar : toolBars) {
             if (!toolBar->isVisible())
                 continue;
+            // A tool bar with items beyond its actions validates them itself.
+            const int own = toolBar->metaObject()->indexOfMethod("validateVisibleItems()");
+            if (own >= 0) {
+                toolBar->metaObject()->method(own).invoke(toolBar, Qt::DirectConnection);
+                continue;
+            }
             const auto actions = toolBar->actions();
             for (QAction* action : actions) {
                 if (action->property(kSelector).isValid())

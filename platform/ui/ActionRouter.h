@@ -8,17 +8,17 @@
 // a trailing underscore). An object may also offer `bool validateMenuItem(QAction*)`.
 //
 // Without an explicit target the chain is: the key window's focus widget, its
-// parents, the window, the window's controller, that controller's document;
-// when the key window is a panel, then the same chain of the main window (the
-// last active document window); last the application controller. Line edits
-// and text edits answer cut:, copy:, paste:, selectAll:, delete:, undo: and
-// redo: themselves; windows answer performClose:, performMiniaturize: and
-// performZoom:.
+// parents (each after the field editor it hosts, if any), the window, the
+// window's controller, that controller's document; when the key window is a panel, then the same chain of the
+// main window (the last active document window); last the application controller. Line edits and text edits
+// answer cut:, copy:, paste:, selectAll:, delete:, undo: and redo: themselves; windows answer performClose:,
+// performMiniaturize: and performZoom:.
 //
 // Menus validate their items when they open, shortcuts when pressed. After
 // each input event one coalesced update pass validates the routed actions of
-// visible tool bars and calls `windowDidUpdate(QObject* window)` on every
-// visible window's controller. Main thread only.
+// visible tool bars (a tool bar with a Q_INVOKABLE `validateVisibleItems()` is
+// left to that) and calls `windowDidUpdate(QObject* window)` on every visible
+// window's controller. Main thread only.
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -68,7 +68,12 @@ public:
     static void attachMenu(QMenu* menu);
     static void validateMenu(QMenu* menu);
 
-    // ---- the links past a window
+    // ---- the links of the chain
+    // A responder answering before the widget: the in-place editor it hosts
+    // while one has the keys (null: none).
+    static void setFieldEditor(QWidget* widget, QObject* editor);
+    static QObject* fieldEditor(const QWidget* widget);
+    // The links past a window.
     // The controller of a window (a document window's controller; for panels, usually none).
     static void setWindowController(QWidget* window, QObject* controller);
     static QObject* windowController(const QWidget* window);

@@ -144,6 +144,41 @@ private slots:
         QCOMPARE(at(image, 90, 90), frontOnly);
     }
 
+    void onlyWhatMayPaintIntoTheRectangleIsDrawn_data()
+    {
+        QTest::addColumn<QRectF>("region");
+        QTest::addColumn<bool>("shadowed");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("empty rectangle: everything") << QRectF() << false << QStringList{"left", "right"};
+        QTest::newRow("left half") << QRectF(0, 0, 50, 118) << false << QStringList{"left"};
+        QTest::newRow("right half") << QRectF(60, 0, 58, 118) << false << QStringList{"right"};
+        QTest::newRow("just past the left one's edge")
+            << QRectF(43, 0, 5, 118) << false << QStringList{"left"};
+        QTest::newRow("clear of both") << QRectF(0, 100, 118, 18) << false << QStringList();
+        // The left one's shadow falls 10 points off with a blur of 10.
+        QTest::newRow("reached by the shadow") << QRectF(0, 100, 118, 18) << true << QStringList{"left"};
+    }
+    void onlyWhatMayPaintIntoTheRectangleIsDrawn()
+    {
+        QFETCH(QRectF, region);
+        QFETCH(bool, shadowed);
+        QFETCH(QStringList, log);
+        Scene scene(118, 118, kDocumentDiscLabel);
+        QStringList drawnLog;
+        auto* left = scene.add(new Probe("left", QRectF(10, 10, 30, 80), Qt::red, &drawnLog));
+        scene.add(new Probe("right", QRectF(70, 10, 30, 80), Qt::green, &drawnLog));
+        left->SetHasShadow(shadowed);
+        scene.controller.m_bShowObjectBorders = false;
+        CFTCDView& view = scene.view;
+        view.mZoom = kZoom;
+        QImage image(240, 240, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        view.setPainter(&painter);
+        view.Draw(region.x(), region.y(), region.width(), region.height());
+        view.setPainter(nullptr);
+        QCOMPARE(drawnLog, log);
+    }
+
     void snapLines_data()
     {
         QTest::addColumn<bool>("vertical");

@@ -193,6 +193,23 @@ private slots:
                                      "doc-document", "application"}));
     }
 
+    void fieldEditorsAnswerBeforeTheirWidget()
+    {
+        Chain chain(Focus | Parent);
+        chain.show();
+        auto editor = std::make_unique<Responder>(QStringLiteral("editor"));
+        ActionRouter::setFieldEditor(chain.parent, editor.get());
+        QStringList names;
+        const auto responders = ActionRouter::responderChain();
+        for (QObject* responder : responders)
+            names << nameOf(responder);
+        QCOMPARE(names.mid(0, 4), QStringList({"doc-focus", "editor", "doc-parent", "doc-window"}));
+        // Gone with the editor.
+        editor.reset();
+        QVERIFY(!ActionRouter::fieldEditor(chain.parent));
+        QCOMPARE(ActionRouter::responderChain().value(1)->objectName(), QStringLiteral("doc-parent"));
+    }
+
     void explicitTargetAndKeywordSelector()
     {
         Responder target(QStringLiteral("target"));

@@ -1,16 +1,21 @@
 // After the start-up function, every connection between the layers is in
 // place: the archive reads each of its coded forms, the environment has its
 // default font and its paper catalogue, the shared font manager is the text
-// engine's, and the custom text tags name the columns the formatter met last.
+// engine's, the custom text tags name the columns the formatter met last, and
+// circle texts are edited in a sheet run through the dialog runner.
+#include "DialogScript.h"
 #include "TestSupport.h"
+#include "canvas/CCDDocView.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PaperFormatCatalogue.h"
+#include "foundation/ui/CDDCircleTextEditor.h"
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
+#include "kernel/components/CFTACircleText.h"
 #include "platform/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -88,6 +93,23 @@ private slots:
         QCOMPARE(CAEnvironment::labelForTextTagAttribute(CAEnvironment::firstCustomTextTag + 1),
                  QString("Title"));
         ImportRecordFormatter::setCustomFields({});
+    }
+
+    void circleTextSheetRunsThroughTheDialogRunner()
+    {
+        QWidget window;
+        auto* canvas = new CCDDocView(&window);
+        CFTACircleText circle;
+        DialogScript script;
+        QDialog* ran = nullptr;
+        script.drive(QStringLiteral("CircleTextEditor"), [&](QDialog* dialog) {
+            ran = dialog;
+            return int(CDDCircleTextEditor::kReturnOk);
+        });
+        circle.startEditText(nullptr, canvas);
+        QVERIFY(script.finished());
+        QVERIFY(qobject_cast<CDDCircleTextEditor*>(ran));
+        circle.endEditText(nullptr);
     }
 };
 

@@ -1,0 +1,3 @@
+#include "app/CCDImportDialogView.h"
+
+CCDImportDialogView::CCDImportDialogView(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,34 @@
+#include "app/CCDMinSizeView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Truncated toward zero, held within int.
+int truncated(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+} // namespace
+
+void CCDMinSizeView::record(const QSizeF& size)
+{
+    m_width = truncated(size.width());
+    m_height = truncated(size.height());
+}
+
+void CCDMinSizeView::setFrame(const QRectF& frame)
+{
+    record(frame.size());
+    setGeometry(frame.toRect());
+}
+
+void CCDMinSizeView::setFrameSize(const QSizeF& size)
+{
+    record(size);
+    resize(std::max(m_width, kMinWidth), std::max(m_height, kMinHeight));
+}

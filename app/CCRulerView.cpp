@@ -1,0 +1,393 @@
+#include "app/CCRulerView.h"
+
+#include "app/CCRulerClient.h"
+#include "app/CCRulerMarker.h"
+#include "app/InterfaceImages.h"
+#include "platform/Image.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace {
+constexpr int kThickness = CCRulerView::kMarkerThickness + CCRulerView::kRuleThickness;
+// Labelled marks stay this far apart at least.
+constexpr double kMinLabelSpacing = 40;
+constexpr double kMinTickSpacing = 4;
+} // namespace
+
+CCRulerView::CCRulerView(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), m_orientation(orientation)
+{
+    if (orientation == Qt::Horizontal)
+        setFixedHeight(kThickness);
+    else
+        setFixedWidth(kThickness);
+    setAutoFillBackground(false);
+}
+
+CCRulerView::~CCRulerView() = default;
+
+QSize CCRulerView::sizeHint() const
+{
+    return m_orientation == Qt::Horizontal ? QSize(200, kThickness) : QSize(kThickness, 200);
+}
+
+void CCRulerView::setClient(CCRulerClient* client)
+{
+    m_client = client;
+    update();
+}
+
+QMenu* CCRulerView::makeTabStopMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const char* const titles[] = {"Left Tab", "Right Tab", "Center Tab", "Decimal Tab"};
+    for (int type = 0; type < 4; ++type)
+        menu->addAction(sw::ActionRouter::makeAction(swTr(titles[type]),
+                                                     QStringLiteral("changeRulerFromMenu:"), type, menu));
+    return menu;
+}
+
+void CCRulerView::setContextMenu(QMenu* menu)
+{
+    m_popupMenu = menu;
+}
+
+QMenu* CCRulerView::contextMenu() const
+{
+    return m_popupMenu;
+}
+
+double CCRulerView::pointsPerUnit(const QString& unitName)
+{
+    if (unitName == QLatin1String("Centimeters"))
+        return 28.35;
+    if (unitName == QLatin1String("Inches"))
+        return 72;
+    if (unitName == QLatin1String("Points"))
+        return 1;
+    return 0;
+}
+
+QString CCRulerView::unitNameForMeasurementUnits(int measurementUnits)
+{
+    switch (measurementUnits) {
+    case 0:
+        return QStringLiteral("Centimeters");
+    case 1:
+        return QStringLiteral("Inches");
+    case 2:
+        return QStringLiteral("Points");
+    default:
+        return QString();
+    }
+}
+
+bool CCRulerView::setMeasurementUnits(const QString& unitName)
+{
+    if (pointsPerUnit(unitName) <= 0)
+        return false;
+    m_units = unitName;
+    update();
+    return true;
+}
+
+QString CCRulerView::imageForTab(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("tab3");
+    case 1:
+        return QStringLiteral("tab4");
+    case 2:
+        return QStringLiteral("tab5");
+    case 3:
+        return QStringLiteral("tab2");
+    default:
+        return QString();
+    }
+}
+
+CCRulerMarker* CCRulerView::addMarkerWithTab(int type, double location)
+{
+    auto* marker = new CCRulerMarker(this, location, imageForTab(type), QPointF(5, 0));
+    setTextTab(type, marker);
+    addMarker(marker);
+    return marker;
+}
+
+void CCRulerView::setTextTab(int type, CCRulerMarker* marker)
+{
+    if (marker)
+        marker->setRepresentedObject(type);
+}
+
+void CCRulerView::addMarker(CCRulerMarker* marker)
+{
+    if (!marker || m_markers.contains(marker))
+        return;
+    marker->setParent(this);
+    m_markers.append(marker);
+    update();
+}
+
+void CCRulerView::removeMarker(CCRulerMarker* marker)
+{
+    if (!m_markers.removeOne(marker))
+        return;
+    if (m_dragged == marker)
+        m_dragged = nullptr;
+    marker->deleteLater();
+    update();
+}
+
+void CCRulerView::setMarkers(const QList<CCRulerMarker*>& markers)
+{
+    const QList<CCRulerMarker*> old = m_markers;
+    m_markers.clear();
+    m_dragged = nullptr;
+    for (CCRulerMarker* marker : old)
+        if (!markers.contains(marker))
+            marker->deleteLater();
+    for (CCRulerMarker* marker : markers)
+        addMarker(marker);
+    update();
+}
+
+double CCRulerView::positionForLocation(double location) const
+{
+    if (!m_client)
+        return location;
+    return m_client->rulerZeroPosition(*this) + location * m_client->rulerScale(*this);
+}
+
+double CCRulerView::locationForPosition(double position) const
+{
+    if (!m_client)
+        return position;
+    const double scale = m_client->rulerScale(*this);
+    return scale > 0 ? (position - m_client->rulerZeroPosition(*this)) / scale : 0;
+}
+
+double CCRulerView::along(const QPointF& point) const
+{
+    return m_orientation == Qt::Horizontal ? point.x() : point.y();
+}
+
+const CCRulerView::MarkerPicture& CCRulerView::markerPicture(const QString& name) const
+{
+    const qreal ratio = devicePixelRatioF();
+    auto found = m_pictures.find(name);
+    if (found == m_pictures.end() || found->ratio != ratio) {
+        MarkerPicture picture;
+        picture.ratio = ratio;
+        if (const auto image = sw::InterfaceImages::named(name)) {
+            picture.size = image->size();
+            picture.pixmap = QPixmap::fromImage(
+                image->rasterized((picture.size * ratio).toSize().expandedTo(QSize(1, 1))));
+            picture.pixmap.setDevicePixelRatio(ratio);
+        }
+        found = m_pictures.insert(name, picture);
+    }
+    return *found;
+}
+
+QRectF CCRulerView::imageRectForMarker(const CCRulerMarker& marker) const
+{
+    const QSizeF size = markerPicture(marker.imageName()).size;
+    if (size.isEmpty())
+        return QRectF();
+    const double at = positionForLocation(marker.markerLocation()) - marker.imageOrigin().x();
+    if (m_orientation == Qt::Horizontal)
+        return QRectF(at, kThickness - size.height() + marker.imageOrigin().y(), size.width(), size.height());
+    return QRectF(kThickness - size.width() + marker.imageOrigin().y(), at, size.width(), size.height());
+}
+
+CCRulerMarker* CCRulerView::markerAtMousePosition(const QPointF& point) const
+{
+    for (CCRulerMarker* marker : m_markers)
+        if (imageRectForMarker(*marker).contains(point))
+            return marker;
+    return nullptr;
+}
+
+bool CCRulerView::tryHandleMouseUpAtPoint(const QPointF& point, const QWidget* fromView) const
+{
+    const QPointF local = fromView && fromView != this ? mapFromGlobal(fromView->mapToGlobal(point)) : point;
+    return QRectF(rect()).contains(local);
+}
+
+void CCRulerView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, palette().color(QPalette::Window));
+    drawMarks(painter, dirty);
+    for (const CCRulerMarker* marker : std::as_const(m_markers)) {
+        const QRectF target = imageRectForMarker(*marker);
+        if (target.isEmpty() || !target.intersects(dirty))
+            continue;
+        painter.drawPixmap(target.topLeft(), markerPicture(marker->imageName()).pixmap);
+    }
+}
+
+void CCRulerView::drawMarks(QPainter& painter, const QRect& dirty)
+{
+    const bool horizontal = m_orientation == Qt::Horizontal;
+    const double length = horizontal ? width() : height();
+    const QColor ink = palette().color(QPalette::WindowText);
+    painter.setPen(QPen(ink, 0));
+    // The baseline between markers and marks.
+    if (horizontal)
+        painter.drawLine(QPointF(dirty.left(), height() - 0.5), QPointF(dirty.right() + 1, height() - 0.5));
+    else
+        painter.drawLine(QPointF(width() - 0.5, dirty.top()), QPointF(width() - 0.5, dirty.bottom() + 1));
+
+    const double scale = m_client ? m_client->rulerScale(*this) : 1.0;
+    const double unitPixels = pointsPerUnit(m_units) * scale;
+    if (!(unitPixels > 0) || !std::isfinite(unitPixels))
+        return;
+    // Units between labels: 1, 2, 5, 10, 20, 50 ... whichever first leaves room for the label.
+    double labelUnits = 1;
+    for (int i = 0; labelUnits * unitPixels < kMinLabelSpacing && i < 30; ++i)
+        labelUnits *= (i % 3 == 1) ? 2.5 : 2;
+    // Ticks between labels: eighths of an inch, tenths otherwise, thinned while they crowd.
+    const int divisionsWanted = m_units == QLatin1String("Inches") ? 8 : 10;
+    int divisions = divisionsWanted;
+    while (divisions > 1 && labelUnits * unitPixels / divisions < kMinTickSpacing)
+        divisions = divisions % 2 == 0 ? divisions / 2 : 1;
+    const double labelPixels = labelUnits * unitPixels;
+    const double tickPixels = labelPixels / divisions;
+
+    const double zero = positionForLocation(0);
+    const double from = std::max(0.0, double(horizontal ? dirty.left() : dirty.top()) - kMinLabelSpacing);
+    const double to = std::min(length, double(horizontal ? dirty.right() : dirty.bottom()) + 1);
+    const qint64 first = qint64(std::floor((from - zero) / tickPixels));
+    const qint64 last = qint64(std::ceil((to - zero) / tickPixels));
+    if (last - first > 100000)
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    const double base = horizontal ? height() : width();
+    for (qint64 i = first; i <= last; ++i) {
+        const double at = std::round(zero + double(i) * tickPixels) + 0.5;
+        const bool labelled = i % divisions == 0;
+        const bool half = !labelled && divisions % 2 == 0 && i % (divisions / 2) == 0;
+        const double tick = labelled ? kRuleThickness : half ? kRuleThickness * 0.5 : kRuleThickness * 0.25;
+        if (horizontal)
+            painter.drawLine(QPointF(at, base - tick), QPointF(at, base));
+        else
+            painter.drawLine(QPointF(base - tick, at), QPointF(base, at));
+        if (!labelled)
+            continue;
+        const double value = double(i / divisions) * labelUnits;
+        const QString label = QString::number(value, 'g', 6);
+        if (horizontal)
+            painter.drawText(QPointF(at + 2, base - kRuleThickness * 0.5 + 1), label);
+        else
+            painter.drawText(QRectF(0, at + 1, base - 2, 10), Qt::AlignRight | Qt::AlignTop, label);
+    }
+}
+
+void CCRulerView::mousePressEvent(QMouseEvent* event)
+{
+    // A control-click belongs to the context menu.
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    CCRulerMarker* marker = markerAtMousePosition(event->position());
+    if (!marker || !marker->isMovable() || (m_client && !m_client->rulerShouldMoveMarker(*this, *marker)))
+        return;
+    m_dragged = marker;
+    m_dragStartLocation = marker->markerLocation();
+    m_draggedOff = false;
+}
+
+void CCRulerView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragged)
+        return QWidget::mouseMoveEvent(event);
+    const QPointF point = event->position();
+    m_draggedOff = !tryHandleMouseUpAtPoint(point, this) && m_dragged->isRemovable();
+    if (!m_draggedOff) {
+        double location = locationForPosition(along(point));
+        if (m_client)
+            location = m_client->rulerWillMoveMarker(*this, *m_dragged, location);
+        m_dragged->setMarkerLocation(location);
+    }
+    update();
+}
+
+void CCRulerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragged || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    CCRulerMarker* marker = m_dragged;
+    m_dragged = nullptr;
+    const bool off = !tryHandleMouseUpAtPoint(event->position(), this) && marker->isRemovable();
+    if (off) {
+        if (!m_client || m_client->rulerShouldRemoveMarker(*this, *marker)) {
+            m_markers.removeOne(marker);
+            if (m_client)
+                m_client->rulerDidRemoveMarker(*this, *marker);
+            marker->deleteLater();
+            update();
+            return;
+        }
+        // Refused: the marker goes back where it was.
+        marker->setMarkerLocation(m_dragStartLocation);
+        update();
+        return;
+    }
+    if (marker->markerLocation() != m_dragStartLocation && m_client)
+        m_client->rulerDidMoveMarker(*this, *marker);
+    update();
+}
+
+QMenu* CCRulerView::prepareContextMenu(const QPointF& point)
+{
+    if (!m_popupMenu)
+        return nullptr;
+    // Each menu carries its own marker: one chosen earlier is on the ruler now.
+    if (m_pendingMarker && !m_markers.contains(m_pendingMarker))
+        m_pendingMarker->deleteLater();
+    m_pendingMarker =
+        new CCRulerMarker(this, locationForPosition(along(point)), imageForTab(0), QPointF(0, 0));
+    const QVariantMap info{
+        {QStringLiteral("NSRulerView"), QVariant::fromValue<QObject*>(this)},
+        {QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(m_pendingMarker.data())},
+        {QStringLiteral("FTAddNewMarker"), true}};
+    const auto actions = m_popupMenu->actions();
+    for (QAction* action : actions)
+        sw::ActionRouter::setRepresentedObject(action, info);
+    return m_popupMenu;
+}
+
+CCRulerMarker* CCRulerView::pendingMarker() const
+{
+    return m_pendingMarker;
+}
+
+void CCRulerView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = prepareContextMenu(event->pos());
+    if (!menu)
+        return QWidget::contextMenuEvent(event);
+    // The menu opens just under the baseline at the click.
+    const QPoint under = m_orientation == Qt::Horizontal
+                             ? QPoint(event->pos().x(), int(baselineLocation()) + 5)
+                             : QPoint(int(baselineLocation()) + 5, event->pos().y());
+    menu->exec(mapToGlobal(under));
+    event->accept();
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The design canvas of a document window: shows the current design element of
+// one document, owns the kernel's editing view for it and turns window events
+// into kernel calls. It lives in a QScrollArea (its parent is the viewport) and
+// sizes itself: large enough for the element, its margins and every component.
+//
+// One transform maps design-element points to widget pixels: scale z (the
+// zoom), then the origin (m_DocOriginX, m_DocOriginY), which lies on a pixel
+// centre. Widget units are device-independent pixels at 72 per inch, so a
+// canvas opens at 100 %; dense screens draw through the device pixel ratio.
+//
+// Creation, binding, geometry and zoom: CCDDocView.cpp; drawing:
+// CCDDocViewDrawing.cpp; menu validation and small commands:
+// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp.
+// The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
+// as a responder of sw::ActionRouter. Main thread only.
+
+#include "platform/text/TextEditingHost.h"
+#include "platform/text/TextEditorDelegate.h"
+#include "platform/text/TextStorageDelegate.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRectF>
+#include <QTransform>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CanvasRulerHost;
+class CanvasTextResponder;
+class CCDDocument;
+class CFTCDDocument;
+class CFTCDDocumentController;
+class CFTCDView;
+class CFTComponent;
+class QAction;
+class QScrollArea;
+
+class CCDDocView : public QWidget,
+                   public sw::TextEditingHost,
+                   public sw::TextEditorDelegate,
+                   public sw::TextStorageDelegate
+{
+    Q_OBJECT
+public:
+    // The margin kept around the element and the slack past the components, in widget pixels.
+    static constexpr double kMargin = 20;
+    static constexpr double kSlack = 40;
+    // Zoom limits of the fit modes (factors) and of the zoom commands' menu rules.
+    static constexpr double kFitMaximum = 3.0;
+    static constexpr double kFitMinimum = 0.5;
+    static constexpr double kZoomInLimit = 6.0;
+    static constexpr double kZoomOutLimit = 0.5;
+
+    // ---- creation and binding (CCDDocView.cpp)
+    explicit CCDDocView(QWidget* parent = nullptr);
+    ~CCDDocView() override;
+
+    // Binds the document and builds a new kernel view for it; null is refused
+    // with the log line "m_Document is nil" and the binding stays as it was.
+    void setDocument(CCDDocument* document);
+    CCDDocument* document() const;
+    CFTCDDocument* ftDocument() const;
+    CFTCDDocumentController* ftDocumentController() const;
+    CFTCDView* ftView() const { return m_ftView.get(); }
+    int fitSizeMode() const { return _fitSizeMode; }
+    QObject* mainWindowController() const { return m_mainWindowController; }
+    void setMainWindowController(QObject* controller) { m_mainWindowController = controller; }
+    // Dots per inch of the canvas's unit: always 72, dense screens scale by their pixel ratio.
+    static double resolution() { return 72.0; }
+    // Makes the canvas the vertical ruler's client again (after a linked text frame's edit).
+    void setupRulerView();
+    // The default-style component of the current design element; null without a kernel view.
+    CFTComponent* getDefComponent() const;
+
+    // ---- geometry (CCDDocView.cpp); the visible area is the viewport's size
+    void setupView();
+    void resizeWithOldSuperviewSize(const QSizeF& oldSize);
+    void adobtPositionToViewSize(const QSizeF& visible);
+    void adobtSizeToDocumentSize(const QSizeF& visible);
+    void adobtZoomToDocumentSize(int mode);
+    // A length in widget pixels.
+    double convertToPoint(double length) const { return length * m_zoom; }
+    double zoom() const { return m_zoom; }
+    // Design-element points to widget pixels.
+    QTransform pointToWidget() const;
+    QPointF docOrigin() const { return QPointF(m_DocOriginX, m_DocOriginY); }
+    // Fits the components (whose bounds are group) into target, keeping their aspect.
+    void setSizeAccordingToRect(const QRectF& target, const std::vector<CFTComponent*>& components,
+                                const QRectF& group);
+
+    // ---- zoom commands
+    Q_INVOKABLE void zoomIn(QObject* sender);
+    Q_INVOKABLE void zoomOut(QObject* sender);
+    Q_INVOKABLE void setZoom100(QObject* sender);
+    // The sender is the zoom menu's item (a QAction) or the zoom pop-up (a QComboBox
+    // whose items carry their tag as data).
+    Q_INVOKABLE void setZoom(QObject* sender);
+    Q_INVOKABLE void zoomFit(QObject* sender);
+    // A percentage that is not a finite number above 0 is ignored.
+    void setZoomByValue(double percent);
+
+    // ---- refresh entry points
+    void invalidateObject(const CFTComponent* component);
+    void selectionChanged();
+    // A picture of that address has arrived.
+    void updateImage(const QString& url);
+
+    // ---- layer and tool state
+    bool editBackgroundMode() const;
+    void setEditBackgroundMode(bool on);
+    Q_INVOKABLE void selectMode(QObject* sender);
+    void invalidateBackground() {}
+
+    // ---- drawing (CCDDocViewDrawing.cpp)
+    // The foreground while the background is edited (null otherwise).
+    const QImage& cachedDesignView() const { return _cacheDesignView; }
+    void cacheDesignView(int side);
+
+    // ---- menu validation and small commands (CCDDocViewCommands.cpp)
+    Q_INVOKABLE bool validateMenuItem(QAction* item);
+    Q_INVOKABLE void increaseFontSize(QObject* sender);
+    Q_INVOKABLE void decreaseFontSize(QObject* sender);
+    Q_INVOKABLE void showGuidelineAreas(QObject* sender);
+    Q_INVOKABLE void removeBackground(QObject* sender);
+    Q_INVOKABLE void pasteAsPlainText(QObject* sender);
+    Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
+
+    // ---- in-place text editing (CCDDocViewTextEditing.cpp)
+    // The kernel asked for an edit of its current object at the point (element points).
+    void startEditTextWithEvent(const QPointF& point);
+    // Ends any edit (before printing).
+    void endEditText();
+    const std::vector<sw::TextEditor*>& textEditors() const { return m_editors; }
+    // The first-responder editor's answers, its caret in widget pixels.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // sw::TextEditingHost
+    void addTextEditor(sw::TextEditor* editor) override;
+    void removeTextEditor(sw::TextEditor* editor) override;
+    void makeFirstResponder(sw::TextEditor* editor) override;
+    sw::TextEditor* firstResponder() const override { return m_firstResponder; }
+    sw::UndoManager* undoManager() const override;
+    bool rulersVisible() const override;
+    void setupRulers(sw::TextEditor* editor) override;
+    void textEditorNeedsDisplay(sw::TextEditor* editor) override;
+    sw::TextEditorDelegate* textEditorDelegate() override { return this; }
+    sw::TextStorageDelegate* textStorageDelegate() override { return this; }
+    // sw::TextEditorDelegate
+    void textDidChange(sw::TextEditor& editor) override;
+    void textDidEndEditing(sw::TextEditor& editor, int movement) override;
+    void textViewDidChangeSelection(sw::TextEditor& editor) override;
+    // sw::TextStorageDelegate
+    void textStorageDidProcessEditing(sw::TextStorage& storage) override;
+
+signals:
+    // The zoom or the origin changed (rulers follow the transform).
+    void viewTransformChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // ---- helpers of CCDDocView.cpp
+    QSizeF superviewSize() const;
+    QScrollArea* scrollArea() const;
+    CanvasRulerHost* rulerHost() const;
+    // Ends what leans on the kernel view (an edit, a marked drop target, background
+    // editing) and deletes it; without touching components when they are gone.
+    void releaseKernelView(bool componentsAlive);
+    void setScale(double zoom);
+    void refreshGeometry();
+    // The fit modes' toggle: mode, or none when it already was mode.
+    void toggleFit(int tag);
+    // Sets the frame, kept within the widget size limit.
+    void setFrameSize(double width, double height);
+
+    // ---- helpers of CCDDocViewDrawing.cpp
+    void drawContent(QPainter& painter, const QRectF& dirty);
+    QPainterPath surfacePath(QPainter& painter, double width, double height);
+    void drawSurface(QPainter& painter, const QPainterPath& surface);
+    void drawFoldLines(QPainter& painter);
+    void drawGuideLines(QPainter& painter);
+    void drawSelectBox(QPainter& painter, const QRectF& box);
+
+    // ---- helpers of CCDDocViewCommands.cpp
+    void stepFontSize(float step);
+
+    // ---- helpers of CCDDocViewTextEditing.cpp
+    // The kernel view edits text: operation 11 with a current object.
+    CFTComponent* editedComponent() const;
+    void drawTextEditors(QPainter& painter);
+
+    QPointer<CCDDocument> m_Document;
+    double m_DocOriginX = 0;
+    double m_DocOriginY = 0;
+    double m_currOriginX = 0;
+    double m_currOriginY = 0;
+    double m_zoom = 1.0;
+    std::unique_ptr<CFTCDView> m_ftView;
+    QColor m_selectColor;
+    QPointer<QObject> m_mainWindowController;
+    std::map<const CFTCDDocument*, unsigned> m_pasteDelta;
+    bool m_bText = false;
+    bool m_bField = false;
+    bool m_bSep = false;
+    bool m_bTextExt = false;
+    int _fitSizeMode = -1;
+    QRectF prevSBUpdateRect;
+    QRectF prevCompDrawRect;
+    QImage _cacheDesignView;
+    CFTComponent* _pObjectEnteredIn = nullptr;
+    QPointer<QWidget> m_superview;
+    std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
+    sw::TextEditor* m_firstResponder = nullptr;
+    CanvasTextResponder* m_textResponder = nullptr; // a child
+
+    // The surface's shadow, rendered once per outline, zoom and pixel ratio.
+    struct ShadowCache
+    {
+        QPainterPath surface;
+        double scale = 0;
+        QImage image;
+        QPointF offset; // of the image's top-left from the element's origin, in widget pixels
+    };
+    ShadowCache m_shadow;
+};

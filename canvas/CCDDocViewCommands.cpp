@@ -1,0 +1,223 @@
+// Menu validation of the canvas's actions and its small view commands.
+#include "canvas/CCDDocView.h"
+
+#include "canvas/CanvasRulerHost.h"
+#include "document/CCDDocument.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Strings.h"
+#include "platform/text/TextTab.h"
+#include "platform/ui/ActionRouter.h"
+#include "text/CCDFontManager.h"
+
+#include <QAction>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kClassPicture = 6;
+constexpr int kClassFilledBasicShape = 20;
+constexpr int kPictureFill = 1;
+
+const QSet<QString>& selectionCommands()
+{
+    static const QSet<QString> names = {QStringLiteral("copy:"),      QStringLiteral("cut:"),
+                                        QStringLiteral("duplicate:"), QStringLiteral("stepBack:"),
+                                        QStringLiteral("stepFront:"), QStringLiteral("orderBack:"),
+                                        QStringLiteral("orderFront:")};
+    return names;
+}
+
+const QSet<QString>& arrangeCommands()
+{
+    static const QSet<QString> names = {QStringLiteral("alignComponentsLeft:"),
+                                        QStringLiteral("alignComponentsCenter:"),
+                                        QStringLiteral("alignComponentsRight:"),
+                                        QStringLiteral("alignComponentsTop:"),
+                                        QStringLiteral("alignComponentsBottom:"),
+                                        QStringLiteral("alignComponentsCenterHorizontally:"),
+                                        QStringLiteral("alignComponentsCenterVertically:"),
+                                        QStringLiteral("distributeComponentsSpacingHorizontally:"),
+                                        QStringLiteral("distributeComponentsSpacingVertically:"),
+                                        QStringLiteral("distributeComponentsCenterHorizontally:"),
+                                        QStringLiteral("distributeComponentsCenterVertically:"),
+                                        QStringLiteral("distributeCircleAlignMiddleButton:"),
+                                        QStringLiteral("distributeCircleSpacingButton:")};
+    return names;
+}
+
+const QSet<QString>& textStyleCommands()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("raiseBaseline:"),    QStringLiteral("lowerBaseline:"),
+        QStringLiteral("loosenKerning:"),    QStringLiteral("tightenKerning:"),
+        QStringLiteral("increaseFontSize:"), QStringLiteral("decreaseFontSize:"),
+        QStringLiteral("outline:"),          QStringLiteral("underline:"),
+        QStringLiteral("hyphenation:")};
+    return names;
+}
+
+bool isPictureFilled(const CFTComponent* component)
+{
+    return component->getClassID() == kClassFilledBasicShape && component->GetFillingType() == kPictureFill;
+}
+
+void setChecked(QAction* item, bool on)
+{
+    sw::ActionRouter::setState(item, on ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
+}
+
+// The zoom as a whole percentage, truncated; a factor within 1e-6 of a whole
+// percent counts as that percent (in then out leaves 0.99999997, not 99 %).
+int zoomPercent(double zoom)
+{
+    const double nearest = std::round(zoom * 100);
+    if (std::abs(zoom - nearest / 100) < 1e-6)
+        return int(nearest);
+    return int(std::trunc(zoom * 100));
+}
+
+} // namespace
+
+bool CCDDocView::validateMenuItem(QAction* item)
+{
+    const QString a = sw::ActionRouter::selector(item);
+    const int t = sw::ActionRouter::tag(item);
+    const std::vector<CFTComponent*> none;
+    const std::vector<CFTComponent*>& selection = m_ftView ? m_ftView->mSelection : none;
+    const double z = convertToPoint(1.0);
+    const CFTCDDocumentController* controller = ftDocumentController();
+    const CFTCDDocument* element = ftDocument();
+
+    if (a == QLatin1String("setZoom:")) {
+        if (t == 0)
+            setChecked(item, _fitSizeMode == -1 && item->text() == QStringLiteral("%1%").arg(zoomPercent(z)));
+        else
+            setChecked(item, (t == 1 && _fitSizeMode == 1) || (t == 2 && _fitSizeMode == 2) ||
+                                 (t == 3 && _fitSizeMode == 0));
+        return true;
+    }
+    if (a == QLatin1String("zoomIn:"))
+        return z < kZoomInLimit;
+    if (a == QLatin1String("zoomOut:"))
+        return z > kZoomOutLimit;
+    if (a == QLatin1String("zoomFit:")) {
+        setChecked(item, _fitSizeMode == (t == 1 || t == 2 ? t : 0));
+        return true;
+    }
+    if (selectionCommands().contains(a) || t == 123)
+        return !selection.empty();
+    if (arrangeCommands().contains(a))
+        return selection.size() > 1;
+    if (a == QLatin1String("alignComponentsToDocumentCenter:"))
+        return !selection.empty();
+    if (t == 200)
+        return m_ftView && m_ftView->mCurrentComponent;
+    if (a == QLatin1String("openImageEditorDialog:"))
+        return selection.size() == 1 &&
+               (selection.front()->getType() == kCompPicture || isPictureFilled(selection.front()));
+    if (textStyleCommands().contains(a))
+        return std::any_of(selection.begin(), selection.end(),
+                           [](const CFTComponent* c) { return c->canChangeTextStyle(); });
+    if (a == QLatin1String("tileImage:"))
+        return std::any_of(selection.begin(), selection.end(), [](const CFTComponent* c) {
+            return c->getType() == kCompPicture || isPictureFilled(c);
+        });
+    if (a == QLatin1String("setDefaultShadowFromMenu:"))
+        return !selection.empty();
+    if (a == QLatin1String("sendToBackground:")) {
+        if (selection.empty())
+            return false;
+        item->setText(swTr(editBackgroundMode() ? "SEND_TO_FOREGROUND" : "SEND_TO_BACKGROUND"));
+        return true;
+    }
+    if (a == QLatin1String("showRuler:")) {
+        const CanvasRulerHost* host = rulerHost();
+        item->setText(swTr(host && host->rulersVisible() ? "Hide Ruler" : "Show Ruler"));
+        return true;
+    }
+    if (a == QLatin1String("changeRulerFromMenu:")) {
+        const QVariantMap represented = sw::ActionRouter::representedObject(item).toMap();
+        const auto marker = represented.constFind(QStringLiteral("NSRulerMarker"));
+        if (marker == represented.constEnd())
+            return false;
+        // The marker's represented object: its tab stop.
+        setChecked(item, marker->canConvert<sw::TextTab>() && int(marker->value<sw::TextTab>().type()) == t);
+        return true;
+    }
+    if (a == QLatin1String("showMargins:")) {
+        const int type = element ? element->getDocumentType() : 0;
+        if (type >= kDocumentLightScribeFull && type <= kDocumentLightScribeTitle)
+            return false;
+        item->setText(swTr(controller && controller->m_bShowMargins ? "Hide Margins" : "Show Margins"));
+        return true;
+    }
+    if (a == QLatin1String("setDrawObjectBorders:")) {
+        item->setText(swTr(controller && controller->m_bShowObjectBorders ? "Hide Object Borders"
+                                                                          : "Show Object Borders"));
+        return true;
+    }
+    if (a == QLatin1String("deleteDesignElement:"))
+        return m_Document && m_Document->designElementsCount() > 1;
+    if (a == QLatin1String("calibratePrinter:")) {
+        if (!element)
+            return false;
+        const QString paper = element->paperFormatName.string();
+        return !paper.isEmpty() && !paper.startsWith(swTr("LightScribe"));
+    }
+    if (a == QLatin1String("flipReplaceableFlagOfSelected:")) {
+        if (selection.empty())
+            return false;
+        CFTComponent* first = selection.front();
+        if (first->getClassID() != kClassPicture && !isPictureFilled(first))
+            return false;
+        setChecked(item, first->isReplaceable());
+        return true;
+    }
+    return true;
+}
+
+// ---- small commands
+
+void CCDDocView::increaseFontSize(QObject*)
+{
+    stepFontSize(1.0f);
+}
+
+void CCDDocView::decreaseFontSize(QObject*)
+{
+    stepFontSize(-1.0f);
+}
+
+void CCDDocView::stepFontSize(float step)
+{
+    CCDFontManager* fonts = CCDFontManager::shared();
+    if (!fonts)
+        return;
+    fonts->setConvertSize(true, false);
+    fonts->setFontSize(step);
+    fonts->sendAction();
+    fonts->setConvertSize(false, false);
+    selectionChanged();
+}
+
+void CCDDocView::showGuidelineAreas(QObject*)
+{
+    repaint();
+}
+
+void CCDDocView::removeBackground(QObject*)
+{
+    // The command itself comes with the background commands.
+    if (metaObject()->indexOfMethod("removeBackground()") >= 0)
+        QMetaObject::invokeMethod(this, "removeBackground");
+}
+
+void CCDDocView::pasteAsPlainText(QObject* sender)
+{
+    sw::ActionRouter::sendAction(QStringLiteral("paste:"), this, sender);
+}

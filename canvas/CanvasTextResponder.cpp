@@ -1,0 +1,73 @@
+#include "canvas/CanvasTextResponder.h"
+
+#include "canvas/CCDDocView.h"
+#include "platform/text/TextEditor.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QAction>
+
+namespace {
+
+// Runs the step on the canvas's first-responder editor, if it still has one.
+template <class Step> void onEditor(CCDDocView* canvas, Step step)
+{
+    if (sw::TextEditor* editor = canvas->firstResponder())
+        step(*editor);
+}
+
+} // namespace
+
+CanvasTextResponder::CanvasTextResponder(CCDDocView* canvas) : QObject(canvas), m_canvas(canvas) {}
+
+bool CanvasTextResponder::validateMenuItem(QAction* item)
+{
+    const sw::TextEditor* editor = m_canvas->firstResponder();
+    if (!editor)
+        return false;
+    const QString selector = sw::ActionRouter::selector(item);
+    if (selector == QLatin1String("copy:") || selector == QLatin1String("cut:"))
+        return editor->canCopy();
+    if (selector == QLatin1String("paste:") || selector == QLatin1String("pasteAsPlainText:"))
+        return editor->canPaste();
+    return true;
+}
+
+void CanvasTextResponder::copy(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.copy(); });
+}
+
+void CanvasTextResponder::cut(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.cut(); });
+}
+
+void CanvasTextResponder::paste(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.paste(); });
+}
+
+void CanvasTextResponder::pasteAsPlainText(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.pasteAsPlainText(); });
+}
+
+void CanvasTextResponder::selectAll(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.selectAll(); });
+}
+
+void CanvasTextResponder::delete_(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.deleteSelection(); });
+}
+
+void CanvasTextResponder::loosenKerning(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.loosenKerning(); });
+}
+
+void CanvasTextResponder::tightenKerning(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.tightenKerning(); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The canvas's field editor in the responder chain: while an in-place editor
+// has the keys, the text actions reach that editor before the canvas.
+#include <QObject>
+
+class CCDDocView;
+class QAction;
+
+class CanvasTextResponder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CanvasTextResponder(CCDDocView* canvas);
+
+    Q_INVOKABLE bool validateMenuItem(QAction* item);
+    Q_INVOKABLE void copy(QObject* sender);
+    Q_INVOKABLE void cut(QObject* sender);
+    Q_INVOKABLE void paste(QObject* sender);
+    Q_INVOKABLE void pasteAsPlainText(QObject* sender);
+    Q_INVOKABLE void selectAll(QObject* sender);
+    Q_INVOKABLE void delete_(QObject* sender);
+    Q_INVOKABLE void loosenKerning(QObject* sender);
+    Q_INVOKABLE void tightenKerning(QObject* sender);
+
+private:
+    CCDDocView* m_canvas;
+};

@@ -1,0 +1,4 @@
+# The drawing again on a dense screen: the offscreen platform then gives a device pixel ratio of 2.
+add_test(NAME canvas/tst_docviewdrawing.dpr2 COMMAND tests_canvas tst_docviewdrawing)
+set_tests_properties(canvas/tst_docviewdrawing.dpr2 PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2" TIMEOUT 600)

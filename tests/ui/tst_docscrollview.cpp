@@ -1,0 +1,173 @@
+// The canvas's scroll view and what it places along its edges: the layer
+// switch and its click zones, the zoom pop-up, the link view in and out, and
+// the rulers.
+#include "TestSupport.h"
+#include "app/CCDDocScrollView.h"
+#include "app/CCDTabButton.h"
+#include "app/CCDZoomPopUp.h"
+#include "app/CCRulerView.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+using sw::ActionRouter;
+
+namespace {
+
+class Controller : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void editBackButton(QObject* sender)
+    {
+        auto* layerSwitch = qobject_cast<CCDTabButton*>(sender);
+        backgrounds << (layerSwitch && layerSwitch->editBackground());
+    }
+    Q_INVOKABLE void setZoom(QObject* sender)
+    {
+        auto* popUp = qobject_cast<CCDZoomPopUp*>(sender);
+        zooms << QStringLiteral("%1 %2").arg(popUp->titleOfSelectedItem()).arg(popUp->selectedTag());
+    }
+    QList<bool> backgrounds;
+    QStringList zooms;
+};
+
+class LinkView : public QWidget
+{
+public:
+    QSize sizeHint() const override { return {200, 22}; }
+};
+
+} // namespace
+
+class TestDocScrollView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layerSwitchZones_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("startsOnBackground");
+        QTest::addColumn<QList<bool>>("sent");
+        QTest::newRow("left part chooses the foreground") << 10 << true << QList<bool>{false};
+        QTest::newRow("right part chooses the background") << 50 << false << QList<bool>{true};
+        QTest::newRow("left part, already foreground") << 10 << false << QList<bool>{};
+        QTest::newRow("left margin") << 5 << true << QList<bool>{};
+        QTest::newRow("right end") << 80 << false << QList<bool>{};
+    }
+    void layerSwitchZones()
+    {
+        QFETCH(int, x);
+        QFETCH(bool, startsOnBackground);
+        QFETCH(QList<bool>, sent);
+        Controller controller;
+        ActionRouter::setApplicationController(&controller);
+        CCDTabButton layerSwitch;
+        QCOMPARE(layerSwitch.width(), 100);
+        QCOMPARE(layerSwitch.tag(), 87);
+        layerSwitch.setEditBackground(startsOnBackground);
+        QTest::mouseClick(&layerSwitch, Qt::LeftButton, {}, QPoint(x, 7));
+        QCOMPARE(controller.backgrounds, sent);
+        QCOMPARE(layerSwitch.editBackground(), sent.isEmpty() ? startsOnBackground : sent.first());
+        ActionRouter::reset();
+    }
+
+    void layerSwitchShowsTheLayer()
+    {
+        CCDTabButton layerSwitch;
+        const QImage front = layerSwitch.grab().toImage();
+        layerSwitch.setEditBackground(true);
+        const QImage back = layerSwitch.grab().toImage();
+        QVERIFY(front != back);
+        // Each picture has ink: the switch is never drawn blank.
+        const qreal ratio = front.devicePixelRatio();
+        QVERIFY(qGray(front.pixel((QPointF(12, 4) * ratio).toPoint())) < 200);
+        QVERIFY(qGray(back.pixel((QPointF(46, 4) * ratio).toPoint())) < 200);
+    }
+
+    void zoomPopUp()
+    {
+        Controller controller;
+        ActionRouter::setApplicationController(&controller);
+        CCDZoomPopUp popUp;
+        QStringList titles;
+        for (int i = 0; i < popUp.count(); ++i)
+            titles << popUp.itemText(i);
+        QCOMPARE(titles, (QStringList{"Fit Width", "Fit Height", "Fit Page", "", "50%", "75%", "100%", "125%",
+                                      "150%", "200%", "300%"}));
+        QCOMPARE(popUp.itemText(CCDZoomPopUp::kInitialIndex), QStringLiteral("100%"));
+        QCOMPARE(popUp.itemData(1).toInt(), 2);
+        QCOMPARE(popUp.tag(), 32);
+        popUp.setCurrentIndex(2);
+        emit popUp.activated(2);
+        QCOMPARE(controller.zooms, QStringList{QStringLiteral("Fit Page 3")});
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(1.5), QStringLiteral("150%"));
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.333), QStringLiteral("33%"));
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.57), QStringLiteral("57%"));
+        QCOMPARE(CCDZoomPopUp::titleForZoomFactor(0.999), QStringLiteral("99%"));
+        popUp.setTitle(QStringLiteral("150%"));
+        QCOMPARE(popUp.title(), QStringLiteral("150%"));
+        ActionRouter::reset();
+    }
+
+    void edgesAndLinkView()
+    {
+        CCDDocScrollView scroll;
+        scroll.resize(500, 400);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QCOMPARE(scroll.viewWithTag(87), scroll.layerSwitch());
+        QCOMPARE(scroll.viewWithTag(32), scroll.zoomPopUp());
+        QVERIFY(!scroll.viewWithTag(113));
+        // The switch at the scroller's left end, the zoom container at its right.
+        const QScrollBar* scroller = scroll.horizontalScrollBar();
+        const QPoint switchAt = scroll.layerSwitch()->mapTo(&scroll, QPoint());
+        const QPoint scrollerAt = scroller->mapTo(&scroll, QPoint());
+        const QPoint zoomAt = scroll.zoomContainer()->mapTo(&scroll, QPoint());
+        QVERIFY(switchAt.x() < scrollerAt.x());
+        QVERIFY(zoomAt.x() >= scrollerAt.x() + scroller->width());
+        QCOMPARE(scroll.zoomContainer()->width(), 60);
+
+        const int fullHeight = scroll.viewport()->height();
+        LinkView link;
+        scroll.showLinkView(&link);
+        QCOMPARE(scroll.viewWithTag(113), &link);
+        QCOMPARE(link.property("tag").toInt(), 113);
+        QCOMPARE(scroll.viewport()->height(), fullHeight - 22);
+        const QRect viewport = scroll.viewport()->geometry();
+        QCOMPARE(link.geometry(), QRect(viewport.x(), viewport.bottom() + 1, viewport.width(), 22));
+        scroll.showLinkView(&link);
+        QCOMPARE(scroll.viewport()->height(), fullHeight - 22);
+        scroll.hideLinkView();
+        QVERIFY(!scroll.viewWithTag(113));
+        QVERIFY(!link.parent());
+        QCOMPARE(scroll.viewport()->height(), fullHeight);
+    }
+
+    void rulers()
+    {
+        CCDDocScrollView scroll;
+        scroll.resize(500, 400);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        const QRect bare = scroll.viewport()->geometry();
+        scroll.setHasHorizontalRuler(true);
+        QVERIFY(!scroll.horizontalRulerView()->isVisible());
+        scroll.setRulersVisible(true);
+        CCRulerView* ruler = scroll.horizontalRulerView();
+        QVERIFY(ruler->isVisible());
+        QCOMPARE(ruler->orientation(), Qt::Horizontal);
+        QCOMPARE(scroll.viewport()->y(), bare.y() + ruler->height());
+        QCOMPARE(ruler->geometry().bottom() + 1, scroll.viewport()->y());
+        scroll.setHasVerticalRuler(true);
+        QCOMPARE(scroll.viewport()->x(), bare.x() + scroll.verticalRulerView()->width());
+        scroll.setRulersVisible(false);
+        QVERIFY(!ruler->isVisible());
+        QCOMPARE(scroll.viewport()->geometry(), bare);
+    }
+};
+
+SW_TEST(TestDocScrollView)
+#include "tst_docscrollview.moc"

@@ -1,8 +1,14 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDDocScrollView.h"
 #include "app/CCDMainController.h"
+#include "app/CCDPagesRadioMode.h"
+#include "app/CCDTabButton.h"
+#include "app/CCDToolbar.h"
+#include "app/CCDZoomPopUp.h"
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
+#include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
@@ -16,9 +22,7 @@
 #include "ui_Document.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -64,8 +68,21 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     else
         setClipartPanelWidth(kInterfaceClipartPanelWidth);
 
-    setUpZoomPopup();
     setUpRulerContextMenu();
+
+    // The editing pane: tool bar, page strip, the canvas in its scroll view.
+    m_toolbar = new CCDToolbar(this, m_ui->_toolbarArea);
+    m_toolbar->setAfterValidation([this] { updateCatalogMatrix(); });
+    m_ui->toolbarLayout->addWidget(m_toolbar);
+    m_pagesMatrix = new CCDPagesRadioMode(m_ui->_pagesArea);
+    m_ui->pagesLayout->addWidget(m_pagesMatrix);
+    m_pagesMatrix->setDocument(&document);
+    m_scrollView = new CCDDocScrollView(m_ui->_canvasView);
+    m_ui->canvasLayout->addWidget(m_scrollView);
+    zoomPopUp()->setCurrentIndex(CCDZoomPopUp::kInitialIndex);
+    zoomPopUp()->setTitle(zoomPopUp()->currentText());
+    setDocView(new CCDDocView);
+
     m_internet = new CInternetView(content);
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
@@ -90,53 +107,66 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
 {
     if (m_docView == canvas)
         return;
-    delete m_docView;
+    delete m_scrollView->takeWidget();
     m_docView = canvas;
+    m_canvasBound = false;
     if (!canvas)
         return;
-    m_ui->canvasLayout->addWidget(canvas);
-    // The canvas takes the zoom the pop-up shows.
-    sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), canvas, m_ui->_zoomPopup);
+    m_scrollView->setWidget(canvas);
+    if (CCDDocView* docView = this->canvas()) {
+        docView->setMainWindowController(this);
+        connect(docView, &CCDDocView::viewTransformChanged, this, &CCDMainWindowController::zoomChanged);
+    }
+    if (window()->isVisible())
+        bindCanvas();
 }
 
-void CCDMainWindowController::setUpZoomPopup()
+CCDDocView* CCDMainWindowController::canvas() const
 {
-    // Fit items carry their tag; scales are read from their titles.
-    const std::pair<const char*, int> items[] = {
-        {"Fit Width", 1}, {"Fit Height", 2}, {"Fit Page", 3}, {"-", 0},    {"50%", 0}, {"75%", 0},
-        {"100%", 0},      {"125%", 0},       {"150%", 0},     {"200%", 0}, {"300%", 0}};
-    QComboBox* popup = m_ui->_zoomPopup;
-    for (const auto& [title, tag] : items) {
-        if (QLatin1String(title) == QLatin1String("-"))
-            popup->insertSeparator(popup->count());
-        else
-            popup->addItem(swTr(title), tag);
+    return qobject_cast<CCDDocView*>(m_docView.data());
+}
+
+void CCDMainWindowController::showWindow()
+{
+    sw::WindowController::showWindow();
+    bindCanvas();
+}
+
+void CCDMainWindowController::bindCanvas()
+{
+    if (m_canvasBound || !m_docView || !document())
+        return;
+    m_canvasBound = true;
+    CCDDocView* docView = canvas();
+    if (docView)
+        docView->setDocument(document());
+    // The canvas takes the zoom the pop-up shows, then fits the page.
+    sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, zoomPopUp());
+    if (docView) {
+        m_scrollView->layerSwitch()->setEditBackground(docView->editBackgroundMode());
+        docView->adobtZoomToDocumentSize(0);
+        zoomChanged();
     }
-    // A title the list does not hold ("33%") is shown, never typed.
-    popup->lineEdit()->setReadOnly(true);
-    popup->setCurrentIndex(6);
-    connect(popup, &QComboBox::activated, this, [this, popup] {
-        if (m_docView)
-            sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, popup);
-    });
 }
 
 bool CCDMainWindowController::isShowingInternet() const
 {
-    return m_ui->canvasLayout->indexOf(m_internet) >= 0;
+    return m_scrollView->linkView() == m_internet;
 }
 
 void CCDMainWindowController::showInternet(QObject*)
 {
-    if (isShowingInternet())
-        return;
-    m_ui->canvasLayout->addWidget(m_internet);
-    m_internet->show();
+    if (!isShowingInternet())
+        m_scrollView->showLinkView(m_internet);
 }
 
 void CCDMainWindowController::hideInternet(QObject*)
 {
-    m_ui->canvasLayout->removeWidget(m_internet);
+    if (!isShowingInternet())
+        return;
+    m_scrollView->hideLinkView();
+    // Kept by the window while out.
+    m_internet->setParent(window()->centralWidget());
     m_internet->hide();
 }
 
@@ -156,19 +186,15 @@ void CCDMainWindowController::setUpRulerContextMenu()
     }
 }
 
-QWidget* CCDMainWindowController::zoomView() const
+CCDZoomPopUp* CCDMainWindowController::zoomPopUp() const
 {
-    return m_ui->_zoomView;
+    return m_scrollView->zoomPopUp();
 }
 
-QComboBox* CCDMainWindowController::zoomPopup() const
+void CCDMainWindowController::zoomChanged()
 {
-    return m_ui->_zoomPopup;
-}
-
-void CCDMainWindowController::zoomChanged(double scale)
-{
-    m_ui->_zoomPopup->setEditText(QStringLiteral("%1%").arg(int(std::trunc(scale * 100))));
+    if (const CCDDocView* docView = canvas())
+        zoomPopUp()->setTitle(CCDZoomPopUp::titleForZoomFactor(docView->convertToPoint(1.0)));
 }
 
 QTabWidget* CCDMainWindowController::catalogTabView() const
@@ -491,7 +517,8 @@ const char* const kForwarded[] = {"changeDesignElement:",
                                   "rotationMode:",
                                   "smartFieldMode:",
                                   "selectMode:",
-                                  "fieldMode:"};
+                                  "fieldMode:",
+                                  "setZoom:"};
 
 } // namespace
 
@@ -552,4 +579,5 @@ void CCDMainWindowController::rotationMode(QObject* sender) { forward("rotationM
 void CCDMainWindowController::smartFieldMode(QObject* sender) { forward("smartFieldMode:", sender); }
 void CCDMainWindowController::selectMode(QObject* sender) { forward("selectMode:", sender); }
 void CCDMainWindowController::fieldMode(QObject* sender) { forward("fieldMode:", sender); }
+void CCDMainWindowController::setZoom(QObject* sender) { forward("setZoom:", sender); }
 // clang-format on

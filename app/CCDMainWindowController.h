@@ -12,7 +12,11 @@
 class CCDMainController;
 class CFTCDDocumentController;
 class CInternetView;
-class QComboBox;
+class CCDDocScrollView;
+class CCDDocView;
+class CCDPagesRadioMode;
+class CCDToolbar;
+class CCDZoomPopUp;
 class QMenu;
 class QTabWidget;
 class QWidget;
@@ -38,9 +42,12 @@ public:
     // Stores the side panel's state (and its width when expanded).
     ~CCDMainWindowController() override;
 
-    // The canvas, in the canvas area; null until one is set.
+    // The canvas in its scroll view, bound to the document once the window shows.
     QWidget* docView() const { return m_docView; }
+    CCDDocView* canvas() const;
+    // Another canvas in its place (tests); null leaves none.
     void setDocView(QWidget* canvas);
+    void showWindow() override;
     QTabWidget* catalogTabView() const;
     sw::DocumentSplitter* splitView() const;
     QWidget* sidePanel() const;
@@ -50,9 +57,11 @@ public:
     QWidget* pagesArea() const;
     QWidget* pageRemoveButton() const;
     QWidget* pagesPopupButton() const;
-    // The zoom pop-up (tag 32) in its container, for the canvas's scroll view to place.
-    QWidget* zoomView() const;
-    QComboBox* zoomPopup() const;
+    // The canvas's scroll view with the zoom pop-up (tag 32), the layer switch and the link view.
+    CCDDocScrollView* docScrollView() const { return m_scrollView; }
+    CCDZoomPopUp* zoomPopUp() const;
+    CCDPagesRadioMode* pagesMatrix() const { return m_pagesMatrix; }
+    CCDToolbar* toolbar() const { return m_toolbar; }
     // ---- the link view (tag 113) under the canvas
     CInternetView* internetView() const { return m_internet; }
     bool isShowingInternet() const;
@@ -63,7 +72,7 @@ public:
     // The horizontal ruler's context menu: the tab-stop types (tags 0 to 3).
     QMenu* rulerContextMenu() const { return m_rulerContextMenu.get(); }
     // The zoom pop-up shows the canvas's scale ("150%").
-    void zoomChanged(double scale);
+    void zoomChanged();
     CFTCDDocumentController* documentController() const;
 
     bool isClipartPanelCollapsed() const { return m_bCollapseClipartPanel; }
@@ -130,6 +139,7 @@ public:
     Q_INVOKABLE void smartFieldMode(QObject* sender);
     Q_INVOKABLE void selectMode(QObject* sender);
     Q_INVOKABLE void fieldMode(QObject* sender);
+    Q_INVOKABLE void setZoom(QObject* sender);
 
     // The selectors sent on to the canvas.
     static bool isForwarded(const QString& selector);
@@ -149,7 +159,8 @@ public:
 
 private:
     void forward(const char* selector, QObject* sender);
-    void setUpZoomPopup();
+    // The canvas takes the document, the pop-up's zoom and the page fit (once, when first shown).
+    void bindCanvas();
     void setUpRulerContextMenu();
     CCDMainController* application() const;
     void selectCatalogTab(const QString& identifier);
@@ -157,8 +168,12 @@ private:
 
     std::unique_ptr<Ui::Document> m_ui;
     QPointer<QWidget> m_docView;
+    CCDDocScrollView* m_scrollView = nullptr;
+    CCDPagesRadioMode* m_pagesMatrix = nullptr;
+    CCDToolbar* m_toolbar = nullptr;
+    bool m_canvasBound = false;
     std::unique_ptr<QMenu> m_rulerContextMenu;
-    // Owned by the window: in the canvas area while shown, hidden in the window otherwise.
+    // Owned by the window: in the scroll view while shown, hidden in the window otherwise.
     CInternetView* m_internet = nullptr;
     bool m_bCollapseClipartPanel = false;
 };

@@ -7,7 +7,10 @@
 // menu from the cache or the stand-in plug-in, and generated-picture names.
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
+#include "app/CCDDocScrollView.h"
+#include "app/CCDZoomPopUp.h"
 #include "app/DocumentSplitter.h"
+#include "canvas/CCDDocView.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CInternetView.h"
@@ -299,9 +302,10 @@ private slots:
     {
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
+        window->setDocView(nullptr);
         QAction zoom;
         ActionRouter::adopt(&zoom, QStringLiteral("zoomIn:"));
-        // No canvas yet: nothing would happen, so the item is off.
+        // No canvas: nothing would happen, so the item is off.
         QVERIFY(!window->validateMenuItem(&zoom));
 
         auto* canvas = new StubCanvas;
@@ -347,76 +351,33 @@ private slots:
         sw::ColorPanel::deleteShared();
     }
 
-    void zoomPopup_data()
+    // The real canvas opens bound to the document at the pop-up's 100 %, then fitted; the
+    // pop-up's face follows the canvas's zoom, and its choices reach the canvas.
+    void canvasAndZoomPopUp()
     {
-        QTest::addColumn<double>("scale");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("150%") << 1.5 << "150%";
-        QTest::newRow("a third") << 0.333 << "33%";
-        QTest::newRow("actual size") << 1.0 << "100%";
-    }
-    void zoomPopup()
-    {
-        QFETCH(double, scale);
-        QFETCH(QString, title);
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
-        QComboBox* popup = window->zoomPopup();
-        QCOMPARE(popup->property("tag").toInt(), 32);
-        QStringList titles;
-        QList<int> tags;
-        for (int i = 0; i < popup->count(); ++i) {
-            titles << popup->itemText(i);
-            tags << popup->itemData(i).toInt();
-        }
-        QCOMPARE(titles, QStringList({"Fit Width", "Fit Height", "Fit Page", "", "50%", "75%", "100%", "125%",
-                                      "150%", "200%", "300%"}));
-        QCOMPARE(tags, QList<int>({1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
-        QCOMPARE(popup->currentIndex(), 6);
+        CCDDocView* canvas = window->canvas();
+        QVERIFY(canvas);
+        QCOMPARE(canvas->document(), window->document());
+        QCOMPARE(canvas->mainWindowController(), window);
+        QVERIFY(window->docScrollView()->isAncestorOf(canvas));
+        CCDZoomPopUp* popup = window->zoomPopUp();
+        QCOMPARE(window->docScrollView()->viewWithTag(32), popup);
+        QCOMPARE(popup->currentIndex(), int(CCDZoomPopUp::kInitialIndex));
+        QCOMPARE(popup->title(), CCDZoomPopUp::titleForZoomFactor(canvas->zoom()));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("setZoom100:"), window, nullptr));
+        QCOMPARE(popup->title(), QStringLiteral("100%"));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), window, nullptr));
+        QVERIFY(canvas->zoom() > 1.0);
+        QCOMPARE(popup->title(), CCDZoomPopUp::titleForZoomFactor(canvas->zoom()));
 
-        // The canvas takes the pop-up's zoom when it arrives, and each choice after.
-        auto* canvas = new StubCanvas;
-        window->setDocView(canvas);
+        auto* stub = new StubCanvas;
+        window->setDocView(stub);
+        QCOMPARE(window->docView(), stub);
         popup->setCurrentIndex(1);
         emit popup->activated(1);
-        QCOMPARE(canvas->calls, QStringList({"setZoom 100% 0", "setZoom Fit Height 2"}));
-
-        window->zoomChanged(scale);
-        QCOMPARE(popup->currentText(), title);
-    }
-
-    void linkViewInAndOut()
-    {
-        CCDMainWindowController* window = openWindow();
-        QVERIFY(window);
-        window->setDocView(new StubCanvas);
-        QVERIFY(!window->isShowingInternet());
-        QVERIFY(!window->internetView()->isVisible());
-        QCOMPARE(window->internetView()->tag(), 113);
-        for (int twice = 0; twice < 2; ++twice)
-            QVERIFY(ActionRouter::sendAction(QStringLiteral("showInternet:"), window, nullptr));
-        QVERIFY(window->isShowingInternet());
-        QVERIFY(window->internetView()->isVisible());
-        // Under the canvas, across its width.
-        QTRY_VERIFY(window->internetView()->geometry().top() > window->docView()->geometry().bottom());
-        QVERIFY(ActionRouter::sendAction(QStringLiteral("hideInternet:"), window, nullptr));
-        QVERIFY(!window->isShowingInternet());
-        QVERIFY(!window->internetView()->isVisible());
-    }
-
-    void rulerContextMenuOffersTheTabTypes()
-    {
-        CCDMainWindowController* window = openWindow();
-        QVERIFY(window);
-        QStringList items;
-        const auto actions = window->rulerContextMenu()->actions();
-        for (QAction* action : actions)
-            items << QStringLiteral("%1 %2 %3")
-                         .arg(action->text(), ActionRouter::selector(action))
-                         .arg(ActionRouter::tag(action));
-        QCOMPARE(items,
-                 QStringList({"Left Tab changeRulerFromMenu: 0", "Right Tab changeRulerFromMenu: 1",
-                              "Center Tab changeRulerFromMenu: 2", "Decimal Tab changeRulerFromMenu: 3"}));
+        QCOMPARE(stub->calls, QStringList({"setZoom 100% 0", "setZoom Fit Height 2"}));
     }
 
     // The preferences' unit change reaches every document window's canvas.

@@ -1,5 +1,6 @@
 // The document window: opening the window of a document with 100 design
-// elements (made, laid out, shown) and one window-update pass over it; one
+// elements (made, laid out, shown, its canvas bound and drawn once) and one
+// window-update pass over it; one
 // update pass over a window holding the document tool bar (its items
 // validated along the chain, the tool palette set from the tool mode); and
 // repainting a ruler with 100 tab markers at 400 %.

@@ -9,8 +9,7 @@ thread_local EmbeddedImageCache* t_current = nullptr;
 
 } // namespace
 
-EmbeddedImageCache::EmbeddedImageCache()
-    : m_previous(t_current)
+EmbeddedImageCache::EmbeddedImageCache() : m_previous(t_current)
 {
     t_current = this;
 }

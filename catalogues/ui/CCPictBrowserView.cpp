@@ -55,7 +55,9 @@ CCPictBrowserView::CCPictBrowserView(QWidget* parent, const QString& categoriesF
                                             : std::nullopt;
     const int item = m_catalogue->initialItem(saved);
     m_ui->categoryPopup->setCurrentIndex(item);
-    categoryPopup(item);
+    // Opening on the custom folder would put a folder panel up before the window shows.
+    if (m_catalogue->categories().value(item - 1) != kCustomFolder)
+        categoryPopup(item);
 }
 
 CCPictBrowserView::~CCPictBrowserView() = default;

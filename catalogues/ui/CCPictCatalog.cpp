@@ -104,8 +104,9 @@ bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
-        fitMatrixWithSize(resize->size(), resize->oldSize().isValid() ? resize->oldSize() : QSize(0, 0),
-                          true);
+        // The first size is no live resize: the columns are free to follow it.
+        const bool first = !resize->oldSize().isValid();
+        fitMatrixWithSize(resize->size(), first ? QSize(0, 0) : resize->oldSize(), !first);
     }
     return QWidget::eventFilter(watched, event);
 }

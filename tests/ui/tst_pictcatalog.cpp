@@ -3,6 +3,7 @@
 // carry, and loading that decodes only the cells in view (plus a row) while
 // painting never touches a file.
 #include "CatalogueTesting.h"
+#include "MouseEvents.h"
 #include "TestSupport.h"
 #include "catalogues/CCThumbnailLoader.h"
 #include "catalogues/ui/CCPictCatalog.h"
@@ -31,13 +32,6 @@ public:
     int sent = 0;
     Q_INVOKABLE void replaceImage(QObject*) { ++sent; }
 };
-
-void send(QWidget* widget, QEvent::Type type, const QPointF& point)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 QVariantMap item(const QString& name, const QString& hint = QString())
 {
@@ -176,17 +170,20 @@ private slots:
             ++dragged;
             delete drag.data;
         });
-        send(&grid, QEvent::MouseButtonPress, centreOf(grid, 0));
-        send(&grid, QEvent::MouseButtonRelease, centreOf(grid, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonPress, centreOf(grid, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonRelease, centreOf(grid, 0));
         QCOMPARE(grid.selectedIndex(), selects ? 0 : -1);
         QCOMPARE(receiver.sent, selects ? 1 : 0);
         // A press moved less than the drag distance is no drag; past it, one for a picture.
         const QPointF start = centreOf(grid, 0);
-        send(&grid, QEvent::MouseButtonPress, start);
-        send(&grid, QEvent::MouseMove, start + QPointF(QApplication::startDragDistance() - 1, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonPress, start);
+        sw::test::sendMouse(&grid, QEvent::MouseMove,
+                            start + QPointF(QApplication::startDragDistance() - 1, 0));
         QCOMPARE(dragged, 0);
-        send(&grid, QEvent::MouseMove, start + QPointF(QApplication::startDragDistance() + 1, 0));
-        send(&grid, QEvent::MouseButtonRelease, start + QPointF(QApplication::startDragDistance() + 1, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseMove,
+                            start + QPointF(QApplication::startDragDistance() + 1, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonRelease,
+                            start + QPointF(QApplication::startDragDistance() + 1, 0));
         QCOMPARE(dragged, selects ? 1 : 0);
         QCOMPARE(receiver.sent, selects ? 1 : 0);
     }

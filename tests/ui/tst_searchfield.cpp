@@ -1,6 +1,7 @@
 // The search field as the user meets it: the mode menu at its left end (up to
 // x 24 inclusive), the stop button at its right end while a search runs, the
 // mode's action on Return, and the progress painted over the field.
+#include "MouseEvents.h"
 #include "TestSupport.h"
 #include "catalogues/ui/CCSearchField.h"
 
@@ -22,13 +23,6 @@ public:
     Q_INVOKABLE void searchInternet(QObject*) { sent.append("searchInternet:"); }
     Q_INVOKABLE void stopSearch(QObject*) { sent.append("stopSearch:"); }
 };
-
-void send(QWidget* widget, QEvent::Type type, const QPointF& point)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
@@ -53,8 +47,8 @@ private slots:
         field.resize(200, 21);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        send(&field, QEvent::MouseButtonPress, {x, 10.0});
-        send(&field, QEvent::MouseButtonRelease, {x, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseButtonPress, {x, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseButtonRelease, {x, 10.0});
         QMenu* menu = field.searchCell()->menu();
         QCOMPARE(menu->isVisible(), opens);
         menu->hide();
@@ -96,15 +90,15 @@ private slots:
         field.setStopAction("stopSearch:");
         field.resize(200, 21);
         field.setDoubleValue(progress);
-        send(&field, QEvent::MouseButtonPress, {190.0, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseButtonPress, {190.0, 10.0});
         QVERIFY(field.searchCell()->clearButtonPressed());
         // Out of the button and back toggles its pressed look.
-        send(&field, QEvent::MouseMove, {150.0, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseMove, {150.0, 10.0});
         QVERIFY(!field.searchCell()->clearButtonPressed());
-        send(&field, QEvent::MouseMove, {190.0, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseMove, {190.0, 10.0});
         QVERIFY(field.searchCell()->clearButtonPressed());
-        send(&field, QEvent::MouseMove, {releaseX, 10.0});
-        send(&field, QEvent::MouseButtonRelease, {releaseX, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseMove, {releaseX, 10.0});
+        sw::test::sendMouse(&field, QEvent::MouseButtonRelease, {releaseX, 10.0});
         QVERIFY(!field.searchCell()->clearButtonPressed());
         QCOMPARE(receiver.sent, stops ? QStringList{"stopSearch:"} : QStringList{});
         QCOMPARE(field.doubleValue(), stops ? 0.0 : progress);

@@ -97,7 +97,6 @@ void CCPictCatalog::installInScrollArea(QScrollArea* area)
     scroller->setDelegate(this);
     area->setVerticalScrollBar(scroller);
     area->viewport()->installEventFilter(this);
-    connect(scroller, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
 bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)

@@ -12,8 +12,11 @@
 #include "catalogues/ui/CCSearchField.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
+#include "platform/archive/KeyedArchiveWriter.h"
 
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,17 @@ QByteArray triple(const QString& image, const QString& site, const QString& thum
     return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
             " width=10></a>\n")
         .toLatin1();
+}
+
+// A category index: {"values": [{"name", "hint"}...]}.
+QByteArray categoryIndex(const QStringList& names)
+{
+    sw::KeyedArchiveWriter archive;
+    QList<sw::PlistUid> values;
+    for (const QString& name : names)
+        values.append(archive.dictionary({{archive.string("name"), archive.string(name)},
+                                          {archive.string("hint"), archive.string(QString())}}));
+    return archive.finish(archive.dictionary({{archive.string("values"), archive.array(values)}}));
 }
 
 QStringList references(const sw::CCPictCatalog& grid)
@@ -91,6 +105,38 @@ private slots:
         browser.categoryPopup(2);
         QCOMPARE(browser.searchField()->text(), QString());
         QCOMPARE(browser.searchField()->searchCell()->action(), QStringLiteral("searchText:"));
+    }
+
+    void returningToACategoryRestoresItsScrollOffset()
+    {
+        QTemporaryDir library;
+        QStringList many;
+        for (int i = 0; i < 60; ++i) {
+            many.append(QStringLiteral("Many/p%1.png").arg(i));
+            sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
+                                    sw::test::pngBytes({8, 8}, Qt::red));
+        }
+        sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
+                                sw::test::pngBytes({8, 8}, Qt::red));
+        sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
+        sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = library.path();
+        CAEnvironment::setRoots(roots);
+        sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+
+        CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
+        browser.resize(250, 300);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QCOMPARE(browser.catalog()->imagesCount(), 60);
+        QScrollBar* bar = browser.catalog()->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 500);
+        bar->setValue(500);
+        browser.categoryPopup(2);
+        QCOMPARE(bar->value(), 0);
+        browser.categoryPopup(1);
+        QCOMPARE(bar->value(), 501);
     }
 
     void customFolder_data()

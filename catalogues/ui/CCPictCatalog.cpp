@@ -177,8 +177,6 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
     if (m_model.columns() != before)
         m_selected = -1;
     sizeToCells();
-    if (m_scrollArea)
-        resize(qMax(int(width), this->width()), height());
     return width;
 }
 

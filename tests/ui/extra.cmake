@@ -5,3 +5,7 @@ target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwe
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/foundation)
 # The documents the document tests build.
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/document)
+# The clip-art fixture library the catalogue tests make, and their fixture makers.
+add_dependencies(${exe} sw_clipart_fixture)
+target_compile_definitions(${exe} PRIVATE SW_CLIPART_FIXTURE="${CMAKE_CURRENT_BINARY_DIR}/clipart-fixture")
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/catalogues)

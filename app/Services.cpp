@@ -1,5 +1,7 @@
 #include "app/Services.h"
 
+#include "app/CCDMainController.h"
+
 #include "catalogues/CiPhoto.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
@@ -10,6 +12,8 @@
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/ui/LabelFlashPrintWindow.h"
+#include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -34,6 +38,14 @@ void installServices()
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();
     CCDExportAccViewController::install();
+    // Disc print jobs show their windows, and a quit that waited for a job's
+    // end is answered by the application controller.
+    LabelFlashPrintWindow::install();
+    LightScribePrintWindow::install();
+    DiscPrintWindow::setApplicationReply([](bool quit) {
+        if (auto* controller = qobject_cast<CCDMainController*>(sw::ActionRouter::applicationController()))
+            controller->replyToApplicationShouldTerminate(quit);
+    });
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });

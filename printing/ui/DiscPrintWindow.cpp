@@ -201,3 +201,56 @@ int DiscPrintWindow::alertNow(const DiscPrintAlert& alert)
     request.window = isVisible() ? this : nullptr;
     return sw::DialogRunner::runAlert(request) == sw::DialogRunner::AlertFirstButtonReturn ? 1 : 0;
 }
+
+// ---- the stand-in
+
+DiscPrintObserver* DiscPrintWindowStandIn::window() const
+{
+    return onMain() ? mWindow() : nullptr;
+}
+
+void DiscPrintWindowStandIn::showWindow()
+{
+    if (DiscPrintObserver* target = window())
+        target->showWindow();
+}
+
+void DiscPrintWindowStandIn::closeWindow()
+{
+    if (DiscPrintObserver* target = window())
+        target->closeWindow();
+}
+
+void DiscPrintWindowStandIn::setStatus(const QString& status)
+{
+    if (DiscPrintObserver* target = window())
+        target->setStatus(status);
+}
+
+void DiscPrintWindowStandIn::setProgress(const DiscPrintProgress& progress)
+{
+    if (DiscPrintObserver* target = window())
+        target->setProgress(progress);
+}
+
+void DiscPrintWindowStandIn::setButton(const QString& title, bool enabled)
+{
+    if (DiscPrintObserver* target = window())
+        target->setButton(title, enabled);
+}
+
+int DiscPrintWindowStandIn::runAlert(const DiscPrintAlert& alert)
+{
+    DiscPrintObserver* target = window();
+    return target ? target->runAlert(alert) : 0;
+}
+
+void DiscPrintWindowStandIn::replyToApplicationShouldTerminate(bool quit)
+{
+    if (DiscPrintObserver* target = window())
+        target->replyToApplicationShouldTerminate(quit);
+    else if (applicationReply())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [quit] { applicationReply()(quit); }, Qt::QueuedConnection);
+}
+

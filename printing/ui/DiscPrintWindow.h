@@ -76,3 +76,28 @@ private:
     Pending mPending;
     bool mUpdatePosted = false;
 };
+
+// Stands for a shared job window until a job first shows it: widgets can be
+// made only on the main thread once the application exists, and a job always
+// begins with showWindow there. The window made then takes its place as the
+// controller's observer. Reports that find no window on the main thread make
+// it; elsewhere, before any window, they are dropped and alerts answer 0.
+class DiscPrintWindowStandIn : public DiscPrintObserver
+{
+public:
+    explicit DiscPrintWindowStandIn(std::function<DiscPrintObserver*()> window) : mWindow(std::move(window)) {}
+
+    void showWindow() override;
+    void closeWindow() override;
+    void setStatus(const QString& status) override;
+    void setProgress(const DiscPrintProgress& progress) override;
+    void setButton(const QString& title, bool enabled) override;
+    int runAlert(const DiscPrintAlert& alert) override;
+    void replyToApplicationShouldTerminate(bool quit) override;
+
+private:
+    DiscPrintObserver* window() const;
+
+    std::function<DiscPrintObserver*()> mWindow;
+};
+

@@ -115,8 +115,8 @@ bool CCDLightScribeDiagnosticController::spinning() const
 
 void CCDLightScribeDiagnosticController::close()
 {
-    hide();
     sw::DialogRunner::stopModal(this, 0);
+    hide();
 }
 
 void CCDLightScribeDiagnosticController::reject()

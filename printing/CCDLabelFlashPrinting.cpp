@@ -28,8 +28,7 @@ CCDLabelFlashIODriver::DeviceSource& deviceSource()
 
 CCDLabelFlashPrinting::CCDLabelFlashPrinting(std::unique_ptr<CCDLabelFlashIODriver> driver)
     : mDriver(driver ? std::move(driver) : std::make_unique<CCDLabelFlashIODriver>(deviceSource())),
-      mPage(mDriver.get()),
-      mTiming(DiscPrintTiming::system()), mProgress([this] { return mTiming.now(); })
+      mPage(mDriver.get()), mTiming(DiscPrintTiming::system()), mProgress([this] { return mTiming.now(); })
 {
     mGeometry.numTracks =
         CalcTracks(LabelFlash::DvdStartRadius, LabelFlash::DvdEndRadius, LabelFlash::DvdTrackPitch);

@@ -253,4 +253,3 @@ void DiscPrintWindowStandIn::replyToApplicationShouldTerminate(bool quit)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [quit] { applicationReply()(quit); }, Qt::QueuedConnection);
 }
-

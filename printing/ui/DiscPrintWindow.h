@@ -85,7 +85,9 @@ private:
 class DiscPrintWindowStandIn : public DiscPrintObserver
 {
 public:
-    explicit DiscPrintWindowStandIn(std::function<DiscPrintObserver*()> window) : mWindow(std::move(window)) {}
+    explicit DiscPrintWindowStandIn(std::function<DiscPrintObserver*()> window) : mWindow(std::move(window))
+    {
+    }
 
     void showWindow() override;
     void closeWindow() override;
@@ -100,4 +102,3 @@ private:
 
     std::function<DiscPrintObserver*()> mWindow;
 };
-

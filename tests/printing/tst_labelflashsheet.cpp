@@ -67,8 +67,8 @@ struct SheetRig
     LabelFlashSheetSettings settings;
 
     explicit SheetRig(int count = 1)
-        : drives(makeDrives(count)),
-          job(std::make_unique<CCDLabelFlashPrinting>(std::make_unique<CCDLabelFlashIODriver>(sourceOf(drives)))),
+        : drives(makeDrives(count)), job(std::make_unique<CCDLabelFlashPrinting>(
+                                         std::make_unique<CCDLabelFlashIODriver>(sourceOf(drives)))),
           settings(*job)
     {
         job->setTiming(fastTiming());

@@ -12,7 +12,9 @@ namespace {
 struct LibraryRig
 {
     FakeLightScribeControl* fake = nullptr;
-    explicit LibraryRig(const char* library = SW_FAKE_LIGHTSCRIBE_FULL) : fake(loadFakeLightScribe(library)) {}
+    explicit LibraryRig(const char* library = SW_FAKE_LIGHTSCRIBE_FULL) : fake(loadFakeLightScribe(library))
+    {
+    }
     ~LibraryRig()
     {
         LSLibrary::UnloadLightScribeLibrary();

@@ -211,9 +211,10 @@ private slots:
         rig.job->waitUntilFinished();
         QCoreApplication::processEvents();
         QCOMPARE(script.alerts().size(), 1);
-        QCOMPARE(script.alerts()[0].informativeText,
-                 QStringLiteral(
-                     "Your LightScribe disc has been burned successfully.\nWould you like to make another copy?"));
+        QCOMPARE(
+            script.alerts()[0].informativeText,
+            QStringLiteral(
+                "Your LightScribe disc has been burned successfully.\nWould you like to make another copy?"));
         QCOMPARE(script.alerts()[0].style, sw::AlertRequest::Informational);
         QCOMPARE(rig.job->currentCopy(), 2);
         QCOMPARE(rig.window->statusLine()->text(), QStringLiteral("Label printing complete successful."));

@@ -41,8 +41,7 @@ private slots:
         QTest::addColumn<QString>("mediaVersion");
         QTest::addColumn<int>("trayOpened");
         QTest::newRow("disc read") << 1 << "3" << 0;
-        QTest::newRow("media query failed")
-            << 4114 << CCDLightScribePrinting::getMessage(4114) << 1;
+        QTest::newRow("media query failed") << 4114 << CCDLightScribePrinting::getMessage(4114) << 1;
     }
     void showsTheDrive()
     {
@@ -54,7 +53,8 @@ private slots:
         rig.fake->drives.resize(2);
         rig.fake->drives[1].displayName = "Second Drive";
         rig.fake->mediaResults = {mediaResult};
-        CCDLightScribeDiagnosticController& window = CCDLightScribeDiagnosticController::lightScribeDiagnostic();
+        CCDLightScribeDiagnosticController& window =
+            CCDLightScribeDiagnosticController::lightScribeDiagnostic();
         DialogScript script;
         bool busyAtFirst = false;
         script.drive(QStringLiteral("LightScribeDiagnostic"), [&](QDialog* dialog) {

@@ -45,9 +45,9 @@ bool LabelFlashSheetSettings::selectDevice(int index)
 
 bool LabelFlashSheetSettings::readDeviceInformation()
 {
+    // Readiness is refused while a job runs, so the job's drive is left alone.
     mDiscPresent = mController.driver().selectedIndex() >= 0 && mController.isLabelFlashDeviceReady() &&
-                   !mController.isProgressLaunching() && mController.driver().ReadToc() &&
-                   mController.GetLLS().GetLLSPageInfomation();
+                   mController.driver().ReadToc() && mController.GetLLS().GetLLSPageInfomation();
     return mDiscPresent;
 }
 

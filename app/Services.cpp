@@ -11,6 +11,7 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPrintViewController.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -36,6 +37,9 @@ void installServices()
     CDDCircleTextEditor::install();
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();
+    CCDDocumentPrinting::setSheetFactory(
+        [](const PrintSheetRequest& request) { return std::make_unique<CCDPrintViewController>(request); });
+    CCDDocumentPrinting::setPaperPrintOperation(&CCDPrintViewController::printSheetOnPaper);
     CCDExportAccViewController::install();
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(

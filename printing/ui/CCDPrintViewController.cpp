@@ -92,6 +92,9 @@ CCDPrintViewController::CCDPrintViewController(CCDDocument* document, sw::PrintI
       m_plainPaper(plainPaper || !defPaper), m_window(new QDialog), m_ui(std::make_unique<Ui::PrintingView>())
 {
     m_ui->setupUi(m_window);
+    // The sheet starts on its paper's size, not the size the document last printed on.
+    if (m_paperFormat)
+        m_printInfo->paperSize = CCDPaperFormat::paperSizeForPaperFormat(*m_paperFormat);
     m_plainA4 = !(std::abs(m_printInfo->paperSize.width() - 612) < 1 &&
                   std::abs(m_printInfo->paperSize.height() - 792) < 1);
     // Shown by whoever runs it, the window fills its view and lists on first showing.

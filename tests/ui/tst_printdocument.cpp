@@ -72,8 +72,9 @@ class TestPrintDocument : public QObject
 private slots:
     void init()
     {
-        for (const char* key : {"FTCustomBleeds", "FTCustomDPI", "FTMeasurementUnits", "PapperSelectionRecentList",
-                                "FTVectorPrinting", "FTMediaType", "DottedMark", "CutLines"})
+        for (const char* key :
+             {"FTCustomBleeds", "FTCustomDPI", "FTMeasurementUnits", "PapperSelectionRecentList",
+              "FTVectorPrinting", "FTMediaType", "DottedMark", "CutLines"})
             sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
         CCDPaperFormats::resetShared();
         RecentPaperFormats::resetShared();
@@ -141,8 +142,13 @@ private slots:
         // The page is the paper chosen, to the point, and carries the disc label.
         const QSizeF expected = paperSize(paper);
         const QSizeF printed = pdfPageSize(pdf);
-        QVERIFY2(qAbs(printed.width() - expected.width()) < 1 && qAbs(printed.height() - expected.height()) < 1,
-                 qPrintable(QStringLiteral("%1 x %2, not %3 x %4").arg(printed.width()).arg(printed.height()).arg(expected.width()).arg(expected.height())));
+        QVERIFY2(qAbs(printed.width() - expected.width()) < 1 &&
+                     qAbs(printed.height() - expected.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2, not %3 x %4")
+                                .arg(printed.width())
+                                .arg(printed.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
         const QImage page = rasterize(pdf, 36, folder.path());
         QVERIFY(!page.isNull());
         // At 36 dpi the 117-mm disc covers about 20,000 pixels, its hole taken out.
@@ -161,7 +167,8 @@ private slots:
             [&] {
                 QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")),
                                QStringLiteral("US Plain")));
-                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_btnCancel")), Qt::LeftButton);
+                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_btnCancel")),
+                                  Qt::LeftButton);
             }();
             return sheet->result();
         });

@@ -105,10 +105,12 @@ CCDPrintViewController::CCDPrintViewController(CCDDocument* document, sw::PrintI
 CCDPrintViewController::~CCDPrintViewController()
 {
     // The sheet may be disposed of while its window reports its end: the
-    // window goes once that report is over.
+    // views of the document go now, the window once that report is over.
     if (m_window) {
         m_window->removeEventFilter(this);
         m_window->hide();
+        delete m_ui->_scrollView->takeWidget();
+        delete m_ui->_matrixScroll->takeWidget();
         m_window->deleteLater();
     }
 }
@@ -687,8 +689,9 @@ void CCDPrintViewController::Cancel()
 
 void CCDPrintViewController::endSheet(int code)
 {
+    // Ending hides the window; whoever hears the end may dispose of this
+    // controller before the call returns, so nothing of it is touched after.
     sw::DialogRunner::endSheet(m_window, code);
-    m_window->hide();
 }
 
 void CCDPrintViewController::beginSheet(QWidget* window, std::function<void(int)> didEnd)

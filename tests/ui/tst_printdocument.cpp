@@ -18,10 +18,13 @@
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace printingtest;
@@ -178,6 +181,32 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         // Whatever the end, the paper the sheet showed is the document's from now on.
         QCOMPARE(doc->preferredPaperID(), QStringLiteral("US Plain"));
+    }
+
+    // On the screen the sheet ends while its window reports its end; the
+    // document prints and disposes of the sheet there, and the window goes after.
+    void onTheScreen()
+    {
+        auto doc = document({{3, {117 * kMm, 117 * kMm}}});
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+        sw::DialogRunner::Handler* scripted = sw::DialogRunner::handler();
+        sw::DialogRunner::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { sw::DialogRunner::setHandler(scripted); });
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
+        QPointer<QDialog> sheet;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("PrintingView") && window->isVisible())
+                sheet = qobject_cast<QDialog*>(window);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), doc->displayName());
+        QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(sheet && !sheet->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!sheet);
     }
 };
 

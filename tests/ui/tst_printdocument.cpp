@@ -9,13 +9,9 @@
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "document/ui/CCDDocumentPrinting.h"
-#include "foundation/CCDMainPropertiesController.h"
-#include "kernel/catalogues/CCDPaperFormats.h"
-#include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
-#include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"
 
 #include <QApplication>
@@ -75,14 +71,7 @@ class TestPrintDocument : public QObject
 private slots:
     void init()
     {
-        for (const char* key :
-             {"FTCustomBleeds", "FTCustomDPI", "FTMeasurementUnits", "PapperSelectionRecentList",
-              "FTVectorPrinting", "FTMediaType", "DottedMark", "CutLines"})
-            sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
-        CCDPaperFormats::resetShared();
-        RecentPaperFormats::resetShared();
-        CCDPrintingAlertController::resetShared();
-        CCDMainPropertiesController::resetShared();
+        startAsFirstSheet();
         CCDDocumentPrinting::setDiscDrives([] { return DiscDrives(); });
         PaperPrintOperation::setPrinterNamesSource([] { return QStringList{QStringLiteral("P")}; });
     }

@@ -66,15 +66,7 @@ class TestPrintViewController : public QObject
 private slots:
     void init()
     {
-        // Each case starts from the stored values a first sheet sees.
-        for (const char* key :
-             {"FTCustomBleeds", "FTCustomDPI", "FTShowPrintingDialogAtStartUp", "FTMeasurementUnits",
-              "PapperSelectionRecentList", "FTVectorPrinting", "FTCustomPaperFormats", "FTMediaType"})
-            sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
-        CCDPaperFormats::resetShared();
-        RecentPaperFormats::resetShared();
-        CCDPrintingAlertController::resetShared();
-        CCDMainPropertiesController::resetShared();
+        startAsFirstSheet();
         PaperPrintOperation::setPrinterNamesSource([] { return QStringList{"P", "Q"}; });
     }
     void cleanup() { PaperPrintOperation::setPrinterNamesSource(nullptr); }

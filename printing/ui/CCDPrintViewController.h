@@ -4,7 +4,7 @@
 // outlines, the printed sheet in a zoomable area beside the design-element
 // matrix. It ends with 0 (cancel) or 1 (print on paper); the document then
 // prints the view that printView() answers, through printOnPaper(). It is the
-// document's print sheet. Main thread only.
+// document's PrintSheet. Main thread only.
 
 #include "document/ui/PrintSheet.h"
 #include "platform/PrintInfo.h"

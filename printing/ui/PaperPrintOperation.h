@@ -2,8 +2,8 @@
 // Prints one page on paper: the page of the print settings' size, exact to the
 // point, full page with no margins, on the named printer or into a PDF file,
 // optionally after the print dialog (run through the dialog runner as
-// "PrintPanel"). The page is drawn in points by the caller. Answers success or the reason it failed. Main
-// thread only.
+// "PrintPanel"). The page is drawn in points by the caller. Answers success or
+// the reason it failed. Main thread only.
 
 #include "platform/PrintInfo.h"
 

@@ -14,6 +14,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/LabelFlashPrintWindow.h"
 #include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
@@ -46,6 +47,9 @@ void installServices()
     });
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();
+    CCDDocumentPrinting::setSheetFactory(
+        [](const PrintSheetRequest& request) { return std::make_unique<CCDPrintViewController>(request); });
+    CCDDocumentPrinting::setPaperPrintOperation(&CCDPrintViewController::printSheetOnPaper);
     CCDExportAccViewController::install();
     // Disc print jobs show their windows, and a quit that waited for a job's
     // end is answered by the application controller.

@@ -17,6 +17,9 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPrintViewController.h"
+#include "printing/ui/LabelFlashPrintWindow.h"
+#include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
 
 namespace sw {
@@ -40,13 +43,24 @@ void installServices()
     sw::ActionRouter::install();
     // Circle texts are edited in their sheet, window-modal over the editing canvas's window.
     CDDCircleTextEditor::install();
-    // Documents print through the print sheet and export through the save panel's accessory.
-    CCDDocumentPrinting::install();
-    CCDExportAccViewController::install();
     CDDCircleTextEditor::setRunHook([](QDialog& sheet, sw::TextEditingHost* host) {
         auto* canvas = dynamic_cast<QWidget*>(host);
         sw::DialogRunner::beginSheet(&sheet, canvas ? canvas->window() : nullptr,
                                      QStringLiteral("CircleTextEditor"));
+    });
+    // Documents print through the print sheet and export through the save panel's accessory.
+    CCDDocumentPrinting::install();
+    CCDDocumentPrinting::setSheetFactory(
+        [](const PrintSheetRequest& request) { return std::make_unique<CCDPrintViewController>(request); });
+    CCDDocumentPrinting::setPaperPrintOperation(&CCDPrintViewController::printSheetOnPaper);
+    CCDExportAccViewController::install();
+    // Disc print jobs show their windows, and a quit that waited for a job's
+    // end is answered by the application controller.
+    LabelFlashPrintWindow::install();
+    LightScribePrintWindow::install();
+    DiscPrintWindow::setApplicationReply([](bool quit) {
+        if (auto* controller = qobject_cast<CCDMainController*>(sw::ActionRouter::applicationController()))
+            controller->replyToApplicationShouldTerminate(quit);
     });
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(

@@ -38,7 +38,7 @@ QString leadingText(QXmlStreamReader& xml)
 QList<CCArtElement> CCArtElement::readCatalogue(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCatalogueBytes) {
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxCatalogueBytes) {
         SW_LOG() << "Search XML was not found";
         return {};
     }

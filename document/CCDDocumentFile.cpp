@@ -5,6 +5,7 @@
 #include "document/DocumentPackage.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -67,6 +68,7 @@ CCDDocument::PackageContent
 CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* components, bool forCollage)
 {
     PackageContent content;
+    const EmbeddedImageCache embedded;
     CDDArchive archive(true, kPackageType);
     archive.SetArchivePath(CDDString(m_fileName));
     if (components) {
@@ -103,6 +105,7 @@ CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* comp
 
 QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent*>* components)
 {
+    const EmbeddedImageCache embedded;
     CDDArchive archive(true, kFlatPackageType);
     archive.SetArchivePath(CDDString(m_fileName));
     if (components) {

@@ -1,5 +1,6 @@
 #include "foundation/PictureArchiveForm.h"
 
+#include "foundation/EmbeddedImageCache.h"
 #include "foundation/EmbeddedImageCoder.h"
 
 #include "base/ImageUtils.h"
@@ -97,9 +98,9 @@ bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImag
     return storeItem(archive, picture, QFileInfo(stored).fileName(), encoded.data);
 }
 
-bool writeEmbedded(const CDDArchive& archive, const char* key, const Image& image)
+bool writeEmbedded(const CDDArchive& archive, const char* key, const std::shared_ptr<const Image>& image)
 {
-    const QByteArray data = ::EmbeddedImageCoder::encode(image);
+    const QByteArray data = EmbeddedImageCache::encode(image);
     if (data.isEmpty()) {
         SW_LOG() << "the picture cannot be embedded under" << key;
         return false;
@@ -203,10 +204,9 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
         picture.setDataRef(CDDString(name));
         return archive.SetData(key, CDDString(name));
     }
-    const EncodedImage encoded = encode(*image);
-    if (package && writeItem(archive, picture, encoded))
+    if (package && writeItem(archive, picture, encode(*image)))
         return true;
-    return writeEmbedded(archive, key, *image);
+    return writeEmbedded(archive, key, image);
 }
 
 bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)

@@ -1,5 +1,6 @@
 #include "platform/PlistText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -189,20 +190,26 @@ bool decodeBase64(QByteArrayView text, std::string& out, qsizetype* badAt)
 void appendBase64(QByteArray& out, QByteArrayView bytes, QByteArrayView indent)
 {
     constexpr qsizetype kBytesPerLine = 51; // 68 characters
+    const qsizetype lines = (bytes.size() + kBytesPerLine - 1) / kBytesPerLine;
+    const qsizetype characters = (bytes.size() + 2) / 3 * 4;
+    // Written in place: pictures embedded in flat documents run to megabytes.
+    const qsizetype start = out.size();
+    out.resize(start + lines * (indent.size() + 1) + characters);
+    char* o = out.data() + start;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype line = 0; line < bytes.size(); line += kBytesPerLine) {
-        out.append(indent);
+        o = std::copy(indent.begin(), indent.end(), o);
         const qsizetype end = qMin(bytes.size(), line + kBytesPerLine);
         for (qsizetype i = line; i < end; i += 3) {
             const qsizetype left = end - i;
             const quint32 group = quint32(s[i]) << 16 | (left > 1 ? quint32(s[i + 1]) << 8 : 0) |
                                   (left > 2 ? quint32(s[i + 2]) : 0);
-            const char quad[4] = {kBase64Alphabet[group >> 18], kBase64Alphabet[(group >> 12) & 63],
-                                  left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=',
-                                  left > 2 ? kBase64Alphabet[group & 63] : '='};
-            out.append(quad, 4);
+            *o++ = kBase64Alphabet[group >> 18];
+            *o++ = kBase64Alphabet[(group >> 12) & 63];
+            *o++ = left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=';
+            *o++ = left > 2 ? kBase64Alphabet[group & 63] : '=';
         }
-        out.append('\n');
+        *o++ = '\n';
     }
 }
 

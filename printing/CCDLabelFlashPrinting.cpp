@@ -18,11 +18,17 @@ namespace {
 // for them has a sled step that is practically zero.
 constexpr double kMaxTracks = 1.0e7;
 
+CCDLabelFlashIODriver::DeviceSource& deviceSource()
+{
+    static CCDLabelFlashIODriver::DeviceSource source;
+    return source;
+}
+
 } // namespace
 
 CCDLabelFlashPrinting::CCDLabelFlashPrinting(std::unique_ptr<CCDLabelFlashIODriver> driver)
-    : mDriver(driver ? std::move(driver) : std::make_unique<CCDLabelFlashIODriver>()), mPage(mDriver.get()),
-      mTiming(DiscPrintTiming::system()), mProgress([this] { return mTiming.now(); })
+    : mDriver(driver ? std::move(driver) : std::make_unique<CCDLabelFlashIODriver>(deviceSource())),
+      mPage(mDriver.get()), mTiming(DiscPrintTiming::system()), mProgress([this] { return mTiming.now(); })
 {
     mGeometry.numTracks =
         CalcTracks(LabelFlash::DvdStartRadius, LabelFlash::DvdEndRadius, LabelFlash::DvdTrackPitch);
@@ -42,6 +48,12 @@ CCDLabelFlashPrinting& CCDLabelFlashPrinting::sharedLableFlashController()
 void CCDLabelFlashPrinting::resetSharedController()
 {
     SharedController<CCDLabelFlashPrinting>::reset();
+}
+
+void CCDLabelFlashPrinting::setDeviceSource(CCDLabelFlashIODriver::DeviceSource source)
+{
+    deviceSource() = std::move(source);
+    resetSharedController();
 }
 
 void CCDLabelFlashPrinting::setTiming(DiscPrintTiming timing)

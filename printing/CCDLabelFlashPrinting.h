@@ -64,15 +64,20 @@ public:
     };
 
     // ---- lifecycle
-    // A null driver means the machine's drives.
+    // A null driver means the drives of the device source.
     explicit CCDLabelFlashPrinting(std::unique_ptr<CCDLabelFlashIODriver> driver = nullptr);
     // Aborts a running job and waits for its end.
     ~CCDLabelFlashPrinting();
     static CCDLabelFlashPrinting& sharedLableFlashController();
     // Drops the shared controller (tests).
     static void resetSharedController();
+    // Where controllers made from now on find their drives (tests); empty: the
+    // machine's. Drops the shared controller, so its next use takes it.
+    static void setDeviceSource(CCDLabelFlashIODriver::DeviceSource source);
 
     void setObserver(DiscPrintObserver* observer) { mObserver = observer ? observer : &mSilent; }
+    // Null when none was set.
+    DiscPrintObserver* observer() const { return mObserver == &mSilent ? nullptr : mObserver; }
     void setTiming(DiscPrintTiming timing);
     Settings& settings() { return mSettings; }
     const Geometry& geometry() const { return mGeometry; }

@@ -39,6 +39,8 @@ public:
     static void resetSharedController();
 
     void setObserver(DiscPrintObserver* observer) { mObserver = observer ? observer : &mSilent; }
+    // Null when none was set.
+    DiscPrintObserver* observer() const { return mObserver == &mSilent ? nullptr : mObserver; }
     void setTiming(DiscPrintTiming timing);
     // The vendor's download page behind "Update...".
     static QUrl downloadPage();

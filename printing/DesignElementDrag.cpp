@@ -1,13 +1,33 @@
 #include "printing/DesignElementDrag.h"
 
+#include "platform/PasteboardTypes.h"
+
 #include <QCoreApplication>
 #include <QMimeData>
 
 namespace DesignElementDrag {
 
-const QString kElementType = QStringLiteral("DesignElementPBoardType");
-const QString kIndexType = QStringLiteral("DesignElementIndexPBoardType");
-const QString kContainerType = QStringLiteral("DesignContainerIndexPBoardType");
+namespace {
+
+const QString& elementMime()
+{
+    static const QString mime = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::DesignElement);
+    return mime;
+}
+
+const QString& indexMime()
+{
+    static const QString mime = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::DesignElementIndex);
+    return mime;
+}
+
+const QString& containerMime()
+{
+    static const QString mime = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::DesignContainerIndex);
+    return mime;
+}
+
+} // namespace
 
 QByteArray originFor(const void* document)
 {
@@ -15,29 +35,24 @@ QByteArray originFor(const void* document)
            QByteArray::number(quintptr(document), 16);
 }
 
-QString mimeName(const QString& type)
-{
-    return QStringLiteral("application/x-sleevewright.") + type;
-}
-
 void write(QMimeData& data, const Payload& payload)
 {
-    data.setData(mimeName(kElementType), payload.origin);
-    data.setData(mimeName(kIndexType), QByteArray::number(payload.elementIndex));
-    data.setData(mimeName(kContainerType), QByteArray::number(payload.containerIndex));
+    data.setData(elementMime(), payload.origin);
+    data.setData(indexMime(), QByteArray::number(payload.elementIndex));
+    data.setData(containerMime(), QByteArray::number(payload.containerIndex));
 }
 
 std::optional<Payload> read(const QMimeData* data)
 {
-    if (!data || !data->hasFormat(mimeName(kElementType)) || !data->hasFormat(mimeName(kIndexType)) ||
-        !data->hasFormat(mimeName(kContainerType)))
+    if (!data || !data->hasFormat(elementMime()) || !data->hasFormat(indexMime()) ||
+        !data->hasFormat(containerMime()))
         return std::nullopt;
     bool elementOk = false;
     bool containerOk = false;
     Payload payload;
-    payload.elementIndex = data->data(mimeName(kIndexType)).trimmed().toInt(&elementOk);
-    payload.containerIndex = data->data(mimeName(kContainerType)).trimmed().toInt(&containerOk);
-    payload.origin = data->data(mimeName(kElementType));
+    payload.elementIndex = data->data(indexMime()).trimmed().toInt(&elementOk);
+    payload.containerIndex = data->data(containerMime()).trimmed().toInt(&containerOk);
+    payload.origin = data->data(elementMime());
     if (!elementOk || !containerOk)
         return std::nullopt;
     return payload;

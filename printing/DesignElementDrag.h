@@ -1,10 +1,11 @@
 #pragma once
-// The three types of a design-element drag between the design-element matrix,
-// the printed sheet view and the label trash, as MIME names: the first marks
-// the drag, the second carries the element index and the third the label
-// position it came from ("-1": from the matrix), both in decimal. The first
-// holds the drag's origin (this process and document), so that indexes from
-// another print sheet or program are never taken for this document's.
+// A design-element drag between the design-element matrix, the printed sheet
+// view and the label trash, under the MIME names of three pasteboard types
+// (platform/PasteboardTypes): DesignElement marks the drag, DesignElementIndex
+// carries the element index and DesignContainerIndex the label position it
+// came from ("-1": from the matrix), both in decimal. The first holds the
+// drag's origin (this process and document), so that indexes from another
+// print sheet or program are never taken for this document's.
 
 #include <QByteArray>
 #include <QString>
@@ -14,13 +15,6 @@
 class QMimeData;
 
 namespace DesignElementDrag {
-
-extern const QString kElementType;   // "DesignElementPBoardType"
-extern const QString kIndexType;     // "DesignElementIndexPBoardType"
-extern const QString kContainerType; // "DesignContainerIndexPBoardType"
-
-// application/x-sleevewright.<name>
-QString mimeName(const QString& type);
 
 struct Payload
 {

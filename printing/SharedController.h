@@ -14,6 +14,8 @@ public:
         return *slot();
     }
     static void reset() { slot().reset(); }
+    // The instance when one was made, else null.
+    static Controller* existing() { return slot().get(); }
 
 private:
     static std::unique_ptr<Controller>& slot()

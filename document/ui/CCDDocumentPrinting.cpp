@@ -158,7 +158,7 @@ void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<Pri
     printInfo.horizontallyCentered = printInfo.verticallyCentered = false;
     // The sheet worked on the document's settings: they stay the document's.
     document.printInfo() = printInfo;
-    sheet->setContext(QVariantMap());
+    sheet->setContext(QVariant(QVariantMap()));
     document.setPreferredPaperID(sheet->paperFormatID());
 
     DiscPrinters printers = sharedDiscPrinters();

@@ -1,13 +1,13 @@
 #pragma once
 // What the document's print entry needs of the print sheet: the sheet's
-// controller answers these after its window has ended. The print sheet
-// implements it; tests stub it.
+// controller answers these after its window has ended. The print sheet's
+// controller implements it; tests stub it.
 
 #include "platform/PrintInfo.h"
 
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 
 #include <memory>
 
@@ -38,16 +38,17 @@ public:
     virtual ~PrintSheet() = default;
 
     // The sheet's window, run through DialogRunner under the name "PrintingView".
-    virtual QDialog* window() = 0;
+    virtual QDialog* window() const = 0;
     // The paper pop-up's item of that (localised) title.
     virtual void selectPaperPopupItemWithTitle(const QString& title) = 0;
     // The settings the sheet prints with (the request's, as the sheet changed them).
     virtual sw::PrintInfo& printInfo() = 0;
-    virtual void setContext(const QVariantMap& context) = 0;
+    // Kept for the document while the sheet lives.
+    virtual void setContext(const QVariant& context) = 0;
     // The fixed id of the paper chosen ("US Plain", a catalogue id).
     virtual QString paperFormatID() const = 0;
-    // Before a paper print: the printed-sheet view in print mode (setPrintViewMode 0,
-    // clearImageList, processDesignElementsMap).
+    // Before a paper print: the printed-sheet view in print mode; the print
+    // operation renders its elements afresh at the print resolution.
     virtual void preparePrintView() = 0;
     // The disc prints: the element to burn (-1: none), the label's rect, the drive's options.
     virtual int lightScribeImageIndex() const = 0;

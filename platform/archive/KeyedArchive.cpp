@@ -8,12 +8,46 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 
+#include <array>
+#include <cstring>
+
 namespace sw {
 
+namespace {
+
+// Bit for bit: 0 and -0 are written differently.
+bool sameColor(const KeyedColor& a, const KeyedColor& b)
+{
+    return a.space == b.space && std::memcmp(&a.red, &b.red, sizeof a.red) == 0 &&
+           std::memcmp(&a.green, &b.green, sizeof a.green) == 0 &&
+           std::memcmp(&a.blue, &b.blue, sizeof a.blue) == 0 &&
+           std::memcmp(&a.alpha, &b.alpha, sizeof a.alpha) == 0;
+}
+
+} // namespace
+
+// A document stores a colour with nearly every component, from a handful of
+// distinct colours; the few latest encodings are kept (the encoding depends on
+// the colour alone, so they never go stale).
 QByteArray KeyedArchive::encodeColor(const KeyedColor& color)
 {
+    struct Encoded
+    {
+        KeyedColor color;
+        QByteArray data;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Encoded, kKept> kept;
+    thread_local int next = 0;
+    for (const Encoded& entry : kept) {
+        if (!entry.data.isEmpty() && sameColor(entry.color, color))
+            return entry.data;
+    }
     KeyedArchiveWriter writer;
-    return writer.finish(KeyedColor::encode(writer, color));
+    Encoded& entry = kept[next];
+    entry = {color, writer.finish(KeyedColor::encode(writer, color))};
+    next = (next + 1) % kKept;
+    return entry.data;
 }
 
 std::optional<KeyedColor> KeyedArchive::decodeColor(QByteArrayView data)

@@ -66,10 +66,15 @@ FilePanelResult runPanel(const FilePanelRequest& request, bool save)
             dialog.setDefaultSuffix(request.fileTypes.first());
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
+    } else if (request.choosesFolders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                            : QFileDialog::ExistingFile);
     }
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
     Running running(&dialog);
     FilePanelResult result;
     if (dialog.exec() == QDialog::Accepted) {

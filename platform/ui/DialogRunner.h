@@ -34,6 +34,8 @@ struct FilePanelRequest
     QString fileName;      // save panels: the proposed name
     QStringList fileTypes; // extensions without the dot; empty: any file
     bool allowsMultipleSelection = false;
+    bool choosesFolders = false; // open panels: folders only, no files
+    QString prompt;              // the confirming button's title; empty: the platform's
     QWidget* window = nullptr;
 };
 

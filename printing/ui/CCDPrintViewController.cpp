@@ -8,6 +8,8 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
+#include "platform/ui/DialogRunner.h"
+#include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
 #include "printing/ui/CCDDesignElementMatrix.h"
@@ -18,6 +20,7 @@
 #include "ui_PrintingView.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,19 +72,54 @@ bool isDiscDriveType(int type)
 CCDPrintViewController::CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo,
                                                const CCDPaperFormat* defPaper, bool plainPaper,
                                                QObject* parent)
-    : QObject(parent), m_document(document), m_printInfo(printInfo),
+    : CCDPrintViewController(document, printInfo, nullptr, defPaper, plainPaper, parent)
+{
+}
+
+CCDPrintViewController::CCDPrintViewController(const PrintSheetRequest& request, QObject* parent)
+    : CCDPrintViewController(request.document, nullptr, std::make_unique<sw::PrintInfo>(request.printInfo),
+                             request.defPaper.get(), request.isPlainPaper, parent)
+{
+}
+
+CCDPrintViewController::CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo,
+                                               std::unique_ptr<sw::PrintInfo> ownPrintInfo,
+                                               const CCDPaperFormat* defPaper, bool plainPaper,
+                                               QObject* parent)
+    : QObject(parent), m_document(document), m_ownPrintInfo(std::move(ownPrintInfo)),
+      m_printInfo(printInfo ? printInfo : m_ownPrintInfo.get()),
       m_paperFormat(defPaper && !plainPaper ? std::make_unique<CCDPaperFormat>(*defPaper) : nullptr),
       m_plainPaper(plainPaper || !defPaper), m_window(new QDialog), m_ui(std::make_unique<Ui::PrintingView>())
 {
     m_ui->setupUi(m_window);
-    m_plainA4 = !(std::abs(printInfo->paperSize.width() - 612) < 1 &&
-                  std::abs(printInfo->paperSize.height() - 792) < 1);
+    // The sheet starts on its paper's size, not the size the document last printed on.
+    if (m_paperFormat)
+        m_printInfo->paperSize = CCDPaperFormat::paperSizeForPaperFormat(*m_paperFormat);
+    m_plainA4 = !(std::abs(m_printInfo->paperSize.width() - 612) < 1 &&
+                  std::abs(m_printInfo->paperSize.height() - 792) < 1);
+    // Shown by whoever runs it, the window fills its view and lists on first showing.
+    m_window->installEventFilter(this);
     awake();
 }
 
 CCDPrintViewController::~CCDPrintViewController()
 {
-    delete m_window.data();
+    // The sheet may be disposed of while its window reports its end: the
+    // views of the document go now, the window once that report is over.
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        m_window->hide();
+        delete m_ui->_scrollView->takeWidget();
+        delete m_ui->_matrixScroll->takeWidget();
+        m_window->deleteLater();
+    }
+}
+
+bool CCDPrintViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Show)
+        windowDidBecomeKey();
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- set-up
@@ -327,7 +365,12 @@ void CCDPrintViewController::selectPaperPopupItemWithTitle(const QString& title)
 
 QString CCDPrintViewController::paperFormatID() const
 {
-    return m_ui->_paperList->currentText();
+    // Plain papers are shown by translated titles but stored by their ids.
+    const QString title = m_ui->_paperList->currentText();
+    for (const char* plain : {"US Plain", "A4 Plain"})
+        if (title == swTr(plain))
+            return QString::fromLatin1(plain);
+    return title;
 }
 
 void CCDPrintViewController::popUpPaper()
@@ -587,6 +630,11 @@ QRectF CCDPrintViewController::labelFlashImageRect() const
     return PaperFormatLookup::firstLabelRect(QStringLiteral("Labelflash"));
 }
 
+LSPrintOptions CCDPrintViewController::lightScribeOptions() const
+{
+    return LSPrintOptions();
+}
+
 // ---- window updates and ending
 
 void CCDPrintViewController::windowDidUpdate()
@@ -639,12 +687,31 @@ void CCDPrintViewController::Cancel()
     endSheet(Cancelled);
 }
 
+void CCDPrintViewController::endSheet(int code)
+{
+    // Ending hides the window; whoever hears the end may dispose of this
+    // controller before the call returns, so nothing of it is touched after.
+    sw::DialogRunner::endSheet(m_window, code);
+}
+
+void CCDPrintViewController::beginSheet(QWidget* window, std::function<void(int)> didEnd)
+{
+    m_didEnd = std::move(didEnd);
+    m_window->setWindowTitle(documentTitle());
+    windowDidBecomeKey();
+    sw::DialogRunner::beginSheet(m_window, window, QStringLiteral("PrintingView"), [this](int code) {
+        if (m_didEnd)
+            m_didEnd(code);
+    });
+}
+
 QString CCDPrintViewController::documentTitle() const
 {
     return m_document ? m_document->displayName() : QString();
 }
 
-PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bool showPrintPanel)
+PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bool showPrintPanel,
+                                                      QWidget* window)
 {
     m_printInfo->setFullPage();
     CCDPrintingView* view = printView();
@@ -664,5 +731,26 @@ PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bo
                                          },
                                      .pdfPath = pdfPath,
                                      .showPrintPanel = showPrintPanel,
-                                     .window = m_window});
+                                     .window = window ? window : m_window.data()});
+}
+
+bool CCDPrintViewController::printSheetOnPaper(PrintSheet& sheet, const sw::PrintInfo& printInfo,
+                                               QWidget* window)
+{
+    auto* controller = dynamic_cast<CCDPrintViewController*>(&sheet);
+    if (!controller)
+        return false;
+    if (&controller->printInfo() != &printInfo)
+        controller->printInfo() = printInfo;
+    const PaperPrintResult result =
+        controller->printOnPaper(QString(), controller->showsPrintPanel(), window);
+    if (!result.ok && !result.cancelled) {
+        sw::AlertRequest alert;
+        alert.name = QStringLiteral("PrintFailed");
+        alert.messageText = swTr("The document could not be printed.");
+        alert.informativeText = result.reason;
+        alert.window = window;
+        sw::DialogRunner::runAlert(alert);
+    }
+    return result.ok;
 }

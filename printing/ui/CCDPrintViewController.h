@@ -3,9 +3,10 @@
 // embedded on its second tab), bleed, resolution, cut lines and dotted
 // outlines, the printed sheet in a zoomable area beside the design-element
 // matrix. It ends with 0 (cancel) or 1 (print on paper); the document then
-// prints the view that printView() answers, through printOnPaper(). Main
-// thread only.
+// prints the view that printView() answers, through printOnPaper(). It is the
+// document's PrintSheet. Main thread only.
 
+#include "document/ui/PrintSheet.h"
 #include "platform/PrintInfo.h"
 #include "printing/ui/CCDPrintingView.h"
 #include "printing/ui/PrintViewDelegate.h"
@@ -28,7 +29,10 @@ namespace Ui {
 class PrintingView;
 }
 
-class CCDPrintViewController : public QObject, public CCDPrintingView::Sheet, public PrintViewDelegate
+class CCDPrintViewController : public QObject,
+                               public PrintSheet,
+                               public CCDPrintingView::Sheet,
+                               public PrintViewDelegate
 {
     Q_OBJECT
 public:
@@ -39,20 +43,25 @@ public:
     // format is copied (null: plain paper or none).
     CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo, const CCDPaperFormat* defPaper,
                            bool plainPaper, QObject* parent = nullptr);
+    // The document's request: the sheet keeps its own copy of the print information.
+    explicit CCDPrintViewController(const PrintSheetRequest& request, QObject* parent = nullptr);
     ~CCDPrintViewController() override;
 
     // ---- for the print entry
-    void selectPaperPopupItemWithTitle(const QString& title);
-    QDialog* window() const { return m_window.data(); }
+    void selectPaperPopupItemWithTitle(const QString& title) override;
+    QDialog* window() const override { return m_window.data(); }
     // The printed sheet in print mode (built when there is none).
     CCDPrintingView* printView();
-    sw::PrintInfo& printInfo() const { return *m_printInfo; }
-    QString paperFormatID() const;
-    int lightScribeImageIndex() const;
-    int labelFlashImageIndex() const;
+    void preparePrintView() override { printView(); }
+    sw::PrintInfo& printInfo() override { return *m_printInfo; }
+    // The fixed id of the chosen paper, whatever the language of its title.
+    QString paperFormatID() const override;
+    int lightScribeImageIndex() const override;
+    int labelFlashImageIndex() const override;
     QRectF lightScribeImageRect() const override;
     QRectF labelFlashImageRect() const override;
-    void setContext(const QVariant& context) { m_context = context; }
+    LSPrintOptions lightScribeOptions() const override;
+    void setContext(const QVariant& context) override { m_context = context; }
     QVariant context() const { return m_context; }
     // The sheet ended through "Print with Panel...": the print dialog comes first.
     bool showsPrintPanel() const { return m_showPrintPanel; }
@@ -60,8 +69,14 @@ public:
     void beginSheet(QWidget* window, std::function<void(int code)> didEnd);
     // Prints the view on paper: zero margins, no centring, renderings at the
     // print resolution; stops naming the first element that cannot be
-    // rendered. Empty pdfPath: the chosen printer.
-    PaperPrintResult printOnPaper(const QString& pdfPath = QString(), bool showPrintPanel = false);
+    // rendered. Empty pdfPath: the chosen printer. The print dialog is modal
+    // to the window (none: the sheet's).
+    PaperPrintResult printOnPaper(const QString& pdfPath = QString(), bool showPrintPanel = false,
+                                  QWidget* window = nullptr);
+    // The document's paper print of a sheet this class made: the print dialog
+    // when the sheet asked for it, a message on the window when the print
+    // fails; whether it printed.
+    static bool printSheetOnPaper(PrintSheet& sheet, const sw::PrintInfo& printInfo, QWidget* window);
 
     // ---- asked by the printed sheet
     bool isCustomBleeds() const override;
@@ -109,7 +124,13 @@ public:
     // The unit factor from points of the user's measurement unit.
     static double unitFactor();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    CCDPrintViewController(CCDDocument* document, sw::PrintInfo* printInfo,
+                           std::unique_ptr<sw::PrintInfo> ownPrintInfo, const CCDPaperFormat* defPaper,
+                           bool plainPaper, QObject* parent);
     void awake();
     void loadImageView();
     void updateControls();
@@ -124,6 +145,7 @@ private:
     int currentElementType() const;
 
     CCDDocument* m_document;
+    std::unique_ptr<sw::PrintInfo> m_ownPrintInfo;
     sw::PrintInfo* m_printInfo;
     std::unique_ptr<CCDPaperFormat> m_paperFormat;
     bool m_plainPaper;

@@ -1,6 +1,7 @@
 #include "printing/ui/PaperPrintOperation.h"
 
 #include "platform/Strings.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -20,6 +21,12 @@ PaperPrintOperation::PrinterNamesSource& namesSource()
     return source;
 }
 
+QMap<QString, QString>& filePrinters()
+{
+    static QMap<QString, QString> printers;
+    return printers;
+}
+
 PaperPrintResult failure(const QString& reason)
 {
     PaperPrintResult result;
@@ -31,14 +38,21 @@ PaperPrintResult failure(const QString& reason)
 
 QStringList PaperPrintOperation::availablePrinterNames()
 {
-    if (namesSource())
-        return namesSource()();
-    return QPrinterInfo::availablePrinterNames();
+    QStringList names = namesSource() ? namesSource()() : QPrinterInfo::availablePrinterNames();
+    for (const QString& name : filePrinters().keys())
+        if (!names.contains(name))
+            names.append(name);
+    return names;
 }
 
 void PaperPrintOperation::setPrinterNamesSource(PrinterNamesSource source)
 {
     namesSource() = std::move(source);
+}
+
+void PaperPrintOperation::setFilePrinters(const QMap<QString, QString>& pdfPathsByName)
+{
+    filePrinters() = pdfPathsByName;
 }
 
 PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
@@ -52,9 +66,11 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
         return failure(swTr("The paper size is not valid."));
 
     QPrinter printer(QPrinter::HighResolution);
-    if (!request.pdfPath.isEmpty()) {
+    const QString pdfPath =
+        request.pdfPath.isEmpty() ? filePrinters().value(info->printerName) : request.pdfPath;
+    if (!pdfPath.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.pdfPath);
+        printer.setOutputFileName(pdfPath);
     } else if (!info->printerName.isEmpty()) {
         if (!availablePrinterNames().contains(info->printerName))
             return failure(swTr("The printer \u201c%1\u201d is not available.").arg(info->printerName));
@@ -69,7 +85,7 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
 
     if (request.showPrintPanel) {
         QPrintDialog dialog(&printer, request.window);
-        if (dialog.exec() != QDialog::Accepted) {
+        if (sw::DialogRunner::runModal(&dialog, QStringLiteral("PrintPanel")) != QDialog::Accepted) {
             PaperPrintResult result;
             result.cancelled = true;
             return result;
@@ -78,9 +94,9 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return failure(request.pdfPath.isEmpty()
+        return failure(pdfPath.isEmpty()
                            ? swTr("The printer could not be started.")
-                           : swTr("The file \u201c%1\u201d could not be written.").arg(request.pdfPath));
+                           : swTr("The file \u201c%1\u201d could not be written.").arg(pdfPath));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Points onto the device, whatever its resolution.
@@ -91,8 +107,8 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
         printer.abort();
         painter.end();
         // No half-drawn page is left behind as if it were the print.
-        if (!request.pdfPath.isEmpty())
-            QFile::remove(request.pdfPath);
+        if (!pdfPath.isEmpty())
+            QFile::remove(pdfPath);
         return failure(reason.isEmpty() ? swTr("The page could not be drawn.") : reason);
     }
     if (!painter.end())

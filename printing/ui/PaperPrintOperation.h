@@ -1,11 +1,13 @@
 #pragma once
 // Prints one page on paper: the page of the print settings' size, exact to the
 // point, full page with no margins, on the named printer or into a PDF file,
-// optionally after the print dialog. The page is drawn in points by the
-// caller. Answers success or the reason it failed. Main thread only.
+// optionally after the print dialog (run through the dialog runner as
+// "PrintPanel"). The page is drawn in points by the caller. Answers success or
+// the reason it failed. Main thread only.
 
 #include "platform/PrintInfo.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +39,11 @@ class PaperPrintOperation
 public:
     static PaperPrintResult run(const PaperPrintRequest& request);
 
-    // The names of the printers the system knows.
+    // The names of the printers the system knows, then the file printers'.
     using PrinterNamesSource = std::function<QStringList()>;
     static QStringList availablePrinterNames();
     // Null restores the system's list (tests install "P", "Q").
     static void setPrinterNamesSource(PrinterNamesSource source);
+    // Printers whose pages go into a PDF file, by name (tests); empty: none.
+    static void setFilePrinters(const QMap<QString, QString>& pdfPathsByName);
 };

@@ -19,21 +19,6 @@ using sw::CCCellPicture;
 using sw::CCThumbnailLoader;
 using Registered = CCCellPicture::Registered;
 
-namespace {
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(path);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(path, target);
-    }
-}
-
-} // namespace
-
 class TestCellPicture : public QObject
 {
     Q_OBJECT
@@ -46,7 +31,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        copyTree(QStringLiteral(SW_CLIPART_FIXTURE) + "/BundleLibrary", library());
+        sw::test::copyTree(QStringLiteral(SW_CLIPART_FIXTURE) + "/BundleLibrary", library());
         // A library picture without its thumbnail, a user folder named like the shapes' one.
         QFile::remove(library() + "/ClipArt/Thumbnails/Food/Red apple.jpg");
         QDir().mkpath(library() + "/BasicShapes");

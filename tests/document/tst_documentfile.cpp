@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <sys/stat.h>
@@ -40,6 +41,45 @@ QVariantMap plistAt(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return sw::PropertyList::read(file.readAll()).value_or(QVariant()).toMap();
+}
+
+// Every byte value under the key, depth first.
+QList<QByteArray> valuesUnder(const QVariant& value, const QString& key)
+{
+    QList<QByteArray> found;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (it.key() == key && it.value().typeId() == QMetaType::QByteArray)
+                found.append(it.value().toByteArray());
+            else
+                found += valuesUnder(it.value(), key);
+        }
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& item : value.toList())
+            found += valuesUnder(item, key);
+    }
+    return found;
+}
+
+// The centre colour of each picture of the element once the document is reopened, sorted.
+QList<QRgb> pictureColors(const QString& path, unsigned element)
+{
+    CCDDocument reopened;
+    if (!reopened.readFromPath(path) || !reopened.designByIndex(element))
+        return {};
+    QList<QRgb> colors;
+    for (CFTComponent* component : reopened.designByIndex(element)->GetComponents(0, false)) {
+        auto* picture = dynamic_cast<CFTPicture*>(component);
+        if (!picture || !picture->getData()->getData())
+            return {};
+        const QImage bitmap = picture->getData()->getData()->bitmap();
+        colors.append(bitmap.isNull() ? 0
+                                      : qRgb(qRed(bitmap.pixel(8, 8)), qGreen(bitmap.pixel(8, 8)),
+                                             qBlue(bitmap.pixel(8, 8))));
+    }
+    std::sort(colors.begin(), colors.end());
+    return colors;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -170,6 +210,61 @@ private slots:
         });
         QVERIFY(!document->saveDocument());
         QCOMPARE(panels, 1);
+    }
+
+    // Components showing one picture embed the same bytes for it, whether they
+    // hold one image or each read the file; a second save embeds the pictures
+    // the components hold by then.
+    void flatFileSharedPictures_data()
+    {
+        QTest::addColumn<QString>("sharing");
+        QTest::newRow("one image object") << QStringLiteral("object");
+        QTest::newRow("one file read twice") << QStringLiteral("file");
+        QTest::newRow("pixels made in memory") << QStringLiteral("memory");
+    }
+
+    void flatFileSharedPictures()
+    {
+        QFETCH(QString, sharing);
+        sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+        QTemporaryDir folder;
+        const QString pictures = folder.filePath(QStringLiteral("pictures"));
+        const QString blue = pictureFile(pictures, QStringLiteral("blue.png"), Qt::blue);
+        auto document = std::make_unique<CCDDocument>();
+        CFTCDDocument* disc = document->ftDocument();
+        auto* first = pictureOf(blue);
+        auto* second = pictureOf(blue, QRectF(60, 60, 20, 20));
+        if (sharing == QLatin1String("object")) {
+            second->getData()->setData(first->getData()->getData());
+        } else if (sharing == QLatin1String("memory")) {
+            QImage pixels(16, 16, QImage::Format_ARGB32);
+            pixels.fill(Qt::blue);
+            const std::shared_ptr<sw::Image> made = sw::Image::fromBitmap(pixels);
+            first->getData()->setData(made);
+            second->getData()->setData(made);
+        }
+        disc->AddObject(first, 0, false);
+        disc->AddObject(second, 0, false);
+        auto cover = element(10);
+        cover->AddObject(pictureOf(pictureFile(pictures, QStringLiteral("green.png"), Qt::green)), 0, false);
+        document->addDesignElement(std::move(cover));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+
+        const QList<QByteArray> embedded = valuesUnder(plistAt(path), QStringLiteral("Picture"));
+        QCOMPARE(embedded.size(), 3);
+        QVERIFY(!embedded.at(0).isEmpty());
+        QCOMPARE(embedded.at(1), embedded.at(0));
+        QVERIFY(embedded.at(2) != embedded.at(0));
+        QCOMPARE(pictureColors(path, 0), (QList<QRgb>{qRgb(0, 0, 255), qRgb(0, 0, 255)}));
+        QCOMPARE(pictureColors(path, 1), (QList<QRgb>{qRgb(0, 255, 0)}));
+
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        second->getData()->setData(sw::Image::fromBitmap(red));
+        QVERIFY(document->writeToPath(path));
+        QCOMPARE(pictureColors(path, 0), (QList<QRgb>{qRgb(0, 0, 255), qRgb(255, 0, 0)}));
+        QCOMPARE(pictureColors(path, 1), (QList<QRgb>{qRgb(0, 255, 0)}));
     }
 
     void pictureNamedLikeThePackageOwnFiles()

@@ -10,7 +10,7 @@ PrintSheetRun runPrintSheet(CCDPrintViewController& sheet, const std::function<v
                             bool expectTip, bool tickTip)
 {
     DialogScript script;
-    script.drive(QStringLiteral("PrintSheet"), [&](QDialog* dialog) {
+    script.drive(QStringLiteral("PrintingView"), [&](QDialog* dialog) {
         dialog->show();
         action();
         return dialog->result();

@@ -1,6 +1,5 @@
 #pragma once
-// Runs the print sheet under a dialog script. Kept apart from the document's
-// headers, whose alert request shares the dialog runner's type name.
+// Runs the print sheet under a dialog script.
 
 #include <QStringList>
 

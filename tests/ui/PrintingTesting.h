@@ -2,12 +2,17 @@
 // Documents, sheets and PDF read-back for the print sheet's tests.
 
 #include "document/CCDDocument.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+#include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/CCDPrintingView.h"
 
 #include <QImage>
@@ -18,6 +23,19 @@
 #include <memory>
 
 namespace printingtest {
+
+// The stored values and shared lists a first print sheet sees.
+inline void startAsFirstSheet()
+{
+    for (const char* key : {"FTCustomBleeds", "FTCustomDPI", "FTShowPrintingDialogAtStartUp",
+                            "FTMeasurementUnits", "PapperSelectionRecentList", "FTVectorPrinting",
+                            "FTCustomPaperFormats", "FTMediaType", "DottedMark", "CutLines"})
+        sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
+    CCDPaperFormats::resetShared();
+    RecentPaperFormats::resetShared();
+    CCDPrintingAlertController::resetShared();
+    CCDMainPropertiesController::resetShared();
+}
 
 // An element of the type and size, filled with one colour well past its edges.
 inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)

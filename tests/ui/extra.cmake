@@ -6,3 +6,18 @@ target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwe
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/foundation)
 # The documents the document tests build.
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/document)
+# The clip-art fixture library the catalogue tests make, and their fixture makers.
+add_dependencies(${exe} sw_clipart_fixture)
+target_compile_definitions(${exe} PRIVATE SW_CLIPART_FIXTURE="${CMAKE_CURRENT_BINARY_DIR}/clipart-fixture")
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/catalogues)
+# The disc print windows drive the real jobs: the printing tests' scripted
+# drive and recording helpers, and the stand-in LightScribe library those tests build.
+target_sources(${exe} PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/printing/FakeScsiDrive.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/printing/RecordingObserver.cpp)
+target_include_directories(${exe} PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/printing ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fakelightscribe)
+add_dependencies(${exe} fakelightscribe_full fakelightscribe_nocreate)
+target_compile_definitions(${exe} PRIVATE
+  SW_FAKE_LIGHTSCRIBE_FULL="$<TARGET_FILE:fakelightscribe_full>"
+  SW_FAKE_LIGHTSCRIBE_NOCREATE="$<TARGET_FILE:fakelightscribe_nocreate>")

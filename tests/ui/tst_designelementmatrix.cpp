@@ -2,6 +2,7 @@
 // count, hit tests inside the margin, and the drag data of a cell.
 #include "PrintingTesting.h"
 #include "TestSupport.h"
+#include "platform/PasteboardTypes.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/ui/CCDDesignElementMatrix.h"
 
@@ -75,12 +76,15 @@ private slots:
         matrix.loadDesignElementsFromDocument(doc.get());
         const auto data = matrix.dragDataForCell(1, 0);
         QVERIFY(data);
-        using namespace DesignElementDrag;
-        QCOMPARE(data->data(mimeName(kIndexType)), QByteArray("2"));
-        QCOMPARE(data->data(mimeName(kContainerType)), QByteArray("-1"));
-        QCOMPARE(data->data(mimeName(kElementType)), originFor(doc.get()));
-        QCOMPARE(mimeName(kIndexType),
-                 QStringLiteral("application/x-sleevewright.DesignElementIndexPBoardType"));
+        using namespace sw::PasteboardTypes;
+        QCOMPARE(data->data(mimeType(DesignElementIndex)), QByteArray("2"));
+        QCOMPARE(data->data(mimeType(DesignContainerIndex)), QByteArray("-1"));
+        QCOMPARE(data->data(mimeType(DesignElement)), DesignElementDrag::originFor(doc.get()));
+        QCOMPARE(data->data(QStringLiteral("application/x-sleevewright.DesignElementIndexPBoardType")),
+                 QByteArray("2"));
+        // The drag's types are the pasteboard table's.
+        QCOMPARE(pasteboardType(QStringLiteral("application/x-sleevewright.DesignContainerIndexPBoardType")),
+                 DesignContainerIndex);
     }
 };
 

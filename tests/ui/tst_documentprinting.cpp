@@ -28,7 +28,7 @@ struct Record
     PrintSheetRequest request;
     QString selectedTitle;
     QString windowTitle;
-    QVariantMap context;
+    QVariant context;
     bool prepared = false;
     bool disposed = false;
     sw::PrintInfo endedWith;
@@ -47,10 +47,10 @@ public:
         m_record.endedWith = m_info;
         m_record.disposed = true;
     }
-    QDialog* window() override { return &m_window; }
+    QDialog* window() const override { return &m_window; }
     void selectPaperPopupItemWithTitle(const QString& title) override { m_record.selectedTitle = title; }
     sw::PrintInfo& printInfo() override { return m_info; }
-    void setContext(const QVariantMap& context) override { m_record.context = context; }
+    void setContext(const QVariant& context) override { m_record.context = context; }
     QString paperFormatID() const override { return paperID; }
     void preparePrintView() override { m_record.prepared = true; }
     int lightScribeImageIndex() const override { return imageIndex; }
@@ -66,7 +66,7 @@ public:
 
 private:
     Record& m_record;
-    QDialog m_window;
+    mutable QDialog m_window;
     sw::PrintInfo m_info;
 };
 

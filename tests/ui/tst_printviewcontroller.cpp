@@ -2,12 +2,14 @@
 // media type, the bleed stepper per unit, the paper pop-up per media, exact
 // titles, the stored bleed and DPI, the printing tip, and printing through
 // the sheet's view to PDF.
+#include "DialogScript.h"
 #include "PrintSheetScript.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
+#include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDPrintViewController.h"
@@ -64,15 +66,7 @@ class TestPrintViewController : public QObject
 private slots:
     void init()
     {
-        // Each case starts from the stored values a first sheet sees.
-        for (const char* key :
-             {"FTCustomBleeds", "FTCustomDPI", "FTShowPrintingDialogAtStartUp", "FTMeasurementUnits",
-              "PapperSelectionRecentList", "FTVectorPrinting", "FTCustomPaperFormats", "FTMediaType"})
-            sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
-        CCDPaperFormats::resetShared();
-        RecentPaperFormats::resetShared();
-        CCDPrintingAlertController::resetShared();
-        CCDMainPropertiesController::resetShared();
+        startAsFirstSheet();
         PaperPrintOperation::setPrinterNamesSource([] { return QStringList{"P", "Q"}; });
     }
     void cleanup() { PaperPrintOperation::setPrinterNamesSource(nullptr); }
@@ -122,6 +116,8 @@ private slots:
         QCOMPARE(outlet<QSlider>(sheet, "_zoom")->isVisibleTo(sheet.window()), calibrate);
         QCOMPARE(sw::Defaults::standard().integerForKey(QStringLiteral("FTMediaType")), media);
         QCOMPARE(sheet.paperFormatID(), paper);
+        // The sheet starts on its paper's size, whatever the print settings held.
+        QCOMPARE(info.paperSize, CCDPaperFormat::paperSizeForPaperFormat(*format(paper)));
         // Paper printers list the system's printers.
         QStringList printers;
         for (int i = 0; i < outlet<QComboBox>(sheet, "_printerList")->count(); ++i)
@@ -388,6 +384,54 @@ private slots:
         const PaperPrintResult result = sheet.printOnPaper();
         QVERIFY(!result.ok);
         QVERIFY(result.reason.contains(QStringLiteral("Gone")));
+    }
+
+    // The document's request: the sheet works on its own copy of the print
+    // settings, and fills its view and pop-ups when its window first shows.
+    void sheetForADocumentRequest()
+    {
+        auto doc = discDocument();
+        PrintSheetRequest request{doc.get(), sw::PrintInfo(), format("Avery L7676"), false};
+        request.printInfo.printerName = QStringLiteral("Q");
+        CCDPrintViewController sheet(request);
+        PrintSheet& printSheet = sheet;
+        QCOMPARE(printSheet.printInfo().paperSize,
+                 CCDPaperFormat::paperSizeForPaperFormat(*request.defPaper));
+        QCOMPARE(request.printInfo.paperSize, QSizeF(612, 792));
+        QVERIFY(!sheet.imageView());
+        printSheet.window()->show();
+        QVERIFY(sheet.imageView());
+        QCOMPARE(outlet<QComboBox>(sheet, "_printerList")->currentText(), QStringLiteral("Q"));
+        QCOMPARE(printSheet.paperFormatID(), QStringLiteral("Avery L7676"));
+        QCOMPARE(printSheet.lightScribeOptions()._copiesNumber, 1);
+        printSheet.preparePrintView();
+        QCOMPARE(sheet.imageView()->viewMode(), int(CCDPrintingView::PrintMode));
+    }
+
+    void printPanel_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("print") << 1 << true;
+        QTest::newRow("cancel") << 0 << false;
+    }
+    void printPanel()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, printed);
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        DialogScript script;
+        script.answer(QStringLiteral("PrintPanel"), code);
+        const PaperPrintResult result = sheet.printOnPaper(pdf, true);
+        QVERIFY(script.finished());
+        QCOMPARE(result.ok, printed);
+        QCOMPARE(result.cancelled, !printed);
+        QVERIFY(result.reason.isEmpty());
+        QCOMPARE(QFile::exists(pdf), printed);
     }
 };
 

@@ -1,0 +1,134 @@
+#include "catalogues/ui/CCDCatalogDesignView.h"
+
+#include "catalogues/ui/CCPictBrowserView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "ui_CatalogDesignView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QToolButton>
+
+namespace sw {
+
+namespace {
+
+const QString kGenerators = QStringLiteral("generators");
+
+} // namespace
+
+const QStringList& CCDCatalogDesignView::identifiers()
+{
+    static const QStringList names{QStringLiteral("clipart"), QStringLiteral("smart shapes"),
+                                   QStringLiteral("custom folder"), kGenerators, QStringLiteral("collages")};
+    return names;
+}
+
+CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CatalogDesignView>()), m_buttons(new QButtonGroup(this))
+{
+    m_ui->setupUi(this);
+    m_pictBrowser = new CCPictBrowserView(m_ui->clipartPage);
+    m_ui->clipartPage->layout()->addWidget(m_pictBrowser);
+
+    const QStringList toolTips{swTr("Clipart"), swTr("Smart Shapes"), swTr("Custom Folder"),
+                               swTr("Pictorium"), swTr("Collages")};
+    const QList<QToolButton*> buttons{m_ui->pageButton0, m_ui->pageButton1, m_ui->pageButton2,
+                                      m_ui->pageButton3, m_ui->pageButton4};
+    for (int tag = 0; tag < buttons.size(); ++tag) {
+        buttons[tag]->setToolTip(toolTips[tag]);
+        buttons[tag]->setText(toolTips[tag].left(1));
+        m_buttons->addButton(buttons[tag], tag);
+    }
+    m_buttons->setExclusive(true);
+
+    NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("Change Selection Notification"), nullptr,
+        [this](const Notification& notification) { selectionChanged(notification.object); });
+    connect(qApp, &QApplication::focusChanged, this, &CCDCatalogDesignView::followActiveWindow);
+    setMainWindow(ActionRouter::mainWindow());
+    m_mainWindow = ActionRouter::mainWindow();
+}
+
+CCDCatalogDesignView::~CCDCatalogDesignView()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QWidget* CCDCatalogDesignView::page(const QString& identifier) const
+{
+    const int index = int(identifiers().indexOf(identifier));
+    return index >= 0 ? m_ui->pageTabView->widget(index) : nullptr;
+}
+
+void CCDCatalogDesignView::selectDesignViewWithIdentifier(const QString& identifier)
+{
+    const int index = int(identifiers().indexOf(identifier));
+    if (index < 0)
+        return;
+    m_ui->pageTabView->setCurrentIndex(index);
+    if (QAbstractButton* button = m_buttons->button(index))
+        button->setChecked(true);
+    if (identifier == kGenerators)
+        NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
+                                                 this);
+    else if (identifier == QStringLiteral("collages"))
+        NotificationCenter::defaultCenter().post(QStringLiteral("CollagesNeedsValidateData Notification"),
+                                                 this);
+    if (m_canvas && m_canvas->metaObject()->indexOfMethod("selectionChanged()") >= 0)
+        QMetaObject::invokeMethod(m_canvas, "selectionChanged");
+}
+
+QString CCDCatalogDesignView::identifierOfSelectedDesignView() const
+{
+    return identifiers().value(m_ui->pageTabView->currentIndex());
+}
+
+void CCDCatalogDesignView::setMainWindow(QWidget* window)
+{
+    QObject* controller = window ? ActionRouter::windowController(window) : nullptr;
+    // Only a document window's controller offers a canvas.
+    m_canvas = controller ? controller->property("docView").value<QObject*>() : nullptr;
+    m_needsUpdate = true;
+}
+
+void CCDCatalogDesignView::mainWindowChanged(QWidget* window)
+{
+    if (window != m_mainWindow)
+        setMainWindow(window);
+    m_mainWindow = window;
+}
+
+void CCDCatalogDesignView::mainWindowResigned()
+{
+    setMainWindow(nullptr);
+    m_mainWindow = nullptr;
+}
+
+void CCDCatalogDesignView::followActiveWindow()
+{
+    QWidget* main = ActionRouter::mainWindow();
+    if (main != m_mainWindow) {
+        if (main)
+            mainWindowChanged(main);
+        else
+            mainWindowResigned();
+    }
+}
+
+void CCDCatalogDesignView::selectionChanged(const void* sender)
+{
+    if (m_canvas && sender == objectIdentity(m_canvas.data()))
+        m_needsUpdate = true;
+}
+
+void CCDCatalogDesignView::windowDidUpdate(QObject*)
+{
+    if (!m_needsUpdate)
+        return;
+    m_needsUpdate = false;
+    emit updateGenerators(identifierOfSelectedDesignView() == kGenerators ? m_canvas.data() : nullptr);
+}
+
+} // namespace sw

@@ -1,0 +1,563 @@
+#include "catalogues/ui/CCPictCatalog.h"
+
+#include "catalogues/CCCellPicture.h"
+#include "catalogues/CCGoogleSearch.h"
+#include "catalogues/CCThumbnailLoader.h"
+#include "catalogues/ui/CCCatalogScroller.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/PictureReference.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/PasteboardTypes.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDrag>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+constexpr double kRowPitch = CCPictGridModel::kCellHeight + CCPictGridModel::kSpacing;
+// The picture's area inside a cell: 5 points in, above the caption's 15-point line.
+const QSize kPictureArea(int(CCPictGridModel::kCellWidth) - 10, int(CCPictGridModel::kCellHeight) - 25);
+
+CCPictCatalog::ShapePayload& shapePayload()
+{
+    static CCPictCatalog::ShapePayload payload;
+    return payload;
+}
+
+bool isBasicShape(const QString& path)
+{
+    const QString shapes = CAEnvironment::basicShapePath();
+    return !shapes.isEmpty() && QDir::cleanPath(path).startsWith(QDir::cleanPath(shapes) + u'/');
+}
+
+qint64 bytesOf(const QImage& image)
+{
+    return image.sizeInBytes();
+}
+
+QByteArray tiffOrPng(const QImage& image, QString* mime)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool tiff = QImageWriter::supportedImageFormats().contains("tiff");
+    *mime = tiff ? QStringLiteral("image/tiff") : QStringLiteral("image/png");
+    image.save(&buffer, tiff ? "TIFF" : "PNG");
+    return bytes;
+}
+
+void runDrag(CCPictCatalog* grid, CCPictCatalog::Drag drag)
+{
+    auto* qdrag = new QDrag(grid);
+    qdrag->setMimeData(drag.data);
+    qdrag->setPixmap(drag.image);
+    qdrag->setHotSpot(drag.hotSpot);
+    qdrag->exec(Qt::CopyAction);
+}
+
+} // namespace
+
+CCPictCatalog::CCPictCatalog(QWidget* parent)
+    : QWidget(parent), m_loader(std::make_unique<CCThumbnailLoader>()), m_dragStarter(runDrag),
+      m_plate(ImageRegistry::imageNamed(QStringLiteral("clipart_plashka"))),
+      m_loading(ImageRegistry::imageNamed(CCPictGridModel::loadingReference()))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    connect(m_loader.get(), &CCThumbnailLoader::decoded, this, &CCPictCatalog::pictureDecoded);
+    m_model.fitMatrixWithSize({2 * CCPictGridModel::kColumnPitch, 0}, {0, 0}, false);
+    sizeToCells();
+}
+
+CCPictCatalog::~CCPictCatalog() = default;
+
+void CCPictCatalog::installInScrollArea(QScrollArea* area)
+{
+    m_scrollArea = area;
+    area->setWidget(this);
+    area->setWidgetResizable(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroller = new CCCatalogScroller(area);
+    scroller->setDelegate(this);
+    area->setVerticalScrollBar(scroller);
+    area->viewport()->installEventFilter(this);
+}
+
+bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        // The first size is no live resize: the columns are free to follow it.
+        const bool first = !resize->oldSize().isValid();
+        fitMatrixWithSize(resize->size(), first ? QSize(0, 0) : resize->oldSize(), !first);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- filling
+
+void CCPictCatalog::changeBySearch(const QVariantList& items, const QString& folder)
+{
+    m_model.changeBySearch(items, folder);
+    refilled();
+}
+
+void CCPictCatalog::clearMatrix()
+{
+    m_model.clearMatrix();
+    refilled();
+}
+
+void CCPictCatalog::prepareMatrixWithSender(CCGoogleSearch* search)
+{
+    prepareMatrix(search ? search->itemCount() : 0);
+}
+
+void CCPictCatalog::prepareMatrix(int count)
+{
+    m_model.prepareForSearch(count);
+    refilled();
+}
+
+void CCPictCatalog::DynamicAddImage(CCGoogleSearch* search, CCGoogleSearchItem* item)
+{
+    if (!search || !item)
+        return;
+    m_model.addSearchResult(search->current(), QString::fromLatin1(item->urlImage().toEncoded()),
+                            item->getWebSite(), item->getData());
+    sizeToCells();
+    update();
+}
+
+void CCPictCatalog::clearLoadingCells()
+{
+    m_model.clearLoadingCells();
+    sizeToCells();
+    update();
+}
+
+void CCPictCatalog::refilled()
+{
+    m_selected = -1;
+    m_pressed = -1;
+    m_decodeRequests = 0;
+    m_requested.clear();
+    m_loader->clear();
+    // Files may have changed since: pictures that failed are tried again.
+    m_model.retryFailed();
+    for (int i = 0; i < m_model.cellCount(); ++i) {
+        CCPictCell& cell = m_model.cellAt(i);
+        if (!cell.image)
+            cell.loaded = m_shown.contains(cell.imageRef);
+    }
+    sizeToCells();
+    update();
+}
+
+double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& oldSize, bool live)
+{
+    const int before = m_model.columns();
+    const double width = m_model.fitMatrixWithSize(newSize, oldSize, live);
+    if (m_model.columns() != before)
+        m_selected = -1;
+    sizeToCells();
+    return width;
+}
+
+void CCPictCatalog::sizeToCells()
+{
+    const int columns = m_model.columns();
+    const int rows = m_model.rows();
+    const double width = columns * CCPictGridModel::kColumnPitch - CCPictGridModel::kSpacing + kCellShift;
+    const double height = rows > 0 ? rows * kRowPitch - CCPictGridModel::kSpacing + kCellShift : 0;
+    int shown = int(std::ceil(width));
+    if (m_scrollArea)
+        shown = qMax(shown, m_scrollArea->viewport()->width());
+    resize(shown, int(std::ceil(height)));
+}
+
+QSize CCPictCatalog::sizeHint() const
+{
+    return size();
+}
+
+// ---- geometry
+
+QRectF CCPictCatalog::cellFrame(int index) const
+{
+    const int columns = m_model.columns();
+    if (index < 0 || columns <= 0)
+        return {};
+    return {(index % columns) * CCPictGridModel::kColumnPitch + kCellShift,
+            (index / columns) * kRowPitch + kCellShift, CCPictGridModel::kCellWidth,
+            CCPictGridModel::kCellHeight};
+}
+
+int CCPictCatalog::cellAtPoint(const QPointF& point) const
+{
+    const double x = point.x() - kCellShift;
+    const double y = point.y() - kCellShift;
+    if (x < 0 || y < 0)
+        return -1;
+    const int column = int(x / CCPictGridModel::kColumnPitch);
+    const int row = int(y / kRowPitch);
+    if (x - column * CCPictGridModel::kColumnPitch >= CCPictGridModel::kCellWidth ||
+        y - row * kRowPitch >= CCPictGridModel::kCellHeight || column >= m_model.columns())
+        return -1;
+    const int index = row * m_model.columns() + column;
+    return index < m_model.cellCount() ? index : -1;
+}
+
+QRectF CCPictCatalog::visibleArea() const
+{
+    if (m_scrollArea) {
+        const QWidget* viewport = m_scrollArea->viewport();
+        return QRectF(mapFrom(viewport, QPoint(0, 0)), QSizeF(viewport->size()));
+    }
+    return visibleRegion().boundingRect();
+}
+
+// ---- loading
+
+bool CCPictCatalog::loadingAllowed() const
+{
+    if (m_allowLoadingWhileScroll || !m_scrollArea)
+        return true;
+    return !m_scrollArea->verticalScrollBar()->isSliderDown();
+}
+
+void CCPictCatalog::stopTrackingScrollerKnob(QObject*)
+{
+    update();
+}
+
+void CCPictCatalog::requestVisible()
+{
+    m_requestQueued = false;
+    if (!loadingAllowed() || m_model.columns() <= 0)
+        return;
+    const QRectF area = visibleArea();
+    const int columns = m_model.columns();
+    const int firstRow = qMax(0, int(std::floor((area.top() - kCellShift) / kRowPitch)));
+    // One row beyond the view, so that a scroll step finds it ready.
+    const int lastRow = int(std::floor((area.bottom() - kCellShift) / kRowPitch)) + 1;
+    const QSize cell = kPictureArea * devicePixelRatio();
+    QSet<QString> wanted;
+    bool shownNow = false;
+    for (int index = firstRow * columns; index < qMin(m_model.cellCount(), (lastRow + 1) * columns);
+         ++index) {
+        CCPictCell& cell_ = m_model.cellAt(index);
+        if (cell_.loaded || cell_.failed || cell_.image || cell_.imageRef.isEmpty() || cell_.isPlaceholder())
+            continue;
+        if (m_shown.contains(cell_.imageRef)) {
+            cell_.loaded = true;
+            shownNow = true;
+            continue;
+        }
+        const auto plan = CCCellPicture::forReference(cell_.imageRef, m_loadByReference);
+        if (!plan) {
+            m_model.noteLoadFailure(index);
+            continue;
+        }
+        wanted.insert(cell_.imageRef);
+        if (!m_requested.contains(cell_.imageRef))
+            ++m_decodeRequests;
+        m_loader->request(cell_.imageRef, plan->file, cell);
+    }
+    m_loader->keepOnly(wanted);
+    m_requested = wanted;
+    if (shownNow)
+        update();
+}
+
+void CCPictCatalog::pictureDecoded(const QString& reference, const QImage& image)
+{
+    m_requested.remove(reference);
+    bool wanted = false;
+    for (int i = 0; i < m_model.cellCount(); ++i) {
+        CCPictCell& cell = m_model.cellAt(i);
+        if (cell.imageRef != reference || cell.image)
+            continue;
+        wanted = true;
+        if (image.isNull())
+            m_model.noteLoadFailure(i);
+        else
+            cell.loaded = true;
+    }
+    if (!wanted || image.isNull())
+        return;
+    const auto plan = CCCellPicture::forReference(reference, m_loadByReference);
+    Shown shown;
+    shown.pixels = image;
+    shown.image = plan ? plan->makeImage(image) : nullptr;
+    shown.turn = ++m_turn;
+    m_shownBytes += bytesOf(image);
+    m_shown.insert(reference, std::move(shown));
+    trimShown();
+    update();
+}
+
+void CCPictCatalog::trimShown()
+{
+    if (m_shownBytes <= m_cacheBytes)
+        return;
+    // Pictures of the cells in view stay.
+    QSet<QString> inView;
+    const QRectF area = visibleArea();
+    for (int i = 0; i < m_model.cellCount(); ++i) {
+        if (cellFrame(i).intersects(area))
+            inView.insert(m_model.cellAt(i).imageRef);
+        else if (cellFrame(i).top() > area.bottom())
+            break;
+    }
+    while (m_shownBytes > m_cacheBytes) {
+        auto oldest = m_shown.end();
+        for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
+            if (!inView.contains(it.key()) && (oldest == m_shown.end() || it->turn < oldest->turn))
+                oldest = it;
+        }
+        if (oldest == m_shown.end())
+            return;
+        m_shownBytes -= bytesOf(oldest->pixels);
+        const QString reference = oldest.key();
+        m_shown.erase(oldest);
+        for (int i = 0; i < m_model.cellCount(); ++i) {
+            CCPictCell& cell = m_model.cellAt(i);
+            if (cell.imageRef == reference && !cell.image)
+                cell.loaded = false;
+        }
+    }
+}
+
+// ---- painting
+
+void CCPictCatalog::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRectF dirty = event->rect();
+    const int columns = m_model.columns();
+    const int firstRow = qMax(0, int(std::floor((dirty.top() - kCellShift) / kRowPitch)));
+    const int lastRow = int(std::floor((dirty.bottom() - kCellShift) / kRowPitch));
+    const int end = qMin(m_model.cellCount(), (lastRow + 1) * columns);
+    for (int index = firstRow * columns; index < end; ++index)
+        drawCell(painter, index);
+    // Loading waits for the next turn of the event loop: painting reads no file.
+    if (!m_requestQueued) {
+        m_requestQueued = true;
+        QTimer::singleShot(0, this, &CCPictCatalog::requestVisible);
+    }
+}
+
+void CCPictCatalog::drawCell(QPainter& painter, int index)
+{
+    const CCPictCell& cell = m_model.cellAt(index);
+    if (cell.isEmpty())
+        return;
+    const QRectF r = cellFrame(index);
+    if (index == m_selected || index == m_pressed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(index == m_pressed ? QColor(120, 160, 220) : QColor(170, 200, 240));
+        painter.drawRoundedRect(r, 6, 6);
+    }
+    if (m_plate)
+        m_plate->draw(painter, QRectF(QPointF(std::ceil(r.x()), std::ceil(r.y())), m_plate->size()));
+
+    const QRectF area(std::ceil(r.x() + 5), r.y() + 5, r.width() - 10, r.height() - 25);
+    const auto centred = [&area](const QSizeF& size) {
+        QRectF fitted = CCPictGridModel::imageRectForImage(size, area);
+        fitted.moveCenter(area.center());
+        return fitted;
+    };
+    if (const auto shown = m_shown.find(cell.imageRef); !cell.image && shown != m_shown.end()) {
+        shown->turn = ++m_turn;
+        const QSizeF size = QSizeF(shown->pixels.size()) / shown->pixels.devicePixelRatio();
+        painter.drawImage(centred(size), shown->pixels);
+    } else if (cell.image && cell.image->referencedFile().isEmpty() && cell.image->isValid()) {
+        cell.image->draw(painter, centred(cell.image->size()));
+    } else if ((cell.isPlaceholder() || PictureReference::isNeedLoad(cell.imageRef)) && m_loading) {
+        m_loading->draw(painter, centred(m_loading->size()));
+    }
+
+    QFont font = QApplication::font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(cell.imageHint);
+    const double x = width < r.width() ? r.x() + (r.width() - width) / 2 : r.x() + 3;
+    const QRectF line(x, r.bottom() - 15, r.right() - x, 15);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(cell.imageHint, Qt::ElideRight, line.width()));
+}
+
+// ---- clicks and drags
+
+bool CCPictCatalog::hasPicture(int index) const
+{
+    if (index < 0 || index >= m_model.cellCount())
+        return false;
+    const CCPictCell& cell = m_model.cellAt(index);
+    if (cell.isEmpty() || cell.isPlaceholder())
+        return false;
+    if (cell.image)
+        return cell.image->isValid();
+    // An internet result whose thumbnail was no picture has nothing to show or drag.
+    return !cell.failed && !PictureReference::isWeb(cell.imageRef);
+}
+
+QString CCPictCatalog::selectedImageRef() const
+{
+    return m_selected >= 0 ? m_model.cellAt(m_selected).imageRef : QString();
+}
+
+QString CCPictCatalog::selectedImageName() const
+{
+    if (m_selected < 0)
+        return {};
+    const CCPictCell& cell = m_model.cellAt(m_selected);
+    if (cell.image)
+        return cell.image->name();
+    if (const auto shown = m_shown.find(cell.imageRef); shown != m_shown.end() && shown->image)
+        return shown->image->name();
+    const auto plan = CCCellPicture::forReference(cell.imageRef, m_loadByReference);
+    return plan ? plan->registryName : QString();
+}
+
+void CCPictCatalog::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? cellAtPoint(event->position()) : -1;
+    m_pressPoint = event->position().toPoint();
+    if (m_pressed >= 0)
+        update(cellFrame(m_pressed).toAlignedRect());
+}
+
+void CCPictCatalog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed < 0 ||
+        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int index = std::exchange(m_pressed, -1);
+    update(cellFrame(index).toAlignedRect());
+    Drag drag = dragForCell(index);
+    if (drag.data && m_dragStarter)
+        m_dragStarter(this, std::move(drag));
+    else
+        delete drag.data;
+}
+
+void CCPictCatalog::mouseReleaseEvent(QMouseEvent*)
+{
+    const int index = std::exchange(m_pressed, -1);
+    if (index < 0)
+        return;
+    update(cellFrame(index).toAlignedRect());
+    // Placeholders and cells without picture neither select nor send.
+    if (!hasPicture(index))
+        return;
+    if (m_selected >= 0)
+        update(cellFrame(m_selected).toAlignedRect());
+    m_selected = index;
+    if (!m_action.isEmpty())
+        ActionRouter::sendAction(m_action, m_target, this);
+}
+
+void CCPictCatalog::setDragStarter(DragStarter starter)
+{
+    m_dragStarter = starter ? std::move(starter) : DragStarter(runDrag);
+}
+
+void CCPictCatalog::setShapePayload(ShapePayload payload)
+{
+    shapePayload() = std::move(payload);
+}
+
+CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
+{
+    if (!hasPicture(index))
+        return {};
+    const CCPictCell& cell = m_model.cellAt(index);
+    std::shared_ptr<Image> image;
+    QString name;
+    if (cell.image) {
+        image = cell.image;
+        name = image->name();
+    } else if (cell.imageRef.startsWith(PictureReference::kFile)) {
+        const QString file = PictureReference::filePath(cell.imageRef);
+        if (isBasicShape(file)) {
+            const auto shown = m_shown.find(cell.imageRef);
+            if (!shapePayload() || shown == m_shown.end())
+                return {};
+            Drag drag;
+            drag.data = shapePayload()(file, shown->image ? shown->image->size() : QSizeF());
+            drag.image = QPixmap::fromImage(shown->pixels);
+            drag.hotSpot = drag.image.rect().center();
+            return drag;
+        }
+        name = cell.imageRef;
+        image = ImageRegistry::registeredImage(name);
+        if (!image) {
+            image = Image::referringToFile(file);
+            image->setName(name);
+        }
+    } else {
+        name = PictureReference::kFullSize + cell.imageRef;
+        image = ImageRegistry::registeredImage(name);
+        if (!image) {
+            image =
+                Image::fromFile(PictureReference::libraryFile(CAEnvironment::clipArtPath(), cell.imageRef));
+            if (image)
+                image->setName(name);
+        }
+    }
+    if (!image || !image->isValid() || name == CCPictGridModel::loadingReference())
+        return {};
+    const bool fullSize =
+        name.startsWith(PictureReference::kFullSize) || name.startsWith(PictureReference::kFile);
+    const QSizeF size = fullSize ? CCPictGridModel::fullSizeDragImageSize(image->size()) : image->size();
+    if (size.isEmpty())
+        return {};
+    m_dragged.insert(name, image);
+
+    Drag drag;
+    drag.data = new QMimeData;
+    if (image->kind() == ImageKind::Pdf) {
+        drag.data->setData(QStringLiteral("application/pdf"), image->encodedData());
+    } else if (image->kind() == ImageKind::Eps) {
+        drag.data->setData(QStringLiteral("application/postscript"), image->encodedData());
+    } else {
+        QString mime;
+        const QByteArray bytes = tiffOrPng(
+            image->rasterized(image->pixelSize().isEmpty() ? size.toSize() : image->pixelSize()), &mime);
+        drag.data->setData(mime, bytes);
+    }
+    if (m_loadByReference)
+        drag.data->setData(PasteboardTypes::mimeType(PasteboardTypes::NamedImage), name.toUtf8());
+
+    QPixmap pixmap(size.toSize());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setOpacity(0.5);
+    image->draw(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    drag.image = pixmap;
+    drag.hotSpot = pixmap.rect().center();
+    return drag;
+}
+
+} // namespace sw

@@ -1,0 +1,163 @@
+#pragma once
+// The thumbnail grid every picture browser shows: 74 x 90 point cells 3 points
+// apart, each moved 2.5 points right and down, in as many columns as the width
+// holds. Painting only draws what has been decoded: the cells in view and one
+// row beyond are queued on the thumbnail loader, and their pictures arrive
+// later. Pictures shown are kept up to a byte bound; past it, those of the
+// cells seen longest ago are let go and decoded again when they come back.
+//
+// A click on a cell with a picture selects it and sends the grid's action
+// through the ActionRouter; a press moved past the drag distance drags the
+// picture through the drag starter (tests install their own to read what a
+// drag carries).
+
+#include "catalogues/CCPictGridModel.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMimeData;
+
+namespace sw {
+
+class CCGoogleSearch;
+class CCGoogleSearchItem;
+class CCThumbnailLoader;
+class Image;
+
+class CCPictCatalog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kCellShift = 2.5;
+    static constexpr qint64 kDefaultCacheBytes = 24LL * 1024 * 1024;
+
+    struct Drag
+    {
+        QMimeData* data = nullptr; // handed over to the starter
+        QPixmap image;
+        QPoint hotSpot;
+    };
+    // Runs a drag; the default one runs a QDrag from the grid.
+    using DragStarter = std::function<void(CCPictCatalog* grid, Drag drag)>;
+    // A basic-shape file dragged: the shape's payload, made by the canvas that
+    // takes it; without one, shapes are not dragged.
+    using ShapePayload = std::function<QMimeData*(const QString& file, const QSizeF& size)>;
+
+    explicit CCPictCatalog(QWidget* parent = nullptr);
+    ~CCPictCatalog() override;
+
+    // Puts the grid into the scroll area with a CCCatalogScroller as its vertical scroll bar.
+    void installInScrollArea(QScrollArea* area);
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+
+    const CCPictGridModel& model() const { return m_model; }
+
+    void changeBySearch(const QVariantList& items, const QString& folder);
+    void clearMatrix();
+    void prepareMatrixWithSender(CCGoogleSearch* search);
+    // One placeholder for each of count results.
+    void prepareMatrix(int count);
+    void DynamicAddImage(CCGoogleSearch* search, CCGoogleSearchItem* item);
+    void clearLoadingCells();
+    double fitMatrixWithSize(const QSizeF& newSize, const QSizeF& oldSize, bool live);
+
+    QVariantList getImages() const { return m_model.getImages(); }
+    int imagesCount() const { return m_model.imagesCount(); }
+    void setLoadByReference(bool on) { m_loadByReference = on; }
+    bool isLoadByReference() const { return m_loadByReference; }
+    void setAllowLoadingWhileScroll(bool on) { m_allowLoadingWhileScroll = on; }
+    bool isAllowLoadingWhileScroll() const { return m_allowLoadingWhileScroll; }
+
+    // The action sent on a click, to the target or along the responder chain.
+    void setAction(const QString& selector) { m_action = selector; }
+    void setTarget(QObject* target) { m_target = target; }
+    int selectedIndex() const { return m_selected; }
+    // The selected cell's reference and its picture's registry name (the canvas reads them).
+    QString selectedImageRef() const;
+    QString selectedImageName() const;
+
+    // Geometry, in grid coordinates.
+    QRectF cellFrame(int index) const;
+    // The cell under the point, or -1.
+    int cellAtPoint(const QPointF& point) const;
+
+    // The drag a press on the cell would start; empty (no data) for none.
+    Drag dragForCell(int index);
+    void setDragStarter(DragStarter starter);
+    static void setShapePayload(ShapePayload payload);
+
+    void setCacheBytes(qint64 bytes) { m_cacheBytes = bytes; }
+    qint64 cacheBytes() const { return m_cacheBytes; }
+    // Bytes of the decoded pictures the cells hold now.
+    qint64 shownBytes() const { return m_shownBytes; }
+    CCThumbnailLoader& loader() const { return *m_loader; }
+    // Decodes asked for since the last refill (tests, bench).
+    int decodeRequests() const { return m_decodeRequests; }
+
+    QSize sizeHint() const override;
+
+public slots:
+    void stopTrackingScrollerKnob(QObject* scroller);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sizeToCells();
+    void refilled();
+    // The cells in view, and one row beyond, get their decodes queued; the queue drops the others.
+    void requestVisible();
+    QRectF visibleArea() const;
+    void pictureDecoded(const QString& reference, const QImage& image);
+    void trimShown();
+    bool loadingAllowed() const;
+    bool hasPicture(int index) const;
+    void drawCell(QPainter& painter, int index);
+
+    CCPictGridModel m_model;
+    std::unique_ptr<CCThumbnailLoader> m_loader;
+    QPointer<QScrollArea> m_scrollArea;
+    bool m_loadByReference = true;
+    bool m_allowLoadingWhileScroll = true;
+    QString m_action;
+    QPointer<QObject> m_target;
+    int m_selected = -1;
+    int m_pressed = -1;
+    QPoint m_pressPoint;
+    DragStarter m_dragStarter;
+    std::shared_ptr<Image> m_plate;
+    std::shared_ptr<Image> m_loading;
+    quint64 m_generation = 0;
+    qint64 m_cacheBytes = kDefaultCacheBytes;
+    qint64 m_shownBytes = 0;
+    // Decoded pictures by cell reference, with the turn they were last painted.
+    struct Shown
+    {
+        QImage pixels;
+        std::shared_ptr<Image> image; // keeps the registry name
+        quint64 turn = 0;
+    };
+    QHash<QString, Shown> m_shown;
+    QSet<QString> m_requested;
+    bool m_requestQueued = false;
+    quint64 m_turn = 0;
+    int m_decodeRequests = 0;
+    // Full-size pictures a drag named: kept so that their names live.
+    QHash<QString, std::shared_ptr<Image>> m_dragged;
+};
+
+} // namespace sw

@@ -1,0 +1,217 @@
+// The clip-art browser over the fixture library: the category it opens on,
+// keyword search, a folder the user chooses (or does not), and an internet
+// search against a loopback server whose progress shows in the field and
+// whose stop leaves the results that arrived.
+#include "CatalogueTesting.h"
+#include "DialogScript.h"
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "catalogues/CCGoogleSearch.h"
+#include "catalogues/ui/CCPictBrowserView.h"
+#include "catalogues/ui/CCPictCatalog.h"
+#include "catalogues/ui/CCSearchField.h"
+#include "foundation/CAEnvironment.h"
+#include "platform/Defaults.h"
+#include "platform/archive/KeyedArchiveWriter.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using sw::CCPictBrowserView;
+using sw::test::LoopbackServer;
+
+namespace {
+
+constexpr int kWait = 10000;
+
+QByteArray triple(const QString& image, const QString& site, const QString& thumbnail)
+{
+    return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
+            " width=10></a>\n")
+        .toLatin1();
+}
+
+// A category index: {"values": [{"name", "hint"}...]}.
+QByteArray categoryIndex(const QStringList& names)
+{
+    sw::KeyedArchiveWriter archive;
+    QList<sw::PlistUid> values;
+    for (const QString& name : names)
+        values.append(archive.dictionary({{archive.string("name"), archive.string(name)},
+                                          {archive.string("hint"), archive.string(QString())}}));
+    return archive.finish(archive.dictionary({{archive.string("values"), archive.array(values)}}));
+}
+
+QStringList references(const sw::CCPictCatalog& grid)
+{
+    QStringList found;
+    for (int i = 0; i < grid.model().cellCount(); ++i)
+        found.append(grid.model().cellAt(i).imageRef);
+    return found;
+}
+
+} // namespace
+
+class TestPictBrowserView : public QObject
+{
+    Q_OBJECT
+
+    QString clipArt() const { return QStringLiteral(SW_CLIPART_FIXTURE) + "/BundleLibrary/ClipArt/Images"; }
+
+private slots:
+    void init()
+    {
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = QStringLiteral(SW_CLIPART_FIXTURE) + "/BundleLibrary";
+        CAEnvironment::setRoots(roots);
+        // The categories in title order: Choose custom folder, Food, Signs and Symbols, Transportation.
+        sw::Defaults::standard().setInteger(4, "ClipArtCategoryIndex");
+    }
+    void cleanup()
+    {
+        CAEnvironment::resetRoots();
+        sw::Defaults::standard().removeObjectForKey("ClipArtCategoryIndex");
+        sw::Defaults::standard().removeObjectForKey("FTImageSearchServer");
+    }
+
+    void opensOnTheSavedCategory()
+    {
+        CCPictBrowserView browser;
+        QCOMPARE(browser.categoryPopupButton()->count(), 5);
+        QCOMPARE(browser.categoryPopupButton()->currentIndex(), 4);
+        QCOMPARE(browser.currentCategoryName(), QStringLiteral("Transportation"));
+        QCOMPARE(browser.catalog()->imagesCount(), 3);
+        QVERIFY(references(*browser.catalog()).contains("Transportation/Red car.pdf"));
+        browser.categoryPopup(2);
+        QCOMPARE(browser.currentCategoryName(), QStringLiteral("Food"));
+        QCOMPARE(sw::Defaults::standard().integerForKey("ClipArtCategoryIndex"), 2);
+    }
+
+    void keywordSearchShowsExactHitsFirst()
+    {
+        CCPictBrowserView browser;
+        browser.searchField()->setText("Red Car");
+        QTest::keyClick(browser.searchField(), Qt::Key_Return);
+        QCOMPARE(browser.currentCategoryName(), QStringLiteral("Search Result"));
+        const QStringList found = references(*browser.catalog()).mid(0, browser.catalog()->imagesCount());
+        QVERIFY(found.size() >= 2);
+        QCOMPARE(found.first(), QStringLiteral("Transportation/Red car.pdf"));
+        QVERIFY(found.contains("Transportation/Red carriage.pdf"));
+        // Choosing a category again puts the field back into the collection mode, emptied.
+        browser.searchField()->searchCell()->internetItem()->trigger();
+        browser.categoryPopup(2);
+        QCOMPARE(browser.searchField()->text(), QString());
+        QCOMPARE(browser.searchField()->searchCell()->action(), QStringLiteral("searchText:"));
+    }
+
+    void returningToACategoryRestoresItsScrollOffset()
+    {
+        QTemporaryDir library;
+        QStringList many;
+        for (int i = 0; i < 60; ++i) {
+            many.append(QStringLiteral("Many/p%1.png").arg(i));
+            sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
+                                    sw::test::pngBytes({8, 8}, Qt::red));
+        }
+        sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
+                                sw::test::pngBytes({8, 8}, Qt::red));
+        sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
+        sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = library.path();
+        CAEnvironment::setRoots(roots);
+        sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+
+        CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
+        browser.resize(250, 300);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QCOMPARE(browser.catalog()->imagesCount(), 60);
+        QScrollBar* bar = browser.catalog()->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 500);
+        bar->setValue(500);
+        browser.categoryPopup(2);
+        QCOMPARE(bar->value(), 0);
+        browser.categoryPopup(1);
+        QCOMPARE(bar->value(), 501);
+    }
+
+    void customFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void customFolder()
+    {
+        QFETCH(bool, chosen);
+        QTemporaryDir folder;
+        sw::test::writeTestFile(folder.filePath("sub/one.png"), sw::test::pngBytes({8, 8}, Qt::red));
+        CCPictBrowserView browser;
+        const QStringList before = references(*browser.catalog());
+        DialogScript script;
+        script.answerPanel("Choose folder",
+                           chosen ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton,
+                           {folder.path()});
+        browser.categoryPopupButton()->setCurrentIndex(1);
+        browser.categoryPopup(1);
+        QVERIFY(script.finished());
+        QVERIFY(script.panels().first().choosesFolders);
+        if (chosen) {
+            // Every entry below the folder, folders too.
+            QCOMPARE(browser.catalog()->imagesCount(), 2);
+            QVERIFY(references(*browser.catalog()).contains("PREFIX_FILE" + folder.filePath("sub/one.png")));
+            QCOMPARE(browser.categoryPopupButton()->itemText(1), QStringLiteral("Custom Folder"));
+        } else {
+            QCOMPARE(references(*browser.catalog()), before);
+            QCOMPARE(browser.categoryPopupButton()->currentIndex(), 4);
+        }
+        // The category shown before stays the current one.
+        QCOMPARE(browser.currentCategoryName(), QStringLiteral("Transportation"));
+    }
+
+    void internetSearchShowsProgressAndStops()
+    {
+        LoopbackServer server;
+        server.routes["/t1"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::red));
+        server.routes["/t2"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::green));
+        server.routes["/t3"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::blue));
+        server.routes["/t3"].hold = true;
+        server.routes["/images"] = LoopbackServer::Route::answer(
+            200, triple("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
+                     triple("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")) +
+                     triple("http://pictures.example/3.jpg", "http://c.example/", server.url("/t3")));
+        sw::Defaults::standard().setObject(server.url(""), "FTImageSearchServer");
+
+        CCPictBrowserView browser;
+        browser.resize(250, 400);
+        sw::CCSearchField* field = browser.searchField();
+        field->searchCell()->internetItem()->trigger();
+        field->setText("a b");
+        field->sendAction();
+        QCOMPARE(browser.currentCategoryName(), QStringLiteral("Search Result"));
+        QVERIFY(QTest::qWaitFor([&] { return server.hits.value("/t3") == 1; }, kWait));
+        QCOMPARE(browser.catalog()->imagesCount(), 3);
+        // Two of three arrived: 20 + 77 * 2 / 3 percent, seen in the field.
+        QCOMPARE(field->doubleValue(), 20 + 77.0 * 2 / 3);
+        const QImage shot = field->grab().toImage();
+        const QColor coloured = shot.pixelColor(QPoint(field->width() / 3, 4) * shot.devicePixelRatio());
+        QVERIFY2(coloured.blue() > coloured.red() + 40, qPrintable(coloured.name()));
+
+        // The stop button: the two results stay, the third placeholder goes.
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, 10));
+        QCOMPARE(field->doubleValue(), 0.0);
+        server.release();
+        QTest::qWait(50);
+        QCOMPARE(browser.catalog()->imagesCount(), 2);
+        const QStringList found = references(*browser.catalog());
+        QVERIFY(found.at(0).startsWith("PREFIX_URL_NEED_LOAD http://pictures.example/1.jpg"));
+        QVERIFY(found.at(1).startsWith("PREFIX_URL_NEED_LOAD http://pictures.example/2.jpg"));
+    }
+};
+
+SW_TEST(TestPictBrowserView)
+#include "tst_pictbrowserview.moc"

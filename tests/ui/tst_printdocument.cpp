@@ -1,0 +1,203 @@
+// File ▸ Print… from end to end, with the pieces the start-up installs: the
+// document's print command opens the real print sheet, whose paper and
+// printer pop-ups and buttons are worked with key presses and clicks; its
+// print goes through the paper print operation into a PDF file that poppler's
+// tools read back. A cancel prints nothing; a print that cannot be written
+// tells the user why.
+#include "DialogScript.h"
+#include "PdfReadBack.h"
+#include "PrintingTesting.h"
+#include "TestSupport.h"
+#include "document/ui/CCDDocumentPrinting.h"
+#include "platform/ui/ActionRouter.h"
+#include "printing/PaperFormatLookup.h"
+#include "printing/RecentPaperFormats.h"
+#include "printing/ui/PaperPrintOperation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace printingtest;
+
+namespace {
+
+constexpr double kMm = 72 / 25.4;
+const QString kPdfPrinter = QStringLiteral("PDF");
+
+// Moves the pop-up to the item of that title as the arrow keys do, each step
+// reported as the user's choice; false when it has no such item.
+bool choose(QComboBox* popup, const QString& title)
+{
+    const int target = popup->findText(title);
+    if (target < 0)
+        return false;
+    for (int steps = popup->count(); popup->currentIndex() != target && steps > 0; --steps)
+        QTest::keyClick(popup, popup->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return popup->currentIndex() == target;
+}
+
+QSizeF paperSize(const QString& paper)
+{
+    if (paper == QLatin1String("US Plain"))
+        return CCDPaperFormat::paperSizeBySizeType(1);
+    if (paper == QLatin1String("A4 Plain"))
+        return CCDPaperFormat::paperSizeBySizeType(3);
+    return CCDPaperFormat::paperSizeForPaperFormat(*PaperFormatLookup::formatWithId(paper));
+}
+
+// Pixels of the element's red at the page's resolution.
+int redPixels(const QImage& page)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor colour = page.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+        }
+    return count;
+}
+
+} // namespace
+
+class TestPrintDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        startAsFirstSheet();
+        CCDDocumentPrinting::setDiscDrives([] { return DiscDrives(); });
+        PaperPrintOperation::setPrinterNamesSource([] { return QStringList{QStringLiteral("P")}; });
+    }
+    void cleanup()
+    {
+        CCDDocumentPrinting::setDiscDrives(nullptr);
+        PaperPrintOperation::setPrinterNamesSource(nullptr);
+        PaperPrintOperation::setFilePrinters({});
+    }
+
+    void printDocument_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("A4 plain paper") << "A4 Plain" << true;
+        QTest::newRow("US plain paper") << "US Plain" << true;
+        QTest::newRow("a label sheet") << "Avery L7676" << true;
+        QTest::newRow("into a folder that is not there") << "A4 Plain" << false;
+    }
+    void printDocument()
+    {
+        QFETCH(QString, paper);
+        QFETCH(bool, writable);
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("poppler's tools are not installed");
+        RecentPaperFormats::shared().add(QStringLiteral("Avery L7676"));
+        auto doc = document({{3, {117 * kMm, 117 * kMm}}});
+        QTemporaryDir folder;
+        const QString pdf = writable ? folder.filePath(QStringLiteral("printed.pdf"))
+                                     : folder.filePath(QStringLiteral("gone/printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+
+        DialogScript script;
+        script.drive(QStringLiteral("PrintingView"), [&](QDialog* sheet) {
+            sheet->show();
+            [&] {
+                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")), paper));
+                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+                auto* print = sheet->findChild<QPushButton*>(QStringLiteral("_printButton"));
+                QVERIFY(print->isEnabled());
+                QTest::mouseClick(print, Qt::LeftButton);
+            }();
+            return sheet->result();
+        });
+        if (!writable)
+            script.answer(QStringLiteral("PrintFailed"), sw::DialogRunner::AlertFirstButtonReturn);
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
+        QVERIFY(script.finished());
+        QCOMPARE(script.seen().value(0), QStringLiteral("PrintingView"));
+        QCOMPARE(doc->preferredPaperID(), paper);
+        QCOMPARE(doc->printInfo().printerName, kPdfPrinter);
+
+        if (!writable) {
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(script.alerts().size(), 1);
+            QVERIFY2(script.alerts().front().informativeText.contains(pdf),
+                     qPrintable(script.alerts().front().informativeText));
+            return;
+        }
+        // The page is the paper chosen, to the point, and carries the disc label.
+        const QSizeF expected = paperSize(paper);
+        const QSizeF printed = pdfPageSize(pdf);
+        QVERIFY2(qAbs(printed.width() - expected.width()) < 1 &&
+                     qAbs(printed.height() - expected.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2, not %3 x %4")
+                                .arg(printed.width())
+                                .arg(printed.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+        const QImage page = rasterize(pdf, 36, folder.path());
+        QVERIFY(!page.isNull());
+        // At 36 dpi the 117-mm disc covers about 20,000 pixels, its hole taken out.
+        QVERIFY2(redPixels(page) > 10000, qPrintable(QString::number(redPixels(page))));
+    }
+
+    void cancelPrintsNothing()
+    {
+        auto doc = document({{3, {117 * kMm, 117 * kMm}}});
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+        DialogScript script;
+        script.drive(QStringLiteral("PrintingView"), [&](QDialog* sheet) {
+            sheet->show();
+            [&] {
+                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")),
+                               QStringLiteral("US Plain")));
+                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_btnCancel")),
+                                  Qt::LeftButton);
+            }();
+            return sheet->result();
+        });
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
+        QVERIFY(script.finished());
+        QCOMPARE(script.seen(), QStringList{QStringLiteral("PrintingView")});
+        QVERIFY(!QFile::exists(pdf));
+        // Whatever the end, the paper the sheet showed is the document's from now on.
+        QCOMPARE(doc->preferredPaperID(), QStringLiteral("US Plain"));
+    }
+
+    // On the screen the sheet ends while its window reports its end; the
+    // document prints and disposes of the sheet there, and the window goes after.
+    void onTheScreen()
+    {
+        auto doc = document({{3, {117 * kMm, 117 * kMm}}});
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+        sw::DialogRunner::Handler* scripted = sw::DialogRunner::handler();
+        sw::DialogRunner::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { sw::DialogRunner::setHandler(scripted); });
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
+        QPointer<QDialog> sheet;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("PrintingView") && window->isVisible())
+                sheet = qobject_cast<QDialog*>(window);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), doc->displayName());
+        QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(sheet && !sheet->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!sheet);
+    }
+};
+
+SW_TEST(TestPrintDocument)
+#include "tst_printdocument.moc"

@@ -9,6 +9,7 @@
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
 #include "canvas/CCDDocView.h"
+#include "catalogues/ui/CCatalogTabView.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTabWidget>
 
 #include <cmath>
 
@@ -40,6 +40,13 @@ const QString kRecentFiltersKey = QStringLiteral("FTRecentGLIFList");
 // The catalogue tab each import command shows.
 const std::pair<const char*, const char*> kCatalogTabs[] = {
     {"importMusic:", "music"}, {"importPhoto:", "photo"}, {"importVideo:", "video"}, {"importData:", "data"}};
+
+// The picture browser each collection command shows.
+const std::pair<const char*, const char*> kDesignSubViews[] = {{"clipArtCollection:", "clipart"},
+                                                               {"smartShapesCollection:", "smart shapes"},
+                                                               {"customFolderCollection:", "custom folder"},
+                                                               {"generatorsCollection:", "generators"},
+                                                               {"collagesCollection:", "collages"}};
 
 } // namespace
 
@@ -55,6 +62,8 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_ui->setupUi(content);
     window()->setCentralWidget(content);
     window()->resize(content->size());
+    // The side panel takes any width the split rules give it, down to none.
+    m_ui->_viewLeftSplit->setMinimumWidth(1);
     m_ui->_splitView->setStretchFactor(0, 0);
     m_ui->_splitView->setStretchFactor(1, 1);
     sw::WindowFrames::setAutosaveName(window(), QStringLiteral("Document"));
@@ -86,7 +95,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_internet = new CInternetView(content);
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
-    connect(m_ui->_catalogTabView, &QTabWidget::currentChanged, this,
+    connect(m_ui->_catalogTabView, &QStackedWidget::currentChanged, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
@@ -143,6 +152,7 @@ void CCDMainWindowController::bindCanvas()
     // The canvas takes the zoom the pop-up shows, then fits the page.
     sw::ActionRouter::sendAction(QStringLiteral("setZoom:"), m_docView, zoomPopUp());
     if (docView) {
+        m_ui->_catalogTabView->setViewResponder(docView);
         m_scrollView->layerSwitch()->setEditBackground(docView->editBackgroundMode());
         docView->adobtZoomToDocumentSize(0);
         zoomChanged();
@@ -197,7 +207,7 @@ void CCDMainWindowController::zoomChanged()
         zoomPopUp()->setTitle(CCDZoomPopUp::titleForZoomFactor(docView->convertToPoint(1.0)));
 }
 
-QTabWidget* CCDMainWindowController::catalogTabView() const
+sw::CCatalogTabView* CCDMainWindowController::catalogTabView() const
 {
     return m_ui->_catalogTabView;
 }
@@ -268,19 +278,12 @@ void CCDMainWindowController::setClipartPanelWidth(int width)
 
 void CCDMainWindowController::selectCatalogTab(const QString& identifier)
 {
-    QTabWidget* tabs = m_ui->_catalogTabView;
-    for (int index = 0; index < tabs->count(); ++index) {
-        if (tabs->widget(index)->objectName() == identifier) {
-            tabs->setCurrentIndex(index);
-            return;
-        }
-    }
+    m_ui->_catalogTabView->selectTabViewItemWithIdentifier(identifier);
 }
 
 QString CCDMainWindowController::selectedCatalogTab() const
 {
-    const QWidget* page = m_ui->_catalogTabView->currentWidget();
-    return page ? page->objectName() : QString();
+    return m_ui->_catalogTabView->identifierOfSelectedTab();
 }
 
 void CCDMainWindowController::importMusic(QObject*)
@@ -307,6 +310,31 @@ void CCDMainWindowController::designCollection(QObject*)
 {
     CAEnvironment::sharedEnvironment().setFirstLaunch(false);
     selectCatalogTab(QStringLiteral("design"));
+}
+
+void CCDMainWindowController::clipArtCollection(QObject*)
+{
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("clipart"));
+}
+
+void CCDMainWindowController::collagesCollection(QObject*)
+{
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("collages"));
+}
+
+void CCDMainWindowController::smartShapesCollection(QObject*)
+{
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("smart shapes"));
+}
+
+void CCDMainWindowController::customFolderCollection(QObject*)
+{
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("custom folder"));
+}
+
+void CCDMainWindowController::generatorsCollection(QObject*)
+{
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("generators"));
 }
 
 void CCDMainWindowController::updateCatalogMatrix()
@@ -359,6 +387,15 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
             sw::ActionRouter::setState(item, selectedCatalogTab() == QLatin1String(tab)
                                                  ? sw::ActionRouter::OnState
                                                  : sw::ActionRouter::OffState);
+            return true;
+        }
+    }
+    for (const auto& [action, subView] : kDesignSubViews) {
+        if (selector == QLatin1String(action)) {
+            const bool shown =
+                selectedCatalogTab() == QLatin1String("design") &&
+                m_ui->_catalogTabView->identifierOfSelectedDesignSubView() == QLatin1String(subView);
+            sw::ActionRouter::setState(item, shown ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
             return true;
         }
     }

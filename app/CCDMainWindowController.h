@@ -18,7 +18,6 @@ class CCDPagesRadioMode;
 class CCDToolbar;
 class CCDZoomPopUp;
 class QMenu;
-class QTabWidget;
 class QWidget;
 
 namespace Ui {
@@ -26,8 +25,9 @@ class Document;
 }
 
 namespace sw {
+class CCatalogTabView;
 class DocumentSplitter;
-}
+} // namespace sw
 
 class CCDMainWindowController : public sw::WindowController
 {
@@ -48,7 +48,7 @@ public:
     // Another canvas in its place (tests); null leaves none.
     void setDocView(QWidget* canvas);
     void showWindow() override;
-    QTabWidget* catalogTabView() const;
+    sw::CCatalogTabView* catalogTabView() const;
     sw::DocumentSplitter* splitView() const;
     QWidget* sidePanel() const;
     QWidget* editingPane() const;
@@ -85,6 +85,11 @@ public:
     Q_INVOKABLE void importVideo(QObject* sender);
     Q_INVOKABLE void importData(QObject* sender);
     Q_INVOKABLE void designCollection(QObject* sender);
+    Q_INVOKABLE void clipArtCollection(QObject* sender);
+    Q_INVOKABLE void collagesCollection(QObject* sender);
+    Q_INVOKABLE void smartShapesCollection(QObject* sender);
+    Q_INVOKABLE void customFolderCollection(QObject* sender);
+    Q_INVOKABLE void generatorsCollection(QObject* sender);
     QString selectedCatalogTab() const;
     // The remove-page button follows the number of design elements.
     void updateCatalogMatrix();

@@ -25,7 +25,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
-#include <QTabWidget>
 
 using apptest::Controller;
 using sw::ActionRouter;

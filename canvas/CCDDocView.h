@@ -38,6 +38,7 @@ class CFTCDDocumentController;
 class CFTCDView;
 class CFTComponent;
 class QAction;
+class QMenu;
 class QScrollArea;
 
 class CCDDocView : public QWidget,
@@ -156,6 +157,39 @@ public:
     // sw::TextStorageDelegate
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 
+    // ---- mouse, keys and drops (CCDDocViewMouse.cpp, CCDDocViewKeys.cpp, CCDDocViewDrop.cpp)
+    // Registers the undo of an operation the kernel reports finished (result bits).
+    void endOperation(int flags);
+    // CCDropProperties: the scale drag sources draw their images at.
+    double getPointAfterConvertation(double length) const { return convertToPoint(length); }
+    void updateComponents() { update(); }
+    Q_INVOKABLE void onClick(QObject* sender);
+    // The menu of a right click (the document window's); borrowed.
+    void setMenu(QMenu* menu);
+    QMenu* menu() const;
+    Q_INVOKABLE void deleteForward(QObject* sender);
+    Q_INVOKABLE void deleteBackward(QObject* sender);
+    Q_INVOKABLE void moveLeft(QObject* sender);
+    Q_INVOKABLE void moveRight(QObject* sender);
+    Q_INVOKABLE void moveUp(QObject* sender);
+    Q_INVOKABLE void moveDown(QObject* sender);
+    Q_INVOKABLE void moveLeftAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveRightAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveUpAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveDownAndModifySelection(QObject* sender);
+    // The kernel's modifier bits of Qt's modifiers.
+    static int modifierFlags(Qt::KeyboardModifiers modifiers);
+
+    // ---- canvas commands the mouse, keys and drops need; least versions in
+    // CCDDocViewMouse.cpp and CCDDocViewKeys.cpp until the undoable primitives
+    // and the selection commands land
+    void setObject(CFTComponent* component, const QRectF& bound);
+    void setAngle(double angle, CFTComponent* component);
+    void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);
+    void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
+    void moveByDx(double dx, double dy);
+    Q_INVOKABLE void delete_(QObject* sender);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -166,6 +200,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // ---- helpers of CCDDocView.cpp
@@ -197,6 +237,38 @@ private:
     // The kernel view edits text: operation 11 with a current object.
     CFTComponent* editedComponent() const;
     void drawTextEditors(QPainter& painter);
+
+    // ---- helpers of CCDDocViewMouse.cpp and CCDDocViewKeys.cpp
+    // A widget position in element points, moved by the press's half pixel.
+    QPointF kernelPoint(const QPointF& widget) const;
+    void pressAt(QMouseEvent* event, int clickCount);
+    // One kernel answer of a press's drag or release step.
+    void afterStep(int result, bool endsPress);
+    // Ends the press (release or lost grab) at the point with the modifiers.
+    void releaseAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    void closePress();
+    void invalidateRedrawList();
+    sw::TextEditor* editorAt(const QPointF& widget) const;
+    QPointF editorPoint(const sw::TextEditor* editor, const QPointF& widget) const;
+    void updateCursorRects();
+    bool handleCanvasKey(QKeyEvent* event);
+    // Option held while the selection moves: the selection leaves as data, the press ends.
+    void dragSelectionOut(QMouseEvent* event);
+
+    // A left-button press between its down and its end.
+    struct Press
+    {
+        bool active = false;
+        bool undoGroup = false;
+        double d = 0;                     // half a screen pixel towards the origin, in points
+        QPointF p0;                       // the press point unshifted
+        QPointF p;                        // the press point shifted
+        QPointF last;                     // the last shifted point the kernel saw
+        sw::TextEditor* editor = nullptr; // a press inside an open editor goes to it
+    };
+    Press m_press;
+    QPointer<QMenu> m_menu;
+    std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind
 
     QPointer<CCDDocument> m_Document;
     double m_DocOriginX = 0;

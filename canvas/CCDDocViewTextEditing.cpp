@@ -175,6 +175,8 @@ void CCDDocView::keyPressEvent(QKeyEvent* event)
 {
     if (m_firstResponder && m_firstResponder->keyPress(event))
         return;
+    if (!m_firstResponder && handleCanvasKey(event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -56,6 +56,8 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setMouseTracking(true);
     m_selectColor = CDDDrawer::knobColor();
     m_selectColor.setAlphaF(0.2f);
     sw::NotificationCenter::defaultCenter().addObserver(

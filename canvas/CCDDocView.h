@@ -39,6 +39,10 @@ class CFTCDView;
 class CFTComponent;
 class QAction;
 class QMenu;
+class QMimeData;
+namespace sw {
+class Image;
+}
 class QScrollArea;
 
 class CCDDocView : public QWidget,
@@ -177,6 +181,20 @@ public:
     Q_INVOKABLE void moveRightAndModifySelection(QObject* sender);
     Q_INVOKABLE void moveUpAndModifySelection(QObject* sender);
     Q_INVOKABLE void moveDownAndModifySelection(QObject* sender);
+    // The drop feedback: 0 none, 1 copy, 4 generic, 16 move; marks a component that would take the drop.
+    int dragOperationForDraggingInfo(const QMimeData* data, const QPointF& point);
+    // Performs a drop at the point (element points); grab is the pointer's offset in the drag image.
+    void concludeDragOperation(const QMimeData* data, const QPointF& point, const QPointF& grab);
+    bool makeNewObjectsWithData(const QByteArray& data, const QPointF& offset);
+    bool makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point);
+    // Refused files are appended to refused with the reason.
+    bool makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
+                                        QStringList* refused = nullptr);
+    QSizeF prepareImageSize(const QSizeF& size) const;
+    QSizeF prepareShapeSize(int type) const;
+    QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
+    // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
+    QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
     // The kernel's modifier bits of Qt's modifiers.
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
 
@@ -189,6 +207,10 @@ public:
     void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
     void moveByDx(double dx, double dy);
     Q_INVOKABLE void delete_(QObject* sender);
+    // Centred on the point, sized by prepareImageSize; false for a picture without area.
+    bool insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point, const QString& name = {});
+    void setForeColor(const QColor& colour, CFTComponent* component);
+    void setBackColor(const QColor& colour, CFTComponent* component);
 
 signals:
     // The zoom or the origin changed (rulers follow the transform).
@@ -206,6 +228,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ---- helpers of CCDDocView.cpp
@@ -252,6 +278,7 @@ private:
     QPointF editorPoint(const sw::TextEditor* editor, const QPointF& widget) const;
     void updateCursorRects();
     bool handleCanvasKey(QKeyEvent* event);
+    void markDropDestination(CFTComponent* component);
     // Option held while the selection moves: the selection leaves as data, the press ends.
     void dragSelectionOut(QMouseEvent* event);
 

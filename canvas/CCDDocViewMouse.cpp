@@ -322,9 +322,8 @@ void CCDDocView::endOperation(int flags)
         if (CFTComponent* created = view.mCurrentComponent) {
             const int side = view.mSide;
             const bool back = view.mEditBackgroundMode;
-            undo->registerUndo(this, [this, created, side, back, index] {
-                deleteObject(created, side, back, true, index);
-            });
+            undo->registerUndo(
+                this, [this, created, side, back, index] { deleteObject(created, side, back, true, index); });
         }
         undo->setActionName(swTr("CREATE_OBJECT"));
         adobtSizeToDocumentSize(superviewSize());
@@ -332,7 +331,8 @@ void CCDDocView::endOperation(int flags)
     }
     if (!(flags & ViewResult::kGeometryChanged))
         return;
-    const std::vector<CFTComponent*> changed = view.isSmartSelectionMode() ? view.mSelection : view.mInvalObjects;
+    const std::vector<CFTComponent*> changed =
+        view.isSmartSelectionMode() ? view.mSelection : view.mInvalObjects;
     auto registerBefore = [this, undo](CFTComponent* component) {
         const QRectF bound = component->GetNSLastRect();
         const double angle = component->GetLastAngle();
@@ -450,9 +450,8 @@ void CCDDocView::deleteObject(CFTComponent* component, int side, bool back, bool
     if (!component || !m_ftView)
         return;
     if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(this, [this, component, side, back, index] {
-            insertObject(component, side, back, index, true);
-        });
+        undo->registerUndo(
+            this, [this, component, side, back, index] { insertObject(component, side, back, index, true); });
     invalidateObject(component);
     if (m_ftView->mCurrentComponent == component)
         m_ftView->mCurrentComponent = nullptr;
@@ -465,9 +464,8 @@ void CCDDocView::insertObject(CFTComponent* component, int side, bool back, unsi
     if (!component || !m_ftView)
         return;
     if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(this, [this, component, side, back, index] {
-            deleteObject(component, side, back, true, index);
-        });
+        undo->registerUndo(
+            this, [this, component, side, back, index] { deleteObject(component, side, back, true, index); });
     m_ftView->InsertComponent(component, side, back, index, select);
     invalidateObject(component);
 }

@@ -23,8 +23,8 @@ struct MouseFixture : CanvasFixture
               Qt::KeyboardModifiers modifiers = {})
     {
         const QPointF at = widget(point);
-        QMouseEvent event(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, modifiers);
+        QMouseEvent event(type, at, canvas->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
         QCoreApplication::sendEvent(canvas, &event);
     }
 
@@ -60,7 +60,8 @@ private slots:
                                 << QStringLiteral("CHANGE_BOUND") << 0;
         QTest::newRow("create") << int(kToolRectangle) << QPointF(250, 30) << QPointF(330, 90)
                                 << QStringLiteral("CREATE_OBJECT") << 1;
-        QTest::newRow("rubber band") << int(kToolSelect) << QPointF(20, 20) << QPointF(90, 250) << QString() << 0;
+        QTest::newRow("rubber band") << int(kToolSelect) << QPointF(20, 20) << QPointF(90, 250) << QString()
+                                     << 0;
     }
     void gestures()
     {

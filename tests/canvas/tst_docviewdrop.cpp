@@ -7,8 +7,8 @@
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
-#include "platform/Image.h"
 #include "kernel/components/CFTTextExt.h"
+#include "platform/Image.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -86,8 +86,9 @@ private slots:
     void threeFilesBecomeThreePicturesOnOnePoint()
     {
         DropFixture f;
-        std::unique_ptr<QMimeData> data(DropFixture::files(
-            {f.picture("a.png", QSize(20, 10)), f.picture("b.png", QSize(30, 30)), f.picture("c.png", QSize(8, 40))}));
+        std::unique_ptr<QMimeData> data(
+            DropFixture::files({f.picture("a.png", QSize(20, 10)), f.picture("b.png", QSize(30, 30)),
+                                f.picture("c.png", QSize(8, 40))}));
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(data.get(), QPointF(200, 150)), 1);
         f.canvas->concludeDragOperation(data.get(), QPointF(200, 150), QPointF());
         QCOMPARE(f.components().size(), std::size_t(3));
@@ -130,7 +131,8 @@ private slots:
         f.canvas->concludeDragOperation(data.get(), QPointF(100, 100), QPointF());
         QVERIFY(f.components().empty());
         QCOMPARE(alerts.shown.size(), 1);
-        QVERIFY2(alerts.shown.front().informativeText.contains(path), qPrintable(alerts.shown.front().informativeText));
+        QVERIFY2(alerts.shown.front().informativeText.contains(path),
+                 qPrintable(alerts.shown.front().informativeText));
     }
 
     void plainTextBecomesALinkedTextOfOneFrame()
@@ -160,8 +162,9 @@ private slots:
     {
         QFETCH(bool, text);
         DropFixture f;
-        CFTComponent* target = text ? static_cast<CFTComponent*>(f.addText(QRectF(50, 50, 100, 40)))
-                                    : static_cast<CFTComponent*>(f.addShape(QRectF(50, 50, 100, 40), Qt::white));
+        CFTComponent* target =
+            text ? static_cast<CFTComponent*>(f.addText(QRectF(50, 50, 100, 40)))
+                 : static_cast<CFTComponent*>(f.addShape(QRectF(50, 50, 100, 40), Qt::white));
         const QColor before = (text ? target->GetTextColor() : target->GetFillColor())->toQColor();
         QMimeData data;
         data.setColorData(QColor(Qt::blue));
@@ -187,8 +190,8 @@ private slots:
         DropFixture source;
         CFTFilledBasicShape* shape = source.addShape(QRectF(40, 60, 50, 20));
         source.view().select(shape);
-        std::unique_ptr<QMimeData> data(
-            source.canvas->mimeDataForComponents(source.view().getSelComponentsWithDocZOrder(), QPointF(45.25, 70.5)));
+        std::unique_ptr<QMimeData> data(source.canvas->mimeDataForComponents(
+            source.view().getSelComponentsWithDocZOrder(), QPointF(45.25, 70.5)));
         QLocale::setDefault(saved);
         const QStringList formats = data->formats();
         QCOMPARE(formats.mid(0, 5),
@@ -213,8 +216,8 @@ private slots:
     {
         DropFixture source;
         source.view().select(source.addShape(QRectF(40, 60, 50, 20)));
-        std::unique_ptr<QMimeData> data(
-            source.canvas->mimeDataForComponents(source.view().getSelComponentsWithDocZOrder(), QPointF(0, 0)));
+        std::unique_ptr<QMimeData> data(source.canvas->mimeDataForComponents(
+            source.view().getSelComponentsWithDocZOrder(), QPointF(0, 0)));
         data->setData(Types::mimeType(Types::DragAndDropStartX), "nan");
         DropFixture target;
         target.canvas->concludeDragOperation(data.get(), QPointF(100, 100), QPointF());
@@ -264,7 +267,8 @@ private slots:
         QTest::addColumn<QSizeF>("expected");
         QTest::newRow("small keeps its size") << QSizeF(100, 50) << QSizeF(100, 50);
         // 400 x 300 element: half its area, 60 000, at 2:1.
-        QTest::newRow("large to half the area") << QSizeF(2000, 1000) << QSizeF(2 * std::sqrt(30000.0), std::sqrt(30000.0));
+        QTest::newRow("large to half the area")
+            << QSizeF(2000, 1000) << QSizeF(2 * std::sqrt(30000.0), std::sqrt(30000.0));
     }
     void picturePrefersSize()
     {

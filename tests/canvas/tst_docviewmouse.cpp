@@ -4,9 +4,11 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextEditor.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QMouseEvent>
 
@@ -38,6 +40,15 @@ struct MouseFixture : CanvasFixture
     }
 
     int count() const { return int(view().GetCurrentComponents().size()); }
+};
+
+// Counts the editors a double click asks for.
+class EditorRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    int pictureEditors = 0;
+    Q_INVOKABLE void openImageEditorDialog(QObject*) { ++pictureEditors; }
 };
 
 } // namespace
@@ -119,6 +130,34 @@ private slots:
         f.send(QEvent::MouseButtonRelease, editor->frame().topLeft() + QPointF(1, 2), Qt::NoButton);
         QCOMPARE(f.canvas->firstResponder(), editor);
         QCOMPARE(editor->selectedRange().location, 0);
+    }
+
+    void doubleClickOnAPicture_data()
+    {
+        QTest::addColumn<bool>("command");
+        QTest::addColumn<int>("editors");
+        QTest::newRow("plain opens the picture editor") << false << 1;
+        QTest::newRow("ctrl opens none") << true << 0;
+    }
+    void doubleClickOnAPicture()
+    {
+        QFETCH(bool, command);
+        QFETCH(int, editors);
+        MouseFixture f;
+        EditorRecorder recorder;
+        sw::ActionRouter::setApplicationController(&recorder);
+        QImage bitmap(40, 40, QImage::Format_ARGB32);
+        bitmap.fill(Qt::blue);
+        QVERIFY(f.canvas->insertImage(sw::Image::fromBitmap(bitmap), QPointF(150, 150)));
+        QCoreApplication::processEvents(); // the insertion's own undo step ends
+        const Qt::KeyboardModifiers modifiers = command ? Qt::ControlModifier : Qt::NoModifier;
+        f.send(QEvent::MouseButtonPress, QPointF(150, 150), Qt::LeftButton, modifiers);
+        f.send(QEvent::MouseButtonRelease, QPointF(150, 150), Qt::NoButton, modifiers);
+        f.send(QEvent::MouseButtonDblClick, QPointF(150, 150), Qt::LeftButton, modifiers);
+        f.send(QEvent::MouseButtonRelease, QPointF(150, 150), Qt::NoButton, modifiers);
+        sw::ActionRouter::setApplicationController(nullptr);
+        QCOMPARE(recorder.pictureEditors, editors);
+        QCOMPARE(f.undo().groupingLevel(), 0);
     }
 
     void lostGrabEndsThePressLikeARelease()

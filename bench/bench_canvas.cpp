@@ -129,9 +129,13 @@ void BM_CanvasDragGesture(benchmark::State& state)
 {
     bench::ensureApplication();
     CrowdedCanvas crowded(100);
-    CFTComponent* moved = crowded.element->GetComponents(0, false)[201];
+    // The component a press at the 201st one's centre picks (a crowd overlaps).
+    const QPointF start = crowded.element->GetComponents(0, false)[201]->GetNSBoundRect().center();
+    sendMouse(crowded.canvas, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(crowded.canvas, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    const std::vector<CFTComponent*> target = crowded.canvas->ftView()->mSelection;
     for (auto _ : state) {
-        const QPointF press = moved->GetNSBoundRect().center();
+        const QPointF press = start;
         sendMouse(crowded.canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
         for (int i = 1; i <= 100; ++i) {
             sendMouse(crowded.canvas, QEvent::MouseMove, press + QPointF(i % 2 ? 3 : 0, 0), Qt::LeftButton);
@@ -139,7 +143,7 @@ void BM_CanvasDragGesture(benchmark::State& state)
         }
         sendMouse(crowded.canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
         crowded.flush();
-        if (crowded.canvas->ftView()->mSelection != std::vector<CFTComponent*>{moved})
+        if (target.size() != 1 || crowded.canvas->ftView()->mSelection != target)
             state.SkipWithError("the gesture lost its target");
     }
 }

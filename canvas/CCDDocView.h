@@ -190,6 +190,8 @@ public:
     // Refused files are appended to refused with the reason.
     bool makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
                                         QStringList* refused = nullptr);
+    // A catalogue's named picture, else the offered image data (cached under its data reference).
+    bool makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point);
     QSizeF prepareImageSize(const QSizeF& size) const;
     QSizeF prepareShapeSize(int type) const;
     QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
@@ -279,6 +281,7 @@ private:
     void updateCursorRects();
     bool handleCanvasKey(QKeyEvent* event);
     void markDropDestination(CFTComponent* component);
+    std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
     // Option held while the selection moves: the selection leaves as data, the press ends.
     void dragSelectionOut(QMouseEvent* event);
 

@@ -9,6 +9,7 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDString.h"
+#include "foundation/PictureLoader.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextExt.h"
@@ -60,7 +61,7 @@ QByteArray named(const QMimeData* data, const QString& type)
 
 bool offersImage(const QMimeData* data)
 {
-    if (data->hasImage())
+    if (data->hasImage() || offers(data, Types::NamedImage))
         return true;
     for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
         if (data->hasFormat(QString::fromLatin1(type)))
@@ -312,30 +313,64 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     }
     if (!data->urls().isEmpty() && !offersImage(data))
         return; // a picture on the network: nothing is fetched
-    if (offersImage(data)) {
-        QImage bitmap = qvariant_cast<QImage>(data->imageData());
-        std::shared_ptr<sw::Image> image;
-        if (bitmap.isNull() && data->hasFormat(kTiff))
-            image = sw::Image::fromData(data->data(kTiff));
-        else if (!bitmap.isNull())
-            image = sw::Image::fromBitmap(bitmap);
-        if (image) {
-            bool edge = false;
-            CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
-            // A selected picture under the drop keeps its bounds and takes the new image.
-            if (under && under->canSetImage() && m_ftView->isSelected(under) &&
-                under->getType() == kCompPicture) {
-                const QRectF bound = under->GetNSBoundRect();
-                const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
-                deleteObject(under, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
-                if (insertImage(image, bound.center()) && !m_ftView->mSelection.empty())
-                    setObject(m_ftView->mSelection.back(), bound);
-            } else {
-                insertImage(image, point);
-            }
-        }
-        name();
+    makeNewImageFromPasteboard(data, point);
+    name();
+}
+
+std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* data) const
+{
+    // A catalogue's picture: its full-sized file, else the cached one of that name.
+    if (offers(data, Types::NamedImage)) {
+        const QString name = QString::fromUtf8(named(data, Types::NamedImage));
+        std::shared_ptr<sw::Image> image = sw::PictureLoader::loadFullSizedImage(name);
+        if (image && !image->size().isEmpty())
+            return image;
+        if ((image = sw::ImageRegistry::registeredImage(name)))
+            return image;
     }
+    if (!offersImage(data))
+        return nullptr;
+    const QString reference = QString::fromUtf8(named(data, Types::DataReference)).trimmed();
+    if (!reference.isEmpty()) {
+        if (std::shared_ptr<sw::Image> cached = sw::ImageRegistry::registeredImage(kFilePrefix + reference))
+            return cached;
+    }
+    std::shared_ptr<sw::Image> image;
+    if (data->hasFormat(kTiff))
+        image = sw::Image::fromData(data->data(kTiff));
+    if (!image) {
+        const QImage bitmap = qvariant_cast<QImage>(data->imageData());
+        if (!bitmap.isNull())
+            image = sw::Image::fromBitmap(bitmap);
+    }
+    if (image && !reference.isEmpty())
+        image->setName(kFilePrefix + reference);
+    return image;
+}
+
+bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point)
+{
+    const std::shared_ptr<sw::Image> image = pictureFromPasteboard(data);
+    bool placed = false;
+    if (image) {
+        bool edge = false;
+        CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
+        // A selected picture under the drop keeps its bounds and takes the new image.
+        if (under && under->canSetImage() && m_ftView->isSelected(under) &&
+            under->getType() == kCompPicture) {
+            const QRectF bound = under->GetNSBoundRect();
+            const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
+            deleteObject(under, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
+            placed = insertImage(image, bound.center(), image->name());
+            if (placed && !m_ftView->mSelection.empty())
+                setObject(m_ftView->mSelection.back(), bound);
+        } else {
+            placed = insertImage(image, point, image->name());
+        }
+    }
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    return placed;
 }
 
 // ---- making components

@@ -9,6 +9,7 @@
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
+#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -259,6 +260,43 @@ private slots:
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(f.canvas, &leave);
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(300, 250)), 1);
+    }
+
+    void pictureData_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("onto a selected picture: replaced, bounds kept") << true << 1;
+        QTest::newRow("onto an unselected picture: a new one") << false << 2;
+    }
+    void pictureData()
+    {
+        QFETCH(bool, selected);
+        QFETCH(int, pictures);
+        DropFixture f;
+        QImage bitmap(40, 20, QImage::Format_ARGB32);
+        bitmap.fill(Qt::green);
+        QVERIFY(f.canvas->insertImage(sw::Image::fromBitmap(bitmap), QPointF(100, 100)));
+        CFTComponent* first = f.components().front();
+        f.canvas->setObject(first, QRectF(60, 60, 80, 80));
+        if (!selected)
+            f.view().deselect(first);
+        QCoreApplication::processEvents();
+        QMimeData data;
+        QImage dropped(10, 30, QImage::Format_ARGB32);
+        dropped.fill(Qt::red);
+        data.setImageData(dropped);
+        data.setData(Types::mimeType(Types::DataReference), "/pictures/red.png");
+        f.canvas->concludeDragOperation(&data, QPointF(100, 100), QPointF());
+        QCOMPARE(int(f.components().size()), pictures);
+        const QRectF placed = f.components().back()->GetNSBoundRect();
+        QCOMPARE(placed, selected ? QRectF(60, 60, 80, 80) : QRectF(95, 85, 10, 30));
+        // Cached under its reference: a second drop takes the same picture.
+        QVERIFY(sw::ImageRegistry::registeredImage(QStringLiteral("PREFIX_FILE/pictures/red.png")));
+        QCOMPARE(f.undo().undoActionName(), swTr("INSERT_OBJECT"));
+        f.undo().undo();
+        QCOMPARE(f.components().size(), std::size_t(1));
+        QCOMPARE(f.components().front()->GetNSBoundRect(), QRectF(60, 60, 80, 80));
     }
 
     void picturePrefersSize_data()

@@ -299,6 +299,7 @@ private:
     Press m_press;
     QPointer<QMenu> m_menu;
     std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind
+    bool m_cursorRectsValid = false;
 
     QPointer<CCDDocument> m_Document;
     double m_DocOriginX = 0;

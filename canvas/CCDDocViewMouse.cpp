@@ -153,7 +153,7 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
         selectionChanged();
     }
     if (!m_press.active)
-        updateCursorRects();
+        m_cursorRectsValid = false;
 }
 
 void CCDDocView::mouseMoveEvent(QMouseEvent* event)
@@ -172,6 +172,8 @@ void CCDDocView::mouseMoveEvent(QMouseEvent* event)
             m_ftView->mCurrentX = q.x() + d;
             m_ftView->mCurrentY = q.y() + d;
         }
+        if (!m_cursorRectsValid)
+            updateCursorRects();
         int kind = toolCursor(m_ftView->mToolMode);
         for (const auto& [area, type] : m_cursorRects) {
             if (area.contains(event->position()))
@@ -232,7 +234,7 @@ void CCDDocView::releaseAt(const QPointF& q, Qt::KeyboardModifiers modifiers)
     if ((result & ViewResult::kCreated) && !(result & (ViewResult::kGeometryChanged | framed)))
         endOperation(result);
     closePress();
-    updateCursorRects();
+    m_cursorRectsValid = false;
 }
 
 void CCDDocView::closePress()
@@ -371,7 +373,7 @@ void CCDDocView::contextMenuEvent(QContextMenuEvent* event)
                 invalidateObject(component);
         }
         m_ftView->mInvalObjects.clear();
-        updateCursorRects();
+        m_cursorRectsValid = false;
     }
     if (m_menu)
         m_menu->popup(event->globalPos());
@@ -382,6 +384,7 @@ void CCDDocView::contextMenuEvent(QContextMenuEvent* event)
 void CCDDocView::updateCursorRects()
 {
     m_cursorRects.clear();
+    m_cursorRectsValid = true;
     if (!m_ftView || m_ftView->mToolMode != kToolSelect)
         return;
     const QTransform toWidget = pointToWidget();

@@ -4,12 +4,15 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CAEnvironment.h"
 #include "platform/Image.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -158,6 +161,47 @@ private slots:
         sw::ActionRouter::setApplicationController(nullptr);
         QCOMPARE(recorder.pictureEditors, editors);
         QCOMPARE(f.undo().groupingLevel(), 0);
+    }
+
+    void rightClickSelectsWithoutNotifying()
+    {
+        MouseFixture f;
+        CFTFilledBasicShape* shape = f.addShape(QRectF(100, 100, 100, 80));
+        int notes = 0;
+        QObject observer;
+        sw::NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("Change Selection Notification"), nullptr,
+            [&](const sw::Notification&) { ++notes; });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, f.widget(QPointF(150, 140)).toPoint());
+        QCoreApplication::sendEvent(f.canvas, &menu);
+        QVERIFY(f.view().isSelected(shape));
+        QCOMPARE(notes, 0);
+    }
+
+    void hoverShowsTheCursorOfTheToolOrTheHandle_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("cursor");
+        // Cursor kinds: 7 arrow, 6 I-beam, 0 and 1 the side handles.
+        QTest::newRow("select tool, empty space: arrow") << int(kToolSelect) << QPointF(20, 20) << 7;
+        QTest::newRow("text tool: I-beam") << int(kToolTextBox) << QPointF(20, 20) << 6;
+        QTest::newRow("right middle handle") << int(kToolSelect) << QPointF(200, 140) << 0;
+        QTest::newRow("bottom middle handle") << int(kToolSelect) << QPointF(150, 180) << 1;
+    }
+    void hoverShowsTheCursorOfTheToolOrTheHandle()
+    {
+        QFETCH(int, tool);
+        QFETCH(QPointF, point);
+        QFETCH(int, cursor);
+        MouseFixture f;
+        f.view().select(f.addShape(QRectF(100, 100, 100, 80)));
+        f.view().mToolMode = tool;
+        f.canvas->repaint();
+        f.send(QEvent::MouseMove, point, Qt::NoButton);
+        const QCursor& expected = CAEnvironment::cursorFromType(cursor);
+        QCOMPARE(f.canvas->cursor().shape(), expected.shape());
+        QCOMPARE(f.canvas->cursor().pixmap().cacheKey(), expected.pixmap().cacheKey());
     }
 
     void lostGrabEndsThePressLikeARelease()

@@ -275,6 +275,8 @@ private:
     // Ends the press (release or lost grab) at the point with the modifiers.
     void releaseAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
     void closePress();
+    // A release on a linked text's link handle: edit the frame beyond it, or add one.
+    void followLinkHandle(const QPointF& q, bool next);
     void invalidateRedrawList();
     sw::TextEditor* editorAt(const QPointF& widget) const;
     QPointF editorPoint(const sw::TextEditor* editor, const QPointF& widget) const;

@@ -11,7 +11,11 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
+#include "foundation/CDDTextBlock.h"
+#include "text/CCLayoutManager.h"
+#include "text/CCTextView.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -221,13 +225,10 @@ void CCDDocView::releaseAt(const QPointF& q, Qt::KeyboardModifiers modifiers)
             return c && c->getWebSiteURL().isValid();
         }))
         sw::ActionRouter::sendAction(QStringLiteral("hideInternet:"), m_mainWindowController, this);
-    if (result & ViewResult::kIncomingLinkReleased) {
-        if (m_ftView->mToolMode == kToolAddPreviousFrame)
-            sw::ActionRouter::sendAction(QStringLiteral("textExtPrevMode:"), nullptr, this);
-    } else if (result & ViewResult::kOutgoingLinkReleased) {
-        if (m_ftView->mToolMode == kToolAddNextFrame)
-            sw::ActionRouter::sendAction(QStringLiteral("textExtNextMode:"), nullptr, this);
-    }
+    if (result & ViewResult::kIncomingLinkReleased)
+        followLinkHandle(q, false);
+    else if (result & ViewResult::kOutgoingLinkReleased)
+        followLinkHandle(q, true);
     afterStep(result, true);
     // A linked text made by a click answers creation alone: it is undone like any other creation.
     const int framed = ViewResult::kFrameAddedAfter | ViewResult::kFrameAddedBefore;
@@ -235,6 +236,41 @@ void CCDDocView::releaseAt(const QPointF& q, Qt::KeyboardModifiers modifiers)
         endOperation(result);
     closePress();
     m_cursorRectsValid = false;
+}
+
+void CCDDocView::followLinkHandle(const QPointF& q, bool next)
+{
+    auto* text = dynamic_cast<CFTTextExt*>(m_ftView->mCurrentComponent);
+    if (!text)
+        return;
+    bool crossed = false;
+    const double tolerance = CFTACoreView::kPickPixels / m_ftView->zoom();
+    CFTTextBlock* frame = next ? text->getNextTextBlockByDot(q.x(), q.y(), tolerance, crossed)
+                               : text->getPrevTextBlockByDot(q.x(), q.y(), tolerance, crossed);
+    if (!frame) {
+        // No frame beyond the handle: the tool that adds one.
+        sw::ActionRouter::sendAction(next ? QStringLiteral("textExtNextMode:") : QStringLiteral("textExtPrevMode:"),
+                                     nullptr, this);
+        return;
+    }
+    if (crossed) {
+        CFTCDDocument* element = ftDocument();
+        int side = m_ftView->mSide;
+        CFTComponent* owner =
+            element ? element->textExtHavingTextBlock(frame, m_ftView->mEditBackgroundMode, side) : nullptr;
+        if (!(text = dynamic_cast<CFTTextExt*>(owner)))
+            return;
+        m_ftView->mCurrentComponent = text;
+    }
+    invalidateObject(text);
+    selectionChanged();
+    startEditTextWithEvent(QPointF(frame->GetOriginX(), frame->GetOriginY()));
+    // The caret goes to the start of that frame's text.
+    CCTextView* editor = frame->textBlock().getEditor();
+    CCLayoutManager* layout = text->getLayoutManager();
+    if (editor && layout && editor->textContainer())
+        editor->setSelectedRange(
+            sw::TextRange{layout->characterRangeForTextContainer(editor->textContainer()).location, 0});
 }
 
 void CCDDocView::closePress()

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "foundation/CAEnvironment.h"
+#include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -51,7 +52,10 @@ class EditorRecorder : public QObject
     Q_OBJECT
 public:
     int pictureEditors = 0;
+    QStringList frameTools;
     Q_INVOKABLE void openImageEditorDialog(QObject*) { ++pictureEditors; }
+    Q_INVOKABLE void textExtNextMode(QObject*) { frameTools << QStringLiteral("next"); }
+    Q_INVOKABLE void textExtPrevMode(QObject*) { frameTools << QStringLiteral("previous"); }
 };
 
 } // namespace
@@ -161,6 +165,30 @@ private slots:
         sw::ActionRouter::setApplicationController(nullptr);
         QCOMPARE(recorder.pictureEditors, editors);
         QCOMPARE(f.undo().groupingLevel(), 0);
+    }
+
+    void linkHandleWithoutAFrameBeyondChoosesTheAddingTool_data()
+    {
+        QTest::addColumn<QPointF>("handle");
+        QTest::addColumn<QString>("tool");
+        // The frame spans (100, 100) to (220, 160): incoming handle on the left at a sixth of
+        // the height, outgoing one on the right at five sixths.
+        QTest::newRow("outgoing") << QPointF(220, 150) << QStringLiteral("next");
+        QTest::newRow("incoming") << QPointF(100, 110) << QStringLiteral("previous");
+    }
+    void linkHandleWithoutAFrameBeyondChoosesTheAddingTool()
+    {
+        QFETCH(QPointF, handle);
+        QFETCH(QString, tool);
+        MouseFixture f;
+        EditorRecorder recorder;
+        sw::ActionRouter::setApplicationController(&recorder);
+        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(100, 100, 120, 60);
+        f.view().select(text);
+        f.send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        f.send(QEvent::MouseButtonRelease, handle, Qt::NoButton);
+        sw::ActionRouter::setApplicationController(nullptr);
+        QCOMPARE(recorder.frameTools, QStringList{tool});
     }
 
     void rightClickSelectsWithoutNotifying()

@@ -208,6 +208,8 @@ public:
     void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);
     void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
     void moveByDx(double dx, double dy);
+    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
     Q_INVOKABLE void delete_(QObject* sender);
     // Centred on the point, sized by prepareImageSize; false for a picture without area.
     bool insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point, const QString& name = {});
@@ -292,6 +294,7 @@ private:
     {
         bool active = false;
         bool undoGroup = false;
+        bool created = false; // a linked text frame was added
         double d = 0;                     // half a screen pixel towards the origin, in points
         QPointF p0;                       // the press point unshifted
         QPointF p;                        // the press point shifted

@@ -352,8 +352,11 @@ void CCDDocView::endOperation(int flags)
     CFTCDView& view = *m_ftView;
     const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
     if (flags & (ViewResult::kFrameAddedAfter | ViewResult::kFrameAddedBefore)) {
-        // The frame added is the current linked text's; undo removes the text's newest frame.
+        CFTComponent* group = view.mCurrentComponent;
+        const int mode = flags & ViewResult::kFrameAddedAfter ? 0 : 1;
+        undo->registerUndo(this, [this, group, mode] { undoCreateTextBlockForGroup(group, mode); });
         undo->setActionName(swTr("CREATE_OBJECT"));
+        m_press.created = true;
         return;
     }
     if (flags & ViewResult::kCreated) {
@@ -391,7 +394,9 @@ void CCDDocView::endOperation(int flags)
         if (CFTComponent* linked = component->GetLinked())
             registerBefore(linked);
     }
-    undo->setActionName(swTr(view.mOperation == ViewOper::kResizing ? "CHANGE_BOUND" : "MOVE_OBJECT"));
+    // Sizing a frame the same press added stays that creation's step.
+    if (!m_press.created)
+        undo->setActionName(swTr(view.mOperation == ViewOper::kResizing ? "CHANGE_BOUND" : "MOVE_OBJECT"));
     adobtSizeToDocumentSize(superviewSize());
 }
 
@@ -482,6 +487,26 @@ void CCDDocView::setAngle(double angle, CFTComponent* component)
     invalidateObject(component);
     component->SetAngle(angle);
     invalidateObject(component);
+}
+
+void CCDDocView::undoCreateTextBlockForGroup(CFTComponent* group, int mode)
+{
+    auto* text = dynamic_cast<CFTTextExt*>(group);
+    if (!text || text->blockCount() < 2)
+        return;
+    CFTTextBlock* frame = text->getBlockAtPos(mode == 0 ? text->blockCount() - 1 : 0);
+    invalidateObject(text);
+    if (!text->removeBlock(frame))
+        return;
+    if (sw::UndoManager* undo = undoManager())
+        undo->registerUndo(this, [this, text, frame, mode] {
+            if (!text->restoreBlock(frame))
+                return;
+            if (sw::UndoManager* again = undoManager())
+                again->registerUndo(this, [this, text, mode] { undoCreateTextBlockForGroup(text, mode); });
+            invalidateObject(text);
+        });
+    invalidateObject(text);
 }
 
 void CCDDocView::deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index)

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "foundation/CAEnvironment.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
 #include "platform/NotificationCenter.h"
@@ -189,6 +190,31 @@ private slots:
         f.send(QEvent::MouseButtonRelease, handle, Qt::NoButton);
         sw::ActionRouter::setApplicationController(nullptr);
         QCOMPARE(recorder.frameTools, QStringList{tool});
+    }
+
+    void aFrameAddedByDraggingIsOneUndoStep_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("after") << int(kToolAddNextFrame);
+        QTest::newRow("before") << int(kToolAddPreviousFrame);
+    }
+    void aFrameAddedByDraggingIsOneUndoStep()
+    {
+        QFETCH(int, tool);
+        MouseFixture f;
+        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(100, 100, 120, 60);
+        f.view().select(text);
+        QCoreApplication::processEvents();
+        f.view().mLinkSource = text;
+        f.view().mToolMode = tool;
+        f.drag(QPointF(250, 40), QPointF(350, 120));
+        QCOMPARE(text->blockCount(), 2);
+        QCOMPARE(f.undo().undoActionName(), swTr("CREATE_OBJECT"));
+        f.undo().undo();
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect(), QRectF(100, 100, 120, 60));
+        f.undo().redo();
+        QCOMPARE(text->blockCount(), 2);
     }
 
     void rightClickSelectsWithoutNotifying()

@@ -5,8 +5,10 @@
 #include "TestSupport.h"
 
 #include "foundation/CAEnvironment.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
+#include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -119,6 +121,29 @@ private slots:
         QVERIFY(!f.undo().canUndo());
         f.undo().redo();
         QCOMPARE(f.count(), 1 + created);
+    }
+
+    void snapPreference_data()
+    {
+        QTest::addColumn<bool>("snap");
+        QTest::addColumn<double>("left");
+        // The right edge ends 2 short of the other shape's left edge: snapping closes the gap.
+        QTest::newRow("on: snapped") << true << 105.0;
+        QTest::newRow("off: where the pointer went") << false << 103.0;
+    }
+    void snapPreference()
+    {
+        QFETCH(bool, snap);
+        QFETCH(double, left);
+        sw::Defaults::standard().setBool(snap, QStringLiteral("FTSnap"));
+        CCDMainPropertiesController::resetShared();
+        MouseFixture f;
+        CFTFilledBasicShape* shape = f.addShape(QRectF(100, 100, 100, 80));
+        f.addShape(QRectF(205, 100, 50, 80));
+        f.drag(QPointF(150, 140), QPointF(153, 140));
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSnap"));
+        CCDMainPropertiesController::resetShared();
+        QCOMPARE(shape->GetNSBoundRect().left(), left);
     }
 
     void clickWithTheTextToolCreatesAndEditsBeforeTheRelease()

@@ -192,6 +192,9 @@ public:
                                         QStringList* refused = nullptr);
     // A catalogue's named picture, else the offered image data (cached under its data reference).
     bool makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point);
+    // Adds a collage document's components on top, fitted to the element; from the
+    // catalogue (not a drop) they replace the selection.
+    bool replaceCollage(const QString& path, bool concludeDND);
     QSizeF prepareImageSize(const QSizeF& size) const;
     QSizeF prepareShapeSize(int type) const;
     QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
@@ -294,7 +297,7 @@ private:
     {
         bool active = false;
         bool undoGroup = false;
-        bool created = false; // a linked text frame was added
+        bool created = false;             // a linked text frame was added
         double d = 0;                     // half a screen pixel towards the origin, in points
         QPointF p0;                       // the press point unshifted
         QPointF p;                        // the press point shifted

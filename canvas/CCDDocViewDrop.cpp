@@ -5,6 +5,7 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
+#include "document/DocumentPackage.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
@@ -15,6 +16,7 @@
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -257,8 +259,10 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         if (m_ftView->TestTextHolderObject(point.x(), point.y(), edge))
             return; // tagged text onto a text holder replaces its text: not taken here
     }
-    if (offers(data, Types::Collage))
+    if (offers(data, Types::Collage)) {
+        replaceCollage(QString::fromUtf8(named(data, Types::Collage)), true);
         return;
+    }
     for (const QString& type : {Types::ProductDocument, Types::SleevewrightDocument}) {
         if (!offers(data, type))
             continue;
@@ -445,6 +449,56 @@ bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPoin
     adobtSizeToDocumentSize(superviewSize());
     update();
     return placed;
+}
+
+bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
+{
+    if (path.isEmpty() || !m_ftView)
+        return true;
+    // Read as any document is: regular files, capped, picture names kept inside the package.
+    bool package = false;
+    QString why;
+    const std::optional<QByteArray> bytes = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    const std::optional<QVariant> root = bytes ? sw::PropertyList::read(*bytes) : std::nullopt;
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return true;
+    CDDArchive archive(false, kPackageType);
+    archive.Attach(root->toMap());
+    archive.SetArchivePath(CDDString(path));
+    CFTCDDocumentController collage;
+    collage.Serialize(archive);
+    archive.Dettach();
+
+    // Taken before the selection is emptied: the collage chosen before, replaced.
+    const std::vector<CFTComponent*> replaced =
+        concludeDND ? std::vector<CFTComponent*>() : m_ftView->mSelection;
+    const CFTCDDocument* element = ftDocument();
+    const double width = element ? element->getDocumentSizeX(0) : 0;
+    const double height = element ? element->getDocumentSizeY(0) : 0;
+    m_ftView->mSelection.clear();
+    const int side = m_ftView->mSide;
+    const bool back = m_ftView->mEditBackgroundMode;
+    const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
+    for (CFTACoreDoc* source : collage.elements()) {
+        for (const bool sourceBack : {false, true}) {
+            // Taken out of the collage's own list, so that freeing it leaves them alone.
+            const std::vector<CFTComponent*> components = source->GetComponents(0, sourceBack);
+            for (CFTComponent* component : components)
+                source->EreaseObject(component, 0, sourceBack);
+            if (!sourceBack)
+                setSizeAccordingToRect(
+                    QRectF(0, 0, width, height), components,
+                    QRectF(0, 0, source->getDocumentSizeX(0), source->getDocumentSizeY(0)));
+            for (CFTComponent* component : components)
+                insertObject(component, side, back, index, true);
+        }
+    }
+    for (CFTComponent* component : replaced)
+        deleteObject(component, side, back, false, index);
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    selectionChanged();
+    return true;
 }
 
 // ---- default sizes

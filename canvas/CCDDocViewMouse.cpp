@@ -8,19 +8,19 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
-#include "foundation/CDDTextBlock.h"
-#include "text/CCLayoutManager.h"
-#include "text/CCTextView.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
+#include "text/CCLayoutManager.h"
+#include "text/CCTextView.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -249,8 +249,8 @@ void CCDDocView::followLinkHandle(const QPointF& q, bool next)
                                : text->getPrevTextBlockByDot(q.x(), q.y(), tolerance, crossed);
     if (!frame) {
         // No frame beyond the handle: the tool that adds one.
-        sw::ActionRouter::sendAction(next ? QStringLiteral("textExtNextMode:") : QStringLiteral("textExtPrevMode:"),
-                                     nullptr, this);
+        sw::ActionRouter::sendAction(
+            next ? QStringLiteral("textExtNextMode:") : QStringLiteral("textExtPrevMode:"), nullptr, this);
         return;
     }
     if (crossed) {

@@ -16,6 +16,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -297,6 +298,39 @@ private slots:
         f.undo().undo();
         QCOMPARE(f.components().size(), std::size_t(1));
         QCOMPARE(f.components().front()->GetNSBoundRect(), QRectF(60, 60, 80, 80));
+    }
+
+    void collageIsAddedOnTopFitted()
+    {
+        DropFixture f;
+        CFTFilledBasicShape* before = f.addShape(QRectF(10, 10, 20, 20));
+        f.view().select(before);
+        // A collage of 200 x 150 holding a shape in its upper left quarter.
+        auto element = std::make_unique<CFTCDDocument>();
+        element->setDocumentType(kDocumentDVDCover);
+        element->setSize(200, 150);
+        auto* shape = new CFTFilledBasicShape(0, 0, 100, 75, element->getDefaultBox());
+        element->AddObject(shape, 0, false);
+        auto collage = CCDDocument::withElement(std::move(element));
+        QDir(f.folder.path()).mkdir(QStringLiteral("party.collage"));
+        const QString package = f.folder.filePath(QStringLiteral("party.collage"));
+        f.file(QStringLiteral("party.collage/doc.thread"), collage->documentDataForComponents(nullptr));
+        QMimeData data;
+        data.setData(Types::mimeType(Types::Collage), package.toUtf8());
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(300, 250)), 1);
+        f.canvas->concludeDragOperation(&data, QPointF(300, 250), QPointF());
+        QCOMPARE(f.components().size(), std::size_t(2));
+        QCOMPARE(f.components().front(), static_cast<CFTComponent*>(before));
+        const QRectF added = f.components().back()->GetNSBoundRect();
+        QVERIFY2(QLineF(added.topLeft(), QPointF(0, 0)).length() < 0.01 &&
+                     QLineF(added.bottomRight(), QPointF(200, 150)).length() < 0.01,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(added.x())
+                                .arg(added.y())
+                                .arg(added.width())
+                                .arg(added.height())));
+        QVERIFY(f.view().isSelected(f.components().back()));
+        QVERIFY(!f.view().isSelected(before));
     }
 
     void picturePrefersSize_data()

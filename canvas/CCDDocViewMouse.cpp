@@ -145,9 +145,11 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
         startEditTextWithEvent(p);
         endOperation(r);
         closePress();
-        // The click that started the edit also places the caret.
-        if (sw::TextEditor* editor = editorAt(event->position()))
+        // The click that started the edit also places the caret; its drag selects.
+        if (sw::TextEditor* editor = editorAt(event->position())) {
+            m_press.editor = editor;
             editor->mousePress(editorPoint(editor, event->position()), event->modifiers(), clickCount);
+        }
     } else if (r & ViewResult::kOpenPictureEditor) {
         sw::ActionRouter::sendAction(QStringLiteral("openImageEditorDialog:"), nullptr, this);
         closePress();
@@ -186,8 +188,11 @@ void CCDDocView::mouseMoveEvent(QMouseEvent* event)
         setCursor(CAEnvironment::cursorFromType(kind));
         return;
     }
-    if (!(event->buttons() & Qt::LeftButton))
+    // The release went elsewhere: the press ends where it was last seen.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        releaseAt(m_press.last, event->modifiers());
         return;
+    }
     const QPointF q = kernelPoint(event->position());
     m_press.last = q;
     int flags = modifierFlags(event->modifiers());

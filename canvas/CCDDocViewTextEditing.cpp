@@ -56,6 +56,8 @@ void CCDDocView::addTextEditor(sw::TextEditor* editor)
 void CCDDocView::removeTextEditor(sw::TextEditor* editor)
 {
     std::erase(m_editors, editor);
+    if (m_press.editor == editor)
+        m_press.editor = nullptr;
     if (m_firstResponder == editor)
         makeFirstResponder(nullptr);
     update();

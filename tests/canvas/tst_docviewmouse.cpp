@@ -283,15 +283,27 @@ private slots:
         QCOMPARE(f.canvas->cursor().pixmap().cacheKey(), expected.pixmap().cacheKey());
     }
 
+    void lostGrabEndsThePressLikeARelease_data()
+    {
+        QTest::addColumn<bool>("focusOut");
+        QTest::newRow("focus gone to a popup") << true;
+        QTest::newRow("a move without the button") << false;
+    }
     void lostGrabEndsThePressLikeARelease()
     {
+        QFETCH(bool, focusOut);
         MouseFixture f;
         CFTFilledBasicShape* shape = f.addShape(QRectF(100, 100, 100, 80));
         f.send(QEvent::MouseButtonPress, QPointF(150, 140), Qt::LeftButton);
         f.send(QEvent::MouseMove, QPointF(170, 150), Qt::LeftButton);
         QCOMPARE(f.undo().groupingLevel(), 1);
-        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
-        QCoreApplication::sendEvent(f.canvas, &out);
+        if (focusOut) {
+            QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(f.canvas, &out);
+        } else {
+            f.send(QEvent::MouseMove, QPointF(190, 160), Qt::NoButton);
+        }
+        QCOMPARE(shape->GetNSBoundRect().topLeft(), QPointF(120, 110));
         QCOMPARE(f.undo().groupingLevel(), 0);
         QCOMPARE(f.undo().undoActionName(), swTr("MOVE_OBJECT"));
         f.undo().undo();

@@ -25,6 +25,8 @@
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/text/AttributedString.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QDrag>
@@ -410,14 +412,18 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
 
 bool CCDDocView::makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point)
 {
-    if (!m_ftView || !data->hasText())
+    if (!m_ftView)
+        return false;
+    const std::optional<sw::AttributedString> rich =
+        data->hasFormat(kRtf) ? sw::RtfReader::read(data->data(kRtf)) : std::nullopt;
+    if (!rich && !data->hasText())
         return false;
     CFTTextExt* text = m_ftView->CreateTextExtBoxWithBounds(point.x(), point.y(), 100, 100);
     if (!text)
         return false;
     // Made straight into the list; taken out again so that the insertion registers its undo.
     m_ftView->EreaseComponent(text, true);
-    text->SetString(CDDString(data->text()));
+    text->SetString(rich ? CDDString(*rich) : CDDString(data->text()));
     text->ExpandByText();
     m_ftView->mSelection.clear();
     insertObject(text, m_ftView->mSide, m_ftView->mEditBackgroundMode,

@@ -137,11 +137,20 @@ private slots:
                  qPrintable(alerts.shown.front().informativeText));
     }
 
-    void plainTextBecomesALinkedTextOfOneFrame()
+    void textBecomesALinkedTextOfOneFrame_data()
     {
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("plain") << false;
+        QTest::newRow("rtf first") << true;
+    }
+    void textBecomesALinkedTextOfOneFrame()
+    {
+        QFETCH(bool, rich);
         DropFixture f;
         QMimeData data;
-        data.setText(QStringLiteral("Summer mix"));
+        data.setText(rich ? QStringLiteral("plain words") : QStringLiteral("Summer mix"));
+        if (rich)
+            data.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b Summer} mix}");
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(50, 50)), 1);
         f.canvas->concludeDragOperation(&data, QPointF(50, 150), QPointF(0, 0));
         QCOMPARE(f.components().size(), std::size_t(1));

@@ -11,7 +11,9 @@
 //
 // Creation, binding, geometry and zoom: CCDDocView.cpp; drawing:
 // CCDDocViewDrawing.cpp; menu validation and small commands:
-// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp.
+// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp;
+// mouse: CCDDocViewMouse.cpp; keys: CCDDocViewKeys.cpp; drops and the drag
+// out: CCDDocViewDrop.cpp.
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
@@ -40,10 +42,10 @@ class CFTComponent;
 class QAction;
 class QMenu;
 class QMimeData;
+class QScrollArea;
 namespace sw {
 class Image;
 }
-class QScrollArea;
 
 class CCDDocView : public QWidget,
                    public sw::TextEditingHost,
@@ -183,7 +185,8 @@ public:
     Q_INVOKABLE void moveDownAndModifySelection(QObject* sender);
     // The drop feedback: 0 none, 1 copy, 4 generic, 16 move; marks a component that would take the drop.
     int dragOperationForDraggingInfo(const QMimeData* data, const QPointF& point);
-    // Performs a drop at the point (element points); grab is the pointer's offset in the drag image.
+    // Performs a drop at the point (element points); grab is the pointer's offset from the drag
+    // image's lower left corner (x right, y up).
     void concludeDragOperation(const QMimeData* data, const QPointF& point, const QPointF& grab);
     bool makeNewObjectsWithData(const QByteArray& data, const QPointF& offset);
     bool makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point);
@@ -203,9 +206,10 @@ public:
     // The kernel's modifier bits of Qt's modifiers.
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
 
-    // ---- canvas commands the mouse, keys and drops need; least versions in
-    // CCDDocViewMouse.cpp and CCDDocViewKeys.cpp until the undoable primitives
-    // and the selection commands land
+    // ---- canvas commands the mouse, keys and drops need; least versions (the
+    // primitives in CCDDocViewMouse.cpp, moving and deleting the selection in
+    // CCDDocViewKeys.cpp, pictures and colours in CCDDocViewDrop.cpp) until the
+    // undoable primitives and the selection commands land
     void setObject(CFTComponent* component, const QRectF& bound);
     void setAngle(double angle, CFTComponent* component);
     void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);

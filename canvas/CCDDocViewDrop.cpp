@@ -239,7 +239,10 @@ void CCDDocView::dropEvent(QDropEvent* event)
 {
     const QPointF point = pointToWidget().inverted().map(event->position());
     const DragGeometry geometry = dragGeometry(event->mimeData());
-    concludeDragOperation(event->mimeData(), point, geometry.grab / convertToPoint(1.0));
+    // The grab offset from the image's lower left corner, x right and y up.
+    const QPointF grab(geometry.grab.x(),
+                       geometry.size.height() > 0 ? geometry.size.height() - geometry.grab.y() : 0);
+    concludeDragOperation(event->mimeData(), point, grab / convertToPoint(1.0));
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/DialogRunner.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -161,6 +162,28 @@ private slots:
         QCOMPARE(text->getBlockAtPos(0)->GetSizeX(), 100.0);
         QCOMPARE(text->GetTextData()->contents().string(), QStringLiteral("Summer mix"));
         QCOMPARE(f.undo().undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
+    void dragEventsReachTheCanvas()
+    {
+        DropFixture f;
+        QMimeData data;
+        data.setText(QStringLiteral("Side A"));
+        // Our own sources tell the drag image: 40 x 20 pixels, held at (10, 5).
+        data.setData(Types::mimeType(Types::DragImageGeometry), "40 20 10 5");
+        const QPointF at = f.canvas->pointToWidget().map(QPointF(120, 80));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &drop);
+        QCOMPARE(f.components().size(), std::size_t(1));
+        // Text starts at the drag image's lower left corner.
+        auto* text = dynamic_cast<CFTTextExt*>(f.components().front());
+        QVERIFY(text);
+        QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(110, 95));
     }
 
     void colourByComponentType_data()

@@ -186,6 +186,17 @@ private slots:
         QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(110, 95));
     }
 
+    void aWebAddressFetchesNothing()
+    {
+        DropFixture f;
+        Alerts alerts;
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("http://example.com/cover.png"))});
+        f.canvas->concludeDragOperation(&data, QPointF(100, 100), QPointF());
+        QVERIFY(f.components().empty());
+        QVERIFY(alerts.shown.isEmpty());
+    }
+
     void colourByComponentType_data()
     {
         QTest::addColumn<bool>("text");
@@ -273,7 +284,9 @@ private slots:
         // Selected: the picture would take the image (move); elsewhere a new picture (copy).
         QVERIFY(f.view().isSelected(picture));
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(100, 100)), 16);
+        QVERIFY(picture->IsDropDestination());
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(300, 250)), 1);
+        QVERIFY(!picture->IsDropDestination());
         f.view().deselect(picture);
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(100, 100)), 1);
 
@@ -289,10 +302,19 @@ private slots:
 
         // Leaving the canvas takes the mark off.
         f.view().select(picture);
-        QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(100, 100)), 16);
+        const QPoint at = f.canvas->pointToWidget().map(QPointF(100, 100)).toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, image.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &enter);
+        QCOMPARE(enter.dropAction(), Qt::MoveAction);
+        QVERIFY(picture->IsDropDestination());
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(f.canvas, &leave);
-        QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(300, 250)), 1);
+        QVERIFY(!picture->IsDropDestination());
+        // A drop takes the mark off too.
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(image.get(), QPointF(100, 100)), 16);
+        f.canvas->concludeDragOperation(image.get(), QPointF(100, 100), QPointF());
+        QVERIFY(!picture->IsDropDestination());
     }
 
     void pictureData_data()

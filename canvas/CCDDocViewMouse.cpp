@@ -133,9 +133,9 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
     const int r = clickCount >= 2 ? m_ftView->MouseLDoubleClick(p.x(), p.y(), flags)
                                   : m_ftView->MouseLDown(p.x(), p.y(), flags);
     if ((r & ViewResult::kOpenSmartFieldEditor) && (r & ViewResult::kCreated)) {
+        // The new field's editor (it inserts the field on confirmation) belongs to the smart-field commands.
         if (m_ftView->mToolMode == kToolSmartField)
             m_ftView->mToolMode = kToolSelect;
-        sw::ActionRouter::sendAction(QStringLiteral("openSmartFieldEditor:"), nullptr, this);
         closePress();
     } else if (r & ViewResult::kOpenSmartFieldEditor) {
         sw::ActionRouter::sendAction(QStringLiteral("openSmartFieldEditor:"), nullptr, this);

@@ -150,7 +150,8 @@ void BM_CanvasDragGesture(benchmark::State& state)
 BENCHMARK(BM_CanvasDragGesture)->Unit(benchmark::kMillisecond);
 
 // The start of an Option-drag of the whole element: the drag data with the
-// component archive (PDF and TIFF wait for a target to ask).
+// component archive (PDF and TIFF wait for a target to ask) and the drag
+// image, the selection drawn at screen size.
 void BM_CanvasOptionDragStart(benchmark::State& state)
 {
     bench::ensureApplication();
@@ -160,7 +161,13 @@ void BM_CanvasOptionDragStart(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<QMimeData> data(
             crowded.canvas->mimeDataForComponents(view.getSelComponentsWithDocZOrder(), QPointF(10, 10)));
+        const std::vector<CFTComponent*> selection = view.getSelComponentsWithDocZOrder();
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        request.imageResolution = 72;
+        const QImage image = crowded.document->BitmapImageRepForComponents(request);
         benchmark::DoNotOptimize(data.get());
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(BM_CanvasOptionDragStart)->Unit(benchmark::kMillisecond);

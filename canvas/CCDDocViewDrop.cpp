@@ -610,14 +610,18 @@ void CCDDocView::dragSelectionOut(QMouseEvent* event)
     CFTACoreDoc::GetBoundForComponents(&left, &top, &right, &bottom, selection);
     const QRectF bound = pointToWidget().mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
     const QSize size(std::max(1, int(std::ceil(bound.width()))), std::max(1, int(std::ceil(bound.height()))));
-    // The selection at screen size, 0.8 opaque.
+    // The selection alone at screen size, 0.8 opaque.
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
-    {
+    if (m_Document) {
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        request.designElement = m_Document->currentDesignElementIndex();
+        request.imageResolution = std::max(1, int(std::lround(resolution() * convertToPoint(1.0))));
+        const QImage drawn = m_Document->BitmapImageRepForComponents(request);
         QPainter painter(&pixmap);
         painter.setOpacity(0.8);
-        painter.translate(-bound.topLeft());
-        render(&painter, QPoint(), QRegion(bound.toAlignedRect()), RenderFlags(DrawChildren));
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), drawn);
     }
     const QPointF grab = event->position() - bound.topLeft();
     data->setData(Types::mimeType(Types::DragImageGeometry), QStringLiteral("%1 %2 %3 %4")

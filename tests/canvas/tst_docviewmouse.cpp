@@ -18,6 +18,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -144,6 +145,25 @@ private slots:
         sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSnap"));
         CCDMainPropertiesController::resetShared();
         QCOMPARE(shape->GetNSBoundRect().left(), left);
+    }
+
+    void optionDragLeavesTheSelectionWhereItWas()
+    {
+        MouseFixture f;
+        CFTFilledBasicShape* shape = f.addShape(QRectF(100, 100, 100, 80));
+        // The drag's own loop ends at once: Escape cancels it.
+        QTimer::singleShot(0, [] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(qApp, &escape);
+        });
+        f.send(QEvent::MouseButtonPress, QPointF(150, 140), Qt::LeftButton, Qt::AltModifier);
+        f.send(QEvent::MouseMove, QPointF(170, 150), Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(shape->GetNSBoundRect(), QRectF(100, 100, 100, 80));
+        QCOMPARE(f.undo().groupingLevel(), 0);
+        QVERIFY(!f.undo().canUndo());
+        // The press is over: the release that follows moves nothing.
+        f.send(QEvent::MouseButtonRelease, QPointF(170, 150), Qt::NoButton);
+        QCOMPARE(shape->GetNSBoundRect(), QRectF(100, 100, 100, 80));
     }
 
     void clickWithTheTextToolCreatesAndEditsBeforeTheRelease()

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 #include <benchmark/benchmark.h>
@@ -112,5 +114,62 @@ void BM_CanvasDragStep(benchmark::State& state)
     view.MouseUp(x, press.y(), 0);
 }
 BENCHMARK(BM_CanvasDragStep)->Unit(benchmark::kMillisecond);
+
+void sendMouse(CCDDocView* canvas, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons)
+{
+    const QPointF at = canvas->pointToWidget().map(point);
+    QMouseEvent event(type, at, canvas->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &event);
+}
+
+// A whole gesture through the canvas's event handlers: press, 100 moves, each
+// painted, release; the press keeps its target throughout.
+void BM_CanvasDragGesture(benchmark::State& state)
+{
+    bench::ensureApplication();
+    CrowdedCanvas crowded(100);
+    // The component a press at the 201st one's centre picks (a crowd overlaps).
+    const QPointF start = crowded.element->GetComponents(0, false)[201]->GetNSBoundRect().center();
+    sendMouse(crowded.canvas, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(crowded.canvas, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    const std::vector<CFTComponent*> target = crowded.canvas->ftView()->mSelection;
+    for (auto _ : state) {
+        const QPointF press = start;
+        sendMouse(crowded.canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        for (int i = 1; i <= 100; ++i) {
+            sendMouse(crowded.canvas, QEvent::MouseMove, press + QPointF(i % 2 ? 3 : 0, 0), Qt::LeftButton);
+            crowded.flush();
+        }
+        sendMouse(crowded.canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
+        crowded.flush();
+        if (target.size() != 1 || crowded.canvas->ftView()->mSelection != target)
+            state.SkipWithError("the gesture lost its target");
+    }
+}
+BENCHMARK(BM_CanvasDragGesture)->Unit(benchmark::kMillisecond);
+
+// The start of an Option-drag of the whole element: the drag data with the
+// component archive (PDF and TIFF wait for a target to ask) and the drag
+// image, the selection drawn at screen size.
+void BM_CanvasOptionDragStart(benchmark::State& state)
+{
+    bench::ensureApplication();
+    CrowdedCanvas crowded(100);
+    CFTCDView& view = *crowded.canvas->ftView();
+    view.selectAll();
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> data(
+            crowded.canvas->mimeDataForComponents(view.getSelComponentsWithDocZOrder(), QPointF(10, 10)));
+        const std::vector<CFTComponent*> selection = view.getSelComponentsWithDocZOrder();
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        request.imageResolution = 72;
+        const QImage image = crowded.document->BitmapImageRepForComponents(request);
+        benchmark::DoNotOptimize(data.get());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CanvasOptionDragStart)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -56,6 +56,8 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setMouseTracking(true);
     m_selectColor = CDDDrawer::knobColor();
     m_selectColor.setAlphaF(0.2f);
     sw::NotificationCenter::defaultCenter().addObserver(
@@ -144,6 +146,9 @@ void CCDDocView::releaseKernelView(bool componentsAlive)
 
 bool CCDDocView::event(QEvent* event)
 {
+    // Whatever changes selection, geometry, zoom or tool repaints: the cursor rectangles follow.
+    if (event->type() == QEvent::Paint)
+        m_cursorRectsValid = false;
     if (event->type() == QEvent::ParentChange) {
         if (m_superview)
             m_superview->removeEventFilter(this);

@@ -11,7 +11,9 @@
 //
 // Creation, binding, geometry and zoom: CCDDocView.cpp; drawing:
 // CCDDocViewDrawing.cpp; menu validation and small commands:
-// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp.
+// CCDDocViewCommands.cpp; in-place text editing: CCDDocViewTextEditing.cpp;
+// mouse: CCDDocViewMouse.cpp; keys: CCDDocViewKeys.cpp; drops and the drag
+// out: CCDDocViewDrop.cpp.
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
@@ -38,7 +40,12 @@ class CFTCDDocumentController;
 class CFTCDView;
 class CFTComponent;
 class QAction;
+class QMenu;
+class QMimeData;
 class QScrollArea;
+namespace sw {
+class Image;
+}
 
 class CCDDocView : public QWidget,
                    public sw::TextEditingHost,
@@ -156,6 +163,66 @@ public:
     // sw::TextStorageDelegate
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 
+    // ---- mouse, keys and drops (CCDDocViewMouse.cpp, CCDDocViewKeys.cpp, CCDDocViewDrop.cpp)
+    // Registers the undo of an operation the kernel reports finished (result bits).
+    void endOperation(int flags);
+    // CCDropProperties: the scale drag sources draw their images at.
+    double getPointAfterConvertation(double length) const { return convertToPoint(length); }
+    void updateComponents() { update(); }
+    Q_INVOKABLE void onClick(QObject* sender);
+    // The menu of a right click (the document window's); borrowed.
+    void setMenu(QMenu* menu);
+    QMenu* menu() const;
+    Q_INVOKABLE void deleteForward(QObject* sender);
+    Q_INVOKABLE void deleteBackward(QObject* sender);
+    Q_INVOKABLE void moveLeft(QObject* sender);
+    Q_INVOKABLE void moveRight(QObject* sender);
+    Q_INVOKABLE void moveUp(QObject* sender);
+    Q_INVOKABLE void moveDown(QObject* sender);
+    Q_INVOKABLE void moveLeftAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveRightAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveUpAndModifySelection(QObject* sender);
+    Q_INVOKABLE void moveDownAndModifySelection(QObject* sender);
+    // The drop feedback: 0 none, 1 copy, 4 generic, 16 move; marks a component that would take the drop.
+    int dragOperationForDraggingInfo(const QMimeData* data, const QPointF& point);
+    // Performs a drop at the point (element points); grab is the pointer's offset from the drag
+    // image's lower left corner (x right, y up).
+    void concludeDragOperation(const QMimeData* data, const QPointF& point, const QPointF& grab);
+    bool makeNewObjectsWithData(const QByteArray& data, const QPointF& offset);
+    bool makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point);
+    // Refused files are appended to refused with the reason.
+    bool makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
+                                        QStringList* refused = nullptr);
+    // A catalogue's named picture, else the offered image data (cached under its data reference).
+    bool makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point);
+    // Adds a collage document's components on top, fitted to the element; from the
+    // catalogue (not a drop) they replace the selection.
+    bool replaceCollage(const QString& path, bool concludeDND);
+    QSizeF prepareImageSize(const QSizeF& size) const;
+    QSizeF prepareShapeSize(int type) const;
+    QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
+    // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
+    QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
+    // The kernel's modifier bits of Qt's modifiers.
+    static int modifierFlags(Qt::KeyboardModifiers modifiers);
+
+    // ---- canvas commands the mouse, keys and drops need; least versions (the
+    // primitives in CCDDocViewMouse.cpp, moving and deleting the selection in
+    // CCDDocViewKeys.cpp, pictures and colours in CCDDocViewDrop.cpp) until the
+    // undoable primitives and the selection commands land
+    void setObject(CFTComponent* component, const QRectF& bound);
+    void setAngle(double angle, CFTComponent* component);
+    void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);
+    void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
+    void moveByDx(double dx, double dy);
+    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
+    Q_INVOKABLE void delete_(QObject* sender);
+    // Centred on the point, sized by prepareImageSize; false for a picture without area.
+    bool insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point, const QString& name = {});
+    void setForeColor(const QColor& colour, CFTComponent* component);
+    void setBackColor(const QColor& colour, CFTComponent* component);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -166,6 +233,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ---- helpers of CCDDocView.cpp
@@ -197,6 +274,44 @@ private:
     // The kernel view edits text: operation 11 with a current object.
     CFTComponent* editedComponent() const;
     void drawTextEditors(QPainter& painter);
+
+    // ---- helpers of CCDDocViewMouse.cpp and CCDDocViewKeys.cpp
+    // A widget position in element points, moved by the press's half pixel.
+    QPointF kernelPoint(const QPointF& widget) const;
+    void pressAt(QMouseEvent* event, int clickCount);
+    // One kernel answer of a press's drag or release step.
+    void afterStep(int result, bool endsPress);
+    // Ends the press (release or lost grab) at the point with the modifiers.
+    void releaseAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    void closePress();
+    // A release on a linked text's link handle: edit the frame beyond it, or add one.
+    void followLinkHandle(const QPointF& q, bool next);
+    void invalidateRedrawList();
+    sw::TextEditor* editorAt(const QPointF& widget) const;
+    QPointF editorPoint(const sw::TextEditor* editor, const QPointF& widget) const;
+    void updateCursorRects();
+    bool handleCanvasKey(QKeyEvent* event);
+    void markDropDestination(CFTComponent* component);
+    std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
+    // Option held while the selection moves: the selection leaves as data, the press ends.
+    void dragSelectionOut(QMouseEvent* event);
+
+    // A left-button press between its down and its end.
+    struct Press
+    {
+        bool active = false;
+        bool undoGroup = false;
+        bool created = false;             // a linked text frame was added
+        double d = 0;                     // half a screen pixel towards the origin, in points
+        QPointF p0;                       // the press point unshifted
+        QPointF p;                        // the press point shifted
+        QPointF last;                     // the last shifted point the kernel saw
+        sw::TextEditor* editor = nullptr; // a press inside an open editor goes to it
+    };
+    Press m_press;
+    QPointer<QMenu> m_menu;
+    std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind
+    bool m_cursorRectsValid = false;
 
     QPointer<CCDDocument> m_Document;
     double m_DocOriginX = 0;

@@ -56,6 +56,8 @@ void CCDDocView::addTextEditor(sw::TextEditor* editor)
 void CCDDocView::removeTextEditor(sw::TextEditor* editor)
 {
     std::erase(m_editors, editor);
+    if (m_press.editor == editor)
+        m_press.editor = nullptr;
     if (m_firstResponder == editor)
         makeFirstResponder(nullptr);
     update();
@@ -174,6 +176,8 @@ void CCDDocView::textStorageDidProcessEditing(sw::TextStorage& storage)
 void CCDDocView::keyPressEvent(QKeyEvent* event)
 {
     if (m_firstResponder && m_firstResponder->keyPress(event))
+        return;
+    if (!m_firstResponder && handleCanvasKey(event))
         return;
     QWidget::keyPressEvent(event);
 }

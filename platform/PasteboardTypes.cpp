@@ -17,7 +17,7 @@ QString mimeType(const QString& type)
 
 QString pasteboardType(const QString& mime)
 {
-    const std::array<const QString*, 15> listed{&DesignElement,
+    const std::array<const QString*, 16> listed{&DesignElement,
                                                 &DesignElementIndex,
                                                 &DesignContainerIndex,
                                                 &LabelType,
@@ -29,6 +29,7 @@ QString pasteboardType(const QString& mime)
                                                 &QuiverboxAttributedText,
                                                 &DragAndDropStartX,
                                                 &DragAndDropStartY,
+                                                &DragImageGeometry,
                                                 &TextTagAttributesList,
                                                 &DataReference,
                                                 &SongsList};

@@ -22,6 +22,9 @@ inline const QString SleevewrightDocument = QStringLiteral("SleevewrightDocument
 inline const QString QuiverboxAttributedText = QStringLiteral("QuiverboxAttributedText");
 inline const QString DragAndDropStartX = QStringLiteral("DragAndDropStartX");
 inline const QString DragAndDropStartY = QStringLiteral("DragAndDropStartY");
+// Our own drag sources: the drag image's size and the pointer's offset in it,
+// "width height x y" in pixels (a drop target gets no drag image).
+inline const QString DragImageGeometry = QStringLiteral("Drag Image Geometry PasteBoard Type");
 // Import: field tokens, data references, music tracks.
 inline const QString TextTagAttributesList = QStringLiteral("Text Tag Attributes List PasteBoard Type");
 inline const QString DataReference = QStringLiteral("Data Reference PasteBoard Type");

@@ -392,6 +392,8 @@ public:
     static bool comparePositionByX(const CFTComponent* a, const CFTComponent* b);
     static bool comparePositionByY(const CFTComponent* a, const CFTComponent* b);
     QRectF GetNSLastRect() const;
+    // The angle when the operation in progress started.
+    double GetLastAngle() const { return mdLastAngle; }
     QRectF GetNSBoundRect() const;
     // Recreates a component of the archived class, appended to list when given;
     // defaults is the element's template for the classes that take one. Null for

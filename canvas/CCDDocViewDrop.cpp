@@ -1,0 +1,641 @@
+// The canvas as a drag source (the selection, Option held) and a drop target:
+// feedback by the data offered, then one insertion per drop, one undo step.
+// Files are read only as regular files within a size cap; only local files are
+// read for a URL, nothing is fetched from the network.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "document/DocumentPackage.h"
+#include "foundation/CDDArchive.h"
+#include "foundation/CDDColor.h"
+#include "foundation/CDDPicture.h"
+#include "foundation/CDDString.h"
+#include "foundation/PictureLoader.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextExt.h"
+#include "kernel/document/CFTACoreDoc.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/PasteboardTypes.h"
+#include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/text/AttributedString.h"
+#include "platform/ui/DialogRunner.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+namespace Types = sw::PasteboardTypes;
+
+const QString kFilePrefix = QStringLiteral("PREFIX_FILE");
+const QString kVCard = QStringLiteral("text/vcard");
+const QString kRtf = QStringLiteral("text/rtf");
+const QString kPdf = QStringLiteral("application/pdf");
+const QString kTiff = QStringLiteral("image/tiff");
+// The largest picture file a drop reads.
+constexpr qint64 kMaxPictureBytes = 512LL * 1024 * 1024;
+
+enum Operation : int { kNone = 0, kCopy = 1, kGeneric = 4, kMove = 16 };
+
+bool offers(const QMimeData* data, const QString& type)
+{
+    return data->hasFormat(Types::mimeType(type));
+}
+
+QByteArray named(const QMimeData* data, const QString& type)
+{
+    return data->data(Types::mimeType(type));
+}
+
+bool offersImage(const QMimeData* data)
+{
+    if (data->hasImage() || offers(data, Types::NamedImage))
+        return true;
+    for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
+        if (data->hasFormat(QString::fromLatin1(type)))
+            return true;
+    }
+    return false;
+}
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+// A start coordinate another program wrote: a finite number or nothing.
+std::optional<double> startCoordinate(const QMimeData* data, const QString& type)
+{
+    bool ok = false;
+    const double value = QString::fromUtf8(named(data, type)).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) > 1e9)
+        return std::nullopt;
+    return value;
+}
+
+// The drag image's size and grab offset our own sources add: "w h x y".
+struct DragGeometry
+{
+    QSizeF size{0, 0};
+    QPointF grab;
+};
+
+DragGeometry dragGeometry(const QMimeData* data)
+{
+    const QStringList parts = QString::fromUtf8(named(data, Types::DragImageGeometry)).split(u' ');
+    if (parts.size() != 4)
+        return {};
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(values[i]))
+            return {};
+    }
+    return {QSizeF(values[0], values[1]), QPointF(values[2], values[3])};
+}
+
+// The selection as data: the archive at once, PDF and TIFF only when a target asks.
+class ComponentsMimeData : public QMimeData
+{
+public:
+    ComponentsMimeData(CCDDocument* document, std::vector<CFTComponent*> components, unsigned element)
+        : m_document(document), m_components(std::move(components)), m_element(element)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        return {Types::mimeType(Types::ProductDocument), kPdf, kTiff,
+                Types::mimeType(Types::DragAndDropStartX), Types::mimeType(Types::DragAndDropStartY)};
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override
+    {
+        if ((type == kPdf || type == kTiff) && !m_made.contains(type) && m_document) {
+            m_made << type;
+            CCDDocument::ExportRequest request;
+            request.components = &m_components;
+            request.designElement = m_element;
+            request.imageResolution = 600;
+            const QByteArray made = type == kPdf ? m_document->PDFDataForComponents(request)
+                                                 : m_document->TIFFDataForComponents(request);
+            const_cast<ComponentsMimeData*>(this)->setData(type, made);
+        }
+        return QMimeData::retrieveData(type, meta);
+    }
+
+private:
+    QPointer<CCDDocument> m_document;
+    std::vector<CFTComponent*> m_components;
+    unsigned m_element = 0;
+    mutable QStringList m_made;
+};
+
+} // namespace
+
+// ---- feedback
+
+void CCDDocView::markDropDestination(CFTComponent* component)
+{
+    if (component == _pObjectEnteredIn)
+        return;
+    if (_pObjectEnteredIn) {
+        _pObjectEnteredIn->MarkAsDropDestination(false);
+        invalidateObject(_pObjectEnteredIn);
+    }
+    _pObjectEnteredIn = component;
+    if (component) {
+        component->MarkAsDropDestination(true);
+        invalidateObject(component);
+    }
+}
+
+int CCDDocView::dragOperationForDraggingInfo(const QMimeData* data, const QPointF& point)
+{
+    if (!m_ftView || !data)
+        return kNone;
+    bool edge = false;
+    CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
+    if (data->hasFormat(kVCard))
+        return kCopy;
+    if (data->hasColor()) {
+        if (under)
+            return kCopy;
+    } else if (offers(data, Types::QuiverboxAttributedText)) {
+        if (under && under->canSetText()) {
+            markDropDestination(under);
+            return kMove;
+        }
+        markDropDestination(nullptr);
+    } else if (!localFiles(data).isEmpty()) {
+        return kCopy;
+    }
+    if (offersImage(data)) {
+        if (under && under->canSetImage() && m_ftView->isSelected(under)) {
+            markDropDestination(under);
+            return kMove;
+        }
+        markDropDestination(nullptr);
+        return kCopy;
+    }
+    if (data->hasText() || data->hasFormat(kRtf) || offers(data, Types::ProductDocument) ||
+        offers(data, Types::SleevewrightDocument))
+        return kCopy;
+    if (offers(data, Types::DataReference))
+        return kGeneric;
+    if (offers(data, Types::Collage))
+        return kCopy;
+    return kNone;
+}
+
+void CCDDocView::dragEnterEvent(QDragEnterEvent* event)
+{
+    markDropDestination(nullptr);
+    dragMoveEvent(event);
+}
+
+void CCDDocView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPointF point = pointToWidget().inverted().map(event->position());
+    const int operation = dragOperationForDraggingInfo(event->mimeData(), point);
+    if (operation == kNone) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(operation == kMove ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void CCDDocView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    markDropDestination(nullptr);
+    QWidget::dragLeaveEvent(event);
+}
+
+void CCDDocView::dropEvent(QDropEvent* event)
+{
+    const QPointF point = pointToWidget().inverted().map(event->position());
+    const DragGeometry geometry = dragGeometry(event->mimeData());
+    // The grab offset from the image's lower left corner, x right and y up.
+    const QPointF grab(geometry.grab.x(),
+                       geometry.size.height() > 0 ? geometry.size.height() - geometry.grab.y() : 0);
+    concludeDragOperation(event->mimeData(), point, grab / convertToPoint(1.0));
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+// ---- the drop
+
+void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& point, const QPointF& grab)
+{
+    markDropDestination(nullptr);
+    if (!m_ftView || !data)
+        return;
+    sw::UndoManager* undo = undoManager();
+    auto name = [undo] {
+        if (undo)
+            undo->setActionName(swTr("INSERT_OBJECT"));
+    };
+    if (offers(data, Types::QuiverboxAttributedText)) {
+        bool edge = false;
+        if (m_ftView->TestTextHolderObject(point.x(), point.y(), edge))
+            return; // tagged text onto a text holder replaces its text: not taken here
+    }
+    if (offers(data, Types::Collage)) {
+        replaceCollage(QString::fromUtf8(named(data, Types::Collage)), true);
+        return;
+    }
+    for (const QString& type : {Types::ProductDocument, Types::SleevewrightDocument}) {
+        if (!offers(data, type))
+            continue;
+        QPointF offset;
+        const auto x = startCoordinate(data, Types::DragAndDropStartX);
+        const auto y = startCoordinate(data, Types::DragAndDropStartY);
+        if (x && y) {
+            offset = point - QPointF(*x, *y);
+        } else {
+            // The drag image's upper left corner when the pointer holds it at its centre.
+            const QSizeF size = dragGeometry(data).size / convertToPoint(1.0);
+            offset = point - QPointF(size.width() / 2, size.height() / 2);
+        }
+        makeNewObjectsWithData(named(data, type), offset);
+        name();
+        return;
+    }
+    // File managers name the files as plain text too: text counts only without URLs.
+    if (data->urls().isEmpty() && (data->hasText() || data->hasFormat(kRtf))) {
+        makeNewTextFromPasteboard(data, QPointF(point.x() - grab.x(), point.y() + grab.y()));
+        name();
+        return;
+    }
+    if (data->hasColor()) {
+        bool edge = false;
+        CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
+        if (!under)
+            return;
+        const QColor colour = qvariant_cast<QColor>(data->colorData());
+        const int type = under->getType();
+        if (type == kCompText || type == kCompLine)
+            setForeColor(colour, under);
+        else if (type == kCompRectangle || type == kCompPicture)
+            setBackColor(colour, under);
+        return;
+    }
+    const QStringList files = localFiles(data);
+    if (!files.isEmpty()) {
+        QStringList refused;
+        for (const QString& file : files)
+            makeNewImageFromContentsOfFile(file, point, &refused);
+        name();
+        if (!refused.isEmpty()) {
+            sw::AlertRequest alert;
+            alert.name = QStringLiteral("dropRefused");
+            alert.messageText = swTr("These files could not be placed:");
+            alert.informativeText = refused.join(u'\n');
+            alert.window = window();
+            sw::DialogRunner::runAlert(alert);
+        }
+        return;
+    }
+    if (!data->urls().isEmpty() && !offersImage(data))
+        return; // a picture on the network: nothing is fetched
+    makeNewImageFromPasteboard(data, point);
+    name();
+}
+
+std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* data) const
+{
+    // A catalogue's picture: its full-sized file, else the cached one of that name.
+    if (offers(data, Types::NamedImage)) {
+        const QString name = QString::fromUtf8(named(data, Types::NamedImage));
+        std::shared_ptr<sw::Image> image = sw::PictureLoader::loadFullSizedImage(name);
+        if (image && !image->size().isEmpty())
+            return image;
+        if ((image = sw::ImageRegistry::registeredImage(name)))
+            return image;
+    }
+    if (!offersImage(data))
+        return nullptr;
+    const QString reference = QString::fromUtf8(named(data, Types::DataReference)).trimmed();
+    if (!reference.isEmpty()) {
+        if (std::shared_ptr<sw::Image> cached = sw::ImageRegistry::registeredImage(kFilePrefix + reference))
+            return cached;
+    }
+    std::shared_ptr<sw::Image> image;
+    if (data->hasFormat(kTiff))
+        image = sw::Image::fromData(data->data(kTiff));
+    if (!image) {
+        const QImage bitmap = qvariant_cast<QImage>(data->imageData());
+        if (!bitmap.isNull())
+            image = sw::Image::fromBitmap(bitmap);
+    }
+    if (image && !reference.isEmpty())
+        image->setName(kFilePrefix + reference);
+    return image;
+}
+
+bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point)
+{
+    const std::shared_ptr<sw::Image> image = pictureFromPasteboard(data);
+    bool placed = false;
+    if (image) {
+        bool edge = false;
+        CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
+        // A selected picture under the drop keeps its bounds and takes the new image.
+        if (under && under->canSetImage() && m_ftView->isSelected(under) &&
+            under->getType() == kCompPicture) {
+            const QRectF bound = under->GetNSBoundRect();
+            const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
+            deleteObject(under, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
+            placed = insertImage(image, bound.center(), image->name());
+            if (placed && !m_ftView->mSelection.empty())
+                setObject(m_ftView->mSelection.back(), bound);
+        } else {
+            placed = insertImage(image, point, image->name());
+        }
+    }
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    return placed;
+}
+
+// ---- making components
+
+bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& offset)
+{
+    if (!m_ftView)
+        return false;
+    const std::optional<QVariant> root = sw::PropertyList::read(data);
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return false;
+    CDDArchive archive(false, kFlatPackageType);
+    archive.Attach(root->toMap());
+    std::vector<CFTComponent*> list;
+    const bool read = m_ftView->SerializeComponents(archive, &list);
+    archive.Dettach();
+    m_ftView->mSelection.clear();
+    const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
+    for (CFTComponent* component : list) {
+        const bool linked = component->getClassID() == 16;
+        if (linked)
+            static_cast<CFTTextExt*>(component)->selectAll();
+        component->Move(offset.x(), offset.y(), m_ftView.get());
+        if (linked)
+            static_cast<CFTTextExt*>(component)->deselectAll();
+        insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode, index, true);
+    }
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    selectionChanged();
+    return read && !list.empty();
+}
+
+bool CCDDocView::makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point)
+{
+    if (!m_ftView)
+        return false;
+    const std::optional<sw::AttributedString> rich =
+        data->hasFormat(kRtf) ? sw::RtfReader::read(data->data(kRtf)) : std::nullopt;
+    if (!rich && !data->hasText())
+        return false;
+    CFTTextExt* text = m_ftView->CreateTextExtBoxWithBounds(point.x(), point.y(), 100, 100);
+    if (!text)
+        return false;
+    // Made straight into the list; taken out again so that the insertion registers its undo.
+    m_ftView->EreaseComponent(text, true);
+    text->SetString(rich ? CDDString(*rich) : CDDString(data->text()));
+    text->ExpandByText();
+    m_ftView->mSelection.clear();
+    insertObject(text, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    return true;
+}
+
+bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
+                                                QStringList* refused)
+{
+    const QString name = kFilePrefix + path;
+    std::shared_ptr<sw::Image> image = sw::ImageRegistry::registeredImage(name);
+    QString why;
+    if (!image) {
+        const std::optional<QByteArray> bytes = sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &why);
+        if (!bytes) {
+        } else if (!(image = sw::Image::fromData(*bytes, &why)))
+            why = why.isEmpty() ? swTr("not a picture") : why;
+        else
+            image->setName(name);
+    }
+    const bool placed = image && insertImage(image, point, name);
+    if (image && !placed)
+        why = swTr("the picture has no size");
+    if (!placed && refused)
+        refused->append(QStringLiteral("%1 (%2)").arg(path, why));
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    return placed;
+}
+
+bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
+{
+    if (path.isEmpty() || !m_ftView)
+        return true;
+    // Read as any document is: regular files, capped, picture names kept inside the package.
+    bool package = false;
+    QString why;
+    const std::optional<QByteArray> bytes = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    const std::optional<QVariant> root = bytes ? sw::PropertyList::read(*bytes) : std::nullopt;
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return true;
+    CDDArchive archive(false, kPackageType);
+    archive.Attach(root->toMap());
+    archive.SetArchivePath(CDDString(path));
+    CFTCDDocumentController collage;
+    collage.Serialize(archive);
+    archive.Dettach();
+
+    // Taken before the selection is emptied: the collage chosen before, replaced.
+    const std::vector<CFTComponent*> replaced =
+        concludeDND ? std::vector<CFTComponent*>() : m_ftView->mSelection;
+    const CFTCDDocument* element = ftDocument();
+    const double width = element ? element->getDocumentSizeX(0) : 0;
+    const double height = element ? element->getDocumentSizeY(0) : 0;
+    m_ftView->mSelection.clear();
+    const int side = m_ftView->mSide;
+    const bool back = m_ftView->mEditBackgroundMode;
+    const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
+    for (CFTACoreDoc* source : collage.elements()) {
+        for (const bool sourceBack : {false, true}) {
+            // Taken out of the collage's own list, so that freeing it leaves them alone.
+            const std::vector<CFTComponent*> components = source->GetComponents(0, sourceBack);
+            for (CFTComponent* component : components)
+                source->EreaseObject(component, 0, sourceBack);
+            if (!sourceBack)
+                setSizeAccordingToRect(
+                    QRectF(0, 0, width, height), components,
+                    QRectF(0, 0, source->getDocumentSizeX(0), source->getDocumentSizeY(0)));
+            for (CFTComponent* component : components)
+                insertObject(component, side, back, index, true);
+        }
+    }
+    for (CFTComponent* component : replaced)
+        deleteObject(component, side, back, false, index);
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+    selectionChanged();
+    return true;
+}
+
+// ---- default sizes
+
+QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element)
+        return size;
+    const double w = element->getDocumentSizeX(0);
+    const double h = element->getDocumentSizeY(0);
+    if (size.width() * size.height() <= w * h || size.height() <= 0)
+        return size;
+    const double ratio = size.width() / size.height();
+    const double height = std::sqrt(w * h * 0.5 / ratio);
+    return QSizeF(ratio * height, height);
+}
+
+QSizeF CCDDocView::prepareShapeSize(int type) const
+{
+    const CFTCDDocument* element = ftDocument();
+    const double w = element ? element->getDocumentSizeX(0) : 0;
+    const double h = element ? element->getDocumentSizeY(0) : 0;
+    if (type == 23)
+        return QSizeF(h / 3 + h / 9, h / 3);
+    if (type == 40)
+        return QSizeF(0.75 * w, 0.75 * h);
+    return QSizeF(h / 3, h / 3);
+}
+
+// ---- least versions of the picture and colour commands
+
+bool CCDDocView::insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point,
+                             const QString& name)
+{
+    if (!m_ftView || !image)
+        return false;
+    const QSizeF size = prepareImageSize(image->size());
+    // A picture nobody could see or pick is refused.
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
+        size.height() <= 0)
+        return false;
+    CDDPicture picture(image);
+    if (!name.isEmpty())
+        picture.setDataRef(CDDString(name));
+    CFTPicture* component = m_ftView->CreatePicture(picture);
+    component->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
+    component->SetSize(size.width(), size.height());
+    m_ftView->mSelection.clear();
+    insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+    return true;
+}
+
+void CCDDocView::setForeColor(const QColor& colour, CFTComponent* component)
+{
+    if (!component)
+        return;
+    const bool text = component->getType() == kCompText;
+    const QColor before = (text ? component->GetTextColor() : component->GetStrokeColor())->toQColor();
+    if (sw::UndoManager* undo = undoManager())
+        undo->registerUndo(this, [this, component, before] { setForeColor(before, component); });
+    const CDDColor value(colour);
+    text ? component->SetTextColor(&value) : component->SetStrokeColor(&value);
+    invalidateObject(component);
+}
+
+void CCDDocView::setBackColor(const QColor& colour, CFTComponent* component)
+{
+    if (!component)
+        return;
+    const QColor before = component->GetFillColor()->toQColor();
+    if (sw::UndoManager* undo = undoManager())
+        undo->registerUndo(this, [this, component, before] { setBackColor(before, component); });
+    const CDDColor value(colour);
+    component->SetFillColor(&value);
+    invalidateObject(component);
+}
+
+// ---- the canvas as a drag source
+
+QMimeData* CCDDocView::mimeDataForComponents(const std::vector<CFTComponent*>& components,
+                                             const QPointF& start)
+{
+    auto* data = new ComponentsMimeData(m_Document, components,
+                                        m_Document ? m_Document->currentDesignElementIndex() : 0);
+    std::vector<CFTComponent*> list = components;
+    if (m_Document)
+        data->setData(Types::mimeType(Types::ProductDocument), m_Document->documentDataForComponents(&list));
+    data->setData(Types::mimeType(Types::DragAndDropStartX), QByteArray::number(start.x(), 'f', 6));
+    data->setData(Types::mimeType(Types::DragAndDropStartY), QByteArray::number(start.y(), 'f', 6));
+    return data;
+}
+
+void CCDDocView::dragSelectionOut(QMouseEvent* event)
+{
+    const std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
+    QMimeData* data = mimeDataForComponents(selection, m_press.p0);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    CFTACoreDoc::GetBoundForComponents(&left, &top, &right, &bottom, selection);
+    const QRectF bound = pointToWidget().mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    const QSize size(std::max(1, int(std::ceil(bound.width()))), std::max(1, int(std::ceil(bound.height()))));
+    // The selection alone at screen size, 0.8 opaque.
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    if (m_Document) {
+        CCDDocument::ExportRequest request;
+        request.components = &selection;
+        request.designElement = m_Document->currentDesignElementIndex();
+        request.imageResolution = std::max(1, int(std::lround(resolution() * convertToPoint(1.0))));
+        const QImage drawn = m_Document->BitmapImageRepForComponents(request);
+        QPainter painter(&pixmap);
+        painter.setOpacity(0.8);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), drawn);
+    }
+    const QPointF grab = event->position() - bound.topLeft();
+    data->setData(Types::mimeType(Types::DragImageGeometry), QStringLiteral("%1 %2 %3 %4")
+                                                                 .arg(size.width())
+                                                                 .arg(size.height())
+                                                                 .arg(grab.x())
+                                                                 .arg(grab.y())
+                                                                 .toUtf8());
+    const QPointF q = kernelPoint(event->position());
+    afterStep(m_ftView->MouseUp(q.x(), q.y(), modifierFlags(event->modifiers())), true);
+    closePress();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(grab.toPoint());
+    drag->exec(Qt::CopyAction);
+}

@@ -71,8 +71,9 @@ private slots:
         QCOMPARE(copy->manufacturer(), QStringLiteral("Custom"));
         QCOMPARE(copy->idString(), builtIn->idString() + " copy");
         QCOMPARE(copy->labelCount(), builtIn->labelCount());
-        QCOMPARE(frame(*copy, 0), QRectF(builtIn->labelAtIndex(0)->x(), builtIn->labelAtIndex(0)->y(),
-                                         builtIn->labelAtIndex(0)->width(), builtIn->labelAtIndex(0)->height()));
+        QCOMPARE(frame(*copy, 0),
+                 QRectF(builtIn->labelAtIndex(0)->x(), builtIn->labelAtIndex(0)->y(),
+                        builtIn->labelAtIndex(0)->width(), builtIn->labelAtIndex(0)->height()));
         QCOMPARE(builtIn->manufacturer(), manufacturer);
 
         CCDPaperFormats::sharedCustomFormats().push_back(copy);
@@ -83,11 +84,16 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("unique");
-        QTest::newRow("free") << "Party Sheet" << "Party Sheet";
-        QTest::newRow("another user format") << "Mine" << "Mine 1";
-        QTest::newRow("the format itself only") << "Own" << "Own";
-        QTest::newRow("plain US paper") << "US Plain" << "US Plain 1";
-        QTest::newRow("plain A4 paper") << "A4 Plain" << "A4 Plain 1";
+        QTest::newRow("free") << "Party Sheet"
+                              << "Party Sheet";
+        QTest::newRow("another user format") << "Mine"
+                                             << "Mine 1";
+        QTest::newRow("the format itself only") << "Own"
+                                                << "Own";
+        QTest::newRow("plain US paper") << "US Plain"
+                                        << "US Plain 1";
+        QTest::newRow("plain A4 paper") << "A4 Plain"
+                                        << "A4 Plain 1";
         QTest::newRow("the catalogue entry") << "All Paper or CD Tray Formats..."
                                              << "All Paper or CD Tray Formats... 1";
     }
@@ -138,10 +144,10 @@ private slots:
             << QPointF(0, 50) << QList<QPointF>{{-10, 0}, {-10, 0}, {3, 0}} << QPointF(-7, 50);
         QTest::newRow("past the top edge, then only back")
             << QPointF(50, 0) << QList<QPointF>{{0, -4}, {0, -1}, {0, 1}} << QPointF(50, -3);
-        QTest::newRow("past the right edge") << QPointF(510, 0) << QList<QPointF>{{5, 0}, {5, 0}, {-1, 0}}
-                                             << QPointF(514, 0);
-        QTest::newRow("past the bottom edge") << QPointF(0, 750) << QList<QPointF>{{0, 10}, {0, 1}}
-                                              << QPointF(0, 760);
+        QTest::newRow("past the right edge")
+            << QPointF(510, 0) << QList<QPointF>{{5, 0}, {5, 0}, {-1, 0}} << QPointF(514, 0);
+        QTest::newRow("past the bottom edge")
+            << QPointF(0, 750) << QList<QPointF>{{0, 10}, {0, 1}} << QPointF(0, 760);
         QTest::newRow("axes apart") << QPointF(-1, 50) << QList<QPointF>{{-2, 2}} << QPointF(-1, 52);
     }
     void move()

@@ -41,8 +41,8 @@ private slots:
         QTest::newRow("only x/y, direct format") << QVariant(paper) << true << QPointF(0, 0);
         QTest::newRow("direct pair") << QVariant(QVariantMap{{"x", 1}, {"xd", 0.25}, {"yd", 3}}) << true
                                      << QPointF(0.25, 3);
-        QTest::newRow("only xd/yd, paper format") << QVariant(QVariantMap{{"xd", 1}, {"yd", 1}}) << false
-                                                  << QPointF(0, 0);
+        QTest::newRow("only xd/yd, paper format")
+            << QVariant(QVariantMap{{"xd", 1}, {"yd", 1}}) << false << QPointF(0, 0);
         QTest::newRow("x without y") << QVariant(QVariantMap{{"x", 2}}) << false << QPointF(2, 0);
         QTest::newRow("not finite") << QVariant(QVariantMap{{"x", qQNaN()}, {"y", -qInf()}}) << false
                                     << QPointF(0, 0);
@@ -71,9 +71,10 @@ private slots:
     {
         QFETCH(bool, direct);
         const QVariantMap other{{"x", 9}, {"y", 8}};
-        defaults().setObject(QVariantMap{{"Printer A", QVariantMap{{direct ? "x" : "xd", 1.0}, {direct ? "y" : "yd", 2.0}}},
-                                         {"Printer B", other}},
-                             PrinterCalibration::kDefaultsKey);
+        defaults().setObject(
+            QVariantMap{{"Printer A", QVariantMap{{direct ? "x" : "xd", 1.0}, {direct ? "y" : "yd", 2.0}}},
+                        {"Printer B", other}},
+            PrinterCalibration::kDefaultsKey);
         QVERIFY(PrinterCalibration::save("Printer A", direct, QPointF(0.1, -0.75)));
 
         QCOMPARE(stored().value("Printer B").toMap(), other);

@@ -16,8 +16,7 @@ constexpr int kBan = 13;
 
 } // namespace
 
-CCDLabelTrashView::CCDLabelTrashView(QWidget* parent)
-    : QWidget(parent)
+CCDLabelTrashView::CCDLabelTrashView(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     setToolTip(tr("Drag a design element here to take it off the paper"));

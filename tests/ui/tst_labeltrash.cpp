@@ -95,7 +95,8 @@ private slots:
 
         CCDDocument other;
         QMimeData data;
-        DesignElementDrag::write(data, {0, position, DesignElementDrag::originFor(foreign ? &other : doc.get())});
+        DesignElementDrag::write(data,
+                                 {0, position, DesignElementDrag::originFor(foreign ? &other : doc.get())});
         bool entered = false;
         QCOMPARE(dropOn(*sheet.trash, &data, &entered), taken);
         QCOMPARE(entered, taken);

@@ -26,11 +26,11 @@ double finiteFloat(const QVariant& value)
     return std::isfinite(number) ? number : 0.0;
 }
 
-double dragChange(double movement)
+// The rounded number of steps a movement makes.
+double dragSteps(double movement)
 {
     const double size = std::abs(movement);
-    const double step = (size > 0.5 && size < 5.0) ? std::copysign(1.0, movement) : movement / 10.0;
-    return -PrinterCalibration::kDragStep * std::round(step);
+    return std::round((size > 0.5 && size < 5.0) ? std::copysign(1.0, movement) : movement / 10.0);
 }
 
 } // namespace
@@ -58,10 +58,10 @@ bool PrinterCalibration::save(const QString& printer, bool directPrinting, const
 
 QPointF PrinterCalibration::dragged(const QPointF& pair, const QPointF& movement)
 {
-    return {pair.x() + dragChange(movement.x()), pair.y() + dragChange(movement.y())};
+    return {pair.x() - kDragStep * dragSteps(movement.x()), pair.y() + kDragStep * dragSteps(movement.y())};
 }
 
 QPointF PrinterCalibration::screenOffset(const QPointF& pair)
 {
-    return {float(pair.x() * -kPointsPerUnit), float(pair.y() * -kPointsPerUnit)};
+    return {float(pair.x() * -kPointsPerUnit), float(pair.y() * kPointsPerUnit)};
 }

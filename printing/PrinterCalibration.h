@@ -21,12 +21,13 @@ public:
     static bool save(const QString& printer, bool directPrinting, const QPointF& pair);
 
     // The pair after one drag event that moved the pointer by movement (view
-    // units, y growing upwards): per axis a step of ±1 for a movement between
-    // 0.5 and 5 points exclusive, else a tenth of it, rounded half away from
-    // zero; each step lowers the value by 0.25.
+    // units, y growing downwards): per axis a step of ±1 for a movement
+    // between 0.5 and 5 points exclusive, else a tenth of it, rounded half away
+    // from zero; a step right lowers x by 0.25, a step down raises y by 0.25.
     static QPointF dragged(const QPointF& pair, const QPointF& movement);
     // Where the calibrated label is drawn on screen, in points from its
-    // nominal place (y growing upwards).
+    // nominal place (y growing downwards): positive x moves it left, positive
+    // y down.
     static QPointF screenOffset(const QPointF& pair);
 
     static const QString kDefaultsKey; // "FTCalibrationDictionary"

@@ -42,7 +42,8 @@ void CCDLabelCell::drawWithFrame(QPainter& painter, const QRectF& frame) const
     const QString text = shortName(m_labelName);
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);
-    painter.drawText(QPointF(frame.x() + (frame.width() - width) / 2, frame.bottom() - metrics.descent()), text);
+    painter.drawText(QPointF(frame.x() + (frame.width() - width) / 2, frame.bottom() - metrics.descent()),
+                     text);
     painter.drawImage(frame.topLeft(), m_image);
     painter.restore();
 }

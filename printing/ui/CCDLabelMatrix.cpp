@@ -77,7 +77,8 @@ void CCDLabelMatrix::loadLabels()
 QSize CCDLabelMatrix::sizeHint() const
 {
     const double width = kColumns * CCDLabelCell::kWidth + (kColumns - 1) * kColumnSpacing + 2 * kMargin;
-    const double height = m_rows * CCDLabelCell::kHeight + std::max(0, m_rows - 1) * kRowSpacing + 2 * kMargin;
+    const double height =
+        m_rows * CCDLabelCell::kHeight + std::max(0, m_rows - 1) * kRowSpacing + 2 * kMargin;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -146,8 +147,8 @@ bool CCDLabelMatrix::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         int row = 0;
         int column = 0;
-        const QString tip = getRowColumnForPoint(help->pos(), &row, &column) ? cellAt(row, column).toolTip()
-                                                                              : QString();
+        const QString tip =
+            getRowColumnForPoint(help->pos(), &row, &column) ? cellAt(row, column).toolTip() : QString();
         if (tip.isEmpty())
             QToolTip::hideText();
         else

@@ -111,9 +111,9 @@ private slots:
         QTest::newRow("slow right lowers x") << QPointF(1, 0) << QPointF(-0.25, 0);
         QTest::newRow("slow left raises x") << QPointF(-4.9, 0) << QPointF(0.25, 0);
         QTest::newRow("20 in one event") << QPointF(20, 0) << QPointF(-0.5, 0);
-        QTest::newRow("down raises y") << QPointF(0, -3) << QPointF(0, 0.25);
-        QTest::newRow("fast up, half away from zero") << QPointF(0, 25) << QPointF(0, -0.75);
-        QTest::newRow("both axes") << QPointF(2, 15) << QPointF(-0.25, -0.5);
+        QTest::newRow("down raises y") << QPointF(0, 3) << QPointF(0, 0.25);
+        QTest::newRow("fast up, half away from zero") << QPointF(0, -25) << QPointF(0, -0.75);
+        QTest::newRow("both axes") << QPointF(2, -15) << QPointF(-0.25, -0.5);
         QTest::newRow("no movement") << QPointF(0, 0) << QPointF(0, 0);
     }
     void dragged()
@@ -126,7 +126,7 @@ private slots:
 
     void screenOffsetMovesAgainstThePair()
     {
-        QVERIFY(near(PrinterCalibration::screenOffset(QPointF(-0.25, 1)), QPointF(0.7125, -2.85)));
+        QVERIFY(near(PrinterCalibration::screenOffset(QPointF(-0.25, 1)), QPointF(0.7125, 2.85)));
     }
 };
 

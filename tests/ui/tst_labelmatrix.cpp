@@ -131,10 +131,11 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("20 characters") << QString(20, u'a') << QString(20, u'a');
         QTest::newRow("21 characters") << QString(21, u'a') << QString(18, u'a') + "...";
-        QTest::newRow("25 characters") << "Quarter-fold Booklet Card" << "Quarter-fold Bookl...";
+        QTest::newRow("25 characters") << "Quarter-fold Booklet Card"
+                                       << "Quarter-fold Bookl...";
         const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // outside the basic plane
-        QTest::newRow("whole characters") << QString(17, u'a') + clef.repeated(5)
-                                          << QString(17, u'a') + clef + "...";
+        QTest::newRow("whole characters")
+            << QString(17, u'a') + clef.repeated(5) << QString(17, u'a') + clef + "...";
         QTest::newRow("empty") << QString() << QString();
     }
     void shortName()

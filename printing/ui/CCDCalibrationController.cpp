@@ -36,8 +36,9 @@ std::unique_ptr<CCDCalibrationController>& sharedSlot()
 } // namespace
 
 CalibrationRequest CCDCalibrationController::requestForPrintedSheet(const CCDPrintingView* view,
-                                                                   const CCDPaperFormat* format,
-                                                                   const QString& printer, CCDDocument* document)
+                                                                    const CCDPaperFormat* format,
+                                                                    const QString& printer,
+                                                                    CCDDocument* document)
 {
     CalibrationRequest request{format, 0, printer, document, nullptr};
     if (!view || !format)
@@ -85,7 +86,8 @@ void CCDCalibrationController::resetShared()
 }
 
 CCDCalibrationController::CCDCalibrationController()
-    : m_window(new QDialog), m_ui(std::make_unique<Ui::CalibrationDialog>()), m_printInfo(&sw::PrintInfo::shared())
+    : m_window(new QDialog), m_ui(std::make_unique<Ui::CalibrationDialog>()),
+      m_printInfo(&sw::PrintInfo::shared())
 {
     m_ui->setupUi(m_window);
     awake();
@@ -115,8 +117,10 @@ void CCDCalibrationController::awake()
 
     connect(ui._paperList, &QComboBox::activated, this, &CCDCalibrationController::popUpPaper);
     connect(ui._printerList, &QComboBox::activated, this, &CCDCalibrationController::popUpPrinter);
-    connect(ui._hPositionField, &QDoubleSpinBox::valueChanged, this, &CCDCalibrationController::changeHPosition);
-    connect(ui._vPositionField, &QDoubleSpinBox::valueChanged, this, &CCDCalibrationController::changeVPosition);
+    connect(ui._hPositionField, &QDoubleSpinBox::valueChanged, this,
+            &CCDCalibrationController::changeHPosition);
+    connect(ui._vPositionField, &QDoubleSpinBox::valueChanged, this,
+            &CCDCalibrationController::changeVPosition);
     connect(ui._btnRestoreDefaults, &QPushButton::clicked, this, &CCDCalibrationController::restoreDefaults);
     connect(ui._btnZoomIn, &QPushButton::clicked, this, &CCDCalibrationController::zoomIn);
     connect(ui._btnZoomOut, &QPushButton::clicked, this, &CCDCalibrationController::zoomOut);
@@ -318,8 +322,9 @@ void CCDCalibrationController::setTopImagePosition(const QPointF& pair)
     const QSignalBlocker v(ui._vPositionField);
     ui._hPositionField->setValue(pair.x());
     ui._vPositionField->setValue(pair.y());
-    m_topImagePosition = QPointF(std::clamp(pair.x(), ui._hPositionField->minimum(), ui._hPositionField->maximum()),
-                                 std::clamp(pair.y(), ui._vPositionField->minimum(), ui._vPositionField->maximum()));
+    m_topImagePosition =
+        QPointF(std::clamp(pair.x(), ui._hPositionField->minimum(), ui._hPositionField->maximum()),
+                std::clamp(pair.y(), ui._vPositionField->minimum(), ui._vPositionField->maximum()));
     if (m_imageView)
         m_imageView->update();
 }

@@ -46,8 +46,9 @@ public:
     // What the print sheet calibrates: the placed position of largest label
     // area with its element, else the largest position without one; label 0
     // and no element without positions or a format.
-    static CalibrationRequest requestForPrintedSheet(const CCDPrintingView* view, const CCDPaperFormat* format,
-                                                     const QString& printer, CCDDocument* document);
+    static CalibrationRequest requestForPrintedSheet(const CCDPrintingView* view,
+                                                     const CCDPaperFormat* format, const QString& printer,
+                                                     CCDDocument* document);
     // The shared dialog, set to the request (label, element, format, printer).
     static CCDCalibrationController& sharedCalibrationDialog(const CalibrationRequest& request);
     static void resetShared();

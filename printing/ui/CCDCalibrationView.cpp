@@ -91,7 +91,8 @@ void CCDCalibrationView::createComponentsImage()
     if (!label || !element)
         return;
     const double w = label->width(), h = label->height();
-    const QImage rendering = CCDDocument::createImageWithftDocument(element, int(std::lround(72 * m_zoom)), false);
+    const QImage rendering =
+        CCDDocument::createImageWithftDocument(element, int(std::lround(72 * m_zoom)), false);
     if (rendering.isNull() || w <= 0 || h <= 0)
         return;
     QImage picture(QSize(int(std::ceil(w * m_zoom)), int(std::ceil(h * m_zoom))),
@@ -134,7 +135,8 @@ void CCDCalibrationView::drawTopImageAtPoint(QPainter& painter, const QPointF& s
         if (m_componentsImage.isNull())
             createComponentsImage();
         painter.setOpacity(0.5);
-        painter.drawImage(QRectF(0, 0, w, h), m_componentsImage);
+        // The picture is whole pixels; its drawing covers exactly w x h at the factor.
+        painter.drawImage(QRectF(0, 0, w, h), m_componentsImage, QRectF(0, 0, w * m_zoom, h * m_zoom));
         painter.setOpacity(1);
     }
     QPen dashed(Qt::gray, 0.5);
@@ -146,7 +148,8 @@ void CCDCalibrationView::drawTopImageAtPoint(QPainter& painter, const QPointF& s
     // The horizontal scale centred on the right edge, the vertical one on the top edge.
     if (m_imageShkalaHor) {
         const QSizeF size = m_imageShkalaHor->size();
-        m_imageShkalaHor->draw(painter, QRectF(QPointF(w - size.width() / 2, h / 2 - size.height() / 2), size));
+        m_imageShkalaHor->draw(painter,
+                               QRectF(QPointF(w - size.width() / 2, h / 2 - size.height() / 2), size));
     }
     if (m_imageShkalaVert) {
         const QSizeF size = m_imageShkalaVert->size();

@@ -44,7 +44,8 @@ public:
         CFTCDDocument* element = nullptr;
     };
 
-    CCDCalibrationView(Host* host, const Subject& subject, sw::PrintInfo* printInfo, QWidget* parent = nullptr);
+    CCDCalibrationView(Host* host, const Subject& subject, sw::PrintInfo* printInfo,
+                       QWidget* parent = nullptr);
     ~CCDCalibrationView() override;
 
     // The label being calibrated; null without a format or with an index

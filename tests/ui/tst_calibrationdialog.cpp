@@ -101,7 +101,8 @@ class TestCalibrationDialog : public QObject
 private slots:
     void init()
     {
-        for (const char* key : {"FTCalibrationDictionary", "PapperSelectionRecentList", "FTCustomPaperFormats"})
+        for (const char* key :
+             {"FTCalibrationDictionary", "PapperSelectionRecentList", "FTCustomPaperFormats"})
             sw::Defaults::standard().setObject(QVariant(), QString::fromLatin1(key));
         CCDPaperFormats::resetShared();
         RecentPaperFormats::resetShared();
@@ -237,7 +238,8 @@ private slots:
         const QRectF nominal(label.x() * px, label.y() * px, label.width() * px, label.height() * px);
         // Centred within 0.1 mm; the edges blur by a pixel in the rasterising.
         const QPointF centre = QRectF(red).center();
-        QVERIFY2(qAbs(centre.x() - nominal.center().x()) <= 1 && qAbs(centre.y() - nominal.center().y()) <= 1 &&
+        QVERIFY2(qAbs(centre.x() - nominal.center().x()) <= 1 &&
+                     qAbs(centre.y() - nominal.center().y()) <= 1 &&
                      qAbs(red.width() - nominal.width()) <= 3 && qAbs(red.height() - nominal.height()) <= 3,
                  qPrintable(QString("red %1,%2 %3x%4 nominal %5,%6 %7x%8")
                                 .arg(red.x())

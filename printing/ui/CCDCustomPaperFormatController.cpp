@@ -18,7 +18,8 @@ namespace {
 bool inCatalogue(const CCDPaperFormat* format)
 {
     const auto& custom = CCDPaperFormats::sharedCustomFormats();
-    return std::any_of(custom.begin(), custom.end(), [format](const auto& each) { return each.get() == format; });
+    return std::any_of(custom.begin(), custom.end(),
+                       [format](const auto& each) { return each.get() == format; });
 }
 
 } // namespace
@@ -35,7 +36,8 @@ CCDCustomPaperFormatController::CCDCustomPaperFormatController(CCDPaperSelection
     m_outlets.remove->setText(swTr("Delete"));
     connect(m_outlets.create, &QPushButton::clicked, this, &CCDCustomPaperFormatController::createFormat);
     connect(m_outlets.edit, &QPushButton::clicked, this, &CCDCustomPaperFormatController::editFormat);
-    connect(m_outlets.duplicate, &QPushButton::clicked, this, &CCDCustomPaperFormatController::customizeFormat);
+    connect(m_outlets.duplicate, &QPushButton::clicked, this,
+            &CCDCustomPaperFormatController::customizeFormat);
     connect(m_outlets.remove, &QPushButton::clicked, this, &CCDCustomPaperFormatController::deleteFormat);
     connect(m_outlets.table, &QTableWidget::itemSelectionChanged, this,
             &CCDCustomPaperFormatController::updateControls);

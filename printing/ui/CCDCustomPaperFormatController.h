@@ -30,8 +30,8 @@ class CCDCustomPaperFormatController : public QObject, public CCDCustomPaperForm
 {
     Q_OBJECT
 public:
-    CCDCustomPaperFormatController(CCDPaperSelectionController* chooser, const CustomPaperFormatOutlets& outlets,
-                                   QObject* parent = nullptr);
+    CCDCustomPaperFormatController(CCDPaperSelectionController* chooser,
+                                   const CustomPaperFormatOutlets& outlets, QObject* parent = nullptr);
     ~CCDCustomPaperFormatController() override;
 
     CCDCustomPaperFormatEditor* editor() const { return m_paperEditor.get(); }

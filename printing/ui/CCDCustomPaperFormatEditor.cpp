@@ -70,8 +70,7 @@ double typed(const QLineEdit* field, double k)
 } // namespace
 
 CCDCustomPaperFormatEditor::CCDCustomPaperFormatEditor(Host* host, QObject* parent)
-    : QObject(parent), m_host(host), m_page(new QWidget),
-      m_ui(std::make_unique<Ui::CustomPaperEditor>())
+    : QObject(parent), m_host(host), m_page(new QWidget), m_ui(std::make_unique<Ui::CustomPaperEditor>())
 {
     m_ui->setupUi(m_page);
     awake();
@@ -103,8 +102,10 @@ void CCDCustomPaperFormatEditor::awake()
             &CCDCustomPaperFormatEditor::customPaperSizeChange);
     connect(ui._directPrintingBtn, &QCheckBox::clicked, this, &CCDCustomPaperFormatEditor::directPrintingBtn);
     connect(ui._nameField, &QLineEdit::textEdited, this, &CCDCustomPaperFormatEditor::nameField);
-    connect(ui._labelXField, &QLineEdit::editingFinished, this, &CCDCustomPaperFormatEditor::labelPositionChange);
-    connect(ui._labelYField, &QLineEdit::editingFinished, this, &CCDCustomPaperFormatEditor::labelPositionChange);
+    connect(ui._labelXField, &QLineEdit::editingFinished, this,
+            &CCDCustomPaperFormatEditor::labelPositionChange);
+    connect(ui._labelYField, &QLineEdit::editingFinished, this,
+            &CCDCustomPaperFormatEditor::labelPositionChange);
     connect(ui._rotateBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::rotateSelectedLabel);
     connect(ui._removeBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::removeSelectedLabel);
     connect(ui._zoomSlider, &QSlider::valueChanged, this, &CCDCustomPaperFormatEditor::zoomSlider);
@@ -112,7 +113,8 @@ void CCDCustomPaperFormatEditor::awake()
     connect(ui._zoomOutBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::zoomOut);
     connect(ui._printOutlinesBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::printOutlinesBtn);
     connect(ui._sendPaperMailBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::sendPaperMail);
-    connect(ui._editElementListBtn, &QPushButton::clicked, this, &CCDCustomPaperFormatEditor::editElementList);
+    connect(ui._editElementListBtn, &QPushButton::clicked, this,
+            &CCDCustomPaperFormatEditor::editElementList);
 }
 
 double CCDCustomPaperFormatEditor::unitFactor()
@@ -120,7 +122,8 @@ double CCDCustomPaperFormatEditor::unitFactor()
     return convertDotToMeasurementUnits(CCDMainPropertiesController::properties().measurementUnits());
 }
 
-void CCDCustomPaperFormatEditor::startEditorSheetWithPaperFormat(const std::shared_ptr<CCDPaperFormat>& format)
+void CCDCustomPaperFormatEditor::startEditorSheetWithPaperFormat(
+    const std::shared_ptr<CCDPaperFormat>& format)
 {
     m_paperFormat = format;
     {
@@ -207,7 +210,8 @@ void CCDCustomPaperFormatEditor::updateControls()
         ui._labelXField->clear();
         ui._labelYField->clear();
     } else {
-        ui._labelName->setText(CCDDesignElementFormat::designElementUserName(label->labelType(), label->name()));
+        ui._labelName->setText(
+            CCDDesignElementFormat::designElementUserName(label->labelType(), label->name()));
         ui._labelXField->setText(shown(label->x(), k));
         ui._labelYField->setText(shown(label->y(), k));
     }

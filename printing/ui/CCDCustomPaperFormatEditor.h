@@ -7,8 +7,8 @@
 // OK or Cancel whether they are kept. Typed lengths in the user's unit.
 
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 
 #include <memory>
 

@@ -119,8 +119,7 @@ void CCDCustomPaperView::drawSheet(QPainter& painter, bool toScreen) const
     QFont font = painter.font();
     font.setPointSizeF(15);
     painter.setFont(font);
-    painter.drawText(QPointF(x / 2 - 10, y + h / 2),
-                     QString::asprintf("%.2f ", x * k) + abbreviation);
+    painter.drawText(QPointF(x / 2 - 10, y + h / 2), QString::asprintf("%.2f ", x * k) + abbreviation);
     painter.drawText(QPointF(x + w / 2 + 5, y / 2 + 10), QString::asprintf("%.2f ", y * k) + abbreviation);
 }
 
@@ -240,7 +239,8 @@ void CCDCustomPaperView::dragLeaveEvent(QDragLeaveEvent*)
 void CCDCustomPaperView::dropEvent(QDropEvent* event)
 {
     const auto payload = LabelDrag::read(event->mimeData());
-    if (!payload || !m_editor || !m_paperFormat || (event->source() && !qobject_cast<CCDLabelMatrix*>(event->source()))) {
+    if (!payload || !m_editor || !m_paperFormat ||
+        (event->source() && !qobject_cast<CCDLabelMatrix*>(event->source()))) {
         event->ignore();
         return;
     }

@@ -98,6 +98,11 @@ CCDCalibrationController::~CCDCalibrationController()
     delete m_window.data();
 }
 
+QDialog* CCDCalibrationController::window() const
+{
+    return m_window.data();
+}
+
 void CCDCalibrationController::awake()
 {
     Ui::CalibrationDialog& ui = *m_ui;

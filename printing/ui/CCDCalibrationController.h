@@ -56,7 +56,7 @@ public:
     CCDCalibrationController();
     ~CCDCalibrationController() override;
 
-    QDialog* window() const { return m_window.data(); }
+    QDialog* window() const;
     CCDCalibrationView* imageView() const { return m_imageView; }
     CCDPaperSelectionController* paperSelectionController() const { return m_paperSelection.get(); }
 

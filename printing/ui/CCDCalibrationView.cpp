@@ -187,15 +187,9 @@ PaperPrintResult CCDCalibrationView::print(const QString& pdfPath, bool showPrin
         createComponentsImage();
     }
     m_printInfo->setFullPage();
-    return PaperPrintOperation::run({.printInfo = m_printInfo,
-                                     .drawPage =
-                                         [this](QPainter& painter, QString*) {
-                                             drawSheet(painter, false);
-                                             return true;
-                                         },
-                                     .pdfPath = pdfPath,
-                                     .showPrintPanel = showPrintPanel,
-                                     .window = window()});
+    return PaperPrintOperation::runDrawing(
+        *m_printInfo, [this](QPainter& painter) { drawSheet(painter, false); }, pdfPath, showPrintPanel,
+        window());
 }
 
 void CCDCalibrationView::paintEvent(QPaintEvent*)

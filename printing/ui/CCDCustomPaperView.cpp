@@ -126,18 +126,10 @@ void CCDCustomPaperView::drawSheet(QPainter& painter, bool toScreen) const
 PaperPrintResult CCDCustomPaperView::print(const QString& pdfPath, bool showPrintPanel)
 {
     sw::PrintInfo info = sw::PrintInfo::shared();
-    info.setFullPage();
     if (m_paperFormat)
         info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*m_paperFormat);
-    return PaperPrintOperation::run({.printInfo = &info,
-                                     .drawPage =
-                                         [this](QPainter& painter, QString*) {
-                                             drawSheet(painter, false);
-                                             return true;
-                                         },
-                                     .pdfPath = pdfPath,
-                                     .showPrintPanel = showPrintPanel,
-                                     .window = window()});
+    return PaperPrintOperation::runDrawing(
+        info, [this](QPainter& painter) { drawSheet(painter, false); }, pdfPath, showPrintPanel, window());
 }
 
 void CCDCustomPaperView::paintEvent(QPaintEvent*)

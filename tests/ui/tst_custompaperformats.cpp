@@ -294,8 +294,10 @@ private slots:
         ui.editor()->selectLabelAtIndex(0);
         ui.clickInEditor("_rotateBtn");
         const CCDLabelFormat* turned = format->labelAtIndex(0);
-        QCOMPARE(QRectF(turned->x(), turned->y(), turned->width(), turned->height()), QRectF(40, -20, 40, 100));
-        QCOMPARE(child<QLineEdit>(ui.page(), "_labelYField")->text(), QString::number(-20 * 25.4 / 72, 'f', 2));
+        QCOMPARE(QRectF(turned->x(), turned->y(), turned->width(), turned->height()),
+                 QRectF(40, -20, 40, 100));
+        QCOMPARE(child<QLineEdit>(ui.page(), "_labelYField")->text(),
+                 QString::number(-20 * 25.4 / 72, 'f', 2));
     }
 
     void paperSizesAndTypedSizes()

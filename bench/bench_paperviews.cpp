@@ -79,8 +79,8 @@ void BM_CalibrationView_DragStepA4With30(benchmark::State& state)
     format.setPaperSize(3);
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 5; ++column)
-            format.addLabel(labelAt(3, (7.5 + column * 40) * kMm, (12 + row * 45) * kMm, 40 * kMm, 40 * kMm,
-                                    15 * kMm));
+            format.addLabel(
+                labelAt(3, (7.5 + column * 40) * kMm, (12 + row * 45) * kMm, 40 * kMm, 40 * kMm, 15 * kMm));
     auto list = std::make_unique<CFTCDDocumentController>();
     auto* element = new CFTCDDocument();
     element->setDocumentType(documentType(3));

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -285,6 +286,64 @@ private slots:
         QVERIFY(!dialog.imageView()->designElement());
         dialog.setZoom(3); // rebuilding the picture reads nothing gone
         QVERIFY(!dialog.imageView()->grab().isNull());
+    }
+
+    void paperPrintShiftedAfterOk()
+    {
+        const auto paper = format(kSlimCase);
+        const CCDLabelFormat& label = *paper->labelArray().front();
+        auto doc = document({{label.labelType(), {label.width(), label.height()}}});
+        sw::PrintInfo info;
+        info.printerName = "P";
+        CCDPrintViewController sheet(doc.get(), &info, paper.get(), false);
+        sheet.windowDidBecomeKey();
+        QTemporaryDir folder;
+        const int dpi = 254; // 0.1 mm a pixel
+        // The first ink from the left along the label's middle row, and from the top along its middle column.
+        auto inkEdges = [&](const QString& name) {
+            const QString pdf = folder.filePath(name + ".pdf");
+            const PaperPrintResult result = sheet.printOnPaper(pdf);
+            if (!result.ok)
+                return QPoint(-1, -1);
+            const QImage image = rasterize(pdf, dpi, folder.filePath(name));
+            const double px = dpi / 72.0;
+            const int row = int((label.y() + label.height() / 2) * px);
+            const int column = int((label.x() + label.width() / 2) * px);
+            int left = 0;
+            while (left < image.width() && qGray(image.pixel(left, row)) > 200)
+                ++left;
+            int top = 0;
+            while (top < image.height() && qGray(image.pixel(column, top)) > 200)
+                ++top;
+            return QPoint(left, top);
+        };
+        QDir(folder.path()).mkdir("before");
+        QDir(folder.path()).mkdir("after");
+        const QPoint before = inkEdges("before");
+        QVERIFY(before.x() > 0);
+
+        {
+            DialogScript script;
+            script.drive("CalibrationDialog", [](QDialog* window) {
+                window->show();
+                window->findChild<QDoubleSpinBox*>("_hPositionField")->setValue(2);
+                window->findChild<QDoubleSpinBox*>("_vPositionField")->setValue(1);
+                window->findChild<QPushButton*>("_btnOkPage1")->click();
+                return window->result();
+            });
+            sheet.calibratePrinter();
+            QVERIFY(script.finished());
+        }
+        const QPoint after = inkEdges("after");
+        const double px = dpi / 72.0;
+        // x 2 moves the page 5.7 points right, y 1 moves it 2.85 points up.
+        QVERIFY2(qAbs((after.x() - before.x()) - 2 * 2.85 * px) <= 1.5 &&
+                     qAbs((after.y() - before.y()) + 1 * 2.85 * px) <= 1.5,
+                 qPrintable(QString("before %1,%2 after %3,%4")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
     }
 
     void entryFromThePrintSheet()

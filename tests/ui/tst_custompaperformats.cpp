@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 using namespace printingtest;
@@ -236,6 +237,18 @@ private slots:
         QVERIFY(qAbs(label->x() - 72) < 0.001);
         QCOMPARE(xField->text(), QStringLiteral("25.40"));
         QCOMPARE(child<QLabel>(ui.page(), "_xUnit")->text(), QStringLiteral("mm"));
+        {
+            // The position is written above the guide line, left of the label.
+            child<QSlider>(ui.page(), "_zoomSlider")->setValue(100);
+            const QImage picture = view->grab().toImage();
+            const int baseline = int(label->y() + label->height() / 2);
+            int dark = 0;
+            for (int x = 26; x < 70; ++x)
+                for (int y = baseline - 12; y < baseline - 2; ++y)
+                    dark += qGray(picture.pixel(x, y)) < 128;
+            QVERIFY(dark > 20);
+            QCOMPARE(qGray(picture.pixel(40, baseline - 30)), 255);
+        }
         // Not a number: refused, the field shows the position kept.
         xField->setText("lots");
         ui.editor()->labelPositionChange();
@@ -277,6 +290,27 @@ private slots:
         QVERIFY(!child<QPushButton>(ui.page(), "_okBtn")->isEnabled());
         ui.clickInEditor("_cancelBtn");
         QVERIFY(customIds().isEmpty());
+    }
+
+    void onlyPaletteDragsDrop()
+    {
+        Chooser ui;
+        ui.click("_createBtn");
+        CCDCustomPaperView* view = ui.editor()->paperView();
+        QMimeData text;
+        text.setText("Avery");
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &drop);
+        QVERIFY(!drop.isAccepted());
+        // A type and id naming no design element adds nothing.
+        QMimeData unknown;
+        LabelDrag::write(unknown, {36, "No Such Element"});
+        QDropEvent none(QPointF(50, 50), Qt::CopyAction, &unknown, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &none);
+        QCOMPARE(ui.editor()->paperFormat()->labelCount(), 0);
     }
 
     void rotateButton()

@@ -21,6 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -175,6 +178,34 @@ private slots:
         ui.clickInEditor("_okBtn");
         QCOMPARE(customIds(), QStringList({"Mine", "Mine 1"}));
         QCOMPARE(storedIds(), customIds());
+    }
+
+    void failedWriteKeepsTheEditorOpen()
+    {
+        Chooser ui;
+        ui.click("_createBtn");
+        dropDisc(ui.editor()->paperView(), QPointF(300, 300));
+        // The settings folder replaced by a file: the store cannot be written.
+        const QString folder = QFileInfo(sw::Defaults::standard().filePath()).absolutePath();
+        QVERIFY(QDir().rename(folder, folder + ".aside"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DialogScript script;
+        script.answer("CustomPaperSaveFailed", sw::DialogRunner::AlertFirstButtonReturn);
+        ui.clickInEditor("_okBtn");
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(folder + ".aside", folder));
+
+        QCOMPARE(script.seen(), QStringList{"CustomPaperSaveFailed"});
+        QVERIFY(ui.list()->isEditorShown());
+        QCOMPARE(ui.editor()->paperFormat()->labelCount(), 1);
+        QVERIFY(customIds().isEmpty());
+        // Once the store can be written, OK keeps the format.
+        ui.clickInEditor("_okBtn");
+        QVERIFY(!ui.list()->isEditorShown());
+        QCOMPARE(customIds(), QStringList{"Custom Paper"});
+        QVERIFY(sw::Defaults::standard().synchronize());
     }
 
     void deleteAsksFirst_data()

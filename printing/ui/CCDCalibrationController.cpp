@@ -261,14 +261,6 @@ void CCDCalibrationController::loadImageView()
 
 // ---- the paper pop-up
 
-QStringList CCDCalibrationController::paperPopupItems() const
-{
-    QStringList items;
-    for (int i = 0; i < m_ui->_paperList->count(); ++i)
-        items.append(m_ui->_paperList->itemText(i));
-    return items;
-}
-
 void CCDCalibrationController::updatePopUpPaper()
 {
     if (m_paperFormat) {

@@ -101,7 +101,6 @@ public:
     void windowDidUpdate();
 
     // ---- state (tests)
-    QStringList paperPopupItems() const;
     bool isPaperPageShown() const;
 
 private:

@@ -13,6 +13,7 @@
 #include "printing/PrinterCalibration.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCalibrationController.h"
+#include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"
@@ -344,6 +345,40 @@ private slots:
                                 .arg(before.y())
                                 .arg(after.x())
                                 .arg(after.y())));
+    }
+
+    void anotherFormatFromThePaperPage()
+    {
+        PrinterCalibration::save("P", true, QPointF(1, 2));
+        auto& dialog = openOn(format(kSlimCase).get(), "P");
+        auto* papers = outlet<QComboBox>(dialog, "_paperList");
+        QCOMPARE(papers->currentText(), kSlimCase);
+        QCOMPARE(papers->itemText(papers->count() - 1), QStringLiteral("All Paper or CD Tray Formats..."));
+
+        papers->setCurrentIndex(papers->count() - 1);
+        dialog.popUpPaper();
+        QVERIFY(dialog.isPaperPageShown());
+        CCDPaperSelectionController* chooser = dialog.paperSelectionController();
+        // A direct-to-disc format chosen there loads the printer's direct pair.
+        QString tray;
+        for (const auto& each : CCDPaperFormats::getShared().formatArray())
+            if (each->directToDisc() && tray.isEmpty() && each->labelCount() > 0)
+                tray = each->idString();
+        QVERIFY(!tray.isEmpty());
+        chooser->setCurrentFormat(tray, PaperFormatLookup::formatWithId(tray)->labelAtIndex(0)->labelType());
+        QCOMPARE(chooser->getSelectedFormat()->idString(), tray);
+        dialog.windowDidUpdate();
+        QVERIFY(outlet<QPushButton>(dialog, "_btnOk")->isEnabled());
+        outlet<QPushButton>(dialog, "_btnOk")->click();
+        QVERIFY(!dialog.isPaperPageShown());
+        QCOMPARE(dialog.getSelectedFormat()->idString(), tray);
+        QCOMPARE(dialog.topImagePosition(), QPointF(1, 2));
+
+        // Cancel on the paper page changes nothing.
+        dialog.showPaperTab();
+        outlet<QPushButton>(dialog, "_btnCancelPage2")->click();
+        QVERIFY(!dialog.isPaperPageShown());
+        QCOMPARE(dialog.getSelectedFormat()->idString(), tray);
     }
 
     void entryFromThePrintSheet()

@@ -1,8 +1,8 @@
 #pragma once
 // The drag of a design-element type from the label palette onto the custom
 // paper-format editor's sheet: "LabelTypePBoardType" holds the type as a
-// decimal number, "LabelNamePBoardType" the design element's id (MIME names
-// as DesignElementDrag::mimeName gives them).
+// decimal number, "LabelNamePBoardType" the design element's id, each under
+// "application/x-sleevewright." and its name.
 
 #include <QString>
 

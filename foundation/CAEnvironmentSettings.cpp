@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPointF>
 
+#include <cmath>
+
 namespace {
 
 sw::Defaults& defaults()
@@ -196,8 +198,13 @@ QPointF CAEnvironment::calibrationVectorForPrinter(const QString& printer, bool 
         defaults().dictionaryForKey(QStringLiteral("FTCalibrationDictionary")).value(printer).toMap();
     const QString xKey = directPrinting ? QStringLiteral("xd") : QStringLiteral("x");
     const QString yKey = directPrinting ? QStringLiteral("yd") : QStringLiteral("y");
-    // Single precision, as the calibration sheet stores them.
-    const float x = entry.value(xKey).toFloat();
-    const float y = entry.value(yKey).toFloat();
+    // Single precision, as the calibration sheet stores them; a stored value
+    // that is no finite number would throw the page off the paper.
+    const auto read = [&entry](const QString& key) {
+        const float value = entry.value(key).toFloat();
+        return std::isfinite(value) ? value : 0.0f;
+    };
+    const float x = read(xKey);
+    const float y = read(yKey);
     return QPointF(x * 2.85f, y * -2.85f);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDCustomPaperFormatController.h"
 #include "printing/ui/CCDPaperPreview.h"
 #include "printing/ui/PrintViewDelegate.h"
 
@@ -137,6 +138,9 @@ void CCDPaperSelectionController::awake()
             if (!m_filling)
                 showSelection();
         });
+    m_customList = std::make_unique<CCDCustomPaperFormatController>(
+        this, CustomPaperFormatOutlets{m_ui->_customTableView, m_ui->_createBtn, m_ui->_editBtn,
+                                       m_ui->_deleteBtn, m_ui->_customizeBtn});
     connect(m_ui->_btnAdd, &QPushButton::clicked, this, &CCDPaperSelectionController::btnAdd);
     connect(m_ui->_btnReplase, &QPushButton::clicked, this, &CCDPaperSelectionController::btnReplace);
     connect(m_ui->_btnCancel, &QPushButton::clicked, this, &CCDPaperSelectionController::btnCancel);
@@ -422,9 +426,35 @@ void CCDPaperSelectionController::selectCustomTab()
     m_ui->_tabView->setCurrentIndex(CustomTab);
 }
 
-void CCDPaperSelectionController::setCustomControlsEnabled(bool)
+void CCDPaperSelectionController::setCustomControlsEnabled(bool enabled)
 {
-    // The custom list here offers its table and selection only.
+    if (m_customList)
+        m_customList->setCustomControlsEnabled(enabled);
+}
+
+void CCDPaperSelectionController::customFormatsChanged(const QString& selectId)
+{
+    m_filling = true;
+    reloadCustom();
+    const auto& custom = CCDPaperFormats::sharedCustomFormats();
+    for (size_t i = 0; i < custom.size() && !selectId.isEmpty(); ++i) {
+        if (custom[i]->idString() == selectId) {
+            selectRow(m_ui->_customTableView, int(i));
+            break;
+        }
+    }
+    m_filling = false;
+    showSelection();
+}
+
+int CCDPaperSelectionController::selectedCustomRow() const
+{
+    return selectedRow(m_ui->_customTableView);
+}
+
+void CCDPaperSelectionController::selectCustomRow(int row)
+{
+    selectRow(m_ui->_customTableView, row);
 }
 
 void CCDPaperSelectionController::setAddElements(bool add)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CCDCustomPaperFormatController;
 class CCDLabelFormat;
 class CCDPaperFormat;
 class CCDPaperPreview;
@@ -65,6 +66,14 @@ public:
     void selectCustomTab();
     // The custom-format list's own editing controls.
     void setCustomControlsEnabled(bool enabled);
+    CCDCustomPaperFormatController* customFormatController() const { return m_customList.get(); }
+    // After the user's formats changed: the custom list read again, the row
+    // of selectId (if any) selected and the preview showing what is selected
+    // now, never a format the catalogue dropped.
+    void customFormatsChanged(const QString& selectId);
+    // The custom list's selected row (-1: none).
+    int selectedCustomRow() const;
+    void selectCustomRow(int row);
     void setPaperNameTextFiled(const QString& text);
     void setDesignTypeTextFiled(const QString& text);
 
@@ -112,5 +121,6 @@ private:
     QString m_filterString;
     Format m_shown;
     PrintViewDelegate* m_printViewDelegate = nullptr;
+    std::unique_ptr<CCDCustomPaperFormatController> m_customList;
     bool m_filling = false;
 };

@@ -12,6 +12,7 @@
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
+#include "printing/ui/CCDCalibrationController.h"
 #include "printing/ui/CCDDesignElementMatrix.h"
 #include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintingAlertController.h"
@@ -191,6 +192,7 @@ void CCDPrintViewController::awake()
     connect(ui._paperList, &QComboBox::activated, this, &CCDPrintViewController::popUpPaper);
     connect(ui._btnPaperFormat, &QPushButton::clicked, this, &CCDPrintViewController::showPaperTab);
     connect(ui._btnOk, &QPushButton::clicked, this, &CCDPrintViewController::btnOk);
+    connect(ui._btnCalibrate, &QPushButton::clicked, this, &CCDPrintViewController::calibratePrinter);
     connect(ui._cutLineCheck, &QCheckBox::toggled, this, &CCDPrintViewController::cutLines);
     connect(ui._dotMarkCheck, &QCheckBox::toggled, this, &CCDPrintViewController::dotMarks);
     connect(ui._vectorCheck, &QCheckBox::toggled, this, &CCDPrintViewController::vectorCheck);
@@ -450,6 +452,19 @@ void CCDPrintViewController::mediaTypeChange()
     const auto format =
         CAEnvironment::paperFormatWithDesignElementType(type, QString(), {}, QString(), media);
     setPaperFormat(format.get(), 3);
+}
+
+void CCDPrintViewController::calibratePrinter()
+{
+    const CCDPaperFormat* format = m_plainPaper ? nullptr : m_paperFormat.get();
+    auto& dialog =
+        CCDCalibrationController::sharedCalibrationDialog(CCDCalibrationController::requestForPrintedSheet(
+            m_imageView, format, m_printInfo->printerName, m_document));
+    dialog.showAsSheetForWindow(m_window, [this, &dialog](int code) {
+        const CCDPaperFormat* chosen = dialog.getSelectedFormat();
+        if (code == 1 && chosen && (!m_paperFormat || chosen->idString() != m_paperFormat->idString()))
+            setPaperFormat(chosen, 3);
+    });
 }
 
 void CCDPrintViewController::btnOk()

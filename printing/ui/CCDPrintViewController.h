@@ -97,6 +97,8 @@ public:
     void setPrinter();
     void popUpPaper();
     void showPaperTab();
+    // The calibration dialog as a sheet on this one; a format chosen there is taken back.
+    void calibratePrinter();
     void btnOk();
     void btnCancel();
     void cutLines(bool on);

@@ -129,6 +129,8 @@ public:
     // The answer for a drag at a point (points): 0 none, 1 copy, 4 generic,
     // 32 delete. Only drags of this document's elements from this process count.
     int dragOperationFor(const QMimeData* data, const QPointF& point);
+    // Drags of this document's elements in this process.
+    bool acceptsOrigin(const QByteArray& origin) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,7 +145,6 @@ protected:
 private:
     int firstElement() const;
     QRectF firstLabelRect() const;
-    bool acceptsOrigin(const QByteArray& origin) const;
     QSizeF elementSize(int element) const;
     int elementType(int element) const;
     CCDLabelFormat plainLabelFor(int element) const;

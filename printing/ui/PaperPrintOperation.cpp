@@ -117,3 +117,20 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     result.ok = true;
     return result;
 }
+
+PaperPrintResult PaperPrintOperation::runDrawing(const sw::PrintInfo& printInfo,
+                                                 const std::function<void(QPainter&)>& draw,
+                                                 const QString& pdfPath, bool showPrintPanel, QWidget* window)
+{
+    sw::PrintInfo info = printInfo;
+    info.setFullPage();
+    return run({.printInfo = &info,
+                .drawPage =
+                    [&draw](QPainter& painter, QString*) {
+                        draw(painter);
+                        return true;
+                    },
+                .pdfPath = pdfPath,
+                .showPrintPanel = showPrintPanel,
+                .window = window});
+}

@@ -38,6 +38,10 @@ class PaperPrintOperation
 {
 public:
     static PaperPrintResult run(const PaperPrintRequest& request);
+    // A page whose drawing cannot fail, printed full page with the settings.
+    static PaperPrintResult runDrawing(const sw::PrintInfo& printInfo,
+                                       const std::function<void(QPainter&)>& draw, const QString& pdfPath,
+                                       bool showPrintPanel, QWidget* window);
 
     // The names of the printers the system knows, then the file printers'.
     using PrinterNamesSource = std::function<QStringList()>;

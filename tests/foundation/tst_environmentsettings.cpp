@@ -204,6 +204,12 @@ private slots:
             << QVariant(QVariantMap{{"Printer A", 5}}) << false << QPointF(0, 0);
         QTest::newRow("not stored") << QVariant() << false << QPointF(0, 0);
         QTest::newRow("not a dictionary") << QVariant("x") << false << QPointF(0, 0);
+        QTest::newRow("not finite") << QVariant(QVariantMap{
+                                           {"Printer A", QVariantMap{{"x", qQNaN()}, {"y", qInf()}}}})
+                                    << false << QPointF(0, 0);
+        QTest::newRow("not finite as text")
+            << QVariant(QVariantMap{{"Printer A", QVariantMap{{"xd", "inf"}, {"yd", 1}}}}) << true
+            << QPointF(0, -2.85);
     }
     void calibration()
     {

@@ -1,18 +1,19 @@
 #include "printing/LabelDrag.h"
 
+#include "platform/PasteboardTypes.h"
+
 #include <QMimeData>
 
 namespace LabelDrag {
 
-const QString kTypeType = QStringLiteral("LabelTypePBoardType");
-const QString kNameType = QStringLiteral("LabelNamePBoardType");
+const QString kTypeType = sw::PasteboardTypes::LabelType;
+const QString kNameType = sw::PasteboardTypes::LabelName;
 
 namespace {
 
-// The MIME name a named type travels under.
 QString mimeName(const QString& type)
 {
-    return QStringLiteral("application/x-sleevewright.") + type;
+    return sw::PasteboardTypes::mimeType(type);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/CCThumbnailLoader.h"
 #include "catalogues/ui/CCCatalogScroller.h"
+#include "catalogues/ui/CellDrawing.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
@@ -182,14 +183,11 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
 
 void CCPictCatalog::sizeToCells()
 {
-    const int columns = m_model.columns();
-    const int rows = m_model.rows();
-    const double width = columns * CCPictGridModel::kColumnPitch - CCPictGridModel::kSpacing + kCellShift;
-    const double height = rows > 0 ? rows * kRowPitch - CCPictGridModel::kSpacing + kCellShift : 0;
-    int shown = int(std::ceil(width));
+    const QSizeF size = CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), kCellShift);
+    int shown = int(std::ceil(size.width()));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
-    resize(shown, int(std::ceil(height)));
+    resize(shown, int(std::ceil(size.height())));
 }
 
 QSize CCPictCatalog::sizeHint() const
@@ -201,27 +199,12 @@ QSize CCPictCatalog::sizeHint() const
 
 QRectF CCPictCatalog::cellFrame(int index) const
 {
-    const int columns = m_model.columns();
-    if (index < 0 || columns <= 0)
-        return {};
-    return {(index % columns) * CCPictGridModel::kColumnPitch + kCellShift,
-            (index / columns) * kRowPitch + kCellShift, CCPictGridModel::kCellWidth,
-            CCPictGridModel::kCellHeight};
+    return CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
 }
 
 int CCPictCatalog::cellAtPoint(const QPointF& point) const
 {
-    const double x = point.x() - kCellShift;
-    const double y = point.y() - kCellShift;
-    if (x < 0 || y < 0)
-        return -1;
-    const int column = int(x / CCPictGridModel::kColumnPitch);
-    const int row = int(y / kRowPitch);
-    if (x - column * CCPictGridModel::kColumnPitch >= CCPictGridModel::kCellWidth ||
-        y - row * kRowPitch >= CCPictGridModel::kCellHeight || column >= m_model.columns())
-        return -1;
-    const int index = row * m_model.columns() + column;
-    return index < m_model.cellCount() ? index : -1;
+    return CCPictGridModel::cellAtPoint(point, m_model.columns(), m_model.cellCount(), kCellShift);
 }
 
 QRectF CCPictCatalog::visibleArea() const
@@ -370,40 +353,19 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     if (cell.isEmpty())
         return;
     const QRectF r = cellFrame(index);
-    if (index == m_selected || index == m_pressed) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(index == m_pressed ? QColor(120, 160, 220) : QColor(170, 200, 240));
-        painter.drawRoundedRect(r, 6, 6);
-    }
-    if (m_plate)
-        m_plate->draw(painter, QRectF(QPointF(std::ceil(r.x()), std::ceil(r.y())), m_plate->size()));
-
-    const QRectF area(std::ceil(r.x() + 5), r.y() + 5, r.width() - 10, r.height() - 25);
-    const auto centred = [&area](const QSizeF& size) {
-        QRectF fitted = CCPictGridModel::imageRectForImage(size, area);
-        fitted.moveCenter(area.center());
-        return fitted;
-    };
+    if (index == m_selected || index == m_pressed)
+        CellDrawing::drawHighlight(painter, r, index == m_pressed);
+    CellDrawing::drawPlate(painter, m_plate.get(), r);
     if (const auto shown = m_shown.find(cell.imageRef); !cell.image && shown != m_shown.end()) {
         shown->turn = ++m_turn;
         const QSizeF size = QSizeF(shown->pixels.size()) / shown->pixels.devicePixelRatio();
-        painter.drawImage(centred(size), shown->pixels);
+        painter.drawImage(CellDrawing::pictureRect(r, size), shown->pixels);
     } else if (cell.image && cell.image->referencedFile().isEmpty() && cell.image->isValid()) {
-        cell.image->draw(painter, centred(cell.image->size()));
+        cell.image->draw(painter, CellDrawing::pictureRect(r, cell.image->size()));
     } else if ((cell.isPlaceholder() || PictureReference::isNeedLoad(cell.imageRef)) && m_loading) {
-        m_loading->draw(painter, centred(m_loading->size()));
+        m_loading->draw(painter, CellDrawing::pictureRect(r, m_loading->size()));
     }
-
-    QFont font = QApplication::font();
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(cell.imageHint);
-    const double x = width < r.width() ? r.x() + (r.width() - width) / 2 : r.x() + 3;
-    const QRectF line(x, r.bottom() - 15, r.right() - x, 15);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(cell.imageHint, Qt::ElideRight, line.width()));
+    CellDrawing::drawCaption(painter, r, cell.imageHint, palette().color(QPalette::WindowText));
 }
 
 // ---- clicks and drags

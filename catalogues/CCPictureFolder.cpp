@@ -48,9 +48,9 @@ void walkTree(const QString& folder, int level, QList<CCPictureFolder::SubFolder
 bool CCPictureFolder::isPictureFile(const QString& path)
 {
     static const QSet<QString> extensions{
-        QStringLiteral("eps"), QStringLiteral("ps"),  QStringLiteral("hpi"),  QStringLiteral("png"),
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("pdf"), QStringLiteral("svg")};
+        QStringLiteral("eps"),  QStringLiteral("ps"),   QStringLiteral("hpi"), QStringLiteral("png"),
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tif"),
+        QStringLiteral("tiff"), QStringLiteral("pdf"),  QStringLiteral("svg")};
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -140,8 +140,8 @@ QByteArray CCPictureFolder::listingSignature(const QStringList& folders)
         while (it.hasNext()) {
             it.next();
             const QFileInfo& info = it.fileInfo();
-            lines.append(info.fileName() + QLatin1Char('\t') + QString::number(info.size()) + QLatin1Char('\t') +
-                         QString::number(info.lastModified().toMSecsSinceEpoch()));
+            lines.append(info.fileName() + QLatin1Char('\t') + QString::number(info.size()) +
+                         QLatin1Char('\t') + QString::number(info.lastModified().toMSecsSinceEpoch()));
         }
         lines.sort();
         for (const QString& line : lines) {

@@ -28,8 +28,8 @@ CCDCollageAlertController::CCDCollageAlertController()
     m_ui->setupUi(m_window.get());
     m_window->setObjectName(QStringLiteral("CollageAlert"));
     m_window->setWindowTitle(swTr("Collages"));
-    m_ui->message->setText(
-        swTr("A collage replaces the design of the current page with its own. Undo brings your design back."));
+    m_ui->message->setText(swTr(
+        "A collage replaces the design of the current page with its own. Undo brings your design back."));
     m_ui->dontShowCheck->setText(swTr("Do not show this message again"));
     m_ui->closeButton->setText(swTr("Close"));
 
@@ -40,7 +40,8 @@ CCDCollageAlertController::CCDCollageAlertController()
     }
     m_show = defaults.boolForKey(kShowKey);
     m_ui->dontShowCheck->setChecked(!m_show);
-    connect(m_ui->dontShowCheck, &QCheckBox::clicked, this, [this] { showDialogAtStartupCheck(m_ui->dontShowCheck); });
+    connect(m_ui->dontShowCheck, &QCheckBox::clicked, this,
+            [this] { showDialogAtStartupCheck(m_ui->dontShowCheck); });
     connect(m_ui->closeButton, &QPushButton::clicked, this, [this] { close(m_ui->closeButton); });
 }
 

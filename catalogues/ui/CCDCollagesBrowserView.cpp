@@ -17,9 +17,9 @@ CCDCollagesBrowserView::CCDCollagesBrowserView(QWidget* parent)
     m_ui->setupUi(this);
     m_grid->installInScrollArea(m_ui->scrollView);
     m_grid->setAction(QStringLiteral("replaceImage:"));
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("CollagesNeedsValidateData Notification"),
-                                                    nullptr,
-                                                    [this](const Notification&) { collagesNeedsValidateData(); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("CollagesNeedsValidateData Notification"), nullptr,
+        [this](const Notification&) { collagesNeedsValidateData(); });
 }
 
 CCDCollagesBrowserView::~CCDCollagesBrowserView()
@@ -54,7 +54,8 @@ void CCDCollagesBrowserView::collagesNeedsReloadData()
 void CCDCollagesBrowserView::collagesNeedsValidateData()
 {
     // The whole listing is compared, so that a collage replaced by another reloads.
-    if (m_loaded && CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(collagesPath())) == m_signature)
+    if (m_loaded &&
+        CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(collagesPath())) == m_signature)
         return;
     loadPictures(true, true);
 }

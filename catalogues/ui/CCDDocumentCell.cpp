@@ -20,7 +20,8 @@ bool CCDDocumentCell::loadPreview()
     if (m_loaded || m_failed || m_path.isEmpty())
         return m_loaded;
     if (QFileInfo::exists(m_path)) {
-        const std::vector<CCDDocument::PreviewEntry> previews = CCDDocument::documentPreviewWithPath(m_path, true);
+        const std::vector<CCDDocument::PreviewEntry> previews =
+            CCDDocument::documentPreviewWithPath(m_path, true);
         if (!previews.empty() && !previews.front().image.isNull())
             m_preview = previews.front().image;
     }

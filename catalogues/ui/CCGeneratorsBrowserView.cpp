@@ -51,7 +51,8 @@ CCGeneratorsBrowserView::CCGeneratorsBrowserView(QWidget* parent)
     connect(m_ui->generateButton, &QPushButton::clicked, this, [this] { generateButton(this); });
     connect(m_ui->addButton, &QPushButton::clicked, this, [this] { addButton(this); });
     connect(m_ui->rearrangeButton, &QPushButton::clicked, this, [this] { rearrangeButton(this); });
-    connect(m_watcher, &CCFolderWatcher::changed, this, &CCGeneratorsBrowserView::generatorsNeedsValidateData);
+    connect(m_watcher, &CCFolderWatcher::changed, this,
+            &CCGeneratorsBrowserView::generatorsNeedsValidateData);
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("GeneratorsNeedsReloadData Notification"), nullptr,
@@ -110,7 +111,8 @@ void CCGeneratorsBrowserView::generatorsNeedsReloadData()
 void CCGeneratorsBrowserView::generatorsNeedsValidateData()
 {
     // The whole listing is compared: one picture deleted and another added keeps the count.
-    if (m_loaded && CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(generatorsPath())) == m_signature)
+    if (m_loaded &&
+        CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(generatorsPath())) == m_signature)
         return;
     loadPictures(true, true);
 }

@@ -20,7 +20,8 @@ CShapeBrowserView::CShapeBrowserView(QWidget* parent)
     const QString folder = CAEnvironment::basicShapePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    QVariantList items = CCPictureFolder::pictureItems(folder, CCPictureFolder::recursiveEntries(folder, false));
+    QVariantList items =
+        CCPictureFolder::pictureItems(folder, CCPictureFolder::recursiveEntries(folder, false));
     for (QVariant& item : items) {
         QVariantMap map = item.toMap();
         map.insert(QStringLiteral("hint"), swTr(map.value(QStringLiteral("hint")).toString()));

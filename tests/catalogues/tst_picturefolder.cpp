@@ -79,10 +79,13 @@ private slots:
         QCOMPARE(direct, QStringList({"A.txt", "Doc.slvdoc", "Link", "Sub", "b.png"}));
         // Sorted without case; neither the link nor the package is walked into.
         QCOMPARE(relative(root, CCPictureFolder::recursiveEntries(root, true)),
-                 QStringList({"A.txt", "b.png", "Doc.slvdoc", "Link", "Sub", "Sub/c.JPG", "Sub/Deep", "Sub/Deep/d.svg"}));
+                 QStringList({"A.txt", "b.png", "Doc.slvdoc", "Link", "Sub", "Sub/c.JPG", "Sub/Deep",
+                              "Sub/Deep/d.svg"}));
         QStringList pictures;
-        for (const QVariant& item : CCPictureFolder::pictureItems(root, CCPictureFolder::recursiveEntries(root, true)))
-            pictures.append(item.toMap().value("name").toString() + "=" + item.toMap().value("hint").toString());
+        for (const QVariant& item :
+             CCPictureFolder::pictureItems(root, CCPictureFolder::recursiveEntries(root, true)))
+            pictures.append(item.toMap().value("name").toString() + "=" +
+                            item.toMap().value("hint").toString());
         QCOMPARE(pictures, QStringList({"b.png=b", "Sub/c.JPG=c", "Sub/Deep/d.svg=d"}));
     }
 

@@ -151,14 +151,15 @@ private slots:
         browser.loadPictures();
         DialogScript script;
         const QString other = folder() + "/Trip";
-        script.answerPanel("Choose folder", confirm ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton,
-                           {other});
+        script.answerPanel("Choose folder",
+                           confirm ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton, {other});
         QTest::mouseClick(browser.browseButton(), Qt::LeftButton);
         QVERIFY(script.finished());
         QVERIFY(sw::Defaults::standard().hasStoredValue("FTOpenRecursivelyFolders"));
         QCOMPARE(sw::Defaults::standard().boolForKey("FTOpenRecursivelyFolders"), false);
         QCOMPARE(browser.chosenFolder(), confirm ? other : folder());
-        QCOMPARE(sw::Defaults::standard().stringForKey("RecentImagesCustomFolder"), confirm ? other : folder());
+        QCOMPARE(sw::Defaults::standard().stringForKey("RecentImagesCustomFolder"),
+                 confirm ? other : folder());
         QCOMPARE(hints(browser), confirm ? QStringList{"b"} : QStringList{"a"});
     }
 

@@ -91,7 +91,8 @@ private slots:
         for (const QString& kind : selection.split(',', Qt::SkipEmptyParts)) {
             if (kind == "none")
                 continue;
-            CFTComponent* component = kind == "picture" ? static_cast<CFTComponent*>(new CFTPicture) : new CFTAText;
+            CFTComponent* component =
+                kind == "picture" ? static_cast<CFTComponent*>(new CFTPicture) : new CFTAText;
             element->AddObject(component, 0, false);
             view.mSelection.push_back(component);
         }
@@ -154,8 +155,8 @@ private slots:
         } else if (change == "sub") {
             writePicture(folder() + "/Sub/four.png");
         }
-        sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
-                                                     nullptr);
+        sw::NotificationCenter::defaultCenter().post(
+            QStringLiteral("GeneratorsNeedsValidateData Notification"), nullptr);
         QCOMPARE(browser.loadCount(), loads);
         QCOMPARE(browser.catalog()->imagesCount(), change.isEmpty() ? 2 : 2 + (change == "sub"));
         sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsReloadData Notification"),

@@ -102,7 +102,8 @@ private slots:
             QMimeData* data = grid->dragDataForCell(i, nullptr);
             QCOMPARE(data != nullptr, !broken);
             if (data)
-                QCOMPARE(QString::fromUtf8(data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::Collage))),
+                QCOMPARE(QString::fromUtf8(
+                             data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::Collage))),
                          cell.imageReference());
             delete data;
         }
@@ -137,8 +138,8 @@ private slots:
         CCDCollagesBrowserView browser;
         browser.loadPictures(true, false);
         auto validate = [] {
-            sw::NotificationCenter::defaultCenter().post(QStringLiteral("CollagesNeedsValidateData Notification"),
-                                                         nullptr);
+            sw::NotificationCenter::defaultCenter().post(
+                QStringLiteral("CollagesNeedsValidateData Notification"), nullptr);
         };
         validate();
         QCOMPARE(browser.loadCount(), 1);

@@ -80,6 +80,17 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
     m_cells = std::move(cells);
 }
 
+void CCPictGridModel::fillWithReferences(const QStringList& references, const QStringList& hints)
+{
+    QList<CCPictCell> cells(qsizetype(rowsFor(int(references.size()), m_columns)) * m_columns);
+    for (qsizetype i = 0; i < references.size(); ++i) {
+        cells[i].imageRef = references.at(i);
+        cells[i].imageHint = hints.value(i);
+    }
+    m_imagesCount = int(references.size());
+    m_cells = std::move(cells);
+}
+
 void CCPictGridModel::clearMatrix()
 {
     m_cells.clear();

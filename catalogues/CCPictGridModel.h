@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -53,6 +54,9 @@ public:
     // registered as "FULLSIZE_" + name, numbered from 1 when that is taken.
     void changeBySearch(const QVariantList& items, const QString& folder);
     void clearMatrix();
+    // Refills with cells of the references as they are (photo-library keys); an
+    // empty reference leaves its cell empty but counted.
+    void fillWithReferences(const QStringList& references, const QStringList& hints);
 
     // One placeholder per internet result.
     void prepareForSearch(int count);

@@ -119,6 +119,12 @@ void CCPictCatalog::changeBySearch(const QVariantList& items, const QString& fol
     refilled();
 }
 
+void CCPictCatalog::fillWithReferences(const QStringList& references, const QStringList& hints)
+{
+    m_model.fillWithReferences(references, hints);
+    refilled();
+}
+
 void CCPictCatalog::clearMatrix()
 {
     m_model.clearMatrix();
@@ -253,7 +259,7 @@ void CCPictCatalog::requestVisible()
             shownNow = true;
             continue;
         }
-        const auto plan = CCCellPicture::forReference(cell_.imageRef, m_loadByReference);
+        const auto plan = pictureForReference(cell_.imageRef);
         if (!plan) {
             m_model.noteLoadFailure(index);
             continue;
@@ -285,7 +291,7 @@ void CCPictCatalog::pictureDecoded(const QString& reference, const QImage& image
     }
     if (!wanted || image.isNull())
         return;
-    const auto plan = CCCellPicture::forReference(reference, m_loadByReference);
+    const auto plan = pictureForReference(reference);
     Shown shown;
     shown.pixels = image;
     shown.image = plan ? plan->makeImage(image) : nullptr;
@@ -326,6 +332,17 @@ void CCPictCatalog::trimShown()
                 cell.loaded = false;
         }
     }
+}
+
+std::optional<CCCellPicture> CCPictCatalog::pictureForReference(const QString& reference) const
+{
+    return CCCellPicture::forReference(reference, m_loadByReference);
+}
+
+QImage CCPictCatalog::shownPicture(const QString& reference) const
+{
+    const auto shown = m_shown.constFind(reference);
+    return shown != m_shown.constEnd() ? shown->pixels : QImage();
 }
 
 // ---- painting
@@ -397,7 +414,7 @@ QString CCPictCatalog::selectedImageName() const
         return cell.image->name();
     if (const auto shown = m_shown.find(cell.imageRef); shown != m_shown.end() && shown->image)
         return shown->image->name();
-    const auto plan = CCCellPicture::forReference(cell.imageRef, m_loadByReference);
+    const auto plan = pictureForReference(cell.imageRef);
     return plan ? plan->registryName : QString();
 }
 

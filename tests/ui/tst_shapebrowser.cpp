@@ -119,11 +119,13 @@ private slots:
             sw::CCPictCatalog::Drag drag = grid->dragForCell(i);
             QVERIFY(drag.data);
             const QString file = dragged.last();
-            QCOMPARE(drag.data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument)).toInt(),
-                     int(componentTypeByFileName(file)));
+            QCOMPARE(
+                drag.data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument)).toInt(),
+                int(componentTypeByFileName(file)));
             QVERIFY(!drag.data->hasImage());
             QVERIFY(!drag.data->hasFormat("application/pdf"));
-            QCOMPARE(QFileInfo(file).completeBaseName(), QFileInfo(grid->model().cellAt(i).imageRef).completeBaseName());
+            QCOMPARE(QFileInfo(file).completeBaseName(),
+                     QFileInfo(grid->model().cellAt(i).imageRef).completeBaseName());
             delete drag.data;
         }
     }

@@ -25,7 +25,8 @@ constexpr double kSide = 72;
 // cross-reference offsets right.
 QByteArray reproducible(QByteArray pdf)
 {
-    static const QRegularExpression varying(QStringLiteral(R"((/CreationDate \(D:|/ModDate \(D:)([^)]*)\)|/ID \[<([0-9A-Fa-f]*)>\s*<([0-9A-Fa-f]*)>\])"));
+    static const QRegularExpression varying(QStringLiteral(
+        R"((/CreationDate \(D:|/ModDate \(D:)([^)]*)\)|/ID \[<([0-9A-Fa-f]*)>\s*<([0-9A-Fa-f]*)>\])"));
     QString text = QString::fromLatin1(pdf);
     QRegularExpressionMatchIterator it = varying.globalMatch(text);
     while (it.hasNext()) {

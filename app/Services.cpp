@@ -1,6 +1,8 @@
 #include "app/Services.h"
 
+#include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
@@ -9,6 +11,7 @@
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/view/CFTCDView.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
@@ -46,6 +49,11 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The generated-images browser reads the selection of the main window's canvas.
+    CCGeneratorsBrowserView::setCoreViewOfCanvas([](QObject* canvas) -> const CFTACoreView* {
+        auto* view = qobject_cast<CCDDocView*>(canvas);
+        return view ? view->ftView() : nullptr;
+    });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
 }

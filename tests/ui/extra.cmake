@@ -9,6 +9,6 @@ target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/document)
 add_dependencies(${exe} sw_clipart_fixture)
 target_compile_definitions(${exe} PRIVATE SW_CLIPART_FIXTURE="${CMAKE_CURRENT_BINARY_DIR}/clipart-fixture")
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/catalogues)
-# The basic-shape library the build makes, for the shape browser's tests.
-add_dependencies(${exe} sw_shapes)
+# The basic shapes and collages the build makes, for the browsers' tests.
+add_dependencies(${exe} sw_shapes sw_collages)
 target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")

@@ -7,6 +7,7 @@
 #include "catalogues/ui/CCDDocumentCatalog.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PasteboardTypes.h"
@@ -158,6 +159,31 @@ private slots:
         CCDCollagesBrowserView browser;
         QVERIFY(browser.loadPictures(true, true));
         QCOMPARE(browser.catalog()->imagesCount(), 0);
+    }
+
+    void theBuiltCollagesReopen()
+    {
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = QStringLiteral(SW_BUILT_LIBRARY);
+        CAEnvironment::setRoots(roots);
+        CCDCollagesBrowserView browser;
+        browser.loadPictures(true, false);
+        const QStringList themes{"Disc Labels", "Booklets", "Tray Cards", "DVD Covers"};
+        int built = 0;
+        for (int i = 0; i < browser.catalog()->imagesCount(); ++i) {
+            sw::CCDDocumentCell cell = browser.catalog()->cellAt(i);
+            const QString theme = QFileInfo(cell.imageReference()).dir().dirName();
+            if (!themes.contains(theme))
+                continue;
+            ++built;
+            QObject owner;
+            auto* document = new CCDDocument(&owner);
+            QVERIFY2(document->readFromPath(cell.imageReference()), qPrintable(document->lastError()));
+            QCOMPARE(document->designElementsCount(), 1u);
+            QVERIFY(document->ftDocument()->GetComponents(0, false).size() >= 3);
+            QVERIFY(cell.loadPreview());
+        }
+        QCOMPARE(built, 12);
     }
 
     void tipCheckBoxWritesAtOnce()

@@ -83,10 +83,12 @@ void writeSmallLibrary()
     }
     xml += "</array><key>Master Image List</key><dict>\n";
     for (int i = 1; i <= 7; ++i) {
-        const QString image = i == 1 ? "Originals/one.jpg" : i == 2 ? "Originals/two.pdf" : QString("Originals/%1.jpg").arg(i);
-        xml += "<key>" + QByteArray::number(i) + "</key><dict>" + entry("Caption", QString("Photo %1").arg(i)) +
-               entry("ImagePath", root + "/" + image) + entry("ThumbPath", root + QString("/Data/%1.jpg").arg(i)) +
-               "</dict>\n";
+        const QString image = i == 1   ? "Originals/one.jpg"
+                              : i == 2 ? "Originals/two.pdf"
+                                       : QString("Originals/%1.jpg").arg(i);
+        xml += "<key>" + QByteArray::number(i) + "</key><dict>" +
+               entry("Caption", QString("Photo %1").arg(i)) + entry("ImagePath", root + "/" + image) +
+               entry("ThumbPath", root + QString("/Data/%1.jpg").arg(i)) + "</dict>\n";
     }
     xml += "</dict></dict></plist>\n";
     QFile file(root + "/AlbumData.xml");
@@ -206,9 +208,12 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QString>("file");
-        QTest::newRow("JPEG") << 0 << (QImageWriter::supportedImageFormats().contains("tiff") ? "image/tiff" : "image/png")
+        QTest::newRow("JPEG") << 0
+                              << (QImageWriter::supportedImageFormats().contains("tiff") ? "image/tiff"
+                                                                                         : "image/png")
                               << "Originals/one.jpg";
-        QTest::newRow("PDF") << 1 << "application/pdf" << "Originals/two.pdf";
+        QTest::newRow("PDF") << 1 << "application/pdf"
+                             << "Originals/two.pdf";
     }
     void drags()
     {

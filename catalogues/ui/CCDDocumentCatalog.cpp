@@ -2,6 +2,7 @@
 
 #include "catalogues/CCPictGridModel.h"
 #include "catalogues/ui/CellDrawing.h"
+#include "catalogues/ui/CellPress.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
@@ -79,7 +80,7 @@ void CCDDocumentCatalog::changeBySearch(const QVariantList& items, const QString
         m_cells.append(cell);
     }
     m_selected = -1;
-    m_pressed = -1;
+    m_press.cell = -1;
     sizeToCells();
     update();
 }
@@ -147,8 +148,8 @@ void CCDDocumentCatalog::paintEvent(QPaintEvent* event)
             continue;
         const CCDDocumentCell& cell = m_cells.at(index);
         pending = pending || (!cell.isImageLoaded() && !cell.hasFailed());
-        if (index == m_selected || index == m_pressed)
-            CellDrawing::drawHighlight(painter, r, index == m_pressed);
+        if (index == m_selected || index == m_press.cell)
+            CellDrawing::drawHighlight(painter, r, index == m_press.cell);
         CellDrawing::drawPlate(painter, plate.get(), r);
         if (cell.isImageLoaded()) {
             const QSizeF size = QSizeF(cell.preview().size()) / cell.preview().devicePixelRatio();
@@ -195,18 +196,16 @@ void CCDDocumentCatalog::setDragStarter(DragStarter starter)
 
 void CCDDocumentCatalog::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? cellAtPoint(event->position()) : -1;
-    m_pressPoint = event->position().toPoint();
-    if (m_pressed >= 0)
-        update(cellFrame(m_pressed).toAlignedRect());
+    m_press.press(event, cellAtPoint(event->position()));
+    if (m_press.cell >= 0)
+        update(cellFrame(m_press.cell).toAlignedRect());
 }
 
 void CCDDocumentCatalog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed < 0 ||
-        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    const int index = m_press.dragged(event);
+    if (index < 0)
         return;
-    const int index = std::exchange(m_pressed, -1);
     update(cellFrame(index).toAlignedRect());
     QPixmap image;
     if (QMimeData* data = dragDataForCell(index, &image))
@@ -215,7 +214,7 @@ void CCDDocumentCatalog::mouseMoveEvent(QMouseEvent* event)
 
 void CCDDocumentCatalog::mouseReleaseEvent(QMouseEvent*)
 {
-    const int index = std::exchange(m_pressed, -1);
+    const int index = m_press.released();
     if (index < 0)
         return;
     if (m_selected >= 0)

@@ -6,6 +6,7 @@
 // from a cell with a preview carries the document's path as a collage.
 
 #include "catalogues/ui/CCDDocumentCell.h"
+#include "catalogues/ui/CellPress.h"
 
 #include <QList>
 #include <QPointer>
@@ -69,8 +70,7 @@ private:
     QPointer<QScrollArea> m_scrollArea;
     int m_columns = 2;
     int m_selected = -1;
-    int m_pressed = -1;
-    QPoint m_pressPoint;
+    CellPress m_press;
     QString m_action;
     DragStarter m_dragStarter;
     bool m_loadQueued = false;

@@ -5,6 +5,7 @@
 #include "catalogues/CCThumbnailLoader.h"
 #include "catalogues/ui/CCCatalogScroller.h"
 #include "catalogues/ui/CellDrawing.h"
+#include "catalogues/ui/CellPress.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
@@ -162,7 +163,7 @@ void CCPictCatalog::clearLoadingCells()
 void CCPictCatalog::refilled()
 {
     m_selected = -1;
-    m_pressed = -1;
+    m_press.cell = -1;
     m_decodeRequests = 0;
     m_requested.clear();
     m_loader->clear();
@@ -370,8 +371,8 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     if (cell.isEmpty())
         return;
     const QRectF r = cellFrame(index);
-    if (index == m_selected || index == m_pressed)
-        CellDrawing::drawHighlight(painter, r, index == m_pressed);
+    if (index == m_selected || index == m_press.cell)
+        CellDrawing::drawHighlight(painter, r, index == m_press.cell);
     CellDrawing::drawPlate(painter, m_plate.get(), r);
     if (const auto shown = m_shown.find(cell.imageRef); !cell.image && shown != m_shown.end()) {
         shown->turn = ++m_turn;
@@ -420,18 +421,16 @@ QString CCPictCatalog::selectedImageName() const
 
 void CCPictCatalog::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? cellAtPoint(event->position()) : -1;
-    m_pressPoint = event->position().toPoint();
-    if (m_pressed >= 0)
-        update(cellFrame(m_pressed).toAlignedRect());
+    m_press.press(event, cellAtPoint(event->position()));
+    if (m_press.cell >= 0)
+        update(cellFrame(m_press.cell).toAlignedRect());
 }
 
 void CCPictCatalog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed < 0 ||
-        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    const int index = m_press.dragged(event);
+    if (index < 0)
         return;
-    const int index = std::exchange(m_pressed, -1);
     update(cellFrame(index).toAlignedRect());
     Drag drag = dragForCell(index);
     if (drag.data && m_dragStarter)
@@ -442,7 +441,7 @@ void CCPictCatalog::mouseMoveEvent(QMouseEvent* event)
 
 void CCPictCatalog::mouseReleaseEvent(QMouseEvent*)
 {
-    const int index = std::exchange(m_pressed, -1);
+    const int index = m_press.released();
     if (index < 0)
         return;
     update(cellFrame(index).toAlignedRect());

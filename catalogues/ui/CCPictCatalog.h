@@ -13,6 +13,7 @@
 
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCPictGridModel.h"
+#include "catalogues/ui/CellPress.h"
 
 #include <QHash>
 #include <QImage>
@@ -144,8 +145,7 @@ private:
     QString m_action;
     QPointer<QObject> m_target;
     int m_selected = -1;
-    int m_pressed = -1;
-    QPoint m_pressPoint;
+    CellPress m_press;
     DragStarter m_dragStarter;
     std::shared_ptr<Image> m_plate;
     std::shared_ptr<Image> m_loading;

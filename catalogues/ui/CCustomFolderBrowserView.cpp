@@ -3,6 +3,7 @@
 #include "catalogues/CCFolderWatcher.h"
 #include "catalogues/CCPictureFolder.h"
 #include "catalogues/ui/CCPictCatalog.h"
+#include "catalogues/ui/FolderPanel.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
@@ -74,14 +75,7 @@ QString CCustomFolderBrowserView::browseDirectory()
         environment.setFirstLaunch(false);
         return QString();
     }
-    FilePanelRequest request;
-    request.name = QStringLiteral("Choose folder");
-    request.title = swTr("Choose folder");
-    request.prompt = swTr("Choose");
-    request.choosesFolders = true;
-    request.directory = m_folder.isEmpty() ? QDir::homePath() : m_folder;
-    request.window = window();
-    const FilePanelResult result = DialogRunner::runOpenPanel(request);
+    const FilePanelResult result = DialogRunner::runOpenPanel(chooseFolderRequest(window(), m_folder));
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
         return QString();
     const QString folder = result.paths.first();

@@ -8,9 +8,9 @@
 
 #include "base/DocumentTypes.h"
 #include "document/CCDDocument.h"
-#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
@@ -42,18 +42,84 @@ struct Collage
 };
 
 const Collage kCollages[] = {
-    {"Disc Labels", "Sunrise", kDocumentDiscLabel, "Sunrise", "Circle", {1, 0.85, 0.55, 1}, {0.95, 0.45, 0.2, 1}},
-    {"Disc Labels", "Night Drive", kDocumentDiscLabel, "Night Drive", "5-Point Star", {0.1, 0.12, 0.3, 1}, {0.95, 0.9, 0.4, 1}},
+    {"Disc Labels",
+     "Sunrise",
+     kDocumentDiscLabel,
+     "Sunrise",
+     "Circle",
+     {1, 0.85, 0.55, 1},
+     {0.95, 0.45, 0.2, 1}},
+    {"Disc Labels",
+     "Night Drive",
+     kDocumentDiscLabel,
+     "Night Drive",
+     "5-Point Star",
+     {0.1, 0.12, 0.3, 1},
+     {0.95, 0.9, 0.4, 1}},
     {"Disc Labels", "Waves", kDocumentDiscLabel, "Waves", "Wave", {0.8, 0.93, 1, 1}, {0.1, 0.4, 0.75, 1}},
-    {"Disc Labels", "Garden", kDocumentDiscLabel, "Garden", "Cloud", {0.85, 0.95, 0.8, 1}, {0.2, 0.55, 0.25, 1}},
-    {"Booklets", "Holiday", kDocumentCover, "Holiday", "Rounded Rectangle", {0.98, 0.95, 0.88, 1}, {0.7, 0.2, 0.2, 1}},
-    {"Booklets", "Concert", kDocumentCover, "Live Concert", "8-Point Star", {0.15, 0.15, 0.15, 1}, {0.9, 0.3, 0.5, 1}},
-    {"Booklets", "Family", kDocumentCover, "Family Album", "Diamond", {0.95, 0.9, 0.95, 1}, {0.5, 0.3, 0.6, 1}},
-    {"Tray Cards", "Mixtape", kDocumentTrayInsert, "Mixtape", "Arrow", {1, 0.97, 0.85, 1}, {0.3, 0.3, 0.3, 1}},
-    {"Tray Cards", "Archive", kDocumentTrayInsert, "Archive", "Hexagon", {0.9, 0.9, 0.92, 1}, {0.25, 0.35, 0.5, 1}},
-    {"Tray Cards", "Road Trip", kDocumentTrayInsert, "Road Trip", "Two-way Arrow", {0.92, 0.98, 1, 1}, {0.85, 0.5, 0.1, 1}},
-    {"DVD Covers", "Movie Night", kDocumentDVDCover, "Movie Night", "Callout", {0.12, 0.1, 0.1, 1}, {0.95, 0.8, 0.2, 1}},
-    {"DVD Covers", "Wedding", kDocumentDVDCover, "Our Wedding", "Moon", {1, 0.98, 0.96, 1}, {0.75, 0.6, 0.4, 1}},
+    {"Disc Labels",
+     "Garden",
+     kDocumentDiscLabel,
+     "Garden",
+     "Cloud",
+     {0.85, 0.95, 0.8, 1},
+     {0.2, 0.55, 0.25, 1}},
+    {"Booklets",
+     "Holiday",
+     kDocumentCover,
+     "Holiday",
+     "Rounded Rectangle",
+     {0.98, 0.95, 0.88, 1},
+     {0.7, 0.2, 0.2, 1}},
+    {"Booklets",
+     "Concert",
+     kDocumentCover,
+     "Live Concert",
+     "8-Point Star",
+     {0.15, 0.15, 0.15, 1},
+     {0.9, 0.3, 0.5, 1}},
+    {"Booklets",
+     "Family",
+     kDocumentCover,
+     "Family Album",
+     "Diamond",
+     {0.95, 0.9, 0.95, 1},
+     {0.5, 0.3, 0.6, 1}},
+    {"Tray Cards",
+     "Mixtape",
+     kDocumentTrayInsert,
+     "Mixtape",
+     "Arrow",
+     {1, 0.97, 0.85, 1},
+     {0.3, 0.3, 0.3, 1}},
+    {"Tray Cards",
+     "Archive",
+     kDocumentTrayInsert,
+     "Archive",
+     "Hexagon",
+     {0.9, 0.9, 0.92, 1},
+     {0.25, 0.35, 0.5, 1}},
+    {"Tray Cards",
+     "Road Trip",
+     kDocumentTrayInsert,
+     "Road Trip",
+     "Two-way Arrow",
+     {0.92, 0.98, 1, 1},
+     {0.85, 0.5, 0.1, 1}},
+    {"DVD Covers",
+     "Movie Night",
+     kDocumentDVDCover,
+     "Movie Night",
+     "Callout",
+     {0.12, 0.1, 0.1, 1},
+     {0.95, 0.8, 0.2, 1}},
+    {"DVD Covers",
+     "Wedding",
+     kDocumentDVDCover,
+     "Our Wedding",
+     "Moon",
+     {1, 0.98, 0.96, 1},
+     {0.75, 0.6, 0.4, 1}},
 };
 
 CFTFilledBasicShape* shape(const QRectF& r, compType type, const CDDColor& color)
@@ -112,11 +178,12 @@ bool writeCollage(const Collage& collage, const QStringList& pictures, int index
     const double h = element->getHeight();
     element->AddObject(shape(QRectF(0, 0, w, h), kCompRectangle, collage.background), 0, false);
     const double side = std::min(w, h) * 0.35;
-    element->AddObject(shape(QRectF(w * 0.58, h * 0.12, side, side), componentTypeByFileName(collage.shape),
-                             collage.accent),
-                       0, false);
+    element->AddObject(
+        shape(QRectF(w * 0.58, h * 0.12, side, side), componentTypeByFileName(collage.shape), collage.accent),
+        0, false);
     if (!pictures.isEmpty()) {
-        if (const std::shared_ptr<sw::Image> image = sw::Image::fromFile(pictures.at(index % pictures.size()))) {
+        if (const std::shared_ptr<sw::Image> image =
+                sw::Image::fromFile(pictures.at(index % pictures.size()))) {
             auto* picture = new CFTPicture(CDDPicture(image));
             picture->SetOrigin(w * 0.1, h * 0.55);
             picture->SetSize(side, side);
@@ -150,9 +217,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("resources"), QStringLiteral("The source resources."), QStringLiteral("folder")});
-    parser.addOption({QStringLiteral("clipart"), QStringLiteral("The clip-art pictures."), QStringLiteral("folder")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("The collages folder."), QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("resources"), QStringLiteral("The source resources."), QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("clipart"), QStringLiteral("The clip-art pictures."), QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("The collages folder."), QStringLiteral("folder")});
     parser.addOption({QStringLiteral("stamp"), QStringLiteral("Touched when done."), QStringLiteral("file")});
     parser.process(app);
     if (parser.isSet(QStringLiteral("resources")))

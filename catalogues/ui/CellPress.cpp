@@ -15,7 +15,8 @@ void CellPress::press(const QMouseEvent* event, int pressed)
 
 int CellPress::dragged(const QMouseEvent* event)
 {
-    if (cell < 0 || (event->position().toPoint() - point).manhattanLength() < QApplication::startDragDistance())
+    if (cell < 0 ||
+        (event->position().toPoint() - point).manhattanLength() < QApplication::startDragDistance())
         return -1;
     return std::exchange(cell, -1);
 }

@@ -26,6 +26,8 @@ CiPhotoBrowserView::CiPhotoBrowserView(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_pool->setMaxThreadCount(1);
+    // Narrower than 11 points the view keeps its size.
+    setMinimumWidth(11);
     m_grid->installInScrollArea(m_ui->scrollView);
     m_ui->text->setText(swTr("Loading photo library..."));
     m_ui->text->hide();

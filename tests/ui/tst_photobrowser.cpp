@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using sw::CiPhotoBrowserView;
@@ -245,6 +247,27 @@ private slots:
         }
         QVERIFY(sw::ImageRegistry::registeredImage(sw::PictureReference::kFile + path));
         delete drag.data;
+    }
+
+    // Pictures the cache let go come back from the reader's thumbnail paths.
+    void thumbnailsComeBackAfterTheCacheLetThemGo()
+    {
+        writeSmallLibrary();
+        QScrollArea area;
+        area.resize(250, 100);
+        auto* grid = new CiPhotoCatalog;
+        grid->installInScrollArea(&area);
+        grid->setCacheBytes(1);
+        grid->changeAlbum(0);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(0).loaded, kWait);
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(6).loaded, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->model().cellAt(0).loaded, kWait);
+        area.verticalScrollBar()->setValue(0);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(0).loaded, kWait);
+        QVERIFY(!grid->model().cellAt(0).failed);
     }
 
     void aClickSelectsAndSends()

@@ -3,6 +3,7 @@
 #include "catalogues/CCPictGridModel.h"
 #include "catalogues/ui/CellDrawing.h"
 #include "catalogues/ui/CellPress.h"
+#include "catalogues/ui/GridScrollArea.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
@@ -45,21 +46,13 @@ CCDDocumentCatalog::~CCDDocumentCatalog() = default;
 void CCDDocumentCatalog::installInScrollArea(QScrollArea* area)
 {
     m_scrollArea = area;
-    area->setWidget(this);
-    area->setWidgetResizable(false);
-    area->setFrameShape(QFrame::NoFrame);
-    area->viewport()->setAutoFillBackground(false);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->installEventFilter(this);
+    GridScrollArea::adopt(area, this);
 }
 
 bool CCDDocumentCatalog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        const bool first = !resize->oldSize().isValid();
-        fitMatrixWithSize(resize->size(), first ? QSize(0, 0) : resize->oldSize(), !first);
-    }
+    if (const auto resize = GridScrollArea::viewportResize(m_scrollArea, watched, event))
+        fitMatrixWithSize(resize->newSize, resize->oldSize, resize->live);
     return QWidget::eventFilter(watched, event);
 }
 

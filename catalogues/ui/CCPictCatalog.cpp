@@ -6,6 +6,7 @@
 #include "catalogues/ui/CCCatalogScroller.h"
 #include "catalogues/ui/CellDrawing.h"
 #include "catalogues/ui/CellPress.h"
+#include "catalogues/ui/GridScrollArea.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
@@ -90,25 +91,16 @@ CCPictCatalog::~CCPictCatalog() = default;
 void CCPictCatalog::installInScrollArea(QScrollArea* area)
 {
     m_scrollArea = area;
-    area->setWidget(this);
-    area->setWidgetResizable(false);
-    area->setFrameShape(QFrame::NoFrame);
-    area->viewport()->setAutoFillBackground(false);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScrollArea::adopt(area, this);
     auto* scroller = new CCCatalogScroller(area);
     scroller->setDelegate(this);
     area->setVerticalScrollBar(scroller);
-    area->viewport()->installEventFilter(this);
 }
 
 bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        // The first size is no live resize: the columns are free to follow it.
-        const bool first = !resize->oldSize().isValid();
-        fitMatrixWithSize(resize->size(), first ? QSize(0, 0) : resize->oldSize(), !first);
-    }
+    if (const auto resize = GridScrollArea::viewportResize(m_scrollArea, watched, event))
+        fitMatrixWithSize(resize->newSize, resize->oldSize, resize->live);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,7 +4,9 @@
 #include "app/CCDMainWindowController.h"
 #include "document/CCDDocument.h"
 
+#include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
@@ -14,6 +16,7 @@
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/view/CFTCDView.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
@@ -65,6 +68,11 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The generated-images browser reads the selection of the main window's canvas.
+    CCGeneratorsBrowserView::setCoreViewOfCanvas([](QObject* canvas) -> const CFTACoreView* {
+        auto* view = qobject_cast<CCDDocView*>(canvas);
+        return view ? view->ftView() : nullptr;
+    });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
     // A new document takes the list the assistant prepared, once.

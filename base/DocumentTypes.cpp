@@ -135,6 +135,14 @@ compType componentTypeByFileName(const QString& path)
     return kCompRectangle;
 }
 
+QStringList basicShapeNames()
+{
+    QStringList names;
+    for (const ShapeName& shape : kShapeNames)
+        names.append(QLatin1String(shape.name));
+    return names;
+}
+
 PlatformTextAlignment getNSTextAlignment(textAlignment alignment)
 {
     switch (alignment) {

@@ -6,6 +6,8 @@
 
 #include "base/KernelTypes.h"
 
+#include <QStringList>
+
 class QString;
 
 // Paragraph alignment as the text kit and archived paragraph styles number it.
@@ -32,6 +34,8 @@ documentType documentTypeBydocumentSerializationKey(const QString& key);
 // ("/x/5-Point Star.pdf" -> kCompFivePointStar); kCompRectangle for any name
 // the catalogue does not list.
 compType componentTypeByFileName(const QString& path);
+// Every name the catalogue lists, in its order.
+QStringList basicShapeNames();
 
 // --- alignments -----------------------------------------------------------
 

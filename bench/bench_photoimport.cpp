@@ -130,7 +130,7 @@ const sw::CiPhoto& libraryWith10000PictureAlbum()
     static const std::unique_ptr<sw::CiPhoto> reader = [] {
         const QString folder = home.filePath(QStringLiteral("Pictures/iPhoto Library"));
         QDir().mkpath(folder);
-        if (!sw::bench::writePhotoLibrary(folder + QStringLiteral("/AlbumData.xml"), {50000, 1, 10000}))
+        if (!sw::test::writePhotoLibrary(folder + QStringLiteral("/AlbumData.xml"), {50000, 1, 10000}))
             std::abort();
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));

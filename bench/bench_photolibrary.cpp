@@ -17,7 +17,7 @@ const Database& database()
 {
     static const std::unique_ptr<Database> generated =
         sw::bench::generateFile(QStringLiteral("AlbumData.xml"),
-                                [](const QString& path) { return sw::bench::writePhotoLibrary(path); });
+                                [](const QString& path) { return sw::test::writePhotoLibrary(path); });
     return *generated;
 }
 

@@ -80,6 +80,17 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
     m_cells = std::move(cells);
 }
 
+void CCPictGridModel::fillWithReferences(const QStringList& references, const QStringList& hints)
+{
+    QList<CCPictCell> cells(qsizetype(rowsFor(int(references.size()), m_columns)) * m_columns);
+    for (qsizetype i = 0; i < references.size(); ++i) {
+        cells[i].imageRef = references.at(i);
+        cells[i].imageHint = hints.value(i);
+    }
+    m_imagesCount = int(references.size());
+    m_cells = std::move(cells);
+}
+
 void CCPictGridModel::clearMatrix()
 {
     m_cells.clear();
@@ -213,6 +224,38 @@ QVariantList CCPictGridModel::getImages() const
             QVariantMap{{QStringLiteral("Thumb Path"), path}, {QStringLiteral("Image Path"), path}});
     }
     return images;
+}
+
+QRectF CCPictGridModel::cellFrame(int index, int columns, double shift)
+{
+    if (index < 0 || columns <= 0)
+        return {};
+    const double rowPitch = kCellHeight + kSpacing;
+    return {(index % columns) * kColumnPitch + shift, (index / columns) * rowPitch + shift, kCellWidth,
+            kCellHeight};
+}
+
+int CCPictGridModel::cellAtPoint(const QPointF& point, int columns, int count, double shift)
+{
+    const double x = point.x() - shift;
+    const double y = point.y() - shift;
+    if (x < 0 || y < 0 || columns <= 0)
+        return -1;
+    const double rowPitch = kCellHeight + kSpacing;
+    const int column = int(x / kColumnPitch);
+    const int row = int(y / rowPitch);
+    if (x - column * kColumnPitch >= kCellWidth || y - row * rowPitch >= kCellHeight || column >= columns)
+        return -1;
+    const int index = row * columns + column;
+    return index < count ? index : -1;
+}
+
+QSizeF CCPictGridModel::gridSize(int count, int columns, double shift)
+{
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    const double width = columns * kColumnPitch - kSpacing + shift;
+    const double height = rows > 0 ? rows * (kCellHeight + kSpacing) - kSpacing + shift : 0;
+    return {width, height};
 }
 
 } // namespace sw

@@ -5,9 +5,11 @@
 // are still arriving. The grid widget paints and loads from this.
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -52,6 +54,9 @@ public:
     // registered as "FULLSIZE_" + name, numbered from 1 when that is taken.
     void changeBySearch(const QVariantList& items, const QString& folder);
     void clearMatrix();
+    // Refills with cells of the references as they are (photo-library keys); an
+    // empty reference leaves its cell empty but counted.
+    void fillWithReferences(const QStringList& references, const QStringList& hints);
 
     // One placeholder per internet result.
     void prepareForSearch(int count);
@@ -80,6 +85,13 @@ public:
     // A dragged full-size picture's image: 196 points wide with the picture's
     // aspect; empty for a picture without width or height.
     static QSizeF fullSizeDragImageSize(const QSizeF& picture);
+
+    // Cell geometry of a grid whose cells are moved by shift right and down:
+    // the frame of a cell, and the cell under a point (-1 for none).
+    static QRectF cellFrame(int index, int columns, double shift);
+    static int cellAtPoint(const QPointF& point, int columns, int count, double shift);
+    // The grid's size for its cells (the width at least minWidth).
+    static QSizeF gridSize(int count, int columns, double shift);
 
     // {"Thumb Path", "Image Path"}: the paths of the cells with "PREFIX_FILE" references.
     QVariantList getImages() const;

@@ -1,6 +1,10 @@
 #include "catalogues/ui/CCDCatalogDesignView.h"
 
+#include "catalogues/ui/CCDCollagesBrowserView.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCPictBrowserView.h"
+#include "catalogues/ui/CCustomFolderBrowserView.h"
+#include "catalogues/ui/CShapeBrowserView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
@@ -15,13 +19,22 @@ namespace sw {
 namespace {
 
 const QString kGenerators = QStringLiteral("generators");
+const QString kShapes = QStringLiteral("smart shapes");
+const QString kCustomFolder = QStringLiteral("custom folder");
+const QString kCollages = QStringLiteral("collages");
+
+template <class Browser> Browser* addBrowser(QWidget* page)
+{
+    auto* browser = new Browser(page);
+    page->layout()->addWidget(browser);
+    return browser;
+}
 
 } // namespace
 
 const QStringList& CCDCatalogDesignView::identifiers()
 {
-    static const QStringList names{QStringLiteral("clipart"), QStringLiteral("smart shapes"),
-                                   QStringLiteral("custom folder"), kGenerators, QStringLiteral("collages")};
+    static const QStringList names{QStringLiteral("clipart"), kShapes, kCustomFolder, kGenerators, kCollages};
     return names;
 }
 
@@ -67,17 +80,37 @@ void CCDCatalogDesignView::selectDesignViewWithIdentifier(const QString& identif
     const int index = int(identifiers().indexOf(identifier));
     if (index < 0)
         return;
+    preparePage(identifier);
     m_ui->pageTabView->setCurrentIndex(index);
     if (QAbstractButton* button = m_buttons->button(index))
         button->setChecked(true);
     if (identifier == kGenerators)
         NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
                                                  this);
-    else if (identifier == QStringLiteral("collages"))
+    else if (identifier == kCollages)
         NotificationCenter::defaultCenter().post(QStringLiteral("CollagesNeedsValidateData Notification"),
                                                  this);
     if (m_canvas && m_canvas->metaObject()->indexOfMethod("selectionChanged()") >= 0)
         QMetaObject::invokeMethod(m_canvas, "selectionChanged");
+}
+
+void CCDCatalogDesignView::preparePage(const QString& identifier)
+{
+    QWidget* target = page(identifier);
+    if (identifier == kShapes && !m_shapeBrowser) {
+        m_shapeBrowser = addBrowser<CShapeBrowserView>(target);
+    } else if (identifier == kCustomFolder && !m_customFolderBrowser) {
+        m_customFolderBrowser = addBrowser<CCustomFolderBrowserView>(target);
+        m_customFolderBrowser->loadPictures();
+    } else if (identifier == kGenerators && !m_generatorsBrowser) {
+        m_generatorsBrowser = addBrowser<CCGeneratorsBrowserView>(target);
+        m_generatorsBrowser->loadPictures(true, false);
+        connect(this, &CCDCatalogDesignView::updateGenerators, m_generatorsBrowser,
+                &CCGeneratorsBrowserView::updateWithCanvas);
+    } else if (identifier == kCollages && !m_collagesBrowser) {
+        m_collagesBrowser = addBrowser<CCDCollagesBrowserView>(target);
+        m_collagesBrowser->loadPictures(true, false);
+    }
 }
 
 QString CCDCatalogDesignView::identifierOfSelectedDesignView() const

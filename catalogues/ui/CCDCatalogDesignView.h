@@ -19,7 +19,11 @@ class QButtonGroup;
 
 namespace sw {
 
+class CCDCollagesBrowserView;
+class CCGeneratorsBrowserView;
 class CCPictBrowserView;
+class CCustomFolderBrowserView;
+class CShapeBrowserView;
 
 class CCDCatalogDesignView : public QWidget
 {
@@ -32,8 +36,13 @@ public:
     static const QStringList& identifiers();
 
     CCPictBrowserView* pictBrowser() const { return m_pictBrowser; }
-    // The pages the other browsers go into.
+    // The pages the browsers go into.
     QWidget* page(const QString& identifier) const;
+    // The other browsers, made when their page is first shown (null before).
+    CShapeBrowserView* shapeBrowser() const { return m_shapeBrowser; }
+    CCustomFolderBrowserView* customFolderBrowser() const { return m_customFolderBrowser; }
+    CCGeneratorsBrowserView* generatorsBrowser() const { return m_generatorsBrowser; }
+    CCDCollagesBrowserView* collagesBrowser() const { return m_collagesBrowser; }
     QButtonGroup* pageButtons() const { return m_buttons; }
 
     void selectDesignViewWithIdentifier(const QString& identifier);
@@ -55,10 +64,16 @@ signals:
 
 private:
     void followActiveWindow();
+    // Makes the page's browser and loads it, the first time it is shown.
+    void preparePage(const QString& identifier);
 
     std::unique_ptr<Ui::CatalogDesignView> m_ui;
     QButtonGroup* m_buttons;
     CCPictBrowserView* m_pictBrowser;
+    CShapeBrowserView* m_shapeBrowser = nullptr;
+    CCustomFolderBrowserView* m_customFolderBrowser = nullptr;
+    CCGeneratorsBrowserView* m_generatorsBrowser = nullptr;
+    CCDCollagesBrowserView* m_collagesBrowser = nullptr;
     QPointer<QWidget> m_mainWindow;
     QPointer<QObject> m_canvas;
     bool m_needsUpdate = false;

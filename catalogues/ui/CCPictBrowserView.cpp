@@ -4,6 +4,7 @@
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCSearchField.h"
+#include "catalogues/ui/FolderPanel.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
@@ -126,14 +127,7 @@ void CCPictBrowserView::categoryPopup(int item)
 
 void CCPictBrowserView::chooseCustomFolder()
 {
-    FilePanelRequest request;
-    request.name = QStringLiteral("Choose folder");
-    request.title = swTr("Choose folder");
-    request.prompt = swTr("Choose");
-    request.choosesFolders = true;
-    request.directory = m_customFolder.isEmpty() ? QDir::homePath() : m_customFolder;
-    request.window = window();
-    const FilePanelResult result = DialogRunner::runOpenPanel(request);
+    const FilePanelResult result = DialogRunner::runOpenPanel(chooseFolderRequest(window(), m_customFolder));
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty()) {
         m_ui->categoryPopup->setCurrentIndex(m_lastItem);
         return;

@@ -4,6 +4,9 @@
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/CCThumbnailLoader.h"
 #include "catalogues/ui/CCCatalogScroller.h"
+#include "catalogues/ui/CellDrawing.h"
+#include "catalogues/ui/CellPress.h"
+#include "catalogues/ui/GridScrollArea.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
@@ -88,25 +91,16 @@ CCPictCatalog::~CCPictCatalog() = default;
 void CCPictCatalog::installInScrollArea(QScrollArea* area)
 {
     m_scrollArea = area;
-    area->setWidget(this);
-    area->setWidgetResizable(false);
-    area->setFrameShape(QFrame::NoFrame);
-    area->viewport()->setAutoFillBackground(false);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScrollArea::adopt(area, this);
     auto* scroller = new CCCatalogScroller(area);
     scroller->setDelegate(this);
     area->setVerticalScrollBar(scroller);
-    area->viewport()->installEventFilter(this);
 }
 
 bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        // The first size is no live resize: the columns are free to follow it.
-        const bool first = !resize->oldSize().isValid();
-        fitMatrixWithSize(resize->size(), first ? QSize(0, 0) : resize->oldSize(), !first);
-    }
+    if (const auto resize = GridScrollArea::viewportResize(m_scrollArea, watched, event))
+        fitMatrixWithSize(resize->newSize, resize->oldSize, resize->live);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -115,6 +109,12 @@ bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
 void CCPictCatalog::changeBySearch(const QVariantList& items, const QString& folder)
 {
     m_model.changeBySearch(items, folder);
+    refilled();
+}
+
+void CCPictCatalog::fillWithReferences(const QStringList& references, const QStringList& hints)
+{
+    m_model.fillWithReferences(references, hints);
     refilled();
 }
 
@@ -155,7 +155,7 @@ void CCPictCatalog::clearLoadingCells()
 void CCPictCatalog::refilled()
 {
     m_selected = -1;
-    m_pressed = -1;
+    m_press.cell = -1;
     m_decodeRequests = 0;
     m_requested.clear();
     m_loader->clear();
@@ -182,14 +182,11 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
 
 void CCPictCatalog::sizeToCells()
 {
-    const int columns = m_model.columns();
-    const int rows = m_model.rows();
-    const double width = columns * CCPictGridModel::kColumnPitch - CCPictGridModel::kSpacing + kCellShift;
-    const double height = rows > 0 ? rows * kRowPitch - CCPictGridModel::kSpacing + kCellShift : 0;
-    int shown = int(std::ceil(width));
+    const QSizeF size = CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), kCellShift);
+    int shown = int(std::ceil(size.width()));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
-    resize(shown, int(std::ceil(height)));
+    resize(shown, int(std::ceil(size.height())));
 }
 
 QSize CCPictCatalog::sizeHint() const
@@ -201,27 +198,12 @@ QSize CCPictCatalog::sizeHint() const
 
 QRectF CCPictCatalog::cellFrame(int index) const
 {
-    const int columns = m_model.columns();
-    if (index < 0 || columns <= 0)
-        return {};
-    return {(index % columns) * CCPictGridModel::kColumnPitch + kCellShift,
-            (index / columns) * kRowPitch + kCellShift, CCPictGridModel::kCellWidth,
-            CCPictGridModel::kCellHeight};
+    return CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
 }
 
 int CCPictCatalog::cellAtPoint(const QPointF& point) const
 {
-    const double x = point.x() - kCellShift;
-    const double y = point.y() - kCellShift;
-    if (x < 0 || y < 0)
-        return -1;
-    const int column = int(x / CCPictGridModel::kColumnPitch);
-    const int row = int(y / kRowPitch);
-    if (x - column * CCPictGridModel::kColumnPitch >= CCPictGridModel::kCellWidth ||
-        y - row * kRowPitch >= CCPictGridModel::kCellHeight || column >= m_model.columns())
-        return -1;
-    const int index = row * m_model.columns() + column;
-    return index < m_model.cellCount() ? index : -1;
+    return CCPictGridModel::cellAtPoint(point, m_model.columns(), m_model.cellCount(), kCellShift);
 }
 
 QRectF CCPictCatalog::visibleArea() const
@@ -270,7 +252,7 @@ void CCPictCatalog::requestVisible()
             shownNow = true;
             continue;
         }
-        const auto plan = CCCellPicture::forReference(cell_.imageRef, m_loadByReference);
+        const auto plan = pictureForReference(cell_.imageRef);
         if (!plan) {
             m_model.noteLoadFailure(index);
             continue;
@@ -302,7 +284,7 @@ void CCPictCatalog::pictureDecoded(const QString& reference, const QImage& image
     }
     if (!wanted || image.isNull())
         return;
-    const auto plan = CCCellPicture::forReference(reference, m_loadByReference);
+    const auto plan = pictureForReference(reference);
     Shown shown;
     shown.pixels = image;
     shown.image = plan ? plan->makeImage(image) : nullptr;
@@ -345,6 +327,17 @@ void CCPictCatalog::trimShown()
     }
 }
 
+std::optional<CCCellPicture> CCPictCatalog::pictureForReference(const QString& reference) const
+{
+    return CCCellPicture::forReference(reference, m_loadByReference);
+}
+
+QImage CCPictCatalog::shownPicture(const QString& reference) const
+{
+    const auto shown = m_shown.constFind(reference);
+    return shown != m_shown.constEnd() ? shown->pixels : QImage();
+}
+
 // ---- painting
 
 void CCPictCatalog::paintEvent(QPaintEvent* event)
@@ -370,40 +363,19 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     if (cell.isEmpty())
         return;
     const QRectF r = cellFrame(index);
-    if (index == m_selected || index == m_pressed) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(index == m_pressed ? QColor(120, 160, 220) : QColor(170, 200, 240));
-        painter.drawRoundedRect(r, 6, 6);
-    }
-    if (m_plate)
-        m_plate->draw(painter, QRectF(QPointF(std::ceil(r.x()), std::ceil(r.y())), m_plate->size()));
-
-    const QRectF area(std::ceil(r.x() + 5), r.y() + 5, r.width() - 10, r.height() - 25);
-    const auto centred = [&area](const QSizeF& size) {
-        QRectF fitted = CCPictGridModel::imageRectForImage(size, area);
-        fitted.moveCenter(area.center());
-        return fitted;
-    };
+    if (index == m_selected || index == m_press.cell)
+        CellDrawing::drawHighlight(painter, r, index == m_press.cell);
+    CellDrawing::drawPlate(painter, m_plate.get(), r);
     if (const auto shown = m_shown.find(cell.imageRef); !cell.image && shown != m_shown.end()) {
         shown->turn = ++m_turn;
         const QSizeF size = QSizeF(shown->pixels.size()) / shown->pixels.devicePixelRatio();
-        painter.drawImage(centred(size), shown->pixels);
+        painter.drawImage(CellDrawing::pictureRect(r, size), shown->pixels);
     } else if (cell.image && cell.image->referencedFile().isEmpty() && cell.image->isValid()) {
-        cell.image->draw(painter, centred(cell.image->size()));
+        cell.image->draw(painter, CellDrawing::pictureRect(r, cell.image->size()));
     } else if ((cell.isPlaceholder() || PictureReference::isNeedLoad(cell.imageRef)) && m_loading) {
-        m_loading->draw(painter, centred(m_loading->size()));
+        m_loading->draw(painter, CellDrawing::pictureRect(r, m_loading->size()));
     }
-
-    QFont font = QApplication::font();
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(cell.imageHint);
-    const double x = width < r.width() ? r.x() + (r.width() - width) / 2 : r.x() + 3;
-    const QRectF line(x, r.bottom() - 15, r.right() - x, 15);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(cell.imageHint, Qt::ElideRight, line.width()));
+    CellDrawing::drawCaption(painter, r, cell.imageHint, palette().color(QPalette::WindowText));
 }
 
 // ---- clicks and drags
@@ -435,24 +407,22 @@ QString CCPictCatalog::selectedImageName() const
         return cell.image->name();
     if (const auto shown = m_shown.find(cell.imageRef); shown != m_shown.end() && shown->image)
         return shown->image->name();
-    const auto plan = CCCellPicture::forReference(cell.imageRef, m_loadByReference);
+    const auto plan = pictureForReference(cell.imageRef);
     return plan ? plan->registryName : QString();
 }
 
 void CCPictCatalog::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? cellAtPoint(event->position()) : -1;
-    m_pressPoint = event->position().toPoint();
-    if (m_pressed >= 0)
-        update(cellFrame(m_pressed).toAlignedRect());
+    m_press.press(event, cellAtPoint(event->position()));
+    if (m_press.cell >= 0)
+        update(cellFrame(m_press.cell).toAlignedRect());
 }
 
 void CCPictCatalog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed < 0 ||
-        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    const int index = m_press.dragged(event);
+    if (index < 0)
         return;
-    const int index = std::exchange(m_pressed, -1);
     update(cellFrame(index).toAlignedRect());
     Drag drag = dragForCell(index);
     if (drag.data && m_dragStarter)
@@ -463,7 +433,7 @@ void CCPictCatalog::mouseMoveEvent(QMouseEvent* event)
 
 void CCPictCatalog::mouseReleaseEvent(QMouseEvent*)
 {
-    const int index = std::exchange(m_pressed, -1);
+    const int index = m_press.released();
     if (index < 0)
         return;
     update(cellFrame(index).toAlignedRect());

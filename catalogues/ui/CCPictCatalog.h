@@ -11,7 +11,9 @@
 // picture through the drag starter (tests install their own to read what a
 // drag carries).
 
+#include "catalogues/CCCellPicture.h"
 #include "catalogues/CCPictGridModel.h"
+#include "catalogues/ui/CellPress.h"
 
 #include <QHash>
 #include <QImage>
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMimeData;
 
@@ -63,6 +66,7 @@ public:
     const CCPictGridModel& model() const { return m_model; }
 
     void changeBySearch(const QVariantList& items, const QString& folder);
+    void fillWithReferences(const QStringList& references, const QStringList& hints);
     void clearMatrix();
     void prepareMatrixWithSender(CCGoogleSearch* search);
     // One placeholder for each of count results.
@@ -92,7 +96,7 @@ public:
     int cellAtPoint(const QPointF& point) const;
 
     // The drag a press on the cell would start; empty (no data) for none.
-    Drag dragForCell(int index);
+    virtual Drag dragForCell(int index);
     void setDragStarter(DragStarter starter);
     static void setShapePayload(ShapePayload payload);
 
@@ -110,6 +114,11 @@ public slots:
     void stopTrackingScrollerKnob(QObject* scroller);
 
 protected:
+    // Where a cell's picture is decoded from, and its registry name.
+    virtual std::optional<CCCellPicture> pictureForReference(const QString& reference) const;
+    // The decoded picture a cell shows now; null when it has none.
+    QImage shownPicture(const QString& reference) const;
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -136,8 +145,7 @@ private:
     QString m_action;
     QPointer<QObject> m_target;
     int m_selected = -1;
-    int m_pressed = -1;
-    QPoint m_pressPoint;
+    CellPress m_press;
     DragStarter m_dragStarter;
     std::shared_ptr<Image> m_plate;
     std::shared_ptr<Image> m_loading;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -129,6 +130,16 @@ public:
         return {};
     }
 };
+
+// Collages and templates saved by a test go to a library of its own: the
+// collages folder of the real one is content that ships.
+auto libraryIn(const QTemporaryDir& folder)
+{
+    CAEnvironment::Roots roots = CAEnvironment::roots();
+    roots.bundleLibrary = folder.filePath(QStringLiteral("BundleLibrary"));
+    CAEnvironment::setRoots(roots);
+    return qScopeGuard([] { CAEnvironment::resetRoots(); });
+}
 
 } // namespace
 
@@ -352,6 +363,7 @@ private slots:
     void saveCommandsRememberFolders()
     {
         QTemporaryDir folder;
+        const auto restore = libraryIn(folder);
         const QString ordinary = folder.filePath(QStringLiteral("work"));
         QDir().mkpath(ordinary);
         CCDDocument document;
@@ -397,6 +409,7 @@ private slots:
     void collagePreviews()
     {
         QTemporaryDir folder;
+        const auto restore = libraryIn(folder);
         CCDDocument document;
         document.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
         const QString collages = CAEnvironment::collagesPath();

@@ -21,3 +21,6 @@ add_dependencies(${exe} fakelightscribe_full fakelightscribe_nocreate)
 target_compile_definitions(${exe} PRIVATE
   SW_FAKE_LIGHTSCRIBE_FULL="$<TARGET_FILE:fakelightscribe_full>"
   SW_FAKE_LIGHTSCRIBE_NOCREATE="$<TARGET_FILE:fakelightscribe_nocreate>")
+# The basic shapes and collages the build makes, for the browsers' tests.
+add_dependencies(${exe} sw_shapes sw_collages)
+target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")

@@ -6,9 +6,14 @@
 #include "catalogues/ui/CCDCatalogDesignController.h"
 #include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCDCatalogRadioMode.h"
+#include "catalogues/ui/CCDCollagesBrowserView.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCPictBrowserView.h"
 #include "catalogues/ui/CCatalogTabView.h"
+#include "catalogues/ui/CCustomFolderBrowserView.h"
+#include "catalogues/ui/CShapeBrowserView.h"
 #include "foundation/CAEnvironment.h"
+#include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -16,6 +21,7 @@
 #include <QButtonGroup>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using sw::CCatalogTabView;
@@ -91,6 +97,53 @@ private slots:
         panel.selectDesignSubViewWithIdentifier(QStringLiteral("clipart"));
         QCOMPARE(panel.identifierOfSelectedDesignSubView(), QStringLiteral("clipart"));
         CAEnvironment::setDesignViewItemId(QStringLiteral("clipart"));
+    }
+
+    void designPagesAreMadeAndLoadedOnce_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("validation");
+        QTest::newRow("custom folder") << "custom folder"
+                                       << "";
+        QTest::newRow("generators") << "generators"
+                                    << "GeneratorsNeedsValidateData Notification";
+        QTest::newRow("collages") << "collages"
+                                  << "CollagesNeedsValidateData Notification";
+    }
+    void designPagesAreMadeAndLoadedOnce()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, validation);
+        QTemporaryDir folder;
+        sw::Defaults::standard().setString(folder.path(), "RecentImagesCustomFolder");
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.generators = folder.path();
+        CAEnvironment::setRoots(roots);
+        CCDCatalogDesignView pane;
+        QVERIFY(!pane.customFolderBrowser() && !pane.generatorsBrowser() && !pane.collagesBrowser());
+        int posted = 0;
+        auto show = [&] {
+            if (!validation.isEmpty())
+                posted += postings(validation, [&] { pane.selectDesignViewWithIdentifier(identifier); });
+            else
+                pane.selectDesignViewWithIdentifier(identifier);
+        };
+        show();
+        pane.selectDesignViewWithIdentifier(QStringLiteral("clipart"));
+        show();
+        sw::Defaults::standard().removeObjectForKey("RecentImagesCustomFolder");
+        QCOMPARE(posted, validation.isEmpty() ? 0 : 2);
+        int loads = 0;
+        if (identifier == "custom folder")
+            loads = pane.customFolderBrowser()->loadCount();
+        else if (identifier == "generators")
+            loads = pane.generatorsBrowser()->loadCount();
+        else
+            loads = pane.collagesBrowser()->loadCount();
+        QCOMPARE(loads, 1);
+        QCOMPARE(pane.page(identifier)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 1);
+        QVERIFY(!pane.shapeBrowser());
     }
 
     void designPagesPostTheirValidation_data()

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace sw::bench {
+namespace sw::test {
 
 struct PhotoLibraryShape
 {
@@ -18,4 +18,4 @@ struct PhotoLibraryShape
 // Writes the database to path; false when the file cannot be written.
 bool writePhotoLibrary(const QString& path, const PhotoLibraryShape& shape = {});
 
-} // namespace sw::bench
+} // namespace sw::test

@@ -5,7 +5,7 @@
 
 #include <random>
 
-namespace sw::bench {
+namespace sw::test {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool writePhotoLibrary(const QString& path, const PhotoLibraryShape& shape)
     return out.ok();
 }
 
-} // namespace sw::bench
+} // namespace sw::test

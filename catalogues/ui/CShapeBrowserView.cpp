@@ -1,0 +1,35 @@
+#include "catalogues/ui/CShapeBrowserView.h"
+
+#include "catalogues/CCPictureFolder.h"
+#include "catalogues/ui/CCPictCatalog.h"
+#include "foundation/CAEnvironment.h"
+#include "platform/Strings.h"
+#include "ui_ShapeBrowserView.h"
+
+#include <QFileInfo>
+#include <QScrollArea>
+
+namespace sw {
+
+CShapeBrowserView::CShapeBrowserView(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::ShapeBrowserView>()), m_grid(new CCPictCatalog)
+{
+    m_ui->setupUi(this);
+    m_grid->installInScrollArea(m_ui->scrollView);
+    m_grid->setAction(QStringLiteral("replaceImage:"));
+    const QString folder = CAEnvironment::basicShapePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QVariantList items =
+        CCPictureFolder::pictureItems(folder, CCPictureFolder::recursiveEntries(folder, false));
+    for (QVariant& item : items) {
+        QVariantMap map = item.toMap();
+        map.insert(QStringLiteral("hint"), swTr(map.value(QStringLiteral("hint")).toString()));
+        item = map;
+    }
+    m_grid->changeBySearch(items, folder);
+}
+
+CShapeBrowserView::~CShapeBrowserView() = default;
+
+} // namespace sw

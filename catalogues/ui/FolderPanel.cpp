@@ -1,0 +1,21 @@
+#include "catalogues/ui/FolderPanel.h"
+
+#include "platform/Strings.h"
+
+#include <QDir>
+
+namespace sw {
+
+FilePanelRequest chooseFolderRequest(QWidget* window, const QString& start)
+{
+    FilePanelRequest request;
+    request.name = QStringLiteral("Choose folder");
+    request.title = swTr("Choose folder");
+    request.prompt = swTr("Choose");
+    request.choosesFolders = true;
+    request.directory = start.isEmpty() ? QDir::homePath() : start;
+    request.window = window;
+    return request;
+}
+
+} // namespace sw

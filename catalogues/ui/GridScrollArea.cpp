@@ -1,0 +1,28 @@
+#include "catalogues/ui/GridScrollArea.h"
+
+#include <QResizeEvent>
+#include <QScrollArea>
+
+namespace sw::GridScrollArea {
+
+void adopt(QScrollArea* area, QWidget* grid)
+{
+    area->setWidget(grid);
+    area->setWidgetResizable(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->installEventFilter(grid);
+}
+
+std::optional<Resize> viewportResize(const QScrollArea* area, const QObject* watched, const QEvent* event)
+{
+    if (!area || watched != area->viewport() || event->type() != QEvent::Resize)
+        return std::nullopt;
+    const auto* resize = static_cast<const QResizeEvent*>(event);
+    // The first size is no live resize: the columns are free to follow it.
+    const bool first = !resize->oldSize().isValid();
+    return Resize{QSizeF(resize->size()), first ? QSizeF(0, 0) : QSizeF(resize->oldSize()), !first};
+}
+
+} // namespace sw::GridScrollArea

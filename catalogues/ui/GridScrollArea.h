@@ -1,0 +1,28 @@
+#pragma once
+// A picture grid inside a scroll area: the area shows it at its own size,
+// without frame, background or horizontal scrolling, and tells it the
+// viewport's new sizes so that its columns follow the width.
+
+#include <QSizeF>
+
+#include <optional>
+
+class QEvent;
+class QObject;
+class QScrollArea;
+class QWidget;
+
+namespace sw::GridScrollArea {
+
+void adopt(QScrollArea* area, QWidget* grid);
+
+struct Resize
+{
+    QSizeF newSize;
+    QSizeF oldSize; // (0, 0) for the first size, which is no live resize
+    bool live = false;
+};
+// The viewport's resize the event is, if it is one.
+std::optional<Resize> viewportResize(const QScrollArea* area, const QObject* watched, const QEvent* event);
+
+} // namespace sw::GridScrollArea

@@ -32,7 +32,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 
-using apptest::Controller;
 using sw::ActionRouter;
 
 namespace {
@@ -69,35 +68,18 @@ bool hasInk(const QImage& image)
 class TestDocumentWindowWiring : public QObject
 {
     Q_OBJECT
-    sw::MainMenu* m_menu = nullptr;
-    Controller* m_controller = nullptr;
+    apptest::WindowTestEnvironment m_env;
 
-    CCDMainWindowController* openWindow()
-    {
-        CCDDocument* document = m_controller->openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
-        CCDMainWindowController* window = m_controller->windowOf(document);
-        if (!QTest::qWaitForWindowExposed(window->window()))
-            return nullptr;
-        return window;
-    }
+    CCDMainWindowController* openWindow() { return m_env.openWindow(); }
 
 private slots:
     void init()
     {
-        sw::Defaults::resetShared();
-        for (const char* key : {"FTClipartPanelWidth", "FTCollapseClipartPanel", "FTRulersVisible", "FTImageSearchServer",
-                                "NSWindow Frame Document"})
-            sw::Defaults::standard().removeObjectForKey(QLatin1String(key));
+        m_env.start({"FTClipartPanelWidth", "FTCollapseClipartPanel", "FTRulersVisible",
+                     "FTImageSearchServer", "NSWindow Frame Document"});
         CCDMainPropertiesController::properties().setMeasurementUnits(0);
-        m_menu = new sw::MainMenu;
-        m_controller = new Controller(*m_menu);
     }
-    void cleanup()
-    {
-        delete m_controller;
-        delete m_menu;
-        CAEnvironment::resetRoots();
-    }
+    void cleanup() { m_env.stop(); }
 
     void rulersAsTheDefaultsSay_data()
     {
@@ -139,7 +121,8 @@ private slots:
         CCDDocView* canvas = window->canvas();
         QVERIFY(canvas);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("setZoom100:"), window, nullptr));
-        QCOMPARE(window->docScrollView()->horizontalRulerOriginOffset(), canvas->docOrigin().x() / canvas->zoom());
+        QCOMPARE(window->docScrollView()->horizontalRulerOriginOffset(),
+                 canvas->docOrigin().x() / canvas->zoom());
         QVERIFY(window->docScrollView()->horizontalRulerOriginOffset() > 0);
     }
 
@@ -280,8 +263,8 @@ private slots:
         QVERIFY(selector->mapTo(window->window(), QPoint(0, selector->height())).y() <=
                 tabs->mapTo(window->window(), QPoint(0, 0)).y());
         // Starting elsewhere, a click shows the tab and the selector keeps it.
-        QVERIFY(ActionRouter::sendAction(column == 0 ? QStringLiteral("importData:") : QStringLiteral("importMusic:"),
-                                         window, nullptr));
+        QVERIFY(ActionRouter::sendAction(
+            column == 0 ? QStringLiteral("importData:") : QStringLiteral("importMusic:"), window, nullptr));
         QTest::mouseClick(selector->buttons()->button(column), Qt::LeftButton);
         QCOMPARE(window->selectedCatalogTab(), tab);
         ActionRouter::updateWindows();
@@ -343,7 +326,8 @@ private slots:
         sw::CCSearchField* field = window->catalogTabView()->pictBrowser()->searchField();
         QCOMPARE(field->text(), QStringLiteral("blue sky"));
         QCOMPARE(field->searchCell()->action(), QStringLiteral("searchInternet:"));
-        QCOMPARE(window->catalogTabView()->pictBrowser()->currentCategoryName(), QStringLiteral("Search Result"));
+        QCOMPARE(window->catalogTabView()->pictBrowser()->currentCategoryName(),
+                 QStringLiteral("Search Result"));
     }
 };
 

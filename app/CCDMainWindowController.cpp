@@ -32,6 +32,7 @@
 #include "ui_Document.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -424,8 +425,11 @@ void CCDMainWindowController::updateCatalogMatrix()
         for (const auto& [identifier, cellTag] : cells)
             if (tab == QLatin1String(identifier))
                 tag = cellTag;
-        m_catalogMatrix->deselectAllCells();
-        if (tag)
+        // Runs in every update pass: the buttons are touched only when the tab changed.
+        const bool anyChecked = m_catalogMatrix->buttons()->checkedId() >= 0;
+        if (!tag && anyChecked)
+            m_catalogMatrix->deselectAllCells();
+        else if (tag && (!anyChecked || m_catalogMatrix->selectedTag() != *tag))
             m_catalogMatrix->selectCellWithTag(*tag);
     }
     m_ui->_pageRemove->setEnabled(document() && document()->designElementsCount() > 1);

@@ -133,13 +133,14 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
 {
     if (m_docView == canvas)
         return;
+    // The rulers let go of the old canvas before it goes.
+    m_scrollView->setRulerClient(canvas);
     delete m_scrollView->takeWidget();
     m_docView = canvas;
     m_canvasBound = false;
     if (!canvas)
         return;
     m_scrollView->setWidget(canvas);
-    m_scrollView->setRulerClient(canvas);
     if (CCDDocView* docView = this->canvas()) {
         docView->setMainWindowController(this);
         connect(docView, &CCDDocView::viewTransformChanged, this, &CCDMainWindowController::zoomChanged);

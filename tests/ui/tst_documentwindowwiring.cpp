@@ -136,11 +136,15 @@ private slots:
         window->setDocView(stub);
         CCDDocScrollView* scroll = window->docScrollView();
         QCOMPARE(scroll->horizontalRulerView()->client(), static_cast<CCRulerClient*>(stub));
+        // A gone canvas leaves no client behind, whatever comes next.
+        scroll->setVerticalRulerClient(nullptr);
+        scroll->verticalRulerView()->setClient(stub);
+        window->setDocView(nullptr);
+        QCOMPARE(scroll->horizontalRulerView()->client(), nullptr);
+        QCOMPARE(scroll->verticalRulerView()->client(), nullptr);
+        scroll->horizontalRulerView()->grab();
         window->setDocView(new QWidget);
         QCOMPARE(scroll->horizontalRulerView()->client(), nullptr);
-        scroll->verticalRulerView()->setClient(nullptr);
-        scroll->setVerticalRulerClient(nullptr);
-        QCOMPARE(scroll->verticalRulerView()->client(), nullptr);
     }
 
     void rulerUnitsFollowThePreference_data()

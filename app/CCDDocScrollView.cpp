@@ -2,10 +2,14 @@
 
 #include "app/CCDTabButton.h"
 #include "app/CCDZoomPopUp.h"
+#include "app/CCRulerClient.h"
 #include "app/CCRulerView.h"
+#include "canvas/CCDDocView.h"
 
 #include <QBoxLayout>
 #include <QScrollBar>
+
+#include <algorithm>
 
 CCDDocScrollView::CCDDocScrollView(QWidget* parent) : QScrollArea(parent)
 {
@@ -13,14 +17,18 @@ CCDDocScrollView::CCDDocScrollView(QWidget* parent) : QScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_layerSwitch = new CCDTabButton(this);
     m_zoomContainer = new QWidget(this);
-    m_zoomContainer->setFixedWidth(kZoomContainerWidth);
     m_zoomPopUp = new CCDZoomPopUp(m_zoomContainer);
+    // The style decides how much a percentage and the arrow need.
+    m_zoomContainer->setFixedWidth(std::max(int(kZoomContainerWidth), m_zoomPopUp->faceWidth()));
     auto* layout = new QHBoxLayout(m_zoomContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_zoomPopUp);
     // The scroller shrinks by the switch at its left end and the zoom container at its right.
     addScrollBarWidget(m_layerSwitch, Qt::AlignLeft);
     addScrollBarWidget(m_zoomContainer, Qt::AlignRight);
+    // The rulers follow the canvas's scroll position.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CCDDocScrollView::rulersClientChanged);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CCDDocScrollView::rulersClientChanged);
 }
 
 CCDDocScrollView::~CCDDocScrollView()
@@ -110,6 +118,48 @@ void CCDDocScrollView::setRulersVisible(bool visible)
 {
     m_rulersVisible = visible;
     tile();
+}
+
+namespace {
+// A view that does not measure for rulers leaves the ruler without a client.
+CCRulerClient* rulerClientOf(QWidget* view)
+{
+    return dynamic_cast<CCRulerClient*>(view);
+}
+} // namespace
+
+void CCDDocScrollView::setRulerClient(QWidget* view)
+{
+    horizontalRulerView()->setClient(rulerClientOf(view));
+    if (m_verticalRuler)
+        m_verticalRuler->setClient(rulerClientOf(view));
+}
+
+void CCDDocScrollView::setVerticalRulerClient(CCDDocView* canvas)
+{
+    verticalRulerView()->setClient(rulerClientOf(canvas));
+    m_verticalRuler->clientChanged();
+}
+
+void CCDDocScrollView::setHorizontalRulerOriginOffset(double points)
+{
+    m_horizontalOriginOffset = points;
+    if (m_horizontalRuler)
+        m_horizontalRuler->clientChanged();
+}
+
+void CCDDocScrollView::setRulerTextEditor(sw::TextEditor* editor)
+{
+    m_rulerTextEditor = editor;
+    rulersClientChanged();
+}
+
+void CCDDocScrollView::rulersClientChanged()
+{
+    if (m_horizontalRuler)
+        m_horizontalRuler->clientChanged();
+    if (m_verticalRuler)
+        m_verticalRuler->clientChanged();
 }
 
 void CCDDocScrollView::tile()

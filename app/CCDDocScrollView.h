@@ -4,6 +4,9 @@
 // horizontal scroller, the zoom pop-up (tag 32) in a 60-point container at its
 // right end, an optional link view (tag 113) right under the canvas's visible
 // area, and the rulers (horizontal above, vertical at the left) when shown.
+// It is the canvas's ruler host: the canvas finds it as the scroll area around it.
+
+#include "canvas/CanvasRulerHost.h"
 
 #include <QScrollArea>
 
@@ -11,11 +14,12 @@ class CCDTabButton;
 class CCDZoomPopUp;
 class CCRulerView;
 
-class CCDDocScrollView : public QScrollArea
+class CCDDocScrollView : public QScrollArea, public CanvasRulerHost
 {
     Q_OBJECT
 public:
     static constexpr int kLinkViewTag = 113;
+    // The zoom container's least width; wider when the style's pop-up needs it.
     static constexpr int kZoomContainerWidth = 60;
 
     explicit CCDDocScrollView(QWidget* parent = nullptr);
@@ -40,7 +44,18 @@ public:
     CCRulerView* horizontalRulerView();
     CCRulerView* verticalRulerView();
     void setRulersVisible(bool visible);
-    bool rulersVisible() const { return m_rulersVisible; }
+    // The rulers measure this view (the canvas, when it is a ruler client); null: none.
+    void setRulerClient(QWidget* view);
+
+    // CanvasRulerHost
+    bool rulersVisible() const override { return m_rulersVisible; }
+    void setVerticalRulerClient(CCDDocView* canvas) override;
+    void setHorizontalRulerOriginOffset(double points) override;
+    void setRulerTextEditor(sw::TextEditor* editor) override;
+    double horizontalRulerOriginOffset() const { return m_horizontalOriginOffset; }
+    sw::TextEditor* rulerTextEditor() const { return m_rulerTextEditor; }
+    // The rulers repaint after the client scrolled, zoomed or moved its origin.
+    void rulersClientChanged();
 
     // Places the link view and the rulers around the canvas's visible area.
     void tile();
@@ -58,4 +73,6 @@ private:
     bool m_hasHorizontalRuler = false;
     bool m_hasVerticalRuler = false;
     bool m_rulersVisible = false;
+    double m_horizontalOriginOffset = 0;
+    sw::TextEditor* m_rulerTextEditor = nullptr; // borrowed while an edit runs
 };

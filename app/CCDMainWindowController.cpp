@@ -6,14 +6,23 @@
 #include "app/CCDTabButton.h"
 #include "app/CCDToolbar.h"
 #include "app/CCDZoomPopUp.h"
+#include "app/CCRulerView.h"
+#include "app/CRadioMode.h"
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
 #include "canvas/CCDDocView.h"
+#include "catalogues/ui/CCDCatalogRadioMode.h"
+#include "catalogues/ui/CCDSearchInternetPanelController.h"
+#include "catalogues/ui/CCPictBrowserView.h"
+#include "catalogues/ui/CCSearchField.h"
+#include "catalogues/ui/CCSearchFieldCell.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "foundation/ITintwell.h"
 #include "inspector/CInternetView.h"
+#include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -23,6 +32,7 @@
 #include "ui_Document.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -36,6 +46,7 @@ namespace {
 const QString kCollapseKey = QStringLiteral("FTCollapseClipartPanel");
 const QString kWidthKey = QStringLiteral("FTClipartPanelWidth");
 const QString kRecentFiltersKey = QStringLiteral("FTRecentGLIFList");
+const QString kRulersVisibleKey = QStringLiteral("FTRulersVisible");
 
 // The catalogue tab each import command shows.
 const std::pair<const char*, const char*> kCatalogTabs[] = {
@@ -82,6 +93,8 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     // The editing pane: tool bar, page strip, the canvas in its scroll view.
     m_toolbar = new CCDToolbar(this, m_ui->_toolbarArea);
     m_toolbar->setAfterValidation([this] { updateCatalogMatrix(); });
+    m_toolbar->setToolModeSource([this] { return canvasToolMode(); });
+    m_toolbar->toolPalette()->selectCellWithTag(0);
     m_ui->toolbarLayout->addWidget(m_toolbar);
     m_pagesMatrix = new CCDPagesRadioMode(m_ui->_pagesArea);
     m_ui->pagesLayout->addWidget(m_pagesMatrix);
@@ -90,11 +103,15 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_ui->canvasLayout->addWidget(m_scrollView);
     zoomPopUp()->setCurrentIndex(CCDZoomPopUp::kInitialIndex);
     zoomPopUp()->setTitle(zoomPopUp()->currentText());
+    setUpRulers();
     setDocView(new CCDDocView);
 
     m_internet = new CInternetView(content);
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
+    m_catalogMatrix = new sw::CCDCatalogRadioMode(m_ui->_catalogMatrixArea);
+    m_ui->catalogMatrixLayout->addWidget(m_catalogMatrix);
+    m_catalogMatrix->selectCellWithTag(0);
     connect(m_ui->_catalogTabView, &QStackedWidget::currentChanged, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
@@ -116,6 +133,8 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
 {
     if (m_docView == canvas)
         return;
+    // The rulers let go of the old canvas before it goes.
+    m_scrollView->setRulerClient(canvas);
     delete m_scrollView->takeWidget();
     m_docView = canvas;
     m_canvasBound = false;
@@ -125,6 +144,8 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
     if (CCDDocView* docView = this->canvas()) {
         docView->setMainWindowController(this);
         connect(docView, &CCDDocView::viewTransformChanged, this, &CCDMainWindowController::zoomChanged);
+        connect(docView, &CCDDocView::viewTransformChanged, m_scrollView,
+                &CCDDocScrollView::rulersClientChanged);
     }
     if (window()->isVisible())
         bindCanvas();
@@ -183,6 +204,64 @@ void CCDMainWindowController::hideInternet(QObject*)
 void CCDMainWindowController::updateInternet()
 {
     m_internet->updateInternet();
+}
+
+QString CCDMainWindowController::rulerUnitsForPreference()
+{
+    return CCRulerView::unitNameForMeasurementUnits(
+        CCDMainPropertiesController::properties().measurementUnits());
+}
+
+void CCDMainWindowController::setUpRulers()
+{
+    m_scrollView->setHasHorizontalRuler(true);
+    CCRulerView* ruler = m_scrollView->horizontalRulerView();
+    // A unit the rulers do not know leaves the ruler's own.
+    ruler->setMeasurementUnits(rulerUnitsForPreference());
+    ruler->setContextMenu(m_rulerContextMenu.get());
+    const sw::Defaults& defaults = sw::Defaults::standard();
+    m_scrollView->setRulersVisible(!defaults.contains(kRulersVisibleKey) ||
+                                   defaults.boolForKey(kRulersVisibleKey));
+}
+
+std::optional<int> CCDMainWindowController::canvasToolMode() const
+{
+    const CCDDocView* docView = canvas();
+    if (!docView || !docView->ftView())
+        return std::nullopt;
+    return docView->ftView()->mToolMode;
+}
+
+void CCDMainWindowController::invalidateObject(const CFTComponent* component)
+{
+    if (CCDDocView* docView = canvas())
+        docView->invalidateObject(component);
+}
+
+void CCDMainWindowController::searchInternet(QObject*)
+{
+    if (!m_searchInternet)
+        m_searchInternet = std::make_unique<sw::CCDSearchInternetPanelController>();
+    m_searchInternet->beginSheet(window(), [this](int code) { searchSheetDidEnd(code); });
+}
+
+void CCDMainWindowController::searchSheetDidEnd(int returnCode)
+{
+    if (returnCode <= 0 || !m_searchInternet)
+        return;
+    designCollection(this);
+    m_ui->_catalogTabView->selectDesignSubViewWithIdentifier(QStringLiteral("clipart"));
+    const QString words = m_searchInternet->searchString();
+    if (m_docView)
+        m_docView->setFocus();
+    sw::CCPictBrowserView* browser = m_ui->_catalogTabView->pictBrowser();
+    sw::CCSearchField* field = browser ? browser->searchField() : nullptr;
+    if (!field)
+        return;
+    field->setText(words);
+    field->searchCell()->setLength(int(words.size()));
+    field->searchCell()->internetItem()->trigger();
+    field->sendAction();
 }
 
 void CCDMainWindowController::setUpRulerContextMenu()
@@ -339,6 +418,21 @@ void CCDMainWindowController::generatorsCollection(QObject*)
 
 void CCDMainWindowController::updateCatalogMatrix()
 {
+    if (m_catalogMatrix) {
+        static const std::pair<const char*, int> cells[] = {
+            {"music", 0}, {"photo", 1}, {"video", 2}, {"data", 3}, {"design", -1}};
+        const QString tab = selectedCatalogTab();
+        std::optional<int> tag;
+        for (const auto& [identifier, cellTag] : cells)
+            if (tab == QLatin1String(identifier))
+                tag = cellTag;
+        // Runs in every update pass: the buttons are touched only when the tab changed.
+        const bool anyChecked = m_catalogMatrix->buttons()->checkedId() >= 0;
+        if (!tag && anyChecked)
+            m_catalogMatrix->deselectAllCells();
+        else if (tag && (!anyChecked || m_catalogMatrix->selectedTag() != *tag))
+            m_catalogMatrix->selectCellWithTag(*tag);
+    }
     m_ui->_pageRemove->setEnabled(document() && document()->designElementsCount() > 1);
 }
 
@@ -369,6 +463,11 @@ CCDMainController* CCDMainWindowController::application() const
 
 void CCDMainWindowController::measurementUnitsChanged()
 {
+    const QString units = rulerUnitsForPreference();
+    if (m_scrollView->hasHorizontalRuler())
+        m_scrollView->horizontalRulerView()->setMeasurementUnits(units);
+    if (m_scrollView->hasVerticalRuler())
+        m_scrollView->verticalRulerView()->setMeasurementUnits(units);
     // The inspector shows its values in the new unit.
     if (m_docView)
         QMetaObject::invokeMethod(m_docView, "selectionChanged");

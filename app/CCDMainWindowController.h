@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class CCDMainController;
 class CFTCDDocumentController;
@@ -24,8 +25,12 @@ namespace Ui {
 class Document;
 }
 
+class CFTComponent;
+
 namespace sw {
 class CCatalogTabView;
+class CCDCatalogRadioMode;
+class CCDSearchInternetPanelController;
 class DocumentSplitter;
 } // namespace sw
 
@@ -71,6 +76,20 @@ public:
 
     // The horizontal ruler's context menu: the tab-stop types (tags 0 to 3).
     QMenu* rulerContextMenu() const { return m_rulerContextMenu.get(); }
+    // The ruler unit of the preference's measurement unit ("Centimeters",
+    // "Inches", "Points"); empty for a value that names none.
+    static QString rulerUnitsForPreference();
+    // The canvas's tool mode; nothing without a canvas bound to a document.
+    std::optional<int> canvasToolMode() const;
+    // The catalogue mode selector above the side panel's tabs.
+    sw::CCDCatalogRadioMode* catalogMatrix() const { return m_catalogMatrix; }
+    // The internet image search sheet: made on first use, run on the window;
+    // a Search shows the clip-art browser searching the internet for the words.
+    Q_INVOKABLE void searchInternet(QObject* sender);
+    sw::CCDSearchInternetPanelController* searchInternetController() const { return m_searchInternet.get(); }
+    void searchSheetDidEnd(int returnCode);
+    // The document asks each of its windows to redraw a component.
+    void invalidateObject(const CFTComponent* component);
     // The zoom pop-up shows the canvas's scale ("150%").
     void zoomChanged();
     CFTCDDocumentController* documentController() const;
@@ -98,7 +117,8 @@ public:
     Q_INVOKABLE void orderFrontColorPanel(QObject* sender);
     Q_INVOKABLE void orderFrontFontPanel(QObject* sender);
     Q_INVOKABLE void showProperties(QObject* sender);
-    // The measurement unit of the preferences may have changed.
+    // The measurement unit of the preferences may have changed: the rulers take
+    // it, the inspector shows its values in it.
     void measurementUnitsChanged();
     // After each update pass.
     Q_INVOKABLE void windowDidUpdate(QObject* window);
@@ -167,6 +187,7 @@ private:
     // The canvas takes the document, the pop-up's zoom and the page fit (once, when first shown).
     void bindCanvas();
     void setUpRulerContextMenu();
+    void setUpRulers();
     CCDMainController* application() const;
     void selectCatalogTab(const QString& identifier);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,6 +199,8 @@ private:
     CCDToolbar* m_toolbar = nullptr;
     bool m_canvasBound = false;
     std::unique_ptr<QMenu> m_rulerContextMenu;
+    sw::CCDCatalogRadioMode* m_catalogMatrix = nullptr;
+    std::unique_ptr<sw::CCDSearchInternetPanelController> m_searchInternet;
     // Owned by the window: in the scroll view while shown, hidden in the window otherwise.
     CInternetView* m_internet = nullptr;
     bool m_bCollapseClipartPanel = false;

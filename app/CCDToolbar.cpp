@@ -244,6 +244,8 @@ QAction* CCDToolbar::makeItem(const QString& identifier)
     if (identifier == kRadioMode) {
         auto* item = new QWidgetAction(this);
         item->setDefaultWidget(m_palette);
+        // The palette was hidden while out of the tool bar; the item must show regardless.
+        item->setVisible(true);
         item->setText(labelForItemIdentifier(identifier));
         return item;
     }

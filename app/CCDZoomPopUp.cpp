@@ -38,6 +38,14 @@ QString CCDZoomPopUp::titleForZoomFactor(double factor)
     return QStringLiteral("%1%").arg(qint64(std::trunc(factor * 100 + 1e-9)));
 }
 
+int CCDZoomPopUp::faceWidth() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("888%")), fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
+}
+
 void CCDZoomPopUp::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);

@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE QString titleOfSelectedItem() const { return currentText(); }
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+    // Wide enough for the widest percentage its face shows ("888%").
+    int faceWidth() const;
     // "%d%%" of the factor (1.5 → "150%", 0.333 → "33%").
     static QString titleForZoomFactor(double factor);
 

@@ -88,6 +88,15 @@ void CCDCatalogRadioMode::selectCellWithTag(int tag)
     }
 }
 
+void CCDCatalogRadioMode::deselectAllCells()
+{
+    // An exclusive group keeps one button checked.
+    m_buttons->setExclusive(false);
+    for (QAbstractButton* button : m_buttons->buttons())
+        button->setChecked(false);
+    m_buttons->setExclusive(true);
+}
+
 int CCDCatalogRadioMode::selectedTag() const
 {
     const int column = m_buttons->checkedId();

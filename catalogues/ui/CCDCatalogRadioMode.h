@@ -21,6 +21,8 @@ public:
     static int tagOfColumn(int column);
     // Shows the button of the tag chosen, without sending.
     void selectCellWithTag(int tag);
+    // No button checked (a tab without a mode is shown).
+    void deselectAllCells();
     // The checked button's tag; 0 when none is checked.
     int selectedTag() const;
     QButtonGroup* buttons() const { return m_buttons; }

@@ -6,12 +6,16 @@
 #include "app/CCDMainWindowController.h"
 #include "app/MainMenu.h"
 #include "document/CCDDocument.h"
+#include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 
@@ -61,6 +65,41 @@ public:
 
 private:
     std::function<void()> m_onMake;
+};
+
+// A fresh main menu and application controller per test, the windows' stored
+// state (the keys given) removed first; shown document windows on request.
+class WindowTestEnvironment
+{
+public:
+    void start(std::initializer_list<const char*> keys)
+    {
+        sw::Defaults::resetShared();
+        for (const char* key : keys)
+            sw::Defaults::standard().removeObjectForKey(QLatin1String(key));
+        menu = new sw::MainMenu;
+        controller = new Controller(*menu);
+    }
+    void stop()
+    {
+        delete controller;
+        delete menu;
+        controller = nullptr;
+        menu = nullptr;
+        CAEnvironment::resetRoots();
+    }
+    // A shown window of a new document with the given number of design elements.
+    CCDMainWindowController* openWindow(int designs = 1)
+    {
+        CCDDocument* document = controller->openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        for (int i = 1; i < designs; ++i)
+            document->addDesignElement(std::make_unique<CFTCDDocument>());
+        CCDMainWindowController* window = controller->windowOf(document);
+        return QTest::qWaitForWindowExposed(window->window()) ? window : nullptr;
+    }
+
+    sw::MainMenu* menu = nullptr;
+    Controller* controller = nullptr;
 };
 
 // A document saved in the folder under the name; with extra design elements when asked.

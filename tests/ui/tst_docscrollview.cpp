@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using sw::ActionRouter;
 
 namespace {
@@ -128,7 +130,8 @@ private slots:
         const QPoint zoomAt = scroll.zoomContainer()->mapTo(&scroll, QPoint());
         QVERIFY(switchAt.x() < scrollerAt.x());
         QVERIFY(zoomAt.x() >= scrollerAt.x() + scroller->width());
-        QCOMPARE(scroll.zoomContainer()->width(), 60);
+        // At least 60 points, more when the style's pop-up needs it for "888%".
+        QCOMPARE(scroll.zoomContainer()->width(), std::max(60, scroll.zoomPopUp()->faceWidth()));
 
         const int fullHeight = scroll.viewport()->height();
         LinkView link;

@@ -57,40 +57,20 @@ public:
 class TestDocumentWindow : public QObject
 {
     Q_OBJECT
-    sw::MainMenu* m_menu = nullptr;
-    Controller* m_controller = nullptr;
+    apptest::WindowTestEnvironment m_env;
 
-    // A shown window of a document with the given number of design elements.
-    CCDMainWindowController* openWindow(int designs = 3)
-    {
-        CCDDocument* document = m_controller->openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
-        for (int i = 1; i < designs; ++i)
-            document->addDesignElement(std::make_unique<CFTCDDocument>());
-        CCDMainWindowController* window = m_controller->windowOf(document);
-        if (!QTest::qWaitForWindowExposed(window->window()))
-            return nullptr;
-        return window;
-    }
+    CCDMainWindowController* openWindow(int designs = 3) { return m_env.openWindow(designs); }
     static int sideWidth(CCDMainWindowController* window) { return window->splitView()->sizes().value(0); }
     static int editingWidth(CCDMainWindowController* window) { return window->splitView()->sizes().value(1); }
 
 private slots:
     void init()
     {
-        sw::Defaults::resetShared();
         // Windows closed by the test before stored their state.
-        for (const char* key : {"FTClipartPanelWidth", "FTCollapseClipartPanel", "FTRecentGLIFList",
-                                "FTDisableGLIF", "NSWindow Frame Document"})
-            sw::Defaults::standard().removeObjectForKey(QLatin1String(key));
-        m_menu = new sw::MainMenu;
-        m_controller = new Controller(*m_menu);
+        m_env.start({"FTClipartPanelWidth", "FTCollapseClipartPanel", "FTRecentGLIFList", "FTDisableGLIF",
+                     "NSWindow Frame Document"});
     }
-    void cleanup()
-    {
-        delete m_controller;
-        delete m_menu;
-        CAEnvironment::resetRoots();
-    }
+    void cleanup() { m_env.stop(); }
 
     void constrainMaxCoordinate_data()
     {
@@ -222,11 +202,11 @@ private slots:
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
         window->setClipartPanelWidth(170);
-        QVERIFY(ActionRouter::sendAction(QStringLiteral("terminate:"), m_controller, nullptr));
-        QCOMPARE(m_controller->quits, 1);
-        QVERIFY(m_controller->documents().empty());
-        delete m_controller;
-        m_controller = nullptr;
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("terminate:"), m_env.controller, nullptr));
+        QCOMPARE(m_env.controller->quits, 1);
+        QVERIFY(m_env.controller->documents().empty());
+        delete m_env.controller;
+        m_env.controller = nullptr;
         QCOMPARE(int(sw::Defaults::standard().integerForKey(kWidthKey)), 170);
     }
 
@@ -325,14 +305,14 @@ private slots:
         bool fontShown = false;
         QList<QObject*> propertiesSenders;
         bool propertiesShown = false;
-        m_controller->setFontPanel({[&] { return fontShown; }, [&](QObject*) { fontShown = true; },
-                                    [&](QObject*) { fontShown = false; }});
-        m_controller->setPropertiesPanel({[&] { return propertiesShown; },
-                                          [&](QObject* sender) {
-                                              propertiesShown = true;
-                                              propertiesSenders << sender;
-                                          },
-                                          [&](QObject*) { propertiesShown = false; }});
+        m_env.controller->setFontPanel({[&] { return fontShown; }, [&](QObject*) { fontShown = true; },
+                                        [&](QObject*) { fontShown = false; }});
+        m_env.controller->setPropertiesPanel({[&] { return propertiesShown; },
+                                              [&](QObject* sender) {
+                                                  propertiesShown = true;
+                                                  propertiesSenders << sender;
+                                              },
+                                              [&](QObject*) { propertiesShown = false; }});
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
         QVERIFY(fontShown);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
@@ -437,7 +417,7 @@ private slots:
             defaults.setObject(cache, QStringLiteral("FTRecentGLIFList"));
         QVERIFY(openWindow());
         QStringList shown;
-        const auto items = m_menu->submenu(212)->actions();
+        const auto items = m_env.menu->submenu(212)->actions();
         for (QAction* item : items) {
             shown << item->text();
             QCOMPARE(ActionRouter::selector(item), QStringLiteral("insertGLIFRandomBackground:"));

@@ -39,9 +39,9 @@ void collect(const QString& folder, QStringList& out)
 
 const QStringList& categoryNames()
 {
-    static const QStringList names = {QStringLiteral("Music"),   QStringLiteral("Photos"),
+    static const QStringList names = {QStringLiteral("Music"),      QStringLiteral("Photos"),
                                       QStringLiteral("Files&Data"), QStringLiteral("DVD"),
-                                      QStringLiteral("General"), QStringLiteral("Blank")};
+                                      QStringLiteral("General"),    QStringLiteral("Blank")};
     return names;
 }
 

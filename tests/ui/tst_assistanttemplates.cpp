@@ -101,16 +101,21 @@ private slots:
         QTest::addColumn<bool>("import");
         QTest::addColumn<int>("category");
         QTest::addColumn<bool>("blank");
-        QTest::newRow("music") << "/t/Music/a.slvdoc" << "/t" << true << 0 << false;
-        QTest::newRow("photos") << "/t/photos/a.slvdoc" << "/t" << true << 1 << false;
-        QTest::newRow("files") << "/t/Files&Data/a.slvdoc" << "/t" << true << 2 << false;
-        QTest::newRow("general") << "/t/General/a.slvdoc" << "/t" << false << 0 << false;
-        QTest::newRow("blank") << "/t/Blank/a.slvdoc" << "/t" << false << 0 << true;
+        QTest::newRow("music") << "/t/Music/a.slvdoc"
+                               << "/t" << true << 0 << false;
+        QTest::newRow("photos") << "/t/photos/a.slvdoc"
+                                << "/t" << true << 1 << false;
+        QTest::newRow("files") << "/t/Files&Data/a.slvdoc"
+                               << "/t" << true << 2 << false;
+        QTest::newRow("general") << "/t/General/a.slvdoc"
+                                 << "/t" << false << 0 << false;
+        QTest::newRow("blank") << "/t/Blank/a.slvdoc"
+                               << "/t" << false << 0 << true;
         QTest::newRow("home named like categories")
-            << "/home/Music/Photo Data Blank/My Templates/x.slvdoc" << "/home/Music/Photo Data Blank/My Templates"
-            << false << 0 << false;
-        QTest::newRow("category inside my templates")
-            << "/home/Blank/My Templates/Photos/x.slvdoc" << "/home/Blank/My Templates" << true << 1 << false;
+            << "/home/Music/Photo Data Blank/My Templates/x.slvdoc"
+            << "/home/Music/Photo Data Blank/My Templates" << false << 0 << false;
+        QTest::newRow("category inside my templates") << "/home/Blank/My Templates/Photos/x.slvdoc"
+                                                      << "/home/Blank/My Templates" << true << 1 << false;
     }
 
     void whatAPathAsks()

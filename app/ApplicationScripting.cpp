@@ -42,7 +42,8 @@ QVariant ApplicationScripting::setNumberOfImportingRecordsScript(const QVariantM
 
 QVariant ApplicationScripting::setCurrentImportingRecordIndexScript(const QVariantMap& arguments)
 {
-    return BackgroundLoader::shared().setCurrentImportingRecordIndex(argument(arguments, QStringLiteral("index")));
+    return BackgroundLoader::shared().setCurrentImportingRecordIndex(
+        argument(arguments, QStringLiteral("index")));
 }
 
 void ApplicationScripting::terminateScriptExecution(const QVariantMap&)
@@ -82,7 +83,8 @@ void ApplicationScripting::setOpeners(AssistantOpener assistant, BlankDocumentOp
 
 QVariant ApplicationScripting::wizardOpenAssistantScriptCommand(const QVariantMap& arguments)
 {
-    const QVariantMap parameters = assistantParameters(arguments.value(QStringLiteral("withType")).toString());
+    const QVariantMap parameters =
+        assistantParameters(arguments.value(QStringLiteral("withType")).toString());
     // After the command is answered, and after a running assistant has returned.
     if (assistantOpener())
         QTimer::singleShot(0, qApp, [parameters] {

@@ -66,8 +66,8 @@ void fillCircleText(CFTACircleText& text, const QVariantList& records)
 {
     if (!text.isDataHolder())
         return;
-    sw::AttributedString filled =
-        ImportRecordFormatter::formatList(records, text.GetFormatString()->string(), text.GetDelimiterString()->string());
+    sw::AttributedString filled = ImportRecordFormatter::formatList(records, text.GetFormatString()->string(),
+                                                                    text.GetDelimiterString()->string());
     if (filled.length() == 0)
         return;
     text.copyAttributesToString(&filled);
@@ -102,12 +102,15 @@ void fillDocumentControllerWithData(CFTCDDocumentController* list, const QVarian
 {
     if (!list || records.isEmpty())
         return;
-    visit(list, [] {}, [&](CFTComponent* component) {
-        if (auto* text = dynamic_cast<CFTTextExt*>(component); text && component->getClassID() == 16)
-            fillLinkedText(*text, records);
-        else if (auto* circle = dynamic_cast<CFTACircleText*>(component); circle && component->getClassID() == 4)
-            fillCircleText(*circle, records);
-    });
+    visit(
+        list, [] {},
+        [&](CFTComponent* component) {
+            if (auto* text = dynamic_cast<CFTTextExt*>(component); text && component->getClassID() == 16)
+                fillLinkedText(*text, records);
+            else if (auto* circle = dynamic_cast<CFTACircleText*>(component);
+                     circle && component->getClassID() == 4)
+                fillCircleText(*circle, records);
+        });
 }
 
 void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVariantList& pictures)
@@ -115,25 +118,27 @@ void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVari
     if (!list || pictures.isEmpty())
         return;
     int p = 0;
-    visit(list, [&p] { p = 0; }, [&](CFTComponent* component) {
-        CFTPicture* holder = nullptr;
-        if (component->getClassID() == 6)
-            holder = dynamic_cast<CFTPicture*>(component);
-        else if (component->getClassID() == 20 && component->GetFillingType() == 1)
-            holder = component->GetFTFillingPicture();
-        if (!holder || !holder->isReplaceable() || p >= pictures.size())
-            return;
-        const QVariantMap entry = pictures.at(p).toMap();
-        const std::shared_ptr<sw::Image> image = imageOf(entry);
-        if (!image)
-            return;
-        holder->setDataWithoutChangingBounds(image, component->getClassID() == 6);
-        p = (p + 1) % int(pictures.size());
-        const QString path = entry.value(QStringLiteral("Image Path")).toString();
-        if (!path.isEmpty())
-            CAEnvironment::copyToTempPath(path);
-        holder->setDataRef(CDDString(path));
-    });
+    visit(
+        list, [&p] { p = 0; },
+        [&](CFTComponent* component) {
+            CFTPicture* holder = nullptr;
+            if (component->getClassID() == 6)
+                holder = dynamic_cast<CFTPicture*>(component);
+            else if (component->getClassID() == 20 && component->GetFillingType() == 1)
+                holder = component->GetFTFillingPicture();
+            if (!holder || !holder->isReplaceable() || p >= pictures.size())
+                return;
+            const QVariantMap entry = pictures.at(p).toMap();
+            const std::shared_ptr<sw::Image> image = imageOf(entry);
+            if (!image)
+                return;
+            holder->setDataWithoutChangingBounds(image, component->getClassID() == 6);
+            p = (p + 1) % int(pictures.size());
+            const QString path = entry.value(QStringLiteral("Image Path")).toString();
+            if (!path.isEmpty())
+                CAEnvironment::copyToTempPath(path);
+            holder->setDataRef(CDDString(path));
+        });
 }
 
 } // namespace AssistantFill

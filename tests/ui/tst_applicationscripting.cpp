@@ -60,13 +60,20 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("category");
-        QTest::newRow("music") << "msc" << "Music";
-        QTest::newRow("photos") << "pht" << "Photos";
-        QTest::newRow("files") << "f&d" << "Files&Data";
-        QTest::newRow("dvd") << "dvr" << "DVD";
-        QTest::newRow("general") << "gnl" << "General";
-        QTest::newRow("unknown") << "xyz" << "";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("music") << "msc"
+                               << "Music";
+        QTest::newRow("photos") << "pht"
+                                << "Photos";
+        QTest::newRow("files") << "f&d"
+                               << "Files&Data";
+        QTest::newRow("dvd") << "dvr"
+                             << "DVD";
+        QTest::newRow("general") << "gnl"
+                                 << "General";
+        QTest::newRow("unknown") << "xyz"
+                                 << "";
+        QTest::newRow("none") << ""
+                              << "";
     }
 
     void categories()

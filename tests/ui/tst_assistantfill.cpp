@@ -133,8 +133,9 @@ private slots:
             pictures << QVariantMap{{QStringLiteral("Image Path"), m_file[i]}};
         AssistantFill::fillDocumentControllerWithImages(list.get(), pictures);
         for (int i = 0; i < 4; ++i) {
-            const QString expected = references.at(i) == QStringLiteral("old") ? references.at(i)
-                                                                                : m_file[references.at(i).toInt()];
+            const QString expected = references.at(i) == QStringLiteral("old")
+                                         ? references.at(i)
+                                         : m_file[references.at(i).toInt()];
             QCOMPARE(holders[i]->getDataRef().string(), expected);
         }
         QCOMPARE(fixed->getDataRef().string(), QStringLiteral("old"));
@@ -144,7 +145,8 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("entry");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("image alone") << QVariantMap{{"image", QVariant::fromValue(QImage(4, 4, QImage::Format_RGB32))}}
+        QTest::newRow("image alone") << QVariantMap{{"image",
+                                                     QVariant::fromValue(QImage(4, 4, QImage::Format_RGB32))}}
                                      << "";
         QTest::newRow("missing file without image") << QVariantMap{{"Image Path", "/no/such.png"}} << "old";
         QTest::newRow("empty entry") << QVariantMap() << "old";

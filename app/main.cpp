@@ -1,5 +1,6 @@
 // The process entry point: start-up preferences before any window, the
 // services, the main menu and the application controller, then the event loop.
+#include "app/CCDAssistantController.h"
 #include "app/CCDMainController.h"
 #include "app/MainMenu.h"
 #include "app/Services.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     CCDMainController controller(menu);
     sw::installDocumentTypes(controller);
     sw::ActionRouter::setApplicationController(&controller);
+    controller.setAssistant(&CCDAssistantController::sharedAssistantController());
     controller.setFontPanel({[] { return sw::FontPanel::exists() && sw::FontPanel::shared().isVisible(); },
                              [](QObject*) { sw::FontPanel::shared().orderFront(); },
                              [](QObject*) {

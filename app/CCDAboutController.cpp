@@ -57,7 +57,8 @@ QString CCDAboutController::textToScroll()
     QFile file(sw::Resources::path(QStringLiteral("Credits.rtf")));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const std::optional<sw::AttributedString> text = sw::RtfReader::read(file.read(sw::RtfReader::kMaxInputBytes));
+    const std::optional<sw::AttributedString> text =
+        sw::RtfReader::read(file.read(sw::RtfReader::kMaxInputBytes));
     return text ? text->string() : QString();
 }
 

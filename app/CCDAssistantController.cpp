@@ -50,13 +50,15 @@ bool CCDAssistantController::loadInterface()
     m_ui = std::make_unique<Ui::Wizard>();
     m_ui->setupUi(m_window.get());
     m_ui->tabView->tabBar()->hide();
-    m_designController = new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(), this);
+    m_designController =
+        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(), this);
     connect(m_ui->openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_ui->newBlankButton, &QPushButton::clicked, this, [this] { newBlank(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(m_ui->nextButton, &QPushButton::clicked, this, [this] { m_nextFinishes ? prev() : next(); });
     connect(m_ui->prevButton, &QPushButton::clicked, this, [this] { prev(); });
-    connect(m_ui->recentsPopUpButton, &QComboBox::activated, this, [this](int index) { recentsPopUp(index); });
+    connect(m_ui->recentsPopUpButton, &QComboBox::activated, this,
+            [this](int index) { recentsPopUp(index); });
     sw::ActionRouter::setWindowController(m_window.get(), this);
     return true;
 }
@@ -142,7 +144,7 @@ void CCDAssistantController::recentsPopUp(int index)
     if (index <= 0)
         return;
     stopModal(m_ui->recentsPopUpButton->itemData(index, Qt::UserRole + 1).toInt() == kFileItemTag ? Open
-                                                                                                   : Recent);
+                                                                                                  : Recent);
 }
 
 QString CCDAssistantController::selectedDocumentPath() const
@@ -159,7 +161,8 @@ void CCDAssistantController::fillRecentsMenu()
     QStringList paths;
     if (m_recents)
         paths = m_recents();
-    else if (auto* controller = dynamic_cast<sw::DocumentController*>(sw::ActionRouter::applicationController()))
+    else if (auto* controller =
+                 dynamic_cast<sw::DocumentController*>(sw::ActionRouter::applicationController()))
         paths = controller->recentDocumentPaths();
     QFileIconProvider icons;
     for (const QString& path : paths)

@@ -73,14 +73,15 @@ void CCDAssistantDesignConroller::reloadData(bool reload, bool select)
     m_categoryPopUp->addItem(customFolderTitle());
 
     const QString last = sw::Defaults::standard().stringForKey(QStringLiteral("FTLastTemplateCategory"));
-    const int lastIndex = last.isEmpty() || last == customFolderTitle() ? -1 : m_categoryPopUp->findText(last);
+    const int lastIndex =
+        last.isEmpty() || last == customFolderTitle() ? -1 : m_categoryPopUp->findText(last);
     m_categoryPopUp->setCurrentIndex(lastIndex >= 0 ? lastIndex : 0);
     categoryChanged();
     m_lastPopupItem = m_categoryPopUp->currentText();
     if (select) {
         const auto remembered = m_recentDesignIndex.find(m_lastPopupItem);
-        if (remembered != m_recentDesignIndex.end() && remembered->second < int(m_rows.size())
-            && !m_rows[size_t(remembered->second)].header)
+        if (remembered != m_recentDesignIndex.end() && remembered->second < int(m_rows.size()) &&
+            !m_rows[size_t(remembered->second)].header)
             m_table->setCurrentRow(remembered->second);
     }
 }
@@ -115,9 +116,9 @@ void CCDAssistantDesignConroller::categoryChanged()
     const QString folder = index < m_pathCategory.size() ? m_pathCategory.at(index) : QString();
     int row = index == 0 ? changeCategoryAll() : changeCategory(folder);
     fillTable();
-    if (const auto remembered = m_recentDesignIndex.find(title);
-        remembered != m_recentDesignIndex.end() && remembered->second >= 0
-        && remembered->second < int(m_rows.size()))
+    if (const auto remembered = m_recentDesignIndex.find(title); remembered != m_recentDesignIndex.end() &&
+                                                                 remembered->second >= 0 &&
+                                                                 remembered->second < int(m_rows.size()))
         row = remembered->second;
     if (row != -1 && row < int(m_rows.size()) && !m_rows[size_t(row)].header) {
         m_table->clearSelection();
@@ -255,7 +256,8 @@ bool CCDAssistantDesignConroller::isBlankTemplate() const
     return row && Lib::isBlank(Lib::relativePath(row->path, row->listedFrom));
 }
 
-std::unique_ptr<CFTCDDocumentController> CCDAssistantDesignConroller::createFTDocumentController(QString* error) const
+std::unique_ptr<CFTCDDocumentController>
+CCDAssistantDesignConroller::createFTDocumentController(QString* error) const
 {
     const QString path = documentPath();
     if (path.isEmpty()) {

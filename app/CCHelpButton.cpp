@@ -15,7 +15,8 @@ QString helpPagePath(const QString& pageName)
     const QString page = pageName.isEmpty() ? QStringLiteral("index.html") : pageName;
     // Page names come from interface files, yet never reach outside the book.
     const QString clean = QDir::cleanPath(page);
-    if (QDir::isAbsolutePath(clean) || clean == QStringLiteral("..") || clean.startsWith(QStringLiteral("../")))
+    if (QDir::isAbsolutePath(clean) || clean == QStringLiteral("..") ||
+        clean.startsWith(QStringLiteral("../")))
         return QString();
     return sw::Resources::path(folder + u'/' + clean);
 }

@@ -62,14 +62,22 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("press"); // a button, "recent", "file" or "close"
         QTest::addColumn<int>("result");
-        QTest::newRow("open") << "General" << "openButton" << 1;
-        QTest::newRow("new blank") << "General" << "newBlankButton" << 2;
-        QTest::newRow("cancel") << "General" << "cancelButton" << -1;
-        QTest::newRow("finish without import") << "General" << "nextButton" << 0;
-        QTest::newRow("finish on the design page") << "Music" << "prevButton" << 0;
-        QTest::newRow("recent document") << "General" << "recent" << 3;
-        QTest::newRow("file item") << "General" << "file" << 1;
-        QTest::newRow("close") << "General" << "close" << -1;
+        QTest::newRow("open") << "General"
+                              << "openButton" << 1;
+        QTest::newRow("new blank") << "General"
+                                   << "newBlankButton" << 2;
+        QTest::newRow("cancel") << "General"
+                                << "cancelButton" << -1;
+        QTest::newRow("finish without import") << "General"
+                                               << "nextButton" << 0;
+        QTest::newRow("finish on the design page") << "Music"
+                                                   << "prevButton" << 0;
+        QTest::newRow("recent document") << "General"
+                                         << "recent" << 3;
+        QTest::newRow("file item") << "General"
+                                   << "file" << 1;
+        QTest::newRow("close") << "General"
+                               << "close" << -1;
     }
 
     void resultCodes()

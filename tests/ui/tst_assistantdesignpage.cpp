@@ -76,8 +76,8 @@ private slots:
     {
         Page p;
         p.page.reloadData(true, true);
-        QCOMPARE(titles(*p.popUp),
-                 QStringList({"All", "", "Music", "General", "Blank", "", "My Templates", "Custom Folder..."}));
+        QCOMPARE(titles(*p.popUp), QStringList({"All", "", "Music", "General", "Blank", "", "My Templates",
+                                                "Custom Folder..."}));
         const QStringList paths = p.page.pathCategory();
         QCOMPARE(paths.size(), 8);
         QCOMPARE(paths.at(0), QString());
@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(paths.at(7), QString());
         // "All": a header per folder, the first template chosen.
         QCOMPARE(p.page.pathDesign(),
-                 QStringList({"Music", root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc", "General",
-                              root() + "/General/basic.slvdoc", "Blank", root() + "/Blank/empty.slvdoc",
-                              "My Templates"}));
+                 QStringList({"Music", root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc",
+                              "General", root() + "/General/basic.slvdoc", "Blank",
+                              root() + "/Blank/empty.slvdoc", "My Templates"}));
         QCOMPARE(p.page.documentPath(), root() + "/Music/Album.slvdoc");
         QVERIFY(p.page.showNextButton());
         QCOMPARE(p.page.getTemplateCategory(), 0);

@@ -27,11 +27,16 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("file"); // empty: nothing opens
-        QTest::newRow("contents") << "" << "index.html";
-        QTest::newRow("assistant") << "assistant.html" << "assistant.html";
-        QTest::newRow("missing") << "nothing.html" << "";
-        QTest::newRow("outside the book") << "../Info.plist" << "";
-        QTest::newRow("absolute") << "/etc/hostname" << "";
+        QTest::newRow("contents") << ""
+                                  << "index.html";
+        QTest::newRow("assistant") << "assistant.html"
+                                   << "assistant.html";
+        QTest::newRow("missing") << "nothing.html"
+                                 << "";
+        QTest::newRow("outside the book") << "../Info.plist"
+                                          << "";
+        QTest::newRow("absolute") << "/etc/hostname"
+                                  << "";
     }
 
     void pages()

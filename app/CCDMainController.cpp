@@ -1,6 +1,8 @@
 #include "app/CCDMainController.h"
 
+#include "app/CCDAboutController.h"
 #include "app/CCDMainWindowController.h"
+#include "app/CCHelpButton.h"
 #include "app/MainMenu.h"
 #include "app/NewDocumentAssistant.h"
 #include "app/WindowController.h"
@@ -401,6 +403,17 @@ void CCDMainController::showPropertiesWindow(QObject* sender)
 void CCDMainController::showMainPropertiesWindow(QObject*)
 {
     CCDMainPropertiesController::properties().showWindow();
+}
+
+void CCDMainController::aboutWindow(QObject*)
+{
+    CCDAboutController about;
+    about.showPanel();
+}
+
+void CCDMainController::showHelp(QObject*)
+{
+    GoToMyHelpAnchor(QString());
 }
 
 void CCDMainController::checkForUpdates(QObject*)

@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE void showPropertiesWindow(QObject* sender);
     Q_INVOKABLE void showMainPropertiesWindow(QObject* sender);
     Q_INVOKABLE void checkForUpdates(QObject* sender);
+    Q_INVOKABLE void aboutWindow(QObject* sender);
+    // The help book's contents page.
+    Q_INVOKABLE void showHelp(QObject* sender);
     Q_INVOKABLE void manufacturerHomePage(QObject* sender);
     Q_INVOKABLE void gotoUsefulResources(QObject* sender);
     Q_INVOKABLE void gotoFacetforge(QObject* sender);

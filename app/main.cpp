@@ -1,7 +1,10 @@
 // The process entry point: start-up preferences before any window, the
 // services, the main menu and the application controller, then the event loop.
+#include "app/ApplicationScripting.h"
+#include "app/CCDAssistantController.h"
 #include "app/CCDMainController.h"
 #include "app/MainMenu.h"
+#include "app/ScriptingAdaptor.h"
 #include "app/Services.h"
 #include "app/StartupPreferences.h"
 #include "app/TerminationSignal.h"
@@ -36,6 +39,9 @@ int main(int argc, char** argv)
     CCDMainController controller(menu);
     sw::installDocumentTypes(controller);
     sw::ActionRouter::setApplicationController(&controller);
+    controller.setAssistant(&CCDAssistantController::sharedAssistantController());
+    ApplicationScripting::setOpeners({}, [&controller] { controller.newDocument(nullptr); });
+    ScriptingAdaptor::registerOnSessionBus(&app);
     controller.setFontPanel({[] { return sw::FontPanel::exists() && sw::FontPanel::shared().isVisible(); },
                              [](QObject*) { sw::FontPanel::shared().orderFront(); },
                              [](QObject*) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real binary on a virtual X screen (1024x768) with an empty HOME,
+# Starts the real binary on a virtual X screen (1024x768) with an empty HOME
+# (the new-document assistant turned off),
 # checks that it opened an untitled document window, ends it with SIGTERM, and
 # checks that it quit cleanly within 10 seconds and left the start-up
 # preferences behind.
@@ -11,6 +12,18 @@ trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 export QT_QPA_PLATFORM=xcb
 unset SW_RESOURCES_DIR
+# With the new-document assistant off, the first start opens an untitled document.
+mkdir -p "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright"
+cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>FTAssistantStart</key>
+	<false/>
+</dict>
+</plist>
+PLIST
 
 status=0
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '

@@ -1,0 +1,147 @@
+#include "app/AssistantTemplateLibrary.h"
+
+#include "document/CCDDocument.h"
+#include "document/DocumentPackage.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDArchive.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace AssistantTemplateLibrary {
+
+namespace {
+
+const QString kMyTemplates = QStringLiteral("My Templates");
+
+void collect(const QString& folder, QStringList& out)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        const bool isTemplate = entry.suffix() == CCDDocument::kExtension;
+        if (isTemplate) {
+            if (!entry.fileName().startsWith(u'.'))
+                out << entry.filePath();
+        } else if (entry.isDir()) {
+            collect(entry.filePath(), out);
+        }
+    }
+}
+
+} // namespace
+
+const QStringList& categoryNames()
+{
+    static const QStringList names = {QStringLiteral("Music"),      QStringLiteral("Photos"),
+                                      QStringLiteral("Files&Data"), QStringLiteral("DVD"),
+                                      QStringLiteral("General"),    QStringLiteral("Blank")};
+    return names;
+}
+
+std::vector<Folder> categoryFolders()
+{
+    std::vector<Folder> folders;
+    const QDir root(CAEnvironment::templatePath());
+    for (const QString& name : categoryNames())
+        if (QFileInfo(root.filePath(name)).isDir())
+            folders.push_back({root.filePath(name), name});
+    return folders;
+}
+
+QString userTemplatesFolder()
+{
+    const QString path = QDir(CAEnvironment::userContentLibraryPath()).filePath(kMyTemplates);
+    if (!QFileInfo(path).isDir())
+        QDir().mkpath(path);
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+QString sharedTemplatesFolder()
+{
+    return QDir(CAEnvironment::contentLibraryPath()).filePath(kMyTemplates);
+}
+
+QStringList templatesIn(const QString& folder)
+{
+    QStringList out;
+    if (!folder.isEmpty())
+        collect(folder, out);
+    std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+QString relativePath(const QString& path, const QString& listedFrom)
+{
+    if (listedFrom.isEmpty())
+        return path;
+    return QDir(listedFrom).relativeFilePath(path);
+}
+
+bool callsForImport(const QString& relative)
+{
+    for (const char* word : {"Music", "Photos", "Files&Data"})
+        if (relative.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+int importCategory(const QString& relative)
+{
+    if (relative.contains(QLatin1String("Music"), Qt::CaseInsensitive))
+        return 0;
+    if (relative.contains(QLatin1String("Photo"), Qt::CaseInsensitive))
+        return 1;
+    if (relative.contains(QLatin1String("Data"), Qt::CaseInsensitive))
+        return 2;
+    return 0;
+}
+
+bool isBlank(const QString& relative)
+{
+    return relative.contains(QLatin1String("Blank"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<CFTCDDocumentController> readTemplate(const QString& path, QString* error)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("The template “%1” cannot be used: %2.").arg(name, why);
+        return nullptr;
+    };
+    bool package = false;
+    QString why;
+    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    if (!data)
+        return refuse(why);
+    const std::optional<QVariant> root = sw::PropertyList::read(*data);
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return refuse(QStringLiteral("it holds no document"));
+    // A flat template is the property list itself, with its pictures inside.
+    CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
+    archive.Attach(root->toMap());
+    archive.SetArchivePath(CDDString(path));
+    auto list = std::make_unique<CFTCDDocumentController>();
+    list->m_currentIndex = 0;
+    list->Serialize(archive);
+    list->m_bShowMargins = true;
+    list->m_bShowObjectBorders = true;
+    archive.GetData("Show Margins", &list->m_bShowMargins);
+    archive.GetData("Show Object Borders", &list->m_bShowObjectBorders);
+    list->m_currentIndex = 0;
+    archive.Dettach();
+    if (list->count() == 0)
+        return refuse(QStringLiteral("it holds no design element"));
+    return list;
+}
+
+} // namespace AssistantTemplateLibrary

@@ -1,0 +1,219 @@
+#include "app/CCDAssistantController.h"
+
+#include "app/CCDAssistantDesignConroller.h"
+#include "document/CCDDocument.h"
+#include "document/DocumentController.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Log.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+
+#include "ui_wizard.h"
+
+#include <QDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kFileItemTag = 100;
+
+// Escape and closing the window both cancel.
+class AssistantWindow : public QDialog
+{
+public:
+    explicit AssistantWindow(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+    void reject() override { m_cancel(); }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+} // namespace
+
+CCDAssistantController::CCDAssistantController() = default;
+
+CCDAssistantController::~CCDAssistantController() = default;
+
+CCDAssistantController& CCDAssistantController::sharedAssistantController()
+{
+    static CCDAssistantController* shared = new CCDAssistantController;
+    return *shared;
+}
+
+bool CCDAssistantController::loadInterface()
+{
+    if (m_window)
+        return true;
+    m_window = std::make_unique<AssistantWindow>([this] { cancel(); });
+    m_ui = std::make_unique<Ui::Wizard>();
+    m_ui->setupUi(m_window.get());
+    m_ui->tabView->tabBar()->hide();
+    m_designController =
+        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(), this);
+    connect(m_ui->openButton, &QPushButton::clicked, this, [this] { open(); });
+    connect(m_ui->newBlankButton, &QPushButton::clicked, this, [this] { newBlank(); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(m_ui->nextButton, &QPushButton::clicked, this, [this] { m_nextFinishes ? prev() : next(); });
+    connect(m_ui->prevButton, &QPushButton::clicked, this, [this] { prev(); });
+    connect(m_ui->recentsPopUpButton, &QComboBox::activated, this,
+            [this](int index) { recentsPopUp(index); });
+    sw::ActionRouter::setWindowController(m_window.get(), this);
+    return true;
+}
+
+int CCDAssistantController::showDialog()
+{
+    const int result = showDialogWithDesignElement(QString(), QString());
+    m_isFilled = false;
+    return result;
+}
+
+int CCDAssistantController::showDialogWithDesignElement(const QString& elementID, const QString& category)
+{
+    Q_UNUSED(elementID) // the page strip that shows the preset design element is not here yet
+    if (!loadInterface()) {
+        SW_LOG() << "Failed to load wizard.nib";
+        return Cancel;
+    }
+    showPage(0);
+    m_designController->reloadData(true, true);
+    if (!category.isEmpty())
+        m_designController->setCategoryName(category);
+    windowDidUpdate(m_window.get());
+    m_isRunning = true;
+    const int result = sw::DialogRunner::runModal(m_window.get(), QStringLiteral("Assistant"));
+    m_window->hide();
+    m_isRunning = false;
+    return result;
+}
+
+void CCDAssistantController::stopModal(int code)
+{
+    if (m_isRunning)
+        sw::DialogRunner::stopModal(m_window.get(), code);
+}
+
+bool CCDAssistantController::isImportPage() const
+{
+    return m_ui && m_ui->tabView->currentWidget() == m_ui->importView;
+}
+
+void CCDAssistantController::showPage(int page)
+{
+    m_ui->tabView->setCurrentIndex(page);
+    m_ui->assistantStepImageView->setText(page == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+    m_ui->nextButton->setText(page == 0 ? swTr("Next") : swTr("Finish"));
+    m_ui->prevButton->setText(page == 0 ? swTr("Finish") : swTr("Prev"));
+}
+
+void CCDAssistantController::open()
+{
+    stopModal(Open);
+}
+
+void CCDAssistantController::newBlank()
+{
+    stopModal(Blank);
+}
+
+void CCDAssistantController::cancel()
+{
+    stopModal(Cancel);
+}
+
+void CCDAssistantController::next()
+{
+    if (isImportPage())
+        stopModal(Finish);
+    else
+        showPage(1);
+}
+
+void CCDAssistantController::prev()
+{
+    if (isImportPage())
+        showPage(0);
+    else
+        stopModal(Finish);
+}
+
+void CCDAssistantController::recentsPopUp(int index)
+{
+    if (index <= 0)
+        return;
+    stopModal(m_ui->recentsPopUpButton->itemData(index, Qt::UserRole + 1).toInt() == kFileItemTag ? Open
+                                                                                                  : Recent);
+}
+
+QString CCDAssistantController::selectedDocumentPath() const
+{
+    return m_ui ? m_ui->recentsPopUpButton->currentData().toString() : QString();
+}
+
+void CCDAssistantController::fillRecentsMenu()
+{
+    QComboBox* recents = m_ui->recentsPopUpButton;
+    QSignalBlocker blocker(recents);
+    recents->clear();
+    recents->addItem(swTr("Open Recent"));
+    QStringList paths;
+    if (m_recents)
+        paths = m_recents();
+    else if (auto* controller =
+                 dynamic_cast<sw::DocumentController*>(sw::ActionRouter::applicationController()))
+        paths = controller->recentDocumentPaths();
+    QFileIconProvider icons;
+    for (const QString& path : paths)
+        recents->addItem(icons.icon(QFileInfo(path)), QFileInfo(path).completeBaseName(), path);
+    recents->insertSeparator(recents->count());
+    recents->addItem(swTr("File..."));
+    recents->setItemData(recents->count() - 1, kFileItemTag, Qt::UserRole + 1);
+    recents->setCurrentIndex(0);
+    m_isFilled = true;
+}
+
+void CCDAssistantController::windowDidUpdate(QObject*)
+{
+    if (!m_ui)
+        return;
+    if (!m_isFilled)
+        fillRecentsMenu();
+    const bool selected = m_designController->isDesignSelect();
+    m_ui->nextButton->setEnabled(selected);
+    m_ui->prevButton->setEnabled(selected);
+    if (!selected)
+        return;
+    const bool import = m_designController->showNextButton();
+    m_nextFinishes = !import;
+    m_ui->nextButton->setVisible(true);
+    m_ui->prevButton->setVisible(import);
+    if (!isImportPage())
+        m_ui->nextButton->setText(import ? swTr("Next") : swTr("Finish"));
+}
+
+std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentController()
+{
+    if (!m_designController)
+        return nullptr;
+    QString error;
+    std::unique_ptr<CFTCDDocumentController> list = m_designController->createFTDocumentController(&error);
+    if (!list && !error.isEmpty())
+        SW_LOG() << error;
+    return list;
+}
+
+QVariant CCDAssistantController::mediaController()
+{
+    // The import sheets are not embedded yet: no import to hand over.
+    return QVariant();
+}
+
+std::unique_ptr<CCDDocument> CCDAssistantController::createWizardDocument()
+{
+    std::unique_ptr<CFTCDDocumentController> list = ftDocumentController();
+    if (!list)
+        return nullptr;
+    return CCDDocument::withList(std::move(list));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The new-document assistant: a modal window with the design page (a template
+// and its category) and the import page. It answers how it was left and, on
+// request, the chosen template's design elements; the caller decides what to
+// make of them. One process-wide instance, registered with the application
+// controller.
+#include "app/NewDocumentAssistant.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class CCDAssistantDesignConroller;
+class CCDDocument;
+class QDialog;
+namespace Ui {
+class Wizard;
+}
+
+class CCDAssistantController : public QObject, public NewDocumentAssistant
+{
+    Q_OBJECT
+public:
+    CCDAssistantController();
+    ~CCDAssistantController() override;
+    static CCDAssistantController& sharedAssistantController();
+
+    // ---- NewDocumentAssistant
+    int showDialog() override;
+    std::unique_ptr<CFTCDDocumentController> ftDocumentController() override;
+    QVariant mediaController() override;
+    QString selectedDocumentPath() const override;
+
+    // An element id ("12" presets the cover, any other the disc label) and a
+    // category title, either of which may be empty.
+    int showDialogWithDesignElement(const QString& elementID, const QString& category);
+    bool isRunning() const { return m_isRunning; }
+    // Ends the running modal loop with the code.
+    void stopModal(int code);
+    // A document holding every design element of the chosen template; null
+    // when none can be read.
+    std::unique_ptr<CCDDocument> createWizardDocument();
+
+    // The recent documents offered; the application controller's by default.
+    using RecentsSource = std::function<QStringList()>;
+    void setRecentsSource(RecentsSource source) { m_recents = std::move(source); }
+
+    // ---- actions
+    void open();
+    void newBlank();
+    void cancel();
+    void next();
+    void prev();
+    void recentsPopUp(int index);
+    // The window-update pass: button states and the recents list.
+    Q_INVOKABLE void windowDidUpdate(QObject* window);
+
+    QDialog* window() const { return m_window.get(); }
+    CCDAssistantDesignConroller* designController() const { return m_designController; }
+    bool isImportPage() const;
+
+private:
+    bool loadInterface();
+    void fillRecentsMenu();
+    void showPage(int page);
+
+    std::unique_ptr<QDialog> m_window;
+    std::unique_ptr<Ui::Wizard> m_ui;
+    CCDAssistantDesignConroller* m_designController = nullptr;
+    RecentsSource m_recents;
+    bool m_isRunning = false;
+    bool m_isFilled = false;
+    bool m_nextFinishes = false;
+};

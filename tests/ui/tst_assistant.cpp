@@ -1,0 +1,197 @@
+// The new-document assistant: its answers, buttons and recents list.
+#include "DialogScript.h"
+#include "TestSupport.h"
+#include "app/CCDAssistantController.h"
+#include "app/CCDAssistantDesignConroller.h"
+#include "document/CCDDocument.h"
+#include "foundation/CAEnvironment.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QPushButton* button(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestAssistant : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_recent;
+
+    void chooseCategory(CCDAssistantController& assistant, const QString& title)
+    {
+        assistant.designController()->setCategoryName(title);
+        assistant.windowDidUpdate(assistant.window());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
+        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
+        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
+        CAEnvironment::setRoots(roots);
+        const QString root = CAEnvironment::templatePath();
+        for (const char* folder : {"General", "Music"}) {
+            QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
+            CCDDocument document;
+            QVERIFY(document.writeToPath(root + u'/' + QLatin1String(folder) + "/one.slvdoc"));
+        }
+        m_recent = m_dir.filePath(QStringLiteral("Recent Disc.slvdoc"));
+    }
+
+    void init() { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLastTemplateCategory")); }
+
+    void resultCodes_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("press"); // a button, "recent", "file" or "close"
+        QTest::addColumn<int>("result");
+        QTest::newRow("open") << "General"
+                              << "openButton" << 1;
+        QTest::newRow("new blank") << "General"
+                                   << "newBlankButton" << 2;
+        QTest::newRow("cancel") << "General"
+                                << "cancelButton" << -1;
+        QTest::newRow("finish without import") << "General"
+                                               << "nextButton" << 0;
+        QTest::newRow("finish on the design page") << "Music"
+                                                   << "prevButton" << 0;
+        QTest::newRow("recent document") << "General"
+                                         << "recent" << 3;
+        QTest::newRow("file item") << "General"
+                                   << "file" << 1;
+        QTest::newRow("close") << "General"
+                               << "close" << -1;
+    }
+
+    void resultCodes()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, press);
+        QFETCH(int, result);
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([this] { return QStringList{m_recent}; });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            chooseCategory(assistant, category);
+            auto* recents = dialog->findChild<QComboBox*>(QStringLiteral("recentsPopUpButton"));
+            if (press == QStringLiteral("recent")) {
+                recents->setCurrentIndex(1);
+                emit recents->activated(1);
+            } else if (press == QStringLiteral("file")) {
+                recents->setCurrentIndex(recents->count() - 1);
+                emit recents->activated(recents->count() - 1);
+            } else if (press == QStringLiteral("close")) {
+                dialog->close();
+            } else {
+                QPushButton* pressed = button(dialog, press.toLatin1().constData());
+                if (!pressed->isVisible() || !pressed->isEnabled())
+                    return -99;
+                pressed->click();
+            }
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        QVERIFY(!assistant.isRunning());
+        QCOMPARE(assistant.showDialog(), result);
+        QVERIFY(!assistant.isRunning());
+        if (result == 3)
+            QCOMPARE(assistant.selectedDocumentPath(), m_recent);
+        if (result == 0) {
+            const std::unique_ptr<CFTCDDocumentController> list = assistant.ftDocumentController();
+            QVERIFY(list);
+            QCOMPARE(list->count(), 1);
+        }
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("prevShown");
+        QTest::addColumn<QString>("nextTitle");
+        QTest::newRow("import") << "Music" << true << "Next";
+        QTest::newRow("no import") << "General" << false << "Finish";
+    }
+
+    void buttonStates()
+    {
+        QFETCH(QString, category);
+        QFETCH(bool, prevShown);
+        QFETCH(QString, nextTitle);
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            chooseCategory(assistant, category);
+            QPushButton* next = button(dialog, "nextButton");
+            QPushButton* prev = button(dialog, "prevButton");
+            [&] {
+                QVERIFY(next->isEnabled());
+                QCOMPARE(next->text(), nextTitle);
+                QCOMPARE(prev->isVisible(), prevShown);
+                if (prevShown) {
+                    QCOMPARE(prev->text(), QStringLiteral("Finish"));
+                    next->click(); // to the import page
+                    QVERIFY(assistant.isImportPage());
+                    QCOMPARE(next->text(), QStringLiteral("Finish"));
+                    QCOMPARE(prev->text(), QStringLiteral("Prev"));
+                    prev->click(); // back
+                    QVERIFY(!assistant.isImportPage());
+                    QCOMPARE(next->text(), QStringLiteral("Next"));
+                }
+                // Recents: the title, a separator and "File..." only.
+                auto* recents = dialog->findChild<QComboBox*>(QStringLiteral("recentsPopUpButton"));
+                QCOMPARE(recents->count(), 3);
+                QCOMPARE(recents->itemText(0), QStringLiteral("Open Recent"));
+                QCOMPARE(recents->itemText(2), QStringLiteral("File..."));
+                // Nothing chosen: both page buttons off.
+                dialog->findChild<QListWidget*>(QStringLiteral("designTable"))->clearSelection();
+                assistant.windowDidUpdate(dialog);
+                QVERIFY(!next->isEnabled());
+                QVERIFY(!prev->isEnabled());
+            }();
+            button(dialog, "cancelButton")->click();
+            return dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+    }
+
+    void scriptedStopEndsTheAssistantsOwnRun()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            QDialog inner(dialog);
+            inner.show(); // an inner panel stays as it is
+            assistant.stopModal(0);
+            [&] { QVERIFY(inner.isVisible()); }();
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        QCOMPARE(assistant.showDialogWithDesignElement(QStringLiteral("11"), QStringLiteral("Music")), 0);
+        QCOMPARE(assistant.designController()->getTemplateCategory(), 0);
+        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        QVERIFY(document);
+    }
+};
+
+SW_TEST(TestAssistant)
+#include "tst_assistant.moc"

@@ -1,0 +1,171 @@
+// The assistant's design page on a temporary template root.
+#include "DialogScript.h"
+#include "TestSupport.h"
+#include "app/CCDAssistantDesignConroller.h"
+#include "foundation/CAEnvironment.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+bool writeTemplate(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("<plist/>") > 0;
+}
+
+QStringList titles(const QComboBox& popUp)
+{
+    QStringList out;
+    for (int i = 0; i < popUp.count(); ++i)
+        out << popUp.itemText(i);
+    return out;
+}
+
+struct Page
+{
+    QWidget window;
+    QComboBox* popUp = new QComboBox(&window);
+    QListWidget* table = new QListWidget(&window);
+    CCDAssistantDesignConroller page{popUp, table, &window};
+};
+
+} // namespace
+
+class TestAssistantDesignPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString root() const { return CAEnvironment::templatePath(); }
+
+    void useRoots(const QString& bundle)
+    {
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = m_dir.filePath(bundle);
+        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
+        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
+        CAEnvironment::setRoots(roots);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useRoots(QStringLiteral("bundle"));
+        for (const char* name : {"Music/Album.slvdoc", "Music/b/zeta.slvdoc", "Music/.dot.slvdoc",
+                                 "General/basic.slvdoc", "Blank/empty.slvdoc"})
+            QVERIFY(writeTemplate(root() + u'/' + QLatin1String(name)));
+        QVERIFY(writeTemplate(m_dir.filePath("custom/Photos/mine.slvdoc")));
+    }
+
+    void init()
+    {
+        useRoots(QStringLiteral("bundle"));
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLastTemplateCategory"));
+    }
+
+    void popUpWithCategories()
+    {
+        Page p;
+        p.page.reloadData(true, true);
+        QCOMPARE(titles(*p.popUp), QStringList({"All", "", "Music", "General", "Blank", "", "My Templates",
+                                                "Custom Folder..."}));
+        const QStringList paths = p.page.pathCategory();
+        QCOMPARE(paths.size(), 8);
+        QCOMPARE(paths.at(0), QString());
+        QCOMPARE(paths.at(1), QStringLiteral("-"));
+        QCOMPARE(paths.at(2), root() + "/Music");
+        QCOMPARE(paths.at(5), QStringLiteral("-"));
+        QCOMPARE(QFileInfo(paths.at(6)).fileName(), QStringLiteral("My Templates"));
+        QCOMPARE(paths.at(7), QString());
+        // "All": a header per folder, the first template chosen.
+        QCOMPARE(p.page.pathDesign(),
+                 QStringList({"Music", root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc",
+                              "General", root() + "/General/basic.slvdoc", "Blank",
+                              root() + "/Blank/empty.slvdoc", "My Templates"}));
+        QCOMPARE(p.page.documentPath(), root() + "/Music/Album.slvdoc");
+        QVERIFY(p.page.showNextButton());
+        QCOMPARE(p.page.getTemplateCategory(), 0);
+        QCOMPARE(sw::Defaults::standard().stringForKey("FTLastTemplateCategory"), QStringLiteral("All"));
+        // A header cannot be chosen.
+        QVERIFY(!(p.table->item(0)->flags() & Qt::ItemIsSelectable));
+    }
+
+    void popUpWithoutCategories()
+    {
+        useRoots(QStringLiteral("empty"));
+        Page p;
+        p.page.reloadData(true, true);
+        QCOMPARE(titles(*p.popUp), QStringList({"All", "", "My Templates", "Custom Folder..."}));
+        QCOMPARE(p.page.pathCategory().size(), 4);
+        QVERIFY(!p.page.isDesignSelect());
+        QVERIFY(!p.page.showNextButton());
+        QCOMPARE(p.page.getTemplateCategory(), 0);
+    }
+
+    void categoriesAndRememberedRows()
+    {
+        Page p;
+        p.page.reloadData(true, true);
+        p.page.setCategoryName(QStringLiteral("Music"));
+        QCOMPARE(p.page.pathDesign(),
+                 QStringList({root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc"}));
+        p.table->setCurrentRow(1);
+        QCOMPARE(p.page.documentPath(), root() + "/Music/b/zeta.slvdoc");
+        QCOMPARE(sw::Defaults::standard().stringForKey("FTLastTemplateCategory"), QStringLiteral("Music"));
+        p.page.setCategoryName(QStringLiteral("Blank"));
+        QVERIFY(p.page.isBlankTemplate());
+        QVERIFY(!p.page.showNextButton());
+        p.page.setCategoryName(QStringLiteral("Music"));
+        QCOMPARE(p.page.documentPath(), root() + "/Music/b/zeta.slvdoc"); // remembered
+
+        // A new showing starts in the category last taken.
+        Page again;
+        again.page.reloadData(true, true);
+        QCOMPARE(again.popUp->currentText(), QStringLiteral("Music"));
+    }
+
+    void customFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void customFolder()
+    {
+        QFETCH(bool, chosen);
+        Page p;
+        p.page.reloadData(true, true);
+        p.page.setCategoryName(QStringLiteral("General"));
+        DialogScript script;
+        const QString custom = m_dir.filePath("custom");
+        script.answerPanel(QStringLiteral("AssistantCustomFolder"),
+                           chosen ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton,
+                           chosen ? QStringList{custom} : QStringList{});
+        p.page.setCategoryName(QStringLiteral("Custom Folder..."));
+        QVERIFY(script.finished());
+        if (!chosen) {
+            QCOMPARE(p.popUp->currentText(), QStringLiteral("General"));
+            QCOMPARE(p.page.documentPath(), root() + "/General/basic.slvdoc");
+            return;
+        }
+        QCOMPARE(p.page.pathCategory().last(), custom);
+        QCOMPARE(p.page.pathDesign(), QStringList({custom + "/Photos/mine.slvdoc"}));
+        // Judged below the custom folder: its "Photos" asks for the photo library.
+        QVERIFY(p.page.showNextButton());
+        QCOMPARE(p.page.getTemplateCategory(), 1);
+        QCOMPARE(sw::Defaults::standard().stringForKey("RecentAssistantCustomFolder"), m_dir.path());
+    }
+};
+
+SW_TEST(TestAssistantDesignPage)
+#include "tst_assistantdesignpage.moc"

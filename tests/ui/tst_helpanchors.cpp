@@ -1,0 +1,71 @@
+// Help pages reach the desktop as file URLs of the installed help book.
+#include "TestSupport.h"
+#include "app/CCHelpButton.h"
+#include "platform/Workspace.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+class TestHelpAnchors : public QObject
+{
+    Q_OBJECT
+
+    QList<QUrl> m_opened;
+
+private slots:
+    void init()
+    {
+        m_opened.clear();
+        sw::Workspace::setHandler([this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        });
+    }
+    void cleanup() { sw::Workspace::setHandler({}); }
+
+    void pages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("file"); // empty: nothing opens
+        QTest::newRow("contents") << ""
+                                  << "index.html";
+        QTest::newRow("assistant") << "assistant.html"
+                                   << "assistant.html";
+        QTest::newRow("missing") << "nothing.html"
+                                 << "";
+        QTest::newRow("outside the book") << "../Info.plist"
+                                          << "";
+        QTest::newRow("absolute") << "/etc/hostname"
+                                  << "";
+    }
+
+    void pages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        QCOMPARE(GoToMyHelpAnchor(page), !file.isEmpty());
+        if (file.isEmpty()) {
+            QVERIFY(m_opened.isEmpty());
+            return;
+        }
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened.front().isLocalFile());
+        const QFileInfo info(m_opened.front().toLocalFile());
+        QCOMPARE(info.fileName(), file);
+        QCOMPARE(info.dir().dirName(), QStringLiteral("Help"));
+        QVERIFY(info.isFile());
+    }
+
+    void buttonOpensItsPage()
+    {
+        CCHelpButton button;
+        button.setPageName(QStringLiteral("assistant.html"));
+        button.resize(24, 24);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("assistant.html"));
+    }
+};
+
+SW_TEST(TestHelpAnchors)
+#include "tst_helpanchors.moc"

@@ -40,7 +40,8 @@ private slots:
         QVERIFY(application.isValid());
         CAEnvironment::sharedEnvironment().setTerminateLightScribePrintingFlag(false);
         // The call goes out and comes back to this process: answered asynchronously.
-        QDBusPendingCall call = application.asyncCall(QStringLiteral("terminateLightScribePrinting"), QVariantMap());
+        QDBusPendingCall call =
+            application.asyncCall(QStringLiteral("terminateLightScribePrinting"), QVariantMap());
         QTRY_VERIFY(CAEnvironment::sharedEnvironment().isTerminateLightScribePrintingFlag());
         CAEnvironment::sharedEnvironment().setTerminateLightScribePrintingFlag(false);
         QDBusPendingCall index = application.asyncCall(QStringLiteral("setCurrentImportingRecordIndexScript"),

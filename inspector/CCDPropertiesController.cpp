@@ -16,15 +16,19 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDebug>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace sw {
 
 namespace {
 
 const QString kFrameName = QStringLiteral("PropertiesPanel");
+constexpr int kMinimumPageHeight = 40;
 
 struct PageItem
 {
@@ -79,9 +83,14 @@ CCDPropertiesController::CCDPropertiesController()
     ActionRouter::setPanel(m_window.get(), true);
     ActionRouter::setWindowController(m_window.get(), this);
 
+    // Each page fixes the window's size: the stack does not ask for its largest page.
+    m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    m_ui->_tabView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    int width = 0;
     for (int index = 0; index < PageCount; ++index) {
         CCDPropertiesSubView* page = makePage(index);
-        m_subViewsHeights.push_back(page->sizeHint().height());
+        m_subViewsHeights.push_back(std::max(page->sizeHint().height(), kMinimumPageHeight));
+        width = std::max(width, page->sizeHint().width());
         m_subViewsList.push_back(page);
         m_ui->_tabView->addWidget(page);
 
@@ -100,9 +109,10 @@ CCDPropertiesController::CCDPropertiesController()
     m_toolbarItems->actions().constFirst()->setChecked(true);
     m_window->setWindowTitle(swTr("Design Element"));
 
-    const int width = m_window->sizeHint().width();
-    m_window->setFixedSize(width, m_ui->_toolbar->sizeHint().height() + loadedHeight(0));
+    m_window->setFixedWidth(width);
     WindowFrames::setAutosaveName(m_window.get(), kFrameName);
+    // A stored frame gives the place; the page gives the size.
+    m_window->setFixedSize(width, m_ui->_toolbar->sizeHint().height() + loadedHeight(0));
 
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("Change Selection Notification"), nullptr,
@@ -138,14 +148,14 @@ void CCDPropertiesController::propertiesTabChange(QObject* sender)
         tag = ActionRouter::tag(action);
     else if (sender)
         tag = sender->property("tag").toInt();
-    const int oldHeight = loadedHeight(selectedTabIndex());
     selectTabAtIndex(tag);
     if (CCDPropertiesSubView* shown = page(selectedTabIndex()))
         m_window->setWindowTitle(shown->displayName());
-    const int newHeight = loadedHeight(selectedTabIndex());
-    // The top edge stays: the window grows or shrinks at the bottom.
-    const int height = m_window->height() - (oldHeight - newHeight);
-    m_window->setFixedSize(m_window->width(), height);
+    // The top edge stays: the window grows or shrinks at the bottom by the
+    // difference of the pages' heights.
+    const QPoint topLeft = m_window->pos();
+    m_window->setFixedSize(m_window->width(), m_ui->_toolbar->sizeHint().height() + loadedHeight(selectedTabIndex()));
+    m_window->move(topLeft);
 }
 
 void CCDPropertiesController::selectTabAtIndex(int index)

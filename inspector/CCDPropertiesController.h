@@ -36,6 +36,8 @@ public:
 
     QWidget* window() const { return m_window.get(); }
     CCDPropertiesSubView* page(int index) const;
+    // The page's height as loaded; 0, logged, for an index without a page.
+    int loadedHeight(int index) const;
 
     // Shows the page whose index is the sender's tag, the window's top edge kept.
     Q_INVOKABLE void propertiesTabChange(QObject* sender);
@@ -63,7 +65,6 @@ private:
     void selectionChanged(const void* sender);
     void followActiveWindow();
     void didSelectPage(int index);
-    int loadedHeight(int index) const;
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<Ui::PropertiesPanel> m_ui;

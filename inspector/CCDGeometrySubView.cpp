@@ -8,7 +8,6 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
-#include "platform/ui/ActionRouter.h"
 #include "ui_GeometrySubView.h"
 
 #include <QRectF>
@@ -63,9 +62,9 @@ CCDGeometrySubView::CCDGeometrySubView(QWidget* parent)
     onSlider(ui._radiusValueSlider, [this] { radiusValueSliderAction(); });
     connect(ui._originalSizeButton, &QAbstractButton::clicked, this, &CCDGeometrySubView::originalSize);
     connect(ui._flipXButton, &QAbstractButton::clicked, this,
-            [this] { ActionRouter::sendAction(QStringLiteral("flipX:"), docView(), m_ui->_flipXButton); });
+            [this] { sendToCanvas(QStringLiteral("flipX:"), m_ui->_flipXButton); });
     connect(ui._flipYButton, &QAbstractButton::clicked, this,
-            [this] { ActionRouter::sendAction(QStringLiteral("flipY:"), docView(), m_ui->_flipYButton); });
+            [this] { sendToCanvas(QStringLiteral("flipY:"), m_ui->_flipYButton); });
 }
 
 CCDGeometrySubView::~CCDGeometrySubView() = default;
@@ -129,11 +128,11 @@ void CCDGeometrySubView::updateWithView(QObject* canvas)
         m_bMultipleSelection = first->getSelectedItems().size() > 1;
     } else {
         if (!m_bMultipleSelection) {
-            for (QLineEdit* field :
-                 {ui._positionXTextField, ui._positionYTextField, ui._sizeWidthTextField, ui._sizeHeightTextField})
+            for (QLineEdit* field : {ui._positionXTextField, ui._positionYTextField, ui._sizeWidthTextField,
+                                     ui._sizeHeightTextField})
                 field->clear();
-            for (Stepper* stepper : {ui._positionXStepper, ui._positionYStepper, ui._sizeWidthStepper,
-                                     ui._sizeHeightStepper})
+            for (Stepper* stepper :
+                 {ui._positionXStepper, ui._positionYStepper, ui._sizeWidthStepper, ui._sizeHeightStepper})
                 stepper->setValue(0);
         }
         m_bMultipleSelection = true;
@@ -161,8 +160,9 @@ void CCDGeometrySubView::updateWithView(QObject* canvas)
     }
 
     const bool rotates = first->canRotate();
-    for (QWidget* control : {static_cast<QWidget*>(ui._rotateSlider), static_cast<QWidget*>(ui._rotateEdit),
-                             static_cast<QWidget*>(ui._rotateStepper), static_cast<QWidget*>(ui._centerRotateSlider)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui._rotateSlider), static_cast<QWidget*>(ui._rotateEdit),
+          static_cast<QWidget*>(ui._rotateStepper), static_cast<QWidget*>(ui._centerRotateSlider)})
         control->setEnabled(rotates);
     if (rotates) {
         ui._rotateStepper->setSingleStep(1.0);
@@ -175,8 +175,8 @@ void CCDGeometrySubView::updateWithView(QObject* canvas)
     ui._radiusValueSlider->setValue(int(std::lround(first->GetCurveRadius())));
 
     const bool hole = element && element->HasInnerHole();
-    const double hole2 = element ? (element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge)
-                                 : 0;
+    const double hole2 =
+        element ? (element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge) : 0;
     ui._centerMoveSlider->setRange(int(std::floor(hole2 / 2)), std::max(int(std::ceil(maximumDistance)), 0));
     ui._centerMoveSlider->setEnabled(hole);
     m_minRadius = 10 * maximumDistance;
@@ -303,9 +303,8 @@ void CCDGeometrySubView::positionXStepper()
     const double value = m_ui->_positionXStepper->value();
     const QSignalBlocker quiet(m_ui->_positionXStepper);
     m_ui->_positionXStepper->setValue(0);
-    if (docView())
-        ActionRouter::sendAction(value > 0 ? QStringLiteral("moveRight:") : QStringLiteral("moveLeft:"), docView(),
-                                 m_ui->_positionXStepper);
+    sendToCanvas(value > 0 ? QStringLiteral("moveRight:") : QStringLiteral("moveLeft:"),
+                 m_ui->_positionXStepper);
 }
 
 void CCDGeometrySubView::positionYStepper()
@@ -318,9 +317,8 @@ void CCDGeometrySubView::positionYStepper()
     const double value = m_ui->_positionYStepper->value();
     const QSignalBlocker quiet(m_ui->_positionYStepper);
     m_ui->_positionYStepper->setValue(0);
-    if (docView())
-        ActionRouter::sendAction(value > 0 ? QStringLiteral("moveUp:") : QStringLiteral("moveDown:"), docView(),
-                                 m_ui->_positionYStepper);
+    sendToCanvas(value > 0 ? QStringLiteral("moveUp:") : QStringLiteral("moveDown:"),
+                 m_ui->_positionYStepper);
 }
 
 void CCDGeometrySubView::sizeWidthStepper()
@@ -337,7 +335,8 @@ void CCDGeometrySubView::sizeStepper(bool width)
 {
     Stepper* stepper = width ? m_ui->_sizeWidthStepper : m_ui->_sizeHeightStepper;
     if (!m_bMultipleSelection) {
-        showNumber(width ? m_ui->_sizeWidthTextField : m_ui->_sizeHeightTextField, std::max(stepper->value(), 0.0));
+        showNumber(width ? m_ui->_sizeWidthTextField : m_ui->_sizeHeightTextField,
+                   std::max(stepper->value(), 0.0));
         sizeField(width);
         return;
     }
@@ -394,9 +393,9 @@ void CCDGeometrySubView::rotateSlider()
 
 void CCDGeometrySubView::rotateEdit()
 {
-    const std::optional<double> typed = checkedNumber(
-        m_ui->_rotateEdit->text(),
-        {swTr("Rotation"), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+    const std::optional<double> typed =
+        checkedNumber(m_ui->_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
+                                                  std::numeric_limits<double>::max()});
     if (!typed) {
         updateWithView(docView());
         return;
@@ -453,8 +452,8 @@ void CCDGeometrySubView::originalSize()
         // A picture whose image is not loaded has no natural size to go back to.
         if (!picture || !picture->getData()->getData())
             continue;
-        const QRectF bounds(component->GetOriginX(), component->GetOriginY(), picture->getData()->getImageSizeX(),
-                            picture->getData()->getImageSizeY());
+        const QRectF bounds(component->GetOriginX(), component->GetOriginY(),
+                            picture->getData()->getImageSizeX(), picture->getData()->getImageSizeY());
         sendCommand(QStringLiteral("setObject:Bound:"), bounds, component);
     }
     docView()->update();
@@ -467,7 +466,8 @@ void CCDGeometrySubView::sideCountSliderAction()
     if (!docView())
         return;
     for (CFTComponent* component : selection())
-        sendCommand(QStringLiteral("setSideCount:forObject:"), double(m_ui->_sideCountSlider->value()), component);
+        sendCommand(QStringLiteral("setSideCount:forObject:"), double(m_ui->_sideCountSlider->value()),
+                    component);
     nameUndo("SET_SIDECOUNT");
 }
 

@@ -37,9 +37,12 @@ struct PageItem
 };
 
 const PageItem kPages[] = {
-    {"Design Element", "inspector_design"}, {"Geometry", "inspector_transform"},
-    {"Fill & Shadow", "inspector_graphic"}, {"Image", "inspector_picture"},
-    {"Text", "inspector_txt"},              {"Alignment", "inspector_alignment"},
+    {"Design Element", "inspector_design"},
+    {"Geometry", "inspector_transform"},
+    {"Fill & Shadow", "inspector_graphic"},
+    {"Image", "inspector_picture"},
+    {"Text", "inspector_txt"},
+    {"Alignment", "inspector_alignment"},
 };
 
 CCDPropertiesSubView* makePage(int index)
@@ -94,8 +97,8 @@ CCDPropertiesController::CCDPropertiesController()
         m_subViewsList.push_back(page);
         m_ui->_tabView->addWidget(page);
 
-        QAction* item = m_ui->_toolbar->addAction(InterfaceImages::icon(QString::fromLatin1(kPages[index].image)),
-                                                  swTr(kPages[index].name));
+        QAction* item = m_ui->_toolbar->addAction(
+            InterfaceImages::icon(QString::fromLatin1(kPages[index].image)), swTr(kPages[index].name));
         item->setObjectName(QString::fromLatin1(kPages[index].image));
         item->setToolTip(swTr(kPages[index].name));
         item->setCheckable(true);
@@ -154,7 +157,8 @@ void CCDPropertiesController::propertiesTabChange(QObject* sender)
     // The top edge stays: the window grows or shrinks at the bottom by the
     // difference of the pages' heights.
     const QPoint topLeft = m_window->pos();
-    m_window->setFixedSize(m_window->width(), m_ui->_toolbar->sizeHint().height() + loadedHeight(selectedTabIndex()));
+    m_window->setFixedSize(m_window->width(),
+                           m_ui->_toolbar->sizeHint().height() + loadedHeight(selectedTabIndex()));
     m_window->move(topLeft);
 }
 

@@ -13,8 +13,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSlider>
 #include <QLocale>
+#include <QSlider>
 
 #include <cmath>
 
@@ -99,14 +99,21 @@ UndoManager* CCDPropertiesSubView::undoManager() const
     return m_docView ? m_docView->undoManager() : nullptr;
 }
 
-bool CCDPropertiesSubView::sendCommand(const QString& selector, const QVariant& value, CFTComponent* component) const
+bool CCDPropertiesSubView::sendCommand(const QString& selector, const QVariant& value,
+                                       CFTComponent* component) const
 {
     if (!m_docView)
         return false;
     PropertyCommand command(value, component);
-    if (ActionRouter::respondsTo(m_docView, selector))
-        return ActionRouter::sendAction(selector, m_docView, &command);
-    return ActionRouter::sendAction(selector, nullptr, &command);
+    return sendToCanvas(selector, &command);
+}
+
+bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender) const
+{
+    if (!m_docView)
+        return false;
+    const bool answers = ActionRouter::respondsTo(m_docView, selector);
+    return ActionRouter::sendAction(selector, answers ? m_docView.data() : nullptr, sender);
 }
 
 void CCDPropertiesSubView::nameUndo(const char* key) const

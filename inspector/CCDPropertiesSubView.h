@@ -74,6 +74,8 @@ protected:
     // Sends the selector with the value for the component: to the canvas when it
     // answers, else along the responder chain. False when nothing answered.
     bool sendCommand(const QString& selector, const QVariant& value, CFTComponent* component) const;
+    // Sends a canvas action with the control as sender, the same way.
+    bool sendToCanvas(const QString& selector, QObject* sender) const;
     // Names the step just made.
     void nameUndo(const char* key) const;
     // The action runs when the user ends editing a field he changed.

@@ -14,7 +14,9 @@ class PropertyCommand : public QObject
 {
     Q_OBJECT
 public:
-    PropertyCommand(const QVariant& value, CFTComponent* component) : m_value(value), m_component(component) {}
+    PropertyCommand(const QVariant& value, CFTComponent* component) : m_value(value), m_component(component)
+    {
+    }
     QVariant value() const { return m_value; }
     CFTComponent* component() const { return m_component; }
 

@@ -15,8 +15,10 @@ Stepper::Stepper(QWidget* parent) : QDoubleSpinBox(parent)
 
 void Stepper::stepBy(int steps)
 {
-    const QSignalBlocker quiet(this);
-    QDoubleSpinBox::stepBy(steps);
+    {
+        const QSignalBlocker quiet(this);
+        QDoubleSpinBox::stepBy(steps);
+    }
     emit clicked();
 }
 

@@ -65,9 +65,15 @@ public:
         c->SetLineWidth(command->value().toDouble());
     }
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender) { record("rotateObject:byAngle:", sender); }
-    Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender) { record("changeObjectRadius:byDelta:", sender); }
+    Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender)
+    {
+        record("changeObjectRadius:byDelta:", sender);
+    }
     Q_INVOKABLE void setSideCount_forObject(QObject* sender) { record("setSideCount:forObject:", sender); }
-    Q_INVOKABLE void setCurveRadius_forObject(QObject* sender) { record("setCurveRadius:forObject:", sender); }
+    Q_INVOKABLE void setCurveRadius_forObject(QObject* sender)
+    {
+        record("setCurveRadius:forObject:", sender);
+    }
     Q_INVOKABLE void moveRight(QObject* sender) { record("moveRight:", sender); }
     Q_INVOKABLE void moveLeft(QObject* sender) { record("moveLeft:", sender); }
     Q_INVOKABLE void moveUp(QObject* sender) { record("moveUp:", sender); }

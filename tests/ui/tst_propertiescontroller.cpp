@@ -152,13 +152,15 @@ private slots:
         for (int to : {1, 2, 5, 0, 4, 3, 1}) {
             const int from = controller.selectedTabIndex();
             const QRect before = window->geometry();
-            auto* button = qobject_cast<QToolButton*>(window->findChild<QToolBar*>()->widgetForAction(items[to]));
+            auto* button =
+                qobject_cast<QToolButton*>(window->findChild<QToolBar*>()->widgetForAction(items[to]));
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(controller.selectedTabIndex(), to);
             QVERIFY(items[to]->isChecked());
             const QRect after = window->geometry();
             QCOMPARE(after.top(), before.top());
-            QCOMPARE(after.height() - before.height(), controller.loadedHeight(to) - controller.loadedHeight(from));
+            QCOMPARE(after.height() - before.height(),
+                     controller.loadedHeight(to) - controller.loadedHeight(from));
             QCOMPARE(window->minimumSize(), window->maximumSize());
             QCOMPARE(window->windowTitle(), controller.page(to)->displayName());
         }

@@ -3,6 +3,7 @@
 #include "app/InterfaceImages.h"
 #include "canvas/CCDDocView.h"
 #include "inspector/CCDGeometrySubView.h"
+#include "inspector/CCDGraphicSubView.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/CCDShadowSubView.h"
 #include "platform/NotificationCenter.h"
@@ -50,6 +51,8 @@ CCDPropertiesSubView* makePage(int index)
     switch (index) {
     case CCDPropertiesController::GeometryPage:
         return new CCDGeometrySubView;
+    case CCDPropertiesController::GraphicPage:
+        return new CCDGraphicSubView;
     case CCDPropertiesController::AlignmentPage:
         return new CCDShadowSubView;
     default:

@@ -91,7 +91,7 @@ std::vector<CFTComponent*> CCDPropertiesSubView::selection() const
 {
     if (!m_docView || !m_docView->ftView())
         return {};
-    return m_docView->ftView()->selectedComponents();
+    return m_docView->ftView()->mSelection;
 }
 
 UndoManager* CCDPropertiesSubView::undoManager() const
@@ -106,6 +106,14 @@ bool CCDPropertiesSubView::sendCommand(const QString& selector, const QVariant& 
         return false;
     PropertyCommand command(value, component);
     return sendToCanvas(selector, &command);
+}
+
+int CCDPropertiesSubView::sendToSelection(const QString& selector, const QVariant& value) const
+{
+    int sent = 0;
+    for (CFTComponent* component : selection())
+        sent += sendCommand(selector, value, component) ? 1 : 0;
+    return sent;
 }
 
 bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender) const

@@ -74,6 +74,8 @@ protected:
     // Sends the selector with the value for the component: to the canvas when it
     // answers, else along the responder chain. False when nothing answered.
     bool sendCommand(const QString& selector, const QVariant& value, CFTComponent* component) const;
+    // The same command for each selected component, in order; the count sent.
+    int sendToSelection(const QString& selector, const QVariant& value) const;
     // Sends a canvas action with the control as sender, the same way.
     bool sendToCanvas(const QString& selector, QObject* sender) const;
     // Names the step just made.

@@ -171,8 +171,6 @@ public:
     void deselect(const CFTComponent* component);
     void addInvalObject(CFTComponent* component);
     void selectAll();
-    // The selected components in selection order.
-    const std::vector<CFTComponent*>& selectedComponents() const { return mSelection; }
     void getSelObjectsRect(double* x, double* y, double* w, double* h) const;
     void GetObjectsBound(double* left, double* top, double* right, double* bottom) const;
     void getSelObjectsCenter(double* x, double* y) const;

@@ -3,6 +3,7 @@
 // answers them at the end of the responder chain, records each and applies the
 // geometry and line ones with their inverse on the canvas's undo manager.
 #include "canvas/CCDDocView.h"
+#include "foundation/CDDColor.h"
 #include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTCDView.h"
@@ -48,7 +49,7 @@ public:
     Q_INVOKABLE void setAngle_forObjects(QObject* sender)
     {
         auto* command = record("setAngle:forObjects:", sender);
-        for (CFTComponent* c : m_canvas->ftView()->selectedComponents())
+        for (CFTComponent* c : m_canvas->ftView()->mSelection)
             setAngle(c, command->value().toDouble());
     }
     Q_INVOKABLE void setAngle_forObject(QObject* sender)
@@ -63,6 +64,26 @@ public:
         const double old = c->GetStrokeWidth();
         undo()->registerUndo(c, [this, c, old] { setLineWidthNow(c, old); });
         c->SetLineWidth(command->value().toDouble());
+    }
+    Q_INVOKABLE void setBackColor_forObject(QObject* sender)
+    {
+        auto* command = record("setBackColor:forObject:", sender);
+        setFill(command->component(), command->value().value<QColor>());
+    }
+    Q_INVOKABLE void setShadowOffset_forObject(QObject* sender)
+    {
+        record("setShadowOffset:forObject:", sender);
+    }
+    Q_INVOKABLE void setShadowBlurRadius_forObject(QObject* sender)
+    {
+        record("setShadowBlurRadius:forObject:", sender);
+    }
+    Q_INVOKABLE void setFilled_forObject(QObject* sender) { record("setFilled:forObject:", sender); }
+    Q_INVOKABLE void setStroked_forObject(QObject* sender) { record("setStroked:forObject:", sender); }
+    Q_INVOKABLE void setTile_forObject(QObject* sender) { record("setTile:forObject:", sender); }
+    Q_INVOKABLE void setFillingStyle_forObject(QObject* sender)
+    {
+        record("setFillingStyle:forObject:", sender);
     }
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender) { record("rotateObject:byAngle:", sender); }
     Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender)
@@ -99,6 +120,13 @@ private:
         undo()->registerUndo(c, [this, c, old] { setBounds(c, old); });
         c->SetOrigin(bounds.x(), bounds.y());
         c->SetSize(bounds.width(), bounds.height());
+    }
+    void setFill(CFTComponent* c, const QColor& colour)
+    {
+        const QColor old = c->GetFillColor()->toQColor();
+        undo()->registerUndo(c, [this, c, old] { setFill(c, old); });
+        const CDDColor fill(colour);
+        c->SetFillColor(&fill);
     }
     void setAngle(CFTComponent* c, double angle)
     {

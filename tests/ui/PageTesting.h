@@ -12,7 +12,10 @@ struct PageFixture
     CanvasFixture canvas{4, QSizeF(340, 340)};
     CanvasCommandStub stub{canvas.canvas};
 
-    explicit PageFixture(int unit = 2) { sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits")); }
+    explicit PageFixture(int unit = 2)
+    {
+        sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
+    }
     CFTFilledBasicShape* addSelectedShape(const QRectF& rect)
     {
         CFTFilledBasicShape* shape = canvas.addShape(rect);

@@ -69,15 +69,24 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<double>("value"); // the edge or side in points when accepted
         const bool comma = QLocale().decimalPoint() == QStringLiteral(",");
-        QTest::newRow("plain") << "_positionXTextField" << "25" << true << 25.0;
-        QTest::newRow("C decimal") << "_positionXTextField" << "2.5" << true << 2.5;
-        QTest::newRow("locale decimal") << "_positionXTextField" << "2,5" << comma << 2.5;
-        QTest::newRow("no number") << "_positionXTextField" << "abc" << false << 0.0;
-        QTest::newRow("overflow") << "_positionXTextField" << "1e999" << false << 0.0;
-        QTest::newRow("far right") << "_positionXTextField" << "14401" << false << 0.0;
-        QTest::newRow("far left") << "_positionYTextField" << "-14400" << true << -14400.0;
-        QTest::newRow("too wide") << "_sizeWidthTextField" << "14400.5" << false << 0.0;
-        QTest::newRow("negative size") << "_sizeWidthTextField" << "-5" << true << 0.0;
+        QTest::newRow("plain") << "_positionXTextField"
+                               << "25" << true << 25.0;
+        QTest::newRow("C decimal") << "_positionXTextField"
+                                   << "2.5" << true << 2.5;
+        QTest::newRow("locale decimal") << "_positionXTextField"
+                                        << "2,5" << comma << 2.5;
+        QTest::newRow("no number") << "_positionXTextField"
+                                   << "abc" << false << 0.0;
+        QTest::newRow("overflow") << "_positionXTextField"
+                                  << "1e999" << false << 0.0;
+        QTest::newRow("far right") << "_positionXTextField"
+                                   << "14401" << false << 0.0;
+        QTest::newRow("far left") << "_positionYTextField"
+                                  << "-14400" << true << -14400.0;
+        QTest::newRow("too wide") << "_sizeWidthTextField"
+                                  << "14400.5" << false << 0.0;
+        QTest::newRow("negative size") << "_sizeWidthTextField"
+                                       << "-5" << true << 0.0;
     }
     void typedNumbers()
     {
@@ -191,7 +200,9 @@ private slots:
         QTest::newRow("past half") << "190" << -170.0;
         QTest::newRow("one and a half") << "540" << 180.0;
         QTest::newRow("fraction") << "12.9" << 12.0;
-        QTest::newRow("huge") << "1e300" << std::trunc(std::fmod(1e300, 360.0)) - 360 * (std::trunc(std::fmod(1e300, 360.0)) > 180);
+        QTest::newRow("huge") << "1e300"
+                              << std::trunc(std::fmod(1e300, 360.0)) -
+                                     360 * (std::trunc(std::fmod(1e300, 360.0)) > 180);
     }
     void rotationField()
     {
@@ -232,7 +243,7 @@ private slots:
         f.addSelectedShape(QRectF(40, 90, 0, 40));
         CCDGeometrySubView page;
         page.updateWithView(f.canvas.canvas);
-        f.canvas.view().deselect(f.canvas.view().selectedComponents().back());
+        f.canvas.view().deselect(f.canvas.view().mSelection.back());
         page.updateWithView(f.canvas.canvas);
         QVERIFY(!page.multipleSelection());
         QCOMPARE(pageControl<QLineEdit>(&page, "_positionXTextField")->text(), QStringLiteral("10"));

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CCDPropertiesSubView.h"
+#include "inspector/ColorWell.h"
 #include "inspector/Stepper.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -166,6 +167,24 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, "Properties inspector item '9' missed");
         controller.selectTabAtIndex(9);
+    }
+
+    void theLeftPagesActiveWellLetsGo()
+    {
+        DocumentWindow window(10);
+        window.makeMain();
+        CCDPropertiesController& controller = CCDPropertiesController::sharedPropertiesController();
+        controller.window()->show();
+        controller.selectTabAtIndex(CCDPropertiesController::GraphicPage);
+        controller.windowDidUpdate(controller.window());
+        auto* well =
+            control<sw::ColorWell>(controller, CCDPropertiesController::GraphicPage, "_fillColorWell");
+        well->activate();
+        QVERIFY(well->isActive());
+        QVERIFY(controller.colorActive());
+        controller.selectTabAtIndex(CCDPropertiesController::GeometryPage);
+        QVERIFY(!well->isActive());
+        QVERIFY(!controller.colorActive());
     }
 
     void unitLabelsAndSteps_data()

@@ -85,11 +85,13 @@ CCDGraphicSubView::CCDGraphicSubView(QWidget* parent)
 {
     m_ui->setupUi(this);
     const auto& ui = *m_ui;
-    const std::pair<ColorWell*, const char*> wells[] = {
-        {ui._fillColorWell, "backColor:"}, {ui._lineColorWell, "foreColor:"}, {ui._shadowColorWell, "shadowColor:"}};
+    const std::pair<ColorWell*, const char*> wells[] = {{ui._fillColorWell, "backColor:"},
+                                                        {ui._lineColorWell, "foreColor:"},
+                                                        {ui._shadowColorWell, "shadowColor:"}};
     for (const auto& [well, selector] : wells) {
         well->setAction(QString::fromLatin1(selector));
-        connect(well, &ColorWell::colorChosen, this, [this, well = well] { sendToCanvas(well->action(), well); });
+        connect(well, &ColorWell::colorChosen, this,
+                [this, well = well] { sendToCanvas(well->action(), well); });
     }
     fillLineStylePopup();
 
@@ -147,13 +149,13 @@ void CCDGraphicSubView::fillLineStylePopup()
 void CCDGraphicSubView::validateControls(bool enabled)
 {
     const auto& ui = *m_ui;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui._fillCheckBox, ui._fillStylePopup, ui._fillColorWell,
-                                         ui._fillOpacitySlider, ui._fillOpacityTextField, ui._imageContainer,
-                                         ui._scaleStyle, ui._browseButton, ui._lineCheckBox, ui._lineColorWell,
-                                         ui._lineWidthSlider, ui._lineWidthTextField, ui._lineStylePopup,
-                                         ui._enableShadow, ui._shadowColorWell, ui._offset, ui._offsetStepper,
-                                         ui._angle, ui._angleSlider, ui._blurRadius, ui._blurRadiusSlider})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui._fillCheckBox,         ui._fillStylePopup, ui._fillColorWell,   ui._fillOpacitySlider,
+             ui._fillOpacityTextField, ui._imageContainer, ui._scaleStyle,      ui._browseButton,
+             ui._lineCheckBox,         ui._lineColorWell,  ui._lineWidthSlider, ui._lineWidthTextField,
+             ui._lineStylePopup,       ui._enableShadow,   ui._shadowColorWell, ui._offset,
+             ui._offsetStepper,        ui._angle,          ui._angleSlider,     ui._blurRadius,
+             ui._blurRadiusSlider})
         control->setEnabled(enabled);
 }
 
@@ -190,8 +192,8 @@ void CCDGraphicSubView::updateWithView(QObject* canvas)
             else
                 ui._fillOpacityTextField->clear();
         }
-        for (QWidget* control : std::initializer_list<QWidget*>{ui._fillOpacityTextField, ui._fillOpacitySlider,
-                                                                ui._fillColorWell})
+        for (QWidget* control : std::initializer_list<QWidget*>{ui._fillOpacityTextField,
+                                                                ui._fillOpacitySlider, ui._fillColorWell})
             control->setEnabled(fills);
         ui._fillStylePopup->setEnabled(s->getClassID() == kBasicShapeClass && s->IsFilled());
     } else if (type == 1) {
@@ -374,8 +376,8 @@ void CCDGraphicSubView::scaleStylePopupAction()
 
 void CCDGraphicSubView::allowImageRotateCheckBoxAction()
 {
-    if (docView() &&
-        sendToSelection(QStringLiteral("setImageRotate:forObject:"), m_ui->_allowImageRotateCheckBox->isChecked()))
+    if (docView() && sendToSelection(QStringLiteral("setImageRotate:forObject:"),
+                                     m_ui->_allowImageRotateCheckBox->isChecked()))
         nameUndo("ALLOW_ROTATE_IMAGE");
 }
 
@@ -439,11 +441,11 @@ void CCDGraphicSubView::offsetAction()
 {
     const std::optional<double> distance =
         checkedNumber(m_ui->_offset->text(), {swTr("Distance"), 0, kMaximumShadowLength});
-    const std::optional<double> direction = distance ? checkedNumber(m_ui->_angle->text(),
-                                                                     {swTr("Direction"),
-                                                                      -std::numeric_limits<double>::max(),
-                                                                      std::numeric_limits<double>::max()})
-                                                     : std::nullopt;
+    const std::optional<double> direction =
+        distance
+            ? checkedNumber(m_ui->_angle->text(), {swTr("Direction"), -std::numeric_limits<double>::max(),
+                                                   std::numeric_limits<double>::max()})
+            : std::nullopt;
     if (!distance || !direction) {
         updateWithView(docView());
         return;

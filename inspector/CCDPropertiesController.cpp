@@ -6,6 +6,7 @@
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/CCDShadowSubView.h"
+#include "inspector/CCDTextSubView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
@@ -53,6 +54,8 @@ CCDPropertiesSubView* makePage(int index)
         return new CCDGeometrySubView;
     case CCDPropertiesController::GraphicPage:
         return new CCDGraphicSubView;
+    case CCDPropertiesController::TextPage:
+        return new CCDTextSubView;
     case CCDPropertiesController::AlignmentPage:
         return new CCDShadowSubView;
     default:

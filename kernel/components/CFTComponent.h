@@ -298,6 +298,8 @@ public:
     // ---- data fields and addresses
     virtual int numberOfDataFields() const { return 0; }
     virtual bool containDataFields() const { return false; }
+    // The data-field tag ids of the text in order of first appearance.
+    virtual std::vector<int> dataFieldTags() const { return {}; }
     virtual void setHighlightedDataField(textTagAttribute) {}
     virtual textTagAttribute getHighlightedDataField() const { return textTagAttribute(0); }
     virtual addressType GetAddressType() const { return addressType(-1); }

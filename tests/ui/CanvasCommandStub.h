@@ -85,6 +85,26 @@ public:
     {
         record("setFillingStyle:forObject:", sender);
     }
+    Q_INVOKABLE void setSpacingLine_forObject(QObject* sender)
+    {
+        record("setSpacingLine:forObject:", sender);
+    }
+    Q_INVOKABLE void setSpacingCharacter_forObject(QObject* sender)
+    {
+        record("setSpacingCharacter:forObject:", sender);
+    }
+    Q_INVOKABLE void setTileScale_forObject(QObject* sender) { record("setTileScale:forObject:", sender); }
+    Q_INVOKABLE void setWrapType_forObject(QObject* sender) { record("setWrapType:forObject:", sender); }
+    Q_INVOKABLE void setWrapInset_forObject(QObject* sender) { record("setWrapInset:forObject:", sender); }
+    Q_INVOKABLE void changeOuterDiameterMargine(QObject* sender)
+    {
+        record("changeOuterDiameterMargine:", sender);
+    }
+    Q_INVOKABLE void changeInnerDiameterMargine(QObject* sender)
+    {
+        record("changeInnerDiameterMargine:", sender);
+    }
+    Q_INVOKABLE void setSmallHoleSize(QObject* sender) { record("setSmallHoleSize:", sender); }
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender) { record("rotateObject:byAngle:", sender); }
     Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender)
     {

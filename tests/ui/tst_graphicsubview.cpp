@@ -63,7 +63,8 @@ private slots:
         QFETCH(double, width);
         QFETCH(int, mark);
         QCOMPARE(CCDGraphicSubView::convertLineWidthToSliderMark(width), mark);
-        QCOMPARE(CCDGraphicSubView::convertLineWidthToSliderMark(CCDGraphicSubView::lineWidthOfMark(mark)), mark);
+        QCOMPARE(CCDGraphicSubView::convertLineWidthToSliderMark(CCDGraphicSubView::lineWidthOfMark(mark)),
+                 mark);
     }
 
     void aSliderDragOfTenMarksIsOneStep()
@@ -171,11 +172,16 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("line too wide") << "_lineWidthTextField" << "100.5";
-        QTest::newRow("negative line") << "_lineWidthTextField" << "-1";
-        QTest::newRow("opacity over") << "_fillOpacityTextField" << "101";
-        QTest::newRow("blur far") << "_blurRadius" << "1001";
-        QTest::newRow("no number") << "_offset" << "x";
+        QTest::newRow("line too wide") << "_lineWidthTextField"
+                                       << "100.5";
+        QTest::newRow("negative line") << "_lineWidthTextField"
+                                       << "-1";
+        QTest::newRow("opacity over") << "_fillOpacityTextField"
+                                      << "101";
+        QTest::newRow("blur far") << "_blurRadius"
+                                  << "1001";
+        QTest::newRow("no number") << "_offset"
+                                   << "x";
     }
     void aNumberOutOfRangeIsRefused()
     {

@@ -4,6 +4,7 @@
 #include "canvas/CCDDocView.h"
 #include "inspector/CCDGeometrySubView.h"
 #include "inspector/CCDGraphicSubView.h"
+#include "inspector/CCDImageSubView.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/CCDShadowSubView.h"
 #include "inspector/CCDTextSubView.h"
@@ -54,6 +55,8 @@ CCDPropertiesSubView* makePage(int index)
         return new CCDGeometrySubView;
     case CCDPropertiesController::GraphicPage:
         return new CCDGraphicSubView;
+    case CCDPropertiesController::ImagePage:
+        return new CCDImageSubView;
     case CCDPropertiesController::TextPage:
         return new CCDTextSubView;
     case CCDPropertiesController::AlignmentPage:

@@ -61,8 +61,8 @@ CCDTextSubView::CCDTextSubView(QWidget* parent)
     onTyped(ui._textSizeTextField, [this] { textSizeTextFieldAction(); });
     connect(ui._fontsButton, &QAbstractButton::clicked, this, &CCDTextSubView::showFontsButton);
 
-    static const Spacing character{"setSpacingCharacter:forObject:", "SET_SPACING_CHARACTER", "Character Spacing",
-                                   -100, "CircleTextCharacterSpacing"};
+    static const Spacing character{"setSpacingCharacter:forObject:", "SET_SPACING_CHARACTER",
+                                   "Character Spacing", -100, "CircleTextCharacterSpacing"};
     static const Spacing line{"setSpacingLine:forObject:", "SET_SPACING_LINE", "Line Spacing", 0,
                               "CircleTextLineSpacing"};
     static const Spacing before{"setSpacingBeforeParagraph:forObject:", "SET_SPACING_BEFORE_PARAGRAPH",
@@ -90,7 +90,8 @@ CCDTextSubView::CCDTextSubView(QWidget* parent)
                 });
     }
 
-    connect(ui._btnCircleTextDirection, &QAbstractButton::clicked, this, &CCDTextSubView::circleTextDirection);
+    connect(ui._btnCircleTextDirection, &QAbstractButton::clicked, this,
+            &CCDTextSubView::circleTextDirection);
     onSlider(ui._sliderCircleTextAngle, [this] { circleTextAngle(m_ui->_sliderCircleTextAngle); });
     onTyped(ui._circleTextAngleTextField, [this] { circleTextAngle(m_ui->_circleTextAngleTextField); });
     connect(ui._defaultButton, &QAbstractButton::clicked, this, &CCDTextSubView::defaultArrangement);
@@ -310,7 +311,8 @@ void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
     for (CFTComponent* component : selected) {
         sendCommand(QString::fromLatin1(spacing.selector), *typed, component);
         if (spacing.circleNotification && component->getClassID() == kCircleTextClass)
-            NotificationCenter::defaultCenter().post(QString::fromLatin1(spacing.circleNotification), docView());
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(spacing.circleNotification),
+                                                     docView());
     }
     nameUndo(spacing.undoKey);
 }
@@ -371,7 +373,8 @@ void CCDTextSubView::tableViewSelectionDidChange()
         return;
     const QList<QTableWidgetItem*> chosen = m_ui->_dataFieldsTableView->selectedItems();
     const int row = chosen.isEmpty() ? -1 : chosen.constFirst()->row();
-    const int tag = row >= 0 && row < int(m_importDataFields.size()) ? m_importDataFields[size_t(row)].textTag : 0;
+    const int tag =
+        row >= 0 && row < int(m_importDataFields.size()) ? m_importDataFields[size_t(row)].textTag : 0;
     for (CFTComponent* component : selection()) {
         if (component->getClassID() != kLinkedTextClass)
             continue;

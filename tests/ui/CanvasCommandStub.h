@@ -105,6 +105,7 @@ public:
         record("changeInnerDiameterMargine:", sender);
     }
     Q_INVOKABLE void setSmallHoleSize(QObject* sender) { record("setSmallHoleSize:", sender); }
+    Q_INVOKABLE void openImageEditorDialog(QObject* sender) { record("openImageEditorDialog:", sender); }
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender) { record("rotateObject:byAngle:", sender); }
     Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender)
     {

@@ -94,9 +94,9 @@ private slots:
         f.canvas.view().select(f.canvas.addText(QRectF(120, 20, 100, 40)));
         int posted = 0;
         QObject observer;
-        sw::NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("CircleTextLineSpacing"),
-                                                            f.canvas.canvas,
-                                                            [&posted](const sw::Notification&) { ++posted; });
+        sw::NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("CircleTextLineSpacing"), f.canvas.canvas,
+            [&posted](const sw::Notification&) { ++posted; });
         CCDTextSubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "_spacingLineTextField"), QStringLiteral("3"));

@@ -92,9 +92,9 @@ void CCDImageSubView::validateControls(bool enabled)
 {
     const auto& ui = *m_ui;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui._tintCheckbox, ui._tintColorWell, ui._tileCheckbox, ui._tileScaleSlider, ui._replaceImageCheckbox,
-             ui._maskCheckbox, ui._maskImageMatrixAction, ui._opacitySlider, ui._cropButton, ui._rotateSlider,
-             ui._rotateEdit, ui._openMaskButton, ui._customMaskImageView})
+             ui._tintCheckbox, ui._tintColorWell, ui._tileCheckbox, ui._tileScaleSlider,
+             ui._replaceImageCheckbox, ui._maskCheckbox, ui._maskImageMatrixAction, ui._opacitySlider,
+             ui._cropButton, ui._rotateSlider, ui._rotateEdit, ui._openMaskButton, ui._customMaskImageView})
         control->setEnabled(enabled);
 }
 
@@ -130,7 +130,7 @@ void CCDImageSubView::updateWithView(QObject* canvas)
     ui._tintColorWell->setEnabled(s->canFill());
     if (selected.size() == 1)
         ui._tintColorWell->setColor(s->canFill() && s->GetFillColor() ? s->GetFillColor()->toQColor()
-                                                                       : QColor(Qt::transparent));
+                                                                      : QColor(Qt::transparent));
 
     ui._maskCheckbox->setEnabled(s->canMasked());
     ui._maskCheckbox->setChecked(s->IsMasked());
@@ -148,7 +148,8 @@ void CCDImageSubView::updateWithView(QObject* canvas)
 
 void CCDImageSubView::tintCheckboxAction()
 {
-    if (docView() && sendToSelection(QStringLiteral("setFilled:forObject:"), m_ui->_tintCheckbox->isChecked()))
+    if (docView() &&
+        sendToSelection(QStringLiteral("setFilled:forObject:"), m_ui->_tintCheckbox->isChecked()))
         nameUndo("SET_TINT");
 }
 
@@ -246,8 +247,8 @@ void CCDImageSubView::rotateSlider()
 void CCDImageSubView::rotateEdit()
 {
     const std::optional<double> typed =
-        checkedNumber(m_ui->_rotateEdit->text(),
-                      {swTr("Rotation"), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+        checkedNumber(m_ui->_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
+                                                  std::numeric_limits<double>::max()});
     if (typed)
         rotateTo(wrapAngle(*typed));
 }

@@ -2,6 +2,7 @@
 
 #include "app/InterfaceImages.h"
 #include "canvas/CCDDocView.h"
+#include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDGeometrySubView.h"
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/CCDImageSubView.h"
@@ -51,6 +52,8 @@ const PageItem kPages[] = {
 CCDPropertiesSubView* makePage(int index)
 {
     switch (index) {
+    case CCDPropertiesController::DesignElementPage:
+        return new CCDDocumentSubView;
     case CCDPropertiesController::GeometryPage:
         return new CCDGeometrySubView;
     case CCDPropertiesController::GraphicPage:

@@ -107,8 +107,9 @@ CCDDocumentSubView::CCDDocumentSubView(QWidget* parent)
 {
     m_ui->setupUi(this);
     auto& ui = *m_ui;
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("Custom Desing List Changed"), nullptr,
-                                                    [this](const Notification&) { updateCustomDesignList(); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("Custom Desing List Changed"), nullptr,
+        [this](const Notification&) { updateCustomDesignList(); });
     updateMeasurementControls();
     setDesignElementImage();
     ui._designElemPopup->setMenu(new QMenu(ui._designElemPopup));
@@ -156,9 +157,10 @@ void CCDDocumentSubView::validateControls(bool enabled)
 {
     const auto& ui = *m_ui;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui._marginOuterDiameterTextField, ui._marginInnerDiameterTextField, ui._marginOuterDiameterStepper,
-             ui._marginInnerDiameterStepper, ui._innerDiameterSize, ui._designElemenTypeTextField,
-             ui._btnDesignElementFromPaper, ui._btnTextWrap, ui._paperNameTextField, ui._paperPreview})
+             ui._marginOuterDiameterTextField, ui._marginInnerDiameterTextField,
+             ui._marginOuterDiameterStepper, ui._marginInnerDiameterStepper, ui._innerDiameterSize,
+             ui._designElemenTypeTextField, ui._btnDesignElementFromPaper, ui._btnTextWrap,
+             ui._paperNameTextField, ui._paperPreview})
         control->setEnabled(enabled);
 }
 
@@ -192,8 +194,8 @@ void CCDDocumentSubView::updateWithView(QObject* canvas)
         ui._innerDiameterSize->setEnabled(d->innerDiameterSmall != d->innerDiameterLarge);
         const bool margins = !isLightScribe(type);
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 ui._marginOuterDiameterTextField, ui._marginInnerDiameterTextField, ui._marginOuterDiameterStepper,
-                 ui._marginInnerDiameterStepper})
+                 ui._marginOuterDiameterTextField, ui._marginInnerDiameterTextField,
+                 ui._marginOuterDiameterStepper, ui._marginInnerDiameterStepper})
             control->setEnabled(margins);
         ui._btnTextWrap->setEnabled(true);
         ui._btnTextWrap->setChecked(d->wrap);
@@ -208,10 +210,11 @@ void CCDDocumentSubView::updateWithView(QObject* canvas)
     }
     const QString paper = d->paperFormatName.string();
     ui._paperNameTextField->setText(paper.isEmpty() ? swTr("Standard") : paper);
-    ui._designElemenTypeTextField->setText(CCDDesignElementFormat::designElementUserName(type, d->formatID.string()));
-    for (QWidget* control : std::initializer_list<QWidget*>{ui._designElemenTypeTextField,
-                                                            ui._btnDesignElementFromPaper, ui._paperNameTextField,
-                                                            ui._paperPreview})
+    ui._designElemenTypeTextField->setText(
+        CCDDesignElementFormat::designElementUserName(type, d->formatID.string()));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui._designElemenTypeTextField, ui._btnDesignElementFromPaper,
+                                         ui._paperNameTextField, ui._paperPreview})
         control->setEnabled(true);
     m_docType = type;
     setDesignElementImage();
@@ -224,13 +227,14 @@ void CCDDocumentSubView::changeMargin(bool outer, QLineEdit* field)
         return;
     const double k = unitFactor();
     const double limit = outer ? outerMarginLimit(*d) : innerMarginLimit(*d, d->smallDiameter);
-    const std::optional<double> typed = checkedNumber(
-        field->text(), {outer ? swTr("Outer margin") : swTr("Inner margin"), 0, limit * k});
+    const std::optional<double> typed =
+        checkedNumber(field->text(), {outer ? swTr("Outer margin") : swTr("Inner margin"), 0, limit * k});
     if (!typed) {
         updateWithView(docView());
         return;
     }
-    sendCommand(outer ? QStringLiteral("changeOuterDiameterMargine:") : QStringLiteral("changeInnerDiameterMargine:"),
+    sendCommand(outer ? QStringLiteral("changeOuterDiameterMargine:")
+                      : QStringLiteral("changeInnerDiameterMargine:"),
                 *typed / k, nullptr);
     nameUndo(outer ? "CHANGE_OUTER_DIAMETER_MARGINE" : "CHANGE_INNER_DIAMETER_MARGINE");
 }

@@ -85,7 +85,8 @@ private slots:
         f.canvas.element->innerMargin = 12; // above half the small hole
         CCDDocumentSubView page;
         page.updateWithView(f.canvas.canvas);
-        QCOMPARE(pageControl<QLineEdit>(&page, "_marginInnerDiameterTextField")->text(), QStringLiteral("12"));
+        QCOMPARE(pageControl<QLineEdit>(&page, "_marginInnerDiameterTextField")->text(),
+                 QStringLiteral("12"));
         QCOMPARE(f.canvas.element->innerMargin, 12.0);
         QVERIFY(!f.undo().canUndo());
     }

@@ -2,6 +2,7 @@
 
 #include "app/InterfaceImages.h"
 #include "canvas/CCDDocView.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDGeometrySubView.h"
 #include "inspector/CCDGraphicSubView.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
+#include "text/CCDFontManager.h"
 #include "ui_PropertiesPanel.h"
 
 #include <QAction>
@@ -75,6 +77,21 @@ void logMissedItem(int index)
 }
 
 } // namespace
+
+void CCDPropertiesController::install()
+{
+    if (CCDFontManager* fonts = CCDFontManager::shared()) {
+        fonts->setFontSizeListener([](double size) {
+            if (exists())
+                sharedPropertiesController().setFontSizeControls(float(size));
+        });
+    }
+    CCDMainPropertiesController::setValidateDocumentsView([] {
+        if (exists())
+            sharedPropertiesController().setNeedsUpdate();
+        ActionRouter::setNeedsUpdate();
+    });
+}
 
 CCDPropertiesController& CCDPropertiesController::sharedPropertiesController()
 {

@@ -28,6 +28,9 @@ public:
     // Page indexes, tool bar tags and menu tags alike.
     enum Page { DesignElementPage, GeometryPage, GraphicPage, ImagePage, TextPage, AlignmentPage, PageCount };
 
+    // Points the font manager's size listener at the Text page and makes a
+    // changed preference (the unit) refresh the shown page.
+    static void install();
     static CCDPropertiesController& sharedPropertiesController();
     static bool exists();
     // Deletes the shared controller and its window (tests).

@@ -101,7 +101,8 @@ void CCDWrapSubView::updateWithView(QObject* canvas)
     }
     ui._wrapNeeded->setChecked(true);
     ui._wrapNeeded->setEnabled(true);
-    for (QWidget* control : std::initializer_list<QWidget*>{ui._wrapType, ui._wrapInset, ui._wrapInsetStepper})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui._wrapType, ui._wrapInset, ui._wrapInsetStepper})
         control->setEnabled(true);
     selectCell(typesDiffer ? -1 : tagOfWrapType(type0));
     const QSignalBlocker quiet(ui._wrapInsetStepper);
@@ -172,7 +173,8 @@ void CCDWrapSubView::adjustControls()
 void CCDWrapSubView::enableControls()
 {
     auto& ui = *m_ui;
-    for (QWidget* control : std::initializer_list<QWidget*>{ui._wrapType, ui._wrapInset, ui._wrapInsetStepper})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui._wrapType, ui._wrapInset, ui._wrapInsetStepper})
         control->setEnabled(true);
     showNumber(ui._wrapInset, 0);
     {

@@ -2,6 +2,7 @@
 // refreshed, its size per page and the unit its pages show.
 #include "../canvas/CanvasFixture.h"
 #include "TestSupport.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/ColorWell.h"
@@ -9,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
+#include "text/CCDFontManager.h"
 
 #include <QAction>
 #include <QLabel>
@@ -185,6 +187,23 @@ private slots:
         controller.selectTabAtIndex(CCDPropertiesController::GeometryPage);
         QVERIFY(!well->isActive());
         QVERIFY(!controller.colorActive());
+    }
+
+    void hearsTheFontSizeAndAChangedPreference()
+    {
+        CCDFontManager::install();
+        CCDPropertiesController::install();
+        CCDPropertiesController& controller = CCDPropertiesController::sharedPropertiesController();
+        controller.windowDidUpdate(controller.window());
+        QVERIFY(!controller.needsUpdate());
+        CCDFontManager::shared()->setSelectedFont(sw::Font(QStringLiteral("Helvetica"), 17), false);
+        QCOMPARE(
+            control<QLineEdit>(controller, CCDPropertiesController::TextPage, "_textSizeTextField")->text(),
+            QStringLiteral("17"));
+        // Closing the preferences validates the document views, the inspector among them.
+        CCDMainPropertiesController::properties().close();
+        QVERIFY(controller.needsUpdate());
+        CCDMainPropertiesController::setValidateDocumentsView({});
     }
 
     void unitLabelsAndSteps_data()

@@ -28,7 +28,6 @@ namespace sw {
 namespace {
 
 constexpr double kMarks[] = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
-constexpr double kMaximumLineWidth = 100;
 constexpr double kMaximumShadowLength = 1000;
 constexpr int kBasicShapeClass = 20;
 
@@ -341,17 +340,9 @@ void CCDGraphicSubView::browseButtonPopupAction()
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
         return;
     const QString path = result.paths.constFirst();
-    QString error;
-    std::shared_ptr<Image> image = Image::fromFile(path, &error);
-    if (!image) {
-        AlertRequest alert;
-        alert.name = QStringLiteral("UnreadablePicture");
-        alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());
-        alert.informativeText = error;
-        alert.window = window();
-        DialogRunner::runAlert(alert);
+    std::shared_ptr<Image> image = readPictureFile(path);
+    if (!image)
         return;
-    }
     image->setName(PictureReference::kFile + path);
     m_ui->_imageContainer->setMaskImage(image);
     maskContainerAction();
@@ -391,34 +382,14 @@ void CCDGraphicSubView::lineCheckBoxAction()
         nameUndo("SET_STROKE");
 }
 
-void CCDGraphicSubView::applyLineWidth(double width)
-{
-    if (!docView())
-        return;
-    sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
-    nameUndo("CHANGE_LINEWIDTH");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetLineWidth(width);
-}
-
 void CCDGraphicSubView::lineWidthSliderAction()
 {
-    const double width = lineWidthOfMark(m_ui->_lineWidthSlider->value());
-    applyLineWidth(width);
-    showNumber(m_ui->_lineWidthTextField, width);
+    lineWidthSliderMoved(m_ui->_lineWidthSlider, m_ui->_lineWidthTextField);
 }
 
 void CCDGraphicSubView::lineWidthTextFieldAction()
 {
-    const std::optional<double> typed =
-        checkedNumber(m_ui->_lineWidthTextField->text(), {swTr("Line Width"), 0, kMaximumLineWidth});
-    if (!typed) {
-        updateWithView(docView());
-        return;
-    }
-    applyLineWidth(*typed);
-    const QSignalBlocker quiet(m_ui->_lineWidthSlider);
-    m_ui->_lineWidthSlider->setValue(convertLineWidthToSliderMark(*typed));
+    lineWidthTyped(m_ui->_lineWidthTextField, m_ui->_lineWidthSlider);
 }
 
 void CCDGraphicSubView::lineStylePopup()

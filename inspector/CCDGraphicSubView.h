@@ -58,7 +58,6 @@ public:
 private:
     void fillLineStylePopup();
     void applyOpacity(int percent);
-    void applyLineWidth(double width);
     // The default styles' outline or fill flag after its box changed.
     void setDefaultFlag(bool outline, bool on);
 

@@ -18,7 +18,6 @@
 #include "ui_ImageSubView.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -198,17 +197,9 @@ void CCDImageSubView::openMaskImage()
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
         return;
     const QString path = result.paths.constFirst();
-    QString error;
-    std::shared_ptr<Image> image = Image::fromFile(path, &error);
-    if (!image) {
-        AlertRequest alert;
-        alert.name = QStringLiteral("UnreadablePicture");
-        alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());
-        alert.informativeText = error;
-        alert.window = window();
-        DialogRunner::runAlert(alert);
+    std::shared_ptr<Image> image = readPictureFile(path);
+    if (!image)
         return;
-    }
     image->setName(PictureReference::kMask + path);
     m_ui->_customMaskImageView->setMaskImage(image);
     m_ui->_customMaskImageView->selectCellByImage(image);

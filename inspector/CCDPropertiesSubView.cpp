@@ -3,14 +3,18 @@
 #include "canvas/CCDDocView.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
+#include "inspector/CCDGraphicSubView.h"
 #include "inspector/PropertyCommand.h"
 #include "inspector/Stepper.h"
+#include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,6 +23,12 @@
 #include <cmath>
 
 namespace sw {
+
+namespace {
+
+constexpr double kMaximumLineWidth = 100; // points
+
+} // namespace
 
 CCDPropertiesSubView::CCDPropertiesSubView(QWidget* parent) : QWidget(parent) {}
 
@@ -128,6 +138,51 @@ void CCDPropertiesSubView::nameUndo(const char* key) const
 {
     if (UndoManager* undo = undoManager())
         undo->setActionName(swTr(key));
+}
+
+void CCDPropertiesSubView::applyLineWidth(double width) const
+{
+    if (!m_docView)
+        return;
+    sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
+    nameUndo("CHANGE_LINEWIDTH");
+    if (CFTComponent* box = m_docView->getDefComponent())
+        box->SetLineWidth(width);
+}
+
+void CCDPropertiesSubView::lineWidthSliderMoved(QSlider* slider, QLineEdit* field)
+{
+    const double width = CCDGraphicSubView::lineWidthOfMark(slider->value());
+    applyLineWidth(width);
+    showNumber(field, width);
+}
+
+void CCDPropertiesSubView::lineWidthTyped(QLineEdit* field, QSlider* slider)
+{
+    const std::optional<double> typed =
+        checkedNumber(field->text(), {swTr("Line Width"), 0, kMaximumLineWidth});
+    if (!typed) {
+        updateWithView(m_docView);
+        return;
+    }
+    applyLineWidth(*typed);
+    const QSignalBlocker quiet(slider);
+    slider->setValue(CCDGraphicSubView::convertLineWidthToSliderMark(*typed));
+}
+
+std::shared_ptr<Image> CCDPropertiesSubView::readPictureFile(const QString& path) const
+{
+    QString error;
+    std::shared_ptr<Image> image = Image::fromFile(path, &error);
+    if (image)
+        return image;
+    AlertRequest alert;
+    alert.name = QStringLiteral("UnreadablePicture");
+    alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());
+    alert.informativeText = error;
+    alert.window = window();
+    DialogRunner::runAlert(alert);
+    return nullptr;
 }
 
 void CCDPropertiesSubView::onTyped(QLineEdit* field, std::function<void()> action)

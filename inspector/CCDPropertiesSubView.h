@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QSlider;
 
 namespace sw {
 
+class Image;
 class UndoManager;
 
 // Limits of a typed number, in the unit it is typed in.
@@ -80,6 +82,13 @@ protected:
     bool sendToCanvas(const QString& selector, QObject* sender) const;
     // Names the step just made.
     void nameUndo(const char* key) const;
+    // The outline width for the selection, one named step, and for the default box.
+    void applyLineWidth(double width) const;
+    // A line-width slider of six marks and its field in points, each showing the other's value.
+    void lineWidthSliderMoved(QSlider* slider, QLineEdit* field);
+    void lineWidthTyped(QLineEdit* field, QSlider* slider);
+    // The picture in the file, or none after a message naming the file.
+    std::shared_ptr<Image> readPictureFile(const QString& path) const;
     // The action runs when the user ends editing a field he changed.
     void onTyped(QLineEdit* field, std::function<void()> action);
     // The action runs on each user move of the slider; a drag, press to

@@ -106,6 +106,8 @@ public:
     }
     Q_INVOKABLE void setSmallHoleSize(QObject* sender) { record("setSmallHoleSize:", sender); }
     Q_INVOKABLE void openImageEditorDialog(QObject* sender) { record("openImageEditorDialog:", sender); }
+    Q_INVOKABLE void setOpacity_forObject(QObject* sender) { record("setOpacity:forObject:", sender); }
+    Q_INVOKABLE void setFillImage_forObject(QObject* sender) { record("setFillImage:forObject:", sender); }
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender) { record("rotateObject:byAngle:", sender); }
     Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender)
     {

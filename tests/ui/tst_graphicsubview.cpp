@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QSlider>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -200,6 +201,25 @@ private slots:
         QVERIFY(script.finished());
         QVERIFY(f.stub.sent.isEmpty());
         QCOMPARE(edit->text(), shown);
+    }
+
+    void aFileThatIsNoPictureChangesNothing()
+    {
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("not a picture");
+        file.flush();
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        DialogScript script;
+        script.answerPanel(QStringLiteral("FillPicture"), sw::DialogRunner::OKButton, {file.fileName()});
+        script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
+        page.browseButtonPopupAction();
+        QVERIFY(script.finished());
+        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
     }
 
     void aHiddenOrDisabledWellLetsGo()

@@ -102,9 +102,9 @@ void CCDFillLineSubView::updateWithView(QObject* canvas)
     ui.m_lineWidthTextField->setEnabled(strokes);
 
     // Rotation, flips, sides and corners belong to components, not to the default style.
-    for (QWidget* control : std::initializer_list<QWidget*>{ui.m_sideCountSlider, ui.m_radiusValueSlider,
-                                                            ui.m_rotateSlider, ui.m_rotateEdit, ui.m_FlipXButton,
-                                                            ui.m_FlipYButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui.m_sideCountSlider, ui.m_radiusValueSlider, ui.m_rotateSlider,
+                                         ui.m_rotateEdit, ui.m_FlipXButton, ui.m_FlipYButton})
         control->setEnabled(false);
     if (selected.empty())
         return;
@@ -129,8 +129,9 @@ void CCDFillLineSubView::setDefaultFlag(bool outline, bool on)
     CFTACoreDoc* element = view ? view->currentElement() : nullptr;
     if (!element)
         return;
-    CFTComponent* style = view->mToolMode == kToolSmartField ? static_cast<CFTComponent*>(element->getDefaultText())
-                                                              : element->getDefaultBox();
+    CFTComponent* style = view->mToolMode == kToolSmartField
+                              ? static_cast<CFTComponent*>(element->getDefaultText())
+                              : element->getDefaultBox();
     if (outline)
         style->SetStroked(on);
     else
@@ -220,8 +221,8 @@ void CCDFillLineSubView::rotateSlider()
 void CCDFillLineSubView::rotateEdit()
 {
     const std::optional<double> typed =
-        checkedNumber(m_ui->m_rotateEdit->text(),
-                      {swTr("Rotation"), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+        checkedNumber(m_ui->m_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
+                                                   std::numeric_limits<double>::max()});
     if (!typed) {
         updateWithView(docView());
         return;
@@ -235,8 +236,8 @@ void CCDFillLineSubView::rotateEdit()
 
 void CCDFillLineSubView::sideCountSliderAction()
 {
-    if (docView() && sendToSelection(QStringLiteral("setSideCount:forObject:"),
-                                     double(m_ui->m_sideCountSlider->value())))
+    if (docView() &&
+        sendToSelection(QStringLiteral("setSideCount:forObject:"), double(m_ui->m_sideCountSlider->value())))
         nameUndo("SET_SIDECOUNT");
 }
 

@@ -13,7 +13,6 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
-#include "platform/ui/DialogRunner.h"
 #include "ui_GraphicSubView.h"
 
 #include <QDir>
@@ -332,18 +331,12 @@ void CCDGraphicSubView::maskContainerAction()
 
 void CCDGraphicSubView::browseButtonPopupAction()
 {
-    FilePanelRequest request;
-    request.name = QStringLiteral("FillPicture");
-    request.directory = QFileInfo::exists(m_lastPath) ? m_lastPath : QDir::homePath();
-    request.window = window();
-    const FilePanelResult result = DialogRunner::runOpenPanel(request);
-    if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
-        return;
-    const QString path = result.paths.constFirst();
-    std::shared_ptr<Image> image = readPictureFile(path);
+    QString path;
+    const std::shared_ptr<Image> image = choosePicture(
+        QStringLiteral("FillPicture"), QFileInfo::exists(m_lastPath) ? m_lastPath : QDir::homePath(),
+        PictureReference::kFile, &path);
     if (!image)
         return;
-    image->setName(PictureReference::kFile + path);
     m_ui->_imageContainer->setMaskImage(image);
     maskContainerAction();
     m_lastPath = path;

@@ -14,7 +14,6 @@
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
-#include "platform/ui/DialogRunner.h"
 #include "ui_ImageSubView.h"
 
 #include <QDebug>
@@ -190,17 +189,10 @@ void CCDImageSubView::maskImageCustomAction()
 
 void CCDImageSubView::openMaskImage()
 {
-    FilePanelRequest request;
-    request.name = QStringLiteral("MaskPicture");
-    request.window = window();
-    const FilePanelResult result = DialogRunner::runOpenPanel(request);
-    if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
-        return;
-    const QString path = result.paths.constFirst();
-    std::shared_ptr<Image> image = readPictureFile(path);
+    const std::shared_ptr<Image> image =
+        choosePicture(QStringLiteral("MaskPicture"), QString(), PictureReference::kMask);
     if (!image)
         return;
-    image->setName(PictureReference::kMask + path);
     m_ui->_customMaskImageView->setMaskImage(image);
     m_ui->_customMaskImageView->selectCellByImage(image);
     maskImageCustomAction();

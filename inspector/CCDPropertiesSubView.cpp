@@ -170,12 +170,25 @@ void CCDPropertiesSubView::lineWidthTyped(QLineEdit* field, QSlider* slider)
     slider->setValue(CCDGraphicSubView::convertLineWidthToSliderMark(*typed));
 }
 
-std::shared_ptr<Image> CCDPropertiesSubView::readPictureFile(const QString& path) const
+std::shared_ptr<Image> CCDPropertiesSubView::choosePicture(const QString& panel, const QString& directory,
+                                                           const QString& prefix, QString* chosen) const
 {
+    FilePanelRequest request;
+    request.name = panel;
+    request.directory = directory;
+    request.window = window();
+    const FilePanelResult result = DialogRunner::runOpenPanel(request);
+    if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
+        return nullptr;
+    const QString path = result.paths.constFirst();
     QString error;
     std::shared_ptr<Image> image = Image::fromFile(path, &error);
-    if (image)
+    if (image) {
+        image->setName(prefix + path);
+        if (chosen)
+            *chosen = path;
         return image;
+    }
     AlertRequest alert;
     alert.name = QStringLiteral("UnreadablePicture");
     alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());

@@ -87,8 +87,11 @@ protected:
     // A line-width slider of six marks and its field in points, each showing the other's value.
     void lineWidthSliderMoved(QSlider* slider, QLineEdit* field);
     void lineWidthTyped(QLineEdit* field, QSlider* slider);
-    // The picture in the file, or none after a message naming the file.
-    std::shared_ptr<Image> readPictureFile(const QString& path) const;
+    // Runs the open panel of that name (starting in the folder, if any) and reads
+    // the chosen file, named with the prefix and its path; none when cancelled,
+    // or after a message naming a file that is no picture.
+    std::shared_ptr<Image> choosePicture(const QString& panel, const QString& directory,
+                                         const QString& prefix, QString* path = nullptr) const;
     // The action runs when the user ends editing a field he changed.
     void onTyped(QLineEdit* field, std::function<void()> action);
     // The action runs on each user move of the slider; a drag, press to

@@ -76,6 +76,7 @@ struct InspectedCanvas
 
 void BM_InspectorFollowsSelection(benchmark::State& state)
 {
+    bench::ensureApplication();
     InspectedCanvas inspected;
     sw::CCDPropertiesController& properties = sw::CCDPropertiesController::sharedPropertiesController();
     properties.mainWindowChanged(&inspected.area);

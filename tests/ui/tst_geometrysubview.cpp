@@ -5,10 +5,14 @@
 #include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
+#include "foundation/CDDPicture.h"
 #include "inspector/CCDGeometrySubView.h"
 #include "inspector/Stepper.h"
+#include "kernel/components/CFTPicture.h"
+#include "platform/Image.h"
 
 #include <QLocale>
+#include <QPushButton>
 #include <QSlider>
 
 #include <cmath>
@@ -234,6 +238,29 @@ private slots:
         f.undo().undo();
         QCOMPARE(shape->GetAngle(), 0.0);
         QVERIFY(!f.undo().canUndo());
+    }
+
+    // A picture whose image is not loaded keeps its size.
+    void naturalSizeSkipsPicturesWithoutImage()
+    {
+        PageFixture f;
+        QImage bitmap(30, 20, QImage::Format_ARGB32);
+        bitmap.fill(Qt::red);
+        auto* loaded = new CFTPicture(CDDPicture(sw::Image::fromBitmap(bitmap)));
+        auto* empty = new CFTPicture;
+        for (CFTPicture* picture : {loaded, empty}) {
+            picture->SetOrigin(10, 20);
+            picture->SetSize(100, 50);
+            f.canvas.element->AddObject(picture, 0, false);
+            f.canvas.view().select(picture);
+        }
+        CCDGeometrySubView page;
+        page.updateWithView(f.canvas.canvas);
+        QTest::mouseClick(pageControl<QPushButton>(&page, "_originalSizeButton"), Qt::LeftButton);
+        QCOMPARE(f.stub.sent.size(), 1);
+        QCOMPARE(boundsOf(loaded), QRectF(10, 20, 30, 20));
+        QCOMPARE(boundsOf(empty), QRectF(10, 20, 100, 50));
+        QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Size"));
     }
 
     void aRefreshWritesNothing()

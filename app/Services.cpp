@@ -14,6 +14,7 @@
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
+#include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
@@ -34,6 +35,8 @@ void installServices()
     CCDFontManager::install([](sw::FontManager&) {
         sw::ActionRouter::sendAction(QStringLiteral("changeFont:"), nullptr, nullptr);
     });
+    // The properties window hears the selected font's size and a changed unit.
+    CCDPropertiesController::install();
     // The environment chooses paper formats from the kernel's catalogue...
     CCDPaperFormats::installInEnvironment();
     // ...and falls back on the default printer's paper.

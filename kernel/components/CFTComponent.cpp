@@ -200,3 +200,13 @@ bool CFTComponent::comparePositionByY(const CFTComponent* a, const CFTComponent*
 {
     return b->GetOriginY() > a->GetOriginY();
 }
+
+int CFTComponent::textWrapType() const
+{
+    return mLastPath ? int(mLastPath->getWrapType()) : mTextWrapType;
+}
+
+double CFTComponent::textWrapInset() const
+{
+    return mLastPath ? mLastPath->getInset() : mdInset;
+}

@@ -116,6 +116,10 @@ public:
     virtual QPainterPath GetPath(CDDDrawer* drawer);
     // The cached outline text wraps around; owned by the component.
     virtual const CDDWrappingPath* GetPathForTextWrap(CDDDrawer* drawer);
+    // How text flows around the component, and at what distance in points:
+    // from its wrapping path, or the values it keeps when it has none.
+    int textWrapType() const;
+    double textWrapInset() const;
     void GetDrawRect(double* left, double* top, double* right, double* bottom, bool flag,
                      bool unturned) const override;
     virtual void GetSelectedDrawRect(double* left, double* top, double* right, double* bottom) const;
@@ -298,6 +302,8 @@ public:
     // ---- data fields and addresses
     virtual int numberOfDataFields() const { return 0; }
     virtual bool containDataFields() const { return false; }
+    // The data-field tag ids of the text in order of first appearance.
+    virtual std::vector<int> dataFieldTags() const { return {}; }
     virtual void setHighlightedDataField(textTagAttribute) {}
     virtual textTagAttribute getHighlightedDataField() const { return textTagAttribute(0); }
     virtual addressType GetAddressType() const { return addressType(-1); }

@@ -308,3 +308,11 @@ CFTComponent* CFTTextBlock::endEditText(sw::TextView*)
     mbIsEditing = false;
     return nullptr;
 }
+
+std::vector<int> CFTTextBlock::dataFieldTags() const
+{
+    std::vector<int> tags;
+    for (const QString& tag : mTextBlock.containDataFields().value_or(QStringList()))
+        tags.push_back(tag.toInt());
+    return tags;
+}

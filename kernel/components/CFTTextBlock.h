@@ -153,6 +153,7 @@ public:
     bool canChangeTextStyle() const override { return true; }
     int numberOfDataFields() const override { return mTextBlock.numberOfDataFields(); }
     bool containDataFields() const override { return mTextBlock.numberOfDataFields() > 0; }
+    std::vector<int> dataFieldTags() const override;
     void setHighlightedDataField(textTagAttribute tag) override { mTextBlock.SetHighlightedDataField(tag); }
     textTagAttribute getHighlightedDataField() const override { return mTextBlock.GetHighlightedDataField(); }
     // A plain string takes the attributes of the frame's first run.

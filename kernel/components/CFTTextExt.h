@@ -271,6 +271,7 @@ public:
     void SetFontSize(const sw::FontManager* converter, double size) override;
     // Data fields: asked of the first selected frame (the highlight lives in the flow).
     int numberOfDataFields() const override;
+    std::vector<int> dataFieldTags() const override;
     bool containDataFields() const override;
     void setHighlightedDataField(textTagAttribute tag) override;
     textTagAttribute getHighlightedDataField() const override;

@@ -351,6 +351,11 @@ int CFTTextExt::numberOfDataFields() const
     return firstSelected() ? firstSelected()->numberOfDataFields() : 0;
 }
 
+std::vector<int> CFTTextExt::dataFieldTags() const
+{
+    return firstSelected() ? firstSelected()->dataFieldTags() : std::vector<int>{};
+}
+
 bool CFTTextExt::containDataFields() const
 {
     return firstSelected() && firstSelected()->containDataFields();

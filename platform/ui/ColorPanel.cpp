@@ -79,6 +79,7 @@ void ColorPanel::chosen(const QColor& color)
     if (m_settingColor || color == m_sent)
         return;
     m_sent = color;
+    emit colorChosen(color);
     ActionRouter::sendAction(QStringLiteral("changeColor:"), nullptr, this);
 }
 

@@ -28,6 +28,11 @@ public:
     // Shows the panel in front, restoring its frame the first time.
     void orderFront();
 
+signals:
+    // The user chose a colour (before changeColor: goes along the chain): an
+    // active colour well takes it.
+    void colorChosen(const QColor& color);
+
 private:
     ColorPanel();
     void chosen(const QColor& color);

@@ -1,0 +1,255 @@
+#include "inspector/CCDPropertiesSubView.h"
+
+#include "canvas/CCDDocView.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/ConversionUtilities.h"
+#include "inspector/CCDGraphicSubView.h"
+#include "inspector/PropertyCommand.h"
+#include "inspector/Stepper.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Image.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSlider>
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+constexpr double kMaximumLineWidth = 100; // points
+
+} // namespace
+
+CCDPropertiesSubView::CCDPropertiesSubView(QWidget* parent) : QWidget(parent) {}
+
+void CCDPropertiesSubView::updateWithView(QObject* canvas)
+{
+    setDocView(asCanvas(canvas));
+    validateControls(docView() != nullptr);
+}
+
+void CCDPropertiesSubView::validateControls(bool enabled)
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(enabled);
+}
+
+double CCDPropertiesSubView::unitFactor()
+{
+    return convertDotToMeasurementUnits(CAEnvironment::measurementUnits());
+}
+
+void CCDPropertiesSubView::updateMeasurementControls()
+{
+    const int unit = CAEnvironment::measurementUnits();
+    const QString label = CAEnvironment::stringForMeasurementUnit(unit);
+    const double increment = 5 * convertDotToMeasurementUnits(unit);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->property("tag").toInt() == kUnitLabelTag) {
+            if (auto* text = qobject_cast<QLabel*>(child))
+                text->setText(label);
+        }
+        if (auto* stepper = qobject_cast<Stepper*>(child))
+            stepper->setSingleStep(increment);
+    }
+}
+
+std::optional<double> CCDPropertiesSubView::readNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> CCDPropertiesSubView::checkedNumber(const QString& text, const NumberRange& range) const
+{
+    const std::optional<double> value = readNumber(text);
+    if (value && *value >= range.minimum && *value <= range.maximum)
+        return value;
+    AlertRequest alert;
+    alert.name = QStringLiteral("InvalidNumber");
+    alert.messageText = swTr("INVALID_NUMBER").arg(range.field);
+    alert.informativeText = swTr("NUMBER_RANGE")
+                                .arg(QLocale().toString(range.minimum, 'g', 10))
+                                .arg(QLocale().toString(range.maximum, 'g', 10));
+    alert.window = window();
+    DialogRunner::runAlert(alert);
+    return std::nullopt;
+}
+
+CCDDocView* CCDPropertiesSubView::asCanvas(QObject* canvas)
+{
+    return qobject_cast<CCDDocView*>(canvas);
+}
+
+std::vector<CFTComponent*> CCDPropertiesSubView::selection() const
+{
+    if (!m_docView || !m_docView->ftView())
+        return {};
+    return m_docView->ftView()->mSelection;
+}
+
+UndoManager* CCDPropertiesSubView::undoManager() const
+{
+    return m_docView ? m_docView->undoManager() : nullptr;
+}
+
+bool CCDPropertiesSubView::sendCommand(const QString& selector, const QVariant& value,
+                                       CFTComponent* component) const
+{
+    if (!m_docView)
+        return false;
+    PropertyCommand command(value, component);
+    return sendToCanvas(selector, &command);
+}
+
+int CCDPropertiesSubView::sendToSelection(const QString& selector, const QVariant& value) const
+{
+    int sent = 0;
+    for (CFTComponent* component : selection())
+        sent += sendCommand(selector, value, component) ? 1 : 0;
+    return sent;
+}
+
+bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender) const
+{
+    if (!m_docView)
+        return false;
+    const bool answers = ActionRouter::respondsTo(m_docView, selector);
+    return ActionRouter::sendAction(selector, answers ? m_docView.data() : nullptr, sender);
+}
+
+void CCDPropertiesSubView::nameUndo(const char* key) const
+{
+    if (UndoManager* undo = undoManager())
+        undo->setActionName(swTr(key));
+}
+
+void CCDPropertiesSubView::applyLineWidth(double width) const
+{
+    if (!m_docView)
+        return;
+    sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
+    nameUndo("CHANGE_LINEWIDTH");
+    if (CFTComponent* box = m_docView->getDefComponent())
+        box->SetLineWidth(width);
+}
+
+void CCDPropertiesSubView::lineWidthSliderMoved(QSlider* slider, QLineEdit* field)
+{
+    const double width = CCDGraphicSubView::lineWidthOfMark(slider->value());
+    applyLineWidth(width);
+    showNumber(field, width);
+}
+
+void CCDPropertiesSubView::lineWidthTyped(QLineEdit* field, QSlider* slider)
+{
+    const std::optional<double> typed =
+        checkedNumber(field->text(), {swTr("Line Width"), 0, kMaximumLineWidth});
+    if (!typed) {
+        updateWithView(m_docView);
+        return;
+    }
+    applyLineWidth(*typed);
+    const QSignalBlocker quiet(slider);
+    slider->setValue(CCDGraphicSubView::convertLineWidthToSliderMark(*typed));
+}
+
+std::shared_ptr<Image> CCDPropertiesSubView::choosePicture(const QString& panel, const QString& directory,
+                                                           const QString& prefix, QString* chosen) const
+{
+    FilePanelRequest request;
+    request.name = panel;
+    request.directory = directory;
+    request.window = window();
+    const FilePanelResult result = DialogRunner::runOpenPanel(request);
+    if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
+        return nullptr;
+    const QString path = result.paths.constFirst();
+    QString error;
+    std::shared_ptr<Image> image = Image::fromFile(path, &error);
+    if (image) {
+        image->setName(prefix + path);
+        if (chosen)
+            *chosen = path;
+        return image;
+    }
+    AlertRequest alert;
+    alert.name = QStringLiteral("UnreadablePicture");
+    alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());
+    alert.informativeText = error;
+    alert.window = window();
+    DialogRunner::runAlert(alert);
+    return nullptr;
+}
+
+void CCDPropertiesSubView::onTyped(QLineEdit* field, std::function<void()> action)
+{
+    connect(field, &QLineEdit::editingFinished, this, [field, action = std::move(action)] {
+        if (!field->isModified())
+            return;
+        field->setModified(false);
+        action();
+    });
+}
+
+void CCDPropertiesSubView::onSlider(QSlider* slider, std::function<void()> action)
+{
+    connect(slider, &QSlider::valueChanged, this, std::move(action));
+    connect(slider, &QSlider::sliderPressed, this, [this] {
+        UndoManager* undo = undoManager();
+        m_sliderUndo = undo;
+        if (undo)
+            undo->beginUndoGrouping();
+    });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        auto* undo = static_cast<UndoManager*>(m_sliderUndo.data());
+        if (undo && undo->groupingLevel() > 0)
+            undo->endUndoGrouping();
+        m_sliderUndo = nullptr;
+    });
+}
+
+void CCDPropertiesSubView::showNumber(QLineEdit* field, double value)
+{
+    // Four decimals at most: enough for points in inches, and no binary noise.
+    const double rounded = std::round(value * 10000) / 10000;
+    field->setText(QLocale().toString(rounded == 0 ? 0.0 : rounded, 'g', 15));
+    field->setModified(false);
+}
+
+float CCDPropertiesSubView::snapAngle(float degrees)
+{
+    const float size = std::fabs(degrees);
+    if (size > 85 && size < 95)
+        return degrees > 0 ? 90.0f : -90.0f;
+    if (size < 5)
+        return 0.0f;
+    return degrees;
+}
+
+double CCDPropertiesSubView::wrapAngle(double degrees)
+{
+    // The remainder first: truncating a huge angle to an integer would overflow.
+    double a = std::trunc(std::fmod(degrees, 360.0));
+    if (std::fabs(a) > 180)
+        a = a > 0 ? a - 360 : a + 360;
+    return a == 0 ? 0.0 : a;
+}
+
+} // namespace sw

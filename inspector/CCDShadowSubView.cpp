@@ -1,0 +1,54 @@
+#include "inspector/CCDShadowSubView.h"
+
+#include "canvas/CCDDocView.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "ui_AlignmentSubView.h"
+
+#include <QPushButton>
+
+namespace sw {
+
+CCDShadowSubView::CCDShadowSubView(QWidget* parent)
+    : CCDPropertiesSubView(parent), m_ui(std::make_unique<Ui::AlignmentSubView>())
+{
+    m_ui->setupUi(this);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        connect(button, &QPushButton::clicked, this, [button] {
+            ActionRouter::sendAction(button->property("selector").toString(), nullptr, button);
+        });
+    }
+}
+
+CCDShadowSubView::~CCDShadowSubView() = default;
+
+QString CCDShadowSubView::displayName() const
+{
+    return swTr("Alignment");
+}
+
+void CCDShadowSubView::validateControls(bool enabled)
+{
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setEnabled(enabled);
+}
+
+void CCDShadowSubView::updateWithView(QObject* canvas)
+{
+    CCDDocView* view = asCanvas(canvas);
+    setDocView(view);
+    if (!view || !view->ftView()) {
+        validateControls(false);
+        return;
+    }
+    // Two or more can be aligned and distributed; one can only be centred.
+    const size_t count = view->ftView()->getSelContainerComponents().size();
+    validateControls(count > 1);
+    if (count >= 1) {
+        m_ui->_moveToCenterHorizontalButton->setEnabled(true);
+        m_ui->_moveToCenterVerticalButton->setEnabled(true);
+    }
+}
+
+} // namespace sw

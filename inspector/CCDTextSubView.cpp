@@ -1,0 +1,388 @@
+#include "inspector/CCDTextSubView.h"
+
+#include "canvas/CCDDocView.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDColor.h"
+#include "inspector/ColorWell.h"
+#include "inspector/Stepper.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/FontPanel.h"
+#include "text/CCDFontManager.h"
+#include "ui_TextSubView.h"
+
+#include <QButtonGroup>
+#include <QMenu>
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+constexpr int kCircleTextClass = 4;
+constexpr int kLinkedTextClass = 16;
+constexpr double kMaximumSpacing = 1000;
+// The size slider moves in tenths of a point.
+constexpr double kSliderTenths = 10;
+
+} // namespace
+
+CCDTextSubView::CCDTextSubView(QWidget* parent)
+    : CCDPropertiesSubView(parent), m_ui(std::make_unique<Ui::TextSubView>())
+{
+    m_ui->setupUi(this);
+    auto& ui = *m_ui;
+    auto* alignment = new QButtonGroup(this);
+    for (QRadioButton* cell : {ui._alignLeft, ui._alignCenter, ui._alignRight, ui._alignJustify})
+        alignment->addButton(cell, cell->property("tag").toInt());
+    connect(alignment, &QButtonGroup::idClicked, this, &CCDTextSubView::alignRadio);
+
+    m_listsMenu = new QMenu(this);
+    const char* lists[] = {"None", "Bullets", "Dashes", "Numbers", "Letters"};
+    for (int tag = 0; tag < 5; ++tag) {
+        QAction* item = m_listsMenu->addAction(swTr(lists[tag]));
+        ActionRouter::setTag(item, tag);
+        item->setProperty("tag", tag);
+    }
+    ui._listsPopUpButton->setMenu(m_listsMenu);
+    ui._listsPopUpButton->setText(swTr("Lists"));
+    connect(m_listsMenu, &QMenu::triggered, this, &CCDTextSubView::listsPopUpButton);
+
+    ui._textColorWell->setAction(QStringLiteral("textColor:"));
+    connect(ui._textColorWell, &ColorWell::colorChosen, this,
+            [this] { sendToCanvas(m_ui->_textColorWell->action(), m_ui->_textColorWell); });
+
+    onSlider(ui._textSizeSlider, [this] { textSizeSliderAction(); });
+    onTyped(ui._textSizeTextField, [this] { textSizeTextFieldAction(); });
+    connect(ui._fontsButton, &QAbstractButton::clicked, this, &CCDTextSubView::showFontsButton);
+
+    static const Spacing character{"setSpacingCharacter:forObject:", "SET_SPACING_CHARACTER",
+                                   "Character Spacing", -100, "CircleTextCharacterSpacing"};
+    static const Spacing line{"setSpacingLine:forObject:", "SET_SPACING_LINE", "Line Spacing", 0,
+                              "CircleTextLineSpacing"};
+    static const Spacing before{"setSpacingBeforeParagraph:forObject:", "SET_SPACING_BEFORE_PARAGRAPH",
+                                "Spacing Before Paragraph", 0, nullptr};
+    static const Spacing after{"setSpacingAfterParagraph:forObject:", "SET_SPACING_AFTER_PARAGRAPH",
+                               "Spacing After Paragraph", 0, nullptr};
+    static const Spacing inset{"setInsetMargin:forObject:", "SET_INSET_MARGIN", "Inset", 0, nullptr};
+    const std::tuple<const Spacing*, QLineEdit*, Stepper*> spacings[] = {
+        {&character, ui._spacingCharacterTextField, ui._spacingCharacterStepper},
+        {&line, ui._spacingLineTextField, ui._spacingLineStepper},
+        {&before, ui._spacingBeforeParagraphTextField, ui._spacingBeforeParagraphStepper},
+        {&after, ui._spacingAfterParagraphTextField, ui._spacingAfterParagraphStepper},
+        {&inset, ui._insetMarginTextField, ui._insetMarginStepper}};
+    for (const auto& [spacing, field, stepper] : spacings) {
+        stepper->setRange(spacing->minimum, spacing->minimum < 0 ? 100 : kMaximumSpacing);
+        stepper->setSingleStep(1);
+        onTyped(field, [this, spacing = spacing, field = field] { spacingChange(*spacing, field); });
+        connect(stepper, &Stepper::clicked, this,
+                [this, spacing = spacing, field = field, stepper = stepper, copies = spacing != &after] {
+                    // The after-paragraph stepper leaves its field to the next refresh.
+                    QLineEdit scratch;
+                    QLineEdit* target = copies ? field : &scratch;
+                    showNumber(target, stepper->value());
+                    spacingChange(*spacing, target);
+                });
+    }
+
+    connect(ui._btnCircleTextDirection, &QAbstractButton::clicked, this,
+            &CCDTextSubView::circleTextDirection);
+    onSlider(ui._sliderCircleTextAngle, [this] { circleTextAngle(m_ui->_sliderCircleTextAngle); });
+    onTyped(ui._circleTextAngleTextField, [this] { circleTextAngle(m_ui->_circleTextAngleTextField); });
+    connect(ui._defaultButton, &QAbstractButton::clicked, this, &CCDTextSubView::defaultArrangement);
+    connect(ui._columnsButton, &QAbstractButton::clicked, this, &CCDTextSubView::columnsArrangement);
+    connect(ui._dataFieldsTableView, &QTableWidget::itemSelectionChanged, this,
+            &CCDTextSubView::tableViewSelectionDidChange);
+}
+
+CCDTextSubView::~CCDTextSubView() = default;
+
+QString CCDTextSubView::displayName() const
+{
+    return swTr("Text");
+}
+
+bool CCDTextSubView::colorActive() const
+{
+    return m_ui->_textColorWell->isActive();
+}
+
+void CCDTextSubView::deactivateColorWells()
+{
+    m_ui->_textColorWell->deactivate();
+    m_ui->_dataFieldColorWell->deactivate();
+}
+
+void CCDTextSubView::setFontSizeControls(float size)
+{
+    const QSignalBlocker quiet(m_ui->_textSizeSlider);
+    m_ui->_textSizeSlider->setValue(int(std::lround(size * kSliderTenths)));
+    showNumber(m_ui->_textSizeTextField, size);
+    m_oldTextSize = size;
+}
+
+void CCDTextSubView::validateControls(bool enabled)
+{
+    const auto& ui = *m_ui;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui._alignmentMatrix, ui._spacingCharacterTextField, ui._spacingLineTextField,
+             ui._spacingBeforeParagraphTextField, ui._spacingCharacterStepper, ui._spacingLineStepper,
+             ui._spacingBeforeParagraphStepper, ui._spacingAfterParagraphTextField,
+             ui._spacingAfterParagraphStepper, ui._insetMarginTextField, ui._insetMarginStepper,
+             ui._textSizeSlider, ui._textSizeTextField, ui._dataFieldColorWell, ui._textColorWell,
+             ui._columnsButton, ui._defaultButton, ui._listsPopUpButton})
+        control->setEnabled(enabled);
+}
+
+void CCDTextSubView::showDataFields(CFTComponent* first)
+{
+    QTableWidget* table = m_ui->_dataFieldsTableView;
+    const QSignalBlocker quiet(table);
+    m_importDataFields.clear();
+    if (first && first->containDataFields() && first->numberOfDataFields() != 0)
+        for (int tag : first->dataFieldTags())
+            m_importDataFields.push_back({tag, CAEnvironment::labelForTextTagAttribute(tag)});
+    table->setRowCount(int(m_importDataFields.size()));
+    for (int row = 0; row < int(m_importDataFields.size()); ++row)
+        table->setItem(row, 0, new QTableWidgetItem(m_importDataFields[size_t(row)].description));
+    if (m_importDataFields.empty())
+        return;
+    table->clearSelection();
+    const int highlighted = int(first->getHighlightedDataField());
+    for (int row = 0; row < int(m_importDataFields.size()); ++row)
+        if (m_importDataFields[size_t(row)].textTag == highlighted)
+            table->selectRow(row);
+}
+
+void CCDTextSubView::updateWithView(QObject* canvas)
+{
+    CCDDocView* view = asCanvas(canvas);
+    setDocView(view);
+    if (!view) {
+        validateControls(false);
+        return;
+    }
+    auto& ui = *m_ui;
+    const std::vector<CFTComponent*> selected = selection();
+    if (selected.empty()) {
+        ui._tabView->setCurrentIndex(0);
+        validateControls(false);
+        showDataFields(nullptr);
+        return;
+    }
+    const bool allCircles = std::all_of(selected.begin(), selected.end(),
+                                        [](CFTComponent* c) { return c->getClassID() == kCircleTextClass; });
+    ui._tabView->setCurrentIndex(allCircles ? 1 : 0);
+    validateControls(std::any_of(selected.begin(), selected.end(),
+                                 [](CFTComponent* c) { return c->canChangeTextStyle(); }));
+
+    CFTComponent* first = selected.front();
+    showDataFields(first);
+
+    // The first circle text or linked text with several fields decides the arrangement controls.
+    bool arrangements = false;
+    bool lists = true;
+    for (CFTComponent* c : selected) {
+        if (c->getClassID() == kCircleTextClass) {
+            arrangements = lists = false;
+            break;
+        }
+        if (c->getClassID() == kLinkedTextClass && c->numberOfDataFields() > 1) {
+            arrangements = lists = true;
+            break;
+        }
+    }
+    ui._columnsButton->setEnabled(arrangements);
+    ui._defaultButton->setEnabled(arrangements);
+    ui._listsPopUpButton->setEnabled(lists);
+
+    if (selected.size() != 1)
+        return;
+    const QSignalBlocker b1(ui._spacingCharacterStepper), b2(ui._spacingLineStepper),
+        b3(ui._spacingBeforeParagraphStepper), b4(ui._insetMarginStepper), b5(ui._sliderCircleTextAngle);
+    ui._textColorWell->setEnabled(first->canSetText());
+    if (const CDDColor* colour = first->GetTextColor())
+        ui._textColorWell->setColor(colour->toQColor());
+    const std::pair<QLineEdit*, Stepper*> pairs[] = {
+        {ui._spacingCharacterTextField, ui._spacingCharacterStepper},
+        {ui._spacingLineTextField, ui._spacingLineStepper},
+        {ui._spacingBeforeParagraphTextField, ui._spacingBeforeParagraphStepper}};
+    const double values[] = {first->GetSpacingCharacter(), first->GetSpacingLine(),
+                             first->GetSpacingBeforeParagraph()};
+    for (int i = 0; i < 3; ++i) {
+        showNumber(pairs[i].first, values[i]);
+        pairs[i].second->setValue(values[i]);
+    }
+    ui._insetMarginStepper->setValue(first->GetInsetOffset());
+    showNumber(ui._insetMarginTextField, first->GetInsetOffset());
+    const double degrees = first->GetAngle() * 180.0 / 3.141592653589793;
+    ui._sliderCircleTextAngle->setValue(int(std::lround(degrees)));
+    showNumber(ui._circleTextAngleTextField, degrees);
+    auto* circle = first->getClassID() == kCircleTextClass ? dynamic_cast<CFTACircleText*>(first) : nullptr;
+    ui._btnCircleTextDirection->setEnabled(circle != nullptr);
+    if (circle)
+        ui._btnCircleTextDirection->setChecked(circle->GetRightTextDirection());
+    const int alignment = int(first->GetAlignment());
+    const int tag = alignment & 1 ? 1 : alignment & 2 ? 2 : alignment & 4 ? 4 : 0;
+    const QSignalBlocker b6(ui._alignmentMatrix);
+    for (QRadioButton* cell : {ui._alignLeft, ui._alignCenter, ui._alignRight, ui._alignJustify})
+        cell->setChecked(cell->property("tag").toInt() == tag);
+}
+
+void CCDTextSubView::alignRadio(int tag)
+{
+    const char* selectors[] = {"alignLeft:", "alignCenter:", "alignRight:", nullptr, "alignJustify:"};
+    if (tag >= 0 && tag <= 4 && selectors[tag])
+        sendToCanvas(QString::fromLatin1(selectors[tag]), m_ui->_alignmentMatrix);
+}
+
+void CCDTextSubView::listsPopUpButton(QAction* item)
+{
+    sendToCanvas(QStringLiteral("setList:"), item);
+}
+
+void CCDTextSubView::applyFontSize(float size)
+{
+    if (docView()) {
+        if (CCDFontManager* fonts = CCDFontManager::shared()) {
+            fonts->setConvertSize(true, true);
+            fonts->setFontSize(size);
+            fonts->sendAction();
+            fonts->setConvertSize(false, true);
+        }
+    }
+    m_oldTextSize = size;
+}
+
+void CCDTextSubView::textSizeSliderAction()
+{
+    const double value = m_ui->_textSizeSlider->value() / kSliderTenths;
+    applyFontSize(float(std::round(value)));
+    showNumber(m_ui->_textSizeTextField, value);
+}
+
+void CCDTextSubView::textSizeTextFieldAction()
+{
+    const std::optional<double> typed =
+        checkedNumber(m_ui->_textSizeTextField->text(), {swTr("Font Size"), 1, 1000});
+    if (!typed) {
+        showNumber(m_ui->_textSizeTextField, m_oldTextSize);
+        return;
+    }
+    applyFontSize(float(*typed));
+    const QSignalBlocker quiet(m_ui->_textSizeSlider);
+    m_ui->_textSizeSlider->setValue(int(std::lround(*typed * kSliderTenths)));
+}
+
+void CCDTextSubView::showFontsButton()
+{
+    FontPanel& panel = FontPanel::shared();
+    if (!m_ui->_fontsButton->isChecked()) {
+        panel.close();
+        return;
+    }
+    QPointer<QAbstractButton> button = m_ui->_fontsButton;
+    panel.setCloseHook([button] {
+        if (button)
+            button->setChecked(false);
+    });
+    panel.orderFront();
+}
+
+void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
+{
+    if (!docView() || field->text().trimmed().isEmpty())
+        return;
+    const double maximum = spacing.minimum < 0 ? -spacing.minimum : kMaximumSpacing;
+    const std::optional<double> typed =
+        checkedNumber(field->text(), {swTr(spacing.fieldName), spacing.minimum, maximum});
+    if (!typed) {
+        updateWithView(docView());
+        return;
+    }
+    const std::vector<CFTComponent*> selected = selection();
+    if (selected.empty())
+        return;
+    for (CFTComponent* component : selected) {
+        sendCommand(QString::fromLatin1(spacing.selector), *typed, component);
+        if (spacing.circleNotification && component->getClassID() == kCircleTextClass)
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(spacing.circleNotification),
+                                                     docView());
+    }
+    nameUndo(spacing.undoKey);
+}
+
+void CCDTextSubView::circleTextDirection()
+{
+    if (docView() && sendToSelection(QStringLiteral("setRightCircleTextDirection:forObject:"),
+                                     m_ui->_btnCircleTextDirection->isChecked()))
+        nameUndo("SET_CIRCLE_TEXT_DIRECTION");
+}
+
+void CCDTextSubView::circleTextAngle(QObject* sender)
+{
+    double value = 0;
+    if (sender == m_ui->_sliderCircleTextAngle) {
+        value = m_ui->_sliderCircleTextAngle->value();
+    } else {
+        const std::optional<double> typed = checkedNumber(
+            m_ui->_circleTextAngleTextField->text(),
+            {swTr("Angle"), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+        if (!typed) {
+            updateWithView(docView());
+            return;
+        }
+        value = *typed;
+    }
+    value = float(value);
+    {
+        const QSignalBlocker quiet(m_ui->_sliderCircleTextAngle);
+        m_ui->_sliderCircleTextAngle->setValue(int(std::lround(std::remainder(value, 360.0))));
+    }
+    showNumber(m_ui->_circleTextAngleTextField, value);
+    if (!docView())
+        return;
+    sendToSelection(QStringLiteral("setAngle:forObject:"), value * 3.141592653589793 / 180.0);
+    nameUndo("SET_ANGLE");
+}
+
+void CCDTextSubView::defaultArrangement()
+{
+    if (!docView())
+        return;
+    sendToSelection(QStringLiteral("defaultTabstopsForObject:"), QVariant());
+    docView()->update();
+}
+
+void CCDTextSubView::columnsArrangement()
+{
+    if (!docView())
+        return;
+    sendToSelection(QStringLiteral("adjustTabstopsForObject:"), QVariant());
+    docView()->update();
+}
+
+void CCDTextSubView::tableViewSelectionDidChange()
+{
+    if (!docView())
+        return;
+    const QList<QTableWidgetItem*> chosen = m_ui->_dataFieldsTableView->selectedItems();
+    const int row = chosen.isEmpty() ? -1 : chosen.constFirst()->row();
+    const int tag =
+        row >= 0 && row < int(m_importDataFields.size()) ? m_importDataFields[size_t(row)].textTag : 0;
+    for (CFTComponent* component : selection()) {
+        if (component->getClassID() != kLinkedTextClass)
+            continue;
+        component->setHighlightedDataField(textTagAttribute(tag));
+        if (row >= 0)
+            sendCommand(QStringLiteral("startEditingTextOfObject:"), QVariant(), component);
+    }
+    docView()->update();
+}
+
+} // namespace sw

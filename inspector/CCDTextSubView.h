@@ -1,0 +1,74 @@
+#pragma once
+// The Text page: alignment, lists, font size, character, line and paragraph
+// spacing, inset and colour of the selected texts; direction and angle of
+// texts on a circle; the data fields of a linked text and its columns.
+#include "inspector/CCDPropertiesSubView.h"
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace Ui {
+class TextSubView;
+}
+
+namespace sw {
+
+class CCDTextSubView : public CCDPropertiesSubView
+{
+    Q_OBJECT
+public:
+    // A row of the data-field table.
+    struct DataField
+    {
+        int textTag;
+        QString description;
+    };
+
+    explicit CCDTextSubView(QWidget* parent = nullptr);
+    ~CCDTextSubView() override;
+
+    void updateWithView(QObject* canvas) override;
+    void validateControls(bool enabled) override;
+    QString displayName() const override;
+    bool colorActive() const override;
+    void deactivateColorWells() override;
+    void setFontSizeControls(float size) override;
+
+    float oldTextSize() const { return m_oldTextSize; }
+    const std::vector<DataField>& importDataFields() const { return m_importDataFields; }
+    QMenu* listsMenu() const { return m_listsMenu; }
+
+    void alignRadio(int tag);
+    void listsPopUpButton(QAction* item);
+    void textSizeSliderAction();
+    void textSizeTextFieldAction();
+    void showFontsButton();
+    void circleTextDirection();
+    void circleTextAngle(QObject* sender);
+    void defaultArrangement();
+    void columnsArrangement();
+    void tableViewSelectionDidChange();
+
+private:
+    // A spacing or inset typed (or stepped) in points.
+    struct Spacing
+    {
+        const char* selector;
+        const char* undoKey;
+        const char* fieldName;
+        double minimum;
+        const char* circleNotification; // posted per circle text, or null
+    };
+    void spacingChange(const Spacing& spacing, QLineEdit* field);
+    void applyFontSize(float size);
+    void showDataFields(CFTComponent* first);
+
+    std::unique_ptr<Ui::TextSubView> m_ui;
+    QMenu* m_listsMenu = nullptr;
+    float m_oldTextSize = 0;
+    std::vector<DataField> m_importDataFields;
+};
+
+} // namespace sw

@@ -1,0 +1,1 @@
+#include "CanvasCommandStub.h"

@@ -1,0 +1,247 @@
+// The Fill & Shadow page over a real canvas: one named step per action over
+// the whole selection, line-width marks, opacity keeping each fill colour,
+// the shadow's polar form, the default styles.
+#include "DialogScript.h"
+#include "PageTesting.h"
+#include "TestSupport.h"
+#include "inspector/CCDGraphicSubView.h"
+#include "inspector/ColorWell.h"
+#include "kernel/components/CFTDefComponentBox.h"
+
+#include <QCheckBox>
+#include <QSlider>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+using sw::CCDGraphicSubView;
+
+class TestGraphicSubView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineWidthIsOneNamedStepOverTheSelection()
+    {
+        PageFixture f;
+        QList<CFTFilledBasicShape*> shapes;
+        for (int i = 0; i < 3; ++i) {
+            shapes << f.addSelectedShape(QRectF(10 + 50 * i, 20, 40, 40));
+            shapes.back()->SetLineWidth(1 + i);
+        }
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        typeInto(pageControl<QLineEdit>(&page, "_lineWidthTextField"), QStringLiteral("2"));
+        QCOMPARE(f.stub.sent.size(), 3);
+        for (CFTFilledBasicShape* shape : shapes)
+            QCOMPARE(shape->GetStrokeWidth(), 2.0f);
+        QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Line Width"));
+        QCOMPARE(pageControl<QSlider>(&page, "_lineWidthSlider")->value(), 4);
+        f.undo().undo();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(shapes[i]->GetStrokeWidth(), float(1 + i));
+        QVERIFY(!f.undo().canUndo());
+        f.undo().redo();
+        for (CFTFilledBasicShape* shape : shapes)
+            QCOMPARE(shape->GetStrokeWidth(), 2.0f);
+        // The default box takes the width too, outside the history.
+        QCOMPARE(f.canvas.canvas->getDefComponent()->GetStrokeWidth(), 2.0f);
+    }
+
+    void lineWidthMarks_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("hairline") << 0.1 << 1;
+        QTest::newRow("half") << 0.5 << 2;
+        QTest::newRow("just under one") << 0.8 << 3;
+        QTest::newRow("two") << 2.0 << 4;
+        QTest::newRow("five") << 5.0 << 5;
+        QTest::newRow("wide") << 100.0 << 6;
+    }
+    void lineWidthMarks()
+    {
+        QFETCH(double, width);
+        QFETCH(int, mark);
+        QCOMPARE(CCDGraphicSubView::convertLineWidthToSliderMark(width), mark);
+        QCOMPARE(CCDGraphicSubView::convertLineWidthToSliderMark(CCDGraphicSubView::lineWidthOfMark(mark)),
+                 mark);
+    }
+
+    void aSliderDragOfTenMarksIsOneStep()
+    {
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* slider = pageControl<QSlider>(&page, "_lineWidthSlider");
+        slider->setSliderDown(true);
+        for (int step = 0; step < 10; ++step)
+            slider->setValue(1 + step % 6);
+        slider->setSliderDown(false);
+        QCOMPARE(f.stub.sent.size(), 10);
+        f.undo().undo();
+        QVERIFY(!f.undo().canUndo());
+    }
+
+    // Each component keeps its own colour: only the opacity changes.
+    void opacityKeepsEachFillColour()
+    {
+        PageFixture f;
+        CFTFilledBasicShape* red = f.canvas.addShape(QRectF(10, 20, 40, 40), Qt::red);
+        CFTFilledBasicShape* blue = f.canvas.addShape(QRectF(60, 20, 40, 40), Qt::blue);
+        red->SetFilled(true);
+        f.canvas.view().select(red);
+        f.canvas.view().select(blue);
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        typeInto(pageControl<QLineEdit>(&page, "_fillOpacityTextField"), QStringLiteral("50"));
+        QCOMPARE(red->GetFillColor()->toQColor().rgb(), QColor(Qt::red).rgb());
+        QCOMPARE(blue->GetFillColor()->toQColor().rgb(), QColor(Qt::blue).rgb());
+        // Colours carry 16 bits of opacity.
+        QVERIFY(std::fabs(red->GetFillColor()->alpha() - 0.5) < 1e-4);
+        QVERIFY(std::fabs(blue->GetFillColor()->alpha() - 0.5) < 1e-4);
+        QCOMPARE(pageControl<QSlider>(&page, "_fillOpacitySlider")->value(), 50);
+        QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Opacity"));
+        QCOMPARE(f.canvas.canvas->getDefComponent()->GetOpacity(), 0.5f);
+    }
+
+    void shadowPolarForm_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("three four five") << 3.0 << 4.0 << 5.0 << 36.8699;
+        QTest::newRow("along x") << 5.0 << 0.0 << 5.0 << 90.0;
+        QTest::newRow("along y") << 0.0 << 5.0 << 5.0 << 0.0;
+        QTest::newRow("back") << 0.0 << -2.0 << 2.0 << 180.0;
+    }
+    void shadowPolarForm()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(double, distance);
+        QFETCH(double, degrees);
+        const QPointF polar = CCDGraphicSubView::polarOfOffset(dx, dy);
+        QVERIFY(std::fabs(polar.x() - distance) < 1e-4);
+        QVERIFY(std::fabs(polar.y() - degrees) < 1e-4);
+        const QSizeF back = CCDGraphicSubView::offsetOfPolar(distance, degrees);
+        QVERIFY(std::fabs(back.width() - dx) < 1e-5);
+        QVERIFY(std::fabs(back.height() - dy) < 1e-5);
+    }
+
+    void typedShadowDirectionReachesShadowedComponentsOnly()
+    {
+        PageFixture f;
+        CFTFilledBasicShape* shadowed = f.addSelectedShape(QRectF(10, 20, 40, 40));
+        shadowed->SetHasShadow(true);
+        shadowed->SetShadowOffset(3, 4);
+        f.addSelectedShape(QRectF(60, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<QLineEdit>(&page, "_offset")->text(), QLocale().toString(5));
+        QCOMPARE(pageControl<QLineEdit>(&page, "_angle")->text(), QLocale().toString(36.8699));
+        typeInto(pageControl<QLineEdit>(&page, "_angle"), QStringLiteral("90"));
+        QCOMPARE(f.stub.selectors(), QStringList{"setShadowOffset:forObject:"});
+        QCOMPARE(f.stub.sent[0].component, shadowed);
+        const QSizeF offset = f.stub.sent[0].value.toSizeF();
+        QVERIFY(std::fabs(offset.width() - 5) < 1e-5 && std::fabs(offset.height()) < 1e-5);
+        QCOMPARE(pageControl<QSlider>(&page, "_angleSlider")->value(), 90);
+    }
+
+    void aFillSwitchedOffKeepsTheDefaultBoxVisible()
+    {
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CFTComponent* box = f.canvas.canvas->getDefComponent();
+        box->SetStroked(false);
+        box->SetFilled(true);
+        f.canvas.view().mToolMode = kToolRectangle;
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* fill = pageControl<QCheckBox>(&page, "_fillCheckBox");
+        fill->setChecked(true);
+        QTest::mouseClick(fill, Qt::LeftButton, {}, QPoint(4, fill->height() / 2));
+        QVERIFY(!fill->isChecked());
+        QVERIFY(box->IsFilled());
+        QCOMPARE(f.stub.selectors(), QStringList{"setFilled:forObject:"});
+        QCOMPARE(f.stub.sent[0].value.toBool(), false);
+    }
+
+    void aNumberOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line too wide") << "_lineWidthTextField"
+                                       << "100.5";
+        QTest::newRow("negative line") << "_lineWidthTextField"
+                                       << "-1";
+        QTest::newRow("opacity over") << "_fillOpacityTextField"
+                                      << "101";
+        QTest::newRow("blur far") << "_blurRadius"
+                                  << "1001";
+        QTest::newRow("no number") << "_offset"
+                                   << "x";
+    }
+    void aNumberOutOfRangeIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        PageFixture f;
+        CFTFilledBasicShape* shape = f.addSelectedShape(QRectF(10, 20, 40, 40));
+        shape->SetHasShadow(true);
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* edit = page.findChild<QLineEdit*>(field);
+        const QString shown = edit->text();
+        DialogScript script;
+        script.answer(QStringLiteral("InvalidNumber"), sw::DialogRunner::AlertFirstButtonReturn);
+        typeInto(edit, text);
+        QVERIFY(script.finished());
+        QVERIFY(f.stub.sent.isEmpty());
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void aFileThatIsNoPictureChangesNothing()
+    {
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("not a picture");
+        file.flush();
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        DialogScript script;
+        script.answerPanel(QStringLiteral("FillPicture"), sw::DialogRunner::OKButton, {file.fileName()});
+        script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
+        page.browseButtonPopupAction();
+        QVERIFY(script.finished());
+        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
+    }
+
+    void aHiddenOrDisabledWellLetsGo()
+    {
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.show();
+        page.updateWithView(f.canvas.canvas);
+        auto* well = pageControl<sw::ColorWell>(&page, "_lineColorWell");
+        QTest::mouseClick(well, Qt::LeftButton);
+        QVERIFY(well->isActive());
+        QVERIFY(page.colorActive());
+        well->setEnabled(false);
+        QVERIFY(!well->isActive());
+        well->setEnabled(true);
+        well->activate();
+        page.hide();
+        QVERIFY(!well->isActive());
+        QVERIFY(!page.colorActive());
+    }
+};
+
+SW_TEST(TestGraphicSubView)
+#include "tst_graphicsubview.moc"

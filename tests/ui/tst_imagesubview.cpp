@@ -1,0 +1,115 @@
+// The Image page over a real canvas: the tile scale's cube law both ways,
+// unusable stored scales, tiling with the slider's scale in one step, which
+// components may tile, natural opacity and the crop editor's command.
+#include "PageTesting.h"
+#include "TestSupport.h"
+#include "inspector/CCDImageSubView.h"
+#include "kernel/components/CFTPicture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+#include <limits>
+
+using sw::CCDImageSubView;
+
+class TestImageSubView : public QObject
+{
+    Q_OBJECT
+
+    CFTPicture* addPicture(PageFixture& f, const QRectF& rect)
+    {
+        auto* picture = new CFTPicture;
+        picture->SetOrigin(rect.x(), rect.y());
+        picture->SetSize(rect.width(), rect.height());
+        f.canvas.element->AddObject(picture, 0, false);
+        f.canvas.view().select(picture);
+        return picture;
+    }
+
+private slots:
+    void tileScaleBothWays_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<float>("scale");
+        QTest::newRow("fifty") << 50 << 3.902112f;
+        QTest::newRow("hundred") << 100 << 0.487764f;
+        QTest::newRow("one") << 1 << 487764.0f;
+    }
+    void tileScaleBothWays()
+    {
+        QFETCH(int, slider);
+        QFETCH(float, scale);
+        QCOMPARE(CCDImageSubView::tileScaleOfSlider(slider), scale);
+        QCOMPARE(int(std::lround(CCDImageSubView::sliderOfTileScale(scale))), slider);
+    }
+
+    void unusableScalesShowTheDefault_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::newRow("zero") << 0.0f;
+        QTest::newRow("negative") << -2.0f;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity();
+    }
+    void unusableScalesShowTheDefault()
+    {
+        QFETCH(float, scale);
+        PageFixture f;
+        CFTPicture* picture = addPicture(f, QRectF(10, 20, 50, 50));
+        picture->SetTileScale(scale);
+        CCDImageSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<QSlider>(&page, "_tileScaleSlider")->value(),
+                 int(std::lround(CCDImageSubView::sliderOfTileScale(CFTPicture::kDefaultTileScale))));
+        // The model is only shown, not mended.
+        QCOMPARE(std::isnan(picture->GetTileScale()), std::isnan(scale));
+        if (!std::isnan(scale))
+            QCOMPARE(picture->GetTileScale(), scale);
+        QVERIFY(f.stub.sent.isEmpty());
+        // The slider never reaches 0.
+        auto* slider = pageControl<QSlider>(&page, "_tileScaleSlider");
+        slider->setValue(0);
+        QVERIFY(std::isfinite(f.stub.sent.last().value.toFloat()));
+    }
+
+    void tilingTakesTheSlidersScale()
+    {
+        PageFixture f;
+        addPicture(f, QRectF(10, 20, 50, 50));
+        CCDImageSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QVERIFY(pageControl<QCheckBox>(&page, "_tileCheckbox")->isEnabled());
+        {
+            const QSignalBlocker quiet(pageControl<QSlider>(&page, "_tileScaleSlider"));
+            pageControl<QSlider>(&page, "_tileScaleSlider")->setValue(50);
+        }
+        // The stub only records setTile:, so the component is tiled by hand as the canvas would.
+        static_cast<CFTPicture*>(f.canvas.view().mSelection.front())->SetDataPlacing(placingMode(1));
+        QTest::mouseClick(pageControl<QCheckBox>(&page, "_tileCheckbox"), Qt::LeftButton, {},
+                          QPoint(4, pageControl<QCheckBox>(&page, "_tileCheckbox")->height() / 2));
+        QCOMPARE(f.stub.selectors(), (QStringList{"setTile:forObject:", "setTileScale:forObject:"}));
+        QCOMPARE(f.stub.sent[1].value.toFloat(), 3.902112f);
+    }
+
+    void onlyPicturesTile()
+    {
+        PageFixture f;
+        f.canvas.view().select(f.canvas.addText(QRectF(10, 20, 100, 40)));
+        addPicture(f, QRectF(10, 80, 50, 50));
+        CCDImageSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QVERIFY(!pageControl<QCheckBox>(&page, "_tileCheckbox")->isEnabled());
+        QVERIFY(!pageControl<QCheckBox>(&page, "_replaceImageCheckbox")->isEnabled());
+        QVERIFY(pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
+        QTest::mouseClick(pageControl<QPushButton>(&page, "_cropButton"), Qt::LeftButton);
+        QCOMPARE(f.stub.selectors(), QStringList{"openImageEditorDialog:"});
+        page.updateWithView(nullptr);
+        QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
+    }
+};
+
+SW_TEST(TestImageSubView)
+#include "tst_imagesubview.moc"

@@ -155,10 +155,11 @@ private slots:
         QCOMPARE(boundsOf(line).topLeft(), QPointF(40, 90));
         QCOMPARE(boundsOf(wide).topLeft(), QPointF(10, 20));
 
+        // The position steppers move the selection as the arrow keys do: the canvas answers them.
         pageControl<sw::Stepper>(&page, "_positionXStepper")->stepUp();
         pageControl<sw::Stepper>(&page, "_positionYStepper")->stepDown();
-        QCOMPARE(f.stub.selectors().mid(f.stub.selectors().size() - 2),
-                 (QStringList{"moveRight:", "moveDown:"}));
+        QCOMPARE(boundsOf(wide).topLeft(), QPointF(11, 21));
+        QCOMPARE(boundsOf(line).topLeft(), QPointF(41, 91));
     }
 
     void sizeWithTheAspectToggleAndAZeroSide()

@@ -61,8 +61,9 @@ void CCDPrintViewController::awakeDiscControls()
     // Contrast rows run from the lightest burn to the darkest.
     ui._contrastLevel->addItems({swTr("Draft"), swTr("Normal"), swTr("Best")});
     const sw::Defaults& defaults = sw::Defaults::standard();
-    ui._contrastLevel->setCurrentIndex(
-        defaults.hasStoredValue(kContrastKey) ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2) : 1);
+    ui._contrastLevel->setCurrentIndex(defaults.hasStoredValue(kContrastKey)
+                                           ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2)
+                                           : 1);
     for (const auto& [title, tag] : {std::pair{"Draft", int(LabelFlashSheetSettings::Draft)},
                                      std::pair{"Normal", int(LabelFlashSheetSettings::Normal)},
                                      std::pair{"Best", int(LabelFlashSheetSettings::Best)}})
@@ -259,17 +260,19 @@ QString CCDPrintViewController::lightScribeSupportAddress()
 
 void CCDPrintViewController::showLightScribeAlert()
 {
-    runNotReadyAlert(m_window, QStringLiteral("LightScribeNotReady"),
-                     swTr("LightScribe device is not ready to print. Please check the following:\n\n- The "
-                          "device is switched on;\n- The latest version of Host software is installed.\n\nHost "
-                          "software can be found on the install CD or\n") +
-                         lightScribeSupportAddress());
+    runNotReadyAlert(
+        m_window, QStringLiteral("LightScribeNotReady"),
+        swTr("LightScribe device is not ready to print. Please check the following:\n\n- The "
+             "device is switched on;\n- The latest version of Host software is installed.\n\nHost "
+             "software can be found on the install CD or\n") +
+            lightScribeSupportAddress());
 }
 
 void CCDPrintViewController::showLabelFlashAlert()
 {
-    runNotReadyAlert(m_window, QStringLiteral("LabelFlashNotReady"),
-                     swTr("Labelflash\u2122 device is not ready to print. Please check the following:\n\n- The "
-                          "device is switched on; \n\n- The disc of supported format is inserted; \n\n- Data "
-                          "side of the disc is facing up; \n\n- The device is not in use by other task."));
+    runNotReadyAlert(
+        m_window, QStringLiteral("LabelFlashNotReady"),
+        swTr("Labelflash\u2122 device is not ready to print. Please check the following:\n\n- The "
+             "device is switched on; \n\n- The disc of supported format is inserted; \n\n- Data "
+             "side of the disc is facing up; \n\n- The device is not in use by other task."));
 }

@@ -24,7 +24,7 @@ using namespace printingtest;
 
 namespace {
 
-using DriveState = std::shared_ptr<FakeScsiDrive::State>;
+using DriveState = FakeDriveState;
 const QString kLabelflash = QString::fromUtf8("Labelflash\u2122 Full Label");
 const QString kLabelFlashAlert = QStringLiteral("LabelFlashNotReady");
 const QString kLightScribeAlert = QStringLiteral("LightScribeNotReady");
@@ -53,20 +53,6 @@ void choose(QComboBox* popup, int row)
     emit popup->activated(row);
 }
 
-uint16_t wordAt(const QByteArray& bytes, int offset)
-{
-    return uint16_t(uint8_t(bytes[offset]) << 8 | uint8_t(bytes[offset + 1]));
-}
-
-QByteArray lastPageSent(const DriveState& drive)
-{
-    QByteArray sent;
-    for (const auto& record : drive->records())
-        if (record.cdb[0] == 0x55)
-            sent = record.sent;
-    return sent;
-}
-
 // LabelFlash drives the shared controller finds, with a quick job clock.
 struct LabelFlashRig
 {
@@ -78,12 +64,7 @@ struct LabelFlashRig
             state->location = QStringLiteral("drive-%1").arg(i);
             drives.push_back(state);
         }
-        CCDLabelFlashPrinting::setDeviceSource([states = drives] {
-            std::vector<std::unique_ptr<ScsiDevice>> made;
-            for (const DriveState& state : states)
-                made.push_back(std::make_unique<FakeScsiDrive>(state));
-            return made;
-        });
+        CCDLabelFlashPrinting::setDeviceSource(sourceOf(drives));
         CCDLabelFlashPrinting::sharedLableFlashController().setTiming(fastTiming());
     }
     ~LabelFlashRig() { CCDLabelFlashPrinting::setDeviceSource({}); }
@@ -165,9 +146,9 @@ private slots:
         QCOMPARE(itemsOf(outlet<QComboBox>(*sheet, "_printerList")),
                  QStringList{QStringLiteral("PIONEER DVD-RW  DVR-XD09")});
         auto* speeds = outlet<QComboBox>(*sheet, "_LFDrawingSpeedPopup");
-        QCOMPARE(itemsOf(speeds), (QStringList{"9000rpm/36.00x", "7875rpm/47.25x", "6750rpm/36.00x",
-                                               "4500rpm/45.00x", "2250rpm/45.00x", "1125rpm/36.00x",
-                                               "0225rpm/22.50x"}));
+        QCOMPARE(itemsOf(speeds),
+                 (QStringList{"9000rpm/36.00x", "7875rpm/47.25x", "6750rpm/36.00x", "4500rpm/45.00x",
+                              "2250rpm/45.00x", "1125rpm/36.00x", "0225rpm/22.50x"}));
         QCOMPARE(speeds->currentIndex(), 1);
         QVERIFY(speeds->isEnabled());
         QVERIFY(outlet<QComboBox>(*sheet, "_LFPrintQualityPopup")->isEnabled());
@@ -396,10 +377,11 @@ private slots:
         QCOMPARE(outlet<QComboBox>(*sheet, "_printerList")->count(), 0);
         QCOMPARE(script.alerts().size(), 1);
         const sw::AlertRequest alert = script.alerts().first();
-        QVERIFY(alert.messageText.startsWith(QStringLiteral(
-            "LightScribe device is not ready to print. Please check the following:\n\n- The device is switched on;")));
-        QVERIFY(alert.messageText.endsWith(
-            QStringLiteral("can be found on the install CD or\n") + CCDPrintViewController::lightScribeSupportAddress()));
+        QVERIFY(alert.messageText.startsWith(
+            QStringLiteral("LightScribe device is not ready to print. Please check the following:\n\n- The "
+                           "device is switched on;")));
+        QVERIFY(alert.messageText.endsWith(QStringLiteral("can be found on the install CD or\n") +
+                                           CCDPrintViewController::lightScribeSupportAddress()));
         QCOMPARE(alert.buttons, QStringList{QStringLiteral("OK")});
         // Print finds no drive again and leaves the sheet as it is.
         sheet->Print();

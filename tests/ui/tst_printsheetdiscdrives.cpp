@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "FakeLightScribeLoader.h"
 #include "FakeScsiDrive.h"
+#include "PrintSheetScript.h"
 #include "PrintingTesting.h"
 #include "RecordingObserver.h"
 #include "TestSupport.h"
@@ -29,14 +30,6 @@ const QString kLabelflash = QString::fromUtf8("Labelflash\u2122 Full Label");
 const QString kLabelFlashAlert = QStringLiteral("LabelFlashNotReady");
 const QString kLightScribeAlert = QStringLiteral("LightScribeNotReady");
 constexpr double kMm = 72 / 25.4;
-
-template <typename T> T* outlet(const CCDPrintViewController& sheet, const char* name)
-{
-    T* found = sheet.window()->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no outlet %s", name);
-    return found;
-}
 
 QStringList itemsOf(const QComboBox* popup)
 {

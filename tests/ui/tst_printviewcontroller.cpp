@@ -45,15 +45,6 @@ std::unique_ptr<CCDDocument> discDocument()
     return document({{3, {117 * kMm, 117 * kMm}}, {3, {117 * kMm, 117 * kMm}}});
 }
 
-// A widget of the sheet's window by its outlet name.
-template <typename T> T* outlet(const CCDPrintViewController& sheet, const char* name)
-{
-    T* found = sheet.window()->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no outlet %s", name);
-    return found;
-}
-
 int runSheet(CCDPrintViewController& sheet, const std::function<void()>& action)
 {
     return runPrintSheet(sheet, action).code;

@@ -13,11 +13,13 @@
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/DiscDrivePresence.h"
 #include "printing/PaperFormatLookup.h"
+#include "printing/ui/CCDLightScribeDiagnosticController.h"
 #include "printing/ui/CCDPrintViewController.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 
@@ -288,6 +290,34 @@ private slots:
         });
         QCOMPARE(run.code, int(CCDPrintViewController::PrintOnLightScribe));
         QCOMPARE(sheet->lightScribeOptions()._driveIndex, 2);
+        QCOMPARE(rig.fake->handles(), 0);
+    }
+
+    // The drive information window queries the chosen drive by its enumeration index.
+    void lightScribeDriveInformation()
+    {
+        LightScribeRig rig;
+        QVERIFY(rig.fake);
+        rig.fake->drives.resize(3);
+        rig.fake->drives[1].validate = 529;
+        rig.fake->drives[2].displayName = "Third";
+        auto doc = discDocument(22);
+        sw::PrintInfo info;
+        auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
+        sheet->windowDidBecomeKey();
+        choose(outlet<QComboBox>(*sheet, "_printerList"), 1);
+        CCDLightScribeDiagnosticController& window =
+            CCDLightScribeDiagnosticController::lightScribeDiagnostic();
+        DialogScript script;
+        script.drive(QStringLiteral("LightScribeDiagnostic"), [&](QDialog*) {
+            [&] { QTRY_VERIFY(window.okEnabled()); }();
+            window.close();
+            return 0;
+        });
+        sheet->windowDidUpdate();
+        QTest::mouseClick(outlet<QPushButton>(*sheet, "_lightScribeDiagnosticButton"), Qt::LeftButton);
+        QVERIFY(script.finished());
+        QCOMPARE(window.drive(), QStringLiteral("Third"));
         QCOMPARE(rig.fake->handles(), 0);
     }
 

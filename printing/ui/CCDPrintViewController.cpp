@@ -156,6 +156,7 @@ void CCDPrintViewController::awake()
     ui._tabView->setTabText(1, swTr("Paper"));
     ui._scrollView->setAlignment(Qt::AlignCenter);
     ui._scrollView->setBackgroundRole(QPalette::Dark);
+    awakeDiscControls();
 
     // The embedded chooser reports here instead of ending a run.
     m_paperSelection = std::make_unique<CCDPaperSelectionController>();
@@ -279,6 +280,8 @@ void CCDPrintViewController::updateControls()
     ui._printerText->setText(paper ? swTr("Printer:") : swTr("Device:"));
     ui._mediaText->setText(swTr("Media:"));
     ui._logoimageView->setVisible(media == LightScribe);
+    if (media != LabelFlash)
+        releaseLabelFlashDrives();
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setInteger(media, kMediaTypeKey);
     defaults.synchronize();
@@ -294,10 +297,11 @@ void CCDPrintViewController::fillPrintersPopup()
 {
     QComboBox* printers = m_ui->_printerList;
     const QSignalBlocker blocker(printers);
+    const DiscDriveItem chosenDrive{printers->currentData(), printers->currentText()};
     printers->clear();
     const int media = mediaType();
     if (media != PaperPrinter && media != DirectToDisc)
-        return; // the disc drives fill their own lists
+        return fillDiscDrivePopup(media, chosenDrive);
     printers->addItems(PaperPrintOperation::availablePrinterNames());
     const int index = printers->findText(m_printInfo->printerName);
     if (index >= 0)
@@ -309,6 +313,8 @@ void CCDPrintViewController::setPrinter()
     const int media = mediaType();
     if (media == PaperPrinter || media == DirectToDisc)
         m_printInfo->printerName = m_ui->_printerList->currentText();
+    else if (media == LabelFlash)
+        selectLabelFlashDevice();
 }
 
 // ---- the paper pop-up
@@ -645,11 +651,6 @@ QRectF CCDPrintViewController::labelFlashImageRect() const
     return PaperFormatLookup::firstLabelRect(QStringLiteral("Labelflash"));
 }
 
-LSPrintOptions CCDPrintViewController::lightScribeOptions() const
-{
-    return LSPrintOptions();
-}
-
 // ---- window updates and ending
 
 void CCDPrintViewController::windowDidUpdate()
@@ -658,6 +659,7 @@ void CCDPrintViewController::windowDidUpdate()
     m_ui->_printButton->setEnabled(m_imageView && m_imageView->notEmpty());
     m_ui->_btnOk->setVisible(m_ui->_tabView->currentIndex() == 1);
     m_ui->_printButton->setVisible(m_ui->_tabView->currentIndex() == 0);
+    updateDiscControls();
 }
 
 void CCDPrintViewController::setPlainPaperSize()
@@ -675,8 +677,8 @@ void CCDPrintViewController::Print()
     updateControls();
     fillControls();
     const int media = mediaType();
-    if (media == LightScribe || media == LabelFlash)
-        return; // the disc drives print through their own checks
+    if ((media == LightScribe || media == LabelFlash) && !discDriveReady(media))
+        return;
     setPlainPaperSize();
     saveBleeds();
     m_showPrintPanel = false;
@@ -686,7 +688,9 @@ void CCDPrintViewController::Print()
         if (tip.showDialogAtStartupCheck())
             tip.runOn(m_window);
     }
-    endSheet(PrintOnPaper);
+    endSheet(media == LightScribe  ? PrintOnLightScribe
+             : media == LabelFlash ? PrintOnLabelFlash
+                                   : PrintOnPaper);
 }
 
 void CCDPrintViewController::PrintShowingPrintPanel()
@@ -706,6 +710,8 @@ void CCDPrintViewController::endSheet(int code)
 {
     // Ending hides the window; whoever hears the end may dispose of this
     // controller before the call returns, so nothing of it is touched after.
+    if (code != PrintOnLabelFlash)
+        releaseLabelFlashDrives();
     sw::DialogRunner::endSheet(m_window, code);
 }
 

@@ -2,9 +2,11 @@
 // The print sheet: media type, printer, paper format (with the paper chooser
 // embedded on its second tab), bleed, resolution, cut lines and dotted
 // outlines, the printed sheet in a zoomable area beside the design-element
-// matrix. It ends with 0 (cancel) or 1 (print on paper); the document then
-// prints the view that printView() answers, through printOnPaper(). It is the
-// document's PrintSheet. Main thread only.
+// matrix. It ends with 0 (cancel), 1 (print on paper; the document then
+// prints the view that printView() answers, through printOnPaper()), 3 (print
+// on a LightScribe drive) or 4 (on a LabelFlash drive); the disc-drive
+// controls live in CCDPrintViewControllerDisc.cpp. It is the document's
+// PrintSheet. Main thread only.
 
 #include "document/ui/PrintSheet.h"
 #include "platform/PrintInfo.h"
@@ -37,7 +39,7 @@ class CCDPrintViewController : public QObject,
     Q_OBJECT
 public:
     enum Media { PaperPrinter = 0, DirectToDisc = 1, LightScribe = 2, LabelFlash = 3 };
-    enum Result { Cancelled = 0, PrintOnPaper = 1 };
+    enum Result { Cancelled = 0, PrintOnPaper = 1, PrintOnLightScribe = 3, PrintOnLabelFlash = 4 };
 
     // The document and print information must outlive the sheet; the paper
     // format is copied (null: plain paper or none).
@@ -65,7 +67,7 @@ public:
     QVariant context() const { return m_context; }
     // The sheet ended through "Print with Panel...": the print dialog comes first.
     bool showsPrintPanel() const { return m_showPrintPanel; }
-    // Shows the sheet on the window; didEnd gets 0 or 1.
+    // Shows the sheet on the window; didEnd gets its result.
     void beginSheet(QWidget* window, std::function<void(int code)> didEnd);
     // Prints the view on paper: zero margins, no centring, renderings at the
     // print resolution; stops naming the first element that cannot be
@@ -115,6 +117,18 @@ public:
     void Cancel();
     void windowDidUpdate();
 
+    // ---- disc-drive controls
+    void contrastLevelPopup();
+    // The drive information window over the sheet, for the chosen LightScribe drive.
+    void lightScribeDiagnostic();
+    void labelFlashQualityPopup();
+    void labelFlashSpeedPopup();
+    bool isLightScribeSelected() const;
+    bool isLabelFlashSelected() const;
+    bool labelFlashDiscPresent() const { return m_labelFlashDiscPresent; }
+    // Where the LightScribe alert sends the user for the host software.
+    static QString lightScribeSupportAddress();
+
     // ---- state (tests)
     int mediaType() const;
     const CCDPaperFormat* paperFormat() const { return m_paperFormat.get(); }
@@ -144,6 +158,27 @@ private:
     void setPlainPaperSize();
     void endSheet(int code);
     QString documentTitle() const;
+    // The disc-drive halves (CCDPrintViewControllerDisc.cpp).
+    void awakeDiscControls();
+    // A drive pop-up item: its index in the drive list and its title.
+    struct DiscDriveItem
+    {
+        QVariant index;
+        QString title;
+    };
+    // Keeps the drive chosen before while it is listed.
+    void fillDiscDrivePopup(int media, const DiscDriveItem& chosen);
+    void fillLightScribeDrives(const DiscDriveItem& chosen);
+    void fillLabelFlashDrives(const DiscDriveItem& chosen);
+    void selectLabelFlashDevice();
+    void updateLabelFlashDeviceInfo();
+    void updateDiscControls();
+    // Whether Print can end the sheet for the chosen drive.
+    bool discDriveReady(int media) const;
+    // Lets other programs at the LabelFlash drives again, unless a job runs.
+    void releaseLabelFlashDrives();
+    void showLightScribeAlert();
+    void showLabelFlashAlert();
     int currentElementType() const;
 
     CCDDocument* m_document;
@@ -162,5 +197,8 @@ private:
     bool m_windowLoaded = false;
     bool m_plainA4 = true;
     bool m_showPrintPanel = false;
+    bool m_labelFlashDiscPresent = false;
+    // The sheet asked the LabelFlash drives something since it last let them go.
+    bool m_labelFlashDrivesUsed = false;
     std::function<void(int)> m_didEnd;
 };

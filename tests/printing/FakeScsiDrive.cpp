@@ -134,3 +134,27 @@ ScsiOutcome FakeScsiDrive::execute(const ScsiCommand& command)
                     command.data.begin());
     return outcome;
 }
+
+std::function<std::vector<std::unique_ptr<ScsiDevice>>()> sourceOf(const std::vector<FakeDriveState>& states)
+{
+    return [states] {
+        std::vector<std::unique_ptr<ScsiDevice>> drives;
+        for (const FakeDriveState& state : states)
+            drives.push_back(std::make_unique<FakeScsiDrive>(state));
+        return drives;
+    };
+}
+
+QByteArray lastPageSent(const FakeDriveState& drive)
+{
+    QByteArray sent;
+    for (const auto& record : drive->records())
+        if (record.cdb[0] == 0x55)
+            sent = record.sent;
+    return sent;
+}
+
+uint16_t wordAt(const QByteArray& bytes, int offset)
+{
+    return uint16_t(uint8_t(bytes[offset]) << 8 | uint8_t(bytes[offset + 1]));
+}

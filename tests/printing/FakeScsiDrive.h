@@ -87,3 +87,12 @@ private:
 
     std::shared_ptr<State> mState;
 };
+
+using FakeDriveState = std::shared_ptr<FakeScsiDrive::State>;
+
+// A device source giving one new drive per state each time it is asked.
+std::function<std::vector<std::unique_ptr<ScsiDevice>>()> sourceOf(const std::vector<FakeDriveState>& states);
+// The mode page a MODE SELECT sent last; empty when none was.
+QByteArray lastPageSent(const FakeDriveState& drive);
+// The big-endian 16-bit word at that offset.
+uint16_t wordAt(const QByteArray& bytes, int offset);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using DriveState = std::shared_ptr<FakeScsiDrive::State>;
+using DriveState = FakeDriveState;
 using PageEdit = std::function<void(CLlsp::List&)>;
 
 void putWord(CLlsp::List& list, int offset, uint16_t value)
@@ -22,25 +22,10 @@ void putWord(CLlsp::List& list, int offset, uint16_t value)
     list[size_t(offset) + 1] = uint8_t(value);
 }
 
-uint16_t wordAt(const QByteArray& bytes, int offset)
-{
-    return uint16_t(uint8_t(bytes[offset]) << 8 | uint8_t(bytes[offset + 1]));
-}
-
 // Offset of rotation mode m's record in the parameter list.
 int modeAt(int m)
 {
     return 92 + 12 * m;
-}
-
-CCDLabelFlashIODriver::DeviceSource sourceOf(const std::vector<DriveState>& states)
-{
-    return [states] {
-        std::vector<std::unique_ptr<ScsiDevice>> drives;
-        for (const DriveState& state : states)
-            drives.push_back(std::make_unique<FakeScsiDrive>(state));
-        return drives;
-    };
 }
 
 DriveState newDrive(const QString& location)
@@ -48,16 +33,6 @@ DriveState newDrive(const QString& location)
     auto state = std::make_shared<FakeScsiDrive::State>();
     state->location = location;
     return state;
-}
-
-// The page a MODE SELECT sent last.
-QByteArray lastPageSent(const DriveState& drive)
-{
-    QByteArray sent;
-    for (const auto& record : drive->records())
-        if (record.cdb[0] == 0x55)
-            sent = record.sent;
-    return sent;
 }
 
 struct SheetRig

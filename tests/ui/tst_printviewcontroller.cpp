@@ -9,6 +9,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
+#include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
@@ -44,18 +45,21 @@ std::unique_ptr<CCDDocument> discDocument()
     return document({{3, {117 * kMm, 117 * kMm}}, {3, {117 * kMm, 117 * kMm}}});
 }
 
-// A widget of the sheet's window by its outlet name.
-template <typename T> T* outlet(const CCDPrintViewController& sheet, const char* name)
-{
-    T* found = sheet.window()->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no outlet %s", name);
-    return found;
-}
-
 int runSheet(CCDPrintViewController& sheet, const std::function<void()>& action)
 {
     return runPrintSheet(sheet, action).code;
+}
+
+// The first showing fills the drive lists; no drive here, so the disc media bring their alert.
+void showWithoutDrives(CCDPrintViewController& sheet)
+{
+    DialogScript alerts;
+    if (sheet.mediaType() == CCDPrintViewController::LightScribe)
+        alerts.answer(QStringLiteral("LightScribeNotReady"), 0);
+    else if (sheet.mediaType() == CCDPrintViewController::LabelFlash)
+        alerts.answer(QStringLiteral("LabelFlashNotReady"), 0);
+    sheet.windowDidBecomeKey();
+    QVERIFY(alerts.finished());
 }
 
 } // namespace
@@ -68,8 +72,13 @@ private slots:
     {
         startAsFirstSheet();
         PaperPrintOperation::setPrinterNamesSource([] { return QStringList{"P", "Q"}; });
+        CCDLabelFlashPrinting::setDeviceSource([] { return std::vector<std::unique_ptr<ScsiDevice>>(); });
     }
-    void cleanup() { PaperPrintOperation::setPrinterNamesSource(nullptr); }
+    void cleanup()
+    {
+        PaperPrintOperation::setPrinterNamesSource(nullptr);
+        CCDLabelFlashPrinting::setDeviceSource({});
+    }
 
     void controlsByMedia_data()
     {
@@ -106,7 +115,7 @@ private slots:
         auto doc = discDocument();
         sw::PrintInfo info;
         CCDPrintViewController sheet(doc.get(), &info, format(paper).get(), false);
-        sheet.windowDidBecomeKey();
+        showWithoutDrives(sheet);
         QCOMPARE(sheet.mediaType(), media);
         QCOMPARE(outlet<QLabel>(sheet, "_dragAndDropText")->text(), dragText);
         QCOMPARE(outlet<QLabel>(sheet, "_selectText")->text(), paperLabel);
@@ -182,7 +191,7 @@ private slots:
         auto doc = discDocument();
         sw::PrintInfo info;
         CCDPrintViewController sheet(doc.get(), &info, format(paper).get(), false);
-        sheet.windowDidBecomeKey();
+        showWithoutDrives(sheet);
         QCOMPARE(sheet.paperPopupItems(), items);
         QCOMPARE(sheet.paperFormatID(), paper);
     }
@@ -193,7 +202,7 @@ private slots:
         auto doc = document({{22, {118 * kMm, 118 * kMm}}});
         sw::PrintInfo info;
         CCDPrintViewController sheet(doc.get(), &info, format("LightScribe Full Label").get(), false);
-        sheet.windowDidBecomeKey();
+        showWithoutDrives(sheet);
         QCOMPARE(sheet.mediaType(), 2);
         outlet<QComboBox>(sheet, "_mediaTypePopup")->setCurrentIndex(0);
         sheet.mediaTypeChange();
@@ -358,6 +367,7 @@ private slots:
         // LightScribe labels take any disc-drive element; these are disc labels.
         QCOMPARE(sheet.lightScribeImageIndex(), -1);
         QCOMPARE(sheet.labelFlashImageIndex(), -1);
+        showWithoutDrives(sheet);
         QCOMPARE(runSheet(sheet, [&] { sheet.Cancel(); }), 0);
     }
 

@@ -15,6 +15,8 @@
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
+#include "base/ComponentTypes.h"
+#include "base/KernelTypes.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -26,19 +28,26 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class CanvasRulerHost;
+class CDDString;
 class CanvasTextResponder;
 class CCDDocument;
 class CFTCDDocument;
 class CFTCDDocumentController;
+class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
 class QAction;
 class QScrollArea;
+namespace sw {
+class FontManager;
+class TextAttributes;
+} // namespace sw
 
 class CCDDocView : public QWidget,
                    public sw::TextEditingHost,
@@ -130,6 +139,78 @@ public:
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
 
+    // ---- undoable primitives (CCDDocViewPrimitives.cpp). Each changes one
+    // component and registers its inverse on the document's undo manager; the
+    // command that calls them names the step. A text's inverse brings the whole
+    // text back as it was, run by run.
+    void setFlipX(bool on, CFTComponent* c);
+    void setFlipY(bool on, CFTComponent* c);
+    void setShadow(bool on, CFTComponent* c);
+    void setDefaultShadow(bool on, CFTComponent* c);
+    void setTile(bool on, CFTComponent* c);
+    void setTileScale(float scale, CFTComponent* c);
+    void setDataPlacing(placingMode mode, CFTComponent* c);
+    void setFilled(bool on, CFTComponent* c);
+    void setStroked(bool on, CFTComponent* c);
+    void setMasked(bool on, CFTComponent* c);
+    void setLineWidth(double width, CFTComponent* c);
+    void setLineStyle(lineStyle style, CFTComponent* c);
+    void setOpacity(double opacity, CFTComponent* c);
+    void setAngle(double angle, CFTComponent* c);
+    void setImageRotate(bool on, CFTComponent* c);
+    void setFillingStyle(fillingMode mode, CFTComponent* c);
+    void setFillingType(fillType type, CFTComponent* c);
+    void setForeColor(const QColor& colour, CFTComponent* c);
+    void setSideCount(double count, CFTComponent* c);
+    void setCurveRadius(double radius, CFTComponent* c);
+    void setShadowBlurRadius(double radius, CFTComponent* c);
+    void setShadowOffset(const QSizeF& offset, CFTComponent* c);
+    void setImageReplaceableFlag(bool on, CFTComponent* c);
+    void setShowNamed(bool on, CFTComponent* c);
+    void setHaveBackColor(bool on, CFTComponent* c);
+    // The converter turns each run's font (the font panel's change).
+    void setFont(const sw::FontManager* converter, CFTComponent* c);
+    void setFontAttr(const sw::TextAttributes& attributes, CFTComponent* c);
+    void setFontSize(float size, CFTComponent* c);
+    void changeFontSize(float delta, CFTComponent* c);
+    void setAlignment(textAlignment alignment, CFTComponent* c);
+    void setList(listType type, CFTComponent* c);
+    void setSpacingCharacter(float value, CFTComponent* c);
+    void setSpacingLine(float value, CFTComponent* c);
+    void setSpacingBeforeParagraph(float value, CFTComponent* c);
+    void setSpacingAfterParagraph(float value, CFTComponent* c);
+    void setInsetMargin(double margin, CFTComponent* c);
+    void setRightCircleTextDirection(bool on, CFTComponent* c);
+    void setAttrString(const CDDString& text, CFTComponent* c);
+    void setStringForTextBox(const CDDString& text, CFTComponent* c);
+    void setDataFormat(const QString& format, CFTComponent* c);
+    void setWrapType(textWrap type, CFTComponent* c);
+    void setWrapInset(double inset, CFTComponent* c);
+    void raiseBaselineForObject(CFTComponent* c);
+    void lowerBaselineForObject(CFTComponent* c);
+    void loosenKerningForObject(CFTComponent* c);
+    void tightenKerningForObject(CFTComponent* c);
+    void hyphenationForObject(CFTComponent* c);
+    void outlineForObject(CFTComponent* c);
+    void underlineForObject(CFTComponent* c);
+    void moveComponentDxDy(double dx, double dy, CFTComponent* c);
+    void setObjectBound(CFTComponent* c, const QRectF& bound);
+    void replaceBasicShape(compType type, CFTComponent* c);
+    // Z-order on the layer's list; undo puts the component back at its old place.
+    void sendToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void sendToFront(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToFront(CFTComponent* c, int side, bool back, unsigned index);
+    // Insertion on top of the layer and removal; undo of a removal restores the depth.
+    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select);
+    void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
+                      bool withSubComponents = true);
+    void insertTextualObject(CFTComponent* c);
+    // Moves every selected component by the distance in points, "MOVE_OBJECT".
+    void moveSelectedByPoint(const QPointF& delta);
+    // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
+    void setSourceRect(const QRectF& rect, bool clear, CFTComponent* picture);
+
     // ---- in-place text editing (CCDDocViewTextEditing.cpp)
     // The kernel asked for an edit of its current object at the point (element points).
     void startEditTextWithEvent(const QPointF& point);
@@ -192,6 +273,18 @@ private:
 
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
+
+    // ---- helpers of CCDDocViewPrimitives.cpp
+    enum Refresh { kI = 1, kS = 2, kD = 4 };
+    void registerInverse(std::function<void()> inverse);
+    void refresh(const CFTComponent* c, int what);
+    // Registers the text's present state (runs and default look) as the inverse,
+    // or fallback for a component without its own text.
+    void registerTextInverse(CFTComponent* c, std::function<void()> fallback);
+    void insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position, bool select);
+    void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
+    void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
+                       void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

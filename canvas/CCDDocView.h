@@ -46,6 +46,7 @@ class QAction;
 class QScrollArea;
 namespace sw {
 class FontManager;
+class Image;
 class TextAttributes;
 } // namespace sw
 
@@ -211,6 +212,75 @@ public:
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
     void setSourceRect(const QRectF& rect, bool clear, CFTComponent* picture);
 
+    // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
+    // (sw::PictureReference); the file it names is kept as a temporary copy.
+    void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c);
+    void setFillImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    // A picture, or a shape filled with one: its crop is cleared, its frame takes
+    // the new proportions keeping area and centre.
+    void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    // New components centred on the point, selected on top of the current layer;
+    // null for a null image. The caller names the step.
+    CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
+    CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
+    CFTComponent* insertBasicShape(int type, const QPointF& point);
+    // Default sizes for the current design element.
+    QSizeF prepareImageSize(const QSizeF& size) const;
+    QSizeF prepareShapeSize(int type) const;
+    // The selection's pictures (and shapes that take one) get the image, else it
+    // is inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
+    void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
+    Q_INVOKABLE void tileImage(QObject* sender);
+
+    // ---- selection commands (CCDDocViewSelection.cpp); each walks a copy of the
+    // selection, one primitive per component, and names one step.
+    Q_INVOKABLE void underline(QObject* sender);
+    Q_INVOKABLE void outline(QObject* sender);
+    Q_INVOKABLE void hyphenation(QObject* sender);
+    Q_INVOKABLE void tightenKerning(QObject* sender);
+    Q_INVOKABLE void loosenKerning(QObject* sender);
+    Q_INVOKABLE void lowerBaseline(QObject* sender);
+    Q_INVOKABLE void raiseBaseline(QObject* sender);
+    // Z-order keeps the selection's relative order: neighbours move as a block.
+    Q_INVOKABLE void stepFront(QObject* sender);
+    Q_INVOKABLE void stepBack(QObject* sender);
+    Q_INVOKABLE void orderFront(QObject* sender);
+    Q_INVOKABLE void orderBack(QObject* sender);
+    // The sender is a checkable button or action.
+    Q_INVOKABLE void setObjectShadow(QObject* sender);
+    Q_INVOKABLE void setDefaultShadowFromMenu(QObject* sender);
+    // The sender's tag (an action's, or a combo box's current item data) names the list.
+    Q_INVOKABLE void setList(QObject* sender);
+    Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject* sender);
+    // Mirrors each component about the group's centre; undo restores each one's flag and place.
+    void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    // Turns the group so that the first component stands at angle, "SET_ANGLE".
+    void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
+    // About the design element's centre.
+    void rotateObjectByAngle(CFTComponent* c, double angle);
+    void changeObjectRadiusByDelta(CFTComponent* c, double delta);
+    // Of the component's centre about the point; a centre on the point gives 0.
+    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const;
+    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const;
+    // In screen pixels: the selection moves that far whatever the zoom.
+    void moveByDx(double dx, double dy);
+    // The creation tools.
+    Q_INVOKABLE void textExtMode(QObject* sender);
+    Q_INVOKABLE void textExtNextMode(QObject* sender);
+    Q_INVOKABLE void textExtPrevMode(QObject* sender);
+    Q_INVOKABLE void circleTextMode(QObject* sender);
+    Q_INVOKABLE void smartFieldMode(QObject* sender);
+    Q_INVOKABLE void fieldMode(QObject* sender);
+    Q_INVOKABLE void circleMode(QObject* sender);
+    Q_INVOKABLE void separatorMode(QObject* sender);
+    Q_INVOKABLE void rotationMode(QObject* sender);
+    bool textTool() const { return m_bText; }
+    bool fieldTool() const { return m_bField; }
+    bool separatorTool() const { return m_bSep; }
+    bool textExtTool() const { return m_bTextExt; }
+
     // ---- in-place text editing (CCDDocViewTextEditing.cpp)
     // The kernel asked for an edit of its current object at the point (element points).
     void startEditTextWithEvent(const QPointF& point);
@@ -285,6 +355,25 @@ private:
     void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
     void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
                        void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));
+
+    // ---- helpers of CCDDocViewPictures.cpp
+    // The data reference for a picture named name: its source kept as a temporary
+    // copy; empty when the name gives no file.
+    QString pictureReference(const QString& name, bool maskFolderFirst) const;
+    void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
+    // Replaces or inserts; answers whether anything was replaced.
+    bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
+
+    // ---- helpers of CCDDocViewSelection.cpp
+    std::vector<CFTComponent*> selectionCopy() const;
+    void nameStep(const char* key);
+    void forEachSelected(void (CCDDocView::*primitive)(CFTComponent*), const char* key);
+    // Reorders the selection (sorted by depth) front-most first when front, else back-most first.
+    void reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned), bool frontFirst,
+                          bool blockwise, const char* key);
+    void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
+    void setTool(int mode, bool text, bool field, bool separator, bool textExt);
+    QPointF elementCentre() const;
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

@@ -8,6 +8,7 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
+#include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
@@ -41,6 +42,17 @@ void CCDDocView::refresh(const CFTComponent* c, int what)
 
 void CCDDocView::registerTextInverse(CFTComponent* c, std::function<void()> fallback)
 {
+    if (CDDTextBlock* block = c->GetTextBlock()) {
+        // A linked text's frames share one storage: its runs are the text.
+        const CDDString contents(block->getAttributedString());
+        registerInverse([this, c, contents] {
+            registerTextInverse(c, {});
+            if (CDDTextBlock* now = c->GetTextBlock())
+                now->setAttributedString(contents);
+            refresh(c, kI | kS);
+        });
+        return;
+    }
     CDDText* text = c->GetTextData();
     if (!text) {
         if (fallback)

@@ -1,0 +1,183 @@
+// Picture commands of the canvas: replacing the selection's pictures or
+// inserting a new one, the frame rules, tiling, and their undo.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "foundation/CDDPicture.h"
+#include "kernel/components/CFTPicture.h"
+#include "platform/Image.h"
+#include "platform/UndoManager.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+std::shared_ptr<sw::Image> bitmap(int width, int height, QColor colour = Qt::blue)
+{
+    QImage pixels(width, height, QImage::Format_ARGB32);
+    pixels.fill(colour);
+    return sw::Image::fromBitmap(pixels);
+}
+
+CFTPicture* addPicture(CanvasFixture& f, const QRectF& rect, const std::shared_ptr<sw::Image>& image)
+{
+    auto* picture = new CFTPicture(CDDPicture(image));
+    picture->SetOrigin(rect.x(), rect.y());
+    picture->SetSize(rect.width(), rect.height());
+    f.element->AddObject(picture, 0, false);
+    return picture;
+}
+
+std::shared_ptr<sw::Image> imageOf(CFTComponent* c)
+{
+    return c->GetObjectData().value<std::shared_ptr<sw::Image>>();
+}
+
+} // namespace
+
+class TestDocViewPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replaceTwoPicturesAndAText()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        const auto oldA = bitmap(40, 20), oldB = bitmap(30, 30);
+        CFTPicture* a = addPicture(f, QRectF(10, 10, 40, 20), oldA);
+        CFTPicture* b = addPicture(f, QRectF(60, 10, 30, 30), oldB);
+        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
+        a->setSrcRect(2, 2, 20, 10);
+        const QRectF cropBounds = a->GetNSBoundRect();
+        for (CFTComponent* c : {static_cast<CFTComponent*>(a), static_cast<CFTComponent*>(b),
+                                static_cast<CFTComponent*>(text)})
+            f.view().select(c);
+        const auto fresh = bitmap(10, 10, Qt::red);
+        f.canvas->replaceGeneratorImage(fresh);
+        QCOMPARE(imageOf(a), fresh);
+        QCOMPARE(imageOf(b), fresh);
+        QVERIFY(!a->hasSrcRect());
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(3));
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), QStringLiteral("CHANGE_IMAGE"));
+        undo->undo();
+        QCOMPARE(imageOf(a), oldA);
+        QCOMPARE(imageOf(b), oldB);
+        QVERIFY(a->hasSrcRect());
+        QCOMPARE(a->getSrcRectWidth(), 20.0);
+        QCOMPARE(a->GetNSBoundRect(), cropBounds);
+        QVERIFY(!undo->canUndo());
+    }
+
+    void onlyTextsInsertAtTheCentre()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
+        f.view().select(text);
+        f.canvas->replaceGeneratorImage(bitmap(20, 10));
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(2));
+        QCOMPARE(list.back()->GetNSBoundRect().center(), QPointF(100, 75));
+        QVERIFY(f.view().isSelected(list.back()));
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), QStringLiteral("INSERT_OBJECT"));
+        undo->undo();
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+    }
+
+    // Landscape to portrait: the area and the centre stay; saving the bound: the frame stays.
+    void frameRules_data()
+    {
+        QTest::addColumn<bool>("savingBound");
+        QTest::newRow("replace") << false;
+        QTest::newRow("saving bound") << true;
+    }
+
+    void frameRules()
+    {
+        QFETCH(bool, savingBound);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* picture = addPicture(f, QRectF(20, 20, 80, 40), bitmap(80, 40));
+        const QRectF before = picture->GetNSBoundRect();
+        const auto portrait = bitmap(20, 40);
+        if (savingBound)
+            f.canvas->replaceImageSavingBound(portrait, picture);
+        else
+            f.canvas->replaceImage(portrait, picture);
+        const QRectF after = picture->GetNSBoundRect();
+        if (savingBound) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE_LT(std::abs(after.width() * after.height() - 3200), 0.01);
+            QCOMPARE_LT(std::abs(after.height() / after.width() - 2), 1e-6);
+            QCOMPARE_LT(QLineF(after.center(), before.center()).length(), 1e-3);
+        }
+        f.document->undoManager()->undo();
+        QCOMPARE_LT(QLineF(picture->GetNSBoundRect().topLeft(), before.topLeft()).length(), 1e-3);
+    }
+
+    void colourFilledShapeTakesThePicture()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 40, 40), Qt::green);
+        QVERIFY(shape->GetFillingType() != 1);
+        f.view().select(shape);
+        const auto image = bitmap(10, 10);
+        f.canvas->replaceGeneratorImage(image);
+        QCOMPARE(shape->GetFillingType(), 1);
+        QCOMPARE(shape->GetFillingPicture(), image);
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+        f.document->undoManager()->undo();
+        QVERIFY(shape->GetFillingType() != 1);
+    }
+
+    void tileSwitchFollowsTheFirst()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* a = addPicture(f, QRectF(10, 10, 40, 20), bitmap(40, 20));
+        CFTPicture* b = addPicture(f, QRectF(60, 10, 40, 20), bitmap(40, 20));
+        a->SetDataPlacing(kPlacingTiled);
+        b->SetDataPlacing(placingMode(0));
+        f.view().select(a);
+        f.view().select(b);
+        f.canvas->tileImage(nullptr);
+        QCOMPARE(int(a->GetDataPlacing()), 0);
+        QCOMPARE(int(b->GetDataPlacing()), 0);
+        QCOMPARE(f.document->undoManager()->undoActionName(), QStringLiteral("SET_TILE"));
+    }
+
+    void defaultSizes_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("expected");
+        QTest::newRow("small stays") << QSizeF(50, 40) << QSizeF(50, 40);
+        QTest::newRow("large to half the area") << QSizeF(400, 300) << QSizeF(100 * std::sqrt(2.0) * 1.0, 75 * std::sqrt(2.0));
+    }
+
+    void defaultSizes()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, expected);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        const QSizeF size = f.canvas->prepareImageSize(image);
+        QCOMPARE_LT(std::abs(size.width() - expected.width()), 1e-6);
+        QCOMPARE_LT(std::abs(size.height() - expected.height()), 1e-6);
+        QCOMPARE(f.canvas->prepareShapeSize(23), QSizeF(50 + 50.0 / 3, 50));
+        QCOMPARE(f.canvas->prepareShapeSize(1), QSizeF(50, 50));
+    }
+
+    void insertShapeIsOneStep()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.canvas->insertBasicShape(1, QPointF(100, 75));
+        QVERIFY(shape);
+        QCOMPARE(shape->GetNSBoundRect(), QRectF(75, 50, 50, 50));
+        QVERIFY(f.view().isSelected(shape));
+        f.document->undoManager()->undo();
+        QVERIFY(f.element->GetComponents(0, false).empty());
+    }
+};
+
+SW_TEST(TestDocViewPictures)
+#include "tst_docviewpictures.moc"

@@ -233,6 +233,27 @@ public:
     void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void tileImage(QObject* sender);
 
+    // ---- alignment and distribution (CCDDocViewAlignment.cpp); every move and
+    // turn goes through a primitive, so a command undoes in one step.
+    Q_INVOKABLE void alignComponentsLeft(QObject* sender);
+    Q_INVOKABLE void alignComponentsRight(QObject* sender);
+    Q_INVOKABLE void alignComponentsTop(QObject* sender);
+    Q_INVOKABLE void alignComponentsBottom(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenterVertically(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenterHorizontally(QObject* sender);
+    // The sender's tag: 101 along y, any other along x.
+    Q_INVOKABLE void alignComponentsToDocumentCenter(QObject* sender);
+    Q_INVOKABLE void distributeComponentsSpacingHorizontally(QObject* sender);
+    Q_INVOKABLE void distributeComponentsSpacingVertically(QObject* sender);
+    Q_INVOKABLE void distributeComponentsCenterHorizontally(QObject* sender);
+    Q_INVOKABLE void distributeComponentsCenterVertically(QObject* sender);
+    Q_INVOKABLE void distributeCircleAlignMiddleButton(QObject* sender);
+    Q_INVOKABLE void distributeCircleSpacingButton(QObject* sender);
+    Q_INVOKABLE void alignLeft(QObject* sender);
+    Q_INVOKABLE void alignCenter(QObject* sender);
+    Q_INVOKABLE void alignRight(QObject* sender);
+    Q_INVOKABLE void alignJustify(QObject* sender);
+
     // ---- selection commands (CCDDocViewSelection.cpp); each walks a copy of the
     // selection, one primitive per component, and names one step.
     Q_INVOKABLE void underline(QObject* sender);
@@ -363,6 +384,13 @@ private:
     void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
+
+    // ---- helpers of CCDDocViewAlignment.cpp
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    void alignEdges(Edge edge);
+    void alignCentreLine(bool alongX);
+    void distributeSpacing(bool alongX, bool centres);
+    void alignParagraphs(int code);
 
     // ---- helpers of CCDDocViewSelection.cpp
     std::vector<CFTComponent*> selectionCopy() const;

@@ -5,6 +5,7 @@
 
 #include "kernel/components/CFTACircleText.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ private slots:
             QCOMPARE_LT(std::abs(boxLeft(each) - target), 1e-9);
         QCOMPARE_LT(std::abs(boxLeft(a) - 10), 1e-9);
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), QStringLiteral("CHANGE_ALIGN_COLUMN"));
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_ALIGN_COLUMN"));
         undo->undo();
         QCOMPARE(b->GetNSBoundRect(), bBefore);
     }
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE_LT(std::abs(std::remainder(after100 - after50 - 120, 360)), 1e-6);
         QCOMPARE_LT(std::abs(f.canvas->getRadiusOfObject(shapes[1], centre) - 40), 1e-6);
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), QStringLiteral("CHANGE_ANGLE"));
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_ANGLE"));
         undo->undo();
         QCOMPARE_LT(std::abs(degrees(f.canvas->getAngleOfObject(shapes[1], centre)) - 100), 1e-6);
     }
@@ -150,7 +151,7 @@ private slots:
         f.canvas->alignRight(nullptr);
         QCOMPARE(posted, 2);
         QCOMPARE(int(text->GetAlignment()) & 0x0F, 2);
-        QCOMPARE(f.document->undoManager()->undoActionName(), QStringLiteral("CHANGE_ALIGNMENT"));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_ALIGNMENT"));
     }
 };
 

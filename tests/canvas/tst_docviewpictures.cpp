@@ -6,6 +6,7 @@
 #include "foundation/CDDPicture.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 
 #include <QImage>
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(!a->hasSrcRect());
         QCOMPARE(f.element->GetComponents(0, false).size(), size_t(3));
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), QStringLiteral("CHANGE_IMAGE"));
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
         undo->undo();
         QCOMPARE(imageOf(a), oldA);
         QCOMPARE(imageOf(b), oldB);
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(list.back()->GetNSBoundRect().center(), QPointF(100, 75));
         QVERIFY(f.view().isSelected(list.back()));
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), QStringLiteral("INSERT_OBJECT"));
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
         undo->undo();
         QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
     }
@@ -144,7 +145,7 @@ private slots:
         f.canvas->tileImage(nullptr);
         QCOMPARE(int(a->GetDataPlacing()), 0);
         QCOMPARE(int(b->GetDataPlacing()), 0);
-        QCOMPARE(f.document->undoManager()->undoActionName(), QStringLiteral("SET_TILE"));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("SET_TILE"));
     }
 
     void defaultSizes_data()

@@ -8,6 +8,7 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -160,7 +161,7 @@ private slots:
         const QVariant after = row.read(c);
         QVERIFY2(after != before, qPrintable(after.toString()));
         QCOMPARE(seen.notifications > 0, row.notifies);
-        QCOMPARE(undo->undoActionName(), QStringLiteral("STEP"));
+        QCOMPARE(undo->undoActionName(), swTr("STEP"));
         undo->undo();
         QCOMPARE(row.read(c), before);
         QVERIFY(undo->canRedo());
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(f.element->GetComponents(0, false), want);
         sw::UndoManager* undo = f.document->undoManager();
         if (want != shapes)
-            QCOMPARE(undo->undoActionName(), step);
+            QCOMPARE(undo->undoActionName(), swTr(step));
         undo->undo();
         QCOMPARE(f.element->GetComponents(0, false), shapes);
     }
@@ -318,7 +319,7 @@ private slots:
         QCOMPARE_LT(std::abs(a->GetAngle() - 0.5), 1e-9);
         QCOMPARE_LT(std::abs(b->GetAngle() - 0.7), 1e-9);
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), QStringLiteral("SET_ANGLE"));
+        QCOMPARE(undo->undoActionName(), swTr("SET_ANGLE"));
         undo->undo();
         QCOMPARE_LT(std::abs(a->GetAngle() - 0.1), 1e-9);
         QCOMPARE_LT(std::abs(b->GetAngle() - 0.3), 1e-9);
@@ -388,7 +389,7 @@ private slots:
         sw::ActionRouter::setTag(&item, tag);
         f.canvas->setList(&item);
         QCOMPARE(int(text->GetListType()), type);
-        QCOMPARE(f.document->undoManager()->undoActionName(), QStringLiteral("CHANGE_LIST"));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_LIST"));
     }
 
     void moveByScreenPixels()
@@ -399,7 +400,7 @@ private slots:
         f.canvas->setZoomByValue(200);
         f.canvas->moveByDx(4, -2);
         QCOMPARE(c->GetNSBoundRect().topLeft(), QPointF(12, 9));
-        QCOMPARE(f.document->undoManager()->undoActionName(), QStringLiteral("MOVE_OBJECT"));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("MOVE_OBJECT"));
         f.document->undoManager()->undo();
         QCOMPARE(c->GetNSBoundRect().topLeft(), QPointF(10, 10));
     }

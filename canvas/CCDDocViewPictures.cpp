@@ -42,7 +42,8 @@ QString nameOf(const ImagePtr& image)
 
 void logShownName(const ImagePtr& image)
 {
-    if (image && !image->name().isEmpty() && sw::Defaults::standard().boolForKey(QStringLiteral("FTShowImageName")))
+    if (image && !image->name().isEmpty() &&
+        sw::Defaults::standard().boolForKey(QStringLiteral("FTShowImageName")))
         qInfo().noquote() << sw::PictureReference::withoutFullSize(image->name());
 }
 
@@ -142,7 +143,8 @@ QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView || size.width() <= 0 || size.height() <= 0)
         return size;
-    const double w = element->getDocumentSizeX(m_ftView->mSide), h = element->getDocumentSizeY(m_ftView->mSide);
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
     if (size.width() * size.height() <= w * h)
         return size;
     // Half the element's area, in the picture's proportions.
@@ -156,7 +158,8 @@ QSizeF CCDDocView::prepareShapeSize(int type) const
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView)
         return QSizeF();
-    const double w = element->getDocumentSizeX(m_ftView->mSide), h = element->getDocumentSizeY(m_ftView->mSide);
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
     if (type == kShapeSquashedRectangle)
         return QSizeF(h / 3 + h / 9, h / 3);
     if (type == kCompLinkedText)
@@ -169,15 +172,17 @@ void CCDDocView::placeNewComponent(CFTComponent* c, const QSizeF& size, const QP
     c->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
     c->SetSize(size.width(), size.height());
     m_ftView->mSelection.clear();
-    insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(), true);
+    insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(),
+                 true);
 }
 
 CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
 {
     const QString name = nameOf(image);
     if (m_mainWindowController) {
-        const QString selector = name.startsWith(sw::PictureReference::kURL) ? QStringLiteral("showInternet:")
-                                                                             : QStringLiteral("hideInternet:");
+        const QString selector = name.startsWith(sw::PictureReference::kURL)
+                                     ? QStringLiteral("showInternet:")
+                                     : QStringLiteral("hideInternet:");
         if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
             sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
     }

@@ -80,7 +80,7 @@ void CCDDocView::registerTextInverse(CFTComponent* c, std::function<void()> fall
 #define SW_SETTER(name, Type, read, write, what)                                                             \
     void CCDDocView::name(Type value, CFTComponent* c)                                                       \
     {                                                                                                        \
-        registerInverse([this, c, old = Type(c->read)] { name(old, c); });                                       \
+        registerInverse([this, c, old = Type(c->read)] { name(old, c); });                                   \
         c->write;                                                                                            \
         refresh(c, what);                                                                                    \
     }
@@ -110,9 +110,8 @@ SW_SETTER(setWrapInset, double, GetWrapInset(), SetWrapInset(value), kD)
 
 void CCDDocView::setShadowOffset(const QSizeF& offset, CFTComponent* c)
 {
-    registerInverse([this, c, old = QSizeF(c->GetShadowOffsetX(), c->GetShadowOffsetY())] {
-        setShadowOffset(old, c);
-    });
+    registerInverse(
+        [this, c, old = QSizeF(c->GetShadowOffsetX(), c->GetShadowOffsetY())] { setShadowOffset(old, c); });
     c->SetShadowOffset(offset.width(), offset.height());
     refresh(c, kD | kI | kS);
 }
@@ -163,7 +162,7 @@ void CCDDocView::setAngle(double angle, CFTComponent* c)
     {                                                                                                        \
         if (c->canFill() && !c->IsFilled())                                                                  \
             setFilled(true, c);                                                                              \
-        registerInverse([this, c, old = Type(c->read)] { name(old, c); });                                       \
+        registerInverse([this, c, old = Type(c->read)] { name(old, c); });                                   \
         c->write;                                                                                            \
         refresh(c, kI | kS);                                                                                 \
     }
@@ -227,7 +226,7 @@ void CCDDocView::setAlignment(textAlignment alignment, CFTComponent* c)
 #define SW_TEXT_SETTER(name, Type, read, write)                                                              \
     void CCDDocView::name(Type value, CFTComponent* c)                                                       \
     {                                                                                                        \
-        registerTextInverse(c, [this, c, old = Type(c->read)] { name(old, c); });                                  \
+        registerTextInverse(c, [this, c, old = Type(c->read)] { name(old, c); });                            \
         c->write;                                                                                            \
         refresh(c, kI | kS);                                                                                 \
     }
@@ -235,7 +234,8 @@ void CCDDocView::setAlignment(textAlignment alignment, CFTComponent* c)
 SW_TEXT_SETTER(setList, listType, GetListType(), SetListType(value))
 SW_TEXT_SETTER(setSpacingCharacter, float, GetSpacingCharacter(), SetSpacingCharacter(value))
 SW_TEXT_SETTER(setSpacingLine, float, GetSpacingLine(), SetSpacingLine(value))
-SW_TEXT_SETTER(setSpacingBeforeParagraph, float, GetSpacingBeforeParagraph(), SetSpacingBeforeParagraph(value))
+SW_TEXT_SETTER(setSpacingBeforeParagraph, float, GetSpacingBeforeParagraph(),
+               SetSpacingBeforeParagraph(value))
 SW_TEXT_SETTER(setSpacingAfterParagraph, float, GetSpacingAfterParagraph(), SetSpacingAfterParagraph(value))
 
 #undef SW_TEXT_SETTER
@@ -263,7 +263,8 @@ void CCDDocView::setRightCircleTextDirection(bool on, CFTComponent* c)
     auto* circle = c->getClassID() == ComponentClass::kCircleText ? static_cast<CFTACircleText*>(c) : nullptr;
     if (!circle)
         return;
-    registerInverse([this, c, old = circle->GetRightTextDirection()] { setRightCircleTextDirection(old, c); });
+    registerInverse(
+        [this, c, old = circle->GetRightTextDirection()] { setRightCircleTextDirection(old, c); });
     circle->SetRightTextDirection(on);
     refresh(c, kI | kS);
 }
@@ -439,6 +440,6 @@ void CCDDocView::deleteObject(CFTComponent* c, int side, bool back, bool deselec
 void CCDDocView::insertTextualObject(CFTComponent* c)
 {
     if (m_ftView && m_Document)
-        insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(),
-                     true);
+        insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                     m_Document->currentDesignElementIndex(), true);
 }

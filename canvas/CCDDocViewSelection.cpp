@@ -266,8 +266,8 @@ void CCDDocView::setAngleForObjects(double angle, const std::vector<CFTComponent
             endEditText();
         setAngle(c->GetAngle() + delta, c);
         const QRectF turned = c->GetNSBoundRect();
-        setObjectBound(c, QRectF(mx - bound.width() / 2, my - bound.height() / 2, turned.width(),
-                                 turned.height()));
+        setObjectBound(
+            c, QRectF(mx - bound.width() / 2, my - bound.height() / 2, turned.width(), turned.height()));
         invalidateObject(c);
     }
     nameStep("SET_ANGLE");
@@ -278,7 +278,8 @@ QPointF CCDDocView::elementCentre() const
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView)
         return QPointF();
-    return QPointF(element->getDocumentSizeX(m_ftView->mSide) / 2, element->getDocumentSizeY(m_ftView->mSide) / 2);
+    return QPointF(element->getDocumentSizeX(m_ftView->mSide) / 2,
+                   element->getDocumentSizeY(m_ftView->mSide) / 2);
 }
 
 void CCDDocView::rotateObjectByAngle(CFTComponent* c, double angle)

@@ -51,8 +51,8 @@ private slots:
         CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
         a->setSrcRect(2, 2, 20, 10);
         const QRectF cropBounds = a->GetNSBoundRect();
-        for (CFTComponent* c : {static_cast<CFTComponent*>(a), static_cast<CFTComponent*>(b),
-                                static_cast<CFTComponent*>(text)})
+        for (CFTComponent* c :
+             {static_cast<CFTComponent*>(a), static_cast<CFTComponent*>(b), static_cast<CFTComponent*>(text)})
             f.view().select(c);
         const auto fresh = bitmap(10, 10, Qt::red);
         f.canvas->replaceGeneratorImage(fresh);
@@ -153,7 +153,8 @@ private slots:
         QTest::addColumn<QSizeF>("image");
         QTest::addColumn<QSizeF>("expected");
         QTest::newRow("small stays") << QSizeF(50, 40) << QSizeF(50, 40);
-        QTest::newRow("large to half the area") << QSizeF(400, 300) << QSizeF(100 * std::sqrt(2.0) * 1.0, 75 * std::sqrt(2.0));
+        QTest::newRow("large to half the area")
+            << QSizeF(400, 300) << QSizeF(100 * std::sqrt(2.0) * 1.0, 75 * std::sqrt(2.0));
     }
 
     void defaultSizes()

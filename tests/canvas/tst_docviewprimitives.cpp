@@ -42,10 +42,12 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
 {
     using V = CCDDocView;
     static const std::map<QString, PrimitiveCase> cases = {
-        {"flipX", {kShape, [](V& v, CFTComponent* c) { v.setFlipX(true, c); },
-                   [](CFTComponent* c) { return QVariant(c->IsFlipX()); }, false}},
-        {"shadow", {kShape, [](V& v, CFTComponent* c) { v.setShadow(true, c); },
-                    [](CFTComponent* c) { return QVariant(c->IsShadowed()); }, true}},
+        {"flipX",
+         {kShape, [](V& v, CFTComponent* c) { v.setFlipX(true, c); },
+          [](CFTComponent* c) { return QVariant(c->IsFlipX()); }, false}},
+        {"shadow",
+         {kShape, [](V& v, CFTComponent* c) { v.setShadow(true, c); },
+          [](CFTComponent* c) { return QVariant(c->IsShadowed()); }, true}},
         {"defaultShadow",
          {kShape, [](V& v, CFTComponent* c) { v.setDefaultShadow(true, c); },
           [](CFTComponent* c) {
@@ -57,40 +59,55 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
                                   .arg(c->GetShadowColor()->toQColor().name(QColor::HexArgb)));
           },
           true}},
-        {"stroked", {kShape, [](V& v, CFTComponent* c) { v.setStroked(!c->IsStroked(), c); },
-                     [](CFTComponent* c) { return QVariant(c->IsStroked()); }, true}},
-        {"lineWidth", {kShape, [](V& v, CFTComponent* c) { v.setLineWidth(7.5, c); },
-                       [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
-        {"opacity", {kShape, [](V& v, CFTComponent* c) { v.setOpacity(0.25, c); },
-                     [](CFTComponent* c) { return QVariant(c->GetOpacity()); }, false}},
-        {"angle", {kShape, [](V& v, CFTComponent* c) { v.setAngle(0.7, c); },
-                   [](CFTComponent* c) { return QVariant(c->GetAngle()); }, false}},
+        {"stroked",
+         {kShape, [](V& v, CFTComponent* c) { v.setStroked(!c->IsStroked(), c); },
+          [](CFTComponent* c) { return QVariant(c->IsStroked()); }, true}},
+        {"lineWidth",
+         {kShape, [](V& v, CFTComponent* c) { v.setLineWidth(7.5, c); },
+          [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
+        {"opacity",
+         {kShape, [](V& v, CFTComponent* c) { v.setOpacity(0.25, c); },
+          [](CFTComponent* c) { return QVariant(c->GetOpacity()); }, false}},
+        {"angle",
+         {kShape, [](V& v, CFTComponent* c) { v.setAngle(0.7, c); },
+          [](CFTComponent* c) { return QVariant(c->GetAngle()); }, false}},
         {"foreColor",
          {kShape, [](V& v, CFTComponent* c) { v.setForeColor(Qt::red, c); },
           [](CFTComponent* c) { return QVariant(c->GetStrokeColor()->toQColor().name()); }, true}},
-        {"sideCount", {kShape, [](V& v, CFTComponent* c) { v.setSideCount(6, c); },
-                       [](CFTComponent* c) { return QVariant(c->GetSideCount()); }, true}},
+        {"sideCount",
+         {kShape, [](V& v, CFTComponent* c) { v.setSideCount(6, c); },
+          [](CFTComponent* c) { return QVariant(c->GetSideCount()); }, true}},
         {"shadowOffset",
          {kShape, [](V& v, CFTComponent* c) { v.setShadowOffset(QSizeF(3, 4), c); },
-          [](CFTComponent* c) { return QVariant(QPointF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); }, true}},
-        {"wrapType", {kShape, [](V& v, CFTComponent* c) { v.setWrapType(textWrap(1), c); },
-                      [](CFTComponent* c) { return QVariant(int(c->GetTextWrapType())); }, false}},
-        {"wrapInset", {kShape, [](V& v, CFTComponent* c) { v.setWrapInset(6, c); },
-                       [](CFTComponent* c) { return QVariant(c->GetWrapInset()); }, false}},
-        {"bound", {kShape, [](V& v, CFTComponent* c) { v.setObjectBound(c, QRectF(5, 6, 70, 80)); }, rect, true}},
+          [](CFTComponent* c) { return QVariant(QPointF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); },
+          true}},
+        {"wrapType",
+         {kShape, [](V& v, CFTComponent* c) { v.setWrapType(textWrap(1), c); },
+          [](CFTComponent* c) { return QVariant(int(c->GetTextWrapType())); }, false}},
+        {"wrapInset",
+         {kShape, [](V& v, CFTComponent* c) { v.setWrapInset(6, c); },
+          [](CFTComponent* c) { return QVariant(c->GetWrapInset()); }, false}},
+        {"bound",
+         {kShape, [](V& v, CFTComponent* c) { v.setObjectBound(c, QRectF(5, 6, 70, 80)); }, rect, true}},
         {"move", {kShape, [](V& v, CFTComponent* c) { v.moveComponentDxDy(3, -2, c); }, rect, false}},
-        {"fontSize", {kText, [](V& v, CFTComponent* c) { v.setFontSize(20, c); },
-                      [](CFTComponent* c) { return QVariant(c->GetFont(nullptr)->pointSize()); }, true}},
-        {"alignment", {kText, [](V& v, CFTComponent* c) { v.setAlignment(textAlignment(2), c); },
-                       [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }, true}},
-        {"spacingLine", {kText, [](V& v, CFTComponent* c) { v.setSpacingLine(4, c); },
-                         [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }, true}},
-        {"list", {kLinkedText, [](V& v, CFTComponent* c) { v.setList(listType(3), c); },
-                  [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
+        {"fontSize",
+         {kText, [](V& v, CFTComponent* c) { v.setFontSize(20, c); },
+          [](CFTComponent* c) { return QVariant(c->GetFont(nullptr)->pointSize()); }, true}},
+        {"alignment",
+         {kText, [](V& v, CFTComponent* c) { v.setAlignment(textAlignment(2), c); },
+          [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }, true}},
+        {"spacingLine",
+         {kText, [](V& v, CFTComponent* c) { v.setSpacingLine(4, c); },
+          [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }, true}},
+        {"list",
+         {kLinkedText, [](V& v, CFTComponent* c) { v.setList(listType(3), c); },
+          [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
         {"underline",
          {kLinkedText, [](V& v, CFTComponent* c) { v.underlineForObject(c); },
-          [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string() + "|" +
-                                                c->GetFontAttr(nullptr)->description()); },
+          [](CFTComponent* c) {
+              return QVariant(c->GetTextData()->getAttributedString().string() + "|" +
+                              c->GetFontAttr(nullptr)->description());
+          },
           false}},
     };
     return cases;
@@ -268,16 +285,16 @@ private slots:
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<QString>("step");
-        QTest::newRow("step front, separated") << "stepFront" << QList<int>{0, 2, 4} << QList<int>{1, 0, 3, 2, 4}
-                                               << "STEP_FRONT";
+        QTest::newRow("step front, separated")
+            << "stepFront" << QList<int>{0, 2, 4} << QList<int>{1, 0, 3, 2, 4} << "STEP_FRONT";
         QTest::newRow("step front, adjacent at the top")
             << "stepFront" << QList<int>{4, 3} << QList<int>{0, 1, 2, 3, 4} << "STEP_FRONT";
         QTest::newRow("step front, adjacent block")
             << "stepFront" << QList<int>{1, 2} << QList<int>{0, 3, 1, 2, 4} << "STEP_FRONT";
         QTest::newRow("step back, adjacent block")
             << "stepBack" << QList<int>{3, 2} << QList<int>{0, 2, 3, 1, 4} << "STEP_BACK";
-        QTest::newRow("order back, middle ones") << "orderBack" << QList<int>{3, 1} << QList<int>{1, 3, 0, 2, 4}
-                                                 << "SEND_BACK";
+        QTest::newRow("order back, middle ones")
+            << "orderBack" << QList<int>{3, 1} << QList<int>{1, 3, 0, 2, 4} << "SEND_BACK";
         QTest::newRow("order front, middle ones")
             << "orderFront" << QList<int>{3, 1} << QList<int>{0, 2, 4, 1, 3} << "SEND_FRONT";
     }

@@ -387,6 +387,7 @@ private:
 
     // ---- helpers of CCDDocViewAlignment.cpp
     enum Edge { kLeft, kRight, kTop, kBottom };
+    void moveAlong(CFTComponent* c, bool alongX, double distance);
     void alignEdges(Edge edge);
     void alignCentreLine(bool alongX);
     void distributeSpacing(bool alongX, bool centres);

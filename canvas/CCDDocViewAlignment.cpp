@@ -65,6 +65,11 @@ double centreOf(const CFTComponent* c, bool alongX)
 
 } // namespace
 
+void CCDDocView::moveAlong(CFTComponent* c, bool alongX, double distance)
+{
+    moveComponentDxDy(alongX ? distance : 0, alongX ? 0 : distance, c);
+}
+
 // ---- edges and centre lines
 
 void CCDDocView::alignEdges(Edge edge)
@@ -82,8 +87,7 @@ void CCDDocView::alignEdges(Edge edge)
         target = lowest ? std::min(target, edgeOf(c, edge)) : std::max(target, edgeOf(c, edge));
     const bool alongX = edge == kLeft || edge == kRight;
     for (CFTComponent* c : set) {
-        const double d = target - edgeOf(c, edge);
-        moveComponentDxDy(alongX ? d : 0, alongX ? 0 : d, c);
+        moveAlong(c, alongX, target - edgeOf(c, edge));
     }
     nameStep("CHANGE_ALIGN_COLUMN");
 }
@@ -120,8 +124,7 @@ void CCDDocView::alignCentreLine(bool alongX)
     for (const CFTComponent* c : set)
         line = (line + centreOf(c, alongX)) / 2;
     for (CFTComponent* c : set) {
-        const double d = line - centreOf(c, alongX);
-        moveComponentDxDy(alongX ? d : 0, alongX ? 0 : d, c);
+        moveAlong(c, alongX, line - centreOf(c, alongX));
     }
     nameStep("CHANGE_ALIGN_COLUMN");
 }
@@ -144,8 +147,7 @@ void CCDDocView::alignComponentsToDocumentCenter(QObject* sender)
     const bool alongX = !action || sw::ActionRouter::tag(action) != kTagAlongY;
     const QPointF centre = elementCentre();
     for (CFTComponent* c : m_ftView->getSelContainerComponents()) {
-        const double d = (alongX ? centre.x() : centre.y()) - centreOf(c, alongX);
-        moveComponentDxDy(alongX ? d : 0, alongX ? 0 : d, c);
+        moveAlong(c, alongX, (alongX ? centre.x() : centre.y()) - centreOf(c, alongX));
     }
     nameStep("CHANGE_ALIGN_COLUMN");
     selectionChanged();
@@ -170,8 +172,7 @@ void CCDDocView::distributeSpacing(bool alongX, bool centres)
         const double step = (centreOf(last, alongX) - centreOf(first, alongX)) / double(set.size() - 1);
         double q = centreOf(first, alongX);
         for (CFTComponent* c : middle) {
-            const double d = q + step - centreOf(c, alongX);
-            moveComponentDxDy(alongX ? d : 0, alongX ? 0 : d, c);
+            moveAlong(c, alongX, q + step - centreOf(c, alongX));
             q = centreOf(c, alongX);
         }
         return;
@@ -182,8 +183,7 @@ void CCDDocView::distributeSpacing(bool alongX, bool centres)
     const double gap = free / double(middle.size() + 1);
     double p = originOf(first, alongX) + sizeOf(first, alongX);
     for (CFTComponent* c : middle) {
-        const double d = p + gap - originOf(c, alongX);
-        moveComponentDxDy(alongX ? d : 0, alongX ? 0 : d, c);
+        moveAlong(c, alongX, p + gap - originOf(c, alongX));
         p = originOf(c, alongX) + sizeOf(c, alongX);
     }
 }

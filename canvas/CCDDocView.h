@@ -207,6 +207,8 @@ public:
     void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
                       bool withSubComponents = true);
     void insertTextualObject(CFTComponent* c);
+    // Puts a removed frame back into its linked text; redo removes that frame again.
+    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
     // Moves every selected component by the distance in points, "MOVE_OBJECT".
     void moveSelectedByPoint(const QPointF& delta);
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
@@ -373,6 +375,7 @@ private:
     // or fallback for a component without its own text.
     void registerTextInverse(CFTComponent* c, std::function<void()> fallback);
     void insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position, bool select);
+    void removeFrame(CFTComponent* frame, CFTComponent* group);
     void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
     void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
                        void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));

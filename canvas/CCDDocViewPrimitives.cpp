@@ -12,6 +12,8 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
@@ -419,7 +421,38 @@ void CCDDocView::insertObjectAt(CFTComponent* c, int side, bool back, unsigned i
         m_ftView->InsertComponent(c, side, back, index, select);
     else
         m_ftView->InsertComponentAt(c, side, back, index, position, select);
+    if (c->getClassID() == ComponentClass::kLinkedText) {
+        auto* text = static_cast<CFTTextExt*>(c);
+        m_ftView->select(text);
+        // Back into its chain, with the containers it had when it was removed.
+        if (text->hasPrevTextExt() || text->hasNextTextExt()) {
+            text->replaceContainersSet(text->savedContainers());
+            if (CFTTextExt* previous = text->getPrevTextExt())
+                previous->setNextTextExt(text);
+            if (CFTTextExt* next = text->getNextTextExt())
+                next->setPrevTextExt(text);
+        }
+        text->selectAll();
+    }
     refresh(c, kI | kS);
+}
+
+void CCDDocView::removeFrame(CFTComponent* frame, CFTComponent* group)
+{
+    registerInverse([this, frame, group] { insertObjectForGroup(frame, group); });
+    group->removeBlock(frame);
+}
+
+void CCDDocView::insertObjectForGroup(CFTComponent* frame, CFTComponent* group)
+{
+    // Redo removes exactly this frame: the frames selected by then may be others, or none.
+    registerInverse([this, frame, group] {
+        endEditText();
+        removeFrame(frame, group);
+        refresh(group, kD | kS);
+    });
+    group->restoreBlock(frame);
+    refresh(group, kD | kS);
 }
 
 void CCDDocView::deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
@@ -427,7 +460,31 @@ void CCDDocView::deleteObject(CFTComponent* c, int side, bool back, bool deselec
 {
     if (!m_ftView || !c)
         return;
-    (void)withSubComponents;
+    c->onDelete();
+    const std::vector<CFTComponent*> frames = c->deleteSubComponents();
+    if (!frames.empty() && withSubComponents) {
+        // Only the selected frames of a linked text go; the text stays.
+        endEditText();
+        for (CFTComponent* frame : frames)
+            removeFrame(frame, c);
+        refresh(c, kI | kS | kD);
+        return;
+    }
+    if (c->getClassID() == ComponentClass::kLinkedText) {
+        auto* text = static_cast<CFTTextExt*>(c);
+        endEditText();
+        CFTTextExt* previous = text->getPrevTextExt();
+        CFTTextExt* next = text->getNextTextExt();
+        if (previous)
+            previous->setNextTextExt(next);
+        if (next)
+            next->setPrevTextExt(previous);
+        if (previous || next) {
+            const std::vector<CFTTextBlock*> selected = text->getSelectedBlocks();
+            for (CFTTextBlock* frame : selected)
+                text->removeBlockFromLayoutManager(frame);
+        }
+    }
     endEditText();
     const int position = m_ftView->GetComponentPosition(c, side, back, index);
     registerInverse([this, c, side, back, index, position, selected = m_ftView->isSelected(c)] {

@@ -6,6 +6,7 @@
 
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -260,6 +261,31 @@ private slots:
         QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a, c}));
         undo->undo();
         QCOMPARE(f.element->GetComponents(0, false), order);
+    }
+
+    // Some frames of a linked text selected: those frames go, the text stays;
+    // redo removes exactly the frame undo put back, whatever is selected then.
+    void selectedFramesOfALinkedText()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
+        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(10, 10, 100, 60);
+        QVERIFY(text->pushTextBlock(CFTTextExt::kAfterLast, 10, 100, 100, 60) >= 0);
+        QCOMPARE(text->blockCount(), 2);
+        CFTTextBlock* second = text->getBlockAtPos(1);
+        text->deselectAll();
+        text->selectTextBlock(second);
+        f.view().select(text);
+        f.canvas->deleteObject(text, 0, false, false, 0);
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->undo();
+        QCOMPARE(text->blockCount(), 2);
+        text->deselectAll();
+        undo->redo();
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(text->getBlockAtPos(0) != second, true);
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
     }
 
     void insertionUndoRemoves()

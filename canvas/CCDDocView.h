@@ -234,6 +234,8 @@ public:
     // is inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void tileImage(QObject* sender);
+    // The crop editor over the first selected picture (or a shape's picture fill).
+    Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 
     // ---- alignment and distribution (CCDDocViewAlignment.cpp); every move and
     // turn goes through a primitive, so a command undoes in one step.

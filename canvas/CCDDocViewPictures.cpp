@@ -3,6 +3,7 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
+#include "inspector/CCImageEditorController.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureReference.h"
@@ -258,4 +259,49 @@ void CCDDocView::tileImage(QObject*)
         setTile(on, c);
     selectionChanged();
     nameStep("SET_TILE");
+}
+
+void CCDDocView::openImageEditorDialog(QObject*)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    if (selection.empty())
+        return;
+    CFTComponent* c = selection.front();
+    CFTComponent* target = c;
+    if (c->getType() != kCompPicture) {
+        if (c->getClassID() != ComponentClass::kFilledBasicShape || c->GetFillingType() != kPictureFill)
+            return;
+        target = c->GetFTFillingPicture();
+    }
+    auto* picture = dynamic_cast<CFTPicture*>(target);
+    const ImagePtr image = picture ? imageOf(picture->GetObjectData()) : nullptr;
+    if (!image)
+        return;
+    const QSizeF before = image->size();
+    CCImageEditorController& editor = CCImageEditorController::sharedImageEditor();
+    const QRectF crop(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
+                      picture->getSrcRectHeight());
+    if (!editor.startEditor(image, picture->hasSrcRect(), crop, QSizeF(picture->GetSizeX(), picture->GetSizeY())))
+        return;
+    bool edited = false;
+    if (const QImage output = editor.outputImage(); !output.isNull()) {
+        if (ImagePtr made = sw::Image::fromBitmap(output)) {
+            replaceImage(made, picture);
+            edited = true;
+        }
+    }
+    if (editor.isSelected()) {
+        const ImagePtr now = imageOf(picture->GetObjectData());
+        const QSizeF after = now ? now->size() : before;
+        // A picture without width or height gives no scale: its crop stays.
+        if (before.width() > 0 && before.height() > 0) {
+            const double sx = after.width() / before.width(), sy = after.height() / before.height();
+            const QRectF r = editor.getSelectedRect();
+            setSourceRect(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), false, picture);
+        }
+    } else {
+        setSourceRect(QRectF(), true, picture);
+    }
+    nameStep(edited ? "EDIT_IMAGE" : "CROP_IMAGE");
+    invalidateObject(c);
 }

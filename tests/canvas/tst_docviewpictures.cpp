@@ -4,10 +4,12 @@
 #include "TestSupport.h"
 
 #include "foundation/CDDPicture.h"
+#include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QImage>
 
@@ -35,6 +37,24 @@ std::shared_ptr<sw::Image> imageOf(CFTComponent* c)
 {
     return c->GetObjectData().value<std::shared_ptr<sw::Image>>();
 }
+
+// Answers the crop editor: accepts with a selection, or cancels.
+class EditorAnswer : public sw::DialogRunner::Handler
+{
+public:
+    QRectF selection;
+    bool accept = true;
+    int runDialog(QDialog*, const QString&) override
+    {
+        if (!accept)
+            return sw::DialogRunner::CancelButton;
+        CCImageEditorController::sharedImageEditor().setSelectedRect(selection);
+        return sw::DialogRunner::OKButton;
+    }
+    int runAlert(const sw::AlertRequest&) override { return 0; }
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override { return {}; }
+    sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
+};
 
 } // namespace
 
@@ -167,6 +187,39 @@ private slots:
         QCOMPARE_LT(std::abs(size.height() - expected.height()), 1e-6);
         QCOMPARE(f.canvas->prepareShapeSize(23), QSizeF(50 + 50.0 / 3, 50));
         QCOMPARE(f.canvas->prepareShapeSize(1), QSizeF(50, 50));
+    }
+
+    void cropInTheEditor_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("crop") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void cropInTheEditor()
+    {
+        QFETCH(bool, accept);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* picture = addPicture(f, QRectF(10, 10, 100, 50), bitmap(100, 50));
+        f.view().select(picture);
+        EditorAnswer answer;
+        answer.accept = accept;
+        answer.selection = QRectF(10, 10, 20, 20);
+        sw::DialogRunner::setHandler(&answer);
+        f.canvas->openImageEditorDialog(nullptr);
+        sw::DialogRunner::setHandler(nullptr);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (!accept) {
+            QVERIFY(!picture->hasSrcRect());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QVERIFY(picture->hasSrcRect());
+        QCOMPARE(picture->getSrcRectWidth(), 20.0);
+        QCOMPARE(undo->undoActionName(), swTr("CROP_IMAGE"));
+        undo->undo();
+        QVERIFY(!picture->hasSrcRect());
+        QCOMPARE(picture->GetNSBoundRect(), QRectF(10, 10, 100, 50));
     }
 
     void insertShapeIsOneStep()

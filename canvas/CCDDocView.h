@@ -234,6 +234,9 @@ public:
     // is inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void tileImage(QObject* sender);
+    // A picture file chosen in an open panel, at the element's centre; a file
+    // that does not decode is reported and changes nothing.
+    Q_INVOKABLE void insertImage(QObject* sender);
     // The crop editor over the first selected picture (or a shape's picture fill).
     Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 

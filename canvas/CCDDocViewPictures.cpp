@@ -3,11 +3,11 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "inspector/CCImageEditorController.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
+#include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
@@ -17,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -281,7 +282,8 @@ void CCDDocView::openImageEditorDialog(QObject*)
     CCImageEditorController& editor = CCImageEditorController::sharedImageEditor();
     const QRectF crop(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
                       picture->getSrcRectHeight());
-    if (!editor.startEditor(image, picture->hasSrcRect(), crop, QSizeF(picture->GetSizeX(), picture->GetSizeY())))
+    if (!editor.startEditor(image, picture->hasSrcRect(), crop,
+                            QSizeF(picture->GetSizeX(), picture->GetSizeY())))
         return;
     bool edited = false;
     if (const QImage output = editor.outputImage(); !output.isNull()) {
@@ -304,4 +306,34 @@ void CCDDocView::openImageEditorDialog(QObject*)
     }
     nameStep(edited ? "EDIT_IMAGE" : "CROP_IMAGE");
     invalidateObject(c);
+}
+
+void CCDDocView::insertImage(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("InsertPicture");
+    request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                         QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                         QStringLiteral("pdf"), QStringLiteral("svg")};
+    request.window = window();
+    const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
+    if (chosen.code != sw::DialogRunner::OKButton || chosen.paths.isEmpty())
+        return;
+    const QString path = chosen.paths.front();
+    QString error;
+    const ImagePtr image = sw::Image::fromFile(path, &error);
+    if (!image || !image->isValid()) {
+        sw::AlertRequest alert;
+        alert.name = QStringLiteral("PictureNotReadable");
+        alert.messageText = swTr("The picture \"%1\" could not be opened.").arg(QFileInfo(path).fileName());
+        alert.informativeText = error;
+        alert.window = window();
+        sw::DialogRunner::runAlert(alert);
+        return;
+    }
+    image->setName(sw::PictureReference::fileName(path));
+    if (insertImage(image, elementCentre()))
+        nameStep("INSERT_OBJECT");
 }

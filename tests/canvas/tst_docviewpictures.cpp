@@ -11,7 +11,9 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -44,6 +46,8 @@ class EditorAnswer : public sw::DialogRunner::Handler
 public:
     QRectF selection;
     bool accept = true;
+    QStringList openPaths;
+    QStringList alerts;
     int runDialog(QDialog*, const QString&) override
     {
         if (!accept)
@@ -51,8 +55,15 @@ public:
         CCImageEditorController::sharedImageEditor().setSelectedRect(selection);
         return sw::DialogRunner::OKButton;
     }
-    int runAlert(const sw::AlertRequest&) override { return 0; }
-    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override { return {}; }
+    int runAlert(const sw::AlertRequest& request) override
+    {
+        alerts.append(request.messageText);
+        return sw::DialogRunner::AlertFirstButtonReturn;
+    }
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override
+    {
+        return {sw::DialogRunner::OKButton, openPaths};
+    }
     sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
 };
 
@@ -220,6 +231,47 @@ private slots:
         undo->undo();
         QVERIFY(!picture->hasSrcRect());
         QCOMPARE(picture->GetNSBoundRect(), QRectF(10, 10, 100, 50));
+    }
+
+    void insertImageFromAFile_data()
+    {
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("picture") << true;
+        QTest::newRow("not a picture") << false;
+    }
+
+    void insertImageFromAFile()
+    {
+        QFETCH(bool, decodes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("label.png"));
+        if (decodes) {
+            QImage pixels(30, 20, QImage::Format_ARGB32);
+            pixels.fill(Qt::red);
+            QVERIFY(pixels.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture at all");
+        }
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        EditorAnswer answer;
+        answer.openPaths = {path};
+        sw::DialogRunner::setHandler(&answer);
+        f.canvas->insertImage(static_cast<QObject*>(nullptr));
+        sw::DialogRunner::setHandler(nullptr);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (!decodes) {
+            QCOMPARE(answer.alerts.size(), 1);
+            QVERIFY(answer.alerts.front().contains(QStringLiteral("label.png")));
+            QVERIFY(f.element->GetComponents(0, false).empty());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QVERIFY(answer.alerts.isEmpty());
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+        QCOMPARE(f.element->GetComponents(0, false).front()->GetNSBoundRect(), QRectF(85, 65, 30, 20));
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
     }
 
     void insertShapeIsOneStep()

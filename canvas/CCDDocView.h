@@ -237,6 +237,10 @@ public:
     // A picture file chosen in an open panel, at the element's centre; a file
     // that does not decode is reported and changes nothing.
     Q_INVOKABLE void insertImage(QObject* sender);
+    // The current side's background picture, the lowest of its background
+    // layer: set replaces the one set before, remove takes it out; both undoable.
+    void setBackground(std::shared_ptr<sw::Image> image);
+    Q_INVOKABLE void removeBackground();
     // The crop editor over the first selected picture (or a shape's picture fill).
     Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 
@@ -392,6 +396,7 @@ private:
     void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
+    CFTComponent* backgroundPicture() const;
 
     // ---- helpers of CCDDocViewAlignment.cpp
     enum Edge { kLeft, kRight, kTop, kBottom };

@@ -9,6 +9,7 @@
 #include "foundation/TempCopies.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -336,4 +337,48 @@ void CCDDocView::insertImage(QObject*)
     image->setName(sw::PictureReference::fileName(path));
     if (insertImage(image, elementCentre()))
         nameStep("INSERT_OBJECT");
+}
+
+// ---- background picture
+
+namespace {
+constexpr int kClassBackgroundPicture = 7;
+}
+
+CFTComponent* CCDDocView::backgroundPicture() const
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView)
+        return nullptr;
+    for (CFTComponent* c : element->GetComponents(m_ftView->mSide, true)) {
+        if (c->getClassID() == kClassBackgroundPicture)
+            return c;
+    }
+    return nullptr;
+}
+
+void CCDDocView::setBackground(ImagePtr image)
+{
+    if (!image || !m_ftView || !m_Document)
+        return;
+    CFTComponent* made = m_ftView->CreateBackground(CDDPicture(image));
+    if (!made)
+        return;
+    const int side = m_ftView->mSide;
+    const unsigned index = m_Document->currentDesignElementIndex();
+    if (CFTComponent* old = backgroundPicture())
+        deleteObject(old, side, true, true, index);
+    insertObjectAt(made, side, true, index, 0, false);
+    nameStep("SET_BACKGROUND");
+    update();
+}
+
+void CCDDocView::removeBackground()
+{
+    CFTComponent* old = backgroundPicture();
+    if (!old || !m_Document)
+        return;
+    deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
+    nameStep("REMOVE_BACKGROUND");
+    update();
 }

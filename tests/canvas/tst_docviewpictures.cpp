@@ -274,6 +274,43 @@ private slots:
         QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
     }
 
+    // Set twice then removed: one background picture at the bottom of the
+    // background layer at a time; each step undoes.
+    void backgroundPicture()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* below = f.addShape(QRectF(0, 0, 10, 10));
+        f.element->DeleteObject(below, 0, false);
+        f.element->AddObject(below, 0, true);
+        const auto& back = f.element->GetComponents(0, true);
+        sw::UndoManager* undo = f.document->undoManager();
+        f.canvas->setBackground(bitmap(20, 20));
+        QCOMPARE(back.size(), size_t(2));
+        CFTComponent* first = back.front();
+        QCOMPARE(first->getClassID(), 7);
+        QCOMPARE(first->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
+        undo->undo();
+        QCOMPARE(back.size(), size_t(1));
+        undo->redo();
+        // Each command its own step, as the event loop makes them.
+        QCoreApplication::processEvents();
+        f.canvas->setBackground(bitmap(30, 30));
+        QCoreApplication::processEvents();
+        QCOMPARE(back.size(), size_t(2));
+        QVERIFY(back.front() != first);
+        QCOMPARE(back.back(), below);
+        f.canvas->removeBackground();
+        QCoreApplication::processEvents();
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(undo->undoActionName(), swTr("REMOVE_BACKGROUND"));
+        undo->undo();
+        QCOMPARE(back.size(), size_t(2));
+        QCOMPARE(back.front()->getClassID(), 7);
+        undo->undo();
+        QCOMPARE(back.front(), first);
+    }
+
     void insertShapeIsOneStep()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));

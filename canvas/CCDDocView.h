@@ -241,6 +241,9 @@ public:
     // layer: set replaces the one set before, remove takes it out; both undoable.
     void setBackground(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void removeBackground();
+    // Writes the first selected picture into the folder as name.pdf (a PDF
+    // picture) or name.tif: atomically, a plain name only, never over a file.
+    bool addSelectionToLibrary(const QString& folder, const QString& name);
     // The crop editor over the first selected picture (or a shape's picture fill).
     Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 

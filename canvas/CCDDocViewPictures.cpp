@@ -16,12 +16,16 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
 #include <QtDebug>
 
 #include <cmath>
@@ -381,4 +385,41 @@ void CCDDocView::removeBackground()
     deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
     nameStep("REMOVE_BACKGROUND");
     update();
+}
+
+// ---- the generators library
+
+bool CCDDocView::addSelectionToLibrary(const QString& folder, const QString& name)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    const auto first = std::find_if(selection.begin(), selection.end(),
+                                    [](const CFTComponent* c) { return c->getClassID() == 6; });
+    const ImagePtr image = first == selection.end() ? nullptr : imageOf((*first)->GetObjectData());
+    if (!image || !image->isValid() || !sw::PictureReference::isPackageItemName(name))
+        return false;
+    const bool pdf = image->kind() == sw::ImageKind::Pdf;
+    QByteArray bytes;
+    if (pdf) {
+        bytes = image->encodedData();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        if (!writer.write(image->bitmap()))
+            bytes.clear();
+    }
+    const QString path =
+        QDir(folder).filePath(name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".tif")));
+    if (bytes.isEmpty() || !QDir().mkpath(folder) || QFileInfo::exists(path)) {
+        qWarning().noquote() << "Picture not added to the library:" << path;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "Picture not added to the library:" << path << file.errorString();
+        return false;
+    }
+    sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsReloadData Notification"),
+                                                 this);
+    return true;
 }

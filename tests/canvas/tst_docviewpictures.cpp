@@ -11,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -309,6 +310,47 @@ private slots:
         QCOMPARE(back.front()->getClassID(), 7);
         undo->undo();
         QCOMPARE(back.front(), first);
+    }
+
+    void addToLibrary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain name") << "Sky" << false << true;
+        QTest::newRow("taken name") << "Sky" << true << false;
+        QTest::newRow("climbs out") << "../Sky" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+
+    void addToLibrary()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, existing);
+        QFETCH(bool, written);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("Generators/Mine"));
+        if (existing) {
+            QDir().mkpath(folder);
+            QFile taken(QDir(folder).filePath(name + QStringLiteral(".tif")));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+            taken.write("keep");
+        }
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        f.view().select(addPicture(f, QRectF(10, 10, 20, 20), bitmap(20, 20)));
+        QCOMPARE(f.canvas->addSelectionToLibrary(folder, name), written);
+        QDir out(folder);
+        if (written) {
+            const auto read = sw::Image::fromFile(out.filePath(name + QStringLiteral(".tif")));
+            QVERIFY(read && read->isValid());
+            QCOMPARE(read->pixelSize(), QSize(20, 20));
+        }
+        if (existing) {
+            QFile taken(out.filePath(name + QStringLiteral(".tif")));
+            QVERIFY(taken.open(QIODevice::ReadOnly));
+            QCOMPARE(taken.readAll(), QByteArray("keep"));
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("Generators/Sky.tif"))));
     }
 
     void insertShapeIsOneStep()

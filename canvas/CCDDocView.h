@@ -234,6 +234,9 @@ public:
     // is inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void tileImage(QObject* sender);
+    // Random patterns: one per replaced component at its size, or one of the
+    // element's size inserted at its own size.
+    Q_INVOKABLE void insertRandomBackground(QObject* sender);
     // A picture file chosen in an open panel, at the element's centre; a file
     // that does not decode is reported and changes nothing.
     Q_INVOKABLE void insertImage(QObject* sender);
@@ -299,6 +302,11 @@ public:
     // Of the component's centre about the point; a centre on the point gives 0.
     double getAngleOfObject(CFTComponent* c, const QPointF& centre) const;
     double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const;
+    // The shapes that can take one get the named shape, else a new shape of it is
+    // inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
+    void replaceBasicShapeWithName(const QString& name);
+    // The item's represented "shapeName", else its title.
+    Q_INVOKABLE void replaceBasicShapeWithMenu(QObject* sender);
     // In screen pixels: the selection moves that far whatever the zoom.
     void moveByDx(double dx, double dy);
     // The creation tools.

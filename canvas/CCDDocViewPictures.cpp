@@ -255,6 +255,31 @@ void CCDDocView::replaceGeneratorImage(ImagePtr image)
     update();
 }
 
+void CCDDocView::insertRandomBackground(QObject*)
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || !m_Document)
+        return;
+    const QPointF centre = elementCentre();
+    const ImagePtr whole = m_Document->createRandomImageWithSize(QSizeF(2 * centre.x(), 2 * centre.y()));
+    bool replaced = false;
+    for (CFTComponent* c : selectionCopy()) {
+        if (!c->canSetImage())
+            continue;
+        const ImagePtr pattern = m_Document->createRandomImageWithSize(QSizeF(c->GetSizeX(), c->GetSizeY()));
+        if (c->getClassID() == ComponentClass::kFilledBasicShape) {
+            setFillingType(fillType(kPictureFill), c);
+            setFillImage(pattern, c);
+        } else {
+            replaceImage(pattern, c);
+        }
+        replaced = true;
+        nameStep("CHANGE_IMAGE");
+    }
+    if (!replaced && insertBackGroundImage(whole, centre))
+        nameStep("INSERT_OBJECT");
+}
+
 void CCDDocView::tileImage(QObject*)
 {
     const std::vector<CFTComponent*> selection = selectionCopy();

@@ -3,6 +3,7 @@
 // may change the kernel view's own list.
 #include "canvas/CCDDocView.h"
 
+#include "base/DocumentTypes.h"
 #include "base/GeometryUtils.h"
 #include "document/CCDDocument.h"
 #include "kernel/components/CFTComponent.h"
@@ -327,6 +328,37 @@ double CCDDocView::getRadiusOfObject(CFTComponent* c, const QPointF& centre) con
 {
     const QPointF m = handleCentre(c);
     return std::hypot(m.x() - centre.x(), m.y() - centre.y());
+}
+
+void CCDDocView::replaceBasicShapeWithName(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const compType type = componentTypeByFileName(name);
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    bool replaced = false;
+    for (CFTComponent* c : selection) {
+        if (c->canSetShape()) {
+            replaceBasicShape(type, c);
+            replaced = true;
+        }
+    }
+    if (replaced)
+        nameStep("CHANGE_IMAGE");
+    else if (insertBasicShape(type, elementCentre()))
+        nameStep("INSERT_OBJECT");
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+}
+
+void CCDDocView::replaceBasicShapeWithMenu(QObject* sender)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item)
+        return;
+    const QString shape =
+        sw::ActionRouter::representedObject(item).toMap().value(QStringLiteral("shapeName")).toString();
+    replaceBasicShapeWithName(shape.isEmpty() ? item->text() : shape);
 }
 
 void CCDDocView::moveByDx(double dx, double dy)

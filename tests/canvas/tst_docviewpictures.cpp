@@ -353,6 +353,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("Generators/Sky.tif"))));
     }
 
+    // Nothing to replace: a pattern of the element's size at its own size; a
+    // selected picture: a pattern of that picture's size.
+    void randomBackground()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        f.canvas->insertRandomBackground(nullptr);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(list.front()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
+        QCoreApplication::processEvents();
+        CFTPicture* picture = addPicture(f, QRectF(10, 10, 40, 20), bitmap(40, 20));
+        const auto old = imageOf(picture);
+        f.view().select(picture);
+        f.canvas->insertRandomBackground(nullptr);
+        QVERIFY(imageOf(picture) != old);
+        QCOMPARE(imageOf(picture)->size(), QSizeF(40, 20));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_IMAGE"));
+    }
+
     void insertShapeIsOneStep()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));

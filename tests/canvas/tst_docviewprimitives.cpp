@@ -435,6 +435,38 @@ private slots:
         QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_LIST"));
     }
 
+    void replaceShapeByName_data()
+    {
+        QTest::addColumn<bool>("shapeSelected");
+        QTest::newRow("shape") << true;
+        QTest::newRow("only a text") << false;
+    }
+
+    void replaceShapeByName()
+    {
+        QFETCH(bool, shapeSelected);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.addShape(QRectF(10, 10, 40, 40));
+        CFTComponent* text = f.addText(QRectF(60, 10, 40, 20));
+        f.view().select(shapeSelected ? shape : text);
+        const compType before = shape->getType();
+        f.canvas->replaceBasicShapeWithName(QStringLiteral("5-Point Star"));
+        sw::UndoManager* undo = f.document->undoManager();
+        if (shapeSelected) {
+            QCOMPARE(shape->getType(), kCompFivePointStar);
+            QCOMPARE(f.element->GetComponents(0, false).size(), size_t(2));
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+            undo->undo();
+            QCOMPARE(shape->getType(), before);
+            return;
+        }
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(3));
+        CFTComponent* made = f.element->GetComponents(0, false).back();
+        QCOMPARE(made->getType(), kCompFivePointStar);
+        QCOMPARE(made->GetNSBoundRect().center(), QPointF(100, 75));
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
     void moveByScreenPixels()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));

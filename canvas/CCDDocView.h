@@ -407,6 +407,7 @@ private:
     void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
+    void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
     CFTComponent* backgroundPicture() const;
 
     // ---- helpers of CCDDocViewAlignment.cpp

@@ -226,6 +226,17 @@ CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
 
 // ---- commands
 
+void CCDDocView::givePicture(const ImagePtr& image, CFTComponent* c)
+{
+    // A shape takes a picture as its fill, switched to a picture fill first.
+    if (c->getClassID() == ComponentClass::kFilledBasicShape) {
+        setFillingType(fillType(kPictureFill), c);
+        setFillImage(image, c);
+    } else {
+        replaceImage(image, c);
+    }
+}
+
 bool CCDDocView::replaceOrInsert(const ImagePtr& image)
 {
     const std::vector<CFTComponent*> selection = selectionCopy();
@@ -233,12 +244,7 @@ bool CCDDocView::replaceOrInsert(const ImagePtr& image)
     for (CFTComponent* c : selection) {
         if (!c->canSetImage())
             continue;
-        if (c->getClassID() == ComponentClass::kFilledBasicShape) {
-            setFillingType(fillType(kPictureFill), c);
-            setFillImage(image, c);
-        } else {
-            replaceImage(image, c);
-        }
+        givePicture(image, c);
         replaced = true;
     }
     if (!selection.empty())
@@ -267,12 +273,7 @@ void CCDDocView::insertRandomBackground(QObject*)
         if (!c->canSetImage())
             continue;
         const ImagePtr pattern = m_Document->createRandomImageWithSize(QSizeF(c->GetSizeX(), c->GetSizeY()));
-        if (c->getClassID() == ComponentClass::kFilledBasicShape) {
-            setFillingType(fillType(kPictureFill), c);
-            setFillImage(pattern, c);
-        } else {
-            replaceImage(pattern, c);
-        }
+        givePicture(pattern, c);
         replaced = true;
         nameStep("CHANGE_IMAGE");
     }

@@ -200,3 +200,29 @@ bool CFTComponent::comparePositionByY(const CFTComponent* a, const CFTComponent*
 {
     return b->GetOriginY() > a->GetOriginY();
 }
+
+textWrap CFTComponent::GetTextWrapType() const
+{
+    return mLastPath ? mLastPath->getWrapType() : textWrap(mTextWrapType);
+}
+
+void CFTComponent::SetTextWrapType(textWrap type)
+{
+    if (mLastPath)
+        mLastPath->setWrapType(type);
+    mTextWrapType = type;
+    invalidateWrapPath();
+}
+
+double CFTComponent::GetWrapInset() const
+{
+    return mLastPath ? mLastPath->getInset() : mdInset;
+}
+
+void CFTComponent::SetWrapInset(double inset)
+{
+    if (mLastPath)
+        mLastPath->setInset(inset);
+    mdInset = inset;
+    invalidateWrapPath();
+}

@@ -166,6 +166,9 @@ public:
     void setFillingStyle(fillingMode mode, CFTComponent* c);
     void setFillingType(fillType type, CFTComponent* c);
     void setForeColor(const QColor& colour, CFTComponent* c);
+    void setTextColor(const QColor& colour, CFTComponent* c);
+    // A component that can be filled but is not gets its fill switched on first.
+    void setBackColor(const QColor& colour, CFTComponent* c);
     void setSideCount(double count, CFTComponent* c);
     void setCurveRadius(double radius, CFTComponent* c);
     void setShadowBlurRadius(double radius, CFTComponent* c);
@@ -213,6 +216,8 @@ public:
     void insertTextualObject(CFTComponent* c);
     // Puts a removed frame back into its linked text; redo removes that frame again.
     void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
+    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
     // Moves every selected component by the distance in points, "MOVE_OBJECT".
     void moveSelectedByPoint(const QPointF& delta);
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
@@ -227,7 +232,7 @@ public:
     void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
     void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c);
     // New components centred on the point, selected on top of the current layer;
-    // null for a null image. The caller names the step.
+    // null for a null image or one without area. The caller names the step.
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBasicShape(int type, const QPointF& point);
@@ -313,6 +318,8 @@ public:
     Q_INVOKABLE void replaceBasicShapeWithMenu(QObject* sender);
     // In screen pixels: the selection moves that far whatever the zoom.
     void moveByDx(double dx, double dy);
+    // Removes the selection, "DELETE_OBJECT".
+    Q_INVOKABLE void delete_(QObject* sender);
     // The creation tools.
     Q_INVOKABLE void textExtMode(QObject* sender);
     Q_INVOKABLE void textExtNextMode(QObject* sender);
@@ -389,30 +396,11 @@ public:
     // Adds a collage document's components on top, fitted to the element; from the
     // catalogue (not a drop) they replace the selection.
     bool replaceCollage(const QString& path, bool concludeDND);
-    QSizeF prepareImageSize(const QSizeF& size) const;
-    QSizeF prepareShapeSize(int type) const;
     QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
     // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
     QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
     // The kernel's modifier bits of Qt's modifiers.
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
-
-    // ---- canvas commands the mouse, keys and drops need; least versions (the
-    // primitives in CCDDocViewMouse.cpp, moving and deleting the selection in
-    // CCDDocViewKeys.cpp, pictures and colours in CCDDocViewDrop.cpp) until the
-    // undoable primitives and the selection commands land
-    void setObject(CFTComponent* component, const QRectF& bound);
-    void setAngle(double angle, CFTComponent* component);
-    void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);
-    void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
-    void moveByDx(double dx, double dy);
-    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
-    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
-    Q_INVOKABLE void delete_(QObject* sender);
-    // Centred on the point, sized by prepareImageSize; false for a picture without area.
-    bool insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point, const QString& name = {});
-    void setForeColor(const QColor& colour, CFTComponent* component);
-    void setBackColor(const QColor& colour, CFTComponent* component);
 
 signals:
     // The zoom or the origin changed (rulers follow the transform).

@@ -195,11 +195,16 @@ CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
     }
     if (!image || !m_ftView || !m_Document)
         return nullptr;
+    const QSizeF size = prepareImageSize(image->size());
+    // A picture nobody could see or pick is refused.
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
+        size.height() <= 0)
+        return nullptr;
     CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
     const QString reference = pictureReference(name, false);
     if (!reference.isEmpty())
         picture->setDataRef(CDDString(reference));
-    placeNewComponent(picture, prepareImageSize(image->size()), point);
+    placeNewComponent(picture, size, point);
     logShownName(image);
     return picture;
 }

@@ -185,6 +185,24 @@ void CCDDocView::setForeColor(const QColor& colour, CFTComponent* c)
     refresh(c, kI | kS);
 }
 
+void CCDDocView::setTextColor(const QColor& colour, CFTComponent* c)
+{
+    registerInverse([this, c, old = c->GetTextColor()->toQColor()] { setTextColor(old, c); });
+    const CDDColor value(colour);
+    c->SetTextColor(&value);
+    refresh(c, kI | kS);
+}
+
+void CCDDocView::setBackColor(const QColor& colour, CFTComponent* c)
+{
+    if (c->canFill() && !c->IsFilled())
+        setFilled(true, c);
+    registerInverse([this, c, old = c->GetFillColor()->toQColor()] { setBackColor(old, c); });
+    const CDDColor value(colour);
+    c->SetFillColor(&value);
+    refresh(c, kI | kS);
+}
+
 // ---- text
 
 void CCDDocView::setFont(const sw::FontManager* converter, CFTComponent* c)
@@ -453,6 +471,24 @@ void CCDDocView::insertObjectForGroup(CFTComponent* frame, CFTComponent* group)
     });
     group->restoreBlock(frame);
     refresh(group, kD | kS);
+}
+
+void CCDDocView::undoCreateTextBlockForGroup(CFTComponent* group, int mode)
+{
+    auto* text = dynamic_cast<CFTTextExt*>(group);
+    if (!text || text->blockCount() < 2)
+        return;
+    CFTTextBlock* frame = text->getBlockAtPos(mode == 0 ? text->blockCount() - 1 : 0);
+    invalidateObject(text);
+    if (!text->removeBlock(frame))
+        return;
+    registerInverse([this, text, frame, mode] {
+        if (!text->restoreBlock(frame))
+            return;
+        registerInverse([this, text, mode] { undoCreateTextBlockForGroup(text, mode); });
+        invalidateObject(text);
+    });
+    invalidateObject(text);
 }
 
 void CCDDocView::deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,

@@ -369,6 +369,17 @@ void CCDDocView::moveByDx(double dx, double dy)
     selectionChanged();
 }
 
+void CCDDocView::delete_(QObject*)
+{
+    if (!m_ftView || !m_Document || m_ftView->mSelection.empty())
+        return;
+    const unsigned index = m_Document->currentDesignElementIndex();
+    for (CFTComponent* c : selectionCopy())
+        deleteObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
+    nameStep("DELETE_OBJECT");
+    selectionChanged();
+}
+
 // ---- creation tools
 
 void CCDDocView::setTool(int mode, bool text, bool field, bool separator, bool textExt)

@@ -8,6 +8,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "platform/text/FontManager.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -71,6 +72,9 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
 CCDDocView::~CCDDocView()
 {
     sw::NotificationCenter::defaultCenter().removeObserver(this);
+    // Undo steps call the canvas's primitives: none may outlive it.
+    if (sw::UndoManager* undo = undoManager())
+        undo->removeAllActionsWithTarget(this);
     releaseKernelView(m_Document != nullptr);
 }
 

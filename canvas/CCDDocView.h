@@ -17,6 +17,8 @@
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
+#include "base/ComponentTypes.h"
+#include "base/KernelTypes.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -28,15 +30,18 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class CanvasRulerHost;
+class CDDString;
 class CanvasTextResponder;
 class CCDDocument;
 class CFTCDDocument;
 class CFTCDDocumentController;
+class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
 class QAction;
@@ -44,8 +49,10 @@ class QMenu;
 class QMimeData;
 class QScrollArea;
 namespace sw {
+class FontManager;
 class Image;
-}
+class TextAttributes;
+} // namespace sw
 
 class CCDDocView : public QWidget,
                    public sw::TextEditingHost,
@@ -137,6 +144,197 @@ public:
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
 
+    // ---- undoable primitives (CCDDocViewPrimitives.cpp). Each changes one
+    // component and registers its inverse on the document's undo manager; the
+    // command that calls them names the step. A text's inverse brings the whole
+    // text back as it was, run by run.
+    void setFlipX(bool on, CFTComponent* c);
+    void setFlipY(bool on, CFTComponent* c);
+    void setShadow(bool on, CFTComponent* c);
+    void setDefaultShadow(bool on, CFTComponent* c);
+    void setTile(bool on, CFTComponent* c);
+    void setTileScale(float scale, CFTComponent* c);
+    void setDataPlacing(placingMode mode, CFTComponent* c);
+    void setFilled(bool on, CFTComponent* c);
+    void setStroked(bool on, CFTComponent* c);
+    void setMasked(bool on, CFTComponent* c);
+    void setLineWidth(double width, CFTComponent* c);
+    void setLineStyle(lineStyle style, CFTComponent* c);
+    void setOpacity(double opacity, CFTComponent* c);
+    void setAngle(double angle, CFTComponent* c);
+    void setImageRotate(bool on, CFTComponent* c);
+    void setFillingStyle(fillingMode mode, CFTComponent* c);
+    void setFillingType(fillType type, CFTComponent* c);
+    void setForeColor(const QColor& colour, CFTComponent* c);
+    void setTextColor(const QColor& colour, CFTComponent* c);
+    // A component that can be filled but is not gets its fill switched on first.
+    void setBackColor(const QColor& colour, CFTComponent* c);
+    void setSideCount(double count, CFTComponent* c);
+    void setCurveRadius(double radius, CFTComponent* c);
+    void setShadowBlurRadius(double radius, CFTComponent* c);
+    void setShadowOffset(const QSizeF& offset, CFTComponent* c);
+    void setImageReplaceableFlag(bool on, CFTComponent* c);
+    void setShowNamed(bool on, CFTComponent* c);
+    void setHaveBackColor(bool on, CFTComponent* c);
+    // The converter turns each run's font (the font panel's change).
+    void setFont(const sw::FontManager* converter, CFTComponent* c);
+    void setFontAttr(const sw::TextAttributes& attributes, CFTComponent* c);
+    void setFontSize(float size, CFTComponent* c);
+    void changeFontSize(float delta, CFTComponent* c);
+    void setAlignment(textAlignment alignment, CFTComponent* c);
+    void setList(listType type, CFTComponent* c);
+    void setSpacingCharacter(float value, CFTComponent* c);
+    void setSpacingLine(float value, CFTComponent* c);
+    void setSpacingBeforeParagraph(float value, CFTComponent* c);
+    void setSpacingAfterParagraph(float value, CFTComponent* c);
+    void setInsetMargin(double margin, CFTComponent* c);
+    void setRightCircleTextDirection(bool on, CFTComponent* c);
+    void setAttrString(const CDDString& text, CFTComponent* c);
+    void setStringForTextBox(const CDDString& text, CFTComponent* c);
+    void setDataFormat(const QString& format, CFTComponent* c);
+    void setWrapType(textWrap type, CFTComponent* c);
+    void setWrapInset(double inset, CFTComponent* c);
+    void raiseBaselineForObject(CFTComponent* c);
+    void lowerBaselineForObject(CFTComponent* c);
+    void loosenKerningForObject(CFTComponent* c);
+    void tightenKerningForObject(CFTComponent* c);
+    void hyphenationForObject(CFTComponent* c);
+    void outlineForObject(CFTComponent* c);
+    void underlineForObject(CFTComponent* c);
+    void moveComponentDxDy(double dx, double dy, CFTComponent* c);
+    void setObjectBound(CFTComponent* c, const QRectF& bound);
+    void replaceBasicShape(compType type, CFTComponent* c);
+    // Z-order on the layer's list; undo puts the component back at its old place.
+    void sendToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void sendToFront(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToFront(CFTComponent* c, int side, bool back, unsigned index);
+    // Insertion on top of the layer and removal; undo of a removal restores the depth.
+    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select);
+    void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
+                      bool withSubComponents = true);
+    void insertTextualObject(CFTComponent* c);
+    // Puts a removed frame back into its linked text; redo removes that frame again.
+    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
+    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
+    // Moves every selected component by the distance in points, "MOVE_OBJECT".
+    void moveSelectedByPoint(const QPointF& delta);
+    // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
+    void setSourceRect(const QRectF& rect, bool clear, CFTComponent* picture);
+
+    // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
+    // (sw::PictureReference); the file it names is kept as a temporary copy.
+    void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c);
+    void setFillImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    // A picture, or a shape filled with one: its crop is cleared, its frame takes
+    // the new proportions keeping area and centre.
+    void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    // New components centred on the point, selected on top of the current layer;
+    // null for a null image or one without area. The caller names the step.
+    CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
+    CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
+    CFTComponent* insertBasicShape(int type, const QPointF& point);
+    // Default sizes for the current design element.
+    QSizeF prepareImageSize(const QSizeF& size) const;
+    QSizeF prepareShapeSize(int type) const;
+    // The selection's pictures (and shapes that take one) get the image, else it
+    // is inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
+    void replaceGeneratorImage(std::shared_ptr<sw::Image> image);
+    Q_INVOKABLE void tileImage(QObject* sender);
+    // Random patterns: one per replaced component at its size, or one of the
+    // element's size inserted at its own size.
+    Q_INVOKABLE void insertRandomBackground(QObject* sender);
+    // A picture file chosen in an open panel, at the element's centre; a file
+    // that does not decode is reported and changes nothing.
+    Q_INVOKABLE void insertImage(QObject* sender);
+    // The current side's background picture, the lowest of its background
+    // layer: set replaces the one set before, remove takes it out; both undoable.
+    void setBackground(std::shared_ptr<sw::Image> image);
+    Q_INVOKABLE void removeBackground();
+    // Writes the first selected picture into the folder as name.pdf (a PDF
+    // picture) or name.tif: atomically, a plain name only, never over a file.
+    bool addSelectionToLibrary(const QString& folder, const QString& name);
+    // The crop editor over the first selected picture (or a shape's picture fill).
+    Q_INVOKABLE void openImageEditorDialog(QObject* sender);
+
+    // ---- alignment and distribution (CCDDocViewAlignment.cpp); every move and
+    // turn goes through a primitive, so a command undoes in one step.
+    Q_INVOKABLE void alignComponentsLeft(QObject* sender);
+    Q_INVOKABLE void alignComponentsRight(QObject* sender);
+    Q_INVOKABLE void alignComponentsTop(QObject* sender);
+    Q_INVOKABLE void alignComponentsBottom(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenterVertically(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenterHorizontally(QObject* sender);
+    // The sender's tag: 101 along y, any other along x.
+    Q_INVOKABLE void alignComponentsToDocumentCenter(QObject* sender);
+    Q_INVOKABLE void distributeComponentsSpacingHorizontally(QObject* sender);
+    Q_INVOKABLE void distributeComponentsSpacingVertically(QObject* sender);
+    Q_INVOKABLE void distributeComponentsCenterHorizontally(QObject* sender);
+    Q_INVOKABLE void distributeComponentsCenterVertically(QObject* sender);
+    Q_INVOKABLE void distributeCircleAlignMiddleButton(QObject* sender);
+    Q_INVOKABLE void distributeCircleSpacingButton(QObject* sender);
+    Q_INVOKABLE void alignLeft(QObject* sender);
+    Q_INVOKABLE void alignCenter(QObject* sender);
+    Q_INVOKABLE void alignRight(QObject* sender);
+    Q_INVOKABLE void alignJustify(QObject* sender);
+
+    // ---- selection commands (CCDDocViewSelection.cpp); each walks a copy of the
+    // selection, one primitive per component, and names one step.
+    Q_INVOKABLE void underline(QObject* sender);
+    Q_INVOKABLE void outline(QObject* sender);
+    Q_INVOKABLE void hyphenation(QObject* sender);
+    Q_INVOKABLE void tightenKerning(QObject* sender);
+    Q_INVOKABLE void loosenKerning(QObject* sender);
+    Q_INVOKABLE void lowerBaseline(QObject* sender);
+    Q_INVOKABLE void raiseBaseline(QObject* sender);
+    // Z-order keeps the selection's relative order: neighbours move as a block.
+    Q_INVOKABLE void stepFront(QObject* sender);
+    Q_INVOKABLE void stepBack(QObject* sender);
+    Q_INVOKABLE void orderFront(QObject* sender);
+    Q_INVOKABLE void orderBack(QObject* sender);
+    // The sender is a checkable button or action.
+    Q_INVOKABLE void setObjectShadow(QObject* sender);
+    Q_INVOKABLE void setDefaultShadowFromMenu(QObject* sender);
+    // The sender's tag (an action's, or a combo box's current item data) names the list.
+    Q_INVOKABLE void setList(QObject* sender);
+    Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject* sender);
+    // Mirrors each component about the group's centre; undo restores each one's flag and place.
+    void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    // Turns the group so that the first component stands at angle, "SET_ANGLE".
+    void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
+    // About the design element's centre.
+    void rotateObjectByAngle(CFTComponent* c, double angle);
+    void changeObjectRadiusByDelta(CFTComponent* c, double delta);
+    // Of the component's centre about the point; a centre on the point gives 0.
+    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const;
+    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const;
+    // The shapes that can take one get the named shape, else a new shape of it is
+    // inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
+    void replaceBasicShapeWithName(const QString& name);
+    // The item's represented "shapeName", else its title.
+    Q_INVOKABLE void replaceBasicShapeWithMenu(QObject* sender);
+    // In screen pixels: the selection moves that far whatever the zoom.
+    void moveByDx(double dx, double dy);
+    // Removes the selection, "DELETE_OBJECT".
+    Q_INVOKABLE void delete_(QObject* sender);
+    // The creation tools.
+    Q_INVOKABLE void textExtMode(QObject* sender);
+    Q_INVOKABLE void textExtNextMode(QObject* sender);
+    Q_INVOKABLE void textExtPrevMode(QObject* sender);
+    Q_INVOKABLE void circleTextMode(QObject* sender);
+    Q_INVOKABLE void smartFieldMode(QObject* sender);
+    Q_INVOKABLE void fieldMode(QObject* sender);
+    Q_INVOKABLE void circleMode(QObject* sender);
+    Q_INVOKABLE void separatorMode(QObject* sender);
+    Q_INVOKABLE void rotationMode(QObject* sender);
+    bool textTool() const { return m_bText; }
+    bool fieldTool() const { return m_bField; }
+    bool separatorTool() const { return m_bSep; }
+    bool textExtTool() const { return m_bTextExt; }
+
     // ---- in-place text editing (CCDDocViewTextEditing.cpp)
     // The kernel asked for an edit of its current object at the point (element points).
     void startEditTextWithEvent(const QPointF& point);
@@ -198,30 +396,11 @@ public:
     // Adds a collage document's components on top, fitted to the element; from the
     // catalogue (not a drop) they replace the selection.
     bool replaceCollage(const QString& path, bool concludeDND);
-    QSizeF prepareImageSize(const QSizeF& size) const;
-    QSizeF prepareShapeSize(int type) const;
     QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
     // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
     QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
     // The kernel's modifier bits of Qt's modifiers.
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
-
-    // ---- canvas commands the mouse, keys and drops need; least versions (the
-    // primitives in CCDDocViewMouse.cpp, moving and deleting the selection in
-    // CCDDocViewKeys.cpp, pictures and colours in CCDDocViewDrop.cpp) until the
-    // undoable primitives and the selection commands land
-    void setObject(CFTComponent* component, const QRectF& bound);
-    void setAngle(double angle, CFTComponent* component);
-    void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index);
-    void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
-    void moveByDx(double dx, double dy);
-    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
-    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
-    Q_INVOKABLE void delete_(QObject* sender);
-    // Centred on the point, sized by prepareImageSize; false for a picture without area.
-    bool insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point, const QString& name = {});
-    void setForeColor(const QColor& colour, CFTComponent* component);
-    void setBackColor(const QColor& colour, CFTComponent* component);
 
 signals:
     // The zoom or the origin changed (rulers follow the transform).
@@ -269,6 +448,48 @@ private:
 
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
+
+    // ---- helpers of CCDDocViewPrimitives.cpp
+    enum Refresh { kI = 1, kS = 2, kD = 4 };
+    void registerInverse(std::function<void()> inverse);
+    void refresh(const CFTComponent* c, int what);
+    // Registers the text's present state (runs and default look) as the inverse,
+    // or fallback for a component without its own text.
+    void registerTextInverse(CFTComponent* c, std::function<void()> fallback);
+    void insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position, bool select);
+    void removeFrame(CFTComponent* frame, CFTComponent* group);
+    void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
+    void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
+                       void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));
+
+    // ---- helpers of CCDDocViewPictures.cpp
+    // The data reference for a picture named name: its source kept as a temporary
+    // copy; empty when the name gives no file.
+    QString pictureReference(const QString& name, bool maskFolderFirst) const;
+    void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
+    // Replaces or inserts; answers whether anything was replaced.
+    bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
+    void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
+    CFTComponent* backgroundPicture() const;
+
+    // ---- helpers of CCDDocViewAlignment.cpp
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    void moveAlong(CFTComponent* c, bool alongX, double distance);
+    void alignEdges(Edge edge);
+    void alignCentreLine(bool alongX);
+    void distributeSpacing(bool alongX, bool centres);
+    void alignParagraphs(int code);
+
+    // ---- helpers of CCDDocViewSelection.cpp
+    std::vector<CFTComponent*> selectionCopy() const;
+    void nameStep(const char* key);
+    void forEachSelected(void (CCDDocView::*primitive)(CFTComponent*), const char* key);
+    // Reorders the selection (sorted by depth) front-most first when front, else back-most first.
+    void reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned), bool frontFirst,
+                          bool blockwise, const char* key);
+    void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
+    void setTool(int mode, bool text, bool field, bool separator, bool textExt);
+    QPointF elementCentre() const;
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

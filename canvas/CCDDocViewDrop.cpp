@@ -298,7 +298,9 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
             return;
         const QColor colour = qvariant_cast<QColor>(data->colorData());
         const int type = under->getType();
-        if (type == kCompText || type == kCompLine)
+        if (type == kCompText)
+            setTextColor(colour, under);
+        else if (type == kCompLine)
             setForeColor(colour, under);
         else if (type == kCompRectangle || type == kCompPicture)
             setBackColor(colour, under);
@@ -370,11 +372,11 @@ bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF
             const QRectF bound = under->GetNSBoundRect();
             const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
             deleteObject(under, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
-            placed = insertImage(image, bound.center(), image->name());
-            if (placed && !m_ftView->mSelection.empty())
-                setObject(m_ftView->mSelection.back(), bound);
+            CFTComponent* picture = insertImage(image, bound.center());
+            if ((placed = picture))
+                setObjectBound(picture, bound);
         } else {
-            placed = insertImage(image, point, image->name());
+            placed = insertImage(image, point);
         }
     }
     adobtSizeToDocumentSize(superviewSize());
@@ -450,7 +452,7 @@ bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPoin
         else
             image->setName(name);
     }
-    const bool placed = image && insertImage(image, point, name);
+    const bool placed = image && insertImage(image, point);
     if (image && !placed)
         why = swTr("the picture has no size");
     if (!placed && refused)
@@ -508,83 +510,6 @@ bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
     update();
     selectionChanged();
     return true;
-}
-
-// ---- default sizes
-
-QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
-{
-    const CFTCDDocument* element = ftDocument();
-    if (!element)
-        return size;
-    const double w = element->getDocumentSizeX(0);
-    const double h = element->getDocumentSizeY(0);
-    if (size.width() * size.height() <= w * h || size.height() <= 0)
-        return size;
-    const double ratio = size.width() / size.height();
-    const double height = std::sqrt(w * h * 0.5 / ratio);
-    return QSizeF(ratio * height, height);
-}
-
-QSizeF CCDDocView::prepareShapeSize(int type) const
-{
-    const CFTCDDocument* element = ftDocument();
-    const double w = element ? element->getDocumentSizeX(0) : 0;
-    const double h = element ? element->getDocumentSizeY(0) : 0;
-    if (type == 23)
-        return QSizeF(h / 3 + h / 9, h / 3);
-    if (type == 40)
-        return QSizeF(0.75 * w, 0.75 * h);
-    return QSizeF(h / 3, h / 3);
-}
-
-// ---- least versions of the picture and colour commands
-
-bool CCDDocView::insertImage(const std::shared_ptr<sw::Image>& image, const QPointF& point,
-                             const QString& name)
-{
-    if (!m_ftView || !image)
-        return false;
-    const QSizeF size = prepareImageSize(image->size());
-    // A picture nobody could see or pick is refused.
-    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
-        size.height() <= 0)
-        return false;
-    CDDPicture picture(image);
-    if (!name.isEmpty())
-        picture.setDataRef(CDDString(name));
-    CFTPicture* component = m_ftView->CreatePicture(picture);
-    component->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
-    component->SetSize(size.width(), size.height());
-    m_ftView->mSelection.clear();
-    insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode,
-                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
-    return true;
-}
-
-void CCDDocView::setForeColor(const QColor& colour, CFTComponent* component)
-{
-    if (!component)
-        return;
-    const bool text = component->getType() == kCompText;
-    const QColor before = (text ? component->GetTextColor() : component->GetStrokeColor())->toQColor();
-    if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(this, [this, component, before] { setForeColor(before, component); });
-    const CDDColor value(colour);
-    text ? component->SetTextColor(&value) : component->SetStrokeColor(&value);
-    invalidateObject(component);
-}
-
-void CCDDocView::setBackColor(const QColor& colour, CFTComponent* component)
-{
-    if (!component)
-        return;
-    const QColor before = component->GetFillColor()->toQColor();
-    if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(this, [this, component, before] { setBackColor(before, component); });
-    const CDDColor value(colour);
-    component->SetFillColor(&value);
-    invalidateObject(component);
 }
 
 // ---- the canvas as a drag source

@@ -383,7 +383,7 @@ void CCDDocView::endOperation(int flags)
         const QRectF bound = component->GetNSLastRect();
         const double angle = component->GetLastAngle();
         undo->registerUndo(this, [this, component, bound, angle] {
-            setObject(component, bound);
+            setObjectBound(component, bound);
             setAngle(angle, component);
         });
     };
@@ -463,78 +463,4 @@ QMenu* CCDDocView::menu() const
 void CCDDocView::onClick(QObject*)
 {
     qCInfo(swLog) << "onClick";
-}
-
-// ---- undoable primitives: each registers its own inverse
-
-void CCDDocView::setObject(CFTComponent* component, const QRectF& bound)
-{
-    if (!component)
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        const QRectF before = component->GetNSBoundRect();
-        undo->registerUndo(this, [this, component, before] { setObject(component, before); });
-    }
-    invalidateObject(component);
-    component->SetOrigin(bound.x(), bound.y());
-    component->SetSize(bound.width(), bound.height());
-    invalidateObject(component);
-}
-
-void CCDDocView::setAngle(double angle, CFTComponent* component)
-{
-    if (!component)
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        const double before = component->GetAngle();
-        undo->registerUndo(this, [this, component, before] { setAngle(before, component); });
-    }
-    invalidateObject(component);
-    component->SetAngle(angle);
-    invalidateObject(component);
-}
-
-void CCDDocView::undoCreateTextBlockForGroup(CFTComponent* group, int mode)
-{
-    auto* text = dynamic_cast<CFTTextExt*>(group);
-    if (!text || text->blockCount() < 2)
-        return;
-    CFTTextBlock* frame = text->getBlockAtPos(mode == 0 ? text->blockCount() - 1 : 0);
-    invalidateObject(text);
-    if (!text->removeBlock(frame))
-        return;
-    if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(this, [this, text, frame, mode] {
-            if (!text->restoreBlock(frame))
-                return;
-            if (sw::UndoManager* again = undoManager())
-                again->registerUndo(this, [this, text, mode] { undoCreateTextBlockForGroup(text, mode); });
-            invalidateObject(text);
-        });
-    invalidateObject(text);
-}
-
-void CCDDocView::deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index)
-{
-    if (!component || !m_ftView)
-        return;
-    if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(
-            this, [this, component, side, back, index] { insertObject(component, side, back, index, true); });
-    invalidateObject(component);
-    if (m_ftView->mCurrentComponent == component)
-        m_ftView->mCurrentComponent = nullptr;
-    m_ftView->DeleteComponent(component, side, back, index, deselect);
-    update();
-}
-
-void CCDDocView::insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select)
-{
-    if (!component || !m_ftView)
-        return;
-    if (sw::UndoManager* undo = undoManager())
-        undo->registerUndo(
-            this, [this, component, side, back, index] { deleteObject(component, side, back, true, index); });
-    m_ftView->InsertComponent(component, side, back, index, select);
-    invalidateObject(component);
 }

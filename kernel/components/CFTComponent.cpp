@@ -203,10 +203,36 @@ bool CFTComponent::comparePositionByY(const CFTComponent* a, const CFTComponent*
 
 int CFTComponent::textWrapType() const
 {
-    return mLastPath ? int(mLastPath->getWrapType()) : mTextWrapType;
+    return int(GetTextWrapType());
 }
 
 double CFTComponent::textWrapInset() const
 {
+    return GetWrapInset();
+}
+
+textWrap CFTComponent::GetTextWrapType() const
+{
+    return mLastPath ? mLastPath->getWrapType() : textWrap(mTextWrapType);
+}
+
+void CFTComponent::SetTextWrapType(textWrap type)
+{
+    if (mLastPath)
+        mLastPath->setWrapType(type);
+    mTextWrapType = type;
+    invalidateWrapPath();
+}
+
+double CFTComponent::GetWrapInset() const
+{
     return mLastPath ? mLastPath->getInset() : mdInset;
+}
+
+void CFTComponent::SetWrapInset(double inset)
+{
+    if (mLastPath)
+        mLastPath->setInset(inset);
+    mdInset = inset;
+    invalidateWrapPath();
 }

@@ -401,6 +401,12 @@ public:
     // The angle when the operation in progress started.
     double GetLastAngle() const { return mdLastAngle; }
     QRectF GetNSBoundRect() const;
+    // How text wraps round the component: the cached outline's values when there
+    // is one. Setting writes both and has the outline rebuilt.
+    textWrap GetTextWrapType() const;
+    void SetTextWrapType(textWrap type);
+    double GetWrapInset() const;
+    void SetWrapInset(double inset);
     // Recreates a component of the archived class, appended to list when given;
     // defaults is the element's template for the classes that take one. Null for
     // a storing archive or a class id that cannot be read.

@@ -330,6 +330,36 @@ void CFTACoreDoc::StepToBack(int side, bool back, CFTComponent* component)
         std::iter_swap(at, at - 1);
 }
 
+int CFTACoreDoc::IndexOfObject(const CFTComponent* component, int side, bool back) const
+{
+    const auto& chosen = GetComponents(side, back);
+    const auto at = std::find(chosen.begin(), chosen.end(), component);
+    return at == chosen.end() ? -1 : int(at - chosen.begin());
+}
+
+void CFTACoreDoc::MoveObjectTo(int side, bool back, CFTComponent* component, int position)
+{
+    auto* chosen = list(side, back);
+    if (!chosen || !erase(*chosen, component))
+        return;
+    chosen->insert(chosen->begin() + std::clamp(position, 0, int(chosen->size())), component);
+}
+
+void CFTACoreDoc::InsertObjectAt(CFTComponent* component, int side, bool back, int position)
+{
+    auto* chosen = list(side, back);
+    if (!chosen || !component)
+        return;
+    int place = std::clamp(position, 0, int(chosen->size()));
+    for (CFTComponent* item : {component, component->GetLinked()}) {
+        if (item && !contains(*chosen, item)) {
+            chosen->insert(chosen->begin() + place++, item);
+            autoretain(item);
+        }
+    }
+    validateObjectsValue();
+}
+
 // ---- bounds
 
 void CFTACoreDoc::unionOfRects(const std::vector<CFTComponent*>& list, RectOf rectOf, double* l, double* t,

@@ -134,6 +134,13 @@ public:
     void SendToBack(int side, bool back, CFTComponent* component);
     void StepToFront(int side, bool back, CFTComponent* component);
     void StepToBack(int side, bool back, CFTComponent* component);
+    // The component's place in the list (0 is drawn first); -1 when it is not there.
+    int IndexOfObject(const CFTComponent* component, int side, bool back) const;
+    // Puts a component of the list at the place (clamped to the list): undoing a
+    // z-order change brings back the old depth, not an end of the list.
+    void MoveObjectTo(int side, bool back, CFTComponent* component, int position);
+    // AddObject at the place (clamped); a linked partner follows the component.
+    void InsertObjectAt(CFTComponent* component, int side, bool back, int position);
 
     // ---- bounds of component lists; an empty list answers an inverted box
     static void GetBoundForComponents(double* left, double* top, double* right, double* bottom,

@@ -244,6 +244,29 @@ void CFTCDView::InsertComponent(CFTComponent* component, int side, bool back, un
         this->select(component);
 }
 
+void CFTCDView::InsertComponentAt(CFTComponent* component, int side, bool back, unsigned index, int position,
+                                  bool select)
+{
+    CFTACoreDoc* element = elementAt(index);
+    if (!component || !element)
+        return;
+    element->InsertObjectAt(component, side, back, position);
+    if (select)
+        this->select(component);
+}
+
+int CFTCDView::GetComponentPosition(const CFTComponent* component, int side, bool back, unsigned index) const
+{
+    const CFTACoreDoc* element = elementAt(index);
+    return element ? element->IndexOfObject(component, side, back) : -1;
+}
+
+void CFTCDView::MoveComponentTo(int side, bool back, CFTComponent* component, unsigned index, int position)
+{
+    if (CFTACoreDoc* element = elementAt(index))
+        element->MoveObjectTo(side, back, component, position);
+}
+
 void CFTCDView::EreaseComponent(const CFTComponent* component, bool deselect)
 {
     if (!component)

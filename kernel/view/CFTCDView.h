@@ -43,6 +43,12 @@ public:
     int getDocumentIndexForComponent(const CFTComponent* component) const;
     void DeleteComponent(const CFTComponent* component, int side, bool back, unsigned index, bool deselect);
     void InsertComponent(CFTComponent* component, int side, bool back, unsigned index, bool select);
+    // InsertComponent at a place of the list (0 is drawn first), for undo that keeps depth.
+    void InsertComponentAt(CFTComponent* component, int side, bool back, unsigned index, int position,
+                           bool select);
+    // The component's place in its list; -1 when absent.
+    int GetComponentPosition(const CFTComponent* component, int side, bool back, unsigned index) const;
+    void MoveComponentTo(int side, bool back, CFTComponent* component, unsigned index, int position);
     void EreaseComponent(const CFTComponent* component, bool deselect);
     void setEditBackgroundMode(bool on);
     void startEditText(sw::TextView* editor, sw::TextEditingHost* host, double x, double y);

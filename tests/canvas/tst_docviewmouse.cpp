@@ -15,6 +15,7 @@
 #include "platform/UndoManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -50,16 +51,20 @@ struct MouseFixture : CanvasFixture
     int count() const { return int(view().GetCurrentComponents().size()); }
 };
 
-// Counts the editors a double click asks for.
-class EditorRecorder : public QObject
+// Counts the editors a double click opens (the picture editor's dialog, cancelled).
+class EditorRecorder : public sw::DialogRunner::Handler
 {
-    Q_OBJECT
 public:
+    EditorRecorder() { sw::DialogRunner::setHandler(this); }
+    ~EditorRecorder() override { sw::DialogRunner::setHandler(nullptr); }
     int pictureEditors = 0;
-    QStringList frameTools;
-    Q_INVOKABLE void openImageEditorDialog(QObject*) { ++pictureEditors; }
-    Q_INVOKABLE void textExtNextMode(QObject*) { frameTools << QStringLiteral("next"); }
-    Q_INVOKABLE void textExtPrevMode(QObject*) { frameTools << QStringLiteral("previous"); }
+    int runDialog(QDialog*, const QString&) override
+    {
+        return ++pictureEditors, sw::DialogRunner::CancelButton;
+    }
+    int runAlert(const sw::AlertRequest&) override { return sw::DialogRunner::AlertFirstButtonReturn; }
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override { return {}; }
+    sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
 };
 
 } // namespace
@@ -198,7 +203,6 @@ private slots:
         QFETCH(int, editors);
         MouseFixture f;
         EditorRecorder recorder;
-        sw::ActionRouter::setApplicationController(&recorder);
         QImage bitmap(40, 40, QImage::Format_ARGB32);
         bitmap.fill(Qt::blue);
         QVERIFY(f.canvas->insertImage(sw::Image::fromBitmap(bitmap), QPointF(150, 150)));
@@ -208,7 +212,6 @@ private slots:
         f.send(QEvent::MouseButtonRelease, QPointF(150, 150), Qt::NoButton, modifiers);
         f.send(QEvent::MouseButtonDblClick, QPointF(150, 150), Qt::LeftButton, modifiers);
         f.send(QEvent::MouseButtonRelease, QPointF(150, 150), Qt::NoButton, modifiers);
-        sw::ActionRouter::setApplicationController(nullptr);
         QCOMPARE(recorder.pictureEditors, editors);
         QCOMPARE(f.undo().groupingLevel(), 0);
     }
@@ -216,25 +219,22 @@ private slots:
     void linkHandleWithoutAFrameBeyondChoosesTheAddingTool_data()
     {
         QTest::addColumn<QPointF>("handle");
-        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("tool");
         // The frame spans (100, 100) to (220, 160): incoming handle on the left at a sixth of
         // the height, outgoing one on the right at five sixths.
-        QTest::newRow("outgoing") << QPointF(220, 150) << QStringLiteral("next");
-        QTest::newRow("incoming") << QPointF(100, 110) << QStringLiteral("previous");
+        QTest::newRow("outgoing") << QPointF(220, 150) << int(kToolAddNextFrame);
+        QTest::newRow("incoming") << QPointF(100, 110) << int(kToolAddPreviousFrame);
     }
     void linkHandleWithoutAFrameBeyondChoosesTheAddingTool()
     {
         QFETCH(QPointF, handle);
-        QFETCH(QString, tool);
+        QFETCH(int, tool);
         MouseFixture f;
-        EditorRecorder recorder;
-        sw::ActionRouter::setApplicationController(&recorder);
         CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(100, 100, 120, 60);
         f.view().select(text);
         f.send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
         f.send(QEvent::MouseButtonRelease, handle, Qt::NoButton);
-        sw::ActionRouter::setApplicationController(nullptr);
-        QCOMPARE(recorder.frameTools, QStringList{tool});
+        QCOMPARE(f.view().mToolMode, tool);
     }
 
     void aFrameAddedByDraggingIsOneUndoStep_data()

@@ -21,13 +21,6 @@ class CommandsCanvas : public CCDDocView
     Q_OBJECT
 public:
     Q_INVOKABLE void copy(QObject*) {}
-    Q_INVOKABLE void alignComponentsLeft(QObject*) {}
-    Q_INVOKABLE void distributeCircleSpacingButton(QObject*) {}
-    Q_INVOKABLE void alignComponentsToDocumentCenter(QObject*) {}
-    Q_INVOKABLE void openImageEditorDialog(QObject*) {}
-    Q_INVOKABLE void hyphenation(QObject*) {}
-    Q_INVOKABLE void tileImage(QObject*) {}
-    Q_INVOKABLE void setDefaultShadowFromMenu(QObject*) {}
     Q_INVOKABLE void sendToBackground(QObject*) {}
     Q_INVOKABLE void showRuler(QObject*) {}
     Q_INVOKABLE void changeRulerFromMenu(QObject*) {}
@@ -35,7 +28,6 @@ public:
     Q_INVOKABLE void setDrawObjectBorders(QObject*) {}
     Q_INVOKABLE void deleteDesignElement(QObject*) {}
     Q_INVOKABLE void calibratePrinter(QObject*) {}
-    Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject*) {}
     Q_INVOKABLE void insertText(QObject*) {}
     Q_INVOKABLE void paste(QObject* sender) { pastedBy.append(sender); }
     QList<QObject*> pastedBy;

@@ -1,0 +1,456 @@
+// Pictures into components: the undoable picture primitives, new pictures and
+// shapes on the canvas, and the replace-or-insert rule of the picture commands.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CAEnvironment.h"
+#include "foundation/CDDPicture.h"
+#include "foundation/PictureReference.h"
+#include "foundation/TempCopies.h"
+#include "inspector/CCImageEditorController.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTExtPicture.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTPicture.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Defaults.h"
+#include "platform/Image.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kShapeSquashedRectangle = 23;
+constexpr int kPictureFill = 1;
+
+using ImagePtr = std::shared_ptr<sw::Image>;
+
+ImagePtr imageOf(const QVariant& data)
+{
+    return data.value<ImagePtr>();
+}
+
+QString nameOf(const ImagePtr& image)
+{
+    return image ? image->name() : QString();
+}
+
+void logShownName(const ImagePtr& image)
+{
+    if (image && !image->name().isEmpty() &&
+        sw::Defaults::standard().boolForKey(QStringLiteral("FTShowImageName")))
+        qInfo().noquote() << sw::PictureReference::withoutFullSize(image->name());
+}
+
+bool takesPicture(CFTComponent* c)
+{
+    return c->getClassID() == 6 ||
+           (c->getClassID() == ComponentClass::kFilledBasicShape && c->GetFillingType() == kPictureFill);
+}
+
+} // namespace
+
+// ---- references
+
+QString CCDDocView::pictureReference(const QString& name, bool maskFolderFirst) const
+{
+    namespace ref = sw::PictureReference;
+    if (name.isEmpty() || name.startsWith(ref::kURLNeedLoad))
+        return QString();
+    QStringList sources;
+    if (name.startsWith(ref::kFile) || name.startsWith(ref::kMask)) {
+        sources << name.mid(ref::kFile.size());
+    } else if (name.startsWith(ref::kURL)) {
+        sources << name.mid(ref::kURL.size());
+    } else if (name.startsWith(ref::kFullSize)) {
+        const QString file = name.mid(ref::kFullSize.size());
+        if (maskFolderFirst)
+            sources << QDir(CAEnvironment::maskPath()).filePath(file);
+        sources << QDir(CAEnvironment::clipArtPath()).filePath(file);
+    } else {
+        sources << name;
+    }
+    // Copies are kept per source, so two "photo.jpg" never share one.
+    for (const QString& source : sources) {
+        const QString copy = sw::TempCopies::copyOf(source);
+        if (!copy.isEmpty())
+            return QFileInfo(copy).fileName();
+    }
+    // A failed copy still names its source: the package writer looks it up again.
+    return sources.back();
+}
+
+// ---- primitives
+
+void CCDDocView::setMask(ImagePtr mask, CFTComponent* c)
+{
+    if (!c->canMasked())
+        return;
+    if (!c->IsMasked())
+        setMasked(true, c);
+    const CDDPicture* old = c->getMask();
+    registerInverse([this, c, previous = old ? old->getData() : ImagePtr()] { setMask(previous, c); });
+    CDDPicture picture(mask);
+    const QString reference = pictureReference(nameOf(mask), true);
+    if (!reference.isEmpty())
+        picture.setDataRef(reference);
+    c->setMask(picture);
+    refresh(c, kI | kS);
+}
+
+void CCDDocView::setFillImage(ImagePtr image, CFTComponent* c)
+{
+    if (c->canFill() && !c->IsFilled())
+        setFilled(true, c);
+    registerInverse([this, c, old = c->GetFillingPicture()] { setFillImage(old, c); });
+    c->SetFillingPicture(image, CDDString(pictureReference(nameOf(image), true)));
+    refresh(c, kI | kS);
+}
+
+void CCDDocView::replaceImage(ImagePtr image, CFTComponent* c)
+{
+    if (!takesPicture(c))
+        return;
+    setSourceRect(QRectF(), true, c);
+    registerInverse([this, c, old = imageOf(c->GetObjectData())] { replaceImage(old, c); });
+    c->SetObjectData(QVariant::fromValue(image));
+    c->setDataRef(CDDString(pictureReference(nameOf(image), false)));
+    refresh(c, kI | kS);
+    logShownName(image);
+}
+
+void CCDDocView::replaceImageSavingBound(ImagePtr image, CFTComponent* c)
+{
+    auto* picture = c->getClassID() == 6 ? static_cast<CFTPicture*>(c) : nullptr;
+    if (!picture)
+        return;
+    registerInverse([this, c, old = imageOf(c->GetObjectData())] { replaceImageSavingBound(old, c); });
+    picture->setDataWithoutChangingBounds(image, false);
+    c->setDataRef(CDDString(pictureReference(nameOf(image), false)));
+    refresh(c, kI | kS);
+    logShownName(image);
+}
+
+// ---- new components
+
+QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || size.width() <= 0 || size.height() <= 0)
+        return size;
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
+    if (size.width() * size.height() <= w * h)
+        return size;
+    // Half the element's area, in the picture's proportions.
+    const double ratio = size.width() / size.height();
+    const double height = std::sqrt(w * h * 0.5 / ratio);
+    return QSizeF(ratio * height, height);
+}
+
+QSizeF CCDDocView::prepareShapeSize(int type) const
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView)
+        return QSizeF();
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
+    if (type == kShapeSquashedRectangle)
+        return QSizeF(h / 3 + h / 9, h / 3);
+    if (type == kCompLinkedText)
+        return QSizeF(0.75 * w, 0.75 * h);
+    return QSizeF(h / 3, h / 3);
+}
+
+void CCDDocView::placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point)
+{
+    c->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
+    c->SetSize(size.width(), size.height());
+    m_ftView->mSelection.clear();
+    insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(),
+                 true);
+}
+
+CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
+{
+    const QString name = nameOf(image);
+    if (m_mainWindowController) {
+        const QString selector = name.startsWith(sw::PictureReference::kURL)
+                                     ? QStringLiteral("showInternet:")
+                                     : QStringLiteral("hideInternet:");
+        if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
+            sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
+    }
+    if (!image || !m_ftView || !m_Document)
+        return nullptr;
+    const QSizeF size = prepareImageSize(image->size());
+    // A picture nobody could see or pick is refused.
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
+        size.height() <= 0)
+        return nullptr;
+    CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
+    const QString reference = pictureReference(name, false);
+    if (!reference.isEmpty())
+        picture->setDataRef(CDDString(reference));
+    placeNewComponent(picture, size, point);
+    logShownName(image);
+    return picture;
+}
+
+CFTComponent* CCDDocView::insertBackGroundImage(ImagePtr image, const QPointF& point)
+{
+    if (!image || !m_ftView || !m_Document)
+        return nullptr;
+    CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
+    placeNewComponent(picture, image->size(), point);
+    return picture;
+}
+
+CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
+{
+    CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || !m_Document)
+        return nullptr;
+    auto* shape = new CFTFilledBasicShape(0, 0, 1, 1, element->getDefaultBox());
+    shape->setType(compType(type));
+    placeNewComponent(shape, prepareShapeSize(type), point);
+    return shape;
+}
+
+// ---- commands
+
+void CCDDocView::givePicture(const ImagePtr& image, CFTComponent* c)
+{
+    // A shape takes a picture as its fill, switched to a picture fill first.
+    if (c->getClassID() == ComponentClass::kFilledBasicShape) {
+        setFillingType(fillType(kPictureFill), c);
+        setFillImage(image, c);
+    } else {
+        replaceImage(image, c);
+    }
+}
+
+bool CCDDocView::replaceOrInsert(const ImagePtr& image)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    bool replaced = false;
+    for (CFTComponent* c : selection) {
+        if (!c->canSetImage())
+            continue;
+        givePicture(image, c);
+        replaced = true;
+    }
+    if (!selection.empty())
+        nameStep("CHANGE_IMAGE");
+    if (!replaced && insertImage(image, elementCentre()))
+        nameStep("INSERT_OBJECT");
+    return replaced;
+}
+
+void CCDDocView::replaceGeneratorImage(ImagePtr image)
+{
+    replaceOrInsert(image);
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+}
+
+void CCDDocView::insertRandomBackground(QObject*)
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || !m_Document)
+        return;
+    const QPointF centre = elementCentre();
+    const ImagePtr whole = m_Document->createRandomImageWithSize(QSizeF(2 * centre.x(), 2 * centre.y()));
+    bool replaced = false;
+    for (CFTComponent* c : selectionCopy()) {
+        if (!c->canSetImage())
+            continue;
+        const ImagePtr pattern = m_Document->createRandomImageWithSize(QSizeF(c->GetSizeX(), c->GetSizeY()));
+        givePicture(pattern, c);
+        replaced = true;
+        nameStep("CHANGE_IMAGE");
+    }
+    if (!replaced && insertBackGroundImage(whole, centre))
+        nameStep("INSERT_OBJECT");
+}
+
+void CCDDocView::tileImage(QObject*)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    if (selection.empty())
+        return;
+    const bool on = selection.front()->GetDataPlacing() != kPlacingTiled;
+    for (CFTComponent* c : selection)
+        setTile(on, c);
+    selectionChanged();
+    nameStep("SET_TILE");
+}
+
+void CCDDocView::openImageEditorDialog(QObject*)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    if (selection.empty())
+        return;
+    CFTComponent* c = selection.front();
+    CFTComponent* target = c;
+    if (c->getType() != kCompPicture) {
+        if (c->getClassID() != ComponentClass::kFilledBasicShape || c->GetFillingType() != kPictureFill)
+            return;
+        target = c->GetFTFillingPicture();
+    }
+    auto* picture = dynamic_cast<CFTPicture*>(target);
+    const ImagePtr image = picture ? imageOf(picture->GetObjectData()) : nullptr;
+    if (!image)
+        return;
+    const QSizeF before = image->size();
+    CCImageEditorController& editor = CCImageEditorController::sharedImageEditor();
+    const QRectF crop(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
+                      picture->getSrcRectHeight());
+    if (!editor.startEditor(image, picture->hasSrcRect(), crop,
+                            QSizeF(picture->GetSizeX(), picture->GetSizeY())))
+        return;
+    bool edited = false;
+    if (const QImage output = editor.outputImage(); !output.isNull()) {
+        if (ImagePtr made = sw::Image::fromBitmap(output)) {
+            replaceImage(made, picture);
+            edited = true;
+        }
+    }
+    if (editor.isSelected()) {
+        const ImagePtr now = imageOf(picture->GetObjectData());
+        const QSizeF after = now ? now->size() : before;
+        // A picture without width or height gives no scale: its crop stays.
+        if (before.width() > 0 && before.height() > 0) {
+            const double sx = after.width() / before.width(), sy = after.height() / before.height();
+            const QRectF r = editor.getSelectedRect();
+            setSourceRect(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), false, picture);
+        }
+    } else {
+        setSourceRect(QRectF(), true, picture);
+    }
+    nameStep(edited ? "EDIT_IMAGE" : "CROP_IMAGE");
+    invalidateObject(c);
+}
+
+void CCDDocView::insertImage(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("InsertPicture");
+    request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                         QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                         QStringLiteral("pdf"), QStringLiteral("svg")};
+    request.window = window();
+    const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
+    if (chosen.code != sw::DialogRunner::OKButton || chosen.paths.isEmpty())
+        return;
+    const QString path = chosen.paths.front();
+    QString error;
+    const ImagePtr image = sw::Image::fromFile(path, &error);
+    if (!image || !image->isValid()) {
+        sw::AlertRequest alert;
+        alert.name = QStringLiteral("PictureNotReadable");
+        alert.messageText = swTr("The picture \"%1\" could not be opened.").arg(QFileInfo(path).fileName());
+        alert.informativeText = error;
+        alert.window = window();
+        sw::DialogRunner::runAlert(alert);
+        return;
+    }
+    image->setName(sw::PictureReference::fileName(path));
+    if (insertImage(image, elementCentre()))
+        nameStep("INSERT_OBJECT");
+}
+
+// ---- background picture
+
+namespace {
+constexpr int kClassBackgroundPicture = 7;
+}
+
+CFTComponent* CCDDocView::backgroundPicture() const
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView)
+        return nullptr;
+    for (CFTComponent* c : element->GetComponents(m_ftView->mSide, true)) {
+        if (c->getClassID() == kClassBackgroundPicture)
+            return c;
+    }
+    return nullptr;
+}
+
+void CCDDocView::setBackground(ImagePtr image)
+{
+    if (!image || !m_ftView || !m_Document)
+        return;
+    CFTComponent* made = m_ftView->CreateBackground(CDDPicture(image));
+    if (!made)
+        return;
+    const int side = m_ftView->mSide;
+    const unsigned index = m_Document->currentDesignElementIndex();
+    if (CFTComponent* old = backgroundPicture())
+        deleteObject(old, side, true, true, index);
+    insertObjectAt(made, side, true, index, 0, false);
+    nameStep("SET_BACKGROUND");
+    update();
+}
+
+void CCDDocView::removeBackground()
+{
+    CFTComponent* old = backgroundPicture();
+    if (!old || !m_Document)
+        return;
+    deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
+    nameStep("REMOVE_BACKGROUND");
+    update();
+}
+
+// ---- the generators library
+
+bool CCDDocView::addSelectionToLibrary(const QString& folder, const QString& name)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    const auto first = std::find_if(selection.begin(), selection.end(),
+                                    [](const CFTComponent* c) { return c->getClassID() == 6; });
+    const ImagePtr image = first == selection.end() ? nullptr : imageOf((*first)->GetObjectData());
+    if (!image || !image->isValid() || !sw::PictureReference::isPackageItemName(name))
+        return false;
+    const bool pdf = image->kind() == sw::ImageKind::Pdf;
+    QByteArray bytes;
+    if (pdf) {
+        bytes = image->encodedData();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        if (!writer.write(image->bitmap()))
+            bytes.clear();
+    }
+    const QString path =
+        QDir(folder).filePath(name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".tif")));
+    if (bytes.isEmpty() || !QDir().mkpath(folder) || QFileInfo::exists(path)) {
+        qWarning().noquote() << "Picture not added to the library:" << path;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "Picture not added to the library:" << path << file.errorString();
+        return false;
+    }
+    sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsReloadData Notification"),
+                                                 this);
+    return true;
+}

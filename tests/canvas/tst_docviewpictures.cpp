@@ -1,0 +1,389 @@
+// Picture commands of the canvas: replacing the selection's pictures or
+// inserting a new one, the frame rules, tiling, and their undo.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "foundation/CDDPicture.h"
+#include "inspector/CCImageEditorController.h"
+#include "kernel/components/CFTPicture.h"
+#include "platform/Image.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/DialogRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+std::shared_ptr<sw::Image> bitmap(int width, int height, QColor colour = Qt::blue)
+{
+    QImage pixels(width, height, QImage::Format_ARGB32);
+    pixels.fill(colour);
+    return sw::Image::fromBitmap(pixels);
+}
+
+CFTPicture* addPicture(CanvasFixture& f, const QRectF& rect, const std::shared_ptr<sw::Image>& image)
+{
+    auto* picture = new CFTPicture(CDDPicture(image));
+    picture->SetOrigin(rect.x(), rect.y());
+    picture->SetSize(rect.width(), rect.height());
+    f.element->AddObject(picture, 0, false);
+    return picture;
+}
+
+std::shared_ptr<sw::Image> imageOf(CFTComponent* c)
+{
+    return c->GetObjectData().value<std::shared_ptr<sw::Image>>();
+}
+
+// Answers the crop editor: accepts with a selection, or cancels.
+class EditorAnswer : public sw::DialogRunner::Handler
+{
+public:
+    QRectF selection;
+    bool accept = true;
+    QStringList openPaths;
+    QStringList alerts;
+    int runDialog(QDialog*, const QString&) override
+    {
+        if (!accept)
+            return sw::DialogRunner::CancelButton;
+        CCImageEditorController::sharedImageEditor().setSelectedRect(selection);
+        return sw::DialogRunner::OKButton;
+    }
+    int runAlert(const sw::AlertRequest& request) override
+    {
+        alerts.append(request.messageText);
+        return sw::DialogRunner::AlertFirstButtonReturn;
+    }
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override
+    {
+        return {sw::DialogRunner::OKButton, openPaths};
+    }
+    sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
+};
+
+} // namespace
+
+class TestDocViewPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replaceTwoPicturesAndAText()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        const auto oldA = bitmap(40, 20), oldB = bitmap(30, 30);
+        CFTPicture* a = addPicture(f, QRectF(10, 10, 40, 20), oldA);
+        CFTPicture* b = addPicture(f, QRectF(60, 10, 30, 30), oldB);
+        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
+        a->setSrcRect(2, 2, 20, 10);
+        const QRectF cropBounds = a->GetNSBoundRect();
+        for (CFTComponent* c :
+             {static_cast<CFTComponent*>(a), static_cast<CFTComponent*>(b), static_cast<CFTComponent*>(text)})
+            f.view().select(c);
+        const auto fresh = bitmap(10, 10, Qt::red);
+        f.canvas->replaceGeneratorImage(fresh);
+        QCOMPARE(imageOf(a), fresh);
+        QCOMPARE(imageOf(b), fresh);
+        QVERIFY(!a->hasSrcRect());
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(3));
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+        undo->undo();
+        QCOMPARE(imageOf(a), oldA);
+        QCOMPARE(imageOf(b), oldB);
+        QVERIFY(a->hasSrcRect());
+        QCOMPARE(a->getSrcRectWidth(), 20.0);
+        QCOMPARE(a->GetNSBoundRect(), cropBounds);
+        QVERIFY(!undo->canUndo());
+    }
+
+    void onlyTextsInsertAtTheCentre()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
+        f.view().select(text);
+        f.canvas->replaceGeneratorImage(bitmap(20, 10));
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(2));
+        QCOMPARE(list.back()->GetNSBoundRect().center(), QPointF(100, 75));
+        QVERIFY(f.view().isSelected(list.back()));
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+        undo->undo();
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+    }
+
+    // Landscape to portrait: the area and the centre stay; saving the bound: the frame stays.
+    void frameRules_data()
+    {
+        QTest::addColumn<bool>("savingBound");
+        QTest::newRow("replace") << false;
+        QTest::newRow("saving bound") << true;
+    }
+
+    void frameRules()
+    {
+        QFETCH(bool, savingBound);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* picture = addPicture(f, QRectF(20, 20, 80, 40), bitmap(80, 40));
+        const QRectF before = picture->GetNSBoundRect();
+        const auto portrait = bitmap(20, 40);
+        if (savingBound)
+            f.canvas->replaceImageSavingBound(portrait, picture);
+        else
+            f.canvas->replaceImage(portrait, picture);
+        const QRectF after = picture->GetNSBoundRect();
+        if (savingBound) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE_LT(std::abs(after.width() * after.height() - 3200), 0.01);
+            QCOMPARE_LT(std::abs(after.height() / after.width() - 2), 1e-6);
+            QCOMPARE_LT(QLineF(after.center(), before.center()).length(), 1e-3);
+        }
+        f.document->undoManager()->undo();
+        QCOMPARE_LT(QLineF(picture->GetNSBoundRect().topLeft(), before.topLeft()).length(), 1e-3);
+    }
+
+    void colourFilledShapeTakesThePicture()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 40, 40), Qt::green);
+        QVERIFY(shape->GetFillingType() != 1);
+        f.view().select(shape);
+        const auto image = bitmap(10, 10);
+        f.canvas->replaceGeneratorImage(image);
+        QCOMPARE(shape->GetFillingType(), 1);
+        QCOMPARE(shape->GetFillingPicture(), image);
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+        f.document->undoManager()->undo();
+        QVERIFY(shape->GetFillingType() != 1);
+    }
+
+    void tileSwitchFollowsTheFirst()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* a = addPicture(f, QRectF(10, 10, 40, 20), bitmap(40, 20));
+        CFTPicture* b = addPicture(f, QRectF(60, 10, 40, 20), bitmap(40, 20));
+        a->SetDataPlacing(kPlacingTiled);
+        b->SetDataPlacing(placingMode(0));
+        f.view().select(a);
+        f.view().select(b);
+        f.canvas->tileImage(nullptr);
+        QCOMPARE(int(a->GetDataPlacing()), 0);
+        QCOMPARE(int(b->GetDataPlacing()), 0);
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("SET_TILE"));
+    }
+
+    void defaultSizes_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("expected");
+        QTest::newRow("small stays") << QSizeF(50, 40) << QSizeF(50, 40);
+        QTest::newRow("large to half the area")
+            << QSizeF(400, 300) << QSizeF(100 * std::sqrt(2.0) * 1.0, 75 * std::sqrt(2.0));
+    }
+
+    void defaultSizes()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, expected);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        const QSizeF size = f.canvas->prepareImageSize(image);
+        QCOMPARE_LT(std::abs(size.width() - expected.width()), 1e-6);
+        QCOMPARE_LT(std::abs(size.height() - expected.height()), 1e-6);
+        QCOMPARE(f.canvas->prepareShapeSize(23), QSizeF(50 + 50.0 / 3, 50));
+        QCOMPARE(f.canvas->prepareShapeSize(1), QSizeF(50, 50));
+    }
+
+    void cropInTheEditor_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("crop") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void cropInTheEditor()
+    {
+        QFETCH(bool, accept);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTPicture* picture = addPicture(f, QRectF(10, 10, 100, 50), bitmap(100, 50));
+        f.view().select(picture);
+        EditorAnswer answer;
+        answer.accept = accept;
+        answer.selection = QRectF(10, 10, 20, 20);
+        sw::DialogRunner::setHandler(&answer);
+        f.canvas->openImageEditorDialog(nullptr);
+        sw::DialogRunner::setHandler(nullptr);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (!accept) {
+            QVERIFY(!picture->hasSrcRect());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QVERIFY(picture->hasSrcRect());
+        QCOMPARE(picture->getSrcRectWidth(), 20.0);
+        QCOMPARE(undo->undoActionName(), swTr("CROP_IMAGE"));
+        undo->undo();
+        QVERIFY(!picture->hasSrcRect());
+        QCOMPARE(picture->GetNSBoundRect(), QRectF(10, 10, 100, 50));
+    }
+
+    void insertImageFromAFile_data()
+    {
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("picture") << true;
+        QTest::newRow("not a picture") << false;
+    }
+
+    void insertImageFromAFile()
+    {
+        QFETCH(bool, decodes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("label.png"));
+        if (decodes) {
+            QImage pixels(30, 20, QImage::Format_ARGB32);
+            pixels.fill(Qt::red);
+            QVERIFY(pixels.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture at all");
+        }
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        EditorAnswer answer;
+        answer.openPaths = {path};
+        sw::DialogRunner::setHandler(&answer);
+        f.canvas->insertImage(static_cast<QObject*>(nullptr));
+        sw::DialogRunner::setHandler(nullptr);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (!decodes) {
+            QCOMPARE(answer.alerts.size(), 1);
+            QVERIFY(answer.alerts.front().contains(QStringLiteral("label.png")));
+            QVERIFY(f.element->GetComponents(0, false).empty());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QVERIFY(answer.alerts.isEmpty());
+        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+        QCOMPARE(f.element->GetComponents(0, false).front()->GetNSBoundRect(), QRectF(85, 65, 30, 20));
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
+    // Set twice then removed: one background picture at the bottom of the
+    // background layer at a time; each step undoes.
+    void backgroundPicture()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* below = f.addShape(QRectF(0, 0, 10, 10));
+        f.element->DeleteObject(below, 0, false);
+        f.element->AddObject(below, 0, true);
+        const auto& back = f.element->GetComponents(0, true);
+        sw::UndoManager* undo = f.document->undoManager();
+        f.canvas->setBackground(bitmap(20, 20));
+        QCOMPARE(back.size(), size_t(2));
+        CFTComponent* first = back.front();
+        QCOMPARE(first->getClassID(), 7);
+        QCOMPARE(first->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
+        undo->undo();
+        QCOMPARE(back.size(), size_t(1));
+        undo->redo();
+        // Each command its own step, as the event loop makes them.
+        QCoreApplication::processEvents();
+        f.canvas->setBackground(bitmap(30, 30));
+        QCoreApplication::processEvents();
+        QCOMPARE(back.size(), size_t(2));
+        QVERIFY(back.front() != first);
+        QCOMPARE(back.back(), below);
+        f.canvas->removeBackground();
+        QCoreApplication::processEvents();
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(undo->undoActionName(), swTr("REMOVE_BACKGROUND"));
+        undo->undo();
+        QCOMPARE(back.size(), size_t(2));
+        QCOMPARE(back.front()->getClassID(), 7);
+        undo->undo();
+        QCOMPARE(back.front(), first);
+    }
+
+    void addToLibrary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain name") << "Sky" << false << true;
+        QTest::newRow("taken name") << "Sky" << true << false;
+        QTest::newRow("climbs out") << "../Sky" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+
+    void addToLibrary()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, existing);
+        QFETCH(bool, written);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("Generators/Mine"));
+        if (existing) {
+            QDir().mkpath(folder);
+            QFile taken(QDir(folder).filePath(name + QStringLiteral(".tif")));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+            taken.write("keep");
+        }
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        f.view().select(addPicture(f, QRectF(10, 10, 20, 20), bitmap(20, 20)));
+        QCOMPARE(f.canvas->addSelectionToLibrary(folder, name), written);
+        QDir out(folder);
+        if (written) {
+            const auto read = sw::Image::fromFile(out.filePath(name + QStringLiteral(".tif")));
+            QVERIFY(read && read->isValid());
+            QCOMPARE(read->pixelSize(), QSize(20, 20));
+        }
+        if (existing) {
+            QFile taken(out.filePath(name + QStringLiteral(".tif")));
+            QVERIFY(taken.open(QIODevice::ReadOnly));
+            QCOMPARE(taken.readAll(), QByteArray("keep"));
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("Generators/Sky.tif"))));
+    }
+
+    // Nothing to replace: a pattern of the element's size at its own size; a
+    // selected picture: a pattern of that picture's size.
+    void randomBackground()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        f.canvas->insertRandomBackground(nullptr);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(list.front()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
+        QCoreApplication::processEvents();
+        CFTPicture* picture = addPicture(f, QRectF(10, 10, 40, 20), bitmap(40, 20));
+        const auto old = imageOf(picture);
+        f.view().select(picture);
+        f.canvas->insertRandomBackground(nullptr);
+        QVERIFY(imageOf(picture) != old);
+        QCOMPARE(imageOf(picture)->size(), QSizeF(40, 20));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_IMAGE"));
+    }
+
+    void insertShapeIsOneStep()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.canvas->insertBasicShape(1, QPointF(100, 75));
+        QVERIFY(shape);
+        QCOMPARE(shape->GetNSBoundRect(), QRectF(75, 50, 50, 50));
+        QVERIFY(f.view().isSelected(shape));
+        f.document->undoManager()->undo();
+        QVERIFY(f.element->GetComponents(0, false).empty());
+    }
+};
+
+SW_TEST(TestDocViewPictures)
+#include "tst_docviewpictures.moc"

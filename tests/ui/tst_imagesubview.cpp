@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "inspector/CCDImageSubView.h"
 #include "kernel/components/CFTPicture.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -104,8 +105,10 @@ private slots:
         QVERIFY(!pageControl<QCheckBox>(&page, "_tileCheckbox")->isEnabled());
         QVERIFY(!pageControl<QCheckBox>(&page, "_replaceImageCheckbox")->isEnabled());
         QVERIFY(pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
+        // The crop button's command goes to the canvas, which opens the editor only for a picture.
         QTest::mouseClick(pageControl<QPushButton>(&page, "_cropButton"), Qt::LeftButton);
-        QCOMPARE(f.stub.selectors(), QStringList{"openImageEditorDialog:"});
+        QVERIFY(sw::ActionRouter::respondsTo(f.canvas.canvas, QStringLiteral("openImageEditorDialog:")));
+        QVERIFY(f.stub.selectors().isEmpty());
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
     }

@@ -26,6 +26,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,12 +34,17 @@
 class CanvasRulerHost;
 class CanvasTextResponder;
 class CCDDocument;
+class CDDString;
 class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTCDView;
 class CFTComponent;
 class QAction;
 class QScrollArea;
+namespace sw {
+class FontManager;
+class TextAttributes;
+} // namespace sw
 
 class CCDDocView : public QWidget,
                    public sw::TextEditingHost,
@@ -156,6 +162,39 @@ public:
     // sw::TextStorageDelegate
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 
+    // ---- colour and font commands (CCDDocViewColourFont.cpp)
+    // Undoable colour changes of one component; an invalid colour changes nothing.
+    void setTextColorForObject(const QColor& color, CFTComponent* component);
+    void setShadowColorForObject(const QColor& color, CFTComponent* component);
+    // Switches the fill on first (its own undo step entry).
+    void setBackColorForObject(const QColor& color, CFTComponent* component);
+    // Colour wells: act only while the canvas is its window's first responder.
+    Q_INVOKABLE void textColor(QObject* sender);
+    Q_INVOKABLE void foreColor(QObject* sender);
+    Q_INVOKABLE void backColor(QObject* sender);
+    // The colour panel: each selected component by its kind, then the defaults the tool flags name.
+    Q_INVOKABLE void changeColor(QObject* sender);
+    // The shared font manager's change, to the selection and the default text.
+    Q_INVOKABLE void changeFont(QObject* sender);
+    Q_INVOKABLE void changeAttributes(QObject* sender);
+    Q_INVOKABLE void capitalizeSelection(QObject* sender);
+    // Whether an inspector colour well is active (the panel's colour then belongs
+    // to it); installed by the inspector.
+    static void setColorActiveQuery(std::function<bool()> query);
+    void setToolFlags(bool text, bool field, bool sep, bool textExt);
+
+    // ---- stand-ins for the property primitives of the primitives branch (fold
+    // into CCDDocViewPrimitives.cpp); defined in CCDDocViewColourFont.cpp.
+    void setForeColorForObject(const QColor& color, CFTComponent* component);
+    void setFilledForObject(bool filled, CFTComponent* component);
+    void setFontForObject(const sw::FontManager& converter, CFTComponent* component);
+    void setFontSizeForObject(double size, CFTComponent* component);
+    void changeFontSizeForObject(double delta, CFTComponent* component);
+    void setFontAttrForObject(const sw::TextAttributes& attributes, CFTComponent* component);
+    void setStringForTextBoxForObject(const QString& text, CFTComponent* component);
+    // Puts the component's whole text back (every run and its look), undoably.
+    void restoreTextForObject(const CDDString& text, CFTComponent* component);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -192,6 +231,10 @@ private:
 
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
+
+    // ---- helpers of CCDDocViewColourFont.cpp
+    // Registers the restore of the component's whole text, then runs change.
+    void changeTextOfObject(CFTComponent* component, const std::function<void()>& change);
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

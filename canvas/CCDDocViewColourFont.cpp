@@ -1,0 +1,452 @@
+// Colour and font commands: the colour wells, the colour panel and the font
+// manager change the selected components (undoably) and the current design
+// element's default components (not undoably), so that new components follow.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CDDColor.h"
+#include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/document/CFTACoreDoc.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/FontManager.h"
+#include "platform/ui/ColorPanel.h"
+#include "text/CCDFontManager.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <optional>
+
+namespace {
+
+std::function<bool()>& colorActiveQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+// The colour a sender offers: the colour panel's, or a well's "color" property.
+QColor senderColor(QObject* sender)
+{
+    if (auto* panel = qobject_cast<sw::ColorPanel*>(sender))
+        return panel->color();
+    if (!sender && sw::ColorPanel::exists())
+        return sw::ColorPanel::shared().color();
+    return sender ? sender->property("color").value<QColor>() : QColor();
+}
+
+enum class ColourKind { Text, Line, Fill };
+
+ColourKind colourKind(const CFTComponent* component)
+{
+    switch (component->getType()) {
+    case kCompText:
+    case kCompAddressText:
+    case kCompLinkedText:
+    case kCompSmartField:
+        return ColourKind::Text;
+    case kCompLine:
+    case kCompHorizontalLine:
+    case kCompVerticalLine:
+    case kCompLeftDiagonalLine:
+    case kCompRightDiagonalLine:
+        return ColourKind::Line;
+    default:
+        return ColourKind::Fill;
+    }
+}
+
+// The component's whole text, every run with its look (for an undo that
+// brings a mixed text back as it was).
+std::optional<CDDString> textSnapshot(CFTComponent* component)
+{
+    if (CDDText* text = component->GetText())
+        return text->getAttributedString();
+    return std::nullopt;
+}
+
+void restoreText(CFTComponent* component, const CDDString& text)
+{
+    if (auto* simple = dynamic_cast<CFTAText*>(component))
+        simple->SetAttributedString(text);
+    else if (CDDText* own = component->GetText())
+        own->setAttributedString(text);
+}
+
+// The text with each run's characters upper-cased, each run keeping its attributes.
+sw::AttributedString upperCased(const sw::AttributedString& text)
+{
+    sw::AttributedString result;
+    for (const sw::AttributeRun& run : text.runs())
+        result.append(sw::AttributedString(text.string().mid(run.range.location, run.range.length).toUpper(),
+                                           run.attributes));
+    return result;
+}
+
+} // namespace
+
+void CCDDocView::setColorActiveQuery(std::function<bool()> query)
+{
+    colorActiveQuery() = std::move(query);
+}
+
+void CCDDocView::setToolFlags(bool text, bool field, bool sep, bool textExt)
+{
+    m_bText = text;
+    m_bField = field;
+    m_bSep = sep;
+    m_bTextExt = textExt;
+}
+
+// ---- colour primitives
+
+void CCDDocView::setTextColorForObject(const QColor& color, CFTComponent* component)
+{
+    if (!component || !color.isValid())
+        return;
+    const QColor old = component->GetTextColor()->toQColor();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setTextColorForObject(old, component);
+        });
+    }
+    const CDDColor colour(color);
+    component->SetTextColor(&colour);
+    invalidateObject(component);
+    selectionChanged();
+}
+
+void CCDDocView::setShadowColorForObject(const QColor& color, CFTComponent* component)
+{
+    if (!component || !color.isValid())
+        return;
+    const CDDColor* current = component->GetShadowColor();
+    const QColor old = current ? current->toQColor() : QColor();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setShadowColorForObject(old, component);
+        });
+    }
+    const CDDColor colour(color);
+    component->SetShadowColor(&colour);
+    invalidateObject(component);
+    update();
+    selectionChanged();
+}
+
+void CCDDocView::setBackColorForObject(const QColor& color, CFTComponent* component)
+{
+    if (!component || !color.isValid())
+        return;
+    if (component->canFill() && !component->IsFilled())
+        setFilledForObject(true, component);
+    const QColor old = component->GetFillColor()->toQColor();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setBackColorForObject(old, component);
+        });
+    }
+    const CDDColor colour(color);
+    component->SetFillColor(&colour);
+    invalidateObject(component);
+    selectionChanged();
+}
+
+// ---- colour wells
+
+void CCDDocView::textColor(QObject* sender)
+{
+    if (window()->focusWidget() != this || !m_ftView)
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    const CDDColor colour(color);
+    if (CFTACoreDoc* element = m_ftView->currentElement())
+        element->getDefaultText()->SetTextColor(&colour);
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        setTextColorForObject(color, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_TEXTCOLOR"));
+}
+
+void CCDDocView::foreColor(QObject* sender)
+{
+    if (window()->focusWidget() != this || !m_ftView)
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    const CDDColor colour(color);
+    if (CFTACoreDoc* element = m_ftView->currentElement()) {
+        element->getDefaultText()->SetStrokeColor(&colour);
+        element->getDefaultBox()->SetStrokeColor(&colour);
+    }
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        setForeColorForObject(color, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FORECOLOR"));
+}
+
+void CCDDocView::backColor(QObject* sender)
+{
+    if (window()->focusWidget() != this || !m_ftView)
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    const CDDColor colour(color);
+    if (CFTACoreDoc* element = m_ftView->currentElement()) {
+        element->getDefaultText()->SetFillColor(&colour);
+        element->getDefaultBox()->SetFillColor(&colour);
+    }
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        setBackColorForObject(color, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_BACKCOLOR"));
+}
+
+// ---- colour panel
+
+void CCDDocView::changeColor(QObject* sender)
+{
+    if (!m_ftView || (colorActiveQuery() && colorActiveQuery()()))
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        switch (colourKind(component)) {
+        case ColourKind::Text:
+            setTextColorForObject(color, component);
+            m_bText = true;
+            m_bField = m_bSep = false;
+            break;
+        case ColourKind::Line:
+            setForeColorForObject(color, component);
+            m_bSep = true;
+            m_bText = m_bField = false;
+            break;
+        case ColourKind::Fill:
+            setBackColorForObject(color, component);
+            m_bField = true;
+            m_bText = m_bSep = false;
+            break;
+        }
+    }
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FORECOLOR"));
+    CFTACoreDoc* element = m_ftView->currentElement();
+    if (!element)
+        return;
+    const CDDColor colour(color);
+    if (m_bField)
+        element->getDefaultBox()->SetFillColor(&colour);
+    if (m_bSep)
+        element->getDefaultBox()->SetStrokeColor(&colour);
+    if (m_bText)
+        element->getDefaultText()->SetTextColor(&colour);
+}
+
+// ---- font
+
+void CCDDocView::changeFont(QObject*)
+{
+    if (!m_ftView)
+        return;
+    sw::FontManager& fonts = sw::FontManager::sharedFontManager();
+    const CCDFontManager* sizes = CCDFontManager::shared();
+    const bool sizeOnly = sizes && sizes->getConvertSize();
+    const bool absolute = sizeOnly && sizes->getIsAbsoluteSize();
+    const double size = sizeOnly ? sizes->getFontSize() : 0;
+    if (CFTACoreDoc* element = m_ftView->currentElement()) {
+        CFTComponent* defaults = element->getDefaultText();
+        if (!sizeOnly)
+            defaults->SetFont(&fonts);
+        else if (absolute)
+            defaults->SetFontSize(&fonts, size);
+        else
+            defaults->ChangeFontSize(&fonts, size);
+    }
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        if (!sizeOnly)
+            setFontForObject(fonts, component);
+        else if (absolute)
+            setFontSizeForObject(size, component);
+        else
+            changeFontSizeForObject(size, component);
+    }
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FONT"));
+}
+
+void CCDDocView::changeAttributes(QObject*)
+{
+    if (!m_ftView)
+        return;
+    // Only the attributes the panel changes: the others stay as each text has them.
+    const sw::TextAttributes attributes = sw::FontManager::sharedFontManager().convertAttributes({});
+    if (CFTACoreDoc* element = m_ftView->currentElement())
+        element->getDefaultText()->SetFontAttr(&attributes);
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        setFontAttrForObject(attributes, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FONT"));
+}
+
+void CCDDocView::capitalizeSelection(QObject*)
+{
+    if (!m_ftView)
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        if (component->getType() != kCompText || !component->GetText())
+            continue;
+        const CDDString before = component->GetText()->getAttributedString();
+        if (!before.attributedString())
+            continue;
+        const sw::AttributedString upper = upperCased(*before.attributedString());
+        if (upper == *before.attributedString())
+            continue;
+        if (sw::UndoManager* undo = undoManager()) {
+            QPointer<CCDDocView> self(this);
+            undo->registerUndo(this, [self, before, component] {
+                if (self)
+                    self->restoreTextForObject(before, component);
+            });
+        }
+        restoreText(component, CDDString(upper));
+        invalidateObject(component);
+        if (m_Document)
+            m_Document->updateDocView();
+        if (undoManager())
+            undoManager()->setActionName(swTr("SET_TEXT_UPPERCASE"));
+    }
+}
+
+// ---- stand-ins of the property primitives
+
+void CCDDocView::restoreTextForObject(const CDDString& text, CFTComponent* component)
+{
+    if (!component)
+        return;
+    if (const std::optional<CDDString> now = textSnapshot(component)) {
+        if (sw::UndoManager* undo = undoManager()) {
+            QPointer<CCDDocView> self(this);
+            undo->registerUndo(this, [self, now = *now, component] {
+                if (self)
+                    self->restoreTextForObject(now, component);
+            });
+        }
+    }
+    restoreText(component, text);
+    invalidateObject(component);
+    selectionChanged();
+}
+
+// Registers the restore of the component's whole text, then changes it.
+void CCDDocView::changeTextOfObject(CFTComponent* component, const std::function<void()>& change)
+{
+    if (!component)
+        return;
+    if (const std::optional<CDDString> before = textSnapshot(component)) {
+        if (sw::UndoManager* undo = undoManager()) {
+            QPointer<CCDDocView> self(this);
+            undo->registerUndo(this, [self, before = *before, component] {
+                if (self)
+                    self->restoreTextForObject(before, component);
+            });
+        }
+    }
+    change();
+    invalidateObject(component);
+    selectionChanged();
+}
+
+void CCDDocView::setForeColorForObject(const QColor& color, CFTComponent* component)
+{
+    if (!component || !color.isValid())
+        return;
+    if (component->canStrok() && !component->IsStroked()) {
+        const bool was = component->IsStroked();
+        if (sw::UndoManager* undo = undoManager())
+            undo->registerUndo(this, [component, was] { component->SetStroked(was); });
+        component->SetStroked(true);
+    }
+    const QColor old = component->GetStrokeColor()->toQColor();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setForeColorForObject(old, component);
+        });
+    }
+    const CDDColor colour(color);
+    component->SetStrokeColor(&colour);
+    invalidateObject(component);
+    selectionChanged();
+}
+
+void CCDDocView::setFilledForObject(bool filled, CFTComponent* component)
+{
+    if (!component)
+        return;
+    const bool old = component->IsFilled();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setFilledForObject(old, component);
+        });
+    }
+    component->SetFilled(filled);
+    invalidateObject(component);
+    selectionChanged();
+}
+
+void CCDDocView::setFontForObject(const sw::FontManager& converter, CFTComponent* component)
+{
+    changeTextOfObject(component, [&] { component->SetFont(&converter); });
+}
+
+void CCDDocView::setFontSizeForObject(double size, CFTComponent* component)
+{
+    changeTextOfObject(component,
+                       [&] { component->SetFontSize(&sw::FontManager::sharedFontManager(), size); });
+}
+
+void CCDDocView::changeFontSizeForObject(double delta, CFTComponent* component)
+{
+    changeTextOfObject(component,
+                       [&] { component->ChangeFontSize(&sw::FontManager::sharedFontManager(), delta); });
+}
+
+void CCDDocView::setFontAttrForObject(const sw::TextAttributes& attributes, CFTComponent* component)
+{
+    changeTextOfObject(component, [&] { component->SetFontAttr(&attributes); });
+}
+
+void CCDDocView::setStringForTextBoxForObject(const QString& text, CFTComponent* component)
+{
+    changeTextOfObject(component, [&] { component->SetString(CDDString(text)); });
+    if (m_Document)
+        m_Document->updateDocView();
+}

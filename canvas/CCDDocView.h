@@ -195,6 +195,23 @@ public:
     // Puts the component's whole text back (every run and its look), undoably.
     void restoreTextForObject(const CDDString& text, CFTComponent* component);
 
+    // ---- clipboard, duplication and deletion (CCDDocViewClipboard.cpp)
+    Q_INVOKABLE void copy(QObject* sender);
+    Q_INVOKABLE void cut(QObject* sender);
+    Q_INVOKABLE void paste(QObject* sender);
+    Q_INVOKABLE void duplicate(QObject* sender);
+    Q_INVOKABLE void delete_(QObject* sender);
+    // Components read back from an archive (bounded reading); owned by the caller.
+    std::vector<CFTComponent*> componentsFromArchiveData(const QByteArray& data);
+
+    // ---- stand-ins for the insertion/removal pair of the primitives branch and
+    // the drop readers' makeNewObjectsWithData (fold into CCDDocViewPrimitives.cpp
+    // and CCDDocViewDrop.cpp); defined in CCDDocViewClipboard.cpp.
+    void insertObject(CFTComponent* component, int side, bool back, unsigned index, bool select);
+    void deleteObject(CFTComponent* component, int side, bool back, bool deselect, unsigned index,
+                      bool withSubComponents);
+    bool makeNewObjectsWithData(const QByteArray& data, const QPointF& move);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();

@@ -51,11 +51,16 @@ private slots:
         QTest::addColumn<bool>("textColoured");
         QTest::addColumn<bool>("defaultText");
         QTest::addColumn<bool>("defaultFill");
-        QTest::newRow("rectangle then text") << "shape,text" << "" << true << true << true << false;
-        QTest::newRow("text then rectangle") << "text,shape" << "" << true << true << false << true;
-        QTest::newRow("nothing, text tool") << "" << "text" << false << false << true << false;
-        QTest::newRow("nothing, shape tool") << "" << "shape" << false << false << false << true;
-        QTest::newRow("nothing, selection tool") << "" << "" << false << false << false << false;
+        QTest::newRow("rectangle then text") << "shape,text"
+                                             << "" << true << true << true << false;
+        QTest::newRow("text then rectangle") << "text,shape"
+                                             << "" << true << true << false << true;
+        QTest::newRow("nothing, text tool") << ""
+                                            << "text" << false << false << true << false;
+        QTest::newRow("nothing, shape tool") << ""
+                                             << "shape" << false << false << false << true;
+        QTest::newRow("nothing, selection tool") << ""
+                                                 << "" << false << false << false << false;
     }
     void colourPanel()
     {
@@ -80,8 +85,7 @@ private slots:
 
         QCOMPARE(shape->GetFillColor()->toQColor() == kRed, shapeFilled);
         QCOMPARE(text->GetTextColor()->toQColor() == kRed, textColoured);
-        QCOMPARE(element->getDefaultText()->GetTextColor()->toQColor(),
-                 defaultText ? kRed : oldText);
+        QCOMPARE(element->getDefaultText()->GetTextColor()->toQColor(), defaultText ? kRed : oldText);
         QCOMPARE(element->getDefaultBox()->GetFillColor()->toQColor(), defaultFill ? kRed : oldFill);
         QCOMPARE(f.document->undoManager()->canUndo(), !select.isEmpty());
     }

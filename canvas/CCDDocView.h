@@ -15,6 +15,7 @@
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
+#include "app/CCDPageCommandTarget.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -47,6 +48,7 @@ class TextAttributes;
 } // namespace sw
 
 class CCDDocView : public QWidget,
+                   public CCDPageCommandTarget,
                    public sw::TextEditingHost,
                    public sw::TextEditorDelegate,
                    public sw::TextStorageDelegate
@@ -212,6 +214,26 @@ public:
                       bool withSubComponents);
     bool makeNewObjectsWithData(const QByteArray& data, const QPointF& move);
 
+    // ---- design-element management (CCDDocViewDesignElements.cpp); each posts
+    // "Page Count Changed" or "Active Page Changed" with the document as object.
+    // Puts the element at the index (clamped) and shows it; undo removes it.
+    void insertDesignElement(CFTCDDocument* element, unsigned index);
+    // Removes it; undo puts it back at its index.
+    void removeDesignElement(CFTCDDocument* element);
+    // The current element, asking first ("DoYouWant") when it holds components.
+    Q_INVOKABLE void deleteDesignElement(QObject* sender);
+    void selectDesignElement(int index);
+    // From the page strip: its "selectedPage" property, unless its "tag" is the current index.
+    Q_INVOKABLE void changeDesignElement(QObject* sender);
+    // CCDPageCommandTarget
+    void addDesignElementWithFormat(const CCDDesignElementFormat* format,
+                                    std::shared_ptr<const CCDPaperFormat> paperFormat) override;
+    void changeDesignElementFormat(const CCDDesignElementFormat* format,
+                                   const QString& paperFormatID) override;
+    sw::UndoManager* pageUndoManager() const override;
+    CCDDocument* pageDocument() const override;
+    QWidget* pageWindow() const override;
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -252,6 +274,16 @@ private:
     // ---- helpers of CCDDocViewColourFont.cpp
     // Registers the restore of the component's whole text, then runs change.
     void changeTextOfObject(CFTComponent* component, const std::function<void()>& change);
+
+    // ---- helpers of CCDDocViewDesignElements.cpp
+    struct ElementGeometry;
+    void refitAfterPageChange();
+    void switchToForeground();
+    void leaveEditingAndSelection();
+    void postPageNotification(const QString& name);
+    void setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry);
+    void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
+    void afterReformat();
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

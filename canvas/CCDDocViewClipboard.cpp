@@ -197,7 +197,8 @@ void CCDDocView::paste(QObject*)
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
-    for (const QString& type : {sw::PasteboardTypes::ProductDocument, sw::PasteboardTypes::SleevewrightDocument}) {
+    for (const QString& type :
+         {sw::PasteboardTypes::ProductDocument, sw::PasteboardTypes::SleevewrightDocument}) {
         const QString mime = sw::PasteboardTypes::mimeType(type);
         if (!data->hasFormat(mime))
             continue;
@@ -222,7 +223,8 @@ void CCDDocView::duplicate(QObject*)
     std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
     if (selection.empty())
         return;
-    std::vector<CFTComponent*> copies = componentsFromArchiveData(m_Document->documentDataForComponents(&selection));
+    std::vector<CFTComponent*> copies =
+        componentsFromArchiveData(m_Document->documentDataForComponents(&selection));
     m_ftView->mSelection.clear();
     nameStep(undoManager(), "DUPLICATE_OBJECT");
     const unsigned index = m_Document->currentDesignElementIndex();

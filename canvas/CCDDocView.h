@@ -16,6 +16,7 @@
 // as a responder of sw::ActionRouter. Main thread only.
 
 #include "app/CCDPageCommandTarget.h"
+#include "app/CCRulerClient.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -49,6 +50,7 @@ class TextAttributes;
 
 class CCDDocView : public QWidget,
                    public CCDPageCommandTarget,
+                   public CCRulerClient,
                    public sw::TextEditingHost,
                    public sw::TextEditorDelegate,
                    public sw::TextStorageDelegate
@@ -234,6 +236,25 @@ public:
     CCDDocument* pageDocument() const override;
     QWidget* pageWindow() const override;
 
+    // ---- rulers and design-element settings (CCDDocViewRulers.cpp)
+    // CCRulerClient: locations are design-element points.
+    double rulerScale(const CCRulerView& ruler) const override;
+    double rulerZeroPosition(const CCRulerView& ruler) const override;
+    QScrollArea* scrollView() const;
+    // Toggles the scroll view's rulers and stores the state under "FTRulersVisible".
+    Q_INVOKABLE void showRuler(QObject* sender);
+    // A ruler's context-menu item: a tab of the item's tag where the clicked marker stands.
+    Q_INVOKABLE void changeRulerFromMenu(QObject* sender);
+    // The layer switch: its "editBackground" property.
+    Q_INVOKABLE void editBack(QObject* sender);
+    // Undoable disc settings; the sender names the step.
+    void setSmallHoleSize(bool small);
+    void changeOuterDiameterMargine(double margin);
+    void setTextWrap(bool wrap);
+    // Adds a design element for a custom label chosen in the paper chooser.
+    Q_INVOKABLE void customPaperDialog(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenter(QObject*) {}
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -284,6 +305,9 @@ private:
     void setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry);
     void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
     void afterReformat();
+
+    // ---- helpers of CCDDocViewRulers.cpp
+    void settingChanged();
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

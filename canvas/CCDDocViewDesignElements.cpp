@@ -47,24 +47,11 @@ struct CCDDocView::ElementGeometry
 
     static ElementGeometry of(const CFTCDDocument& e)
     {
-        return {e.getDocumentType(),
-                e.getDocumentSizeX(),
-                e.getDocumentSizeY(),
-                e.formatID,
-                e.formatDescription,
-                e.cornerRadius,
-                e.innerDiameterSmall,
-                e.innerDiameterLarge,
-                e.outerDiameter,
-                e.leftIndent,
-                e.leftHeightIndent,
-                e.rightIndent,
-                e.rightHeightIndent,
-                e.skewHeight,
-                e.skewLength,
-                e.units,
-                e.GetFoldLines(),
-                e.paperFormatName};
+        return {e.getDocumentType(), e.getDocumentSizeX(), e.getDocumentSizeY(), e.formatID,
+                e.formatDescription, e.cornerRadius,       e.innerDiameterSmall, e.innerDiameterLarge,
+                e.outerDiameter,     e.leftIndent,         e.leftHeightIndent,   e.rightIndent,
+                e.rightHeightIndent, e.skewHeight,         e.skewLength,         e.units,
+                e.GetFoldLines(),    e.paperFormatName};
     }
 
     void applyTo(CFTCDDocument& e) const
@@ -101,7 +88,8 @@ void CCDDocView::refitAfterPageChange()
 void CCDDocView::switchToForeground()
 {
     setEditBackgroundMode(false);
-    if (m_mainWindowController && m_mainWindowController->metaObject()->indexOfMethod("setForeground(bool)") >= 0)
+    if (m_mainWindowController &&
+        m_mainWindowController->metaObject()->indexOfMethod("setForeground(bool)") >= 0)
         QMetaObject::invokeMethod(m_mainWindowController, "setForeground", Q_ARG(bool, false));
 }
 
@@ -191,7 +179,8 @@ void CCDDocView::deleteDesignElement(QObject*)
     QPointer<CCDDocument> document(m_Document);
     sw::DialogRunner::beginAlertSheet(alert, [self, document, current](int code) {
         // The element asked about, if it is still the shown one.
-        if (code != sw::DialogRunner::AlertFirstButtonReturn || !self || !document || document != self->m_Document ||
+        if (code != sw::DialogRunner::AlertFirstButtonReturn || !self || !document ||
+            document != self->m_Document ||
             document->designByIndex(document->currentDesignElementIndex()) != current)
             return;
         self->removeDesignElement(current);
@@ -207,7 +196,8 @@ void CCDDocView::addDesignElementWithFormat(const CCDDesignElementFormat* format
     if (!m_Document)
         return;
     auto made = std::make_unique<CFTCDDocument>();
-    CCDDocument::setDesignElementFormat(format, made.get(), paperFormat ? paperFormat->idString() : QString());
+    CCDDocument::setDesignElementFormat(format, made.get(),
+                                        paperFormat ? paperFormat->idString() : QString());
     if (paperFormat)
         m_Document->setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*paperFormat));
     CFTCDDocument* element = made.get();
@@ -268,7 +258,8 @@ void CCDDocView::changeDesignElementFormat(const CCDDesignElementFormat* format,
     const ElementGeometry before = ElementGeometry::of(*element);
     CCDDocument::setDesignElementFormat(format, element, paperFormatID);
     if (!paperFormatID.isEmpty()) {
-        std::shared_ptr<const CCDPaperFormat> paper = CCDPaperFormats::getShared().paperFormatById(paperFormatID);
+        std::shared_ptr<const CCDPaperFormat> paper =
+            CCDPaperFormats::getShared().paperFormatById(paperFormatID);
         if (!paper)
             paper = CCDPaperFormats::customFormatByID(paperFormatID);
         if (paper)

@@ -41,11 +41,14 @@ class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTCDView;
 class CFTComponent;
+class CFTPicture;
 class QAction;
 class QScrollArea;
 namespace sw {
 class FontManager;
 class TextAttributes;
+class AttributedString;
+class Image;
 } // namespace sw
 
 class CCDDocView : public QWidget,
@@ -255,6 +258,15 @@ public:
     Q_INVOKABLE void customPaperDialog(QObject* sender);
     Q_INVOKABLE void alignComponentsCenter(QObject*) {}
 
+    // ---- data holders (CCDDocViewDataHolders.cpp)
+    // Refills every data holder from an ImportDataSource sender; one "CHANGE_TEXT" step.
+    Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
+    // A DataTextSource sender's text into the selection, or a new text without one.
+    Q_INVOKABLE void replaceText(QObject* sender);
+    // Undoable: a holder's text, format and delimiter (and its column arrangement).
+    void replaceTextForObject(const sw::AttributedString& text, const QString& format,
+                              const QString& delimiter, CFTComponent* component);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -308,6 +320,12 @@ private:
 
     // ---- helpers of CCDDocViewRulers.cpp
     void settingChanged();
+
+    // ---- helpers of CCDDocViewDataHolders.cpp
+    void fillPictureHolder(CFTComponent* component, CFTPicture* picture, const QVariantList& pictures,
+                           size_t& position);
+    void setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,
+                             const QString& dataRef, CFTComponent* component);
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.

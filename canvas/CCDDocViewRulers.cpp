@@ -64,7 +64,8 @@ void CCDDocView::changeRulerFromMenu(QObject* sender)
         return;
     const QVariantMap info = sw::ActionRouter::representedObject(item).toMap();
     auto* ruler = qobject_cast<CCRulerView*>(info.value(QStringLiteral("NSRulerView")).value<QObject*>());
-    auto* marker = qobject_cast<CCRulerMarker*>(info.value(QStringLiteral("NSRulerMarker")).value<QObject*>());
+    auto* marker =
+        qobject_cast<CCRulerMarker*>(info.value(QStringLiteral("NSRulerMarker")).value<QObject*>());
     const int type = sw::ActionRouter::tag(item);
     if (!ruler || !marker || type < 0 || type > 3)
         return;
@@ -72,8 +73,8 @@ void CCDDocView::changeRulerFromMenu(QObject* sender)
     const sw::TextTab tab(sw::TextTab::Type(type), marker->markerLocation());
     marker->setRepresentedObject(QVariant::fromValue(tab));
     if (info.value(QStringLiteral("FTAddNewMarker")).toBool()) {
-        auto* added =
-            new CCRulerMarker(ruler, marker->markerLocation(), CCRulerView::imageForTab(type), marker->imageOrigin());
+        auto* added = new CCRulerMarker(ruler, marker->markerLocation(), CCRulerView::imageForTab(type),
+                                        marker->imageOrigin());
         added->setRepresentedObject(QVariant::fromValue(tab));
         ruler->addMarker(added);
     }

@@ -68,9 +68,10 @@ private slots:
         ruler.setClient(f.canvas);
         auto* pending = new CCRulerMarker(&ruler, 72, CCRulerView::imageForTab(0), QPointF(4, 0));
         QAction* item = sw::ActionRouter::makeAction("Tab", "changeRulerFromMenu:", type, &ruler);
-        sw::ActionRouter::setRepresentedObject(item, QVariantMap{{"NSRulerView", QVariant::fromValue<QObject*>(&ruler)},
-                                                                 {"NSRulerMarker", QVariant::fromValue<QObject*>(pending)},
-                                                                 {"FTAddNewMarker", add}});
+        sw::ActionRouter::setRepresentedObject(
+            item, QVariantMap{{"NSRulerView", QVariant::fromValue<QObject*>(&ruler)},
+                              {"NSRulerMarker", QVariant::fromValue<QObject*>(pending)},
+                              {"FTAddNewMarker", add}});
         const int before = int(ruler.markers().size());
         f.canvas->changeRulerFromMenu(item);
         QCOMPARE(int(ruler.markers().size()), before + (add ? 1 : 0));

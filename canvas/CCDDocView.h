@@ -17,6 +17,7 @@
 
 #include "app/CCDPageCommandTarget.h"
 #include "app/CCRulerClient.h"
+#include "inspector/CSmartFieldEditorDelegate.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTransform>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +56,7 @@ class Image;
 class CCDDocView : public QWidget,
                    public CCDPageCommandTarget,
                    public CCRulerClient,
+                   public CSmartFieldEditorDelegate,
                    public sw::TextEditingHost,
                    public sw::TextEditorDelegate,
                    public sw::TextStorageDelegate
@@ -267,6 +270,23 @@ public:
     void replaceTextForObject(const sw::AttributedString& text, const QString& format,
                               const QString& delimiter, CFTComponent* component);
 
+    // ---- smart fields, display switches, inner margin (CCDDocViewSmartFields.cpp)
+    // The sheet for the first selected component.
+    Q_INVOKABLE void openSmartFieldEditor(QObject* sender);
+    // The sheet for a new field (taken over; inserted only when the sheet accepts).
+    void openSmartFieldEditorForObject(CFTComponent* field);
+    // CSmartFieldEditorDelegate
+    void smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* context) override;
+    Q_INVOKABLE void insertSmartField(QObject* sender);
+    // Display switches, kept with the document (they mark it edited).
+    Q_INVOKABLE void showMargins(QObject* sender);
+    Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
+    Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
+    Q_INVOKABLE void setBackPlacing(QObject*) {}
+    void changeInnerDiameterMargine(double margin);
+    // Stand-in for the primitives branch's setDataFormat:forObject: (fold there).
+    void setDataFormatForObject(const QString& format, CFTComponent* component);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -327,6 +347,10 @@ private:
     void setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,
                              const QString& dataRef, CFTComponent* component);
 
+    // ---- helpers of CCDDocViewSmartFields.cpp
+    QVariantMap smartFieldDescription(bool createNew) const;
+    void setDisplayFlags(bool margins, bool borders);
+
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.
     CFTComponent* editedComponent() const;
@@ -354,7 +378,8 @@ private:
     QPointer<QWidget> m_superview;
     std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
     sw::TextEditor* m_firstResponder = nullptr;
-    CanvasTextResponder* m_textResponder = nullptr; // a child
+    CanvasTextResponder* m_textResponder = nullptr;                  // a child
+    std::vector<std::unique_ptr<CFTComponent>> m_pendingSmartFields; // new fields while their sheet runs
 
     // The surface's shadow, rendered once per outline, zoom and pixel ratio.
     struct ShadowCache

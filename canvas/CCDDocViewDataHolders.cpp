@@ -105,7 +105,8 @@ void CCDDocView::replaceTextForObject(const sw::AttributedString& text, const QS
         const CDDString oldText = current->getAttributedString();
         const sw::AttributedString oldAttributed =
             oldText.attributedString() ? *oldText.attributedString() : sw::AttributedString(oldText.string());
-        auto* linked = component->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(component) : nullptr;
+        auto* linked =
+            component->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(component) : nullptr;
         // Undo gives the column arrangement back with the text.
         const bool columns = linked && linked->needAutoAdjustTabstops();
         if (sw::UndoManager* undo = undoManager()) {
@@ -161,8 +162,8 @@ void CCDDocView::rearrangeDataHolders(QObject* sender)
             const std::vector<CFTComponent*> components = *list;
             for (CFTComponent* c : components) {
                 if (const std::optional<HolderFormat> format = holderFormat(c)) {
-                    sw::AttributedString text = ImportRecordFormatter::formatList(records, format->format,
-                                                                                   format->delimiter);
+                    sw::AttributedString text =
+                        ImportRecordFormatter::formatList(records, format->format, format->delimiter);
                     if (text.isEmpty())
                         continue;
                     copyHolderAttributes(c, text);

@@ -38,7 +38,9 @@
 class CanvasRulerHost;
 class CanvasTextResponder;
 class CCDDocument;
+class CDDColor;
 class CDDString;
+class CFTACoreDoc;
 class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTCDView;
@@ -325,6 +327,9 @@ private:
     void stepFontSize(float step);
 
     // ---- helpers of CCDDocViewColourFont.cpp
+    void applyWellColour(QObject* sender,
+                         const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
+                         void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
     // Registers the restore of the component's whole text, then runs change.
     void changeTextOfObject(CFTComponent* component, const std::function<void()>& change);
 

@@ -168,57 +168,52 @@ void CCDDocView::setBackColorForObject(const QColor& color, CFTComponent* compon
 
 void CCDDocView::textColor(QObject* sender)
 {
-    if (window()->focusWidget() != this || !m_ftView)
-        return;
-    const QColor color = senderColor(sender);
-    if (!color.isValid())
-        return;
-    const CDDColor colour(color);
-    if (CFTACoreDoc* element = m_ftView->currentElement())
-        element->getDefaultText()->SetTextColor(&colour);
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection)
-        setTextColorForObject(color, component);
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_TEXTCOLOR"));
+    applyWellColour(
+        sender, [](CFTACoreDoc& element, const CDDColor& c) { element.getDefaultText()->SetTextColor(&c); },
+        &CCDDocView::setTextColorForObject, "CHANGE_TEXTCOLOR");
 }
 
 void CCDDocView::foreColor(QObject* sender)
 {
-    if (window()->focusWidget() != this || !m_ftView)
-        return;
-    const QColor color = senderColor(sender);
-    if (!color.isValid())
-        return;
-    const CDDColor colour(color);
-    if (CFTACoreDoc* element = m_ftView->currentElement()) {
-        element->getDefaultText()->SetStrokeColor(&colour);
-        element->getDefaultBox()->SetStrokeColor(&colour);
-    }
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection)
-        setForeColorForObject(color, component);
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_FORECOLOR"));
+    applyWellColour(
+        sender,
+        [](CFTACoreDoc& element, const CDDColor& c) {
+            element.getDefaultText()->SetStrokeColor(&c);
+            element.getDefaultBox()->SetStrokeColor(&c);
+        },
+        &CCDDocView::setForeColorForObject, "CHANGE_FORECOLOR");
 }
 
 void CCDDocView::backColor(QObject* sender)
+{
+    applyWellColour(
+        sender,
+        [](CFTACoreDoc& element, const CDDColor& c) {
+            element.getDefaultText()->SetFillColor(&c);
+            element.getDefaultBox()->SetFillColor(&c);
+        },
+        &CCDDocView::setBackColorForObject, "CHANGE_BACKCOLOR");
+}
+
+// A well's colour goes to the defaults and the selection, only while the
+// canvas is its window's first responder (else the colour is another view's).
+void CCDDocView::applyWellColour(QObject* sender,
+                                 const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
+                                 void (CCDDocView::*primitive)(const QColor&, CFTComponent*),
+                                 const char* stepName)
 {
     if (window()->focusWidget() != this || !m_ftView)
         return;
     const QColor color = senderColor(sender);
     if (!color.isValid())
         return;
-    const CDDColor colour(color);
-    if (CFTACoreDoc* element = m_ftView->currentElement()) {
-        element->getDefaultText()->SetFillColor(&colour);
-        element->getDefaultBox()->SetFillColor(&colour);
-    }
+    if (CFTACoreDoc* element = m_ftView->currentElement())
+        setDefaults(*element, CDDColor(color));
     const std::vector<CFTComponent*> selection = m_ftView->mSelection;
     for (CFTComponent* component : selection)
-        setBackColorForObject(color, component);
+        (this->*primitive)(color, component);
     if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_BACKCOLOR"));
+        undoManager()->setActionName(swTr(stepName));
 }
 
 // ---- colour panel

@@ -41,8 +41,8 @@ void CCDDocView::openSmartFieldEditor(QObject*)
 {
     if (!m_ftView || m_ftView->mSelection.empty())
         return;
-    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(m_ftView->mSelection.front(), window(), this,
-                                                                      smartFieldDescription(false));
+    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(m_ftView->mSelection.front(), window(),
+                                                                      this, smartFieldDescription(false));
 }
 
 void CCDDocView::openSmartFieldEditorForObject(CFTComponent* field)

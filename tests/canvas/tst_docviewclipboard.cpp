@@ -14,15 +14,6 @@
 
 namespace {
 
-template <class Command> void step(CanvasFixture& f, Command command)
-{
-    sw::UndoManager* undo = f.document->undoManager();
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
-    command();
-    undo->endUndoGrouping();
-}
-
 std::vector<CFTComponent*> front(CanvasFixture& f)
 {
     return *f.element->GetComponentsPtr(0, false);
@@ -49,9 +40,9 @@ private slots:
         CanvasFixture f(1, QSizeF(300, 300));
         CFTFilledBasicShape* shape = f.addShape(QRectF(40, 50, 20, 20));
         f.view().select(shape);
-        step(f, [&] { cut ? f.canvas->cut(nullptr) : f.canvas->copy(nullptr); });
+        f.step([&] { cut ? f.canvas->cut(nullptr) : f.canvas->copy(nullptr); });
         for (double offset : offsets) {
-            step(f, [&] { f.canvas->paste(nullptr); });
+            f.step([&] { f.canvas->paste(nullptr); });
             const std::vector<CFTComponent*> list = front(f);
             QVERIFY(!list.empty());
             CFTComponent* pasted = list.back();
@@ -88,7 +79,7 @@ private slots:
         CFTFilledBasicShape* b = f.addShape(QRectF(30, 30, 50, 50), Qt::blue);
         f.view().select(b);
         f.view().select(a);
-        step(f, [&] { f.canvas->duplicate(nullptr); });
+        f.step([&] { f.canvas->duplicate(nullptr); });
         const std::vector<CFTComponent*> list = front(f);
         QCOMPARE(list.size(), size_t(4));
         QCOMPARE(list[2]->GetOriginX(), 20.0);
@@ -108,7 +99,7 @@ private slots:
         CFTFilledBasicShape* a = f.addShape(QRectF(10, 10, 50, 50));
         f.addShape(QRectF(30, 30, 50, 50));
         f.view().select(a);
-        step(f, [&] { f.canvas->delete_(nullptr); });
+        f.step([&] { f.canvas->delete_(nullptr); });
         QCOMPARE(front(f).size(), size_t(1));
         QVERIFY(f.view().mSelection.empty());
         f.document->undoManager()->undo();

@@ -27,16 +27,6 @@ double sizeOf(const CFTComponent* text)
     return font ? font->pointSize() : 0;
 }
 
-// One undo step around the command, as one event would make it.
-template <class Command> void step(CanvasFixture& f, Command command)
-{
-    sw::UndoManager* undo = f.document->undoManager();
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
-    command();
-    undo->endUndoGrouping();
-}
-
 } // namespace
 
 class TestDocViewColourFont : public QObject
@@ -110,7 +100,7 @@ private slots:
         shape->SetFilled(false);
         f.view().select(shape);
         f.canvas->setFocus();
-        step(f, [&] { f.canvas->backColor(wellOf(f.canvas, kRed)); });
+        f.step([&] { f.canvas->backColor(wellOf(f.canvas, kRed)); });
         QVERIFY(shape->IsFilled());
         QCOMPARE(shape->GetFillColor()->toQColor(), kRed);
         QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_BACKCOLOR"));
@@ -179,7 +169,7 @@ private slots:
         QVERIFY(fonts);
         fonts->setConvertSize(true, absolute);
         fonts->setFontSize(float(size));
-        step(f, [&] { f.canvas->changeFont(nullptr); });
+        f.step([&] { f.canvas->changeFont(nullptr); });
         fonts->setConvertSize(false, false);
         QCOMPARE(sizeOf(a), first < 0 ? 20 + size : first);
         QCOMPARE(sizeOf(b), second < 0 ? 9 + size : second);
@@ -202,7 +192,7 @@ private slots:
         mixed.append(sw::AttributedString("small", small));
         text->SetAttributedString(CDDString(mixed));
         f.view().select(text);
-        step(f, [&] { f.canvas->capitalizeSelection(nullptr); });
+        f.step([&] { f.canvas->capitalizeSelection(nullptr); });
         const CDDString now = text->GetText()->getAttributedString();
         QCOMPARE(now.string(), QString("BIG SMALL"));
         QCOMPARE(now.attributedString()->runCount(), 2);

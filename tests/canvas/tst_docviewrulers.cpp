@@ -14,19 +14,6 @@
 
 #include <QAction>
 
-namespace {
-
-template <class Command> void step(CanvasFixture& f, Command command)
-{
-    sw::UndoManager* undo = f.document->undoManager();
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
-    command();
-    undo->endUndoGrouping();
-}
-
-} // namespace
-
 class TestDocViewRulers : public QObject
 {
     Q_OBJECT
@@ -92,7 +79,7 @@ private slots:
         CanvasFixture f(1, QSizeF(300, 300));
         f.element->outerMargin = 7;
         f.document->ftDocumentController()->m_bShowMargins = false;
-        step(f, [&] { f.canvas->changeOuterDiameterMargine(3); });
+        f.step([&] { f.canvas->changeOuterDiameterMargine(3); });
         QCOMPARE(f.element->outerMargin, 3.0);
         QVERIFY(f.document->ftDocumentController()->m_bShowMargins);
         f.document->undoManager()->undo();
@@ -106,7 +93,7 @@ private slots:
     {
         CanvasFixture f(1, QSizeF(300, 300));
         f.element->wrap = true;
-        step(f, [&] { f.canvas->setTextWrap(false); });
+        f.step([&] { f.canvas->setTextWrap(false); });
         QVERIFY(!f.element->wrap);
         f.document->undoManager()->undo();
         QVERIFY(f.element->wrap);

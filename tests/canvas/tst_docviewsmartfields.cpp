@@ -49,7 +49,8 @@ private slots:
         f.element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
         QCOMPARE(f.element->getSideCount(), 2);
         f.view().mSide = 1;
-        auto* field = new CFTSmartField(origin.x(), origin.y(), f.canvas->getDefComponent(), textCategory(category));
+        auto* field =
+            new CFTSmartField(origin.x(), origin.y(), f.canvas->getDefComponent(), textCategory(category));
         SheetAnswer sheet(code);
         f.document->undoManager()->setGroupsByEvent(false);
         f.canvas->openSmartFieldEditorForObject(field);
@@ -81,10 +82,10 @@ private slots:
         QTest::addColumn<bool>("borders");
         QTest::addColumn<bool>("marginsAfter");
         QTest::addColumn<bool>("bordersAfter");
-        QTest::newRow("show all, margins shown") << "showGuidesAndMarginsAndObjectBorders" << true << false << false
-                                                 << false;
-        QTest::newRow("show all, margins hidden") << "showGuidesAndMarginsAndObjectBorders" << false << true << true
-                                                  << true;
+        QTest::newRow("show all, margins shown")
+            << "showGuidesAndMarginsAndObjectBorders" << true << false << false << false;
+        QTest::newRow("show all, margins hidden")
+            << "showGuidesAndMarginsAndObjectBorders" << false << true << true << true;
         QTest::newRow("margins") << "showMargins" << true << true << false << true;
         QTest::newRow("borders") << "setDrawObjectBorders" << true << true << true << false;
     }

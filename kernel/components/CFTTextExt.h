@@ -301,6 +301,9 @@ public:
     CDDString GetFormatString() const { return mFormatString; }
     void SetDelimeterString(const CDDString& s) { mDelimiterString = s; }
     CDDString GetDelimiterString() const { return mDelimiterString; }
+    // Whether the tab stops are fitted to the columns of the records.
+    bool needAutoAdjustTabstops() const { return mNeedAutoAdjustTabstops; }
+    void setNeedAutoAdjustTabstops(bool on) { mNeedAutoAdjustTabstops = on; }
 
     // ---- archive
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;

@@ -17,8 +17,11 @@
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
+#include "app/CCDPageCommandTarget.h"
+#include "app/CCRulerClient.h"
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
+#include "inspector/CSmartFieldEditorDelegate.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -28,6 +31,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTransform>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -36,25 +40,32 @@
 #include <vector>
 
 class CanvasRulerHost;
-class CDDString;
 class CanvasTextResponder;
 class CCDDocument;
+class CDDColor;
+class CDDString;
+class CFTACoreDoc;
 class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
+class CFTPicture;
 class QAction;
 class QMenu;
 class QMimeData;
 class QScrollArea;
 namespace sw {
 class FontManager;
+class AttributedString;
 class Image;
 class TextAttributes;
 } // namespace sw
 
 class CCDDocView : public QWidget,
+                   public CCDPageCommandTarget,
+                   public CCRulerClient,
+                   public CSmartFieldEditorDelegate,
                    public sw::TextEditingHost,
                    public sw::TextEditorDelegate,
                    public sw::TextStorageDelegate
@@ -128,6 +139,8 @@ public:
     bool editBackgroundMode() const;
     void setEditBackgroundMode(bool on);
     Q_INVOKABLE void selectMode(QObject* sender);
+    // Which kinds of default component the colour panel also changes (CCDDocViewSelection.cpp).
+    void setToolFlags(bool text, bool field, bool separator, bool textExt);
     void invalidateBackground() {}
 
     // ---- drawing (CCDDocViewDrawing.cpp)
@@ -402,6 +415,94 @@ public:
     // The kernel's modifier bits of Qt's modifiers.
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
 
+    // ---- colour and font commands (CCDDocViewColourFont.cpp)
+    // Undoable shadow colour of one component; an invalid colour changes nothing.
+    void setShadowColorForObject(const QColor& color, CFTComponent* component);
+    // Colour wells: act only while the canvas is its window's first responder.
+    Q_INVOKABLE void textColor(QObject* sender);
+    Q_INVOKABLE void foreColor(QObject* sender);
+    Q_INVOKABLE void backColor(QObject* sender);
+    // The colour panel: each selected component by its kind, then the defaults the tool flags name.
+    Q_INVOKABLE void changeColor(QObject* sender);
+    // The shared font manager's change, to the selection and the default text.
+    Q_INVOKABLE void changeFont(QObject* sender);
+    Q_INVOKABLE void changeAttributes(QObject* sender);
+    Q_INVOKABLE void capitalizeSelection(QObject* sender);
+    // Whether an inspector colour well is active (the panel's colour then belongs
+    // to it); installed by the inspector.
+    static void setColorActiveQuery(std::function<bool()> query);
+
+    // ---- clipboard, duplication and deletion (CCDDocViewClipboard.cpp)
+    Q_INVOKABLE void copy(QObject* sender);
+    Q_INVOKABLE void cut(QObject* sender);
+    Q_INVOKABLE void paste(QObject* sender);
+    Q_INVOKABLE void duplicate(QObject* sender);
+    // Components read back from an archive (bounded reading); owned by the caller.
+    std::vector<CFTComponent*> componentsFromArchiveData(const QByteArray& data);
+
+    // ---- design-element management (CCDDocViewDesignElements.cpp); each posts
+    // "Page Count Changed" or "Active Page Changed" with the document as object.
+    // Puts the element at the index (clamped) and shows it; undo removes it.
+    void insertDesignElement(CFTCDDocument* element, unsigned index);
+    // Removes it; undo puts it back at its index.
+    void removeDesignElement(CFTCDDocument* element);
+    // The current element, asking first ("DoYouWant") when it holds components.
+    Q_INVOKABLE void deleteDesignElement(QObject* sender);
+    void selectDesignElement(int index);
+    // From the page strip: its "selectedPage" property, unless its "tag" is the current index.
+    Q_INVOKABLE void changeDesignElement(QObject* sender);
+    // CCDPageCommandTarget
+    void addDesignElementWithFormat(const CCDDesignElementFormat* format,
+                                    std::shared_ptr<const CCDPaperFormat> paperFormat) override;
+    void changeDesignElementFormat(const CCDDesignElementFormat* format,
+                                   const QString& paperFormatID) override;
+    sw::UndoManager* pageUndoManager() const override;
+    CCDDocument* pageDocument() const override;
+    QWidget* pageWindow() const override;
+
+    // ---- rulers and design-element settings (CCDDocViewRulers.cpp)
+    // CCRulerClient: locations are design-element points.
+    double rulerScale(const CCRulerView& ruler) const override;
+    double rulerZeroPosition(const CCRulerView& ruler) const override;
+    QScrollArea* scrollView() const;
+    // Toggles the scroll view's rulers and stores the state under "FTRulersVisible".
+    Q_INVOKABLE void showRuler(QObject* sender);
+    // A ruler's context-menu item: a tab of the item's tag where the clicked marker stands.
+    Q_INVOKABLE void changeRulerFromMenu(QObject* sender);
+    // The layer switch: its "editBackground" property.
+    Q_INVOKABLE void editBack(QObject* sender);
+    // Undoable disc settings; the sender names the step.
+    void setSmallHoleSize(bool small);
+    void changeOuterDiameterMargine(double margin);
+    void setTextWrap(bool wrap);
+    // Adds a design element for a custom label chosen in the paper chooser.
+    Q_INVOKABLE void customPaperDialog(QObject* sender);
+    Q_INVOKABLE void alignComponentsCenter(QObject*) {}
+
+    // ---- data holders (CCDDocViewDataHolders.cpp)
+    // Refills every data holder from an ImportDataSource sender; one "CHANGE_TEXT" step.
+    Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
+    // A DataTextSource sender's text into the selection, or a new text without one.
+    Q_INVOKABLE void replaceText(QObject* sender);
+    // Undoable: a holder's text, format and delimiter (and its column arrangement).
+    void replaceTextForObject(const sw::AttributedString& text, const QString& format,
+                              const QString& delimiter, CFTComponent* component);
+
+    // ---- smart fields, display switches, inner margin (CCDDocViewSmartFields.cpp)
+    // The sheet for the first selected component.
+    Q_INVOKABLE void openSmartFieldEditor(QObject* sender);
+    // The sheet for a new field (taken over; inserted only when the sheet accepts).
+    void openSmartFieldEditorForObject(CFTComponent* field);
+    // CSmartFieldEditorDelegate
+    void smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* context) override;
+    Q_INVOKABLE void insertSmartField(QObject* sender);
+    // Display switches, kept with the document (they mark it edited).
+    Q_INVOKABLE void showMargins(QObject* sender);
+    Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
+    Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
+    Q_INVOKABLE void setBackPlacing(QObject*) {}
+    void changeInnerDiameterMargine(double margin);
+
 signals:
     // The zoom or the origin changed (rulers follow the transform).
     void viewTransformChanged();
@@ -491,6 +592,34 @@ private:
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
     QPointF elementCentre() const;
 
+    // ---- helpers of CCDDocViewColourFont.cpp
+    void applyWellColour(QObject* sender,
+                         const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
+                         void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
+
+    // ---- helpers of CCDDocViewDesignElements.cpp
+    struct ElementGeometry;
+    void refitAfterPageChange();
+    void switchToForeground();
+    void leaveEditingAndSelection();
+    void postPageNotification(const QString& name);
+    void setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry);
+    void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
+    void afterReformat();
+
+    // ---- helpers of CCDDocViewRulers.cpp
+    void settingChanged();
+
+    // ---- helpers of CCDDocViewDataHolders.cpp
+    void fillPictureHolder(CFTComponent* component, CFTPicture* picture, const QVariantList& pictures,
+                           size_t& position);
+    void setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,
+                             const QString& dataRef, CFTComponent* component);
+
+    // ---- helpers of CCDDocViewSmartFields.cpp
+    QVariantMap smartFieldDescription(bool createNew) const;
+    void setDisplayFlags(bool margins, bool borders);
+
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.
     CFTComponent* editedComponent() const;
@@ -556,7 +685,8 @@ private:
     QPointer<QWidget> m_superview;
     std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
     sw::TextEditor* m_firstResponder = nullptr;
-    CanvasTextResponder* m_textResponder = nullptr; // a child
+    CanvasTextResponder* m_textResponder = nullptr;                  // a child
+    std::vector<std::unique_ptr<CFTComponent>> m_pendingSmartFields; // new fields while their sheet runs
 
     // The surface's shadow, rendered once per outline, zoom and pixel ratio.
     struct ShadowCache

@@ -382,6 +382,14 @@ void CCDDocView::delete_(QObject*)
 
 // ---- creation tools
 
+void CCDDocView::setToolFlags(bool text, bool field, bool separator, bool textExt)
+{
+    m_bText = text;
+    m_bField = field;
+    m_bSep = separator;
+    m_bTextExt = textExt;
+}
+
 void CCDDocView::setTool(int mode, bool text, bool field, bool separator, bool textExt)
 {
     if (!m_ftView)
@@ -391,10 +399,7 @@ void CCDDocView::setTool(int mode, bool text, bool field, bool separator, bool t
         invalidateBackground();
     }
     m_ftView->mToolMode = mode;
-    m_bText = text;
-    m_bField = field;
-    m_bSep = separator;
-    m_bTextExt = textExt;
+    setToolFlags(text, field, separator, textExt);
     update();
 }
 

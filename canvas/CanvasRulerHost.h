@@ -16,6 +16,8 @@ public:
 
     // Whether the rulers are shown (the "Show Ruler"/"Hide Ruler" title).
     virtual bool rulersVisible() const = 0;
+    // Shows or hides both rulers.
+    virtual void setRulersVisible(bool visible) = 0;
     // Makes the canvas the client of the vertical ruler again (after an edit of
     // a linked text frame hands the ruler back).
     virtual void setVerticalRulerClient(CCDDocView* canvas) = 0;

@@ -185,6 +185,13 @@ int CCDDocument::deleteDesignElement(CFTCDDocument* element)
     return m_list->DeleteDocument(element);
 }
 
+int CCDDocument::insertDesignElement(CFTCDDocument* element, unsigned index)
+{
+    if (!element || !m_list)
+        return -1;
+    return m_list->InsertDocument(element, int(std::min<unsigned>(index, designElementsCount())));
+}
+
 void CCDDocument::setDefTextSize(CFTCDDocument* element)
 {
     if (!element)

@@ -73,6 +73,8 @@ public:
     // The element's index (-1 when already in the list); 0 for null.
     int addDesignElement(std::unique_ptr<CFTCDDocument> element);
     int deleteDesignElement(CFTCDDocument* element);
+    // Puts a removed element back at the index (clamped); its index, -1 when already listed.
+    int insertDesignElement(CFTCDDocument* element, unsigned index);
     // Styles the element's default text with the user font at 10 points.
     void setDefTextSize(CFTCDDocument* element);
     void setDefTextSize() { setDefTextSize(ftDocument()); }

@@ -24,6 +24,16 @@ int CFTDocumentController::AddDocument(CFTACoreDoc* element)
     return count() - 1;
 }
 
+int CFTDocumentController::InsertDocument(CFTACoreDoc* element, int index)
+{
+    if (!element || std::find(m_elements.begin(), m_elements.end(), element) != m_elements.end())
+        return -1;
+    const int at = std::clamp(index, 0, count());
+    m_elements.insert(m_elements.begin() + at, element);
+    autoretain(element);
+    return at;
+}
+
 int CFTDocumentController::DeleteDocument(CFTACoreDoc* element)
 {
     const auto at = std::find(m_elements.begin(), m_elements.end(), element);

@@ -20,6 +20,9 @@ public:
 
     // The element's index, or -1 for null or one already in the list.
     int AddDocument(CFTACoreDoc* element);
+    // Puts the element at the index (clamped to the list), taking it back from
+    // the released ones; its index, or -1 for null or one already in the list.
+    int InsertDocument(CFTACoreDoc* element, int index);
     // The index before the removed one (0 for the first), or -1 when absent.
     int DeleteDocument(CFTACoreDoc* element);
     void autorelease(const CFTACoreDoc* element);

@@ -8,6 +8,7 @@
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/UndoManager.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -59,6 +60,16 @@ struct CanvasFixture
         auto* text = new CFTAText(rect.x(), rect.y(), rect.width(), rect.height(), element->getDefaultText());
         element->AddObject(text, 0, false);
         return text;
+    }
+
+    // Runs the command as one undo step, as one event would make it.
+    template <class Command> void step(Command command)
+    {
+        sw::UndoManager* undo = document->undoManager();
+        undo->setGroupsByEvent(false);
+        undo->beginUndoGrouping();
+        command();
+        undo->endUndoGrouping();
     }
 
     // The canvas as painted now.

@@ -23,6 +23,7 @@ class RulerScrollArea : public QScrollArea, public CanvasRulerHost
 {
 public:
     bool rulersVisible() const override { return shown; }
+    void setRulersVisible(bool visible) override { shown = visible; }
     void setVerticalRulerClient(CCDDocView* canvas) override { client = canvas; }
     void setHorizontalRulerOriginOffset(double points) override { offsets.append(points); }
     void setRulerTextEditor(sw::TextEditor* editor) override { editors.append(editor); }

@@ -1,0 +1,215 @@
+// Copy, cut, paste, duplicate and delete of the selected components. The
+// clipboard carries the component archive at once; its PDF and TIFF pictures
+// are rendered only when a reader asks for them.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CDDArchive.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Log.h"
+#include "platform/PasteboardTypes.h"
+#include "platform/PropertyList.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kPasteStep = 10;
+constexpr double kDuplicateOffset = 10;
+constexpr int kClassTextExt = 16;
+// Pictures other programs ask for: at most this many pixels (a copy of a large
+// element at 600 dpi would otherwise take hundreds of megabytes).
+constexpr qint64 kMaxClipboardPixels = qint64(8000) * 8000;
+
+const QString kPdfMime = QStringLiteral("application/pdf");
+const QString kTiffMime = QStringLiteral("image/tiff");
+
+// The copied components as their archive, and their pictures on demand while
+// the components are still those of their design element.
+class CanvasClipboardData : public QMimeData
+{
+public:
+    CanvasClipboardData(CCDDocument* document, unsigned index, std::vector<CFTComponent*> components,
+                        int pdfResolution)
+        : m_document(document), m_element(document->designByIndex(index)), m_index(index),
+          m_components(std::move(components)), m_pdfResolution(pdfResolution)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        QStringList list = QMimeData::formats();
+        list << kPdfMime << kTiffMime;
+        return list;
+    }
+
+    bool hasFormat(const QString& mime) const override
+    {
+        return mime == kPdfMime || mime == kTiffMime || QMimeData::hasFormat(mime);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType type) const override
+    {
+        if (mime != kPdfMime && mime != kTiffMime)
+            return QMimeData::retrieveData(mime, type);
+        if (!componentsAlive())
+            return QVariant();
+        CCDDocument::ExportRequest request;
+        request.components = &m_components;
+        request.designElement = m_index;
+        request.imageResolution = mime == kPdfMime ? m_pdfResolution : 150;
+        request.imageResolution = cappedResolution(request.imageResolution);
+        QString error;
+        const QByteArray data = mime == kPdfMime ? m_document->PDFDataForComponents(request, &error)
+                                                 : m_document->TIFFDataForComponents(request, &error);
+        if (data.isEmpty())
+            SW_LOG() << "The copied components could not be rendered:" << error;
+        return data;
+    }
+
+private:
+    // Every component still belongs to the same design element of a living document.
+    bool componentsAlive() const
+    {
+        if (!m_document || m_index >= m_document->designElementsCount() ||
+            m_document->designByIndex(m_index) != m_element)
+            return false;
+        return std::all_of(m_components.begin(), m_components.end(), [this](const CFTComponent* c) {
+            if (m_element->isInPool(c))
+                return true;
+            for (int side = 0; side < m_element->getSideCount(); ++side)
+                for (bool back : {false, true})
+                    if (const auto* list = m_element->GetComponentsPtr(side, back))
+                        if (std::find(list->begin(), list->end(), c) != list->end())
+                            return true;
+            return false;
+        });
+    }
+
+    // The resolution lowered so that the components' picture stays within the pixel cap.
+    int cappedResolution(int dpi) const
+    {
+        QRectF bounds;
+        for (const CFTComponent* c : m_components)
+            bounds |= QRectF(c->GetOriginX(), c->GetOriginY(), c->GetSizeX(), c->GetSizeY());
+        const double pixels = bounds.width() * bounds.height() * (dpi / 72.0) * (dpi / 72.0);
+        if (pixels <= double(kMaxClipboardPixels) || pixels <= 0)
+            return dpi;
+        return std::max(1, int(dpi * std::sqrt(double(kMaxClipboardPixels) / pixels)));
+    }
+
+    QPointer<CCDDocument> m_document;
+    const CFTCDDocument* m_element;
+    unsigned m_index;
+    std::vector<CFTComponent*> m_components;
+    int m_pdfResolution;
+};
+
+} // namespace
+
+// ---- reading archives
+
+std::vector<CFTComponent*> CCDDocView::componentsFromArchiveData(const QByteArray& data)
+{
+    std::vector<CFTComponent*> read;
+    if (!m_ftView || data.isEmpty())
+        return read;
+    const std::optional<QVariant> root = sw::PropertyList::read(data);
+    if (!root || root->typeId() != QMetaType::QVariantMap) {
+        SW_LOG() << "The pasted components could not be read";
+        return read;
+    }
+    CDDArchive archive(false);
+    archive.Attach(root->toMap());
+    if (!m_ftView->SerializeComponents(archive, &read)) {
+        for (CFTComponent* c : read)
+            delete c;
+        read.clear();
+    }
+    return read;
+}
+
+// ---- the commands
+
+void CCDDocView::copy(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
+    if (selection.empty())
+        return;
+    const bool linked = std::any_of(selection.begin(), selection.end(),
+                                    [](const CFTComponent* c) { return c->getClassID() == kClassTextExt; });
+    const QByteArray archive = m_Document->documentDataForComponents(&selection);
+    auto* data = new CanvasClipboardData(m_Document, m_Document->currentDesignElementIndex(), selection,
+                                         linked ? 150 : 600);
+    data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument), archive);
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_pasteDelta.clear();
+    m_pasteDelta[ftDocument()] = kPasteStep;
+}
+
+void CCDDocView::cut(QObject* sender)
+{
+    copy(sender);
+    delete_(sender);
+    m_pasteDelta[ftDocument()] = 0;
+    nameStep("CUT_OBJECT");
+}
+
+void CCDDocView::paste(QObject*)
+{
+    if (!m_ftView)
+        return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    for (const QString& type :
+         {sw::PasteboardTypes::ProductDocument, sw::PasteboardTypes::SleevewrightDocument}) {
+        const QString mime = sw::PasteboardTypes::mimeType(type);
+        if (!data->hasFormat(mime))
+            continue;
+        unsigned& delta = m_pasteDelta[ftDocument()];
+        const double offset = delta;
+        delta += kPasteStep;
+        const bool read = makeNewObjectsWithData(data->data(mime), QPointF(offset, offset));
+        nameStep("PASTE_OBJECT");
+        if (read)
+            return;
+        break;
+    }
+    // Pictures, file names and texts are read by the drop readers once they are here.
+    if (metaObject()->indexOfMethod("pasteOtherData()") >= 0)
+        QMetaObject::invokeMethod(this, "pasteOtherData");
+}
+
+void CCDDocView::duplicate(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
+    if (selection.empty())
+        return;
+    std::vector<CFTComponent*> copies =
+        componentsFromArchiveData(m_Document->documentDataForComponents(&selection));
+    m_ftView->mSelection.clear();
+    nameStep("DUPLICATE_OBJECT");
+    const unsigned index = m_Document->currentDesignElementIndex();
+    for (CFTComponent* c : copies) {
+        c->Move(kDuplicateOffset, kDuplicateOffset, m_ftView.get());
+        insertObject(c, m_ftView->mSide, editBackgroundMode(), index, true);
+    }
+    update();
+}

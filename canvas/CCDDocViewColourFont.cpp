@@ -1,0 +1,275 @@
+// Colour and font commands: the colour wells, the colour panel and the font
+// manager change the selected components (undoably) and the current design
+// element's default components (not undoably), so that new components follow.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CDDColor.h"
+#include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/document/CFTACoreDoc.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/FontManager.h"
+#include "platform/ui/ColorPanel.h"
+#include "text/CCDFontManager.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+std::function<bool()>& colorActiveQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+// The colour a sender offers: the colour panel's, or a well's "color" property.
+QColor senderColor(QObject* sender)
+{
+    if (auto* panel = qobject_cast<sw::ColorPanel*>(sender))
+        return panel->color();
+    if (!sender && sw::ColorPanel::exists())
+        return sw::ColorPanel::shared().color();
+    return sender ? sender->property("color").value<QColor>() : QColor();
+}
+
+enum class ColourKind { Text, Line, Fill };
+
+ColourKind colourKind(const CFTComponent* component)
+{
+    switch (component->getType()) {
+    case kCompText:
+    case kCompAddressText:
+    case kCompLinkedText:
+    case kCompSmartField:
+        return ColourKind::Text;
+    case kCompLine:
+    case kCompHorizontalLine:
+    case kCompVerticalLine:
+    case kCompLeftDiagonalLine:
+    case kCompRightDiagonalLine:
+        return ColourKind::Line;
+    default:
+        return ColourKind::Fill;
+    }
+}
+
+void restoreText(CFTComponent* component, const CDDString& text)
+{
+    if (auto* simple = dynamic_cast<CFTAText*>(component))
+        simple->SetAttributedString(text);
+    else if (CDDText* own = component->GetText())
+        own->setAttributedString(text);
+}
+
+// The text with each run's characters upper-cased, each run keeping its attributes.
+sw::AttributedString upperCased(const sw::AttributedString& text)
+{
+    sw::AttributedString result;
+    for (const sw::AttributeRun& run : text.runs())
+        result.append(sw::AttributedString(text.string().mid(run.range.location, run.range.length).toUpper(),
+                                           run.attributes));
+    return result;
+}
+
+} // namespace
+
+void CCDDocView::setColorActiveQuery(std::function<bool()> query)
+{
+    colorActiveQuery() = std::move(query);
+}
+
+// ---- colour primitives
+
+void CCDDocView::setShadowColorForObject(const QColor& color, CFTComponent* component)
+{
+    if (!component || !color.isValid())
+        return;
+    const CDDColor* current = component->GetShadowColor();
+    const QColor old = current ? current->toQColor() : QColor();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old, component] {
+            if (self)
+                self->setShadowColorForObject(old, component);
+        });
+    }
+    const CDDColor colour(color);
+    component->SetShadowColor(&colour);
+    invalidateObject(component);
+    update();
+    selectionChanged();
+}
+
+// ---- colour wells
+
+void CCDDocView::textColor(QObject* sender)
+{
+    applyWellColour(
+        sender, [](CFTACoreDoc& element, const CDDColor& c) { element.getDefaultText()->SetTextColor(&c); },
+        &CCDDocView::setTextColor, "CHANGE_TEXTCOLOR");
+}
+
+void CCDDocView::foreColor(QObject* sender)
+{
+    applyWellColour(
+        sender,
+        [](CFTACoreDoc& element, const CDDColor& c) {
+            element.getDefaultText()->SetStrokeColor(&c);
+            element.getDefaultBox()->SetStrokeColor(&c);
+        },
+        &CCDDocView::setForeColor, "CHANGE_FORECOLOR");
+}
+
+void CCDDocView::backColor(QObject* sender)
+{
+    applyWellColour(
+        sender,
+        [](CFTACoreDoc& element, const CDDColor& c) {
+            element.getDefaultText()->SetFillColor(&c);
+            element.getDefaultBox()->SetFillColor(&c);
+        },
+        &CCDDocView::setBackColor, "CHANGE_BACKCOLOR");
+}
+
+// A well's colour goes to the defaults and the selection, only while the
+// canvas is its window's first responder (else the colour is another view's).
+void CCDDocView::applyWellColour(QObject* sender,
+                                 const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
+                                 void (CCDDocView::*primitive)(const QColor&, CFTComponent*),
+                                 const char* stepName)
+{
+    if (window()->focusWidget() != this || !m_ftView)
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    if (CFTACoreDoc* element = m_ftView->currentElement())
+        setDefaults(*element, CDDColor(color));
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        (this->*primitive)(color, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr(stepName));
+}
+
+// ---- colour panel
+
+void CCDDocView::changeColor(QObject* sender)
+{
+    if (!m_ftView || (colorActiveQuery() && colorActiveQuery()()))
+        return;
+    const QColor color = senderColor(sender);
+    if (!color.isValid())
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        switch (colourKind(component)) {
+        case ColourKind::Text:
+            setTextColor(color, component);
+            m_bText = true;
+            m_bField = m_bSep = false;
+            break;
+        case ColourKind::Line:
+            setForeColor(color, component);
+            m_bSep = true;
+            m_bText = m_bField = false;
+            break;
+        case ColourKind::Fill:
+            setBackColor(color, component);
+            m_bField = true;
+            m_bText = m_bSep = false;
+            break;
+        }
+    }
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FORECOLOR"));
+    CFTACoreDoc* element = m_ftView->currentElement();
+    if (!element)
+        return;
+    const CDDColor colour(color);
+    if (m_bField)
+        element->getDefaultBox()->SetFillColor(&colour);
+    if (m_bSep)
+        element->getDefaultBox()->SetStrokeColor(&colour);
+    if (m_bText)
+        element->getDefaultText()->SetTextColor(&colour);
+}
+
+// ---- font
+
+void CCDDocView::changeFont(QObject*)
+{
+    if (!m_ftView)
+        return;
+    sw::FontManager& fonts = sw::FontManager::sharedFontManager();
+    const CCDFontManager* sizes = CCDFontManager::shared();
+    const bool sizeOnly = sizes && sizes->getConvertSize();
+    const bool absolute = sizeOnly && sizes->getIsAbsoluteSize();
+    const double size = sizeOnly ? sizes->getFontSize() : 0;
+    if (CFTACoreDoc* element = m_ftView->currentElement()) {
+        CFTComponent* defaults = element->getDefaultText();
+        if (!sizeOnly)
+            defaults->SetFont(&fonts);
+        else if (absolute)
+            defaults->SetFontSize(&fonts, size);
+        else
+            defaults->ChangeFontSize(&fonts, size);
+    }
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        if (!sizeOnly)
+            setFont(&fonts, component);
+        else if (absolute)
+            setFontSize(float(size), component);
+        else
+            changeFontSize(float(size), component);
+    }
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FONT"));
+}
+
+void CCDDocView::changeAttributes(QObject*)
+{
+    if (!m_ftView)
+        return;
+    // Only the attributes the panel changes: the others stay as each text has them.
+    const sw::TextAttributes attributes = sw::FontManager::sharedFontManager().convertAttributes({});
+    if (CFTACoreDoc* element = m_ftView->currentElement())
+        element->getDefaultText()->SetFontAttr(&attributes);
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection)
+        setFontAttr(attributes, component);
+    if (!selection.empty() && undoManager())
+        undoManager()->setActionName(swTr("CHANGE_FONT"));
+}
+
+void CCDDocView::capitalizeSelection(QObject*)
+{
+    if (!m_ftView)
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    for (CFTComponent* component : selection) {
+        if (component->getType() != kCompText || !component->GetText())
+            continue;
+        const CDDString before = component->GetText()->getAttributedString();
+        if (!before.attributedString())
+            continue;
+        const sw::AttributedString upper = upperCased(*before.attributedString());
+        if (upper == *before.attributedString())
+            continue;
+        registerTextInverse(component, {});
+        restoreText(component, CDDString(upper));
+        invalidateObject(component);
+        if (m_Document)
+            m_Document->updateDocView();
+        if (undoManager())
+            undoManager()->setActionName(swTr("SET_TEXT_UPPERCASE"));
+    }
+}

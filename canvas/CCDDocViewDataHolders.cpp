@@ -1,0 +1,255 @@
+// Data holders: texts that carry a record format and pictures marked
+// replaceable, refilled from an import source's records and pictures, or given
+// the text drag source's formatted records. One refill is one undo step.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CDDPicture.h"
+#include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
+#include "import/DataTextSource.h"
+#include "import/ImportDataSource.h"
+#include "import/ImportRecordFormatter.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextExt.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr int kClassCircleText = 4;
+constexpr int kClassPicture = 6;
+constexpr int kClassTextExt = 16;
+constexpr int kClassFilledBasicShape = 20;
+const QString kNewLine = QStringLiteral("\n");
+
+struct HolderFormat
+{
+    QString format;
+    QString delimiter;
+};
+
+// The holder's format and delimiter; none when it is no text data holder.
+std::optional<HolderFormat> holderFormat(CFTComponent* component)
+{
+    if (component->getClassID() == kClassTextExt) {
+        auto* text = static_cast<CFTTextExt*>(component);
+        if (text->GetFormatString().isEmpty() || text->GetDelimiterString().isEmpty())
+            return std::nullopt;
+        return HolderFormat{text->GetFormatString().string(), text->GetDelimiterString().string()};
+    }
+    if (component->getClassID() == kClassCircleText) {
+        auto* text = dynamic_cast<CFTACircleText*>(component);
+        if (!text || !text->GetFormatString() || !text->GetDelimiterString())
+            return std::nullopt;
+        return HolderFormat{text->GetFormatString()->string(), text->GetDelimiterString()->string()};
+    }
+    return std::nullopt;
+}
+
+// The holder's look onto the text.
+void copyHolderAttributes(CFTComponent* component, sw::AttributedString& text)
+{
+    if (component->getClassID() == kClassTextExt)
+        static_cast<CFTTextExt*>(component)->copyAttributesToString(&text);
+    else if (auto* circle = dynamic_cast<CFTACircleText*>(component))
+        circle->copyAttributesToString(&text);
+}
+
+CFTPicture* holderPicture(CFTComponent* component)
+{
+    CFTPicture* picture = nullptr;
+    if (component->getClassID() == kClassPicture)
+        picture = dynamic_cast<CFTPicture*>(component);
+    else if (component->getClassID() == kClassFilledBasicShape)
+        picture = component->GetFTFillingPicture();
+    return picture && picture->isReplaceable() ? picture : nullptr;
+}
+
+// The entry's picture: its file's, registered under "PREFIX_FILE" and the path, else its "image".
+std::shared_ptr<sw::Image> entryImage(const QVariantMap& entry)
+{
+    const QString path = entry.value(QStringLiteral("Image Path")).toString();
+    if (!path.isEmpty()) {
+        const QString name = QStringLiteral("PREFIX_FILE") + path;
+        if (std::shared_ptr<sw::Image> named = sw::ImageRegistry::registeredImage(name))
+            return named;
+        if (std::shared_ptr<sw::Image> read = sw::Image::fromFile(path)) {
+            read->setName(name);
+            return read;
+        }
+    }
+    return entry.value(QStringLiteral("image")).value<std::shared_ptr<sw::Image>>();
+}
+
+} // namespace
+
+// ---- the undoable primitive
+
+void CCDDocView::replaceTextForObject(const sw::AttributedString& text, const QString& format,
+                                      const QString& delimiter, CFTComponent* component)
+{
+    if (!component || !component->canSetText())
+        return;
+    const std::optional<HolderFormat> old = holderFormat(component);
+    CDDText* current = component->GetTextData() ? component->GetTextData() : component->GetText();
+    if (old && current) {
+        const CDDString oldText = current->getAttributedString();
+        const sw::AttributedString oldAttributed =
+            oldText.attributedString() ? *oldText.attributedString() : sw::AttributedString(oldText.string());
+        auto* linked =
+            component->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(component) : nullptr;
+        // Undo gives the column arrangement back with the text.
+        const bool columns = linked && linked->needAutoAdjustTabstops();
+        if (sw::UndoManager* undo = undoManager()) {
+            QPointer<CCDDocView> self(this);
+            undo->registerUndo(this, [self, oldAttributed, old = *old, component, columns] {
+                if (!self)
+                    return;
+                self->replaceTextForObject(oldAttributed, old.format, old.delimiter, component);
+                if (component->getClassID() == kClassTextExt)
+                    static_cast<CFTTextExt*>(component)->setNeedAutoAdjustTabstops(columns);
+            });
+        }
+        if (linked) {
+            const listType list = linked->GetListType();
+            if (delimiter != kNewLine)
+                linked->setNeedAutoAdjustTabstops(false);
+            linked->SetObjectData(QVariant::fromValue(text));
+            linked->SetFormatString(CDDString(format));
+            linked->SetDelimeterString(CDDString(delimiter));
+            std::vector<CFTComponent*> frames;
+            linked->getTextBlocks(frames);
+            for (CFTComponent* frame : frames)
+                frame->SetListType(list);
+        } else if (auto* circle = dynamic_cast<CFTACircleText*>(component)) {
+            circle->SetAttributedString(CDDString(text));
+            circle->SetFormatString(CDDString(format));
+            circle->SetDelimeterString(CDDString(delimiter));
+        }
+    }
+    invalidateObject(component);
+    selectionChanged();
+    update();
+}
+
+// ---- refilling every holder
+
+void CCDDocView::rearrangeDataHolders(QObject* sender)
+{
+    const auto* source = dynamic_cast<const ImportDataSource*>(sender);
+    const QVariantList records = source ? source->getData() : QVariantList();
+    if (!m_Document || records.isEmpty()) {
+        update();
+        return;
+    }
+    const QVariantList pictures = source->getArtWorks();
+    for (unsigned e = 0; e < m_Document->designElementsCount(); ++e) {
+        CFTCDDocument* element = m_Document->designByIndex(e);
+        size_t p = 0;
+        for (bool back : {false, true}) {
+            const std::vector<CFTComponent*>* list = element->GetComponentsPtr(0, back);
+            if (!list)
+                continue;
+            const std::vector<CFTComponent*> components = *list;
+            for (CFTComponent* c : components) {
+                if (const std::optional<HolderFormat> format = holderFormat(c)) {
+                    sw::AttributedString text =
+                        ImportRecordFormatter::formatList(records, format->format, format->delimiter);
+                    if (text.isEmpty())
+                        continue;
+                    copyHolderAttributes(c, text);
+                    replaceTextForObject(text, format->format, format->delimiter, c);
+                } else if (CFTPicture* picture = holderPicture(c)) {
+                    fillPictureHolder(c, picture, pictures, p);
+                }
+            }
+        }
+    }
+    if (undoManager())
+        undoManager()->setActionName(swTr("CHANGE_TEXT"));
+    update();
+}
+
+void CCDDocView::fillPictureHolder(CFTComponent* component, CFTPicture* picture, const QVariantList& pictures,
+                                   size_t& position)
+{
+    // An unreadable entry is passed over: the holder takes the next one that reads.
+    for (qsizetype tried = 0; tried < pictures.size(); ++tried) {
+        const QVariantMap entry = pictures.at(qsizetype(position)).toMap();
+        position = (position + 1) % size_t(pictures.size());
+        const std::shared_ptr<sw::Image> image = entryImage(entry);
+        if (!image)
+            continue;
+        setPictureForObject(picture, image, component->getClassID() == kClassPicture,
+                            entry.value(QStringLiteral("Image Path")).toString(), component);
+        return;
+    }
+}
+
+void CCDDocView::setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,
+                                     const QString& dataRef, CFTComponent* component)
+{
+    // Undo belongs to the text step: the holder gets its old picture back.
+    const CDDPicture before = *picture->getData();
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, picture, before, component] {
+            if (!self)
+                return;
+            const CDDPicture now = *picture->getData();
+            *picture->getData() = before;
+            self->invalidateObject(component);
+            if (sw::UndoManager* redo = self->undoManager())
+                redo->registerUndo(self.data(), [self, picture, now, component] {
+                    if (!self)
+                        return;
+                    *picture->getData() = now;
+                    self->invalidateObject(component);
+                });
+        });
+    }
+    picture->setDataWithoutChangingBounds(std::move(image), crop);
+    picture->setDataRef(CDDString(dataRef));
+    invalidateObject(component);
+}
+
+// ---- the text drag source
+
+void CCDDocView::replaceText(QObject* sender)
+{
+    const auto* source = dynamic_cast<const DataTextSource*>(sender);
+    if (!source || !m_ftView)
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    if (!selection.empty()) {
+        for (CFTComponent* c : selection) {
+            sw::AttributedString text = source->textStorage();
+            copyHolderAttributes(c, text);
+            replaceTextForObject(text, source->formatString(), source->delimiterString(), c);
+        }
+        if (undoManager())
+            undoManager()->setActionName(swTr("CHANGE_TEXT"));
+    } else if (const std::optional<sw::AttributedString> text = source->createTextWithFontSize(8)) {
+        std::unique_ptr<CFTTextExt> made = source->createComponentWithText(*text, QSizeF(100, 100));
+        const CFTCDDocument* element = ftDocument();
+        if (made && element) {
+            made->SetOrigin(20, element->getDocumentSizeY() / 2 - 50);
+            m_ftView->mSelection.clear();
+            insertObject(made.release(), m_ftView->mSide, editBackgroundMode(),
+                         m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+            if (undoManager())
+                undoManager()->setActionName(swTr("INSERT_OBJECT"));
+        }
+    }
+    adobtSizeToDocumentSize(superviewSize());
+    update();
+}

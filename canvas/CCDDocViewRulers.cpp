@@ -1,0 +1,171 @@
+// The canvas as its rulers' client, the ruler commands, the layer switch, the
+// disc settings the inspector changes, and a design element for a custom label.
+#include "canvas/CCDDocView.h"
+
+#include "app/CCRulerMarker.h"
+#include "app/CCRulerView.h"
+#include "canvas/CanvasRulerHost.h"
+#include "document/CCDDocument.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "kernel/catalogues/CCDLabelFormat.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/TextTab.h"
+#include "platform/ui/ActionRouter.h"
+#include "printing/ui/CCDPaperSelectionController.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+
+const QString kRulersVisible = QStringLiteral("FTRulersVisible");
+
+} // namespace
+
+// ---- CCRulerClient
+
+double CCDDocView::rulerScale(const CCRulerView&) const
+{
+    return m_zoom;
+}
+
+double CCDDocView::rulerZeroPosition(const CCRulerView& ruler) const
+{
+    // The element's origin as the ruler sees it: follows scrolling and the canvas's place.
+    const QPointF origin = ruler.mapFromGlobal(mapToGlobal(QPointF(m_DocOriginX, m_DocOriginY)));
+    return ruler.orientation() == Qt::Horizontal ? origin.x() : origin.y();
+}
+
+// ---- ruler commands
+
+QScrollArea* CCDDocView::scrollView() const
+{
+    return scrollArea();
+}
+
+void CCDDocView::showRuler(QObject*)
+{
+    CanvasRulerHost* host = rulerHost();
+    if (!host)
+        return;
+    host->setRulersVisible(!host->rulersVisible());
+    sw::Defaults::standard().setBool(host->rulersVisible(), kRulersVisible);
+}
+
+void CCDDocView::changeRulerFromMenu(QObject* sender)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item)
+        return;
+    const QVariantMap info = sw::ActionRouter::representedObject(item).toMap();
+    auto* ruler = qobject_cast<CCRulerView*>(info.value(QStringLiteral("NSRulerView")).value<QObject*>());
+    auto* marker =
+        qobject_cast<CCRulerMarker*>(info.value(QStringLiteral("NSRulerMarker")).value<QObject*>());
+    const int type = sw::ActionRouter::tag(item);
+    if (!ruler || !marker || type < 0 || type > 3)
+        return;
+    // The tab stands where the marker was dropped, not at 0.
+    const sw::TextTab tab(sw::TextTab::Type(type), marker->markerLocation());
+    marker->setRepresentedObject(QVariant::fromValue(tab));
+    if (info.value(QStringLiteral("FTAddNewMarker")).toBool()) {
+        auto* added = new CCRulerMarker(ruler, marker->markerLocation(), CCRulerView::imageForTab(type),
+                                        marker->imageOrigin());
+        added->setRepresentedObject(QVariant::fromValue(tab));
+        ruler->addMarker(added);
+    }
+    ruler->update();
+}
+
+void CCDDocView::editBack(QObject* sender)
+{
+    if (sender)
+        setEditBackgroundMode(sender->property("editBackground").toBool());
+}
+
+// ---- disc settings
+
+void CCDDocView::setSmallHoleSize(bool small)
+{
+    if (!m_Document)
+        return;
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old = m_Document->isSmallDiameter()] {
+            if (self)
+                self->setSmallHoleSize(old);
+        });
+    }
+    m_Document->setSmallDiameter(small);
+    settingChanged();
+}
+
+void CCDDocView::changeOuterDiameterMargine(double margin)
+{
+    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
+    if (!element)
+        return;
+    // The stored margin: the document answers 0 for some types, which undo must not store.
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old = element->outerMargin] {
+            if (self)
+                self->changeOuterDiameterMargine(old);
+        });
+    }
+    if (CFTCDDocumentController* controller = ftDocumentController())
+        controller->m_bShowMargins = true;
+    m_Document->setMargineOuterDiameter(margin);
+    settingChanged();
+}
+
+void CCDDocView::setTextWrap(bool wrap)
+{
+    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
+    if (!element)
+        return;
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old = element->wrap] {
+            if (self)
+                self->setTextWrap(old);
+        });
+    }
+    element->wrap = wrap;
+    settingChanged();
+}
+
+void CCDDocView::settingChanged()
+{
+    if (m_Document)
+        m_Document->updateDocView();
+    selectionChanged();
+}
+
+// ---- a design element for a custom label
+
+void CCDDocView::customPaperDialog(QObject*)
+{
+    CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
+    chooser.setSelectable(true);
+    chooser.setAddElements(true);
+    chooser.selectCustomTab();
+    const int code = chooser.runModal(window());
+    const CCDLabelFormat* label = chooser.getSelectedLabel();
+    const CCDPaperSelectionController::Format paper = chooser.getSelectedFormat();
+    if (!label || !paper || code != CCDPaperSelectionController::Add)
+        return;
+    const std::unique_ptr<CCDDesignElementFormat> templ =
+        CCDDesignElementFormat::designElementFormat(label->labelType(), label->name());
+    const std::unique_ptr<CCDDesignElementFormat> format =
+        CCDDesignElementFormat::designElementFormatWithLabelFormat(label, templ.get());
+    if (!format)
+        return;
+    addDesignElementWithFormat(format.get(), paper);
+    if (undoManager())
+        undoManager()->setActionName(swTr("INSERT_DESIGN_ELEMENT"));
+}

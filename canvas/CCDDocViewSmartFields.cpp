@@ -1,0 +1,158 @@
+// The bridge to the smart-field sheet, new smart fields, linked and circle
+// texts, the display switches and the inner-diameter margin.
+#include "canvas/CCDDocView.h"
+
+#include "document/CCDDocument.h"
+#include "foundation/CDDVariant.h"
+#include "inspector/CSmartFieldEditor.h"
+#include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/document/CFTSmartField.h"
+#include "kernel/view/CFTCDView.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+
+constexpr double kPlaceholder = 1000000;
+constexpr int kCategoryDate = 129;
+constexpr int kFirstPageCategory = 131;
+constexpr int kLastPageCategory = 133;
+
+} // namespace
+
+// ---- the smart-field sheet
+
+QVariantMap CCDDocView::smartFieldDescription(bool createNew) const
+{
+    const CFTCDDocument* element = ftDocument();
+    QVariantMap description{{QStringLiteral("DateTime"), QDateTime::currentDateTime()},
+                            {QStringLiteral("PageNumber"), m_ftView ? m_ftView->mSide + 1 : 1},
+                            {QStringLiteral("PageCount"), element ? element->getSideCount() : 1}};
+    if (createNew)
+        description.insert(QStringLiteral("CreateNewField"), true);
+    return description;
+}
+
+void CCDDocView::openSmartFieldEditor(QObject*)
+{
+    if (!m_ftView || m_ftView->mSelection.empty())
+        return;
+    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(m_ftView->mSelection.front(), window(),
+                                                                      this, smartFieldDescription(false));
+}
+
+void CCDDocView::openSmartFieldEditorForObject(CFTComponent* field)
+{
+    if (!field)
+        return;
+    // Owned here until the sheet accepts it.
+    m_pendingSmartFields.emplace_back(field);
+    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(field, window(), this,
+                                                                      smartFieldDescription(true));
+}
+
+void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* context)
+{
+    const QString format = CSmartFieldEditor::sharedSmartFieldEditor().dataFormat();
+    if (!context) {
+        if (returnCode != 0 || !m_ftView || m_ftView->mSelection.empty())
+            return;
+        setDataFormat(format, m_ftView->mSelection.front());
+        if (undoManager())
+            undoManager()->setActionName(swTr("SET_DATA_FORMAT"));
+        return;
+    }
+    const auto pending = std::find_if(m_pendingSmartFields.begin(), m_pendingSmartFields.end(),
+                                      [context](const auto& field) { return field.get() == context; });
+    if (pending == m_pendingSmartFields.end())
+        return;
+    std::unique_ptr<CFTComponent> field = std::move(*pending);
+    m_pendingSmartFields.erase(pending);
+    const CFTCDDocument* element = ftDocument();
+    if (returnCode != 0 || !m_ftView || !element)
+        return; // destroyed unused
+    m_ftView->mSelection.clear();
+    field->SetDataFormat(CDDString(format));
+    const int category = int(field->GetTextCategory());
+    if (category == kCategoryDate) {
+        field->SetValue(CDDVariant());
+    } else if (category >= kFirstPageCategory && category <= kLastPageCategory) {
+        CDDVariant pages;
+        pages.SetIntValues(m_ftView->mSide + 1, element->getSideCount());
+        field->SetValue(pages);
+    }
+    if (field->GetOriginX() == kPlaceholder && field->GetOriginY() == kPlaceholder)
+        field->SetOrigin((element->getDocumentSizeX() - field->GetSizeX()) / 2,
+                         (element->getDocumentSizeY() - field->GetSizeY()) / 2);
+    insertObject(field.release(), m_ftView->mSide, editBackgroundMode(),
+                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+}
+
+void CCDDocView::insertSmartField(QObject*)
+{
+    CFTComponent* defaults = getDefComponent();
+    if (!defaults)
+        return;
+    openSmartFieldEditorForObject(
+        new CFTSmartField(kPlaceholder, kPlaceholder, defaults, textCategory(kCategoryDate)));
+}
+
+// ---- display switches: kept with the document, so they edit it
+
+void CCDDocView::setDisplayFlags(bool margins, bool borders)
+{
+    CFTCDDocumentController* controller = ftDocumentController();
+    if (!controller)
+        return;
+    if (controller->m_bShowMargins != margins || controller->m_bShowObjectBorders != borders) {
+        controller->m_bShowMargins = margins;
+        controller->m_bShowObjectBorders = borders;
+        if (undoManager())
+            undoManager()->noteChangeWithoutUndo();
+    }
+    update();
+}
+
+void CCDDocView::showMargins(QObject*)
+{
+    if (const CFTCDDocumentController* c = ftDocumentController())
+        setDisplayFlags(!c->m_bShowMargins, c->m_bShowObjectBorders);
+}
+
+void CCDDocView::setDrawObjectBorders(QObject*)
+{
+    if (const CFTCDDocumentController* c = ftDocumentController())
+        setDisplayFlags(c->m_bShowMargins, !c->m_bShowObjectBorders);
+}
+
+void CCDDocView::showGuidesAndMarginsAndObjectBorders(QObject*)
+{
+    if (const CFTCDDocumentController* c = ftDocumentController())
+        setDisplayFlags(!c->m_bShowMargins, !c->m_bShowMargins);
+}
+
+// ---- inner-diameter margin
+
+void CCDDocView::changeInnerDiameterMargine(double margin)
+{
+    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
+    if (!element)
+        return;
+    // The stored margin: the document answers 0 for some types, which undo must not store.
+    if (sw::UndoManager* undo = undoManager()) {
+        QPointer<CCDDocView> self(this);
+        undo->registerUndo(this, [self, old = element->innerMargin] {
+            if (self)
+                self->changeInnerDiameterMargine(old);
+        });
+    }
+    if (CFTCDDocumentController* controller = ftDocumentController())
+        controller->m_bShowMargins = true;
+    m_Document->setMargineInnerDiameter(margin);
+    m_Document->updateDocView();
+    selectionChanged();
+}

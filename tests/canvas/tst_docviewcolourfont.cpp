@@ -1,0 +1,206 @@
+// Colour and font commands: the selected components change undoably, the
+// design element's defaults follow the kind last coloured or the tool chosen.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+#include "platform/ui/ColorPanel.h"
+#include "text/CCDFontManager.h"
+
+namespace {
+
+const QColor kRed(200, 10, 10);
+
+QObject* wellOf(QObject* parent, const QColor& colour)
+{
+    auto* well = new QObject(parent);
+    well->setProperty("color", colour);
+    return well;
+}
+
+double sizeOf(const CFTComponent* text)
+{
+    bool mixed = false;
+    const auto font = text->GetFont(&mixed);
+    return font ? font->pointSize() : 0;
+}
+
+} // namespace
+
+class TestDocViewColourFont : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colourPanel_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("shapeFilled");
+        QTest::addColumn<bool>("textColoured");
+        QTest::addColumn<bool>("defaultText");
+        QTest::addColumn<bool>("defaultFill");
+        QTest::newRow("rectangle then text") << "shape,text"
+                                             << "" << true << true << true << false;
+        QTest::newRow("text then rectangle") << "text,shape"
+                                             << "" << true << true << false << true;
+        QTest::newRow("nothing, text tool") << ""
+                                            << "text" << false << false << true << false;
+        QTest::newRow("nothing, shape tool") << ""
+                                             << "shape" << false << false << false << true;
+        QTest::newRow("nothing, selection tool") << ""
+                                                 << "" << false << false << false << false;
+    }
+    void colourPanel()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, tool);
+        QFETCH(bool, shapeFilled);
+        QFETCH(bool, textColoured);
+        QFETCH(bool, defaultText);
+        QFETCH(bool, defaultFill);
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 50, 50), Qt::blue);
+        CFTAText* text = f.addText(QRectF(100, 100, 80, 30));
+        for (const QString& name : select.split(',', Qt::SkipEmptyParts))
+            f.view().select(name == "shape" ? static_cast<CFTComponent*>(shape) : text);
+        f.canvas->setToolFlags(tool == "text", tool == "shape", false, false);
+        CFTACoreDoc* element = f.view().currentElement();
+        const QColor oldText = element->getDefaultText()->GetTextColor()->toQColor();
+        const QColor oldFill = element->getDefaultBox()->GetFillColor()->toQColor();
+        sw::ColorPanel::shared().setColor(kRed);
+
+        f.canvas->changeColor(&sw::ColorPanel::shared());
+
+        QCOMPARE(shape->GetFillColor()->toQColor() == kRed, shapeFilled);
+        QCOMPARE(text->GetTextColor()->toQColor() == kRed, textColoured);
+        QCOMPARE(element->getDefaultText()->GetTextColor()->toQColor(), defaultText ? kRed : oldText);
+        QCOMPARE(element->getDefaultBox()->GetFillColor()->toQColor(), defaultFill ? kRed : oldFill);
+        QCOMPARE(f.document->undoManager()->canUndo(), !select.isEmpty());
+    }
+
+    void colourPanelLeftToActiveWell()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 50, 50), Qt::blue);
+        f.view().select(shape);
+        CCDDocView::setColorActiveQuery([] { return true; });
+        sw::ColorPanel::shared().setColor(kRed);
+        f.canvas->changeColor(&sw::ColorPanel::shared());
+        CCDDocView::setColorActiveQuery({});
+        QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
+    // A fill for an unfilled rectangle turns the fill on; one undo takes both back.
+    void fillOfUnfilledUndoneInOneStep()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 50, 50), Qt::blue);
+        shape->SetFilled(false);
+        f.view().select(shape);
+        f.canvas->setFocus();
+        f.step([&] { f.canvas->backColor(wellOf(f.canvas, kRed)); });
+        QVERIFY(shape->IsFilled());
+        QCOMPARE(shape->GetFillColor()->toQColor(), kRed);
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_BACKCOLOR"));
+        f.document->undoManager()->undo();
+        QVERIFY(!shape->IsFilled());
+        QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
+    void wellNeedsFirstResponder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("text colour") << "textColor";
+        QTest::newRow("outline colour") << "foreColor";
+        QTest::newRow("fill colour") << "backColor";
+    }
+    void wellNeedsFirstResponder()
+    {
+        QFETCH(QString, action);
+        CanvasFixture f(1, QSizeF(300, 300));
+        auto* other = new QWidget(&f.area);
+        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 50, 50), Qt::blue);
+        CFTAText* text = f.addText(QRectF(100, 100, 80, 30));
+        f.view().select(shape);
+        f.view().select(text);
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->show();
+        other->setFocus();
+        QCOMPARE(f.area.focusWidget(), other);
+        CFTACoreDoc* element = f.view().currentElement();
+        const QColor box = element->getDefaultBox()->GetFillColor()->toQColor();
+        const QColor stroke = element->getDefaultBox()->GetStrokeColor()->toQColor();
+        const QColor textColour = element->getDefaultText()->GetTextColor()->toQColor();
+        QMetaObject::invokeMethod(f.canvas, action.toLatin1(), Q_ARG(QObject*, wellOf(f.canvas, kRed)));
+        QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::blue));
+        QCOMPARE(element->getDefaultBox()->GetFillColor()->toQColor(), box);
+        QCOMPARE(element->getDefaultBox()->GetStrokeColor()->toQColor(), stroke);
+        QCOMPARE(element->getDefaultText()->GetTextColor()->toQColor(), textColour);
+        QVERIFY(!f.document->undoManager()->canUndo());
+    }
+
+    void fontSize_data()
+    {
+        QTest::addColumn<bool>("absolute");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::newRow("absolute 12") << true << 12.0 << 12.0 << 12.0;
+        QTest::newRow("relative +3") << false << 3.0 << -1.0 << -1.0;
+    }
+    void fontSize()
+    {
+        QFETCH(bool, absolute);
+        QFETCH(double, size);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTAText* a = f.addText(QRectF(10, 10, 80, 30));
+        CFTAText* b = f.addText(QRectF(100, 100, 80, 30));
+        a->SetString(CDDString(QStringLiteral("Title")));
+        b->SetString(CDDString(QStringLiteral("Tracks")));
+        a->SetFontSize(&sw::FontManager::sharedFontManager(), 20);
+        b->SetFontSize(&sw::FontManager::sharedFontManager(), 9);
+        f.view().select(a);
+        f.view().select(b);
+        CCDFontManager* fonts = CCDFontManager::shared();
+        QVERIFY(fonts);
+        fonts->setConvertSize(true, absolute);
+        fonts->setFontSize(float(size));
+        f.step([&] { f.canvas->changeFont(nullptr); });
+        fonts->setConvertSize(false, false);
+        QCOMPARE(sizeOf(a), first < 0 ? 20 + size : first);
+        QCOMPARE(sizeOf(b), second < 0 ? 9 + size : second);
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_FONT"));
+        f.document->undoManager()->undo();
+        QCOMPARE(sizeOf(a), 20.0);
+        QCOMPARE(sizeOf(b), 9.0);
+    }
+
+    // Upper case keeps each run's look; undo brings the text back as it was.
+    void capitalizeKeepsRuns()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTAText* text = f.addText(QRectF(10, 10, 120, 30));
+        sw::AttributedString mixed;
+        mixed.append(sw::AttributedString("big ", text->GetFontAttr(nullptr).value_or(sw::TextAttributes())));
+        sw::TextAttributes small = text->GetFontAttr(nullptr).value_or(sw::TextAttributes());
+        QVERIFY(small.font());
+        small.setFont(small.font()->withPointSize(4));
+        mixed.append(sw::AttributedString("small", small));
+        text->SetAttributedString(CDDString(mixed));
+        f.view().select(text);
+        f.step([&] { f.canvas->capitalizeSelection(nullptr); });
+        const CDDString now = text->GetText()->getAttributedString();
+        QCOMPARE(now.string(), QString("BIG SMALL"));
+        QCOMPARE(now.attributedString()->runCount(), 2);
+        QCOMPARE(now.attributedString()->attributesAt(5).font()->pointSize(), 4.0);
+        f.document->undoManager()->undo();
+        QCOMPARE(text->GetText()->getAttributedString().string(), QString("big small"));
+    }
+};
+
+SW_TEST(TestDocViewColourFont)
+#include "tst_docviewcolourfont.moc"

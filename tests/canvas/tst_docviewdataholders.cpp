@@ -1,0 +1,125 @@
+// Data holders refilled from an import source: texts with all records in
+// their own format, pictures in turn per design element, one undo step.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "import/DataTextSource.h"
+#include "import/ImportDataSource.h"
+#include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextExt.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+class Source : public QObject, public ImportDataSource
+{
+public:
+    QVariantList getData() const override { return records; }
+    QVariantList getArtWorks() const override { return artworks; }
+    QVariantList records;
+    QVariantList artworks;
+};
+
+CFTTextExt* holder(CanvasFixture& f, const QString& format, const QString& delimiter, bool back = false)
+{
+    auto* text = new CFTTextExt;
+    text->InitWithOneTextBlockHavingOrigin({.x = 10, .y = 10, .width = 200, .height = 100});
+    text->SetFormatString(CDDString(format));
+    text->SetDelimeterString(CDDString(delimiter));
+    f.element->AddObject(text, 0, back);
+    return text;
+}
+
+QString textOf(CFTComponent* c)
+{
+    return c->GetTextData() ? c->GetTextData()->getString().string() : QString();
+}
+
+} // namespace
+
+class TestDocViewDataHolders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsTakeEveryRecord()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTTextExt* a = holder(f, "#SN", "\n");
+        CFTTextExt* b = holder(f, "#SN", ",");
+        a->setNeedAutoAdjustTabstops(true);
+        b->setNeedAutoAdjustTabstops(true);
+        Source source;
+        source.records = {QVariantMap{{"Name", "One"}}, QVariantMap{{"Name", "Two"}}};
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->setGroupsByEvent(false);
+        undo->beginUndoGrouping();
+        f.canvas->rearrangeDataHolders(&source);
+        undo->endUndoGrouping();
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_TEXT"));
+        QCOMPARE(textOf(a), QString("One\nTwo"));
+        QCOMPARE(textOf(b), QString("One,Two"));
+        QVERIFY(a->needAutoAdjustTabstops());
+        QVERIFY(!b->needAutoAdjustTabstops()); // "," puts no record on its own line
+        undo->undo();
+        QCOMPARE(textOf(a), QString());
+        QVERIFY(a->needAutoAdjustTabstops());
+        QVERIFY(b->needAutoAdjustTabstops());
+    }
+
+    void picturesInTurn()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << dir.filePath(QString("p%1.png").arg(i));
+            QImage image(8 + i, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(paths.last()));
+        }
+        CanvasFixture f(1, QSizeF(300, 300));
+        std::vector<CFTPicture*> holders;
+        for (int i = 0; i < 3; ++i) {
+            auto* picture = new CFTPicture;
+            picture->SetOrigin(10 * i, 10);
+            picture->SetSize(20, 20);
+            picture->setReplaceable(true);
+            f.element->AddObject(picture, 0, i == 2); // the third on the background
+            holders.push_back(picture);
+        }
+        Source source;
+        source.records = {QVariantMap{{"Name", "One"}}};
+        source.artworks = {QVariantMap{{"Image Path", dir.filePath("missing.png")}},
+                           QVariantMap{{"Image Path", paths[0]}}, QVariantMap{{"Image Path", paths[1]}}};
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->setGroupsByEvent(false);
+        undo->beginUndoGrouping();
+        f.canvas->rearrangeDataHolders(&source);
+        undo->endUndoGrouping();
+        // The unreadable entry is passed over.
+        QCOMPARE(holders[0]->getDataRef().string(), paths[0]);
+        QCOMPARE(holders[1]->getDataRef().string(), paths[1]);
+        QCOMPARE(holders[2]->getDataRef().string(), paths[0]);
+        QCOMPARE(holders[0]->GetSizeX(), 20.0);
+        QVERIFY(f.document->isDocumentEdited());
+        undo->undo();
+        QCOMPARE(holders[0]->getDataRef().string(), QString());
+    }
+
+    void noRecordsChangeNothing()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTTextExt* a = holder(f, "#SN", "\n");
+        Source source;
+        f.canvas->rearrangeDataHolders(&source);
+        QCOMPARE(textOf(a), QString());
+        QVERIFY(!f.document->undoManager()->canUndo());
+    }
+};
+
+SW_TEST(TestDocViewDataHolders)
+#include "tst_docviewdataholders.moc"

@@ -59,8 +59,10 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
     setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
 
     connect(m_ui->_iPhotoButton, &QPushButton::clicked, this, &CCDImportPhotoController::iPhotoButton);
-    connect(m_ui->_customFolderButton, &QPushButton::clicked, this, &CCDImportPhotoController::customFolderButton);
-    connect(m_ui->_iPhotoCategoryPopup, &QComboBox::activated, this, &CCDImportPhotoController::iPhotoCategoryPopup);
+    connect(m_ui->_customFolderButton, &QPushButton::clicked, this,
+            &CCDImportPhotoController::customFolderButton);
+    connect(m_ui->_iPhotoCategoryPopup, &QComboBox::activated, this,
+            &CCDImportPhotoController::iPhotoCategoryPopup);
 
     m_ui->_tabView->setCurrentIndex(1);
     updateControls();
@@ -179,8 +181,8 @@ void CCDImportPhotoController::selectFormatInPopup()
     if (index < 0 || !m_photo.isCustomFolderLoaded()) {
         index = -1;
         for (int i = 0; i < formats.size(); ++i)
-            if (!formats.at(i).description.isEmpty() && formats.at(i).format == m_photo.dataFormatString()
-                && formats.at(i).delimiter == m_photo.delimiter()) {
+            if (!formats.at(i).description.isEmpty() && formats.at(i).format == m_photo.dataFormatString() &&
+                formats.at(i).delimiter == m_photo.delimiter()) {
                 index = i;
                 break;
             }
@@ -189,13 +191,15 @@ void CCDImportPhotoController::selectFormatInPopup()
         popup->setCurrentIndex(index);
 }
 
-void CCDImportPhotoController::directoryImportSheetDidEnd(QWidget*, int result, CCDImportDialogController* sheet)
+void CCDImportPhotoController::directoryImportSheetDidEnd(QWidget*, int result,
+                                                          CCDImportDialogController* sheet)
 {
     auto* albumSheet = qobject_cast<CCDiPhotoImportDialog*>(sheet);
-    const QStringList keys = albumSheet && result != ImportSheetClosed ? albumSheet->selectedImageKeys()
-                                                                       : QStringList();
+    const QStringList keys =
+        albumSheet && result != ImportSheetClosed ? albumSheet->selectedImageKeys() : QStringList();
     pullModel();
-    const ImportDataSource* refill = m_photo.albumSheetDidEnd(albumSheet, result, keys, albumTreeNames(), defaults());
+    const ImportDataSource* refill =
+        m_photo.albumSheetDidEnd(albumSheet, result, keys, albumTreeNames(), defaults());
     pushModel();
     updateFormatsMenu();
     selectFormatInPopup();

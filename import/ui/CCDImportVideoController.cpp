@@ -27,7 +27,8 @@ CCDImportVideoController::CCDImportVideoController(const QString& home, QObject*
     loadObjectViewHeight();
 }
 
-CCDImportVideoController::CCDImportVideoController(QObject* parent) : CCDImportVideoController(QDir::homePath(), parent)
+CCDImportVideoController::CCDImportVideoController(QObject* parent)
+    : CCDImportVideoController(QDir::homePath(), parent)
 {
 }
 

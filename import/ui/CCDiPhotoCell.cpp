@@ -50,8 +50,8 @@ QRectF CCDiPhotoCell::pictureRect(const QRectF& drawing, const QSizeF& picture)
         return QRectF();
     QSizeF fitted = picture.scaled(area.size(), Qt::KeepAspectRatio);
     fitted = QSizeF(std::floor(fitted.width()), std::floor(fitted.height()));
-    return QRectF(area.x() + (area.width() - fitted.width()) / 2, area.y() + (area.height() - fitted.height()) / 2,
-                  fitted.width(), fitted.height());
+    return QRectF(area.x() + (area.width() - fitted.width()) / 2,
+                  area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
 QImage CCDiPhotoCell::thumbnail(const QSizeF& fit) const

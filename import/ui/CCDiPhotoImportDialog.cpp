@@ -53,7 +53,8 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
 
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemSelectionChanged, this,
             &CCDiPhotoImportDialog::updateFilteredAll);
-    connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this, &CCDiPhotoImportDialog::albumOutlineClick);
+    connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this,
+            &CCDiPhotoImportDialog::albumOutlineClick);
     connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
@@ -150,8 +151,8 @@ void CCDiPhotoImportDialog::reloadTree()
     m_ui->_btnImport->setEnabled(true);
 }
 
-void CCDiPhotoImportDialog::addAlbums(QTreeWidgetItem* parent, const std::vector<const sw::CiPhotoAlbum*>& albums,
-                                      int depth)
+void CCDiPhotoImportDialog::addAlbums(QTreeWidgetItem* parent,
+                                      const std::vector<const sw::CiPhotoAlbum*>& albums, int depth)
 {
     if (depth > kMaxTreeDepth)
         return;

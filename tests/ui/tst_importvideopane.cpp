@@ -4,55 +4,20 @@
 // skipped, no format), the pictures inside the package and those it uses from
 // the home folder in the picture area, the format popup empty and disabled.
 #include "DialogScript.h"
+#include "IDvdProjectFixture.h"
 #include "TestSupport.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportVideoController.h"
 #include "import/ui/ImportPictureArea.h"
-#include "platform/PropertyList.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
+using namespace sw::test::idvd;
+
 namespace {
-
-QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> entries)
-{
-    QVariantMap out;
-    for (const auto& [key, value] : entries)
-        out.insert(key, value);
-    return out;
-}
-
-QVariant value(const QString& text)
-{
-    return map({{"Value", text}});
-}
-
-QVariant children(qint64 count, std::initializer_list<std::pair<QString, QVariant>> entries)
-{
-    QVariantMap out = map(entries);
-    out.insert("Count", count);
-    return map({{"Base info", map({{"Children", out}})}});
-}
-
-QVariant button(const QString& label)
-{
-    return map({{"Inspection property list", map({{"ButtonName", value(label)}})}});
-}
-
-QVariant menu(const QString& title, const QVariant& buttons)
-{
-    return map({{"Base info", map({{"Inspection property list", map({{"MenuTitle", value(title)}})}})},
-                {"Button folder", buttons}});
-}
-
-void writePlist(const QString& path, const QVariant& root)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(sw::PropertyList::writeFileAtomically(path, sw::PropertyList::writeXml(root)));
-}
 
 void writePicture(const QString& path)
 {
@@ -75,10 +40,10 @@ QString writeFirstProject()
     writePicture(home() + "/Pictures/sunset.jpg");
     QVariantMap data =
         map({{"Disk name", "Holiday"},
-             {"Menu folder", children(2, {{"1", menu("Main", children(3, {{"1", button("Play")},
+             {"Menu folder", numbered(2, {{"1", menu("Main", numbered(3, {{"1", button("Play")},
                                                                           {"2", button("")},
                                                                           {"3", button("Scenes")}}))},
-                                          {"2", menu("", children(1, {{"1", button("Extras")}}))}})}});
+                                          {"2", menu("", numbered(1, {{"1", button("Extras")}}))}})}});
     data.insert("Assets", QVariantList{QString("file " + home() + "/Pictures/sunset.jpg\" used")});
     writePlist(project + "/Contents/Resources/ProjectData", data);
     return project;

@@ -29,6 +29,13 @@ QString photoLibraryFolder()
     return homePath() + "/Pictures/iPhoto Library";
 }
 
+bool writePicture(const QString& path)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return QDir().mkpath(QFileInfo(path).path()) && image.save(path);
+}
+
 bool writePhotoAlbumFixture()
 {
     const QString root = photoLibraryFolder();

@@ -12,6 +12,8 @@
 namespace sw::test {
 
 QString photoLibraryFolder();
+// A small PNG or JPEG (by the extension) at the path, its folders made.
+bool writePicture(const QString& path);
 // Writes the library; false when a file cannot be written.
 bool writePhotoAlbumFixture();
 

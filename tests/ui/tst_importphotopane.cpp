@@ -78,23 +78,15 @@ QStringList names(const QVariantList& items, const QString& key)
     return out;
 }
 
-void writePicture(const QString& path)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QVERIFY(image.save(path));
-}
-
+// a.png, sub/b.jpg, sub/deeper/c.png and a text file; empty when not written.
 QString pictureTree()
 {
     const QString root = sw::test::homePath() + "/Pictures/Tree";
-    writePicture(root + "/a.png");
-    writePicture(root + "/sub/b.jpg");
-    writePicture(root + "/sub/deeper/c.png");
     QFile notes(root + "/notes.txt");
-    notes.open(QIODevice::WriteOnly);
-    return root;
+    const bool written =
+        sw::test::writePicture(root + "/a.png") && sw::test::writePicture(root + "/sub/b.jpg") &&
+        sw::test::writePicture(root + "/sub/deeper/c.png") && notes.open(QIODevice::WriteOnly);
+    return written ? root : QString();
 }
 
 } // namespace
@@ -191,6 +183,7 @@ private slots:
         QFETCH(bool, refillAtOnce);
         ImportSettings::setAutomaticallyRearrangeDataHolders(refillAtOnce);
         const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
         PaneWindow w;
         QVERIFY(w.active);
         DialogScript script;
@@ -229,6 +222,7 @@ private slots:
     {
         ImportSettings::setAutomaticallyRearrangeDataHolders(false);
         const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
         PaneWindow w;
         DialogScript script;
         script.answerPanel("importPicturesAccessoryView", 1, {folder});

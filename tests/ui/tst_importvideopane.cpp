@@ -5,6 +5,7 @@
 // the home folder in the picture area, the format popup empty and disabled.
 #include "DialogScript.h"
 #include "IDvdProjectFixture.h"
+#include "PhotoAlbumFixture.h"
 #include "TestSupport.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportVideoController.h"
@@ -19,14 +20,6 @@ using namespace sw::test::idvd;
 
 namespace {
 
-void writePicture(const QString& path)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QVERIFY(image.save(path));
-}
-
 QString home()
 {
     return sw::test::homePath();
@@ -36,8 +29,10 @@ QString home()
 QString writeFirstProject()
 {
     const QString project = home() + "/Movies/Holiday.dvdproj";
-    writePicture(project + "/Contents/Resources/background.png");
-    writePicture(home() + "/Pictures/sunset.jpg");
+    if (!sw::test::writePicture(project + "/Contents/Resources/background.png"))
+        return QString();
+    if (!sw::test::writePicture(home() + "/Pictures/sunset.jpg"))
+        return QString();
     QVariantMap data =
         map({{"Disk name", "Holiday"},
              {"Menu folder", numbered(2, {{"1", menu("Main", numbered(3, {{"1", button("Play")},
@@ -52,7 +47,8 @@ QString writeFirstProject()
 QString writeSecondProject()
 {
     const QString project = home() + "/Movies/Trip.dvdproj";
-    writePicture(project + "/Contents/Resources/Menus/title.jpg");
+    if (!sw::test::writePicture(project + "/Contents/Resources/Menus/title.jpg"))
+        return QString();
     const QVariant target =
         map({{"Menu Text Object Array",
               QVariantList{map({{"TextObject Contents", "Welcome"}}), map({{"TextObject Contents", ""}})}},
@@ -98,6 +94,7 @@ private slots:
         QFETCH(QStringList, pictures);
         const QString first = writeFirstProject();
         const QString second = writeSecondProject();
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
         writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist", map({{"Last Project Path", first}}));
 
         CCDImportVideoController pane(home());
@@ -124,6 +121,7 @@ private slots:
     void cancelledChoiceKeepsTheProject()
     {
         const QString first = writeFirstProject();
+        QVERIFY(!first.isEmpty());
         writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist", map({{"Last Project Path", first}}));
         CCDImportVideoController pane(home());
         std::unique_ptr<QWidget> view(pane.view());

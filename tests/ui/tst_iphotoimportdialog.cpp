@@ -193,6 +193,26 @@ private slots:
         QVERIFY(edge);
     }
 
+    void cellDrawsPictureShadowAndCaption()
+    {
+        setViewWidth(480);
+        showAlbums({"Beach"});
+        const QImage cell = grid()->grab().toImage().copy(0, 0, 150, 168);
+        // The 40 by 30 thumbnail fills the picture area's width, centred.
+        const QRgb picture = QColor(Qt::darkCyan).rgb();
+        QCOMPARE(cell.pixel(75, 77), picture);
+        QCOMPARE(cell.pixel(6, 77), picture);
+        QVERIFY(cell.pixel(4, 77) != picture);
+        // A shadow darker than the background just outside the picture.
+        QVERIFY(qGray(cell.pixel(3, 77)) < qGray(cell.pixel(75, 3)));
+        // The caption below the picture.
+        int dark = 0;
+        for (int y = 134; y < 160; ++y)
+            for (int x = 0; x < 150; ++x)
+                dark += qGray(cell.pixel(x, y)) < 128;
+        QVERIFY(dark > 20);
+    }
+
     void selectedCellRinged()
     {
         setViewWidth(480);

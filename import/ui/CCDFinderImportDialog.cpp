@@ -82,7 +82,8 @@ void CCDFinderImportDialog::loadData(const QString& path)
     sw::launchSheetLoading(
         this,
         [this](const std::optional<QString>& folder) -> BackgroundLoader::Delivery {
-            auto tree = std::make_shared<FinderImportModel::LoadedTree>(FinderImportModel::readFolder(*folder));
+            auto tree =
+                std::make_shared<FinderImportModel::LoadedTree>(FinderImportModel::readFolder(*folder));
             // The loader drops the delivery when the sheet has gone.
             return [this, tree] {
                 m_folders->setRoot(nullptr);
@@ -116,7 +117,8 @@ void CCDFinderImportDialog::folderSelectionChanged()
     // The rows from the top down, as the tree shows them.
     QList<CCDDirectoryItem*> folders;
     const QItemSelectionModel* selection = m_ui->_folderOutlineView->selectionModel();
-    for (QModelIndex row = m_folders->rootIndex(); row.isValid(); row = m_ui->_folderOutlineView->indexBelow(row))
+    for (QModelIndex row = m_folders->rootIndex(); row.isValid();
+         row = m_ui->_folderOutlineView->indexBelow(row))
         if (selection->isSelected(row))
             folders.append(m_folders->item(row));
     m_model.setSelectedFolders(folders);

@@ -34,15 +34,16 @@ CCDPlatterlyImportDialog::CCDPlatterlyImportDialog(QWidget* parent)
     discs->verticalHeader()->hide();
     discs->horizontalHeader()->setStretchLastSection(true);
     // The catalogue's files are not on this machine: every one gets the plain file icon.
-    m_files = new FileRecordTable(m_model->files(), m_ui->_filesTableView, m_ui->_searchTextField,
-                                  m_ui->_btnImport, [](const QString&) { return FileRecordTable::plainFileIcon(); },
-                                  this);
+    m_files = new FileRecordTable(
+        m_model->files(), m_ui->_filesTableView, m_ui->_searchTextField, m_ui->_btnImport,
+        [](const QString&) { return FileRecordTable::plainFileIcon(); }, this);
     m_ui->_splitView->setStretchFactor(1, 3);
 
     connect(discs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CCDPlatterlyImportDialog::discSelectionChanged);
     connect(discs, &QTableView::clicked, m_files, &FileRecordTable::deselectAll);
-    connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, &CCDPlatterlyImportDialog::loadDataFromPlatterly);
+    connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this,
+            &CCDPlatterlyImportDialog::loadDataFromPlatterly);
     connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });

@@ -114,7 +114,8 @@ CCDTextFileImportDialog::CCDTextFileImportDialog(QWidget* parent)
     connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
-    connect(m_ui->_btnImportAll, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetAllRows); });
+    connect(m_ui->_btnImportAll, &QPushButton::clicked, this,
+            [this] { endSheetWithResult(ImportSheetAllRows); });
     rearrangeTableView();
 }
 

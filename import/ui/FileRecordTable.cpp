@@ -61,7 +61,10 @@ public:
     {
         return parent.isValid() ? 0 : m_files.rowCount();
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : kColumnCount;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -76,7 +79,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < kColumnCount)
             return swTr(kColumns[section].title);
         return {};
     }
@@ -177,8 +181,8 @@ void FileRecordTable::headerClicked(int section)
         m_files.didClickTableColumn(column);
         m_sortSection = section;
     }
-    m_table->horizontalHeader()->setSortIndicator(m_sortSection, m_files.sortAscending() ? Qt::AscendingOrder
-                                                                                         : Qt::DescendingOrder);
+    m_table->horizontalHeader()->setSortIndicator(
+        m_sortSection, m_files.sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (section == m_sortSection)
         reload();
 }

@@ -6,7 +6,8 @@ namespace sw {
 
 void launchSheetLoading(QWidget* sheet, BackgroundLoader::Loading loading, const std::optional<QString>& data)
 {
-    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(sheet, std::move(loading), sheet, data);
+    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(sheet, std::move(loading), sheet,
+                                                                           data);
 }
 
 void releaseProgressSheet(QWidget* sheet)

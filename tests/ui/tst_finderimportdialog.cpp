@@ -63,7 +63,8 @@ int rowNamed(QTableView* table, const QString& name)
 void clickHeader(QTableView* table, int section)
 {
     QHeaderView* header = table->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -125,7 +126,8 @@ private slots:
         writeFile(path("tree/docs/new.txt"), "new");
         QFile old(path("tree/docs/old.txt"));
         QVERIFY(old.open(QIODevice::ReadWrite));
-        QVERIFY(old.setFileTime(QDateTime(QDate(2001, 5, 3), QTime(12, 0)), QFileDevice::FileModificationTime));
+        QVERIFY(
+            old.setFileTime(QDateTime(QDate(2001, 5, 3), QTime(12, 0)), QFileDevice::FileModificationTime));
 
         QVERIFY(QDir().mkpath(path("many")));
         for (int i = 0; i < 500; ++i)
@@ -219,7 +221,8 @@ private slots:
         search->clear();
         QCOMPARE(table->model()->rowCount(), 4);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(cell(table, table->selectionModel()->selectedRows().first().row(), Name), QString("old.txt"));
+        QCOMPARE(cell(table, table->selectionModel()->selectedRows().first().row(), Name),
+                 QString("old.txt"));
 
         // Collapsing the folder that holds the whole selection selects it.
         tree->collapse(root);

@@ -3,29 +3,22 @@
 // of the selected discs, an empty disc, and the path setting pointing nowhere.
 #include "DialogScript.h"
 #include "ImportSheetRecorder.h"
+#include "PlatterlyPlugInFolder.h"
 #include "PlatterlyStoreFixture.h"
 #include "TestSupport.h"
-#include "foundation/CAEnvironment.h"
 #include "import/BackgroundLoader.h"
 #include "import/PlatterlyPlugIn.h"
 #include "import/ui/CCDPlatterlyImportDialog.h"
 #include "platform/Defaults.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 using sw::PlatterlyPlugIn;
+using sw::test::PlatterlyPlugInFolder;
 
 namespace {
-
-QString storePath()
-{
-    return sw::test::homePath() + "/Library/Application Support/Platterly/Spinfolio.sqlite";
-}
 
 QStringList column(QTableView* table, int column)
 {
@@ -48,7 +41,7 @@ constexpr int kNameColumn = 1;
 class TestPlatterlyImportDialog : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PlatterlyPlugInFolder> m_plugIn;
 
     // Shows the sheet, which reads the catalogue on its first showing.
     static void showRead(CCDPlatterlyImportDialog& sheet)
@@ -67,25 +60,14 @@ class TestPlatterlyImportDialog : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString folder = m_dir->filePath("plugins");
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(SW_PLATTERLY_PLUGIN, QDir(folder).filePath(PlatterlyPlugIn::fileName())));
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.plugInFolders = {folder};
-        CAEnvironment::setRoots(roots);
+        m_plugIn = std::make_unique<PlatterlyPlugInFolder>();
+        QVERIFY(m_plugIn->isInstalled());
     }
-    void cleanup()
-    {
-        sw::Defaults::standard().removeObjectForKey(PlatterlyPlugIn::pathSetting());
-        CAEnvironment::resetRoots();
-        QFile::remove(storePath());
-        m_dir.reset();
-    }
+    void cleanup() { m_plugIn.reset(); }
 
     void discsAndTheirFiles()
     {
-        QVERIFY(sw::test::writeThreeDiscCatalogue(storePath()));
+        QVERIFY(sw::test::writeThreeDiscCatalogue(PlatterlyPlugInFolder::storePath()));
         CCDPlatterlyImportDialog sheet;
         QVERIFY(sheet.hasPlugIn());
         showRead(sheet);
@@ -136,8 +118,8 @@ private slots:
 
     void settingPointingNowhere()
     {
-        QVERIFY(sw::test::writeThreeDiscCatalogue(storePath()));
-        sw::Defaults::standard().setString(m_dir->filePath("nowhere/" + PlatterlyPlugIn::fileName()),
+        QVERIFY(sw::test::writeThreeDiscCatalogue(PlatterlyPlugInFolder::storePath()));
+        sw::Defaults::standard().setString(m_plugIn->filePath("nowhere/" + PlatterlyPlugIn::fileName()),
                                            PlatterlyPlugIn::pathSetting());
         CCDPlatterlyImportDialog sheet;
         QVERIFY(!sheet.hasPlugIn());
@@ -152,7 +134,7 @@ private slots:
         CCDPlatterlyImportDialog sheet;
         showRead(sheet);
         QVERIFY(!sheet.isImported());
-        QVERIFY(sw::test::writeThreeDiscCatalogue(storePath()));
+        QVERIFY(sw::test::writeThreeDiscCatalogue(PlatterlyPlugInFolder::storePath()));
         QTest::mouseClick(sheet.findChild<QPushButton*>("_btnUpdateSource"), Qt::LeftButton);
         QTRY_VERIFY(sheet.isImported());
         QCOMPARE(sheet.findChild<QTableView*>("_discsTableView")->model()->rowCount(), 3);

@@ -3,6 +3,7 @@
 // the columns rebuilt in file order on each change, the import of all rows and
 // of the selection, the selection kept while filtering, refused files, and the
 // file panel that opens by itself only while no file is parsed.
+#include "DelimitedTextSamples.h"
 #include "DialogScript.h"
 #include "ImportSheetRecorder.h"
 #include "TestSupport.h"
@@ -17,25 +18,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 using sw::CCDDelimitedText;
+using sw::test::encodedText;
+using sw::test::numberedRows;
 
 namespace {
-
-QByteArray encoded(const QString& text, const QByteArray& encoding)
-{
-    if (encoding == "latin1")
-        return text.toLatin1();
-    if (encoding == "utf16") {
-        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-        return encoder(text);
-    }
-    return text.toUtf8();
-}
 
 QTableView* dataTable(QWidget* sheet)
 {
@@ -79,14 +70,6 @@ void clickRow(QTableView* table, int row, Qt::KeyboardModifiers modifiers = {})
     const QModelIndex index = table->model()->index(row, 0);
     table->scrollTo(index);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(index).center());
-}
-
-QByteArray numberedRows(int count)
-{
-    QByteArray text = "Name,Number\n";
-    for (int i = 0; i < count; ++i)
-        text += "n" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
-    return text;
 }
 
 } // namespace
@@ -144,7 +127,7 @@ private slots:
                              QStringList({"Al", "Rome", "tea"}).join(delimiter) + lineEnd;
         CCDTextFileImportDialog sheet;
         showSheet(sheet);
-        QVERIFY(sheet.openFile(write("people.txt", encoded(text, encoding))));
+        QVERIFY(sheet.openFile(write("people.txt", encodedText(text, encoding))));
 
         const auto items = sw::TextFileRecords::encodingItems();
         auto* encodings = sheet.findChild<QComboBox*>("_encodingButton");
@@ -169,7 +152,8 @@ private slots:
         auto* encodings = sheet.findChild<QComboBox*>("_encodingButton");
         for (int i = 0; i < items.size(); ++i) {
             const bool separator = items.at(i).entry == "-";
-            QCOMPARE(encodings->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator", separator);
+            QCOMPARE(encodings->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator",
+                     separator);
             if (!separator)
                 QCOMPARE(encodings->itemText(i), items.at(i).title);
         }
@@ -203,8 +187,8 @@ private slots:
         QCOMPARE(rowValues(table, 0), QStringList({"b,a"}));
 
         choose(delimiters, 1);
-        const int latin1 =
-            sw::TextFileRecords::encodingItemIndex(sw::TextFileRecords::encodingItems(), CCDDelimitedText::kLatin1);
+        const int latin1 = sw::TextFileRecords::encodingItemIndex(sw::TextFileRecords::encodingItems(),
+                                                                  CCDDelimitedText::kLatin1);
         QVERIFY(latin1 >= 0);
         choose(encodings, latin1);
         QCOMPARE(encodings->currentIndex(), latin1);

@@ -96,6 +96,7 @@ void CCDFinderImportDialog::loadData(const QString& path)
 
 void CCDFinderImportDialog::updateControls()
 {
+    m_updating = true;
     QTreeView* tree = m_ui->_folderOutlineView;
     m_folders->setRoot(m_model.root());
     if (m_model.root()) {
@@ -109,11 +110,14 @@ void CCDFinderImportDialog::updateControls()
         tree->clearSelection();
         m_files->deselectAll();
     }
+    m_updating = false;
     folderSelectionChanged();
 }
 
 void CCDFinderImportDialog::folderSelectionChanged()
 {
+    if (m_updating)
+        return;
     // The rows from the top down, as the tree shows them.
     QList<CCDDirectoryItem*> folders;
     const QItemSelectionModel* selection = m_ui->_folderOutlineView->selectionModel();

@@ -43,4 +43,5 @@ private:
     sw::FinderImportModel m_model;
     FolderTreeModel* m_folders;
     FileRecordTable* m_files;
+    bool m_updating = false; // the list is refilled once, at the end
 };

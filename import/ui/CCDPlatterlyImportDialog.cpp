@@ -7,7 +7,6 @@
 #include "ui_PlatterlyImportDialog.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include <memory>
@@ -77,18 +76,15 @@ void CCDPlatterlyImportDialog::loadDataFromPlatterly()
 
 void CCDPlatterlyImportDialog::updateControls()
 {
+    m_updating = true;
     if (m_pending) {
         m_model->takeCatalogue(std::move(*m_pending));
         m_pending.reset();
     }
     QTableView* discs = m_ui->_discsTableView;
-    {
-        const QSignalBlocker blocker(discs->selectionModel());
-        m_discs->setRowCount(0);
-        for (int row = 0; row < m_model->discCount(); ++row) {
-            m_discs->appendRow(new QStandardItem(m_model->discName(row)));
-        }
-    }
+    m_discs->setRowCount(0);
+    for (int row = 0; row < m_model->discCount(); ++row)
+        m_discs->appendRow(new QStandardItem(m_model->discName(row)));
     if (m_model->discCount() > 0) {
         sw::selectTableRows(discs, {0});
         m_files->deselectAll();
@@ -97,11 +93,14 @@ void CCDPlatterlyImportDialog::updateControls()
         discs->clearSelection();
         m_files->deselectAll();
     }
+    m_updating = false;
     discSelectionChanged();
 }
 
 void CCDPlatterlyImportDialog::discSelectionChanged()
 {
+    if (m_updating)
+        return;
     m_model->setSelectedDiscs(sw::selectedTableRows(m_ui->_discsTableView));
     m_files->reload();
 }

@@ -45,4 +45,5 @@ private:
     std::optional<std::optional<Catalogue>> m_pending;
     QStandardItemModel* m_discs;
     FileRecordTable* m_files;
+    bool m_updating = false; // the list is refilled once, at the end
 };

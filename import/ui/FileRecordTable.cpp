@@ -33,6 +33,8 @@ constexpr Column kColumns[] = {
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 constexpr int kNameColumn = 1;
+constexpr int kColumnWidth = 110;
+constexpr int kColumnPadding = 16;
 // Icons are made for the rows drawn; a long scroll should not keep them all.
 constexpr int kIconCacheLimit = 2000;
 
@@ -121,7 +123,12 @@ FileRecordTable::FileRecordTable(sw::FileRecordList& files, QTableView* table, Q
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(kNameColumn, Qt::AscendingOrder);
-    header->setStretchLastSection(true);
+    // The name takes what the other columns leave; the number fits a five-digit row.
+    header->setStretchLastSection(false);
+    header->setDefaultSectionSize(kColumnWidth);
+    header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    header->resizeSection(0,
+                          table->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + kColumnPadding);
     connect(header, &QHeaderView::sectionClicked, this, &FileRecordTable::headerClicked);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileRecordTable::tableSelectionChanged);

@@ -1,0 +1,22 @@
+#include "import/ui/SheetLoading.h"
+
+#include "import/ui/CCDLaunchScriptController.h"
+
+namespace sw {
+
+void launchSheetLoading(QWidget* sheet, BackgroundLoader::Loading loading, const std::optional<QString>& data)
+{
+    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(sheet, std::move(loading), sheet,
+                                                                           data);
+}
+
+void releaseProgressSheet(QWidget* sheet)
+{
+    CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
+    if (progress.parentWidget() == sheet) {
+        progress.hide();
+        progress.setParent(nullptr, progress.windowFlags());
+    }
+}
+
+} // namespace sw

@@ -49,10 +49,7 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }
 
-CCDFinderImportDialog::~CCDFinderImportDialog()
-{
-    sw::releaseProgressSheet(this);
-}
+CCDFinderImportDialog::~CCDFinderImportDialog() = default;
 
 void CCDFinderImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

@@ -48,10 +48,7 @@ CCDPlatterlyImportDialog::CCDPlatterlyImportDialog(QWidget* parent)
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }
 
-CCDPlatterlyImportDialog::~CCDPlatterlyImportDialog()
-{
-    sw::releaseProgressSheet(this);
-}
+CCDPlatterlyImportDialog::~CCDPlatterlyImportDialog() = default;
 
 void CCDPlatterlyImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

@@ -10,13 +10,4 @@ void launchSheetLoading(QWidget* sheet, BackgroundLoader::Loading loading, const
                                                                            data);
 }
 
-void releaseProgressSheet(QWidget* sheet)
-{
-    CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
-    if (progress.parentWidget() == sheet) {
-        progress.hide();
-        progress.setParent(nullptr, progress.windowFlags());
-    }
-}
-
 } // namespace sw

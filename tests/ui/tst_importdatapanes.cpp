@@ -24,6 +24,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 
 namespace {
@@ -131,6 +132,7 @@ private slots:
     {
         sw::Defaults::standard().removeObjectForKey(ImportFormats::CustomImportFormatsKey);
         sw::Defaults::standard().removeObjectForKey(ImportSettings::AutomaticallyRearrangeDataHoldersKey);
+        sw::Defaults::standard().removeObjectForKey(ImportSettings::SplitPositionKey);
         CCDImportFinderController::setPlatterlyPlugInFinder([] { return false; });
     }
     void cleanup()
@@ -391,6 +393,27 @@ private slots:
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         QCOMPARE(finder.platterlyButtonControl()->isHidden(), !found);
+    }
+
+    void splitKeepsTheStoredHeights()
+    {
+        ImportSettings::saveSplitPosition(ImportFormats::FinderPane, 400.7, 200.2);
+        CCDImportFinderController finder;
+        std::unique_ptr<QWidget> view(finder.view());
+        view->resize(320, 600);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // The split shares its height in the stored proportion.
+        const QList<int> sizes = finder.splitView()->sizes();
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY2(qAbs(sizes[0] - 2 * sizes[1]) <= 2, qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+
+        finder.splitView()->setSizes({200, 100});
+        finder.saveObjectViewHeight();
+        const auto stored = ImportSettings::splitPosition(ImportFormats::FinderPane);
+        QVERIFY(stored);
+        QCOMPARE(stored->first + stored->second, finder.splitView()->sizes()[0] + finder.splitView()->sizes()[1]);
+        QCOMPARE(stored->first, finder.splitView()->sizes()[0]);
     }
 
     void sidePanelShowsTheDataPane()

@@ -17,12 +17,12 @@
 #include "catalogues/ui/CCSearchField.h"
 #include "catalogues/ui/CCSearchFieldCell.h"
 #include "catalogues/ui/CCatalogTabView.h"
-#include "import/ui/CCDImportDialogController.h"
-#include "import/ui/CCDImportMediaController.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "foundation/ITintwell.h"
+#include "import/ui/CCDImportDialogController.h"
+#include "import/ui/CCDImportMediaController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
@@ -132,7 +132,8 @@ CCDMainWindowController::~CCDMainWindowController()
     defaults.synchronize();
     // The media panes keep their split between their sources and their preview.
     for (int type : {0, 4, 3}) {
-        if (auto* pane = qobject_cast<CCDImportMediaController*>(m_ui->_catalogTabView->importMediaControllerWithType(type)))
+        if (auto* pane = qobject_cast<CCDImportMediaController*>(
+                m_ui->_catalogTabView->importMediaControllerWithType(type)))
             pane->saveObjectViewHeight();
     }
 }

@@ -6,8 +6,8 @@
 
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
-#include "catalogues/ui/CCatalogTabView.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
+#include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"

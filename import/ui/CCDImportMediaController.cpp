@@ -1,11 +1,11 @@
 #include "import/ui/CCDImportMediaController.h"
 
+#include "app/InterfaceImages.h"
 #include "import/ImportSettings.h"
 #include "import/ui/CCDCustomImportFormatController.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportDialogController.h"
 #include "import/ui/ImportFieldTableModel.h"
-#include "app/InterfaceImages.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
@@ -110,9 +110,10 @@ void CCDImportMediaController::importDataFormatsPopUp(int index)
     if (m_importDataFormatsPopUp->itemData(index, kTagRole).toInt() == kOtherTag) {
         if (!m_customImportFormatController)
             m_customImportFormatController = new CCDCustomImportFormatController(m_view);
-        m_customImportFormatController->showDialogForImportController(this, m_view ? m_view->window() : nullptr,
-                                                                      ImportPaneModel::lastFormatTitle());
-    } else if (const auto format = ImportFormat::fromVariant(m_importDataFormatsPopUp->itemData(index, kFormatRole))) {
+        m_customImportFormatController->showDialogForImportController(
+            this, m_view ? m_view->window() : nullptr, ImportPaneModel::lastFormatTitle());
+    } else if (const auto format =
+                   ImportFormat::fromVariant(m_importDataFormatsPopUp->itemData(index, kFormatRole))) {
         m_model.chooseFormat(*format);
     }
     updateControls();
@@ -164,7 +165,8 @@ void CCDImportMediaController::loadObjectViewHeight()
         m_splitView->setSizes({stored->first, stored->second});
 }
 
-void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, CCDImportDialogController* sheet)
+void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result,
+                                                          CCDImportDialogController* sheet)
 {
     if (!sheet || result == ImportSheetClosed)
         return;
@@ -175,7 +177,7 @@ void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, 
     if (refill) {
         // The sender is the QObject that answers the refill's questions.
         QObject* sender = refill == static_cast<const ImportDataSource*>(sheet) ? static_cast<QObject*>(sheet)
-                                                                                 : static_cast<QObject*>(this);
+                                                                                : static_cast<QObject*>(this);
         sendToResponders(QStringLiteral("rearrangeDataHolders:"), sender);
     }
 }
@@ -185,7 +187,8 @@ bool CCDImportMediaController::sendToResponders(const QString& selector, QObject
     return sw::ActionRouter::sendAction(selector, nullptr, sender);
 }
 
-void CCDImportMediaController::showSheet(QPointer<CCDImportDialogController>& kept, const SheetFactory& factory)
+void CCDImportMediaController::showSheet(QPointer<CCDImportDialogController>& kept,
+                                         const SheetFactory& factory)
 {
     if (!kept) {
         if (!factory) {

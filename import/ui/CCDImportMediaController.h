@@ -74,7 +74,10 @@ public:
     QSplitter* splitView() const;
     // The field table's rows; the format editor's table shows them too.
     ImportFieldTableModel* fieldTableModel() const { return m_fieldTableModel; }
-    CCDCustomImportFormatController* customImportFormatController() const { return m_customImportFormatController; }
+    CCDCustomImportFormatController* customImportFormatController() const
+    {
+        return m_customImportFormatController;
+    }
 
 signals:
     // The records changed (an import ended).

@@ -16,7 +16,8 @@ public:
     static void setTextFileSheetFactory(SheetFactory factory);
 
     // The pane over its page of the data form; the button opens the sheet.
-    CCDImportTextFileController(const PaneParts& parts, QPushButton* textFileButton, QObject* parent = nullptr);
+    CCDImportTextFileController(const PaneParts& parts, QPushButton* textFileButton,
+                                QObject* parent = nullptr);
     ~CCDImportTextFileController() override;
 
     // The column names of the text file formatted last, shared by every window.

@@ -9,12 +9,6 @@ QWidget* makeImportPane(int page, QObject*& controller)
 {
     controller = nullptr;
     switch (page) {
-    case sw::CCatalogTabView::DataPage: {
-        auto* pane = new CCDImportFinderController;
-        controller = pane;
-        return pane->view();
-    }
-
     // ---- the music pane
     // case sw::CCatalogTabView::MusicPage:
 
@@ -24,6 +18,12 @@ QWidget* makeImportPane(int page, QObject*& controller)
     // ---- the video pane
     // case sw::CCatalogTabView::VideoPage:
 
+    // ---- the data-and-files pane, holding the text-file pane
+    case sw::CCatalogTabView::DataPage: {
+        auto* pane = new CCDImportFinderController;
+        controller = pane;
+        return pane->view();
+    }
     default:
         return nullptr;
     }

@@ -134,5 +134,6 @@ void ImportPictureArea::refill()
         cells.append(cell);
     }
     m_grid->changeBySearch(cells, folder);
-    m_stack->setCurrentWidget(m_grid->model().imagesCount() > 0 ? static_cast<QWidget*>(m_scrollArea) : m_emptyLabel);
+    m_stack->setCurrentWidget(m_grid->model().imagesCount() > 0 ? static_cast<QWidget*>(m_scrollArea)
+                                                                : m_emptyLabel);
 }

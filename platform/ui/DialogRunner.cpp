@@ -35,7 +35,8 @@ private:
 class Accessory
 {
 public:
-    Accessory(QWidget* view, QFileDialog& panel) : m_view(view), m_owner(view ? view->parentWidget() : nullptr)
+    Accessory(QWidget* view, QFileDialog& panel)
+        : m_view(view), m_owner(view ? view->parentWidget() : nullptr)
     {
         if (!view)
             return;

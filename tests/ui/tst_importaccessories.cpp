@@ -16,7 +16,10 @@ class TestImportAccessories : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { sw::Defaults::standard().removeObjectForKey(ImportSettings::AutomaticallyRearrangeDataHoldersKey); }
+    void init()
+    {
+        sw::Defaults::standard().removeObjectForKey(ImportSettings::AutomaticallyRearrangeDataHoldersKey);
+    }
 
     void picturePanelBoxSharesTheSheetsSetting_data()
     {

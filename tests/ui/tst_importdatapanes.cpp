@@ -146,14 +146,16 @@ private slots:
         QTest::addColumn<QString>("pane");
         QTest::addColumn<bool>("userFormats");
         QTest::addColumn<QStringList>("titles");
-        const QStringList files{"Folders", "Folders;", "Filename", "Filename;", "#. Filename", "Filename Size"};
+        const QStringList files{"Folders",   "Folders;",    "Filename",
+                                "Filename;", "#. Filename", "Filename Size"};
         const QStringList text{"First Field Column", "First Field Row", "All Fields"};
         const QStringList user{"", "Mine", "Lines"};
         const QStringList tail{"", "Other..."};
         QTest::newRow("files") << ImportFormats::FinderPane << false << files + tail;
         QTest::newRow("files with user formats") << ImportFormats::FinderPane << true << files + user + tail;
         QTest::newRow("text file") << ImportFormats::TextFilePane << false << text + tail;
-        QTest::newRow("text file with user formats") << ImportFormats::TextFilePane << true << text + user + tail;
+        QTest::newRow("text file with user formats")
+            << ImportFormats::TextFilePane << true << text + user + tail;
     }
     void menusListBuiltInsThenUserFormats()
     {
@@ -200,8 +202,16 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("delimiter");
-        QTest::newRow("last format still offered") << "Filename;" << "" << "Filename;" << "#FE" << "; ";
-        QTest::newRow("last format gone: the first") << "Filename;" << "Gone" << "Folders" << "#GP#FF" << "\n";
+        QTest::newRow("last format still offered") << "Filename;"
+                                                   << ""
+                                                   << "Filename;"
+                                                   << "#FE"
+                                                   << "; ";
+        QTest::newRow("last format gone: the first") << "Filename;"
+                                                     << "Gone"
+                                                     << "Folders"
+                                                     << "#GP#FF"
+                                                     << "\n";
     }
     void otherOpensTheEditorAndCancelKeepsTheFormat()
     {
@@ -253,8 +263,9 @@ private slots:
         // The editor's format when it names one, else the first.
         const QString name = media->customImportFormatController()->formatName();
         QCOMPARE(popup->currentIndex(), name.isEmpty() ? 0 : popup->findText(name));
-        const auto chosen = std::find_if(media->model().dataFormats().begin(), media->model().dataFormats().end(),
-                                         [&](const ImportFormat& f) { return f.description == popup->currentText(); });
+        const auto chosen =
+            std::find_if(media->model().dataFormats().begin(), media->model().dataFormats().end(),
+                         [&](const ImportFormat& f) { return f.description == popup->currentText(); });
         QVERIFY(chosen != media->model().dataFormats().end());
         QCOMPARE(media->dataFormatString(), chosen->format);
     }
@@ -319,9 +330,10 @@ private slots:
         QFETCH(bool, allRows);
         ImportSettings::setAutomaticallyRearrangeDataHolders(true);
         StubSheet* sheet = nullptr;
-        CCDImportTextFileController::setTextFileSheetFactory([&](QWidget* parent) -> CCDImportDialogController* {
-            return sheet = new StubSheet(2, textFileRecords(), parent);
-        });
+        CCDImportTextFileController::setTextFileSheetFactory(
+            [&](QWidget* parent) -> CCDImportDialogController* {
+                return sheet = new StubSheet(2, textFileRecords(), parent);
+            });
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         CCDImportTextFileController* pane = finder.importTextFileController();
@@ -406,13 +418,15 @@ private slots:
         // The split shares its height in the stored proportion.
         const QList<int> sizes = finder.splitView()->sizes();
         QCOMPARE(sizes.size(), 2);
-        QVERIFY2(qAbs(sizes[0] - 2 * sizes[1]) <= 2, qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+        QVERIFY2(qAbs(sizes[0] - 2 * sizes[1]) <= 2,
+                 qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
 
         finder.splitView()->setSizes({200, 100});
         finder.saveObjectViewHeight();
         const auto stored = ImportSettings::splitPosition(ImportFormats::FinderPane);
         QVERIFY(stored);
-        QCOMPARE(stored->first + stored->second, finder.splitView()->sizes()[0] + finder.splitView()->sizes()[1]);
+        QCOMPARE(stored->first + stored->second,
+                 finder.splitView()->sizes()[0] + finder.splitView()->sizes()[1]);
         QCOMPARE(stored->first, finder.splitView()->sizes()[0]);
     }
 

@@ -53,7 +53,10 @@ class TestImportDialogController : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { sw::Defaults::standard().removeObjectForKey(ImportSettings::AutomaticallyRearrangeDataHoldersKey); }
+    void init()
+    {
+        sw::Defaults::standard().removeObjectForKey(ImportSettings::AutomaticallyRearrangeDataHoldersKey);
+    }
 
     void checkBoxShowsTheStoredSetting_data()
     {
@@ -102,8 +105,8 @@ private slots:
         QTest::newRow("closed") << 0 << int(ImportSheetClosed);
         QTest::newRow("selected rows") << 1 << int(ImportSheetSelectedRows);
         QTest::newRow("all rows") << 2 << int(ImportSheetAllRows);
-        QTest::newRow("aborted imports nothing") << int(sw::DialogRunner::RunAbortedResponse)
-                                                 << int(ImportSheetClosed);
+        QTest::newRow("aborted imports nothing")
+            << int(sw::DialogRunner::RunAbortedResponse) << int(ImportSheetClosed);
         QTest::newRow("unknown code imports nothing") << 7 << int(ImportSheetClosed);
     }
     void endCodeReachesTheDelegate()

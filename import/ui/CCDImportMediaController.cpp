@@ -101,6 +101,16 @@ void CCDImportMediaController::updateFormatsMenu()
     }
     popUp->addItem(swTr("Other..."));
     popUp->setItemData(popUp->count() - 1, kOtherTag, kTagRole);
+    // A rebuilt menu (after an import) still shows the format in use, not its first item.
+    int shown = -1;
+    for (int i = 0; i < popUp->count(); ++i) {
+        const auto format = ImportFormat::fromVariant(popUp->itemData(i, kFormatRole));
+        if (!format || format->format != m_model.dataFormatString() || format->delimiter != m_model.delimiter())
+            continue;
+        if (shown < 0 || format->description == ImportPaneModel::lastFormatTitle())
+            shown = i;
+    }
+    popUp->setCurrentIndex(shown >= 0 ? shown : 0);
 }
 
 void CCDImportMediaController::importDataFormatsPopUp(int index)

@@ -97,6 +97,13 @@ QStringList itemTitles(const QComboBox* popup)
     return titles;
 }
 
+// What a user's pick does: the popup shows the item, then reports it.
+void choose(QComboBox* popup, int index)
+{
+    popup->setCurrentIndex(index);
+    emit popup->activated(index);
+}
+
 void storeUserFormats(const QString& pane)
 {
     QVERIFY(ImportFormats::setCustomFormats(
@@ -189,7 +196,7 @@ private slots:
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         QComboBox* popup = finder.formatsPopUp();
-        emit popup->activated(itemTitles(popup).indexOf("Filename;"));
+        choose(popup, itemTitles(popup).indexOf("Filename;"));
         QCOMPARE(finder.dataFormatString(), QString("#FE"));
         QCOMPARE(finder.delimiter(), QString("; "));
         QCOMPARE(ImportPaneModel::lastFormatTitle(), QString("Filename;"));
@@ -223,13 +230,13 @@ private slots:
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         QComboBox* popup = finder.formatsPopUp();
-        emit popup->activated(itemTitles(popup).indexOf(chosen));
+        choose(popup, itemTitles(popup).indexOf(chosen));
         if (!lastTitle.isEmpty())
             ImportPaneModel::setLastFormatTitle(lastTitle);
 
         DialogScript script;
         script.answer(editorSheetName(), 0);
-        emit popup->activated(popup->count() - 1);
+        choose(popup, popup->count() - 1);
         QVERIFY(script.finished());
         QVERIFY(finder.customImportFormatController());
         QCOMPARE(popup->currentText(), selected);
@@ -256,7 +263,7 @@ private slots:
         storeUserFormats(pane);
         DialogScript script;
         script.answer(editorSheetName(), 1);
-        emit popup->activated(popup->count() - 1);
+        choose(popup, popup->count() - 1);
         QVERIFY(script.finished());
         QVERIFY(itemTitles(popup).contains("Mine"));
         QVERIFY(itemTitles(popup).contains("Lines"));
@@ -310,6 +317,13 @@ private slots:
         QCOMPARE(finder.dataFormatString(), taken ? QString("#GP#FF") : QString());
         QCOMPARE(finder.importObjectView()->textStorage().string(), preview);
         QCOMPARE(responder.senders, refilled ? QList<QObject*>{sheet} : QList<QObject*>{});
+
+        // Another import keeps the format chosen, and the popup shows it.
+        choose(finder.formatsPopUp(), itemTitles(finder.formatsPopUp()).indexOf("Filename;"));
+        script.answer(kStubSheet, result);
+        finder.finderButtonControl()->click();
+        QCOMPARE(finder.formatsPopUp()->currentText(), QString("Filename;"));
+        QCOMPARE(finder.delimiter(), QString("; "));
 
         // The sheet is kept: it remembers its folder between uses.
         script.answer(kStubSheet, 0);

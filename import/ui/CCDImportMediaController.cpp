@@ -65,6 +65,11 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
         m_importObjectView = new CCDDragTextImageView(m_splitView);
         m_splitView->addWidget(m_importObjectView);
     }
+    if (m_splitView) {
+        // Without stored heights the preview takes what the sources leave.
+        m_splitView->setStretchFactor(0, 0);
+        m_splitView->setStretchFactor(1, 1);
+    }
     if (m_fieldTable) {
         m_fieldTable->setModel(m_fieldTableModel);
         m_fieldTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,6 +78,7 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
         m_fieldTable->setDragDropMode(QAbstractItemView::DragOnly);
         m_fieldTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_fieldTable->verticalHeader()->hide();
+        m_fieldTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         m_fieldTable->horizontalHeader()->setStretchLastSection(true);
     }
     loadObjectViewHeight();
@@ -105,7 +111,8 @@ void CCDImportMediaController::updateFormatsMenu()
     int shown = -1;
     for (int i = 0; i < popUp->count(); ++i) {
         const auto format = ImportFormat::fromVariant(popUp->itemData(i, kFormatRole));
-        if (!format || format->format != m_model.dataFormatString() || format->delimiter != m_model.delimiter())
+        if (!format || format->format != m_model.dataFormatString() ||
+            format->delimiter != m_model.delimiter())
             continue;
         if (shown < 0 || format->description == ImportPaneModel::lastFormatTitle())
             shown = i;

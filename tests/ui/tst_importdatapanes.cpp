@@ -429,11 +429,10 @@ private slots:
         view->resize(320, 600);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        // The split shares its height in the stored proportion.
+        // The sources get their stored height, the preview what the window leaves.
         const QList<int> sizes = finder.splitView()->sizes();
         QCOMPARE(sizes.size(), 2);
-        QVERIFY2(qAbs(sizes[0] - 2 * sizes[1]) <= 2,
-                 qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+        QCOMPARE(sizes[0], 400);
 
         finder.splitView()->setSizes({200, 100});
         finder.saveObjectViewHeight();

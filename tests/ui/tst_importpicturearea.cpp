@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "import/ui/ImportPictureArea.h"
+#include "platform/PasteboardTypes.h"
 
 #include <QDir>
 #include <QImage>
@@ -81,7 +82,9 @@ private slots:
             sw::CCPictCatalog::Drag drag = area.grid()->dragForCell(0);
             std::unique_ptr<QMimeData> data(drag.data);
             QVERIFY(data);
-            QVERIFY(!data->formats().isEmpty());
+            // The canvas takes the pixels, or the picture by its name.
+            QVERIFY(data->hasFormat("image/png") || data->hasFormat("image/tiff"));
+            QVERIFY(data->hasFormat(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::NamedImage)));
             QVERIFY(!drag.image.isNull());
         }
 

@@ -6,6 +6,8 @@
 #include "import/ui/CCDImportTextFileController.h"
 #include "ui_ImportData.h"
 
+#include <QFileInfo>
+
 namespace {
 
 CCDImportMediaController::SheetFactory& finderSheetFactory()
@@ -23,6 +25,9 @@ CCDImportMediaController::SheetFactory& platterlySheetFactory()
 std::function<bool()>& platterlyPlugInFinder()
 {
     static std::function<bool()> finder = [] {
+        // Most installations have none: no load attempt, and no warning, for a missing file.
+        if (!QFileInfo::exists(sw::PlatterlyPlugIn::plugInPath()))
+            return false;
         sw::PlatterlyPlugIn host;
         return host.createTWFPlugInInstance() != nullptr;
     };

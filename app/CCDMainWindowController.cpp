@@ -21,6 +21,8 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "foundation/ITintwell.h"
+#include "import/ui/CCDImportDialogController.h"
+#include "import/ui/CCDImportMediaController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
@@ -118,6 +120,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
     updateCatalogMatrix();
     loadFilterMenu();
+    connect(&document, &CCDDocument::initImportSources, this, &CCDMainWindowController::initImportSources);
 }
 
 CCDMainWindowController::~CCDMainWindowController()
@@ -127,6 +130,12 @@ CCDMainWindowController::~CCDMainWindowController()
     if (!m_bCollapseClipartPanel)
         defaults.setInteger(m_ui->_splitView->sidePanelWidth(), kWidthKey);
     defaults.synchronize();
+    // The media panes keep their split between their sources and their preview.
+    for (int type : {0, 4, 3}) {
+        if (auto* pane = qobject_cast<CCDImportMediaController*>(
+                m_ui->_catalogTabView->importMediaControllerWithType(type)))
+            pane->saveObjectViewHeight();
+    }
 }
 
 void CCDMainWindowController::setDocView(QWidget* canvas)
@@ -289,6 +298,35 @@ void CCDMainWindowController::zoomChanged()
 sw::CCatalogTabView* CCDMainWindowController::catalogTabView() const
 {
     return m_ui->_catalogTabView;
+}
+
+void CCDMainWindowController::initImportSources(const QVariant& sources)
+{
+    auto* sheet = qobject_cast<CCDImportDialogController*>(sources.value<QObject*>());
+    if (!sheet)
+        return;
+    struct Source
+    {
+        const char* sheetClass;
+        const char* tab;
+        int type;
+    };
+    static const Source kSources[] = {
+        {"CCDiTunesImportDialog", "music", 0},
+        {"CCDiPhotoImportDialog", "photo", 4},
+        {"CCDFinderImportDialog", "data", 5},
+    };
+    for (const Source& source : kSources) {
+        if (!sheet->inherits(source.sheetClass))
+            continue;
+        selectCatalogTab(QString::fromLatin1(source.tab));
+        QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
+        if (source.type == 0 && pane && pane->metaObject()->indexOfMethod("selectImportPopup()") >= 0)
+            QMetaObject::invokeMethod(pane, "selectImportPopup");
+        if (auto* media = qobject_cast<CCDImportMediaController*>(pane))
+            media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
+        return;
+    }
 }
 
 sw::DocumentSplitter* CCDMainWindowController::splitView() const

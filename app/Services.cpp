@@ -7,6 +7,7 @@
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
+#include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
@@ -14,6 +15,7 @@
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
+#include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -78,6 +80,8 @@ void installServices()
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
+    // The side panel's import panes come from the import folder.
+    CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
 }

@@ -15,6 +15,11 @@
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
+#include "import/ui/CCDFinderImportDialog.h"
+#include "import/ui/CCDImportFinderController.h"
+#include "import/ui/CCDImportTextFileController.h"
+#include "import/ui/CCDPlatterlyImportDialog.h"
+#include "import/ui/CCDTextFileImportDialog.h"
 #include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -82,6 +87,12 @@ void installServices()
     ImportRecordFormatter::installCustomFieldsSource();
     // The side panel's import panes come from the import folder.
     CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
+    CCDImportFinderController::setFinderSheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDFinderImportDialog(parent); });
+    CCDImportFinderController::setPlatterlySheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDPlatterlyImportDialog(parent); });
+    CCDImportTextFileController::setTextFileSheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
 }

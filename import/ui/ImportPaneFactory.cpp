@@ -2,6 +2,7 @@
 
 #include "catalogues/ui/CCatalogTabView.h"
 #include "import/ui/CCDImportFinderController.h"
+#include "import/ui/PhotoVideoPaneFactory.h"
 
 namespace ImportPaneFactory {
 
@@ -13,10 +14,12 @@ QWidget* makeImportPane(int page, QObject*& controller)
     // case sw::CCatalogTabView::MusicPage:
 
     // ---- the photo pane
-    // case sw::CCatalogTabView::PhotoPage:
+    case sw::CCatalogTabView::PhotoPage:
+        return makePhotoPane(controller);
 
     // ---- the video pane
-    // case sw::CCatalogTabView::VideoPage:
+    case sw::CCatalogTabView::VideoPage:
+        return makeVideoPane(controller);
 
     // ---- the data-and-files pane, holding the text-file pane
     case sw::CCatalogTabView::DataPage: {

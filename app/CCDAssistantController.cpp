@@ -51,7 +51,8 @@ bool CCDAssistantController::loadInterface()
     m_ui->setupUi(m_window.get());
     m_ui->tabView->tabBar()->hide();
     m_designController =
-        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(), this);
+        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(),
+                                        m_ui->previewView, m_ui->designElementMatrix, this);
     connect(m_ui->openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_ui->newBlankButton, &QPushButton::clicked, this, [this] { newBlank(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
@@ -72,13 +73,17 @@ int CCDAssistantController::showDialog()
 
 int CCDAssistantController::showDialogWithDesignElement(const QString& elementID, const QString& category)
 {
-    Q_UNUSED(elementID) // the page strip that shows the preset design element is not here yet
     if (!loadInterface()) {
         SW_LOG() << "Failed to load wizard.nib";
         return Cancel;
     }
     showPage(0);
     m_designController->reloadData(true, true);
+    if (!elementID.isEmpty()) {
+        const int type = elementID == QStringLiteral("12") ? 4 : 3;
+        m_designController->setDesignElementWithIndex(
+            std::max(0, m_designController->designIndexForDocumentType(type)));
+    }
     if (!category.isEmpty())
         m_designController->setCategoryName(category);
     windowDidUpdate(m_window.get());
@@ -137,6 +142,12 @@ void CCDAssistantController::prev()
         showPage(0);
     else
         stopModal(Finish);
+}
+
+void CCDAssistantController::changeDesignElement(QObject* sender)
+{
+    if (m_designController)
+        m_designController->changeDesignElement(sender);
 }
 
 void CCDAssistantController::recentsPopUp(int index)

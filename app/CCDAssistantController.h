@@ -53,6 +53,8 @@ public:
     void next();
     void prev();
     void recentsPopUp(int index);
+    // The page strip of the design page, through the responder chain.
+    Q_INVOKABLE void changeDesignElement(QObject* sender);
     // The window-update pass: button states and the recents list.
     Q_INVOKABLE void windowDidUpdate(QObject* window);
 

@@ -24,3 +24,5 @@ target_compile_definitions(${exe} PRIVATE
 # The basic shapes and collages the build makes, for the browsers' tests.
 add_dependencies(${exe} sw_shapes sw_collages)
 target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")
+# The templates the build makes, for the assistant's tests.
+add_dependencies(${exe} sw_templates)

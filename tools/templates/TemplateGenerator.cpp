@@ -76,7 +76,8 @@ void addRecordList(CFTCDDocument& to, const QRectF& r, const QString& format, co
     sw::AttributedString text(sample);
     text.addAttribute(sw::AttributeName::Font, QVariant::fromValue(sw::Font(kFontName, 9)),
                       sw::TextRange(0, text.length()));
-    std::unique_ptr<CFTTextExt> list = createImportTextComponent(text, r.size(), format, QStringLiteral("\n"));
+    std::unique_ptr<CFTTextExt> list =
+        createImportTextComponent(text, r.size(), format, QStringLiteral("\n"));
     list->SetOrigin(r.x(), r.y());
     list->setNeedAutoAdjustTabstops(format.contains(u'\t'));
     to.AddObject(list.release(), 0, false);
@@ -263,10 +264,12 @@ Elements generalShapes()
     auto cover = element(kDocumentCover, QStringLiteral("Generic A4 Jewel Case Booklet"));
     addShape(*cover, QRectF(0, 0, cover->getWidth(), cover->getHeight() * 0.3), kCompRectangle,
              {0.3, 0.5, 0.8, 1});
-    addTitle(*cover, QRectF(20, cover->getHeight() * 0.4, cover->getWidth() - 40, 30), QStringLiteral("Title"));
+    addTitle(*cover, QRectF(20, cover->getHeight() * 0.4, cover->getWidth() - 40, 30),
+             QStringLiteral("Title"));
     out.push_back(std::move(cover));
 
-    auto tray = element(kDocumentTrayInsert, QStringLiteral("Generic Letter Jewel Case Cover and Tray Insert"));
+    auto tray =
+        element(kDocumentTrayInsert, QStringLiteral("Generic Letter Jewel Case Cover and Tray Insert"));
     addTitle(*tray, QRectF(30, 20, tray->getWidth() - 60, 30), QStringLiteral("Notes"));
     out.push_back(std::move(tray));
     return out;
@@ -306,7 +309,8 @@ bool writeFlat(CCDDocument& document, const QString& path)
 {
     const QByteArray data = document.documentDataForComponents(nullptr);
     QSaveFile out(path);
-    return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+    return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() &&
+           out.commit();
 }
 
 bool writeTemplate(const Template& entry, const QString& out)
@@ -321,8 +325,8 @@ bool writeTemplate(const Template& entry, const QString& out)
     const QString path = folder + u'/' + QString::fromUtf8(entry.name) + u'.' + CCDDocument::kExtension;
     QDir(path).removeRecursively();
     QFile::remove(path);
-    const bool written = entry.flat ? writeFlat(*document, path)
-                                    : document->writeToPath(path) && fixPictureNames(path);
+    const bool written =
+        entry.flat ? writeFlat(*document, path) : document->writeToPath(path) && fixPictureNames(path);
     if (!written)
         std::fprintf(stderr, "sw_templategen: %s: %s\n", qPrintable(path), qPrintable(document->lastError()));
     return written;

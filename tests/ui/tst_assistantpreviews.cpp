@@ -153,11 +153,16 @@ private slots:
         QTest::addColumn<QString>("elementID");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("active");
-        QTest::newRow("12: the cover") << "12" << "tray and label" << 0;
-        QTest::newRow("12: the cover first") << "12" << "cover first" << 0;
-        QTest::newRow("11: the disc label") << "11" << "cover first" << 1;
-        QTest::newRow("11 without disc label: the first") << "11" << "no label" << 0;
-        QTest::newRow("none: as chosen") << "" << "tray and label" << 1;
+        QTest::newRow("12: the cover") << "12"
+                                       << "tray and label" << 0;
+        QTest::newRow("12: the cover first") << "12"
+                                             << "cover first" << 0;
+        QTest::newRow("11: the disc label") << "11"
+                                            << "cover first" << 1;
+        QTest::newRow("11 without disc label: the first") << "11"
+                                                          << "no label" << 0;
+        QTest::newRow("none: as chosen") << ""
+                                         << "tray and label" << 1;
     }
 
     void presets()

@@ -39,10 +39,12 @@ Holders holdersOf(const CFTCDDocumentController& list)
         for (bool back : {false, true})
             for (CFTComponent* component : list.elementAt(i)->GetComponents(0, back)) {
                 ++out.components;
-                if (auto* text = dynamic_cast<CFTTextExt*>(component); text && component->getClassID() == 16) {
+                if (auto* text = dynamic_cast<CFTTextExt*>(component);
+                    text && component->getClassID() == 16) {
                     out.formats << text->GetFormatString().string();
                     out.columnArranged += text->needAutoAdjustTabstops();
-                } else if (auto* circle = dynamic_cast<CFTACircleText*>(component); circle && circle->isDataHolder()) {
+                } else if (auto* circle = dynamic_cast<CFTACircleText*>(component);
+                           circle && circle->isDataHolder()) {
                     out.formats << circle->GetFormatString()->string();
                 }
                 out.replaceable += component->isReplaceable();
@@ -97,17 +99,19 @@ private slots:
         QTest::addColumn<int>("columnArranged");
         QTest::addColumn<int>("replaceable");
         QTest::addColumn<bool>("flat");
-        QTest::newRow("music album") << "Music/Album" << QList<int>{3, 4} << QStringList{"#SN"} << 0 << 2 << false;
+        QTest::newRow("music album") << "Music/Album" << QList<int>{3, 4} << QStringList{"#SN"} << 0 << 2
+                                     << false;
         QTest::newRow("music track list") << "Music/Track List" << QList<int>{4, 5, 3}
                                           << QStringList{"#SN\t#SD", "#SN\t#SD"} << 2 << 0 << false;
-        QTest::newRow("photo album") << "Photos/Photo Album" << QList<int>{4, 3} << QStringList{"#PN"} << 0 << 8
-                                     << false;
+        QTest::newRow("photo album") << "Photos/Photo Album" << QList<int>{4, 3} << QStringList{"#PN"} << 0
+                                     << 8 << false;
         QTest::newRow("file list") << "Files&Data/File List" << QList<int>{3, 4}
                                    << QStringList{"#FN\t#FS", "#FN\t#FS"} << 2 << 0 << false;
         QTest::newRow("dvd") << "DVD/Movie" << QList<int>{10, 3} << QStringList{} << 0 << 0 << false;
-        QTest::newRow("general shapes") << "General/Basic Shapes" << QList<int>{3, 4, 5} << QStringList{} << 0 << 0
-                                        << false;
-        QTest::newRow("general flat") << "General/Simple Label" << QList<int>{3} << QStringList{} << 0 << 0 << true;
+        QTest::newRow("general shapes")
+            << "General/Basic Shapes" << QList<int>{3, 4, 5} << QStringList{} << 0 << 0 << false;
+        QTest::newRow("general flat")
+            << "General/Simple Label" << QList<int>{3} << QStringList{} << 0 << 0 << true;
         QTest::newRow("blank") << "Blank/Blank" << QList<int>{3, 4, 5} << QStringList{} << 0 << 0 << false;
     }
 

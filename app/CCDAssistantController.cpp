@@ -79,7 +79,7 @@ int CCDAssistantController::showDialogWithDesignElement(const QString& elementID
     }
     showPage(0);
     m_designController->reloadData(true, true);
-    if (!elementID.isEmpty()) {
+    if (!elementID.isNull()) {
         const int type = elementID == QStringLiteral("12") ? 4 : 3;
         m_designController->setDesignElementWithIndex(
             std::max(0, m_designController->designIndexForDocumentType(type)));

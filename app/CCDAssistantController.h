@@ -32,12 +32,12 @@ public:
     QVariant mediaController() override;
     QString selectedDocumentPath() const override;
 
-    // An element id ("12" presets the cover, any other the disc label) and a
-    // category title, either of which may be empty.
-    int showDialogWithDesignElement(const QString& elementID, const QString& category);
-    bool isRunning() const { return m_isRunning; }
+    // An element id ("12" presets the cover, any other the disc label, a null
+    // string nothing) and a category title, either of which may be missing.
+    int showDialogWithDesignElement(const QString& elementID, const QString& category) override;
+    bool isRunning() const override { return m_isRunning; }
     // Ends the running modal loop with the code.
-    void stopModal(int code);
+    void stopModal(int code) override;
     // A document holding every design element of the chosen template; null
     // when none can be read.
     std::unique_ptr<CCDDocument> createWizardDocument();

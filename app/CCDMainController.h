@@ -70,6 +70,12 @@ public:
     CCDDocument* openDocumentWithContentsOfFile(const QString& path, bool display);
     // The paths given on the command line; an untitled document when none of them opens.
     void openFiles(const QStringList& paths);
+    // The scripted assistant: a showing preset with "catName" and
+    // "designElementID" (none: the disc label). A running showing is ended with
+    // Finish first and answers its own caller; this one opens once it has returned.
+    void openAssistantWithParameters(const QVariantMap& parameters);
+    // A plain untitled document, shown and not marked as changed.
+    CCDDocument* openBlankDocument();
     // Closing the last window quits the way the Quit command does.
     void terminateAfterLastWindowClosed();
 

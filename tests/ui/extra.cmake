@@ -26,3 +26,6 @@ add_dependencies(${exe} sw_shapes sw_collages)
 target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")
 # The templates the build makes, for the assistant's tests.
 add_dependencies(${exe} sw_templates)
+# The application itself, driven end to end over a private session bus.
+add_dependencies(${exe} sleevewright)
+target_compile_definitions(${exe} PRIVATE SW_APP_BINARY="$<TARGET_FILE:sleevewright>")

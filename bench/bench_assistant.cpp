@@ -139,8 +139,9 @@ void BM_Assistant_FillTemplate(benchmark::State& state)
     QVariantList records;
     QVariantList pictures;
     for (int i = 0; i < 400; ++i) {
-        records << QVariantMap{{QStringLiteral("Name"), QStringLiteral("Track title %1").arg(i)},
-                               {QStringLiteral("Total Time"), QStringLiteral("3:%1").arg(i % 60, 2, 10, QLatin1Char('0'))}};
+        records << QVariantMap{
+            {QStringLiteral("Name"), QStringLiteral("Track title %1").arg(i)},
+            {QStringLiteral("Total Time"), QStringLiteral("3:%1").arg(i % 60, 2, 10, QLatin1Char('0'))}};
         QImage bitmap(64, 64, QImage::Format_RGB32);
         bitmap.fill(QColor::fromHsv(i % 360, 200, 200));
         pictures << QVariantMap{{QStringLiteral("image"), QVariant::fromValue(bitmap)}};

@@ -101,8 +101,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("no dbus-daemon");
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                    QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted());
         QVERIFY(m_bus.waitForReadyRead(kStartTimeout));
         m_address = QString::fromUtf8(m_bus.readLine()).trimmed();

@@ -1,6 +1,7 @@
 #include "app/CCDAssistantController.h"
 
 #include "app/CCDAssistantDesignConroller.h"
+#include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "document/DocumentController.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -108,7 +109,10 @@ bool CCDAssistantController::isImportPage() const
 void CCDAssistantController::showPage(int page)
 {
     m_ui->tabView->setCurrentIndex(page);
-    m_ui->assistantStepImageView->setText(page == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+    const QString image = page == 0 ? QStringLiteral("wizard_1") : QStringLiteral("wizard_2");
+    QLabel* step = m_ui->assistantStepImageView;
+    const QSizeF size = sw::InterfaceImages::size(image);
+    step->setPixmap(sw::InterfaceImages::icon(image).pixmap(size.toSize(), step->devicePixelRatioF()));
     m_ui->nextButton->setText(page == 0 ? swTr("Next") : swTr("Finish"));
     m_ui->prevButton->setText(page == 0 ? swTr("Finish") : swTr("Prev"));
 }

@@ -1,9 +1,12 @@
 #include "app/CCDAssistantController.h"
 
+#include "app/AssistantFill.h"
 #include "app/CCDAssistantDesignConroller.h"
+#include "app/CCDAssistantImportConroller.h"
 #include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "document/DocumentController.h"
+#include "import/ui/CCDImportDialogController.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
@@ -35,7 +38,11 @@ private:
 
 CCDAssistantController::CCDAssistantController() = default;
 
-CCDAssistantController::~CCDAssistantController() = default;
+CCDAssistantController::~CCDAssistantController()
+{
+    // The import page hands the embedded sheet views back before the window takes them along.
+    delete m_importController;
+}
 
 CCDAssistantController& CCDAssistantController::sharedAssistantController()
 {
@@ -54,6 +61,7 @@ bool CCDAssistantController::loadInterface()
     m_designController =
         new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(),
                                         m_ui->previewView, m_ui->designElementMatrix, this);
+    m_importController = new CCDAssistantImportConroller(m_ui->containerView, this);
     connect(m_ui->openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_ui->newBlankButton, &QPushButton::clicked, this, [this] { newBlank(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
@@ -109,6 +117,8 @@ bool CCDAssistantController::isImportPage() const
 void CCDAssistantController::showPage(int page)
 {
     m_ui->tabView->setCurrentIndex(page);
+    if (page == 1)
+        m_importController->setupImportDialog(m_designController->getTemplateCategory());
     const QString image = page == 0 ? QStringLiteral("wizard_1") : QStringLiteral("wizard_2");
     QLabel* step = m_ui->assistantStepImageView;
     const QSizeF size = sw::InterfaceImages::size(image);
@@ -189,7 +199,7 @@ void CCDAssistantController::fillRecentsMenu()
     m_isFilled = true;
 }
 
-void CCDAssistantController::windowDidUpdate(QObject*)
+void CCDAssistantController::windowDidUpdate(QObject* window)
 {
     if (!m_ui)
         return;
@@ -206,6 +216,14 @@ void CCDAssistantController::windowDidUpdate(QObject*)
     m_ui->prevButton->setVisible(import);
     if (!isImportPage())
         m_ui->nextButton->setText(import ? swTr("Next") : swTr("Finish"));
+    passUpdateToSheet(window);
+}
+
+void CCDAssistantController::passUpdateToSheet(QObject* window)
+{
+    QObject* sheet = mediaController().value<QObject*>();
+    if (sheet && sheet->metaObject()->indexOfMethod("windowDidUpdate(QObject*)") >= 0)
+        QMetaObject::invokeMethod(sheet, "windowDidUpdate", Q_ARG(QObject*, window));
 }
 
 std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentController()
@@ -216,13 +234,19 @@ std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentContr
     std::unique_ptr<CFTCDDocumentController> list = m_designController->createFTDocumentController(&error);
     if (!list && !error.isEmpty())
         SW_LOG() << error;
+    if (list && isImportPage()) {
+        AssistantFill::fillDocumentControllerWithData(list.get(), m_importController->importedData());
+        AssistantFill::fillDocumentControllerWithImages(list.get(), m_importController->importedImages());
+    }
     return list;
 }
 
 QVariant CCDAssistantController::mediaController()
 {
-    // The import sheets are not embedded yet: no import to hand over.
-    return QVariant();
+    if (!isImportPage())
+        return QVariant();
+    QObject* sheet = m_importController->mediaController();
+    return sheet ? QVariant::fromValue(sheet) : QVariant();
 }
 
 std::unique_ptr<CCDDocument> CCDAssistantController::createWizardDocument()

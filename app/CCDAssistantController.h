@@ -12,6 +12,7 @@
 #include <memory>
 
 class CCDAssistantDesignConroller;
+class CCDAssistantImportConroller;
 class CCDDocument;
 class QDialog;
 namespace Ui {
@@ -29,6 +30,8 @@ public:
     // ---- NewDocumentAssistant
     int showDialog() override;
     std::unique_ptr<CFTCDDocumentController> ftDocumentController() override;
+    // On the import page, the embedded sheet (a QObject*, the
+    // CCDImportDialogController) with its loaded data; else none.
     QVariant mediaController() override;
     QString selectedDocumentPath() const override;
 
@@ -60,16 +63,20 @@ public:
 
     QDialog* window() const { return m_window.get(); }
     CCDAssistantDesignConroller* designController() const { return m_designController; }
+    CCDAssistantImportConroller* importController() const { return m_importController; }
     bool isImportPage() const;
 
 private:
     bool loadInterface();
     void fillRecentsMenu();
+    // The embedded sheet updates its own controls.
+    void passUpdateToSheet(QObject* window);
     void showPage(int page);
 
     std::unique_ptr<QDialog> m_window;
     std::unique_ptr<Ui::Wizard> m_ui;
     CCDAssistantDesignConroller* m_designController = nullptr;
+    CCDAssistantImportConroller* m_importController = nullptr;
     RecentsSource m_recents;
     bool m_isRunning = false;
     bool m_isFilled = false;

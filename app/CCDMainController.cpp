@@ -319,15 +319,22 @@ void CCDMainController::runWizard(QObject*)
         return;
     // The assistant has run: a new document asked for afterwards does not show it again.
     m_launched = true;
-    switch (m_assistant->showDialog()) {
+    answerAssistant(m_assistant->showDialog());
+}
+
+void CCDMainController::answerAssistant(int result)
+{
+    switch (result) {
     case NewDocumentAssistant::Finish:
-        documentFromAssistant(defaultType());
+        if (!documentFromAssistant(defaultType()))
+            SW_LOG() << "Document is not created";
         break;
     case NewDocumentAssistant::Open:
         openDocument(nullptr);
         break;
     case NewDocumentAssistant::Blank:
-        newDocument(nullptr);
+        if (!openBlankDocument())
+            SW_LOG() << "Document is not created";
         break;
     case NewDocumentAssistant::Recent:
         openDocumentWithContentsOfFile(m_assistant->selectedDocumentPath(), true);
@@ -350,26 +357,8 @@ void CCDMainController::openAssistantWithParameters(const QVariantMap& parameter
     const QString elementID = parameters.isEmpty()
                                   ? QStringLiteral("")
                                   : parameters.value(QStringLiteral("designElementID")).toString();
-    const int result = m_assistant->showDialogWithDesignElement(
-        elementID, parameters.value(QStringLiteral("catName")).toString());
-    switch (result) {
-    case NewDocumentAssistant::Finish:
-        if (!documentFromAssistant(defaultType()))
-            SW_LOG() << "Document is not created";
-        break;
-    case NewDocumentAssistant::Blank:
-        if (!openBlankDocument())
-            SW_LOG() << "Document is not created";
-        break;
-    case NewDocumentAssistant::Open:
-        openDocument(nullptr);
-        break;
-    case NewDocumentAssistant::Recent:
-        openDocumentWithContentsOfFile(m_assistant->selectedDocumentPath(), true);
-        break;
-    default:
-        break;
-    }
+    answerAssistant(m_assistant->showDialogWithDesignElement(
+        elementID, parameters.value(QStringLiteral("catName")).toString()));
 }
 
 CCDDocument* CCDMainController::openBlankDocument()

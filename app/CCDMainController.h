@@ -130,6 +130,8 @@ private:
     CCDDocument* plainUntitledDocument(const QString& type, bool display);
     // The assistant's finished design as a new, edited document; null without a usable list.
     CCDDocument* documentFromAssistant(const QString& type);
+    // Makes or opens what the assistant's answer asks for.
+    void answerAssistant(int result);
     CCDDocument* firstDocument() const;
     void showWindows(const CCDDocument* document);
     void documentGone(CCDDocument* document);

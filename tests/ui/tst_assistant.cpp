@@ -1,4 +1,5 @@
 // The new-document assistant: its answers, buttons and recents list.
+#include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
@@ -52,11 +53,7 @@ class TestAssistant : public QObject
 private slots:
     void initTestCase()
     {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
+        useContentRoots(m_dir);
         const QString root = CAEnvironment::templatePath();
         for (const char* folder : {"General", "Music"}) {
             QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));

@@ -1,6 +1,7 @@
 // The assistant's import page over stand-in sheets: each category's own
 // sheet made once and embedded, the libraries loaded once and the folder each
 // time, and a finish on the import page filling the template.
+#include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
@@ -33,7 +34,10 @@ public:
     {
         return {QVariantMap{{QStringLiteral("Name"), QStringLiteral("Record of %1").arg(category)}}};
     }
-    QVariantList getArtWorks() const override { return {QVariantMap{{QStringLiteral("Image Path"), QString()}}}; }
+    QVariantList getArtWorks() const override
+    {
+        return {QVariantMap{{QStringLiteral("Image Path"), QString()}}};
+    }
 
     const int category;
     int loads = 0;
@@ -84,11 +88,7 @@ class TestAssistantImportPage : public QObject
 private slots:
     void initTestCase()
     {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
+        useContentRoots(m_dir);
         QVERIFY(writeTemplate(CAEnvironment::templatePath() + "/Music/songs.slvdoc"));
     }
 

@@ -1,5 +1,6 @@
 // The design page's previews and page strip, and the design element an
 // assistant showing presets.
+#include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
@@ -66,11 +67,7 @@ class TestAssistantPreviews : public QObject
 private slots:
     void initTestCase()
     {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
+        useContentRoots(m_dir);
         const QString root = CAEnvironment::templatePath();
         QVERIFY(writeTemplate(root + "/General/cover first.slvdoc", {4, 3, 5}));
         QVERIFY(writeTemplate(root + "/General/no label.slvdoc", {4, 5}));

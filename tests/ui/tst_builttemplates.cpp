@@ -1,5 +1,6 @@
 // The templates the build makes: each category the assistant offers, what the
 // templates hold for it to fill, and a fill of the music track list.
+#include "ContentRoots.h"
 #include "TestSupport.h"
 #include "app/AssistantFill.h"
 #include "app/AssistantTemplateLibrary.h"
@@ -66,14 +67,7 @@ class TestBuiltTemplates : public QObject
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = QStringLiteral(SW_BUILT_LIBRARY);
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
-    }
+    void initTestCase() { useContentRoots(m_dir, QStringLiteral(SW_BUILT_LIBRARY)); }
 
     void everyCategoryIsOffered()
     {

@@ -158,14 +158,14 @@ private slots:
         QTest::addColumn<int>("documents");
         QTest::addColumn<bool>("edited");
         const QVariantMap photos{{"catName", "Photos"}, {"designElementID", "11"}};
-        QTest::newRow("finish: the template, edited")
-            << photos << int(NewDocumentAssistant::Finish) << true << QStringList{"11", "Photos"} << 1 << true;
-        QTest::newRow("finish without a list: none")
-            << photos << int(NewDocumentAssistant::Finish) << false << QStringList{"11", "Photos"} << 0 << false;
+        QTest::newRow("finish: the template, edited") << photos << int(NewDocumentAssistant::Finish) << true
+                                                      << QStringList{"11", "Photos"} << 1 << true;
+        QTest::newRow("finish without a list: none") << photos << int(NewDocumentAssistant::Finish) << false
+                                                     << QStringList{"11", "Photos"} << 0 << false;
         QTest::newRow("no category: the disc label preset")
             << QVariantMap() << int(NewDocumentAssistant::Blank) << true << QStringList{"", ""} << 1 << false;
-        QTest::newRow("cancel: nothing")
-            << photos << int(NewDocumentAssistant::Cancel) << true << QStringList{"11", "Photos"} << 0 << false;
+        QTest::newRow("cancel: nothing") << photos << int(NewDocumentAssistant::Cancel) << true
+                                         << QStringList{"11", "Photos"} << 0 << false;
     }
 
     void scriptedAssistant()

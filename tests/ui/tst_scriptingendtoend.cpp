@@ -1,6 +1,7 @@
 // The real application driven over a private session bus: the scripted
 // assistant finished by a second command, the document suite, a restart with
 // the saved file and a second start handing its file to the running instance.
+#include "PrivateSessionBus.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
 #include "platform/Defaults.h"
@@ -11,7 +12,6 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +29,7 @@ class TestScriptingEndToEnd : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QString m_address;
 
     QDBusConnection bus() const { return QDBusConnection(QStringLiteral("e2e")); }
@@ -99,14 +99,9 @@ class TestScriptingEndToEnd : public QObject
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        if (!m_bus.start())
             QSKIP("no dbus-daemon");
-        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                    QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QVERIFY(m_bus.waitForReadyRead(kStartTimeout));
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        QVERIFY(!m_address.isEmpty());
+        m_address = m_bus.address();
         QVERIFY(QDBusConnection::connectToBus(m_address, QStringLiteral("e2e")).isConnected());
         // No assistant at launch: the script opens it.
         const QString config = m_dir.filePath(QStringLiteral("config/Quoinmark Software/Sleevewright"));
@@ -116,12 +111,7 @@ private slots:
         defaults.synchronize();
     }
 
-    void cleanupTestCase()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("e2e"));
-        m_bus.kill();
-        m_bus.waitForFinished();
-    }
+    void cleanupTestCase() { QDBusConnection::disconnectFromBus(QStringLiteral("e2e")); }
 
     void assistantSaveRestartAndHandOver()
     {

@@ -121,6 +121,27 @@ private slots:
         QCOMPARE(p.page.activeDocument(), 1);
     }
 
+    void stripClickInTheAssistant()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        int active = -2;
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return -98;
+            auto* table = dialog->findChild<QListWidget*>(QStringLiteral("designTable"));
+            table->setCurrentItem(table->findItems(QStringLiteral("cover first"), Qt::MatchExactly).front());
+            dialog->findChild<CCDPagesRadioMode*>(QStringLiteral("designElementMatrix"))->clickToCell(2);
+            active = assistant.designController()->activeDocument();
+            return -1;
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+        QCOMPARE(active, 2);
+    }
+
     void blankShowsNoPages()
     {
         Page p;

@@ -70,12 +70,21 @@ QString sharedTemplatesFolder()
 
 QStringList templatesIn(const QString& folder)
 {
-    QStringList out;
+    QStringList found;
     if (!folder.isEmpty())
-        collect(folder, out);
-    std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+        collect(folder, found);
+    // Sorted by file name: taken out once, not at every comparison.
+    std::vector<std::pair<QString, QString>> named;
+    named.reserve(size_t(found.size()));
+    for (QString& path : found)
+        named.emplace_back(path.mid(path.lastIndexOf(u'/') + 1), std::move(path));
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
+    QStringList out;
+    out.reserve(qsizetype(named.size()));
+    for (auto& [name, path] : named)
+        out << std::move(path);
     return out;
 }
 

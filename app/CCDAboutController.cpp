@@ -3,14 +3,77 @@
 #include "platform/AppInfo.h"
 #include "platform/Resources.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/ui/DialogRunner.h"
 
 #include "ui_About.h"
 
 #include <QFile>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+
+namespace {
+
+std::optional<sw::AttributedString> readCredits()
+{
+    QFile file(sw::Resources::path(QStringLiteral("Credits.rtf")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return sw::RtfReader::read(file.read(sw::RtfReader::kMaxInputBytes));
+}
+
+QTextCharFormat charFormat(const sw::TextAttributes& attributes)
+{
+    QTextCharFormat format;
+    if (const std::optional<sw::Font> font = attributes.get<sw::Font>(sw::AttributeName::Font)) {
+        format.setFontWeight(font->isBold() ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(font->isItalic());
+        if (font->pointSize() > 0)
+            format.setFontPointSize(font->pointSize());
+    }
+    return format;
+}
+
+Qt::Alignment alignment(const sw::TextAttributes& attributes)
+{
+    const std::optional<sw::ParagraphStyle> style =
+        attributes.get<sw::ParagraphStyle>(sw::AttributeName::ParagraphStyle);
+    switch (style ? style->alignment() : sw::ParagraphStyle::AlignNatural) {
+    case sw::ParagraphStyle::AlignRight:
+        return Qt::AlignRight;
+    case sw::ParagraphStyle::AlignCenter:
+        return Qt::AlignHCenter;
+    case sw::ParagraphStyle::AlignJustified:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// The credits with their weights, slants, sizes and paragraph alignment.
+void insertRichText(QTextCursor& cursor, const sw::AttributedString& text)
+{
+    const QString string = text.string();
+    for (const sw::AttributeRun& run : text.runs()) {
+        const QTextCharFormat format = charFormat(run.attributes);
+        QTextBlockFormat block;
+        block.setAlignment(alignment(run.attributes));
+        const QStringList lines = string.mid(run.range.location, run.range.length).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.mergeBlockFormat(block);
+            cursor.insertText(lines.at(i), format);
+        }
+    }
+}
+
+} // namespace
 
 CCDAboutController::CCDAboutController(QObject* parent)
     : QObject(parent), m_panel(std::make_unique<CCDAboutPanel>(this)), m_ui(std::make_unique<Ui::About>())
@@ -54,18 +117,20 @@ void CCDAboutController::displayVersionInfo()
 
 QString CCDAboutController::textToScroll()
 {
-    QFile file(sw::Resources::path(QStringLiteral("Credits.rtf")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const std::optional<sw::AttributedString> text =
-        sw::RtfReader::read(file.read(sw::RtfReader::kMaxInputBytes));
+    const std::optional<sw::AttributedString> text = readCredits();
     return text ? text->string() : QString();
 }
 
 void CCDAboutController::loadTextToScroll()
 {
+    m_ui->textView->clear();
+    QTextCursor cursor(m_ui->textView->document());
     // Blank lines before and after: the credits come in from below and leave at the top.
-    m_ui->textView->setPlainText(QString(6, u'\n') + textToScroll() + QString(7, u'\n'));
+    cursor.insertText(QString(6, u'\n'));
+    if (const std::optional<sw::AttributedString> credits = readCredits())
+        insertRichText(cursor, *credits);
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.insertText(QString(7, u'\n'));
 }
 
 void CCDAboutController::showPanel()

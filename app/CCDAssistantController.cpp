@@ -1,8 +1,12 @@
 #include "app/CCDAssistantController.h"
 
+#include "app/AssistantFill.h"
 #include "app/CCDAssistantDesignConroller.h"
+#include "app/CCDAssistantImportConroller.h"
+#include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "document/DocumentController.h"
+#include "import/ui/CCDImportDialogController.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
@@ -34,7 +38,11 @@ private:
 
 CCDAssistantController::CCDAssistantController() = default;
 
-CCDAssistantController::~CCDAssistantController() = default;
+CCDAssistantController::~CCDAssistantController()
+{
+    // The import page hands the embedded sheet views back before the window takes them along.
+    delete m_importController;
+}
 
 CCDAssistantController& CCDAssistantController::sharedAssistantController()
 {
@@ -51,7 +59,9 @@ bool CCDAssistantController::loadInterface()
     m_ui->setupUi(m_window.get());
     m_ui->tabView->tabBar()->hide();
     m_designController =
-        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(), this);
+        new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(),
+                                        m_ui->previewView, m_ui->designElementMatrix, this);
+    m_importController = new CCDAssistantImportConroller(m_ui->containerView, this);
     connect(m_ui->openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_ui->newBlankButton, &QPushButton::clicked, this, [this] { newBlank(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
@@ -72,13 +82,17 @@ int CCDAssistantController::showDialog()
 
 int CCDAssistantController::showDialogWithDesignElement(const QString& elementID, const QString& category)
 {
-    Q_UNUSED(elementID) // the page strip that shows the preset design element is not here yet
     if (!loadInterface()) {
         SW_LOG() << "Failed to load wizard.nib";
         return Cancel;
     }
     showPage(0);
     m_designController->reloadData(true, true);
+    if (!elementID.isNull()) {
+        const int type = elementID == QStringLiteral("12") ? 4 : 3;
+        m_designController->setDesignElementWithIndex(
+            std::max(0, m_designController->designIndexForDocumentType(type)));
+    }
     if (!category.isEmpty())
         m_designController->setCategoryName(category);
     windowDidUpdate(m_window.get());
@@ -103,7 +117,12 @@ bool CCDAssistantController::isImportPage() const
 void CCDAssistantController::showPage(int page)
 {
     m_ui->tabView->setCurrentIndex(page);
-    m_ui->assistantStepImageView->setText(page == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+    if (page == 1)
+        m_importController->setupImportDialog(m_designController->getTemplateCategory());
+    const QString image = page == 0 ? QStringLiteral("wizard_1") : QStringLiteral("wizard_2");
+    QLabel* step = m_ui->assistantStepImageView;
+    const QSizeF size = sw::InterfaceImages::size(image);
+    step->setPixmap(sw::InterfaceImages::icon(image).pixmap(size.toSize(), step->devicePixelRatioF()));
     m_ui->nextButton->setText(page == 0 ? swTr("Next") : swTr("Finish"));
     m_ui->prevButton->setText(page == 0 ? swTr("Finish") : swTr("Prev"));
 }
@@ -137,6 +156,12 @@ void CCDAssistantController::prev()
         showPage(0);
     else
         stopModal(Finish);
+}
+
+void CCDAssistantController::changeDesignElement(QObject* sender)
+{
+    if (m_designController)
+        m_designController->changeDesignElement(sender);
 }
 
 void CCDAssistantController::recentsPopUp(int index)
@@ -174,7 +199,7 @@ void CCDAssistantController::fillRecentsMenu()
     m_isFilled = true;
 }
 
-void CCDAssistantController::windowDidUpdate(QObject*)
+void CCDAssistantController::windowDidUpdate(QObject* window)
 {
     if (!m_ui)
         return;
@@ -191,6 +216,14 @@ void CCDAssistantController::windowDidUpdate(QObject*)
     m_ui->prevButton->setVisible(import);
     if (!isImportPage())
         m_ui->nextButton->setText(import ? swTr("Next") : swTr("Finish"));
+    passUpdateToSheet(window);
+}
+
+void CCDAssistantController::passUpdateToSheet(QObject* window)
+{
+    QObject* sheet = mediaController().value<QObject*>();
+    if (sheet && sheet->metaObject()->indexOfMethod("windowDidUpdate(QObject*)") >= 0)
+        QMetaObject::invokeMethod(sheet, "windowDidUpdate", Q_ARG(QObject*, window));
 }
 
 std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentController()
@@ -201,13 +234,19 @@ std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentContr
     std::unique_ptr<CFTCDDocumentController> list = m_designController->createFTDocumentController(&error);
     if (!list && !error.isEmpty())
         SW_LOG() << error;
+    if (list && isImportPage()) {
+        AssistantFill::fillDocumentControllerWithData(list.get(), m_importController->importedData());
+        AssistantFill::fillDocumentControllerWithImages(list.get(), m_importController->importedImages());
+    }
     return list;
 }
 
 QVariant CCDAssistantController::mediaController()
 {
-    // The import sheets are not embedded yet: no import to hand over.
-    return QVariant();
+    if (!isImportPage())
+        return QVariant();
+    QObject* sheet = m_importController->mediaController();
+    return sheet ? QVariant::fromValue(sheet) : QVariant();
 }
 
 std::unique_ptr<CCDDocument> CCDAssistantController::createWizardDocument()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CCDAssistantDesignConroller;
+class CCDAssistantImportConroller;
 class CCDDocument;
 class QDialog;
 namespace Ui {
@@ -29,15 +30,17 @@ public:
     // ---- NewDocumentAssistant
     int showDialog() override;
     std::unique_ptr<CFTCDDocumentController> ftDocumentController() override;
+    // On the import page, the embedded sheet (a QObject*, the
+    // CCDImportDialogController) with its loaded data; else none.
     QVariant mediaController() override;
     QString selectedDocumentPath() const override;
 
-    // An element id ("12" presets the cover, any other the disc label) and a
-    // category title, either of which may be empty.
-    int showDialogWithDesignElement(const QString& elementID, const QString& category);
-    bool isRunning() const { return m_isRunning; }
+    // An element id ("12" presets the cover, any other the disc label, a null
+    // string nothing) and a category title, either of which may be missing.
+    int showDialogWithDesignElement(const QString& elementID, const QString& category) override;
+    bool isRunning() const override { return m_isRunning; }
     // Ends the running modal loop with the code.
-    void stopModal(int code);
+    void stopModal(int code) override;
     // A document holding every design element of the chosen template; null
     // when none can be read.
     std::unique_ptr<CCDDocument> createWizardDocument();
@@ -53,21 +56,27 @@ public:
     void next();
     void prev();
     void recentsPopUp(int index);
+    // The page strip of the design page, through the responder chain.
+    Q_INVOKABLE void changeDesignElement(QObject* sender);
     // The window-update pass: button states and the recents list.
     Q_INVOKABLE void windowDidUpdate(QObject* window);
 
     QDialog* window() const { return m_window.get(); }
     CCDAssistantDesignConroller* designController() const { return m_designController; }
+    CCDAssistantImportConroller* importController() const { return m_importController; }
     bool isImportPage() const;
 
 private:
     bool loadInterface();
     void fillRecentsMenu();
+    // The embedded sheet updates its own controls.
+    void passUpdateToSheet(QObject* window);
     void showPage(int page);
 
     std::unique_ptr<QDialog> m_window;
     std::unique_ptr<Ui::Wizard> m_ui;
     CCDAssistantDesignConroller* m_designController = nullptr;
+    CCDAssistantImportConroller* m_importController = nullptr;
     RecentsSource m_recents;
     bool m_isRunning = false;
     bool m_isFilled = false;

@@ -1,16 +1,21 @@
 #include "app/CCDAssistantDesignConroller.h"
 
 #include "app/AssistantTemplateLibrary.h"
+#include "app/CCDPagesRadioMode.h"
 #include "foundation/CAEnvironment.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 
 namespace Lib = AssistantTemplateLibrary;
 
@@ -31,8 +36,11 @@ QString myTemplatesTitle()
 } // namespace
 
 CCDAssistantDesignConroller::CCDAssistantDesignConroller(QComboBox* categoryPopUp, QListWidget* table,
-                                                         QWidget* window, QObject* parent)
-    : QObject(parent), m_categoryPopUp(categoryPopUp), m_table(table), m_window(window)
+                                                         QWidget* window, QLabel* preview,
+                                                         CCDPagesRadioMode* designElementMatrix,
+                                                         QObject* parent)
+    : QObject(parent), m_categoryPopUp(categoryPopUp), m_table(table), m_window(window), m_preview(preview),
+      m_designElementMatrix(designElementMatrix)
 {
     connect(m_categoryPopUp, &QComboBox::activated, this, [this] { categoryChanged(); });
     connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
@@ -41,10 +49,19 @@ CCDAssistantDesignConroller::CCDAssistantDesignConroller(QComboBox* categoryPopU
     });
 }
 
+CCDAssistantDesignConroller::~CCDAssistantDesignConroller()
+{
+    if (m_designElementMatrix)
+        m_designElementMatrix->setDocument(nullptr);
+}
+
 void CCDAssistantDesignConroller::reloadData(bool reload, bool select)
 {
     if (!reload)
         return;
+    m_previews.clear();
+    if (m_designElementMatrix)
+        m_designElementMatrix->setDocument(this);
     m_pathCategory.clear();
     m_folderList.clear();
     m_rows.clear();
@@ -123,6 +140,8 @@ void CCDAssistantDesignConroller::categoryChanged()
     if (row != -1 && row < int(m_rows.size()) && !m_rows[size_t(row)].header) {
         m_table->clearSelection();
         m_table->setCurrentRow(row);
+    } else {
+        designChanged();
     }
     m_lastPopupItem = title;
     sw::Defaults::standard().setString(title, QStringLiteral("FTLastTemplateCategory"));
@@ -194,9 +213,12 @@ void CCDAssistantDesignConroller::fillTable()
 
 void CCDAssistantDesignConroller::tableSelectionChanged()
 {
+    m_activeDocument = 0;
     const int row = m_table->currentRow();
-    if (!selectedRow())
+    if (!selectedRow()) {
+        designChanged();
         return;
+    }
     const QString title = m_categoryPopUp->currentText();
     if (m_categoryPopUp->currentIndex() >= 0 && title != customFolderTitle()) {
         m_recentDesignIndex[title] = row;
@@ -205,6 +227,116 @@ void CCDAssistantDesignConroller::tableSelectionChanged()
             remembered.insert(category, index);
         sw::Defaults::standard().setObject(remembered, QStringLiteral("FTRecentAssistantDesignIndex"));
     }
+    designChanged();
+    const int index = std::max(0, designIndexForDocumentType(m_currDocumentType));
+    m_activeDocument = index;
+    changeDesignElementWithIndex(index);
+}
+
+const std::vector<CCDDocument::PreviewEntry>* CCDAssistantDesignConroller::selectedPreviews() const
+{
+    const auto found = m_previews.find(documentPath());
+    return found == m_previews.end() ? nullptr : &found->second;
+}
+
+void CCDAssistantDesignConroller::designChanged()
+{
+    QImage image;
+    const QString path = documentPath();
+    if (!path.isEmpty()) {
+        auto found = m_previews.find(path);
+        if (found == m_previews.end())
+            found = m_previews.emplace(path, CCDDocument::documentPreviewWithPath(path, false)).first;
+        const std::vector<CCDDocument::PreviewEntry>& previews = found->second;
+        if (m_activeDocument >= 0 && m_activeDocument < int(previews.size())) {
+            int index = m_activeDocument;
+            // A blank template shows its first element and offers no pages.
+            if (isBlankTemplate()) {
+                m_activeDocument = -1;
+                index = 0;
+            }
+            image = previews[size_t(index)].image;
+        }
+    }
+    if (m_preview) {
+        if (image.isNull())
+            m_preview->clear();
+        else
+            m_preview->setPixmap(QPixmap::fromImage(
+                image.scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    sw::NotificationCenter::defaultCenter().post(QStringLiteral("Page Count Changed"),
+                                                 static_cast<CCDocumentChanging*>(this));
+}
+
+QVariantList CCDAssistantDesignConroller::availableDocumentTypes() const
+{
+    const std::vector<CCDDocument::PreviewEntry>* previews = selectedPreviews();
+    if (!previews || isBlankTemplate())
+        return {};
+    QVariantList types;
+    for (const CCDDocument::PreviewEntry& entry : *previews)
+        types << entry.type;
+    return types;
+}
+
+QString CCDAssistantDesignConroller::descriptionByDocIndex(unsigned index) const
+{
+    return CCDDesignElementFormat::designElementUserName(documentTypeByDocIndex(int(index)), QString());
+}
+
+int CCDAssistantDesignConroller::designIndexForDocumentType(int type) const
+{
+    const QVariantList types = availableDocumentTypes();
+    for (qsizetype i = 0; i < types.size(); ++i)
+        if (types.at(i).toInt() == type)
+            return int(i);
+    return -1;
+}
+
+int CCDAssistantDesignConroller::documentTypeByDocIndex(int index) const
+{
+    const std::vector<CCDDocument::PreviewEntry>* previews = selectedPreviews();
+    if (!previews || index < 0 || index >= int(previews->size()))
+        return 3;
+    return (*previews)[size_t(index)].type;
+}
+
+const CCDDocument::PreviewEntry* CCDAssistantDesignConroller::dictionaryForDocumentPath(const QString& path,
+                                                                                        int index) const
+{
+    const auto found = m_previews.find(path);
+    if (found == m_previews.end() || index < 0 || index >= int(found->second.size()))
+        return nullptr;
+    return &found->second[size_t(index)];
+}
+
+void CCDAssistantDesignConroller::changeDesignElementWithIndex(int index)
+{
+    sw::NotificationCenter::defaultCenter().post(QStringLiteral("Active Page Changed"),
+                                                 static_cast<CCDocumentChanging*>(this));
+    designChanged();
+    if (index != -1 && m_activeDocument != -1)
+        m_currDocumentType = documentTypeByDocIndex(index);
+}
+
+void CCDAssistantDesignConroller::setDesignElementWithIndex(int index)
+{
+    m_activeDocument = 0;
+    if (!selectedRow())
+        return;
+    designChanged();
+    m_activeDocument = std::max(0, index);
+    changeDesignElementWithIndex(m_activeDocument);
+}
+
+void CCDAssistantDesignConroller::changeDesignElement(QObject* sender)
+{
+    auto* strip = qobject_cast<CCDPagesRadioMode*>(sender);
+    if (!strip || m_previews.empty() || m_activeDocument == strip->tag())
+        return;
+    m_activeDocument = strip->selectedPage();
+    changeDesignElementWithIndex(m_activeDocument);
 }
 
 void CCDAssistantDesignConroller::setCategoryName(const QString& title)

@@ -13,6 +13,7 @@
 #include "kernel/document/PreparedDesign.h"
 #include "platform/AppInfo.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
 #include "platform/UndoManager.h"
 #include "platform/Workspace.h"
 #include "platform/ui/ActionRouter.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -317,15 +319,22 @@ void CCDMainController::runWizard(QObject*)
         return;
     // The assistant has run: a new document asked for afterwards does not show it again.
     m_launched = true;
-    switch (m_assistant->showDialog()) {
+    answerAssistant(m_assistant->showDialog());
+}
+
+void CCDMainController::answerAssistant(int result)
+{
+    switch (result) {
     case NewDocumentAssistant::Finish:
-        documentFromAssistant(defaultType());
+        if (!documentFromAssistant(defaultType()))
+            SW_LOG() << "Document is not created";
         break;
     case NewDocumentAssistant::Open:
         openDocument(nullptr);
         break;
     case NewDocumentAssistant::Blank:
-        newDocument(nullptr);
+        if (!openBlankDocument())
+            SW_LOG() << "Document is not created";
         break;
     case NewDocumentAssistant::Recent:
         openDocumentWithContentsOfFile(m_assistant->selectedDocumentPath(), true);
@@ -333,6 +342,28 @@ void CCDMainController::runWizard(QObject*)
     default:
         break;
     }
+}
+
+void CCDMainController::openAssistantWithParameters(const QVariantMap& parameters)
+{
+    if (!m_assistant)
+        return;
+    if (m_assistant->isRunning()) {
+        m_assistant->stopModal(NewDocumentAssistant::Finish);
+        QTimer::singleShot(0, this, [this, parameters] { openAssistantWithParameters(parameters); });
+        return;
+    }
+    m_launched = true;
+    const QString elementID = parameters.isEmpty()
+                                  ? QStringLiteral("")
+                                  : parameters.value(QStringLiteral("designElementID")).toString();
+    answerAssistant(m_assistant->showDialogWithDesignElement(
+        elementID, parameters.value(QStringLiteral("catName")).toString()));
+}
+
+CCDDocument* CCDMainController::openBlankDocument()
+{
+    return plainUntitledDocument(defaultType(), true);
 }
 
 void CCDMainController::validateDocumentsView(QObject*)

@@ -70,6 +70,12 @@ public:
     CCDDocument* openDocumentWithContentsOfFile(const QString& path, bool display);
     // The paths given on the command line; an untitled document when none of them opens.
     void openFiles(const QStringList& paths);
+    // The scripted assistant: a showing preset with "catName" and
+    // "designElementID" (none: the disc label). A running showing is ended with
+    // Finish first and answers its own caller; this one opens once it has returned.
+    void openAssistantWithParameters(const QVariantMap& parameters);
+    // A plain untitled document, shown and not marked as changed.
+    CCDDocument* openBlankDocument();
     // Closing the last window quits the way the Quit command does.
     void terminateAfterLastWindowClosed();
 
@@ -124,6 +130,8 @@ private:
     CCDDocument* plainUntitledDocument(const QString& type, bool display);
     // The assistant's finished design as a new, edited document; null without a usable list.
     CCDDocument* documentFromAssistant(const QString& type);
+    // Makes or opens what the assistant's answer asks for.
+    void answerAssistant(int result);
     CCDDocument* firstDocument() const;
     void showWindows(const CCDDocument* document);
     void documentGone(CCDDocument* document);

@@ -25,4 +25,16 @@ public:
     virtual QVariant mediaController() = 0;
     // The recent document chosen (Recent).
     virtual QString selectedDocumentPath() const = 0;
+
+    // A showing preset to a design element id ("12" the cover, any other the
+    // disc label; a null string presets nothing) and a category title (empty: none).
+    virtual int showDialogWithDesignElement(const QString& elementID, const QString& category)
+    {
+        Q_UNUSED(elementID)
+        Q_UNUSED(category)
+        return showDialog();
+    }
+    virtual bool isRunning() const { return false; }
+    // Ends a running showing with the code.
+    virtual void stopModal(int code) { Q_UNUSED(code) }
 };

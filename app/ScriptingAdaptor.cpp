@@ -1,11 +1,43 @@
 #include "app/ScriptingAdaptor.h"
 
 #include "app/ApplicationScripting.h"
+#include "app/CCDMainController.h"
+#include "document/CCDDocument.h"
+#include "platform/ui/ActionRouter.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
+
+QPointer<CCDMainController>& documentController()
+{
+    static QPointer<CCDMainController> controller;
+    return controller;
+}
+
+// Runs after the current call has been answered.
+void afterAnswer(std::function<void(CCDMainController&)> work)
+{
+    QTimer::singleShot(0, qApp, [work = std::move(work)] {
+        if (CCDMainController* controller = documentController())
+            work(*controller);
+    });
+}
+
+bool hasBus()
+{
+    // Without an address the bus library would launch a bus of its own.
+    return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+           QDBusConnection::sessionBus().isConnected();
+}
 
 // The bus has no empty answer: commands answering nothing give false.
 QDBusVariant answer(const QVariant& value)
@@ -19,12 +51,9 @@ ScriptingAdaptor::ScriptingAdaptor(QObject* application) : QDBusAbstractAdaptor(
 
 bool ScriptingAdaptor::registerOnSessionBus(QObject* application)
 {
-    // Without an address the bus library would launch a bus of its own.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    if (!hasBus())
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
     if (!application->findChild<ScriptingAdaptor*>(QString(), Qt::FindDirectChildrenOnly))
         new ScriptingAdaptor(application);
     if (!bus.registerObject(QLatin1String(kPath), application))
@@ -63,4 +92,101 @@ QDBusVariant ScriptingAdaptor::wizardOpenAssistantScriptCommand(const QVariantMa
 QDBusVariant ScriptingAdaptor::wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments)
 {
     return answer(ApplicationScripting::wizardOpenBlankDocumentScriptCommand(arguments));
+}
+
+void ScriptingAdaptor::setDocumentController(CCDMainController* controller)
+{
+    documentController() = controller;
+}
+
+bool ScriptingAdaptor::handOverToRunningInstance(const QStringList& paths)
+{
+    if (!hasBus())
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.interface()->isServiceRegistered(QLatin1String(kService)))
+        return false;
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute << QFileInfo(path).absoluteFilePath();
+    QDBusInterface running(QLatin1String(kService), QLatin1String(kPath),
+                           QStringLiteral("com.quoinmark.sleevewright.Application"), bus);
+    // Any answer means the running instance has the files; files it refused it reports itself.
+    const QDBusMessage reply = running.call(QStringLiteral("open"), absolute);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+CCDDocument* ScriptingAdaptor::documentNamed(const QString& document)
+{
+    CCDMainController* controller = documentController();
+    if (!controller || controller->documents().empty())
+        return nullptr;
+    if (document.isEmpty())
+        return controller->documents().front().get();
+    for (const auto& open : controller->documents())
+        if (open->fileName() == document || open->displayName() == document)
+            return open.get();
+    return nullptr;
+}
+
+bool ScriptingAdaptor::open(const QStringList& paths)
+{
+    if (!documentController())
+        return false;
+    QStringList existing;
+    for (const QString& path : paths)
+        if (QFileInfo::exists(path))
+            existing << path;
+    afterAnswer([existing](CCDMainController& controller) {
+        if (!existing.isEmpty() || controller.documents().empty()) {
+            controller.openFiles(existing);
+            return;
+        }
+        if (QWidget* window = sw::ActionRouter::mainWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    return existing.size() == paths.size();
+}
+
+QVariantList ScriptingAdaptor::documents()
+{
+    QVariantList out;
+    if (CCDMainController* controller = documentController())
+        for (const auto& document : controller->documents())
+            out << QVariantMap{{QStringLiteral("name"), document->displayName()},
+                               {QStringLiteral("path"), document->fileName()},
+                               {QStringLiteral("edited"), document->isDocumentEdited()}};
+    return out;
+}
+
+bool ScriptingAdaptor::save(const QString& document, const QString& path)
+{
+    CCDDocument* target = documentNamed(document);
+    if (!target)
+        return false;
+    const QString file = path.isEmpty() ? target->fileName() : QFileInfo(path).absoluteFilePath();
+    // An untitled document has no file to go to: the script names one.
+    if (file.isEmpty() || !target->writeToPath(file))
+        return false;
+    documentController()->noteNewRecentDocument(file);
+    return true;
+}
+
+bool ScriptingAdaptor::close(const QString& document)
+{
+    CCDDocument* target = documentNamed(document);
+    if (!target)
+        return false;
+    afterAnswer([target = QPointer<CCDDocument>(target)](CCDMainController& controller) {
+        if (target)
+            controller.closeDocument(target);
+    });
+    return true;
+}
+
+void ScriptingAdaptor::quit()
+{
+    afterAnswer([](CCDMainController& controller) { controller.terminate(nullptr); });
 }

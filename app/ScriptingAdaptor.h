@@ -1,10 +1,17 @@
 #pragma once
 // The scripting commands on the session bus: service
 // "com.quoinmark.sleevewright", object "/Application", each command taking
-// its arguments dictionary (a{sv}).
+// its arguments dictionary (a{sv}); beside them the standard document suite
+// (open, documents, save, close, quit). A second start hands its files to the
+// instance that holds the name, so that two processes never share defaults.
 #include <QDBusAbstractAdaptor>
 #include <QDBusVariant>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
+
+class CCDMainController;
+class CCDDocument;
 
 class ScriptingAdaptor : public QDBusAbstractAdaptor
 {
@@ -19,6 +26,12 @@ public:
     // Puts the application's object on the session bus under the service
     // name; false when there is no bus or the name is taken.
     static bool registerOnSessionBus(QObject* application);
+    // The documents the suite works on (null: the suite answers false and
+    // empty lists). Not owned.
+    static void setDocumentController(CCDMainController* controller);
+    // When another process holds the name: it is asked to open the files
+    // (none: to come forward) and true is answered, the caller then ends.
+    static bool handOverToRunningInstance(const QStringList& paths);
 
 public slots:
     // Nothing comes back over the bus as "nil": such commands answer false.
@@ -28,4 +41,21 @@ public slots:
     void terminateLightScribePrinting(const QVariantMap& arguments);
     QDBusVariant wizardOpenAssistantScriptCommand(const QVariantMap& arguments);
     QDBusVariant wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments);
+
+    // ---- the standard suite. Commands that may ask the user (opening,
+    // closing, quitting) are answered first and run afterwards, so that a
+    // caller never waits on a dialog.
+    // Whether every path names an existing file or folder; those are opened.
+    bool open(const QStringList& paths);
+    // One dictionary per document: "name", "path" (empty while untitled), "edited".
+    QVariantList documents();
+    // The document by path or name (empty: the first) written to the path
+    // (empty: its own file); whether it was written.
+    bool save(const QString& document, const QString& path);
+    // Whether the document was found; closing asks about unsaved changes.
+    bool close(const QString& document);
+    void quit();
+
+private:
+    static CCDDocument* documentNamed(const QString& document);
 };

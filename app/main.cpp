@@ -30,6 +30,11 @@ int main(int argc, char** argv)
         qCritical("sleevewright: no resources found (share/sleevewright beside the executable's folder)");
         return 1;
     }
+    // One instance a session: a second start hands its files over before it
+    // reads or writes any preference.
+    const QStringList paths = app.arguments().mid(1);
+    if (ScriptingAdaptor::handOverToRunningInstance(paths))
+        return 0;
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     sw::writeStartupPreferences(sw::Defaults::standard(), screen ? screen->geometry().width() : 0);
@@ -40,7 +45,10 @@ int main(int argc, char** argv)
     sw::installDocumentTypes(controller);
     sw::ActionRouter::setApplicationController(&controller);
     controller.setAssistant(&CCDAssistantController::sharedAssistantController());
-    ApplicationScripting::setOpeners({}, [&controller] { controller.newDocument(nullptr); });
+    ApplicationScripting::setOpeners(
+        [&controller](const QVariantMap& parameters) { controller.openAssistantWithParameters(parameters); },
+        [&controller] { controller.openBlankDocument(); });
+    ScriptingAdaptor::setDocumentController(&controller);
     ScriptingAdaptor::registerOnSessionBus(&app);
     controller.setFontPanel({[] { return sw::FontPanel::exists() && sw::FontPanel::shared().isVisible(); },
                              [](QObject*) { sw::FontPanel::shared().orderFront(); },
@@ -53,7 +61,6 @@ int main(int argc, char** argv)
     controller.terminateAfterLastWindowClosed();
 
     // The files named on the command line, else a new document.
-    const QStringList paths = app.arguments().mid(1);
     QTimer::singleShot(0, &controller, [&controller, paths] {
         controller.applicationDidFinishLaunching();
         controller.openFiles(paths);

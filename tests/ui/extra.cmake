@@ -2,6 +2,9 @@
 # document window's filter menu.
 add_dependencies(${exe} tintwell_good)
 target_compile_definitions(${exe} PRIVATE SW_TINTWELL_GOOD="$<TARGET_FILE:tintwell_good>")
+# The application itself, driven end to end over a private session bus.
+add_dependencies(${exe} sleevewright)
+target_compile_definitions(${exe} PRIVATE SW_APP_BINARY="$<TARGET_FILE:sleevewright>")
 # Printed PDFs are read back with poppler's tools, as the renderer's own tests do.
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/foundation)
 # The documents the document tests build.
@@ -21,8 +24,8 @@ add_dependencies(${exe} fakelightscribe_full fakelightscribe_nocreate)
 target_compile_definitions(${exe} PRIVATE
   SW_FAKE_LIGHTSCRIBE_FULL="$<TARGET_FILE:fakelightscribe_full>"
   SW_FAKE_LIGHTSCRIBE_NOCREATE="$<TARGET_FILE:fakelightscribe_nocreate>")
-# The basic shapes and collages the build makes, for the browsers' tests.
-add_dependencies(${exe} sw_shapes sw_collages)
+# The basic shapes, collages and templates the build makes, for the browsers' and the assistant's tests.
+add_dependencies(${exe} sw_shapes sw_collages sw_templates)
 target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")
 # The disc-catalogue sheet reads through the plug-in as built, over stores the
 # import tests' fixture writes with sqlite3.

@@ -5,6 +5,9 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 class TestAboutPanel : public QObject
@@ -25,6 +28,29 @@ private slots:
         const QString shown = about.textView()->toPlainText();
         QVERIFY(shown.startsWith(QString(6, u'\n') + credits.left(5)));
         QVERIFY(shown.endsWith(QString(7, u'\n')) || shown.endsWith(QString(6, u'\n')));
+    }
+
+    void creditsKeepTheirStyle_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("a library's name") << "Qt 6" << true;
+        QTest::newRow("its licence") << "GNU Lesser General Public License version 3" << false;
+        QTest::newRow("content heading") << "Content" << true;
+    }
+
+    void creditsKeepTheirStyle()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(bool, bold);
+        CCDAboutController about;
+        QTextDocument* document = about.textView()->document();
+        const QTextCursor found = document->find(fragment);
+        QVERIFY(!found.isNull());
+        QTextCursor inside(document);
+        inside.setPosition(found.selectionStart() + 1);
+        QCOMPARE(inside.charFormat().fontWeight() >= QFont::DemiBold, bold);
+        QCOMPARE(inside.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
     void scrollingWrapsRound()

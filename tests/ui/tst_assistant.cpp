@@ -1,8 +1,10 @@
 // The new-document assistant: its answers, buttons and recents list.
+#include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
 #include "app/CCDAssistantDesignConroller.h"
+#include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,6 +24,15 @@ namespace {
 QPushButton* button(QDialog* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Whether the step picture shows the named interface image.
+bool showsStep(QDialog* dialog, const QString& image)
+{
+    const QPixmap shown = dialog->findChild<QLabel*>(QStringLiteral("assistantStepImageView"))->pixmap();
+    const QPixmap expected = sw::InterfaceImages::icon(image).pixmap(
+        sw::InterfaceImages::size(image).toSize(), shown.devicePixelRatio());
+    return !shown.isNull() && shown.toImage() == expected.toImage();
 }
 
 } // namespace
@@ -41,11 +53,7 @@ class TestAssistant : public QObject
 private slots:
     void initTestCase()
     {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
+        useContentRoots(m_dir);
         const QString root = CAEnvironment::templatePath();
         for (const char* folder : {"General", "Music"}) {
             QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
@@ -144,16 +152,19 @@ private slots:
             QPushButton* prev = button(dialog, "prevButton");
             [&] {
                 QVERIFY(next->isEnabled());
+                QVERIFY(showsStep(dialog, QStringLiteral("wizard_1")));
                 QCOMPARE(next->text(), nextTitle);
                 QCOMPARE(prev->isVisible(), prevShown);
                 if (prevShown) {
                     QCOMPARE(prev->text(), QStringLiteral("Finish"));
                     next->click(); // to the import page
                     QVERIFY(assistant.isImportPage());
+                    QVERIFY(showsStep(dialog, QStringLiteral("wizard_2")));
                     QCOMPARE(next->text(), QStringLiteral("Finish"));
                     QCOMPARE(prev->text(), QStringLiteral("Prev"));
                     prev->click(); // back
                     QVERIFY(!assistant.isImportPage());
+                    QVERIFY(showsStep(dialog, QStringLiteral("wizard_1")));
                     QCOMPARE(next->text(), QStringLiteral("Next"));
                 }
                 // Recents: the title, a separator and "File..." only.

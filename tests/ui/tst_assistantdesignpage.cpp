@@ -1,4 +1,5 @@
 // The assistant's design page on a temporary template root.
+#include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantDesignConroller.h"
@@ -47,14 +48,7 @@ class TestAssistantDesignPage : public QObject
     QTemporaryDir m_dir;
     QString root() const { return CAEnvironment::templatePath(); }
 
-    void useRoots(const QString& bundle)
-    {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(bundle);
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
-    }
+    void useRoots(const QString& bundle) { useContentRoots(m_dir, bundle); }
 
 private slots:
     void initTestCase()

@@ -1,5 +1,6 @@
 // The assistant's templates: where they are listed from, what their paths ask
 // of the assistant, and reading both forms.
+#include "ContentRoots.h"
 #include "TestSupport.h"
 #include "app/AssistantTemplateLibrary.h"
 #include "document/CCDDocument.h"
@@ -35,11 +36,7 @@ class TestAssistantTemplates : public QObject
 private slots:
     void initTestCase()
     {
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = m_dir.filePath(QStringLiteral("bundle"));
-        roots.userLibrary = m_dir.filePath(QStringLiteral("user"));
-        roots.machineLibrary = m_dir.filePath(QStringLiteral("machine"));
-        CAEnvironment::setRoots(roots);
+        useContentRoots(m_dir);
 
         CCDDocument document;
         QVERIFY(QDir().mkpath(root() + "/Music"));

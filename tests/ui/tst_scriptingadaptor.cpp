@@ -1,4 +1,5 @@
 // The scripting commands as the session bus carries them.
+#include "PrivateSessionBus.h"
 #include "TestSupport.h"
 #include "app/ScriptingAdaptor.h"
 #include "foundation/CAEnvironment.h"
@@ -13,8 +14,16 @@ class TestScriptingAdaptor : public QObject
     Q_OBJECT
 
     QObject m_application;
+    PrivateSessionBus m_bus;
 
 private slots:
+    // Without a session (or beside a running application) the commands go over a bus of their own.
+    void initTestCase()
+    {
+        if (m_bus.start())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+    }
+
     void commandsAnswer()
     {
         auto* adaptor = new ScriptingAdaptor(&m_application);

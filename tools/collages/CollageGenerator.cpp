@@ -6,6 +6,7 @@
 //
 // sw_collagegen --resources <folder> --clipart <folder> --out <folder> [--stamp <file>]
 
+#include "../common/FixedPictureNames.h"
 #include "base/DocumentTypes.h"
 #include "document/CCDDocument.h"
 #include "foundation/CDDColor.h"
@@ -23,8 +24,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -140,30 +139,6 @@ QStringList clipArt(const QString& folder)
         files.append(it.next());
     files.sort();
     return files;
-}
-
-// The writer names copied pictures after a number drawn per process; a fixed
-// one makes two builds write the same package.
-bool fixPictureNames(const QString& package)
-{
-    static const QRegularExpression drawn(QStringLiteral(R"(^si\d+-(\d+)(\..*)?$)"));
-    QFile thread(package + QStringLiteral("/doc.thread"));
-    if (!thread.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray text = thread.readAll();
-    thread.close();
-    const QDir folder(package);
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = drawn.match(name);
-        if (!match.hasMatch())
-            continue;
-        const QString fixed = QStringLiteral("si0-") + match.captured(1) + match.captured(2);
-        if (!QFile::rename(folder.filePath(name), folder.filePath(fixed)))
-            return false;
-        text.replace(">" + name.toUtf8() + "<", ">" + fixed.toUtf8() + "<");
-    }
-    QSaveFile out(thread.fileName());
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
 }
 
 bool writeCollage(const Collage& collage, const QStringList& pictures, int index, const QString& out)

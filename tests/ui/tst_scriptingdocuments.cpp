@@ -1,0 +1,220 @@
+// The scripted document suite and the scripted assistant on an application
+// controller with real document windows and a stand-in assistant.
+#include "DocumentAppTesting.h"
+#include "TestSupport.h"
+#include "app/NewDocumentAssistant.h"
+#include "app/ScriptingAdaptor.h"
+#include "kernel/document/CFTCDDocumentController.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class StandInAssistant : public NewDocumentAssistant
+{
+public:
+    int showDialog() override { return showDialogWithDesignElement(QString(), QString()); }
+    int showDialogWithDesignElement(const QString& id, const QString& category) override
+    {
+        shown << QStringList{id.isNull() ? QStringLiteral("<none>") : id, category};
+        return result;
+    }
+    bool isRunning() const override { return running; }
+    void stopModal(int code) override
+    {
+        stopped << code;
+        running = false;
+    }
+    std::unique_ptr<CFTCDDocumentController> ftDocumentController() override
+    {
+        if (!withList)
+            return nullptr;
+        auto list = std::make_unique<CFTCDDocumentController>();
+        for (int i = 0; i < 2; ++i) {
+            auto* element = new CFTCDDocument;
+            element->setDocumentType(kDocumentDiscLabel);
+            list->AddDocument(element);
+        }
+        list->m_currentIndex = 0;
+        return list;
+    }
+    QVariant mediaController() override { return {}; }
+    QString selectedDocumentPath() const override { return recent; }
+
+    int result = Cancel;
+    bool withList = true;
+    bool running = false;
+    QString recent;
+    QList<QStringList> shown;
+    QList<int> stopped;
+};
+
+QVariantMap entryNamed(const QVariantList& documents, const QString& name)
+{
+    for (const QVariant& entry : documents)
+        if (entry.toMap().value(QStringLiteral("name")) == name)
+            return entry.toMap();
+    return {};
+}
+
+} // namespace
+
+class TestScriptingDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    apptest::WindowTestEnvironment m_env;
+    QObject m_application;
+    ScriptingAdaptor* m_suite = nullptr;
+
+    void settle() { QCoreApplication::processEvents(); }
+
+private slots:
+    // One adaptor for the run: the bus library finishes setting it up from the event loop.
+    void initTestCase() { m_suite = new ScriptingAdaptor(&m_application); }
+
+    void init()
+    {
+        m_env.start({});
+        ScriptingAdaptor::setDocumentController(m_env.controller);
+    }
+
+    void cleanup()
+    {
+        ScriptingAdaptor::setDocumentController(nullptr);
+        m_env.stop();
+    }
+
+    void documentsAndSave()
+    {
+        QVERIFY(m_env.openWindow());
+        QCOMPARE(m_suite->documents().size(), 1);
+        const QVariantMap untitled = m_suite->documents().front().toMap();
+        QCOMPARE(untitled.value("path").toString(), QString());
+        QCOMPARE(untitled.value("edited"), QVariant(false));
+        // An untitled document has no file of its own; an unknown one is not saved.
+        QVERIFY(!m_suite->save(QString(), QString()));
+        QVERIFY(!m_suite->save(QStringLiteral("Nothing"), m_dir.filePath("x.slvdoc")));
+        const QString path = m_dir.filePath(QStringLiteral("Scripted.slvdoc"));
+        QVERIFY(m_suite->save(untitled.value("name").toString(), path));
+        const QVariantMap saved = entryNamed(m_suite->documents(), QStringLiteral("Scripted"));
+        QCOMPARE(saved.value("path").toString(), path);
+        QVERIFY(m_env.controller->recentDocumentPaths().contains(path));
+        // Its own file, named by its path.
+        QVERIFY(m_suite->save(path, QString()));
+    }
+
+    void openAndClose_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("a saved document") << true;
+        QTest::newRow("no such file") << false;
+    }
+
+    void openAndClose()
+    {
+        QFETCH(bool, exists);
+        const QString path = exists ? apptest::savedDocument(m_dir.path(), QStringLiteral("Opened"))
+                                    : m_dir.filePath(QStringLiteral("missing.slvdoc"));
+        QVERIFY(m_env.openWindow());
+        QCOMPARE(m_suite->open({path}), exists);
+        QCOMPARE(m_suite->documents().size(), 1); // opened after the answer
+        settle();
+        QCOMPARE(m_suite->documents().size(), exists ? 2 : 1);
+        if (!exists)
+            return;
+        QVERIFY(!m_suite->close(QStringLiteral("Nothing")));
+        QVERIFY(m_suite->close(path));
+        settle();
+        QCOMPARE(m_suite->documents().size(), 1);
+    }
+
+    void openNothingComesForward()
+    {
+        QVERIFY(m_suite->open({}));
+        settle();
+        QCOMPARE(m_suite->documents().size(), 1); // none open: an untitled one
+        QVERIFY(m_suite->open({}));
+        settle();
+        QCOMPARE(m_suite->documents().size(), 1);
+    }
+
+    void quitAfterTheAnswer()
+    {
+        m_suite->quit();
+        QCOMPARE(m_env.controller->quits, 0);
+        settle();
+        QCOMPARE(m_env.controller->quits, 1);
+    }
+
+    void scriptedAssistant_data()
+    {
+        QTest::addColumn<QVariantMap>("parameters");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<bool>("edited");
+        const QVariantMap photos{{"catName", "Photos"}, {"designElementID", "11"}};
+        QTest::newRow("finish: the template, edited") << photos << int(NewDocumentAssistant::Finish) << true
+                                                      << QStringList{"11", "Photos"} << 1 << true;
+        QTest::newRow("finish without a list: none") << photos << int(NewDocumentAssistant::Finish) << false
+                                                     << QStringList{"11", "Photos"} << 0 << false;
+        QTest::newRow("no category: the disc label preset")
+            << QVariantMap() << int(NewDocumentAssistant::Blank) << true << QStringList{"", ""} << 1 << false;
+        QTest::newRow("cancel: nothing") << photos << int(NewDocumentAssistant::Cancel) << true
+                                         << QStringList{"11", "Photos"} << 0 << false;
+    }
+
+    void scriptedAssistant()
+    {
+        QFETCH(QVariantMap, parameters);
+        QFETCH(int, result);
+        QFETCH(bool, withList);
+        QFETCH(QStringList, shown);
+        QFETCH(int, documents);
+        QFETCH(bool, edited);
+        StandInAssistant assistant;
+        assistant.result = result;
+        assistant.withList = withList;
+        m_env.controller->setAssistant(&assistant);
+        m_env.controller->openAssistantWithParameters(parameters);
+        QCOMPARE(assistant.shown, QList<QStringList>{shown});
+        QCOMPARE(int(m_env.controller->documents().size()), documents);
+        if (documents == 1) {
+            CCDDocument* document = m_env.controller->documents().front().get();
+            QCOMPARE(document->isDocumentEdited(), edited);
+            QCOMPARE(document->designElementsCount(), result == NewDocumentAssistant::Finish ? 2u : 1u);
+        }
+        m_env.controller->setAssistant(nullptr);
+    }
+
+    void aRunningAssistantFinishesFirst()
+    {
+        StandInAssistant assistant;
+        assistant.running = true;
+        assistant.result = NewDocumentAssistant::Cancel;
+        m_env.controller->setAssistant(&assistant);
+        m_env.controller->openAssistantWithParameters({{"catName", "General"}, {"designElementID", "11"}});
+        QCOMPARE(assistant.stopped, QList<int>{NewDocumentAssistant::Finish});
+        QVERIFY(assistant.shown.isEmpty()); // not inside the stopped showing
+        settle();
+        QCOMPARE(assistant.shown, (QList<QStringList>{{"11", "General"}}));
+        m_env.controller->setAssistant(nullptr);
+    }
+
+    void blankDocumentNeverShowsTheAssistant()
+    {
+        StandInAssistant assistant;
+        m_env.controller->setAssistant(&assistant);
+        QVERIFY(m_env.controller->openBlankDocument());
+        QVERIFY(assistant.shown.isEmpty());
+        QVERIFY(!m_env.controller->documents().front()->isDocumentEdited());
+        m_env.controller->setAssistant(nullptr);
+    }
+};
+
+SW_TEST(TestScriptingDocuments)
+#include "tst_scriptingdocuments.moc"

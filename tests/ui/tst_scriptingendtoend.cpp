@@ -1,0 +1,159 @@
+// The real application driven over a private session bus: the scripted
+// assistant finished by a second command, the document suite, a restart with
+// the saved file and a second start handing its file to the running instance.
+#include "PrivateSessionBus.h"
+#include "TestSupport.h"
+#include "document/CCDDocument.h"
+#include "platform/Defaults.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kService = QStringLiteral("com.quoinmark.sleevewright");
+const QString kPath = QStringLiteral("/Application");
+const QString kInterface = QStringLiteral("com.quoinmark.sleevewright.Application");
+constexpr int kStartTimeout = 30000;
+
+} // namespace
+
+class TestScriptingEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    PrivateSessionBus m_bus;
+    QString m_address;
+
+    QDBusConnection bus() const { return QDBusConnection(QStringLiteral("e2e")); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
+        env.remove(QStringLiteral("SW_RESOURCES_DIR"));
+        return env;
+    }
+
+    void start(QProcess& app, const QStringList& arguments)
+    {
+        app.setProcessEnvironment(environment());
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(SW_APP_BINARY), arguments);
+        QVERIFY(app.waitForStarted());
+    }
+
+    bool onBus() const { return bus().interface()->isServiceRegistered(kService); }
+
+    QDBusMessage call(const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+        message.setArguments(arguments);
+        return bus().call(message, QDBus::Block, kStartTimeout);
+    }
+
+    QVariantList documents()
+    {
+        const QDBusMessage reply = call(QStringLiteral("documents"));
+        QVariantList out;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return out;
+        for (const QVariant& entry : qdbus_cast<QVariantList>(reply.arguments().front())) {
+            const QVariant value =
+                entry.canConvert<QDBusVariant>() ? entry.value<QDBusVariant>().variant() : entry;
+            out << (value.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(value.value<QDBusArgument>())
+                                                      : value.toMap());
+        }
+        return out;
+    }
+
+    QVariantMap documentWhere(const QString& key, const QVariant& value)
+    {
+        for (const QVariant& entry : documents())
+            if (entry.toMap().value(key) == value)
+                return entry.toMap();
+        return {};
+    }
+
+    void quit(QProcess& app)
+    {
+        call(QStringLiteral("quit"));
+        QVERIFY(app.waitForFinished(kStartTimeout));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!onBus(), kStartTimeout);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_bus.start())
+            QSKIP("no dbus-daemon");
+        m_address = m_bus.address();
+        QVERIFY(QDBusConnection::connectToBus(m_address, QStringLiteral("e2e")).isConnected());
+        // No assistant at launch: the script opens it.
+        const QString config = m_dir.filePath(QStringLiteral("config/Quoinmark Software/Sleevewright"));
+        QVERIFY(QDir().mkpath(config));
+        sw::Defaults defaults(config + QStringLiteral("/Sleevewright.plist"));
+        defaults.setBool(false, QStringLiteral("FTAssistantStart"));
+        defaults.synchronize();
+    }
+
+    void cleanupTestCase() { QDBusConnection::disconnectFromBus(QStringLiteral("e2e")); }
+
+    void assistantSaveRestartAndHandOver()
+    {
+        const QString saved = m_dir.filePath(QStringLiteral("From Template.slvdoc"));
+        QProcess app;
+        start(app, {});
+        QTRY_VERIFY_WITH_TIMEOUT(onBus(), kStartTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(documents().size(), 1, kStartTimeout); // the untitled one
+
+        // The assistant on "Music"; a second command finishes it and opens another.
+        call(QStringLiteral("wizardOpenAssistantScriptCommand"), {QVariantMap{{"withType", "msc"}}});
+        call(QStringLiteral("wizardOpenAssistantScriptCommand"), {QVariantMap{{"withType", "gnl"}}});
+        QTRY_VERIFY_WITH_TIMEOUT(!documentWhere("edited", true).isEmpty(), kStartTimeout);
+        const QString name = documentWhere("edited", true).value("name").toString();
+        const QDBusMessage save = call(QStringLiteral("save"), {name, saved});
+        QCOMPARE(save.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(save.arguments().value(0), QVariant(true));
+        QVERIFY(documentWhere("edited", true).isEmpty());
+        quit(app);
+
+        // The saved file holds the template's design elements (the music album's two).
+        CCDDocument document;
+        QVERIFY(document.readFromPath(saved));
+        QCOMPARE(document.designElementsCount(), 2u);
+
+        QProcess again;
+        start(again, {saved});
+        QTRY_VERIFY_WITH_TIMEOUT(onBus(), kStartTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!documentWhere("path", saved).isEmpty(), kStartTimeout);
+        QCOMPARE(documentWhere("path", saved).value("edited"), QVariant(false));
+
+        // A second start hands its file over and ends.
+        const QString other = m_dir.filePath(QStringLiteral("Other.slvdoc"));
+        QVERIFY(QFile::copy(saved + QStringLiteral("/doc.thread"), other));
+        QProcess second;
+        start(second, {other});
+        QVERIFY(second.waitForFinished(kStartTimeout));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!documentWhere("path", other).isEmpty(), kStartTimeout);
+        quit(again);
+    }
+};
+
+SW_TEST(TestScriptingEndToEnd)
+#include "tst_scriptingendtoend.moc"

@@ -5,6 +5,8 @@
 
 #include "ui_LaunchScript.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <limits>
 
@@ -33,8 +35,11 @@ CCDLaunchScriptController::~CCDLaunchScriptController() = default;
 
 CCDLaunchScriptController& CCDLaunchScriptController::sharedLaunchScriptController()
 {
-    // Lives as long as the application, like the loader it shows.
-    static auto* controller = new CCDLaunchScriptController(BackgroundLoader::shared());
+    // Lives as long as the application, like the loader it shows; but a run
+    // lends it to its window as a child, and a window that goes takes it along.
+    static QPointer<CCDLaunchScriptController> controller;
+    if (!controller)
+        controller = new CCDLaunchScriptController(BackgroundLoader::shared());
     return *controller;
 }
 

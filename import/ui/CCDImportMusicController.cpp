@@ -56,7 +56,8 @@ CCDImportMusicController::CCDImportMusicController(QObject* parent)
     for (const SourceEntry& source : kSources)
         m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)), swTr(source.title));
     m_ui->_importFromPopUp->setCurrentIndex(MusicPaneModel::selectedSourceItem(sw::Defaults::standard()));
-    connect(m_ui->_importFromPopUp, &QComboBox::activated, this, &CCDImportMusicController::performSourceItem);
+    connect(m_ui->_importFromPopUp, &QComboBox::activated, this,
+            &CCDImportMusicController::performSourceItem);
     connect(m_ui->_importButton, &QPushButton::clicked, this, &CCDImportMusicController::importButton);
 
     setUpPane({m_view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
@@ -188,7 +189,8 @@ void CCDImportMusicController::kilneryButton()
         const QString title = formatsPopUp()->currentText();
         const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
         m_currentProject = path;
-        MusicPaneModel::importKilneryProject(model(), path, sw::KilneryBridge::shared(), sw::Defaults::standard());
+        MusicPaneModel::importKilneryProject(model(), path, sw::KilneryBridge::shared(),
+                                             sw::Defaults::standard());
         searchInternetButton();
         updateFormatsMenu();
         reselectFormat(title, otherChosen);
@@ -241,9 +243,10 @@ void CCDImportMusicController::searchInternetButton()
         break;
     case MusicPaneModel::Pictures::SheetArtwork: {
         const int source = model().dialogControllerId();
-        const CCDImportDialogController* sheet = source == MusicPaneModel::LibrarySource
-                                                     ? static_cast<CCDImportDialogController*>(m_iTunesDialog)
-                                                     : static_cast<CCDImportDialogController*>(m_mp3FilesDialog);
+        const CCDImportDialogController* sheet =
+            source == MusicPaneModel::LibrarySource
+                ? static_cast<CCDImportDialogController*>(m_iTunesDialog)
+                : static_cast<CCDImportDialogController*>(m_mp3FilesDialog);
         // Records the assistant handed over come with no sheet of this pane.
         if (!sheet)
             break;

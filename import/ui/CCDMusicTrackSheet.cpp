@@ -8,8 +8,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -159,8 +159,8 @@ void CCDMusicTrackSheet::rebuildOutline(const std::function<void(QStandardItem*)
             for (int row = 0; row < parent->rowCount(); ++row) {
                 QStandardItem* item = parent->child(row);
                 if (selected.contains(item->data(Qt::UserRole)))
-                    outline->selectionModel()->select(item->index(),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    outline->selectionModel()->select(item->index(), QItemSelectionModel::Select |
+                                                                         QItemSelectionModel::Rows);
                 reselect(item);
             }
         };

@@ -2,8 +2,8 @@
 
 #include "foundation/CCDMainPropertiesController.h"
 #include "import/ImportSettings.h"
-#include "import/ui/BundleIcons.h"
 #include "import/MusicScriptBridge.h"
+#include "import/ui/BundleIcons.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>
@@ -59,7 +59,8 @@ void CCDiTunesImportDialog::loadDataFromiTunes()
     request.bridge = &sw::MusicScriptBridge::shared();
     QPointer<CCDiTunesImportDialog> guard(this);
     launchLoading([request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
-        auto library = std::make_shared<std::optional<sw::MusicLibrary>>(MusicLibrarySheetModel::load(request));
+        auto library =
+            std::make_shared<std::optional<sw::MusicLibrary>>(MusicLibrarySheetModel::load(request));
         return [guard, library] {
             if (guard)
                 guard->takeLibrary(std::move(*library));

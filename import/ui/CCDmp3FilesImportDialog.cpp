@@ -47,7 +47,8 @@ void CCDmp3FilesImportDialog::loadDataFromMp3Folder(bool chooseAnew)
     sw::FilePanelRequest request;
     request.name = QStringLiteral("ChooseMusicFolder");
     request.title = swTr("Choose a folder of music files");
-    request.directory = chooseAnew && !m_model.rootFolder().isEmpty() ? m_model.rootFolder() : QDir::homePath();
+    request.directory =
+        chooseAnew && !m_model.rootFolder().isEmpty() ? m_model.rootFolder() : QDir::homePath();
     request.choosesFolders = true;
     request.prompt = swTr("Choose");
     request.window = this;

@@ -17,9 +17,9 @@ QString titleOf(const QString& identifier)
     if (identifier == QLatin1String("number"))
         return QStringLiteral("#");
     static const QHash<QString, const char*> titles{
-        {QStringLiteral("name"), "Name"},         {QStringLiteral("duration"), "Duration"},
-        {QStringLiteral("artist"), "Artist"},     {QStringLiteral("album"), "Album"},
-        {QStringLiteral("year"), "Year"},         {QStringLiteral("composer"), "Composer"},
+        {QStringLiteral("name"), "Name"},          {QStringLiteral("duration"), "Duration"},
+        {QStringLiteral("artist"), "Artist"},      {QStringLiteral("album"), "Album"},
+        {QStringLiteral("year"), "Year"},          {QStringLiteral("composer"), "Composer"},
         {QStringLiteral("File Name"), "File Name"}};
     const auto it = titles.constFind(identifier);
     return it == titles.constEnd() ? identifier : swTr(*it);
@@ -137,8 +137,7 @@ bool TrackTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction acti
 {
     // Between rows only: a drop onto a row is no place in the playlist.
     return action == Qt::MoveAction && m_reorderingAllowed && m_table.canReorder() && data &&
-           data == m_dragData && !parent.isValid() && row <= m_table.rowCount() &&
-           !m_draggedRows.isEmpty();
+           data == m_dragData && !parent.isValid() && row <= m_table.rowCount() && !m_draggedRows.isEmpty();
 }
 
 bool TrackTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,

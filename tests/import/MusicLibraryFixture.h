@@ -8,7 +8,7 @@
 namespace sw::test::music {
 
 inline QVariantMap playlist(const QString& name, const QString& marker, const QVariantList& ids = {},
-                     const QString& id = QString(), const QString& parent = QString())
+                            const QString& id = QString(), const QString& parent = QString())
 {
     QVariantMap p{{"Name", name}};
     if (!marker.isEmpty())

@@ -102,8 +102,8 @@ private slots:
         QStringList icons;
         for (int row = 0; row < outline->rowCount(); ++row)
             icons.append(outline->index(row, 0).data(Qt::UserRole + 1).toString());
-        QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder", "smart",
-                                     "playlist", "playlist"}));
+        QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder",
+                                     "smart", "playlist", "playlist"}));
         QCOMPARE(columnTexts(outline, 0, outlineRow(sheet, "Folder Z")), QStringList{"Child"});
         // The first playlist is chosen, its tracks sorted by artist.
         QCOMPARE(selectedRows(sheet.outlineView()), QList<int>{0});
@@ -159,10 +159,10 @@ private slots:
                                     << false;
         QTest::newRow("number") << QStringList{"number"} << QStringList({"Song", "Other", "Third"}) << true;
         QTest::newRow("year") << QStringList{"year"} << QStringList({"Third", "Song", "Other"}) << true;
-        QTest::newRow("artist again flips") << QStringList{"artist"} << QStringList({"Song", "Third", "Other"})
-                                            << false;
-        QTest::newRow("name back and forth")
-            << QStringList{"name", "name", "year", "name"} << QStringList({"Third", "Song", "Other"}) << false;
+        QTest::newRow("artist again flips")
+            << QStringList{"artist"} << QStringList({"Song", "Third", "Other"}) << false;
+        QTest::newRow("name back and forth") << QStringList{"name", "name", "year", "name"}
+                                             << QStringList({"Third", "Song", "Other"}) << false;
     }
     void sortClicks()
     {
@@ -277,7 +277,8 @@ private slots:
         const auto sheet = loadedSheet();
         QVERIFY(sheet);
         QVERIFY(!sheet->isImported());
-        QVERIFY(sheet->emptyStateText().contains(sw::test::homePath() + "/Music/iTunes/iTunes Music Library.xml"));
+        QVERIFY(sheet->emptyStateText().contains(sw::test::homePath() +
+                                                 "/Music/iTunes/iTunes Music Library.xml"));
         QVERIFY(!sheet->outlineView()->isVisible());
         QCOMPARE(sheet->outlineView()->model()->rowCount(), 0);
         QVERIFY(!sheet->importButton()->isEnabled());
@@ -289,8 +290,10 @@ private slots:
         QVERIFY(QFile::remove(CCDiTunesImportDialog::libraryPath()));
         auto owned = std::make_unique<FakeMusicApplication>();
         FakeMusicApplication* music = owned.get();
-        music->playlists = {{"Library", "none", "P1", "", false, "7"}, {"Casts", "Podcasts", "P2", "", false}};
-        music->tracks = {{"Alb", "Art", "Name7", "245000", "7", "1999", "1", "Macintosh HD:Users:x:Music:a b.mp3"}};
+        music->playlists = {{"Library", "none", "P1", "", false, "7"},
+                            {"Casts", "Podcasts", "P2", "", false}};
+        music->tracks = {
+            {"Alb", "Art", "Name7", "245000", "7", "1999", "1", "Macintosh HD:Users:x:Music:a b.mp3"}};
         sw::MusicScriptBridge::setShared(std::move(owned));
         const auto restore = qScopeGuard([] { sw::MusicScriptBridge::setShared(nullptr); });
         const auto sheet = loadedSheet();

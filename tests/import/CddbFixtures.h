@@ -1,6 +1,7 @@
 #pragma once
 // The three-track disc the CDDB tests look up: its table of contents as a
 // ".TOC.plist" file, and the server's answers about it.
+#include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 
 #include <QByteArray>
@@ -27,6 +28,16 @@ inline bool writeThreeTrackToc(const QString& path)
     QFile file(path);
     const QByteArray bytes = sw::PropertyList::writeXml(QVariantMap{{"Sessions", QVariantList{session}}});
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// No disc stored yet; lookups go to the server at `address` as user "tester".
+inline void startAfresh(const QString& address)
+{
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.removeObjectForKey("FTCDDBDiscs");
+    defaults.removeObjectForKey("FTCDDBSongs");
+    defaults.setString(address, "FTCDDBServer");
+    defaults.setString("tester", "FTCDDBUserName");
 }
 
 } // namespace sw::test::cddb

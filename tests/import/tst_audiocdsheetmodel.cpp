@@ -57,11 +57,7 @@ private slots:
     {
         m_server = std::make_unique<CddbServer>();
         m_server->start();
-        sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.removeObjectForKey("FTCDDBDiscs");
-        defaults.removeObjectForKey("FTCDDBSongs");
-        defaults.setString(m_server->address(), "FTCDDBServer");
-        defaults.setString("tester", "FTCDDBUserName");
+        startAfresh(m_server->address());
     }
     void cleanup() { m_server.reset(); }
 

@@ -3,13 +3,16 @@
 // sheet ended, waiting for the background loader, and reading the outline
 // and track table as texts.
 #include "import/BackgroundLoader.h"
+#include "import/TrackTable.h"
 #include "import/ui/CCDImportDialogController.h"
 #include "import/ui/ImportSheetDelegate.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QRect>
+#include <QTableView>
 #include <QTest>
 
 namespace sw::test::music {
@@ -72,6 +75,18 @@ inline void clickIndex(QAbstractItemView* view, const QModelIndex& index,
 {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+// A click on the header of the column with that identifier.
+inline void clickHeader(QTableView* table, const QList<sw::TrackColumn>& columns, const QString& identifier)
+{
+    QHeaderView* header = table->horizontalHeader();
+    int column = 0;
+    while (columns.at(column).identifier != identifier)
+        ++column;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                             header->height() / 2));
 }
 
 } // namespace sw::test::music

@@ -71,12 +71,8 @@ private slots:
     {
         m_server = std::make_unique<CddbServer>();
         m_server->start();
-        sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.removeObjectForKey("FTCDDBDiscs");
-        defaults.removeObjectForKey("FTCDDBSongs");
-        defaults.setString(m_server->address(), "FTCDDBServer");
-        defaults.setString("tester", "FTCDDBUserName");
-        defaults.setString("here", "FTCDDBHostName");
+        startAfresh(m_server->address());
+        sw::Defaults::standard().setString("here", "FTCDDBHostName");
     }
     void cleanup() { m_server.reset(); }
 

@@ -16,9 +16,9 @@
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/ui/ActionRouter.h"
-#include "tests/import/AudioFixtures.h"
 #include "tests/import/FakeTocSource.h"
 #include "tests/import/MusicFakes.h"
+#include "tests/import/MusicFolderFixture.h"
 #include "tests/import/MusicLibraryFixture.h"
 
 #include <QComboBox>
@@ -40,13 +40,6 @@ public:
     QList<QObject*> senders;
     Q_INVOKABLE void rearrangeDataHolders(QObject* sender) { senders.append(sender); }
 };
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString preview(const CCDImportMusicController& pane)
 {
@@ -86,10 +79,10 @@ private slots:
     void initTestCase()
     {
         const QString library = CCDiTunesImportDialog::libraryPath();
-        QVERIFY(write(library, sw::PropertyList::writeXml(sw::test::music::library())));
+        QVERIFY(sw::test::audio::writeFile(library, sw::PropertyList::writeXml(sw::test::music::library())));
         for (const auto& [name, bytes] : sw::test::audio::sampleFiles())
             if (name == "v23.mp3")
-                QVERIFY(write(m_dir.filePath("Covers/" + name), bytes));
+                QVERIFY(sw::test::audio::writeFile(m_dir.filePath("Covers/" + name), bytes));
     }
     void init()
     {
@@ -104,7 +97,8 @@ private slots:
         sw::Defaults::standard().setInteger(2, "FTImportMusicSelectedItem");
         CCDImportMusicController pane;
         QComboBox* sources = pane.importFromPopUp();
-        QCOMPARE(columnTexts(sources->model()), QStringList({"iTunes", "Music Files", "Audio CD", "Kilnery Pro"}));
+        QCOMPARE(columnTexts(sources->model()),
+                 QStringList({"iTunes", "Music Files", "Audio CD", "Kilnery Pro"}));
         QCOMPARE(sources->currentIndex(), 2);
         QCOMPARE(pane.view()->objectName(), QString("ImportMusic"));
         QCOMPARE(pane.importDataSourceName(), QString("iTunes"));
@@ -200,8 +194,10 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("still listed") << "Title Duration" << "Title Duration";
-        QTest::newRow("an artist format") << "All Artists" << "Title";
+        QTest::newRow("still listed") << "Title Duration"
+                                      << "Title Duration";
+        QTest::newRow("an artist format") << "All Artists"
+                                          << "Title";
     }
     void kilneryProject()
     {

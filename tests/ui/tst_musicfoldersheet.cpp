@@ -6,7 +6,7 @@
 #include "MusicSheetTesting.h"
 #include "TestSupport.h"
 #include "import/ui/CCDmp3FilesImportDialog.h"
-#include "tests/import/AudioFixtures.h"
+#include "tests/import/MusicFolderFixture.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -22,35 +22,10 @@ namespace {
 
 constexpr int kFileNameColumn = 1;
 
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray mp3(const QString& title)
-{
-    return audio::tag(3, {audio::textFrame(3, "TIT2", title), audio::textFrame(3, "TYER", "2004")}) +
-           audio::mpegFrame({});
-}
-
 QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
-}
-
-void clickHeader(QTableView* table, const QString& identifier)
-{
-    QHeaderView* header = table->horizontalHeader();
-    const QList<sw::TrackColumn> columns = sw::TrackTable::folderColumns();
-    int column = 0;
-    while (columns.at(column).identifier != identifier)
-        ++column;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                             header->height() / 2));
 }
 
 } // namespace
@@ -89,14 +64,7 @@ private slots:
     void initTestCase()
     {
         m_root = m_dir.filePath("Music");
-        QVERIFY(write(m_root + "/a.MP3", mp3("Song A")));
-        QVERIFY(write(m_root + "/b.M4P", audio::mp4File({audio::item("nam", "Song B")})));
-        QVERIFY(write(m_root + "/c.m4a", audio::mp4File({audio::item("nam", "Song C")})));
-        QVERIFY(write(m_root + "/d.wav", QByteArray("RIFF")));
-        QVERIFY(write(m_root + "/Rock/e.mp3", mp3("")));
-        QVERIFY(write(m_root + "/Rock/Deep/g.mp3", mp3("Song G")));
-        QVERIFY(write(m_root + "/Rock Classics/f.mp3", mp3("Song F")));
-        QVERIFY(QFile::link(m_root, m_root + "/Rock/Deep/loop"));
+        QVERIFY(audio::writeSampleFolder(m_root));
     }
 
     void firstShowingAsksForAFolder()
@@ -156,9 +124,9 @@ private slots:
     {
         const auto sheet = scannedSheet();
         QVERIFY(sheet);
-        clickHeader(sheet->songsTableView(), "year");
+        clickHeader(sheet->songsTableView(), sw::TrackTable::folderColumns(), "year");
         QCOMPARE(sheet->songsTableView()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-        clickHeader(sheet->songsTableView(), "File Name");
+        clickHeader(sheet->songsTableView(), sw::TrackTable::folderColumns(), "File Name");
         QCOMPARE(sheet->songsTableView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(fileNames(*sheet), QStringList({"g.mp3", "f.mp3", "e.mp3", "b.M4P", "a.MP3"}));
     }
@@ -167,7 +135,7 @@ private slots:
     {
         const auto sheet = scannedSheet();
         QVERIFY(sheet);
-        clickHeader(sheet->songsTableView(), "number");
+        clickHeader(sheet->songsTableView(), sw::TrackTable::folderColumns(), "number");
         const QStringList before = fileNames(*sheet);
         const int e = int(before.indexOf("e.mp3"));
         const int g = int(before.indexOf("g.mp3"));

@@ -42,18 +42,6 @@ QStringList shownNames(const CCDiTunesImportDialog& sheet)
     return columnTexts(sheet.songsTableView()->model(), kNameColumn);
 }
 
-void clickHeader(QTableView* table, const QString& identifier)
-{
-    QHeaderView* header = table->horizontalHeader();
-    const QList<sw::TrackColumn> columns = sw::TrackTable::libraryColumns();
-    int column = 0;
-    while (columns.at(column).identifier != identifier)
-        ++column;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                             header->height() / 2));
-}
-
 QModelIndex outlineRow(const CCDiTunesImportDialog& sheet, const QString& name,
                        const QModelIndex& parent = QModelIndex())
 {
@@ -172,7 +160,7 @@ private slots:
         const auto sheet = loadedSheet();
         QVERIFY(sheet);
         for (const QString& identifier : clicks)
-            clickHeader(sheet->songsTableView(), identifier);
+            clickHeader(sheet->songsTableView(), sw::TrackTable::libraryColumns(), identifier);
         QCOMPARE(shownNames(*sheet), shown);
         QCOMPARE(sheet->songsTableView()->horizontalHeader()->sortIndicatorOrder(),
                  ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -182,7 +170,7 @@ private slots:
     {
         const auto sheet = loadedSheet();
         QVERIFY(sheet);
-        clickHeader(sheet->songsTableView(), "number");
+        clickHeader(sheet->songsTableView(), sw::TrackTable::libraryColumns(), "number");
         clickIndex(sheet->outlineView(), outlineRow(*sheet, "Plain B"), Qt::ControlModifier);
         QCOMPARE(shownNames(*sheet), QStringList({"Song", "Other", "Third", "Song", "Other"}));
         const QVariantMap fourth = sheet->model().table().record(3);
@@ -230,7 +218,7 @@ private slots:
         QAbstractItemModel* table = sheet->songsTableView()->model();
         // Sorted by artist the rows stay where they are.
         QVERIFY(!table->mimeData({table->index(0, 0)}));
-        clickHeader(sheet->songsTableView(), "number");
+        clickHeader(sheet->songsTableView(), sw::TrackTable::libraryColumns(), "number");
         QMimeData* dragged = table->mimeData({table->index(2, 0), table->index(2, 1)});
         QVERIFY(dragged);
         QVERIFY(!table->canDropMimeData(dragged, Qt::MoveAction, -1, -1, table->index(0, 0)));

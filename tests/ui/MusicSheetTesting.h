@@ -60,6 +60,12 @@ inline QStringList columnTexts(const QAbstractItemModel* model, int column = 0,
     return texts;
 }
 
+inline QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 // The rows of the view's selection, ascending.
 inline QList<int> selectedRows(const QAbstractItemView* view)
 {

@@ -25,12 +25,6 @@ namespace {
 
 constexpr int kNameColumn = 1;
 
-QStringList sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
 } // namespace
 
 class TestAudioCDSheet : public QObject

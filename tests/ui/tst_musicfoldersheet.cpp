@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kFileNameColumn = 1;
 
-QStringList sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
 } // namespace
 
 class TestMusicFolderSheet : public QObject

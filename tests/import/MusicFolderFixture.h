@@ -33,11 +33,13 @@ inline QByteArray titledMp4(const QString& title)
 // "Rock/Deep" with g.mp3 and a link back to the top, and "Rock Classics" with f.mp3.
 inline bool writeSampleFolder(const QString& root)
 {
-    return writeFile(root + "/a.MP3", titledMp3("Song A")) && writeFile(root + "/b.M4P", titledMp4("Song B")) &&
-           writeFile(root + "/c.m4a", titledMp4("Song C")) && writeFile(root + "/d.wav", QByteArray("RIFF")) &&
-           writeFile(root + "/Rock/e.mp3", titledMp3("")) &&
+    return writeFile(root + "/a.MP3", titledMp3("Song A")) &&
+           writeFile(root + "/b.M4P", titledMp4("Song B")) &&
+           writeFile(root + "/c.m4a", titledMp4("Song C")) &&
+           writeFile(root + "/d.wav", QByteArray("RIFF")) && writeFile(root + "/Rock/e.mp3", titledMp3("")) &&
            writeFile(root + "/Rock Classics/f.mp3", titledMp3("Song F")) &&
-           writeFile(root + "/Rock/Deep/g.mp3", titledMp3("Song G")) && QFile::link(root, root + "/Rock/Deep/loop");
+           writeFile(root + "/Rock/Deep/g.mp3", titledMp3("Song G")) &&
+           QFile::link(root, root + "/Rock/Deep/loop");
 }
 
 } // namespace sw::test::audio

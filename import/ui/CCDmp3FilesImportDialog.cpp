@@ -35,6 +35,7 @@ void CCDmp3FilesImportDialog::beginSheetModalForWindow(QWidget* window, ImportSh
 {
     setAutomaticallyRearrangeDataHolders(ImportSettings::automaticallyRearrangeDataHolders());
     takeBackImportView();
+    m_window = window;
     if (!m_model.root())
         loadDataFromMp3Folder(false);
     CCDMusicTrackSheet::beginSheetModalForWindow(window, delegate);
@@ -51,7 +52,7 @@ void CCDmp3FilesImportDialog::loadDataFromMp3Folder(bool chooseAnew)
         chooseAnew && !m_model.rootFolder().isEmpty() ? m_model.rootFolder() : QDir::homePath();
     request.choosesFolders = true;
     request.prompt = swTr("Choose");
-    request.window = this;
+    request.window = isVisible() || !m_window ? static_cast<QWidget*>(this) : m_window.data();
     const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
     if (chosen.code != sw::DialogRunner::OKButton)
         return;

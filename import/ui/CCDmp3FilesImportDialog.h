@@ -6,6 +6,8 @@
 #include "import/MusicFolderSheetModel.h"
 #include "import/ui/CCDMusicTrackSheet.h"
 
+#include <QPointer>
+
 class CCDmp3FilesImportDialog : public CCDMusicTrackSheet
 {
     Q_OBJECT
@@ -37,4 +39,6 @@ private:
     void fillOutline();
 
     MusicFolderSheetModel m_model;
+    // The window the sheet was begun on: the panel's until the sheet shows.
+    QPointer<QWidget> m_window;
 };

@@ -13,6 +13,7 @@
 #include "tests/import/CddbServer.h"
 #include "tests/import/FakeTocSource.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -121,6 +122,8 @@ private slots:
         QVERIFY(!sheet.model().request());
         QVERIFY(m_server->requests.isEmpty());
         QCOMPARE(columnTexts(sheet.outlineView()->model()), QStringList{"Earlier"});
+        // A disc shows the disc icon.
+        QVERIFY(!sheet.outlineView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 
     void stopEndsTheWait()

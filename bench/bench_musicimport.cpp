@@ -1,13 +1,17 @@
 // Music import: a generated 30,000-track library (50 playlists, about 42 MB)
 // loaded into the library sheet's track table with the memory it holds; a
 // keystroke's refilter of the 30,000-track playlist sorted by artist; and a
-// folder of 10,000 tagged MP3 and MP4 files scanned into records (warm).
+// folder of 10,000 tagged MP3 and MP4 files scanned into records (warm); and
+// the same keystroke typed into the library sheet's filter field, its table
+// view shown.
+#include "BenchApplication.h"
 #include "BenchMemory.h"
 #include "GeneratedFile.h"
 #include "MusicLibraryGenerator.h"
 #include "import/CCDMusicFolderItem.h"
 #include "import/MusicLibraryReader.h"
 #include "import/TrackTable.h"
+#include "import/ui/CCDiTunesImportDialog.h"
 #include "tests/import/AudioFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 namespace {
 
@@ -78,6 +85,35 @@ void BM_MusicLibraryRefilter(benchmark::State& state)
     state.counters["sorted_by"] = table->sortKey() == QStringLiteral("Artist") ? 1 : 0;
 }
 BENCHMARK(BM_MusicLibraryRefilter)->Unit(benchmark::kMillisecond);
+
+void BM_MusicLibrarySheetKeystroke(benchmark::State& state)
+{
+    bench::ensureApplication();
+    CCDiTunesImportDialog sheet;
+    sheet.resize(900, 500);
+    sheet.show();
+    sheet.model().takeLibrary(sw::MusicLibraryReader::load({library().path, false, nullptr, {}}));
+    sheet.updateControls();
+    // The outline row of the biggest playlist, chosen as a click would.
+    const QAbstractItemModel* outline = sheet.outlineView()->model();
+    const std::vector<sw::TrackList>& lists = sheet.model().table().lists();
+    int biggest = 0;
+    for (int row = 1; row < outline->rowCount(); ++row) {
+        const auto size = [&](int r) {
+            return lists[std::size_t(outline->index(r, 0).data(Qt::UserRole).toInt())].tracks.size();
+        };
+        if (size(row) > size(biggest))
+            biggest = row;
+    }
+    sheet.outlineView()->selectionModel()->select(
+        outline->index(biggest, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QStringList keystrokes{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("a"), QString()};
+    int i = 0;
+    for (auto _ : state)
+        sheet.searchTextField()->setText(keystrokes[i++ % keystrokes.size()]);
+    state.counters["shown_tracks"] = double(sheet.model().table().rowCount());
+}
+BENCHMARK(BM_MusicLibrarySheetKeystroke)->Unit(benchmark::kMillisecond);
 
 struct Folder
 {

@@ -36,12 +36,20 @@ int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge&
     if (path.isEmpty())
         return 0;
     m_currentProject = path;
+    return importKilneryProject(*this, path, bridge, defaults);
+}
+
+int MusicPaneModel::importKilneryProject(ImportPaneModel& pane, const QString& path,
+                                         sw::KilneryBridge& bridge, const sw::Defaults& defaults)
+{
+    if (path.isEmpty())
+        return 0;
     const QVariantList records = sw::parseKilneryDiscDescription(sw::loadKilneryData(path, bridge));
-    setImportedList(records, true);
+    pane.setImportedList(records, true);
     if (!records.isEmpty()) {
-        setDialogControllerId(KilneryProjectSource);
-        validateDataFormats(defaults);
-        validateTextTagAttributes();
+        pane.setDialogControllerId(KilneryProjectSource);
+        pane.validateDataFormats(defaults);
+        pane.validateTextTagAttributes();
     }
     return int(records.size());
 }
@@ -62,13 +70,13 @@ int MusicPaneModel::updateFormatsMenu(const QString& selectedTitle, const sw::De
     return 0;
 }
 
-MusicPaneModel::Pictures MusicPaneModel::pictureSource(bool internetChosen) const
+MusicPaneModel::Pictures MusicPaneModel::pictureSource(const ImportPaneModel& pane, bool internetChosen)
 {
-    if (importedList().isEmpty())
+    if (pane.importedList().isEmpty())
         return Pictures::Nothing;
     if (internetChosen)
         return Pictures::InternetSearch;
-    switch (dialogControllerId()) {
+    switch (pane.dialogControllerId()) {
     case LibrarySource:
     case FolderSource:
         return Pictures::SheetArtwork;

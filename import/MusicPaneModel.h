@@ -29,6 +29,9 @@ public:
     // pane shows a Kilnery import. Answers the record count.
     int importKilneryProject(const QString& path, sw::KilneryBridge& bridge, const sw::Defaults& defaults);
     int importKilneryProject(const QString& path, sw::KilneryBridge& bridge);
+    // The same on the model a pane view keeps (it keeps the project's path itself).
+    static int importKilneryProject(ImportPaneModel& pane, const QString& path, sw::KilneryBridge& bridge,
+                                    const sw::Defaults& defaults);
     const QString& currentProject() const { return m_currentProject; }
 
     // Rebuilds the formats and answers the index of the item to select: the
@@ -42,7 +45,8 @@ public:
         SheetArtwork, // the source sheet's getArtWorks (empty state when none)
         EmptyState,   // audio CDs and Kilnery projects have no pictures
     };
-    Pictures pictureSource(bool internetChosen) const;
+    Pictures pictureSource(bool internetChosen) const { return pictureSource(*this, internetChosen); }
+    static Pictures pictureSource(const ImportPaneModel& pane, bool internetChosen);
 
     // The internet search's query for the searches run so far (0 or 1).
     std::optional<QString> searchString(int searchesRun) const;

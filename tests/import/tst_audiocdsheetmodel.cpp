@@ -1,6 +1,7 @@
 // The audio-CD sheet's model with a fake drive and the loopback CDDB server:
 // a looked-up disc shown as one playlist, no second lookup for a stored disc,
 // an inexact match asked again, the stored disc without a CD, and Stop.
+#include "CddbFixtures.h"
 #include "CddbServer.h"
 #include "FakeTocSource.h"
 #include "TestSupport.h"
@@ -12,17 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace sw::test::cddb;
+
 namespace {
 
 constexpr int kWait = 10000;
-
-QByteArray entry(const QByteArray& categoryAndId, const QByteArray& lines)
-{
-    return "210 " + categoryAndId + " CD database entry follows (until terminating `.')\r\n# xmcd\r\n#\r\n" +
-           lines + ".\r\n";
-}
-
-const QByteArray kTitles = "DTITLE=Band / Record\r\nTTITLE0=One\r\nTTITLE1=Two\r\nTTITLE2=Three\r\n";
 
 } // namespace
 
@@ -55,24 +50,14 @@ class TestAudioCDSheetModel : public QObject
 private slots:
     void initTestCase()
     {
-        QVariantList tracks;
-        for (int start : {0, 15000, 30000})
-            tracks.append(QVariantMap{{"Start Block", start}, {"Data", false}});
-        const QVariantMap session{{"Leadout Block", 45000}, {"Track Array", tracks}};
         m_toc = m_dir.filePath(".TOC.plist");
-        QFile file(m_toc);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(sw::PropertyList::writeXml(QVariantMap{{"Sessions", QVariantList{session}}}));
+        QVERIFY(writeThreeTrackToc(m_toc));
     }
     void init()
     {
         m_server = std::make_unique<CddbServer>();
         m_server->start();
-        sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.removeObjectForKey("FTCDDBDiscs");
-        defaults.removeObjectForKey("FTCDDBSongs");
-        defaults.setString(m_server->address(), "FTCDDBServer");
-        defaults.setString("tester", "FTCDDBUserName");
+        startAfresh(m_server->address());
     }
     void cleanup() { m_server.reset(); }
 

@@ -1,7 +1,7 @@
 // The audio-folder sheet's scan over byte-built files: which files are read,
 // names from file names, subfolders, links that loop, and the tracks of the
 // chosen folders in the table.
-#include "AudioFixtures.h"
+#include "MusicFolderFixture.h"
 #include "TestSupport.h"
 #include "import/CCDMusicFolderItem.h"
 #include "import/TrackTable.h"
@@ -14,24 +14,6 @@
 namespace audio = sw::test::audio;
 
 namespace {
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray mp3(const QString& title)
-{
-    return audio::tag(3, {audio::textFrame(3, "TIT2", title), audio::textFrame(3, "TYER", "2004")}) +
-           audio::mpegFrame({});
-}
-
-QByteArray m4p(const QString& title)
-{
-    return audio::mp4File({audio::item("nam", title.toUtf8())});
-}
 
 QStringList childNames(const sw::CCDMusicFolderItem& item)
 {
@@ -53,16 +35,9 @@ private slots:
     void initTestCase()
     {
         m_root = m_dir.filePath("Music");
-        QVERIFY(write(m_root + "/a.MP3", mp3("Song A")));
-        QVERIFY(write(m_root + "/b.M4P", m4p("Song B")));
-        QVERIFY(write(m_root + "/c.m4a", m4p("Song C")));
-        QVERIFY(write(m_root + "/d.wav", QByteArray("RIFF")));
-        QVERIFY(write(m_root + "/Rock/e.mp3", mp3("")));
-        QVERIFY(write(m_root + "/Rock Classics/f.mp3", mp3("Song F")));
-        QVERIFY(write(m_root + "/Rock/Deep/g.mp3", mp3("Song G")));
-        QVERIFY(write(m_root + "/broken.mp3", QByteArray()));
-        // A link from deep inside back to the top, and one to a sibling.
-        QVERIFY(QFile::link(m_root, m_root + "/Rock/Deep/loop"));
+        QVERIFY(audio::writeSampleFolder(m_root));
+        QVERIFY(audio::writeFile(m_root + "/broken.mp3", QByteArray()));
+        // Besides the link from deep inside back to the top, one to a sibling.
         QVERIFY(QFile::link(m_root + "/Rock", m_root + "/Rock again"));
     }
 

@@ -1,0 +1,103 @@
+#include "import/ui/CCDCDDBImportDialog.h"
+
+#include "import/CdioTocSource.h"
+#include "import/ImportSettings.h"
+#include "import/ui/BundleIcons.h"
+#include "import/ui/CCDLaunchScriptController.h"
+#include "platform/Strings.h"
+
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+
+constexpr int kDiscRole = Qt::UserRole;
+
+} // namespace
+
+CCDCDDBImportDialog::CCDCDDBImportDialog(QWidget* parent)
+    : CCDMusicTrackSheet(QStringLiteral("CDDDBImportDialog"), parent),
+      m_toc(std::make_unique<sw::CdioTocSource>())
+{
+    installTrackTable(m_model.table(), sw::TrackTable::libraryColumns());
+    setReorderingAllowed(false);
+    m_discIcon = sw::bundleIcon(QStringLiteral("page_disc"));
+}
+
+CCDCDDBImportDialog::~CCDCDDBImportDialog() = default;
+
+void CCDCDDBImportDialog::setTocSource(std::unique_ptr<sw::TocSource> source)
+{
+    m_toc = source ? std::move(source) : std::make_unique<sw::CdioTocSource>();
+}
+
+void CCDCDDBImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
+{
+    setAutomaticallyRearrangeDataHolders(ImportSettings::automaticallyRearrangeDataHolders());
+    takeBackImportView();
+    loadDataFromCDDB();
+    CCDMusicTrackSheet::beginSheetModalForWindow(window, delegate);
+}
+
+void CCDCDDBImportDialog::loadDataFromCDDB()
+{
+    if (CCDLaunchScriptController::sharedLaunchScriptController().loader().isProgressLaunching())
+        return;
+    m_model.checkDisc(*m_toc);
+    // The run holds the request, so the worker may wait on it after the sheet went.
+    const std::shared_ptr<const sw::CCDCDDBRequest> request = m_model.request();
+    QPointer<CCDCDDBImportDialog> guard(this);
+    launchLoading(
+        [request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
+            auto discs = std::make_shared<sw::StoredCDDBDiscs>(AudioCDSheetModel::waitAndRead(request, {}));
+            return [guard, discs] {
+                if (guard)
+                    guard->takeDiscs(std::move(*discs));
+            };
+        },
+        std::nullopt, swTr("Connecting to the CDDB server..."));
+}
+
+void CCDCDDBImportDialog::takeDiscs(sw::StoredCDDBDiscs discs)
+{
+    m_selectFirstRow = m_model.takeDiscs(std::move(discs));
+    updateControls();
+}
+
+void CCDCDDBImportDialog::fillOutline()
+{
+    rebuildOutline([this](QStandardItem* root) {
+        const QList<QVariantMap>& discs = m_model.discs();
+        for (int i = 0; i < discs.size(); ++i) {
+            auto* item = new QStandardItem(discs.at(i).value(QStringLiteral("Name")).toString());
+            item->setEditable(false);
+            item->setData(i, kDiscRole);
+            if (discs.at(i).contains(QStringLiteral("CDDisc")))
+                item->setIcon(m_discIcon);
+            root->appendRow(item);
+        }
+    });
+}
+
+void CCDCDDBImportDialog::updateControls()
+{
+    fillOutline();
+    if (!m_model.discs().isEmpty()) {
+        if (std::exchange(m_selectFirstRow, false))
+            selectFirstOutlineRow();
+        outlineView()->setFocus();
+    } else {
+        clearSelections();
+    }
+    outlineSelectionChanged();
+}
+
+void CCDCDDBImportDialog::outlineSelectionChanged()
+{
+    QList<int> discs;
+    for (const QStandardItem* item : selectedOutlineItems())
+        discs.append(item->data(kDiscRole).toInt());
+    m_model.selectDiscs(discs);
+    reloadTable();
+}

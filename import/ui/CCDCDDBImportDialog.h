@@ -1,0 +1,50 @@
+#pragma once
+// The audio-CD sheet ("CDDDBImportDialog"): each showing checks the disc in
+// the drive and looks it up at the CDDB server unless it is the stored one;
+// the loader's worker waits for the lookup (or Stop), then the stored discs
+// show as playlists with their tracks. Rows are not reordered here.
+
+#include "import/AudioCDSheetModel.h"
+#include "import/ui/CCDMusicTrackSheet.h"
+
+namespace sw {
+class TocSource;
+}
+
+class CCDCDDBImportDialog : public CCDMusicTrackSheet
+{
+    Q_OBJECT
+public:
+    explicit CCDCDDBImportDialog(QWidget* parent = nullptr);
+    ~CCDCDDBImportDialog() override;
+
+    // Where tables of contents come from (the machine's drives by default).
+    void setTocSource(std::unique_ptr<sw::TocSource> source);
+
+    // Checks the disc and shows the stored ones, every time.
+    void beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate) override;
+    // Nothing while a loading run is under way.
+    void loadDataFromCDDB();
+    void updateSource() { loadDataFromCDDB(); }
+    void updateControls() override;
+
+    AudioCDSheetModel& model() { return m_model; }
+    const AudioCDSheetModel& model() const { return m_model; }
+
+    int tag() const override { return m_model.tag(); }
+    QVariantList getData() const override { return m_model.getData(); }
+    QVariantList getArtWorks() const override { return {}; }
+
+protected:
+    sw::TrackTable& trackTable() override { return m_model.table(); }
+    void outlineSelectionChanged() override;
+
+private:
+    void takeDiscs(sw::StoredCDDBDiscs discs);
+    void fillOutline();
+
+    AudioCDSheetModel m_model;
+    std::unique_ptr<sw::TocSource> m_toc;
+    QIcon m_discIcon;
+    bool m_selectFirstRow = false;
+};

@@ -1,0 +1,263 @@
+#include "import/ui/CCDImportMusicController.h"
+
+#include "import/ImportFormats.h"
+#include "import/KilneryProject.h"
+#include "import/MusicPaneModel.h"
+#include "import/ui/BundleIcons.h"
+#include "import/ui/CCDCDDBImportDialog.h"
+#include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/CCDmp3FilesImportDialog.h"
+#include "import/ui/ImportPictureArea.h"
+#include "platform/Defaults.h"
+#include "platform/Strings.h"
+#include "platform/ui/DialogRunner.h"
+
+#include "ui_ImportMusic.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kOtherTag = 100;
+
+struct SourceEntry
+{
+    const char* title;
+    const char* image;
+};
+
+constexpr SourceEntry kSources[] = {
+    {"iTunes", "iTunes"},
+    {"Music Files", "iTunes-database"},
+    {"Audio CD", "page_audioCD"},
+    {"Kilnery Pro", "kilnicon"},
+};
+
+} // namespace
+
+CCDImportMusicController::CCDImportMusicController(QObject* parent)
+    : CCDImportMediaController(ImportFormats::MusicPane, parent), m_ui(std::make_unique<Ui::ImportMusic>()),
+      m_view(new QWidget)
+{
+    m_ui->setupUi(m_view);
+    m_ui->_importButton->setText(swTr("Import"));
+    m_ui->_sourcePicturesCell->setText(swTr("Pictures"));
+    m_ui->_searchInternetCell->setText(swTr("Search Internet"));
+    m_ui->_sourcePicturesCell->setChecked(true);
+    // The internet picture search is not offered yet.
+    m_ui->_searchInternetCell->setEnabled(false);
+    auto* choice = new QButtonGroup(m_view);
+    choice->addButton(m_ui->_sourcePicturesCell, 0);
+    choice->addButton(m_ui->_searchInternetCell, 1);
+    connect(choice, &QButtonGroup::idClicked, this, [this] { searchInternetButton(); });
+
+    for (const SourceEntry& source : kSources)
+        m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)), swTr(source.title));
+    m_ui->_importFromPopUp->setCurrentIndex(MusicPaneModel::selectedSourceItem(sw::Defaults::standard()));
+    connect(m_ui->_importFromPopUp, &QComboBox::activated, this,
+            &CCDImportMusicController::performSourceItem);
+    connect(m_ui->_importButton, &QPushButton::clicked, this, &CCDImportMusicController::importButton);
+
+    setUpPane({m_view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
+    loadObjectViewHeight();
+}
+
+CCDImportMusicController::~CCDImportMusicController()
+{
+    // A view never placed in the side panel is the pane's own.
+    if (m_view && !m_view->parentWidget())
+        delete m_view;
+}
+
+QComboBox* CCDImportMusicController::importFromPopUp() const
+{
+    return m_ui->_importFromPopUp;
+}
+
+ImportPictureArea* CCDImportMusicController::pictureView() const
+{
+    return m_ui->_pictureView;
+}
+
+QRadioButton* CCDImportMusicController::searchInternetCell() const
+{
+    return m_ui->_searchInternetCell;
+}
+
+QRadioButton* CCDImportMusicController::sourcePicturesCell() const
+{
+    return m_ui->_sourcePicturesCell;
+}
+
+CCDiTunesImportDialog* CCDImportMusicController::iTunesDialog()
+{
+    if (!m_iTunesDialog)
+        m_iTunesDialog = new CCDiTunesImportDialog(m_view);
+    return m_iTunesDialog;
+}
+
+CCDmp3FilesImportDialog* CCDImportMusicController::mp3FilesDialog()
+{
+    if (!m_mp3FilesDialog)
+        m_mp3FilesDialog = new CCDmp3FilesImportDialog(m_view);
+    return m_mp3FilesDialog;
+}
+
+CCDCDDBImportDialog* CCDImportMusicController::CDDBDialog()
+{
+    if (!m_CDDBDialog)
+        m_CDDBDialog = new CCDCDDBImportDialog(m_view);
+    return m_CDDBDialog;
+}
+
+void CCDImportMusicController::selectImportPopup()
+{
+    m_ui->_importFromPopUp->setCurrentIndex(LibraryItem);
+}
+
+void CCDImportMusicController::performSourceItem(int item)
+{
+    switch (item) {
+    case LibraryItem:
+        iTunesButton();
+        break;
+    case MusicFilesItem:
+        mp3Button();
+        break;
+    case AudioCDItem:
+        CDDiscButton();
+        break;
+    case KilneryItem:
+        kilneryButton();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCDImportMusicController::importButton()
+{
+    performSourceItem(m_ui->_importFromPopUp->currentIndex());
+}
+
+void CCDImportMusicController::beginSheet(CCDImportDialogController* sheet)
+{
+    sheet->beginSheetModalForWindow(m_view ? m_view->window() : nullptr, this);
+    saveImportFromValue();
+}
+
+void CCDImportMusicController::iTunesButton()
+{
+    beginSheet(iTunesDialog());
+}
+
+void CCDImportMusicController::mp3Button()
+{
+    beginSheet(mp3FilesDialog());
+}
+
+void CCDImportMusicController::CDDiscButton()
+{
+    beginSheet(CDDBDialog());
+}
+
+void CCDImportMusicController::saveImportFromValue()
+{
+    MusicPaneModel::saveSelectedSourceItem(m_ui->_importFromPopUp->currentIndex(), sw::Defaults::standard());
+}
+
+QString CCDImportMusicController::browseProject()
+{
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("ChooseKilneryProject");
+    request.title = swTr("Choose Kilnery Pro project");
+    if (!m_currentProject.isEmpty()) {
+        request.directory = QFileInfo(m_currentProject).absolutePath();
+        request.fileName = QFileInfo(m_currentProject).fileName();
+    }
+    request.window = m_view ? m_view->window() : nullptr;
+    const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
+    return chosen.code == sw::DialogRunner::OKButton ? chosen.paths.value(0) : QString();
+}
+
+void CCDImportMusicController::kilneryButton()
+{
+    const QString path = browseProject();
+    if (!path.isEmpty()) {
+        const QString title = formatsPopUp()->currentText();
+        const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
+        m_currentProject = path;
+        MusicPaneModel::importKilneryProject(model(), path, sw::KilneryBridge::shared(),
+                                             sw::Defaults::standard());
+        searchInternetButton();
+        updateFormatsMenu();
+        reselectFormat(title, otherChosen);
+        emit importedDataChanged();
+    }
+    saveImportFromValue();
+}
+
+void CCDImportMusicController::directoryImportSheetDidEnd(QWidget* window, int result,
+                                                          CCDImportDialogController* sheet)
+{
+    const QString title = formatsPopUp()->currentText();
+    const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
+    CCDImportMediaController::directoryImportSheetDidEnd(window, result, sheet);
+    reselectFormat(title, otherChosen);
+    searchInternetButton();
+}
+
+void CCDImportMusicController::reselectFormat(const QString& title, bool otherChosen)
+{
+    QComboBox* popUp = formatsPopUp();
+    const int found = title.isEmpty() ? -1 : popUp->findText(title);
+    popUp->setCurrentIndex(found >= 0 ? found : 0);
+    if (otherChosen)
+        updateControls();
+    else
+        importDataFormatsPopUp(popUp->currentIndex());
+}
+
+void CCDImportMusicController::updateControls()
+{
+    CCDImportMediaController::updateControls();
+    const bool records = model().hasImportedData();
+    m_ui->_sourcePicturesCell->setEnabled(records);
+}
+
+void CCDImportMusicController::setPictureEmptyState(bool shown)
+{
+    m_pictureEmptyState = shown;
+    m_ui->_pictureView->setEmptyStateText(shown ? swTr("No pictures") : QString());
+}
+
+void CCDImportMusicController::searchInternetButton()
+{
+    ImportPictureArea* pictures = m_ui->_pictureView;
+    pictures->clear();
+    switch (MusicPaneModel::pictureSource(model(), m_ui->_searchInternetCell->isChecked())) {
+    case MusicPaneModel::Pictures::Nothing:
+        setPictureEmptyState(false);
+        break;
+    case MusicPaneModel::Pictures::SheetArtwork: {
+        const int source = model().dialogControllerId();
+        const CCDImportDialogController* sheet =
+            source == MusicPaneModel::LibrarySource
+                ? static_cast<CCDImportDialogController*>(m_iTunesDialog)
+                : static_cast<CCDImportDialogController*>(m_mp3FilesDialog);
+        // Records the assistant handed over come with no sheet of this pane.
+        if (!sheet)
+            break;
+        const QVariantList artworks = sheet->getArtWorks();
+        pictures->setItems(artworks);
+        setPictureEmptyState(artworks.isEmpty());
+        break;
+    }
+    case MusicPaneModel::Pictures::InternetSearch:
+    case MusicPaneModel::Pictures::EmptyState:
+        setPictureEmptyState(true);
+        break;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The music pane ("ImportMusic", pane name "iTunes"): a source popup (music
+// library, folders of music files, audio CD, Kilnery project) whose sheets
+// deliver track records, the pictures of the delivering sheet above the
+// preview, and the formats and text tags for tracks (fewer for a project).
+// The sheets are made on first use and kept, each with its own selection.
+
+#include "import/ui/CCDImportMediaController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QComboBox;
+class QRadioButton;
+class ImportPictureArea;
+class CCDiTunesImportDialog;
+class CCDmp3FilesImportDialog;
+class CCDCDDBImportDialog;
+
+namespace Ui {
+class ImportMusic;
+}
+
+class CCDImportMusicController : public CCDImportMediaController
+{
+    Q_OBJECT
+public:
+    // The source popup's items.
+    enum SourceItem { LibraryItem = 0, MusicFilesItem = 1, AudioCDItem = 2, KilneryItem = 3 };
+
+    explicit CCDImportMusicController(QObject* parent = nullptr);
+    ~CCDImportMusicController() override;
+
+    QComboBox* importFromPopUp() const;
+    ImportPictureArea* pictureView() const;
+    QRadioButton* searchInternetCell() const;
+    QRadioButton* sourcePicturesCell() const;
+
+    // The pane's sheets, made on first use.
+    CCDiTunesImportDialog* iTunesDialog();
+    CCDmp3FilesImportDialog* mp3FilesDialog();
+    CCDCDDBImportDialog* CDDBDialog();
+
+    // Source item 0 (the assistant hands over a music-library sheet).
+    void selectImportPopup();
+    // The sources' actions: a sheet over the pane's window, or a project.
+    void iTunesButton();
+    void mp3Button();
+    void CDDiscButton();
+    void kilneryButton();
+    // Performs the selected source's action again.
+    void importButton();
+    // Remembers the selected source ("FTImportMusicSelectedItem").
+    void saveImportFromValue();
+    // The project file the user chose; empty when cancelled.
+    QString browseProject();
+    const QString& currentProject() const { return m_currentProject; }
+
+    void updateControls() override;
+    void directoryImportSheetDidEnd(QWidget* window, int result, CCDImportDialogController* sheet) override;
+    // Shows the pictures for the records: the delivering sheet's artwork, or
+    // the empty state for sources without pictures.
+    void searchInternetButton();
+    // Whether the picture area shows its empty-state text.
+    bool showsPictureEmptyState() const { return m_pictureEmptyState; }
+
+private:
+    void performSourceItem(int item);
+    void beginSheet(CCDImportDialogController* sheet);
+    // After the formats were rebuilt: the format chosen before when still
+    // listed, else the first; applied unless "Other..." was chosen.
+    void reselectFormat(const QString& title, bool otherChosen);
+    void setPictureEmptyState(bool shown);
+
+    std::unique_ptr<Ui::ImportMusic> m_ui;
+    // The sheets are the view's children, and go with it.
+    QPointer<QWidget> m_view;
+    QPointer<CCDiTunesImportDialog> m_iTunesDialog;
+    QPointer<CCDmp3FilesImportDialog> m_mp3FilesDialog;
+    QPointer<CCDCDDBImportDialog> m_CDDBDialog;
+    QString m_currentProject;
+    bool m_pictureEmptyState = false;
+};

@@ -1,0 +1,124 @@
+#include "import/ui/CCDiTunesImportDialog.h"
+
+#include "foundation/CCDMainPropertiesController.h"
+#include "import/ImportSettings.h"
+#include "import/MusicScriptBridge.h"
+#include "import/ui/BundleIcons.h"
+#include "platform/Strings.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+
+constexpr int kPlaylistRole = Qt::UserRole;
+// The outline icon's resource name, for those who check which icon a row shows.
+constexpr int kIconNameRole = Qt::UserRole + 1;
+
+} // namespace
+
+CCDiTunesImportDialog::CCDiTunesImportDialog(QWidget* parent)
+    : CCDMusicTrackSheet(QStringLiteral("iTunesImportDialog"), parent)
+{
+    installTrackTable(m_model.table(), sw::TrackTable::libraryColumns());
+    for (const char* name : {"libraryTunes", "podcasts", "videos", "party", "folder", "playlist", "smart"})
+        m_icons.insert(QLatin1String(name), sw::bundleIcon(QLatin1String(name)));
+    QCheckBox* scripting = scriptingCheckBox();
+    scripting->setText(swTr("Read the library through the music application"));
+    scripting->show();
+    connect(scripting, &QCheckBox::clicked, this, &CCDiTunesImportDialog::appleScriptCheck);
+}
+
+CCDiTunesImportDialog::~CCDiTunesImportDialog() = default;
+
+QString CCDiTunesImportDialog::libraryPath()
+{
+    return sw::MusicLibraryReader::libraryPath();
+}
+
+void CCDiTunesImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
+{
+    setAutomaticallyRearrangeDataHolders(ImportSettings::automaticallyRearrangeDataHolders());
+    takeBackImportView();
+    scriptingCheckBox()->setChecked(CCDMainPropertiesController::properties().appleScriptImport());
+    // Loading first: the run is under way (and can be waited for) while the sheet shows.
+    if (!m_loaded)
+        loadDataFromiTunes();
+    CCDMusicTrackSheet::beginSheetModalForWindow(window, delegate);
+}
+
+void CCDiTunesImportDialog::loadDataFromiTunes()
+{
+    m_loaded = true;
+    sw::MusicLibraryReader::Request request;
+    request.path = libraryPath();
+    request.useScripting = CCDMainPropertiesController::properties().appleScriptImport();
+    request.bridge = &sw::MusicScriptBridge::shared();
+    QPointer<CCDiTunesImportDialog> guard(this);
+    launchLoading([request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
+        auto library =
+            std::make_shared<std::optional<sw::MusicLibrary>>(MusicLibrarySheetModel::load(request));
+        return [guard, library] {
+            if (guard)
+                guard->takeLibrary(std::move(*library));
+        };
+    });
+}
+
+void CCDiTunesImportDialog::takeLibrary(std::optional<sw::MusicLibrary> library)
+{
+    m_selectFirstRow = m_model.takeLibrary(std::move(library), std::exchange(m_scriptingChanged, false));
+    updateControls();
+}
+
+void CCDiTunesImportDialog::appleScriptCheck(bool on)
+{
+    CCDMainPropertiesController::properties().appleScriptCheck(on);
+    m_scriptingChanged = true;
+}
+
+void CCDiTunesImportDialog::fillOutline()
+{
+    rebuildOutline([this](QStandardItem* root) {
+        const std::function<void(QStandardItem*, int)> add = [&](QStandardItem* parent, int playlist) {
+            for (int child : m_model.children(playlist)) {
+                auto* item = new QStandardItem(m_model.playlistName(child));
+                item->setEditable(false);
+                item->setData(child, kPlaylistRole);
+                const QString icon = m_model.iconName(child);
+                item->setData(icon, kIconNameRole);
+                item->setIcon(m_icons.value(icon));
+                parent->appendRow(item);
+                add(item, child);
+            }
+        };
+        add(root, -1);
+    });
+}
+
+void CCDiTunesImportDialog::updateControls()
+{
+    fillOutline();
+    if (m_model.hasPlaylists()) {
+        setEmptyStateText(QString());
+        if (std::exchange(m_selectFirstRow, false))
+            selectFirstOutlineRow();
+        outlineView()->setFocus();
+    } else {
+        clearSelections();
+        setEmptyStateText(swTr("No music library was found at %1.").arg(libraryPath()));
+    }
+    outlineSelectionChanged();
+}
+
+void CCDiTunesImportDialog::outlineSelectionChanged()
+{
+    QList<int> playlists;
+    for (const QStandardItem* item : selectedOutlineItems())
+        playlists.append(item->data(kPlaylistRole).toInt());
+    m_model.selectPlaylists(playlists);
+    reloadTable();
+}

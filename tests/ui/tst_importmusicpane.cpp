@@ -1,0 +1,244 @@
+// The music pane: its source popup, the sheets it opens ending with and
+// without records, the first format "#SN", the refill sent with the sheet as
+// sender, the pictures of the delivering sheet (and the empty state for an
+// audio CD and a project), and a Kilnery project through the fake bridge.
+#include "DialogScript.h"
+#include "MusicSheetTesting.h"
+#include "TestSupport.h"
+#include "import/ImportSettings.h"
+#include "import/KilneryProject.h"
+#include "import/ui/CCDCDDBImportDialog.h"
+#include "import/ui/CCDDragTextImageView.h"
+#include "import/ui/CCDImportMusicController.h"
+#include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/ImportPictureArea.h"
+#include "import/ui/MusicPaneFactory.h"
+#include "platform/Defaults.h"
+#include "platform/PropertyList.h"
+#include "platform/ui/ActionRouter.h"
+#include "tests/import/FakeTocSource.h"
+#include "tests/import/MusicFakes.h"
+#include "tests/import/MusicFolderFixture.h"
+#include "tests/import/MusicLibraryFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using namespace sw::test::music;
+
+namespace {
+
+const QString kProject = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";
+
+class RefillRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QObject*> senders;
+    Q_INVOKABLE void rearrangeDataHolders(QObject* sender) { senders.append(sender); }
+};
+
+QString preview(const CCDImportMusicController& pane)
+{
+    return pane.importObjectView()->textStorage().string();
+}
+
+QStringList formatTitles(const QComboBox* popUp)
+{
+    QStringList titles;
+    for (int i = 0; i < popUp->count(); ++i)
+        if (!popUp->itemText(i).isEmpty())
+            titles.append(popUp->itemText(i));
+    return titles;
+}
+
+void choose(QComboBox* popUp, const QString& title)
+{
+    const int index = popUp->findText(title);
+    popUp->setCurrentIndex(index);
+    emit popUp->activated(index);
+}
+
+// Ends the sheet with Import once its run was delivered.
+DialogScript::Driver importWhenLoaded()
+{
+    return [](QDialog*) { return waitForLoader() ? int(ImportSheetSelectedRows) : -1; };
+}
+
+} // namespace
+
+class TestImportMusicPane : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        const QString library = CCDiTunesImportDialog::libraryPath();
+        QVERIFY(sw::test::audio::writeFile(library, sw::PropertyList::writeXml(sw::test::music::library())));
+        for (const auto& [name, bytes] : sw::test::audio::sampleFiles())
+            if (name == "v23.mp3")
+                QVERIFY(sw::test::audio::writeFile(m_dir.filePath("Covers/" + name), bytes));
+    }
+    void init()
+    {
+        sw::Defaults& defaults = sw::Defaults::standard();
+        for (const char* key : {"FTImportMusicSelectedItem", "FTCDDBDiscs", "FTCDDBSongs",
+                                "FTAutomaticallyRearrangeDataHolders", "CustomImportFormats"})
+            defaults.removeObjectForKey(QLatin1String(key));
+    }
+
+    void sourcePopup()
+    {
+        sw::Defaults::standard().setInteger(2, "FTImportMusicSelectedItem");
+        CCDImportMusicController pane;
+        QComboBox* sources = pane.importFromPopUp();
+        QCOMPARE(columnTexts(sources->model()),
+                 QStringList({"iTunes", "Music Files", "Audio CD", "Kilnery Pro"}));
+        QCOMPARE(sources->currentIndex(), 2);
+        QCOMPARE(pane.view()->objectName(), QString("ImportMusic"));
+        QCOMPARE(pane.importDataSourceName(), QString("iTunes"));
+        QVERIFY(!pane.formatsPopUp()->isEnabled());
+        QVERIFY(!pane.searchInternetCell()->isEnabled());
+        QVERIFY(!pane.sourcePicturesCell()->isEnabled());
+        pane.selectImportPopup();
+        QCOMPARE(sources->currentIndex(), 0);
+
+        QObject* controller = nullptr;
+        QWidget* view = makeMusicPane(controller);
+        // Until the side panel takes the view, the pane owns it.
+        std::unique_ptr<QObject> owned(controller);
+        QVERIFY(qobject_cast<CCDImportMusicController*>(controller));
+        QCOMPARE(view->objectName(), QString("ImportMusic"));
+    }
+
+    void sheetEndsWithAndWithoutRecords()
+    {
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        choose(pane.importFromPopUp(), "iTunes");
+        QVERIFY(script.finished());
+        QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 0);
+        QCOMPARE(pane.model().importedList().size(), 3);
+        QCOMPARE(pane.dataFormatString(), QString("#SN"));
+        QCOMPARE(pane.delimiter(), QString("\n"));
+        QCOMPARE(pane.formatsPopUp()->currentText(), QString("Title"));
+        QVERIFY(pane.formatsPopUp()->isEnabled());
+        QCOMPARE(preview(pane), QString("Other\nThird\nSong"));
+        QCOMPARE(pane.model().dialogControllerId(), 1);
+        // The library's tracks have no pictures here.
+        QCOMPARE(pane.pictureView()->count(), 0);
+        QVERIFY(pane.showsPictureEmptyState());
+
+        // An audio CD sheet that delivers nothing leaves the library's records.
+        pane.CDDBDialog()->setTocSource(std::make_unique<FakeTocSource>(QStringList{}));
+        script.drive("CDDDBImportDialog", importWhenLoaded());
+        choose(pane.importFromPopUp(), "Audio CD");
+        QCOMPARE(pane.model().importedList().size(), 3);
+        QCOMPARE(pane.model().dialogControllerId(), 1);
+        QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 2);
+        // Closed with OK: nothing taken.
+        script.answer("CDDDBImportDialog", ImportSheetClosed);
+        pane.importButton();
+        QVERIFY(script.finished());
+        QCOMPARE(preview(pane), QString("Other\nThird\nSong"));
+    }
+
+    void refillWithTheSheetAsSender()
+    {
+        ImportSettings::setAutomaticallyRearrangeDataHolders(true);
+        RefillRecorder recorder;
+        sw::ActionRouter::setApplicationController(&recorder);
+        const auto reset = qScopeGuard([] { sw::ActionRouter::setApplicationController(nullptr); });
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        QCOMPARE(recorder.senders, QList<QObject*>{pane.iTunesDialog()});
+    }
+
+    void picturesOfTheSource()
+    {
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.answerPanel("ChooseMusicFolder", sw::DialogRunner::OKButton, {m_dir.filePath("Covers")});
+        script.drive("mp3FilesImportDialog", importWhenLoaded());
+        choose(pane.importFromPopUp(), "Music Files");
+        QVERIFY(script.finished());
+        QCOMPARE(pane.model().dialogControllerId(), 2);
+        QCOMPARE(pane.pictureView()->count(), 1);
+        QVERIFY(!pane.showsPictureEmptyState());
+        QCOMPARE(pane.pictureView()->artworkRecords().first().toMap().value("name"), QVariant("Song00"));
+
+        // An audio CD has no pictures: the empty state.
+        sw::Defaults::standard().setObject(
+            QVariantList{QVariantMap{{"Name", "Earlier"}, {"CDDisc", true}, {"DISC CDDB ID", "01"}}},
+            "FTCDDBDiscs");
+        sw::Defaults::standard().setObject(QVariantList{QVariantList{QVariantMap{{"Name", "Old"}}}},
+                                           "FTCDDBSongs");
+        pane.CDDBDialog()->setTocSource(std::make_unique<FakeTocSource>(QStringList{}));
+        script.drive("CDDDBImportDialog", importWhenLoaded());
+        pane.CDDiscButton();
+        QCOMPARE(pane.model().dialogControllerId(), 3);
+        QCOMPARE(preview(pane), QString("Old"));
+        QCOMPARE(pane.pictureView()->count(), 0);
+        QVERIFY(pane.showsPictureEmptyState());
+    }
+
+    void kilneryProject_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("still listed") << "Title Duration"
+                                      << "Title Duration";
+        QTest::newRow("an artist format") << "All Artists"
+                                          << "Title";
+    }
+    void kilneryProject()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, kept);
+        auto owned = std::make_unique<FakeKilnery>();
+        owned->description = kProject;
+        sw::KilneryBridge::setShared(std::move(owned));
+        const auto restore = qScopeGuard([] { sw::KilneryBridge::setShared(nullptr); });
+
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        const QStringList full = formatTitles(pane.formatsPopUp());
+        choose(pane.formatsPopUp(), chosen);
+
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {"/p/a.ctc"});
+        choose(pane.importFromPopUp(), "Kilnery Pro");
+        const sw::FilePanelRequest panel = script.panels().last();
+        QCOMPARE(panel.title, QString("Choose Kilnery Pro project"));
+        QVERIFY(panel.fileTypes.isEmpty());
+        QCOMPARE(pane.currentProject(), QString("/p/a.ctc"));
+        QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 3);
+        QStringList dropped = full;
+        for (const QString& title : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
+                                     "All Albums", "All Artists", "All Artists - All Albums"})
+            QVERIFY(dropped.removeOne(title));
+        QCOMPARE(formatTitles(pane.formatsPopUp()), dropped);
+        QCOMPARE(pane.formatsPopUp()->currentText(), kept);
+        QCOMPARE(pane.model().textTagAttributes(), QList<int>({22, 19, 12, 18}));
+        QCOMPARE(preview(pane), kept == "Title" ? QString("One\nTwo") : QString("One\t3:01\nTwo\t4:00"));
+        QVERIFY(pane.showsPictureEmptyState());
+
+        // The panel cancelled: the project stays.
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::CancelButton);
+        pane.importButton();
+        QCOMPARE(script.panels().last().directory, QString("/p"));
+        QCOMPARE(pane.model().importedList().size(), 2);
+    }
+};
+
+SW_TEST(TestImportMusicPane)
+#include "tst_importmusicpane.moc"

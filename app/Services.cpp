@@ -1,4 +1,5 @@
 #include "app/Services.h"
+#include "app/CCDAssistantImportConroller.h"
 
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
@@ -20,6 +21,8 @@
 #include "import/ui/CCDImportTextFileController.h"
 #include "import/ui/CCDPlatterlyImportDialog.h"
 #include "import/ui/CCDTextFileImportDialog.h"
+#include "import/ui/CCDiPhotoImportDialog.h"
+#include "import/ui/CCDiTunesImportDialog.h"
 #include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -91,6 +94,38 @@ void installServices()
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDFinderImportDialog(parent); });
     CCDImportFinderController::setPlatterlySheetFactory(
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDPlatterlyImportDialog(parent); });
+    // The assistant's import page embeds its own music, photo or folder sheet.
+    CCDAssistantImportConroller::setSheetFactory({
+        [](int category) -> std::unique_ptr<CCDImportDialogController> {
+            switch (category) {
+            case 0:
+                return std::make_unique<CCDiTunesImportDialog>();
+            case 1:
+                return std::make_unique<CCDiPhotoImportDialog>();
+            case 2:
+                return std::make_unique<CCDFinderImportDialog>();
+            default:
+                return nullptr;
+            }
+        },
+        [](CCDImportDialogController& sheet) -> QWidget* {
+            if (auto* music = qobject_cast<CCDiTunesImportDialog*>(&sheet))
+                return music->getView();
+            if (auto* photo = qobject_cast<CCDiPhotoImportDialog*>(&sheet))
+                return photo->getView();
+            if (auto* folder = qobject_cast<CCDFinderImportDialog*>(&sheet))
+                return folder->getView();
+            return nullptr;
+        },
+        [](CCDImportDialogController& sheet, int) {
+            if (auto* music = qobject_cast<CCDiTunesImportDialog*>(&sheet))
+                music->loadDataFromiTunes();
+            else if (auto* photo = qobject_cast<CCDiPhotoImportDialog*>(&sheet))
+                photo->loadDataFromiPhoto();
+            else if (auto* folder = qobject_cast<CCDFinderImportDialog*>(&sheet))
+                folder->loadDataFromFolder(true);
+        },
+    });
     CCDImportTextFileController::setTextFileSheetFactory(
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.

@@ -51,6 +51,11 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
 
 CCDFinderImportDialog::~CCDFinderImportDialog() = default;
 
+QWidget* CCDFinderImportDialog::getView() const
+{
+    return m_ui->_importView;
+}
+
 void CCDFinderImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {
     CCDImportDialogController::beginSheetModalForWindow(window, delegate);

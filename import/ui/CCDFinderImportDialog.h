@@ -31,6 +31,8 @@ public:
     // Asks for a folder (always when told to, else only while none is read)
     // and reads it.
     void loadDataFromFolder(bool ask);
+    // The sheet's sources and files without its buttons, for the assistant's import page.
+    QWidget* getView() const;
     // Reads the folder on the loader; the tree is swapped in when complete.
     void loadData(const QString& path);
     void updateControls() override;

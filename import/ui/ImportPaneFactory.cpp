@@ -2,6 +2,7 @@
 
 #include "catalogues/ui/CCatalogTabView.h"
 #include "import/ui/CCDImportFinderController.h"
+#include "import/ui/MusicPaneFactory.h"
 #include "import/ui/PhotoVideoPaneFactory.h"
 
 namespace ImportPaneFactory {
@@ -11,7 +12,8 @@ QWidget* makeImportPane(int page, QObject*& controller)
     controller = nullptr;
     switch (page) {
     // ---- the music pane
-    // case sw::CCatalogTabView::MusicPage:
+    case sw::CCatalogTabView::MusicPage:
+        return makeMusicPane(controller);
 
     // ---- the photo pane
     case sw::CCatalogTabView::PhotoPage:

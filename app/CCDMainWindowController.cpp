@@ -1,5 +1,6 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDDesignElementTypeMenu.h"
 #include "app/CCDDocScrollView.h"
 #include "app/CCDMainController.h"
 #include "app/CCDPagesRadioMode.h"
@@ -20,14 +21,19 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "foundation/CCRenderingView.h"
 #include "foundation/ITintwell.h"
+#include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
+#include "platform/Image.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
 
@@ -36,6 +42,9 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -118,10 +127,20 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
     updateCatalogMatrix();
     loadFilterMenu();
+
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("Custom Desing List Changed"), nullptr,
+        [this](const sw::Notification&) { updateCustomDesignList(); });
+    updateCustomDesignList();
+    // The canvas asks before it removes the current design element.
+    connect(m_ui->_pageRemove, &QAbstractButton::clicked, this, [this] {
+        sw::ActionRouter::sendAction(QStringLiteral("deleteDesignElement:"), m_docView, m_ui->_pageRemove);
+    });
 }
 
 CCDMainWindowController::~CCDMainWindowController()
 {
+    sw::NotificationCenter::defaultCenter().removeObserver(this);
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setBool(m_bCollapseClipartPanel, kCollapseKey);
     if (!m_bCollapseClipartPanel)
@@ -456,6 +475,113 @@ void CCDMainWindowController::showProperties(QObject*)
         app->propertiesPanel().toggle(window());
 }
 
+void CCDMainWindowController::inspectorTabChange(QObject* sender)
+{
+    sw::CCDPropertiesController::sharedPropertiesController().propertiesTabChange(sender);
+    CCDMainController* app = application();
+    if (app && !app->propertiesPanel().visible())
+        showProperties(this);
+}
+
+// ---- layers
+
+void CCDMainWindowController::editBackground(QObject*)
+{
+    CCDDocView* docView = canvas();
+    if (!docView)
+        return;
+    docView->setEditBackgroundMode(!docView->editBackgroundMode());
+    m_scrollView->layerSwitch()->setEditBackground(docView->editBackgroundMode());
+}
+
+void CCDMainWindowController::editBackButton(QObject* sender)
+{
+    hideInternet(sender);
+    if (m_docView)
+        sw::ActionRouter::sendAction(QStringLiteral("editBack:"), m_docView, sender);
+}
+
+void CCDMainWindowController::setForeground(bool foreground)
+{
+    m_scrollView->layerSwitch()->setEditBackground(foreground);
+}
+
+// ---- design elements
+
+void CCDMainWindowController::updateCustomDesignList()
+{
+    CCDDesignElementTypeMenu::updateCustomDesignList(m_ui->_pagesPopup, this);
+}
+
+void CCDMainWindowController::pageCommand(QObject* sender, bool add)
+{
+    auto* target = dynamic_cast<CCDPageCommandTarget*>(m_docView.data());
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!target || !item)
+        return;
+    if (add)
+        CCDDesignElementTypeMenu::addPage(item, *target);
+    else
+        CCDDesignElementTypeMenu::changePage(item, *target);
+}
+
+void CCDMainWindowController::addPage(QObject* sender)
+{
+    pageCommand(sender, true);
+}
+
+void CCDMainWindowController::changePage(QObject* sender)
+{
+    pageCommand(sender, false);
+}
+
+// ---- page set-up and undo
+
+void CCDMainWindowController::runPageLayout(QObject*)
+{
+    CCDDocument* doc = document();
+    if (!doc)
+        return;
+    sw::PrintInfo& info = doc->printInfo();
+    QPrinter printer;
+    if (!info.printerName.isEmpty())
+        printer.setPrinterName(info.printerName);
+    const QPageLayout layout(
+        QPageSize(info.paperSize, QPageSize::Point),
+        info.orientation == sw::PrintInfo::Orientation::Landscape ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait,
+        QMarginsF(info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin), QPageLayout::Point);
+    printer.setPageLayout(layout);
+    QPageSetupDialog dialog(&printer, window());
+    if (sw::DialogRunner::runModal(&dialog, QStringLiteral("PageSetup")) != sw::DialogRunner::OKButton)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    const QSizeF paper = chosen.pageSize().size(QPageSize::Point);
+    // A paper the platform cannot name in points keeps the one before.
+    if (paper.width() > 0 && paper.height() > 0)
+        info.paperSize = paper;
+    info.orientation = chosen.orientation() == QPageLayout::Landscape ? sw::PrintInfo::Orientation::Landscape
+                                                                      : sw::PrintInfo::Orientation::Portrait;
+    const QMarginsF margins = chosen.margins(QPageLayout::Point);
+    info.leftMargin = margins.left();
+    info.topMargin = margins.top();
+    info.rightMargin = margins.right();
+    info.bottomMargin = margins.bottom();
+    info.printerName = printer.printerName();
+}
+
+void CCDMainWindowController::undo(QObject*)
+{
+    if (sw::UndoManager* undo = document() ? document()->undoManager() : nullptr; undo && undo->canUndo())
+        undo->undo();
+}
+
+void CCDMainWindowController::redo(QObject*)
+{
+    if (sw::UndoManager* undo = document() ? document()->undoManager() : nullptr; undo && undo->canRedo())
+        undo->redo();
+}
+
 CCDMainController* CCDMainWindowController::application() const
 {
     return qobject_cast<CCDMainController*>(&documentOwner());
@@ -497,6 +623,27 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
             sw::ActionRouter::setState(item, shown ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
             return true;
         }
+    }
+    if (selector == QLatin1String("inspectorTabChange:")) {
+        CCDMainController* app = application();
+        const bool shown = app && app->propertiesPanel().visible() &&
+                           sw::ActionRouter::tag(item) ==
+                               sw::CCDPropertiesController::sharedPropertiesController().selectedTabIndex();
+        sw::ActionRouter::setState(item, shown ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
+        return true;
+    }
+    if (selector == QLatin1String("editBackground:")) {
+        const CCDDocView* docView = canvas();
+        item->setText(swTr(docView && docView->editBackgroundMode() ? "EDIT_FOREGROUND" : "EDIT_BACKGROUND"));
+        return true;
+    }
+    if (selector == QLatin1String("undo:") || selector == QLatin1String("redo:")) {
+        const bool redo = selector == QLatin1String("redo:");
+        const sw::UndoManager* undo = document() ? document()->undoManager() : nullptr;
+        const QString name = !undo ? QString() : redo ? undo->redoActionName() : undo->undoActionName();
+        const QString title = swTr(redo ? "Redo" : "Undo");
+        item->setText(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+        return undo && (redo ? undo->canRedo() : undo->canUndo());
     }
     if (isForwarded(selector)) {
         // Without a canvas nothing would happen; with one, it decides.
@@ -603,12 +750,33 @@ QString CCDMainWindowController::nextGeneratorName(const QStringList& names)
 void CCDMainWindowController::generatorsBrowserViewGenerateAddButton(QObject*)
 {
     const QString folder = CAEnvironment::generatorsPath();
-    if (!m_docView || folder.isEmpty())
+    CCDDocView* docView = canvas();
+    if (!docView || folder.isEmpty())
         return;
     const QString name =
         nextGeneratorName(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
-    QMetaObject::invokeMethod(m_docView, "addSelectionToLibrary", Q_ARG(QString, folder),
-                              Q_ARG(QString, name));
+    docView->addSelectionToLibrary(folder, name);
+}
+
+void CCDMainWindowController::generatorsBrowserViewGenerateButton(QObject*)
+{
+    CCDDocView* docView = canvas();
+    if (!docView)
+        return;
+    const QRectF frame(0, 0, 400, 400);
+    ITintwell* plugIn = CAEnvironment::sharedTWFInstance();
+    if (plugIn && plugIn->TWFMajorPlugInVersion() > 1 && plugIn->TWFMinorPlugInVersion() > 1) {
+        if (!plugIn->GLIFShowDialog(QImage(), frame))
+            return;
+        const QImage output = plugIn->TWFOutputImage();
+        if (!output.isNull())
+            docView->replaceGeneratorImage(sw::Image::fromBitmap(output));
+        return;
+    }
+    CCRenderingView pattern(frame, int(QRandomGenerator::global()->bounded(3)));
+    const QByteArray pdf = pattern.PDFData();
+    if (std::shared_ptr<sw::Image> image = pdf.isEmpty() ? nullptr : sw::Image::fromData(pdf))
+        docView->replaceGeneratorImage(image);
 }
 
 // ---- forwarded to the canvas

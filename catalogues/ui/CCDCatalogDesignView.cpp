@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QStyle>
 #include <QToolButton>
 
 namespace sw {
@@ -22,6 +23,7 @@ const QString kGenerators = QStringLiteral("generators");
 const QString kShapes = QStringLiteral("smart shapes");
 const QString kCustomFolder = QStringLiteral("custom folder");
 const QString kCollages = QStringLiteral("collages");
+const char* const kTitle = "swTitle";
 
 template <class Browser> Browser* addBrowser(QWidget* page)
 {
@@ -45,13 +47,17 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
     m_pictBrowser = new CCPictBrowserView(m_ui->clipartPage);
     m_ui->clipartPage->layout()->addWidget(m_pictBrowser);
 
-    const QStringList toolTips{swTr("Clipart"), swTr("Smart Shapes"), swTr("Custom Folder"),
-                               swTr("Pictorium"), swTr("Collages")};
+    const QStringList titles{swTr("Clipart"), swTr("Smart Shapes"), swTr("Custom Folder"), swTr("Pictorium"),
+                             swTr("Collages")};
     const QList<QToolButton*> buttons{m_ui->pageButton0, m_ui->pageButton1, m_ui->pageButton2,
                                       m_ui->pageButton3, m_ui->pageButton4};
     for (int tag = 0; tag < buttons.size(); ++tag) {
-        buttons[tag]->setToolTip(toolTips[tag]);
-        buttons[tag]->setText(toolTips[tag].left(1));
+        buttons[tag]->setToolTip(titles[tag]);
+        buttons[tag]->setText(titles[tag]);
+        buttons[tag]->setProperty(kTitle, titles[tag]);
+        // The buttons share the pane's width; a title too long for its share is shortened.
+        buttons[tag]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons[tag]->installEventFilter(this);
         m_buttons->addButton(buttons[tag], tag);
     }
     m_buttons->setExclusive(true);
@@ -67,6 +73,18 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
 CCDCatalogDesignView::~CCDCatalogDesignView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+bool CCDCatalogDesignView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto* button = static_cast<QAbstractButton*>(watched);
+        const int room =
+            button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        button->setText(button->fontMetrics().elidedText(button->property(kTitle).toString(), Qt::ElideRight,
+                                                         std::max(room, 0)));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* CCDCatalogDesignView::page(const QString& identifier) const

@@ -62,6 +62,9 @@ signals:
     // The generated-images browser is to show what the canvas (null: none) holds.
     void updateGenerators(QObject* canvas);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followActiveWindow();
     // Makes the page's browser and loads it, the first time it is shown.

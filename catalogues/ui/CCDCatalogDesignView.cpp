@@ -12,8 +12,12 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGridLayout>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace sw {
 
@@ -59,7 +63,13 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
         buttons[tag]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         buttons[tag]->installEventFilter(this);
         m_buttons->addButton(buttons[tag], tag);
+        m_ui->pageButtons->removeWidget(buttons[tag]);
     }
+    // The buttons wrap onto more rows when the pane is too narrow for their titles.
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->setSpacing(0);
+    m_ui->pageButtons->addLayout(m_buttonGrid);
+    arrangeButtons(width());
     m_buttons->setExclusive(true);
 
     NotificationCenter::defaultCenter().addObserver(
@@ -73,6 +83,34 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
 CCDCatalogDesignView::~CCDCatalogDesignView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void CCDCatalogDesignView::arrangeButtons(int width)
+{
+    const auto buttons = m_buttons->buttons();
+    int widest = 1;
+    for (const QAbstractButton* button : buttons) {
+        const QString title = button->property(kTitle).toString();
+        widest =
+            std::max(widest, button->fontMetrics().horizontalAdvance(title) +
+                                 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+    }
+    const int columns = std::clamp(width / widest, 1, int(buttons.size()));
+    if (columns == m_buttonColumns)
+        return;
+    m_buttonColumns = columns;
+    for (int index = 0; index < buttons.size(); ++index) {
+        m_buttonGrid->removeWidget(buttons[index]);
+        m_buttonGrid->addWidget(buttons[index], index / columns, index % columns);
+    }
+    for (int column = 0; column < buttons.size(); ++column)
+        m_buttonGrid->setColumnStretch(column, column < columns ? 1 : 0);
+}
+
+void CCDCatalogDesignView::resizeEvent(QResizeEvent* event)
+{
+    arrangeButtons(event->size().width());
+    QWidget::resizeEvent(event);
 }
 
 bool CCDCatalogDesignView::eventFilter(QObject* watched, QEvent* event)

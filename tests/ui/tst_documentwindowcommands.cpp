@@ -178,7 +178,8 @@ private slots:
         QVERIFY(layerSwitch->editBackground());
     }
 
-    // A click on the switch's background half reaches the canvas through the window, which hides the link view.
+    // A click on the switch's background half reaches the canvas through the window, which hides the link
+    // view.
     void layerSwitchClick()
     {
         CCDMainWindowController* window = openWindow();
@@ -252,9 +253,10 @@ private slots:
         QVERIFY(ActionRouter::sendAction(QStringLiteral("undo:"), window, &undo));
         QCOMPARE(window->document()->designElementsCount(), 1u);
 
-        QVERIFY(ActionRouter::sendAction(QStringLiteral("addPage:"), window,
-                                         findItem(qobject_cast<QToolButton*>(window->pagesPopupButton())->menu(),
-                                                  3, QStringLiteral("addPage:"))));
+        QVERIFY(
+            ActionRouter::sendAction(QStringLiteral("addPage:"), window,
+                                     findItem(qobject_cast<QToolButton*>(window->pagesPopupButton())->menu(),
+                                              3, QStringLiteral("addPage:"))));
         QCOMPARE(window->document()->designElementsCount(), 2u);
         QVERIFY(window->validateMenuItem(&undo));
         QCOMPARE(undo.text(), swTr("Undo") + QLatin1Char(' ') + swTr("INSERT_DESIGN_ELEMENT"));
@@ -322,13 +324,15 @@ private slots:
         CAEnvironment::setRoots(roots);
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
-        QVERIFY(ActionRouter::sendAction(QStringLiteral("generatorsBrowserViewGenerateButton:"), window, nullptr));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("generatorsBrowserViewGenerateButton:"), window,
+                                         nullptr));
         QCOMPARE(undoOf(window).undoActionName(), swTr("INSERT_OBJECT"));
         window->canvas()->ftView()->selectAll();
         QCOMPARE(window->canvas()->ftView()->mSelection.size(), size_t(1));
-        QVERIFY(
-            ActionRouter::sendAction(QStringLiteral("generatorsBrowserViewGenerateAddButton:"), window, nullptr));
-        const QStringList written = QDir(folder.path()).entryList({QStringLiteral("gen010.*")}, QDir::Files | QDir::CaseSensitive);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("generatorsBrowserViewGenerateAddButton:"), window,
+                                         nullptr));
+        const QStringList written =
+            QDir(folder.path()).entryList({QStringLiteral("gen010.*")}, QDir::Files | QDir::CaseSensitive);
         QCOMPARE(written.size(), 1);
         QVERIFY(QFileInfo(folder.filePath(written.front())).size() > 0);
     }

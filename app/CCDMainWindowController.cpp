@@ -23,6 +23,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/ITintwell.h"
+#include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
@@ -146,6 +147,12 @@ CCDMainWindowController::~CCDMainWindowController()
     if (!m_bCollapseClipartPanel)
         defaults.setInteger(m_ui->_splitView->sidePanelWidth(), kWidthKey);
     defaults.synchronize();
+    // The music, photo and video panes keep the heights the user gave their parts.
+    for (int type : {0, 4, 3}) {
+        if (auto* pane = qobject_cast<CCDImportMediaController*>(
+                m_ui->_catalogTabView->importMediaControllerWithType(type)))
+            pane->saveObjectViewHeight();
+    }
 }
 
 void CCDMainWindowController::setDocView(QWidget* canvas)

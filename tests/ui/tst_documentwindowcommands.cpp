@@ -14,6 +14,8 @@
 #include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "foundation/CAEnvironment.h"
+#include "import/ImportSettings.h"
+#include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
@@ -32,8 +34,10 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSet>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using sw::ActionRouter;
 
@@ -47,6 +51,23 @@ QAction* findItem(const QMenu* menu, int tag, const QString& selector)
             return item;
     return nullptr;
 }
+
+// An import pane with the two parts whose heights the user sets.
+class SplitPane : public CCDImportMediaController
+{
+public:
+    explicit SplitPane(const QString& name) : CCDImportMediaController(name)
+    {
+        auto* view = new QWidget;
+        auto* split = new QSplitter(Qt::Vertical, view);
+        split->addWidget(new QWidget);
+        split->addWidget(new QWidget);
+        auto* layout = new QVBoxLayout(view);
+        layout->addWidget(split);
+        view->resize(200, 400);
+        setUpPane({view, split});
+    }
+};
 
 } // namespace
 
@@ -335,6 +356,35 @@ private slots:
             QDir(folder.path()).entryList({QStringLiteral("gen010.*")}, QDir::Files | QDir::CaseSensitive);
         QCOMPARE(written.size(), 1);
         QVERIFY(QFileInfo(folder.filePath(written.front())).size() > 0);
+    }
+
+    // A closing window has the music, photo and video panes store their parts' heights.
+    void closingStoresThePaneHeights()
+    {
+        const QStringList names{QStringLiteral("WindowTestMusic"), QStringLiteral("WindowTestPhoto"),
+                                QStringLiteral("WindowTestVideo"), QStringLiteral("WindowTestData")};
+        sw::Defaults::standard().removeObjectForKey(ImportSettings::SplitPositionKey);
+        QList<QPointer<SplitPane>> panes;
+        sw::CCatalogTabView::setImportPaneFactory([&](int page, QObject*& controller) -> QWidget* {
+            auto* pane = new SplitPane(names.value(page - 1));
+            panes.append(pane);
+            controller = pane;
+            return pane->view();
+        });
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        for (const char* command : {"importMusic:", "importPhoto:", "importVideo:", "importData:"})
+            QVERIFY(ActionRouter::sendAction(QLatin1String(command), window, nullptr));
+        QCOMPARE(panes.size(), 4);
+        for (const auto& pane : panes)
+            pane->splitView()->setSizes({120, 80});
+        QVERIFY(window->window()->close());
+        QTRY_VERIFY(panes.first().isNull());
+        sw::CCatalogTabView::setImportPaneFactory({});
+        for (int index = 0; index < 3; ++index)
+            QVERIFY2(ImportSettings::splitPosition(names[index]).has_value(), qPrintable(names[index]));
+        // The data pane keeps no heights.
+        QVERIFY(!ImportSettings::splitPosition(names[3]).has_value());
     }
 
     // The zoom list is as wide as its longest title, though the face is narrow.

@@ -103,10 +103,12 @@ private slots:
         script.drive("PaperSelection", [&](QDialog* dialog) {
             addShown = dialog->findChild<QPushButton*>("_btnAdd")->isVisibleTo(dialog);
             replaceShown = dialog->findChild<QPushButton*>("_btnReplase")->isVisibleTo(dialog);
-            CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
+            CCDPaperSelectionController& chooser =
+                CCDPaperSelectionController::sharedPaperSelectionController();
             chooser.setCurrentFormat(QStringLiteral("Avery L7676"), 3);
             chooser.selectLabelAtIndex(0);
-            return replace ? int(CCDPaperSelectionController::Replace) : int(CCDPaperSelectionController::Cancel);
+            return replace ? int(CCDPaperSelectionController::Replace)
+                           : int(CCDPaperSelectionController::Cancel);
         });
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(script.seen(), QStringList{"PaperSelection"});
@@ -149,7 +151,8 @@ private slots:
         QCOMPARE(ActionRouter::targetForAction(QStringLiteral("copy:")), field);
         QCOMPARE(ActionRouter::targetForAction(QStringLiteral("undo:")), field);
         // A page without a canvas lets its fields keep the keys.
-        CCDPropertiesController::sharedPropertiesController().page(CCDPropertiesController::GeometryPage)
+        CCDPropertiesController::sharedPropertiesController()
+            .page(CCDPropertiesController::GeometryPage)
             ->updateWithView(nullptr);
         QCOMPARE(ActionRouter::nextResponder(field), nullptr);
     }

@@ -61,6 +61,13 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
         buttons[tag]->setProperty(kTitle, titles[tag]);
         // The buttons share the pane's width; a title too long for its share is shortened.
         buttons[tag]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // The small control size of a pane's switches.
+        QFont small = buttons[tag]->font();
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+        else
+            small.setPixelSize(std::max(1, int(small.pixelSize() * 0.85)));
+        buttons[tag]->setFont(small);
         buttons[tag]->installEventFilter(this);
         m_buttons->addButton(buttons[tag], tag);
         m_ui->pageButtons->removeWidget(buttons[tag]);
@@ -91,9 +98,8 @@ void CCDCatalogDesignView::arrangeButtons(int width)
     int widest = 1;
     for (const QAbstractButton* button : buttons) {
         const QString title = button->property(kTitle).toString();
-        widest =
-            std::max(widest, button->fontMetrics().horizontalAdvance(title) +
-                                 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(title) +
+                                      button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
     }
     const int columns = std::clamp(width / widest, 1, int(buttons.size()));
     if (columns == m_buttonColumns)
@@ -118,7 +124,7 @@ bool CCDCatalogDesignView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         auto* button = static_cast<QAbstractButton*>(watched);
         const int room =
-            button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            button->width() - button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         button->setText(button->fontMetrics().elidedText(button->property(kTitle).toString(), Qt::ElideRight,
                                                          std::max(room, 0)));
     }

@@ -86,7 +86,7 @@ private slots:
     void init()
     {
         m_env.start({"FTClipartPanelWidth", "FTCollapseClipartPanel", "NSWindow Frame Document",
-                     "NSWindow Frame PropertiesPanel"});
+                     "NSWindow Frame PropertiesPanel", "FTCatalogDesignItemId", "FTDesignViewItemId"});
         sw::installPanels(*m_env.controller);
     }
     void cleanup()

@@ -249,6 +249,46 @@ private slots:
         QCOMPARE(ActionRouter::state(&text), int(ActionRouter::OffState));
     }
 
+    // The main menu's inspector and layer items reach the key document window.
+    void mainMenuItems()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        QAction* image = nullptr;
+        QAction* layer = nullptr;
+        QMenu* view = nullptr;
+        for (QMenu* menu : m_env.menu->menus()) {
+            for (QMenu* submenu : menu->findChildren<QMenu*>()) {
+                for (QAction* item : submenu->actions())
+                    if (ActionRouter::selector(item) == QLatin1String("inspectorTabChange:") &&
+                        ActionRouter::tag(item) == 3)
+                        image = item;
+            }
+            for (QAction* item : menu->actions())
+                if (ActionRouter::selector(item) == QLatin1String("editBackground:")) {
+                    layer = item;
+                    view = menu;
+                }
+        }
+        QVERIFY(image && layer);
+        QCOMPARE(image->text(), swTr("Image"));
+        image->trigger();
+        sw::CCDPropertiesController& inspector = sw::CCDPropertiesController::sharedPropertiesController();
+        QCOMPARE(inspector.selectedTabIndex(), 3);
+        QVERIFY(inspector.window()->isVisible());
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        ActionRouter::validateMenu(view);
+        QVERIFY(layer->isEnabled());
+        QCOMPARE(layer->text(), QStringLiteral("Edit Background"));
+        layer->trigger();
+        QVERIFY(window->canvas()->editBackgroundMode());
+        ActionRouter::validateMenu(view);
+        QCOMPARE(layer->text(), QStringLiteral("Edit Foreground"));
+    }
+
     // The inspector finds the canvas of a document window.
     void inspectorInspectsTheWindowsCanvas()
     {

@@ -125,10 +125,15 @@ bool isMainWindowCandidate(const QWidget* window)
            !window->inherits("QDialog");
 }
 
-// A text field with a next responder hands on the edit commands it cannot carry out now.
+// A text field with a next responder hands on the edit commands it cannot carry out now;
+// never cut: or delete:, whose keys in a field must not remove what the next responder holds.
 bool passesOn(const QObject* responder, const QString& selector)
 {
-    if (!responder->isWidgetType() || !ActionRouter::nextResponder(static_cast<const QWidget*>(responder)))
+    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:"),
+                                      QStringLiteral("copy:"), QStringLiteral("paste:"),
+                                      QStringLiteral("selectAll:")};
+    if (!responder->isWidgetType() || !handed.contains(selector) ||
+        !ActionRouter::nextResponder(static_cast<const QWidget*>(responder)))
         return false;
     auto* field = const_cast<QObject*>(responder);
     return TextResponder::respondsTo(field, selector) && !TextResponder::validate(field, selector);

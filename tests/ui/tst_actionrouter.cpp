@@ -315,8 +315,9 @@ private slots:
         QVERIFY(chain.controller->validated.isEmpty());
     }
 
-    // A field with a next responder hands it the edit commands it cannot carry
-    // out now; what it can do it keeps. Other selectors pass it as before.
+    // A field with a next responder hands it undo, redo and the clipboard
+    // commands it cannot carry out now; what it can do it keeps, and cut and
+    // delete never pass it. Other selectors pass it as before.
     void fieldHandsOnToItsNextResponder_data()
     {
         QTest::addColumn<QString>("text");
@@ -327,8 +328,13 @@ private slots:
                                                 << "next";
         QTest::newRow("copy, selection") << "abc" << true << "copy:"
                                          << "field";
+        QTest::newRow("paste, nothing on the clipboard") << "abc" << false << "paste:"
+                                                         << "(none)";
+        // Keys that remove stay with the field, whatever it holds.
         QTest::newRow("delete, nothing selected") << "abc" << false << "delete:"
-                                                  << "next";
+                                                  << "field";
+        QTest::newRow("cut, nothing selected") << "abc" << false << "cut:"
+                                               << "field";
         QTest::newRow("undo, nothing typed") << "" << false << "undo:"
                                              << "(none)";
         QTest::newRow("select all, empty") << "" << false << "selectAll:"
@@ -350,6 +356,7 @@ private slots:
         chain.parent->layout()->addWidget(field);
         Responder next(QStringLiteral("next"));
         ActionRouter::setNextResponder(field, &next);
+        QGuiApplication::clipboard()->clear();
         QCOMPARE(ActionRouter::nextResponder(field), &next);
         chain.show();
         field->setFocus();

@@ -126,7 +126,8 @@ public:
     Q_INVOKABLE void editBackground(QObject* sender);
     // The layer switch was clicked.
     Q_INVOKABLE void editBackButton(QObject* sender);
-    void setForeground(bool foreground);
+    // The canvas went back to the foreground layer (another design element).
+    Q_INVOKABLE void setForeground(bool foreground);
 
     // ---- design elements: the type menu's two commands and the add-page pull-down
     Q_INVOKABLE void addPage(QObject* sender);

@@ -199,6 +199,22 @@ private slots:
         QVERIFY(layerSwitch->editBackground());
     }
 
+    // A new design element is edited in its foreground: the switch follows the canvas.
+    void switchFollowsADesignElementChange()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("editBackground:"), window, nullptr));
+        CCDTabButton* layerSwitch = window->docScrollView()->layerSwitch();
+        QVERIFY(layerSwitch->editBackground());
+        findItem(qobject_cast<QToolButton*>(window->pagesPopupButton())->menu(), 3,
+                 QStringLiteral("addPage:"))
+            ->trigger();
+        QCOMPARE(window->document()->designElementsCount(), 2u);
+        QVERIFY(!window->canvas()->editBackgroundMode());
+        QVERIFY(!layerSwitch->editBackground());
+    }
+
     // A click on the switch's background half reaches the canvas through the window, which hides the link
     // view.
     void layerSwitchClick()

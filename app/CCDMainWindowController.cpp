@@ -258,6 +258,12 @@ std::optional<int> CCDMainWindowController::canvasToolMode() const
     return docView->ftView()->mToolMode;
 }
 
+void CCDMainWindowController::endEditText()
+{
+    if (CCDDocView* docView = canvas())
+        docView->endEditText();
+}
+
 void CCDMainWindowController::invalidateObject(const CFTComponent* component)
 {
     if (CCDDocView* docView = canvas())

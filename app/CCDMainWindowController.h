@@ -90,6 +90,8 @@ public:
     Q_INVOKABLE void searchInternet(QObject* sender);
     sw::CCDSearchInternetPanelController* searchInternetController() const { return m_searchInternet.get(); }
     void searchSheetDidEnd(int returnCode);
+    // Text being typed on the canvas goes into the design (before printing).
+    Q_INVOKABLE void endEditText();
     // The document asks each of its windows to redraw a component.
     void invalidateObject(const CFTComponent* component);
     // The zoom pop-up shows the canvas's scale ("150%").

@@ -17,6 +17,8 @@
 #include "import/ImportSettings.h"
 #include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
@@ -303,6 +305,25 @@ private slots:
         QVERIFY(window->canvas()->editBackgroundMode());
         ActionRouter::validateMenu(view);
         QCOMPARE(layer->text(), QStringLiteral("Edit Foreground"));
+    }
+
+    // Printing asks the window to end the canvas's typing.
+    void endEditTextReachesTheCanvas()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CFTCDDocument* element = window->document()->ftDocument();
+        auto* text = new CFTAText(50, 50, 200, 40, element->getDefaultText());
+        element->AddObject(text, 0, false);
+        CFTCDView* view = window->canvas()->ftView();
+        view->select(text);
+        view->mCurrentComponent = text;
+        view->mOperation = ViewOper::kEditingText;
+        window->canvas()->startEditTextWithEvent(QPointF(text->GetOriginX() + 2, text->GetOriginY() + 2));
+        QCOMPARE(window->canvas()->textEditors().size(), size_t(1));
+        QVERIFY(window->metaObject()->indexOfMethod("endEditText()") >= 0);
+        QVERIFY(QMetaObject::invokeMethod(window, "endEditText"));
+        QVERIFY(window->canvas()->textEditors().empty());
     }
 
     // The inspector finds the canvas of a document window.

@@ -659,8 +659,8 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
         return undo && (redo ? undo->canRedo() : undo->canUndo());
     }
     if (isForwarded(selector)) {
-        // Without a canvas nothing would happen; with one, it decides.
-        if (!m_docView)
+        // Without a canvas that answers nothing would happen; with one, it decides.
+        if (!m_docView || !sw::ActionRouter::respondsTo(m_docView, selector))
             return false;
         bool enabled = true;
         if (m_docView->metaObject()->indexOfMethod("validateMenuItem(QAction*)") >= 0)

@@ -71,6 +71,15 @@ public:
     }
 };
 
+// A canvas answering only zoomIn:.
+class ZoomOnlyCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void zoomIn(QObject*) { ++zooms; }
+    int zooms = 0;
+};
+
 } // namespace
 
 class TestDocumentWindowCommands : public QObject
@@ -305,6 +314,29 @@ private slots:
         QVERIFY(window->canvas()->editBackgroundMode());
         ActionRouter::validateMenu(view);
         QCOMPARE(layer->text(), QStringLiteral("Edit Foreground"));
+    }
+
+    // A forwarded item is enabled only when the canvas answers it.
+    void forwardedItemsNeedACanvasThatAnswers_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("answered") << "zoomIn:" << true;
+        QTest::newRow("not answered") << "replaceBasicShape:" << false;
+    }
+    void forwardedItemsNeedACanvasThatAnswers()
+    {
+        QFETCH(QString, selector);
+        QFETCH(bool, enabled);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        auto* canvas = new ZoomOnlyCanvas;
+        window->setDocView(canvas);
+        QAction item;
+        ActionRouter::adopt(&item, selector);
+        QCOMPARE(window->validateMenuItem(&item), enabled);
+        window->setDocView(nullptr);
+        QVERIFY(!window->validateMenuItem(&item));
     }
 
     // Printing asks the window to end the canvas's typing.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 using sw::ActionRouter;
 using sw::CCDPropertiesController;
@@ -124,6 +125,43 @@ private slots:
         QCOMPARE(undo.undoActionName(), swTr("CHANGE_DESIGN_ELEMENT"));
         QCOMPARE(window->document()->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
         QCOMPARE(window->document()->designElementsCount(), 1u);
+    }
+
+    // The page's Change Type items reach the main document window along the chain;
+    // "Design Element From Paper..." there offers Replace.
+    void changeTypeReachesTheWindow()
+    {
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        showPage(CCDPropertiesController::DesignElementPage);
+        QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+        inspector->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inspector));
+        auto* popup = control<QToolButton>(0, "_designElemPopup");
+        QAction* cover = nullptr;
+        QAction* fromPaper = nullptr;
+        for (QAction* item : popup->menu()->actions()) {
+            if (ActionRouter::selector(item) != QLatin1String("changePage:"))
+                continue;
+            if (ActionRouter::tag(item) == 4)
+                cover = item;
+            else if (ActionRouter::tag(item) == -2)
+                fromPaper = item;
+        }
+        QVERIFY(cover && fromPaper);
+        cover->trigger();
+        QCOMPARE(int(window->document()->ftDocument()->getDocumentType()), 4);
+        QCOMPARE(window->document()->undoManager()->undoActionName(), swTr("CHANGE_DESIGN_ELEMENT"));
+
+        bool addShown = true;
+        DialogScript script;
+        script.drive("PaperSelection", [&](QDialog* dialog) {
+            addShown = dialog->findChild<QPushButton*>("_btnAdd")->isVisibleTo(dialog);
+            return int(CCDPaperSelectionController::Cancel);
+        });
+        fromPaper->trigger();
+        QCOMPARE(script.seen(), QStringList{"PaperSelection"});
+        QVERIFY(!addShown);
     }
 
     // With a field's focus in the inspector, the edit commands the field cannot

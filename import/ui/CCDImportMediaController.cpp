@@ -83,12 +83,12 @@ void CCDImportMediaController::importDataFormatsPopUp(int index)
 {
     if (!m_importDataFormatsPopUp || index < 0)
         return;
-    if (m_importDataFormatsPopUp->itemData(index).toInt() == kOtherTag &&
-        index == m_importDataFormatsPopUp->count() - 1) {
+    if (m_importDataFormatsPopUp->itemData(index).toInt() == kOtherTag
+        && index == m_importDataFormatsPopUp->count() - 1) {
         if (!m_customImportFormatController)
             m_customImportFormatController = new CCDCustomImportFormatController(m_view);
-        m_customImportFormatController->showDialogForImportController(
-            this, m_view ? m_view->window() : nullptr, ImportPaneModel::lastFormatTitle());
+        m_customImportFormatController->showDialogForImportController(this, m_view ? m_view->window() : nullptr,
+                                                                      ImportPaneModel::lastFormatTitle());
     } else {
         const QString title = m_importDataFormatsPopUp->itemText(index);
         for (const ImportFormat& format : m_model.dataFormats())
@@ -144,8 +144,7 @@ void CCDImportMediaController::loadObjectViewHeight()
         m_splitView->setSizes({stored->first, stored->second});
 }
 
-void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result,
-                                                          CCDImportDialogController* sheet)
+void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, CCDImportDialogController* sheet)
 {
     const ImportDataSource* refill = m_model.directoryImportSheetDidEnd(sheet, result);
     updateFormatsMenu();
@@ -154,7 +153,7 @@ void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result,
     if (refill) {
         // The sender is the QObject that answers the refill's questions.
         QObject* sender = refill == static_cast<const ImportDataSource*>(sheet) ? static_cast<QObject*>(sheet)
-                                                                                : static_cast<QObject*>(this);
+                                                                                 : static_cast<QObject*>(this);
         sendToResponders(QStringLiteral("rearrangeDataHolders:"), sender);
     }
 }

@@ -65,10 +65,7 @@ public:
     QComboBox* formatsPopUp() const;
     QTableView* fieldTable() const;
     QSplitter* splitView() const;
-    CCDCustomImportFormatController* customImportFormatController() const
-    {
-        return m_customImportFormatController;
-    }
+    CCDCustomImportFormatController* customImportFormatController() const { return m_customImportFormatController; }
 
 signals:
     // The records changed (an import ended).

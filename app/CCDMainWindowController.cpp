@@ -109,6 +109,15 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_pagesMatrix = new CCDPagesRadioMode(m_ui->_pagesArea);
     m_ui->pagesLayout->addWidget(m_pagesMatrix);
     m_pagesMatrix->setDocument(&document);
+    // The add-page pull-down offers the types, the user's own among them.
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("Custom Desing List Changed"), nullptr,
+        [this](const sw::Notification&) { updateCustomDesignList(); });
+    updateCustomDesignList();
+    // The canvas asks before it removes the current design element.
+    connect(m_ui->_pageRemove, &QAbstractButton::clicked, this, [this] {
+        sw::ActionRouter::sendAction(QStringLiteral("deleteDesignElement:"), m_docView, m_ui->_pageRemove);
+    });
     m_scrollView = new CCDDocScrollView(m_ui->_canvasView);
     m_ui->canvasLayout->addWidget(m_scrollView);
     zoomPopUp()->setCurrentIndex(CCDZoomPopUp::kInitialIndex);
@@ -128,15 +137,6 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
     updateCatalogMatrix();
     loadFilterMenu();
-
-    sw::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("Custom Desing List Changed"), nullptr,
-        [this](const sw::Notification&) { updateCustomDesignList(); });
-    updateCustomDesignList();
-    // The canvas asks before it removes the current design element.
-    connect(m_ui->_pageRemove, &QAbstractButton::clicked, this, [this] {
-        sw::ActionRouter::sendAction(QStringLiteral("deleteDesignElement:"), m_docView, m_ui->_pageRemove);
-    });
 }
 
 CCDMainWindowController::~CCDMainWindowController()
@@ -147,7 +147,7 @@ CCDMainWindowController::~CCDMainWindowController()
     if (!m_bCollapseClipartPanel)
         defaults.setInteger(m_ui->_splitView->sidePanelWidth(), kWidthKey);
     defaults.synchronize();
-    // The music, photo and video panes keep the heights the user gave their parts.
+    // The media panes keep their split between their sources and their preview.
     for (int type : {0, 4, 3}) {
         if (auto* pane = qobject_cast<CCDImportMediaController*>(
                 m_ui->_catalogTabView->importMediaControllerWithType(type)))

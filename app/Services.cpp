@@ -47,6 +47,13 @@ void installServices()
     RecentPaperFormats::installInEnvironment();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
+    // The design-element commands choose labels in the shared paper chooser.
+    PaperChooserHook::install(&PaperSelectionChooser::shared());
+    // While a well of the inspector's shown page is active, the colour panel's colour is the well's.
+    CCDDocView::setColorActiveQuery([] {
+        return CCDPropertiesController::exists() &&
+               CCDPropertiesController::sharedPropertiesController().colorActive();
+    });
     // Menus and shortcuts validate along the responder chain, which follows the key window.
     sw::ActionRouter::install();
     // Circle texts are edited in their sheet, window-modal over the editing canvas's window.
@@ -80,13 +87,6 @@ void installServices()
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
-    // The design-element commands choose labels in the shared paper chooser.
-    PaperChooserHook::install(&PaperSelectionChooser::shared());
-    // While a well of the inspector's shown page is active, the colour panel's colour is the well's.
-    CCDDocView::setColorActiveQuery([] {
-        return CCDPropertiesController::exists() &&
-               CCDPropertiesController::sharedPropertiesController().colorActive();
-    });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
 }

@@ -23,6 +23,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/ITintwell.h"
+#include "import/ui/CCDImportDialogController.h"
 #include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
@@ -137,6 +138,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
     updateCatalogMatrix();
     loadFilterMenu();
+    connect(&document, &CCDDocument::initImportSources, this, &CCDMainWindowController::initImportSources);
 }
 
 CCDMainWindowController::~CCDMainWindowController()
@@ -321,6 +323,35 @@ void CCDMainWindowController::zoomChanged()
 sw::CCatalogTabView* CCDMainWindowController::catalogTabView() const
 {
     return m_ui->_catalogTabView;
+}
+
+void CCDMainWindowController::initImportSources(const QVariant& sources)
+{
+    auto* sheet = qobject_cast<CCDImportDialogController*>(sources.value<QObject*>());
+    if (!sheet)
+        return;
+    struct Source
+    {
+        const char* sheetClass;
+        const char* tab;
+        int type;
+    };
+    static const Source kSources[] = {
+        {"CCDiTunesImportDialog", "music", 0},
+        {"CCDiPhotoImportDialog", "photo", 4},
+        {"CCDFinderImportDialog", "data", 5},
+    };
+    for (const Source& source : kSources) {
+        if (!sheet->inherits(source.sheetClass))
+            continue;
+        selectCatalogTab(QString::fromLatin1(source.tab));
+        QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
+        if (source.type == 0 && pane && pane->metaObject()->indexOfMethod("selectImportPopup()") >= 0)
+            QMetaObject::invokeMethod(pane, "selectImportPopup");
+        if (auto* media = qobject_cast<CCDImportMediaController*>(pane))
+            media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
+        return;
+    }
 }
 
 sw::DocumentSplitter* CCDMainWindowController::splitView() const

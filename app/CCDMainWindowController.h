@@ -56,6 +56,10 @@ public:
     void setDocView(QWidget* canvas);
     void showWindow() override;
     sw::CCatalogTabView* catalogTabView() const;
+    // The import the new-document assistant made (its sheet): the side panel
+    // shows that source's pane, which takes the sheet's selection as if its own
+    // sheet had just ended. Other objects are ignored.
+    void initImportSources(const QVariant& sources);
     sw::DocumentSplitter* splitView() const;
     QWidget* sidePanel() const;
     QWidget* editingPane() const;

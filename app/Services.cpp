@@ -8,6 +8,7 @@
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
+#include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/PictureLoader.h"
@@ -15,6 +16,12 @@
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
+#include "import/ui/CCDFinderImportDialog.h"
+#include "import/ui/CCDImportFinderController.h"
+#include "import/ui/CCDImportTextFileController.h"
+#include "import/ui/CCDPlatterlyImportDialog.h"
+#include "import/ui/CCDTextFileImportDialog.h"
+#include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -87,6 +94,14 @@ void installServices()
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
+    // The side panel's import panes come from the import folder.
+    CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
+    CCDImportFinderController::setFinderSheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDFinderImportDialog(parent); });
+    CCDImportFinderController::setPlatterlySheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDPlatterlyImportDialog(parent); });
+    CCDImportTextFileController::setTextFileSheetFactory(
+        [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
 }

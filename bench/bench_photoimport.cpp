@@ -1,17 +1,23 @@
 // The file, photo and text-file imports without their views: a folder of
 // 10,000 files read into the sheet's records (warm) and refiltered per
 // keystroke; the records of a parsed 100,000-row text file and their
-// refiltering; the album sheet's listing of a 10,000-picture album.
+// refiltering; the album sheet's listing of a 10,000-picture album, and that
+// album shown in the sheet's grid widget with its first screenful painted.
+#include "BenchApplication.h"
 #include "GeneratedFile.h"
 #include "PhotoLibraryGenerator.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoAlbumPictures.h"
+#include "catalogues/CiPhotoImportModel.h"
 #include "import/CCDDirectoryItem.h"
 #include "import/FileRecordList.h"
 #include "import/TextFileRecords.h"
+#include "import/ui/CiPhotoCatalogForDialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -152,5 +158,29 @@ void BM_ChangeAlbum(benchmark::State& state)
     state.counters["pictures"] = grid.numberOfImages();
 }
 BENCHMARK(BM_ChangeAlbum)->Unit(benchmark::kMillisecond);
+
+void BM_AlbumSheetChangeAlbum(benchmark::State& state)
+{
+    bench::ensureApplication();
+    const sw::CiPhoto& reader = libraryWith10000PictureAlbum();
+    const auto tree = reader.albumsTree();
+    if (!tree || tree->empty()) {
+        state.SkipWithError("no album");
+        return;
+    }
+    sw::CiPhotoImportModel model(reader);
+    QWidget view;
+    view.resize(600, 500);
+    CiPhotoCatalogForDialog grid(model, &view);
+    QImage screen(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        model.showAlbums({tree->front()});
+        grid.changeAlbum();
+        QPainter painter(&screen);
+        grid.render(&painter, QPoint(), QRegion(view.rect()));
+    }
+    state.counters["pictures"] = grid.numberOfImages();
+}
+BENCHMARK(BM_AlbumSheetChangeAlbum)->Unit(benchmark::kMillisecond);
 
 } // namespace

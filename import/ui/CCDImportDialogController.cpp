@@ -60,7 +60,8 @@ void CCDImportDialogController::setRearrangeCheckBox(QCheckBox* checkBox)
     m_rearrange = checkBox->isChecked();
     // clicked, not toggled: the assistant's setAutomaticallyRearrangeDataHolders
     // turns the box on for one import without storing it.
-    connect(checkBox, &QCheckBox::clicked, this, &CCDImportDialogController::automaticallyRearrangeDataHoldersCheck);
+    connect(checkBox, &QCheckBox::clicked, this,
+            &CCDImportDialogController::automaticallyRearrangeDataHoldersCheck);
 }
 
 void CCDImportDialogController::automaticallyRearrangeDataHoldersCheck(bool on)

@@ -1,21 +1,29 @@
 #include "import/ui/CCDImportMediaController.h"
 
+#include "app/InterfaceImages.h"
 #include "import/ImportSettings.h"
 #include "import/ui/CCDCustomImportFormatController.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportDialogController.h"
+#include "import/ui/ImportFieldTableModel.h"
+#include "platform/Log.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QTableView>
 
 namespace {
 constexpr int kOtherTag = 100;
+// A popup item's import format (its represented object) and its tag.
+constexpr int kFormatRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
 } // namespace
 
 CCDImportMediaController::CCDImportMediaController(const QString& paneName, QObject* parent)
-    : QObject(parent), m_model(paneName)
+    : QObject(parent), m_model(paneName), m_fieldTableModel(new ImportFieldTableModel(m_model, this))
 {
 }
 
@@ -57,6 +65,23 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
         m_importObjectView = new CCDDragTextImageView(m_splitView);
         m_splitView->addWidget(m_importObjectView);
     }
+    if (m_splitView) {
+        // Without stored heights the preview takes what the sources leave.
+        m_splitView->setStretchFactor(0, 0);
+        m_splitView->setStretchFactor(1, 1);
+    }
+    if (m_fieldTable) {
+        m_fieldTable->setModel(m_fieldTableModel);
+        m_fieldTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_fieldTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_fieldTable->setDragEnabled(true);
+        m_fieldTable->setDragDropMode(QAbstractItemView::DragOnly);
+        m_fieldTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_fieldTable->verticalHeader()->hide();
+        m_fieldTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        m_fieldTable->horizontalHeader()->setStretchLastSection(true);
+    }
+    loadObjectViewHeight();
     if (m_importDataFormatsPopUp)
         connect(m_importDataFormatsPopUp.data(), &QComboBox::activated, this,
                 [this](int index) { importDataFormatsPopUp(index); });
@@ -71,31 +96,42 @@ void CCDImportMediaController::updateFormatsMenu()
     QComboBox* popUp = m_importDataFormatsPopUp;
     popUp->clear();
     for (const ImportFormat& format : m_model.dataFormats()) {
-        if (format.description.isEmpty())
+        if (format.isSeparator()) {
             popUp->insertSeparator(popUp->count());
-        else
-            popUp->addItem(format.description, QVariant::fromValue(popUp->count()));
+            continue;
+        }
+        const QString image = format.delimiter == QLatin1String("\n") ? QStringLiteral("text_format2")
+                                                                      : QStringLiteral("text_format");
+        popUp->addItem(sw::InterfaceImages::icon(image), format.description, format.toVariantMap());
+        popUp->setItemData(popUp->count() - 1, 0, kTagRole);
     }
-    popUp->addItem(tr("Other..."), kOtherTag);
+    popUp->addItem(swTr("Other..."));
+    popUp->setItemData(popUp->count() - 1, kOtherTag, kTagRole);
+    // A rebuilt menu (after an import) still shows the format in use, not its first item.
+    int shown = -1;
+    for (int i = 0; i < popUp->count(); ++i) {
+        const auto format = ImportFormat::fromVariant(popUp->itemData(i, kFormatRole));
+        if (!format || format->format != m_model.dataFormatString() ||
+            format->delimiter != m_model.delimiter())
+            continue;
+        if (shown < 0 || format->description == ImportPaneModel::lastFormatTitle())
+            shown = i;
+    }
+    popUp->setCurrentIndex(shown >= 0 ? shown : 0);
 }
 
 void CCDImportMediaController::importDataFormatsPopUp(int index)
 {
     if (!m_importDataFormatsPopUp || index < 0)
         return;
-    if (m_importDataFormatsPopUp->itemData(index).toInt() == kOtherTag
-        && index == m_importDataFormatsPopUp->count() - 1) {
+    if (m_importDataFormatsPopUp->itemData(index, kTagRole).toInt() == kOtherTag) {
         if (!m_customImportFormatController)
             m_customImportFormatController = new CCDCustomImportFormatController(m_view);
-        m_customImportFormatController->showDialogForImportController(this, m_view ? m_view->window() : nullptr,
-                                                                      ImportPaneModel::lastFormatTitle());
-    } else {
-        const QString title = m_importDataFormatsPopUp->itemText(index);
-        for (const ImportFormat& format : m_model.dataFormats())
-            if (format.description == title) {
-                m_model.chooseFormat(format);
-                break;
-            }
+        m_customImportFormatController->showDialogForImportController(
+            this, m_view ? m_view->window() : nullptr, ImportPaneModel::lastFormatTitle());
+    } else if (const auto format =
+                   ImportFormat::fromVariant(m_importDataFormatsPopUp->itemData(index, kFormatRole))) {
+        m_model.chooseFormat(*format);
     }
     updateControls();
 }
@@ -121,6 +157,8 @@ void CCDImportMediaController::updateControls()
         m_importDataFormatsPopUp->setEnabled(m_model.hasImportedData());
     if (m_importObjectView)
         m_importObjectView->setDataText(importData(), m_model.dataFormatString(), m_model.delimiter());
+    // After formatting: the text-file pane's offered tags follow the columns formatted.
+    m_fieldTableModel->reload();
 }
 
 sw::AttributedString CCDImportMediaController::importData()
@@ -144,8 +182,11 @@ void CCDImportMediaController::loadObjectViewHeight()
         m_splitView->setSizes({stored->first, stored->second});
 }
 
-void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, CCDImportDialogController* sheet)
+void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result,
+                                                          CCDImportDialogController* sheet)
 {
+    if (!sheet || result == ImportSheetClosed)
+        return;
     const ImportDataSource* refill = m_model.directoryImportSheetDidEnd(sheet, result);
     updateFormatsMenu();
     updateControls();
@@ -153,7 +194,7 @@ void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, 
     if (refill) {
         // The sender is the QObject that answers the refill's questions.
         QObject* sender = refill == static_cast<const ImportDataSource*>(sheet) ? static_cast<QObject*>(sheet)
-                                                                                 : static_cast<QObject*>(this);
+                                                                                : static_cast<QObject*>(this);
         sendToResponders(QStringLiteral("rearrangeDataHolders:"), sender);
     }
 }
@@ -161,4 +202,19 @@ void CCDImportMediaController::directoryImportSheetDidEnd(QWidget*, int result, 
 bool CCDImportMediaController::sendToResponders(const QString& selector, QObject* sender)
 {
     return sw::ActionRouter::sendAction(selector, nullptr, sender);
+}
+
+void CCDImportMediaController::showSheet(QPointer<CCDImportDialogController>& kept,
+                                         const SheetFactory& factory)
+{
+    if (!kept) {
+        if (!factory) {
+            SW_LOG() << "No import sheet is installed for the pane" << importDataSourceName();
+            return;
+        }
+        kept = factory(m_view);
+        if (!kept)
+            return;
+    }
+    kept->beginSheetModalForWindow(m_view ? m_view->window() : nullptr, this);
 }

@@ -10,10 +10,13 @@
 
 #include "import/ImportDataSource.h"
 #include "import/ImportPaneModel.h"
+#include "import/ui/CCDImportDialogController.h"
 #include "import/ui/ImportSheetDelegate.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QComboBox;
 class QSplitter;
@@ -21,11 +24,15 @@ class QTableView;
 class QWidget;
 class CCDDragTextImageView;
 class CCDCustomImportFormatController;
+class ImportFieldTableModel;
 
 class CCDImportMediaController : public QObject, public ImportDataSource, public ImportSheetDelegate
 {
     Q_OBJECT
 public:
+    // Makes one of the pane's sheets, owned by the given widget.
+    using SheetFactory = std::function<CCDImportDialogController*(QWidget* parent)>;
+
     // A pane of that name ("iTunes", "iPhoto", "iDVD", "Finder", "Text File").
     explicit CCDImportMediaController(const QString& paneName, QObject* parent = nullptr);
     ~CCDImportMediaController() override;
@@ -65,7 +72,12 @@ public:
     QComboBox* formatsPopUp() const;
     QTableView* fieldTable() const;
     QSplitter* splitView() const;
-    CCDCustomImportFormatController* customImportFormatController() const { return m_customImportFormatController; }
+    // The field table's rows; the format editor's table shows them too.
+    ImportFieldTableModel* fieldTableModel() const { return m_fieldTableModel; }
+    CCDCustomImportFormatController* customImportFormatController() const
+    {
+        return m_customImportFormatController;
+    }
 
 signals:
     // The records changed (an import ended).
@@ -86,6 +98,9 @@ protected:
     void setUpPane(const PaneParts& parts);
     // Sends an action up the responder chain with the given sender.
     static bool sendToResponders(const QString& selector, QObject* sender);
+    // Shows the kept sheet over the pane's window, making it with the factory
+    // on first use; nothing without a factory.
+    void showSheet(QPointer<CCDImportDialogController>& kept, const SheetFactory& factory);
 
 private:
     ImportPaneModel m_model;
@@ -94,5 +109,6 @@ private:
     QPointer<QComboBox> m_importDataFormatsPopUp;
     QPointer<QTableView> m_fieldTable;
     QPointer<CCDDragTextImageView> m_importObjectView;
+    ImportFieldTableModel* m_fieldTableModel;
     CCDCustomImportFormatController* m_customImportFormatController = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include "ui_LaunchScript.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <limits>
 
@@ -33,8 +35,11 @@ CCDLaunchScriptController::~CCDLaunchScriptController() = default;
 
 CCDLaunchScriptController& CCDLaunchScriptController::sharedLaunchScriptController()
 {
-    // Lives as long as the application, like the loader it shows.
-    static auto* controller = new CCDLaunchScriptController(BackgroundLoader::shared());
+    // Shown over a window it is a child of that window, and goes with it when
+    // the window closes during a run; the next run makes a new one.
+    static QPointer<CCDLaunchScriptController> controller;
+    if (!controller)
+        controller = new CCDLaunchScriptController(BackgroundLoader::shared());
     return *controller;
 }
 
@@ -62,6 +67,11 @@ void CCDLaunchScriptController::runsEnded()
 {
     m_poll.stop();
     hide();
+    // Out of the window again, so that closing the window does not take the sheet along.
+    if (parentWidget()) {
+        const Qt::WindowFlags flags = windowFlags();
+        setParent(nullptr, flags);
+    }
 }
 
 void CCDLaunchScriptController::updateProgress()

@@ -10,5 +10,6 @@ class ImportSheetDelegate
 public:
     virtual ~ImportSheetDelegate() = default;
     // The sheet's window, its ImportSheetResult and the sheet itself.
-    virtual void directoryImportSheetDidEnd(QWidget* window, int result, CCDImportDialogController* sheet) = 0;
+    virtual void directoryImportSheetDidEnd(QWidget* window, int result,
+                                            CCDImportDialogController* sheet) = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/PackageFileDialog.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,6 +28,39 @@ public:
 
 private:
     QPointer<QDialog> m_dialog;
+};
+
+// Lends the accessory view to the panel for the run and gives it back after,
+// so the panel's end does not destroy it.
+class Accessory
+{
+public:
+    Accessory(QWidget* view, QFileDialog& panel)
+        : m_view(view), m_owner(view ? view->parentWidget() : nullptr)
+    {
+        if (!view)
+            return;
+        if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
+            grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (panel.layout())
+            panel.layout()->addWidget(view);
+        else
+            view->setParent(&panel);
+        view->show();
+    }
+    ~Accessory()
+    {
+        if (!m_view)
+            return;
+        m_view->hide();
+        m_view->setParent(m_owner);
+    }
+    Accessory(const Accessory&) = delete;
+    Accessory& operator=(const Accessory&) = delete;
+
+private:
+    QPointer<QWidget> m_view;
+    QPointer<QWidget> m_owner;
 };
 
 QMessageBox* makeAlert(const AlertRequest& request, QWidget* parent)
@@ -75,6 +109,7 @@ FilePanelResult runPanel(const FilePanelRequest& request, bool save)
     }
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    Accessory accessory(request.accessoryView, dialog);
     Running running(&dialog);
     FilePanelResult result;
     if (dialog.exec() == QDialog::Accepted) {

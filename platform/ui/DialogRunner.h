@@ -37,6 +37,9 @@ struct FilePanelRequest
     bool choosesFolders = false; // open panels: folders only, no files
     QString prompt;              // the confirming button's title; empty: the platform's
     QWidget* window = nullptr;
+    // Extra controls under the panel's own (check boxes); lent for the run, the
+    // caller keeps it and reads it afterwards.
+    QWidget* accessoryView = nullptr;
 };
 
 struct FilePanelResult

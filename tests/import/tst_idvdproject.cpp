@@ -2,6 +2,7 @@
 // temporary HOME: texts in order with empty ones skipped, counts beyond the
 // children present, the last project, and the pictures inside the package and
 // referred to inside the home folder only.
+#include "IDvdProjectFixture.h"
 #include "TestSupport.h"
 #include "import/IDvdProject.h"
 #include "import/VideoPaneModel.h"
@@ -14,39 +15,9 @@
 #include <sys/stat.h>
 
 namespace IDvdProject = sw::IDvdProject;
+using namespace sw::test::idvd;
 
 namespace {
-
-QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> entries)
-{
-    QVariantMap out;
-    for (const auto& [key, value] : entries)
-        out.insert(key, value);
-    return out;
-}
-
-QVariant value(const QString& text)
-{
-    return map({{"Value", text}});
-}
-
-QVariant numbered(qint64 count, std::initializer_list<std::pair<QString, QVariant>> entries)
-{
-    QVariantMap out = map(entries);
-    out.insert("Count", count);
-    return map({{"Base info", map({{"Children", out}})}});
-}
-
-QVariant button(const QString& label)
-{
-    return map({{"Inspection property list", map({{"ButtonName", value(label)}})}});
-}
-
-QVariant menu(const QString& title, const QVariant& buttons)
-{
-    return map({{"Base info", map({{"Inspection property list", map({{"MenuTitle", value(title)}})}})},
-                {"Button folder", buttons}});
-}
 
 // The first layout: two menus, the first claiming more buttons than it holds.
 QVariant firstLayout()
@@ -65,12 +36,6 @@ QVariant secondLayout()
               QVariantList{map({{"TextObject Contents", "Welcome"}}), map({{"TextObject Contents", ""}})}},
              {"Menu Button Array", QVariantList{map({{"Button Label", "Start"}}), map({})}}});
     return map({{"Disk Name", "Trip"}, {"Doom of Fate Jump Targets", map({{"a", target}})}});
-}
-
-void writePlist(const QString& path, const QVariant& root)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(sw::PropertyList::writeFileAtomically(path, sw::PropertyList::writeXml(root)));
 }
 
 void touch(const QString& path)

@@ -1,26 +1,19 @@
 // The disc-catalogue sheet without its views, over the plug-in as built and a
 // SQLite store the test writes: discs in order, the files of the selected
 // discs, an empty disc, and no plug-in when the path setting points nowhere.
+#include "PlatterlyPlugInFolder.h"
 #include "PlatterlyStoreFixture.h"
 #include "TestSupport.h"
-#include "foundation/CAEnvironment.h"
 #include "import/PlatterlyImportModel.h"
 #include "platform/Defaults.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using sw::PlatterlyImportModel;
 using sw::PlatterlyPlugIn;
+using sw::test::PlatterlyPlugInFolder;
 
 namespace {
-
-QString storePath()
-{
-    return sw::test::homePath() + "/Library/Application Support/Platterly/Spinfolio.sqlite";
-}
 
 QStringList shownNames(const sw::FileRecordList& files)
 {
@@ -35,26 +28,15 @@ QStringList shownNames(const sw::FileRecordList& files)
 class TestPlatterlyImportModel : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PlatterlyPlugInFolder> m_plugIn;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString folder = m_dir->filePath("plugins");
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(SW_PLATTERLY_PLUGIN, QDir(folder).filePath(PlatterlyPlugIn::fileName())));
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.plugInFolders = {folder};
-        CAEnvironment::setRoots(roots);
+        m_plugIn = std::make_unique<PlatterlyPlugInFolder>();
+        QVERIFY(m_plugIn->isInstalled());
     }
-    void cleanup()
-    {
-        sw::Defaults::standard().removeObjectForKey(PlatterlyPlugIn::pathSetting());
-        CAEnvironment::resetRoots();
-        QFile::remove(storePath());
-        m_dir.reset();
-    }
+    void cleanup() { m_plugIn.reset(); }
 
     void discsAndTheirFiles_data()
     {
@@ -71,7 +53,7 @@ private slots:
     {
         QFETCH(QList<int>, discs);
         QFETCH(QStringList, shown);
-        QVERIFY(sw::test::writeThreeDiscCatalogue(storePath()));
+        QVERIFY(sw::test::writeThreeDiscCatalogue(PlatterlyPlugInFolder::storePath()));
         PlatterlyImportModel model;
         QVERIFY(model.hasPlugIn());
         model.takeCatalogue(model.readCatalogue());
@@ -102,8 +84,8 @@ private slots:
 
     void settingPointingNowhere()
     {
-        QVERIFY(sw::test::writeThreeDiscCatalogue(storePath()));
-        sw::Defaults::standard().setString(m_dir->filePath("nowhere/" + PlatterlyPlugIn::fileName()),
+        QVERIFY(sw::test::writeThreeDiscCatalogue(PlatterlyPlugInFolder::storePath()));
+        sw::Defaults::standard().setString(m_plugIn->filePath("nowhere/" + PlatterlyPlugIn::fileName()),
                                            PlatterlyPlugIn::pathSetting());
         PlatterlyImportModel model;
         QVERIFY(!model.hasPlugIn());

@@ -2,11 +2,11 @@
 // header), columns rebuilt in file order on each change, unique column names,
 // filtering with the selection kept, sorting, the import limits and the files
 // refused.
+#include "DelimitedTextSamples.h"
 #include "TestSupport.h"
 #include "import/TextFileRecords.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,19 +14,10 @@
 
 using sw::CCDDelimitedText;
 using sw::TextFileRecords;
+using sw::test::encodedText;
+using sw::test::numberedRows;
 
 namespace {
-
-QByteArray encoded(const QString& text, const QByteArray& encoding)
-{
-    if (encoding == "latin1")
-        return text.toLatin1();
-    if (encoding == "utf16") {
-        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-        return encoder(text);
-    }
-    return text.toUtf8();
-}
 
 QStringList rowValues(const TextFileRecords& records, int row)
 {
@@ -34,14 +25,6 @@ QStringList rowValues(const TextFileRecords& records, int row)
     for (int column = 0; column < records.columnCount(); ++column)
         values.append(records.value(row, column));
     return values;
-}
-
-QByteArray numberedRows(int count)
-{
-    QByteArray text = "Name,Number\n";
-    for (int i = 0; i < count; ++i)
-        text += "n" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
-    return text;
 }
 
 } // namespace
@@ -77,7 +60,7 @@ private slots:
                              QStringList({"Zoë", "Köln", "crème"}).join(delimiter) + lineEnd +
                              QStringList({"Al", "Rome", "tea"}).join(delimiter) + lineEnd;
         TextFileRecords records;
-        records.loadData(encoded(text, encoding), "people.txt");
+        records.loadData(encodedText(text, encoding), "people.txt");
         QCOMPARE(records.encoding(), expectedEncoding);
         QCOMPARE(records.delimiterList().at(records.delimiterIndex()), delimiter);
         QVERIFY(records.hasHeader());

@@ -24,3 +24,10 @@ target_compile_definitions(${exe} PRIVATE
 # The basic shapes and collages the build makes, for the browsers' tests.
 add_dependencies(${exe} sw_shapes sw_collages)
 target_compile_definitions(${exe} PRIVATE SW_BUILT_LIBRARY="${SW_BUILD_RESOURCES}/BundleLibrary")
+# The disc-catalogue sheet reads through the plug-in as built, over stores the
+# import tests' fixture writes with sqlite3.
+add_dependencies(${exe} PlatterlyDataExchanger)
+find_package(SQLite3 REQUIRED)
+target_link_libraries(${exe} PRIVATE SQLite::SQLite3)
+target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/platterly)
+target_compile_definitions(${exe} PRIVATE SW_PLATTERLY_PLUGIN="$<TARGET_FILE:PlatterlyDataExchanger>")

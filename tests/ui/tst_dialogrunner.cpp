@@ -7,6 +7,7 @@
 #include "platform/ui/PackageFileDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -249,6 +250,44 @@ private slots:
         const sw::FilePanelResult result = DialogRunner::runOpenPanel(request);
         QCOMPARE(result.code, int(DialogRunner::OKButton));
         QCOMPARE(result.paths, QStringList{package});
+    }
+
+    void openPanelLendsItsAccessory_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void openPanelLendsItsAccessory()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir folder;
+        QWidget owner;
+        auto* box = new QCheckBox(QStringLiteral("Recursively"), &owner);
+        OnScreen screen;
+        whenModal([box, accept, &folder](QWidget* modal) {
+            auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
+            QVERIFY(dialog);
+            QVERIFY(dialog->isAncestorOf(box));
+            QVERIFY(box->isVisible());
+            box->click();
+            if (accept) {
+                dialog->selectFile(folder.path());
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        sw::FilePanelRequest request;
+        request.name = QStringLiteral("folders");
+        request.directory = folder.path();
+        request.choosesFolders = true;
+        request.accessoryView = box;
+        const sw::FilePanelResult result = DialogRunner::runOpenPanel(request);
+        QCOMPARE(result.code, int(accept ? DialogRunner::OKButton : DialogRunner::CancelButton));
+        // Given back whole, to be read after the panel.
+        QCOMPARE(box->parentWidget(), &owner);
+        QVERIFY(box->isChecked());
     }
 
     void savePanelAddsTheExtension()

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -90,6 +91,47 @@ private slots:
         QSignalSpy idle(&loader, &BackgroundLoader::idle);
         QVERIFY(idle.wait());
         QVERIFY(!sheet.isVisible());
+    }
+
+    // The shared sheet is a child of the window it shows over while a run
+    // lasts; closing that window afterwards, or during a run, must not leave
+    // the next import with a destroyed sheet.
+    void theSharedSheetOutlivesItsWindows()
+    {
+        const auto runOver = [](QWidget* window, QSemaphore* goOn) {
+            QObject target;
+            CCDLaunchScriptController::sharedLaunchScriptController().launchScript(
+                &target,
+                [goOn](const auto&) {
+                    if (goOn)
+                        goOn->acquire();
+                    return BackgroundLoader::Delivery();
+                },
+                window);
+            return &CCDLaunchScriptController::sharedLaunchScriptController();
+        };
+        BackgroundLoader& loader = BackgroundLoader::shared();
+
+        auto* window = new QMainWindow;
+        QPointer<CCDLaunchScriptController> first = runOver(window, nullptr);
+        QTRY_VERIFY(!loader.isProgressLaunching());
+        QCOMPARE(first->parentWidget(), nullptr);
+        delete window;
+        QVERIFY(first);
+
+        window = new QMainWindow;
+        QSemaphore goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
+        runOver(window, &goOn);
+        delete window; // mid-run: the sheet goes with it
+        goOn.release();
+        QTRY_VERIFY(!loader.isProgressLaunching());
+
+        QMainWindow next;
+        CCDLaunchScriptController* again = runOver(&next, nullptr);
+        QCOMPARE(again->parentWidget(), &next);
+        QTRY_VERIFY(!loader.isProgressLaunching());
+        QVERIFY(!again->isVisible());
     }
 };
 

@@ -1,0 +1,258 @@
+#include "import/ui/CCDImportPhotoController.h"
+
+#include "catalogues/CiPhoto.h"
+#include "import/ImportFormats.h"
+#include "import/ui/CCDiPhotoImportDialog.h"
+#include "import/ui/ImportPictureArea.h"
+#include "platform/Defaults.h"
+#include "platform/ui/DialogRunner.h"
+
+#include "ui_ImportPhoto.h"
+
+#include <QDir>
+#include <QVariantMap>
+
+namespace {
+
+sw::Defaults& defaults()
+{
+    return sw::Defaults::standard();
+}
+
+QStringList albumTreeNames()
+{
+    return sw::CiPhoto::sharedInstance().albumsTreeNodeNames();
+}
+
+// The album grid's items for image keys: caption as hint, the full-size
+// picture to drag, the thumbnail to show.
+QVariantList pictureItems(const QStringList& keys)
+{
+    const sw::CiPhoto& reader = sw::CiPhoto::sharedInstance();
+    QVariantList items;
+    items.reserve(keys.size());
+    for (const QString& key : keys) {
+        QVariantMap item{{QStringLiteral("name"), key}, {QStringLiteral("hint"), reader.captionForKey(key)}};
+        const QString image = reader.imagePathForKey(key);
+        if (!image.isEmpty())
+            item.insert(QStringLiteral("Image Path"), image);
+        const QString thumb = reader.thumbPathForKey(key);
+        if (!thumb.isEmpty())
+            item.insert(QStringLiteral("Thumb Path"), thumb);
+        items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
+    : CCDImportMediaController(ImportFormats::PhotoPane, parent), m_ui(std::make_unique<Ui::ImportPhoto>()),
+      m_photo(defaults())
+{
+    auto* view = new QWidget;
+    m_ui->setupUi(view);
+    const QString noImages = tr("No Images");
+    m_ui->_iPhotoCatalog->setEmptyStateText(noImages);
+    m_ui->_customFolderCatalog->setEmptyStateText(noImages);
+    pushModel();
+    setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
+
+    connect(m_ui->_iPhotoButton, &QPushButton::clicked, this, &CCDImportPhotoController::iPhotoButton);
+    connect(m_ui->_customFolderButton, &QPushButton::clicked, this,
+            &CCDImportPhotoController::customFolderButton);
+    connect(m_ui->_iPhotoCategoryPopup, &QComboBox::activated, this,
+            &CCDImportPhotoController::iPhotoCategoryPopup);
+
+    m_ui->_tabView->setCurrentIndex(1);
+    updateControls();
+    filliPhotoCategoryPopup();
+    loadObjectViewHeight();
+}
+
+CCDImportPhotoController::~CCDImportPhotoController()
+{
+    delete m_iPhotoDialog.data();
+}
+
+CCDiPhotoImportDialog* CCDImportPhotoController::iPhotoDialog() const
+{
+    return m_iPhotoDialog;
+}
+
+QComboBox* CCDImportPhotoController::categoryPopup() const
+{
+    return m_ui->_iPhotoCategoryPopup;
+}
+
+QTabWidget* CCDImportPhotoController::tabView() const
+{
+    return m_ui->_tabView;
+}
+
+ImportPictureArea* CCDImportPhotoController::iPhotoCatalog() const
+{
+    return m_ui->_iPhotoCatalog;
+}
+
+ImportPictureArea* CCDImportPhotoController::customFolderCatalog() const
+{
+    return m_ui->_customFolderCatalog;
+}
+
+// The base's model drives the format popup and the preview; the photo model
+// the album and folder rules. Each change on one side is copied to the other.
+void CCDImportPhotoController::pullModel()
+{
+    static_cast<ImportPaneModel&>(m_photo) = model();
+}
+
+void CCDImportPhotoController::pushModel()
+{
+    model() = static_cast<const ImportPaneModel&>(m_photo);
+}
+
+void CCDImportPhotoController::iPhotoButton()
+{
+    if (!m_iPhotoDialog) {
+        m_iPhotoDialog = new CCDiPhotoImportDialog(view() ? view()->window() : nullptr);
+        m_iPhotoDialog->setObjectName(QStringLiteral("iPhotoImportDialog"));
+    }
+    m_iPhotoDialog->beginSheetModalForWindow(view() ? view()->window() : nullptr, this);
+}
+
+void CCDImportPhotoController::filliPhotoCategoryPopup()
+{
+    pullModel();
+    const PhotoPaneModel::AlbumGridChange change = m_photo.fillCategoryPopup(albumTreeNames(), defaults());
+    pushModel();
+    showCategoryItems();
+    showAlbumGrid(change);
+    m_ui->_tabView->setCurrentIndex(0);
+}
+
+void CCDImportPhotoController::iPhotoCategoryPopup(int item)
+{
+    pullModel();
+    const PhotoPaneModel::AlbumGridChange change = m_photo.iPhotoCategoryPopup(item, defaults());
+    pushModel();
+    m_ui->_iPhotoCategoryPopup->setCurrentIndex(m_photo.selectedCategoryItem());
+    showAlbumGrid(change);
+    updateControls();
+}
+
+void CCDImportPhotoController::showCategoryItems()
+{
+    QComboBox* popup = m_ui->_iPhotoCategoryPopup;
+    const QSignalBlocker block(popup);
+    popup->clear();
+    for (const QString& title : m_photo.categoryItems()) {
+        if (title.isEmpty())
+            popup->insertSeparator(popup->count());
+        else
+            popup->addItem(title);
+    }
+    popup->setCurrentIndex(m_photo.selectedCategoryItem());
+}
+
+void CCDImportPhotoController::showAlbumGrid(const PhotoPaneModel::AlbumGridChange& change)
+{
+    switch (change.kind) {
+    case PhotoPaneModel::AlbumGridChange::ImportResult:
+        m_ui->_iPhotoCatalog->setItems(pictureItems(m_photo.selectedImageKeys()));
+        break;
+    case PhotoPaneModel::AlbumGridChange::Album:
+        m_ui->_iPhotoCatalog->setItems(
+            pictureItems(sw::CiPhoto::sharedInstance().imageKeys(change.album).value_or(QStringList())));
+        break;
+    case PhotoPaneModel::AlbumGridChange::None:
+        break;
+    }
+}
+
+void CCDImportPhotoController::selectFormatInPopup()
+{
+    QComboBox* popup = formatsPopUp();
+    if (!popup)
+        return;
+    // The popup lists the formats in order, separators included.
+    const QList<ImportFormat>& formats = m_photo.dataFormats();
+    int index = m_photo.selectedFormatIndex();
+    if (index < 0 || !m_photo.isCustomFolderLoaded()) {
+        index = -1;
+        for (int i = 0; i < formats.size(); ++i)
+            if (!formats.at(i).description.isEmpty() && formats.at(i).format == m_photo.dataFormatString() &&
+                formats.at(i).delimiter == m_photo.delimiter()) {
+                index = i;
+                break;
+            }
+    }
+    if (index >= 0 && index < popup->count())
+        popup->setCurrentIndex(index);
+}
+
+void CCDImportPhotoController::directoryImportSheetDidEnd(QWidget*, int result,
+                                                          CCDImportDialogController* sheet)
+{
+    auto* albumSheet = qobject_cast<CCDiPhotoImportDialog*>(sheet);
+    const QStringList keys =
+        albumSheet && result != ImportSheetClosed ? albumSheet->selectedImageKeys() : QStringList();
+    pullModel();
+    const ImportDataSource* refill =
+        m_photo.albumSheetDidEnd(albumSheet, result, keys, albumTreeNames(), defaults());
+    pushModel();
+    updateFormatsMenu();
+    selectFormatInPopup();
+    showCategoryItems();
+    if (albumSheet && result != ImportSheetClosed)
+        m_ui->_iPhotoCatalog->setItems(pictureItems(m_photo.selectedImageKeys()));
+    m_ui->_tabView->setCurrentIndex(0);
+    updateControls();
+    if (albumSheet && result != ImportSheetClosed)
+        emit importedDataChanged();
+    if (refill)
+        sendToResponders(QStringLiteral("rearrangeDataHolders:"), albumSheet);
+}
+
+QString CCDImportPhotoController::browseDirectory()
+{
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("importPicturesAccessoryView");
+    request.title = tr("Choose folder");
+    request.prompt = tr("Choose");
+    request.choosesFolders = true;
+    request.directory = m_photo.dialogDirectory().isEmpty() ? QDir::homePath() : m_photo.dialogDirectory();
+    request.window = view() ? view()->window() : nullptr;
+    const sw::FilePanelResult result = sw::DialogRunner::runOpenPanel(request);
+    if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
+        return QString();
+    return result.paths.first();
+}
+
+void CCDImportPhotoController::customFolderButton()
+{
+    const QString folder = browseDirectory();
+    if (folder.isEmpty())
+        return;
+    pullModel();
+    const ImportDataSource* refill = m_photo.folderImport(folder, defaults());
+    pushModel();
+    m_ui->_customFolderCatalog->setItems(m_photo.folderItems(), m_photo.dialogDirectory());
+    updateFormatsMenu();
+    selectFormatInPopup();
+    m_ui->_iPhotoCategoryPopup->setCurrentIndex(m_photo.selectedCategoryItem());
+    updateControls();
+    emit importedDataChanged();
+    if (refill)
+        sendToResponders(QStringLiteral("rearrangeDataHolders:"), this);
+}
+
+void CCDImportPhotoController::updateControls()
+{
+    CCDImportMediaController::updateControls();
+    if (!m_ui->_tabView)
+        return;
+    m_ui->_tabView->setCurrentIndex(m_photo.selectedTab());
+    if (QComboBox* popup = formatsPopUp())
+        popup->setEnabled(m_photo.isFormatPopupEnabled());
+}

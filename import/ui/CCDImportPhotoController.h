@@ -1,0 +1,65 @@
+#pragma once
+// The photo pane ("iPhoto"): pictures and their titles from the photo
+// library's albums, through the album popup and the photo-album sheet, or
+// from any folder of picture files. The album tab shows the chosen album or
+// the sheet's last import, the folder tab the chosen folder's pictures; the
+// titles go formatted into the preview. PhotoPaneModel holds the rules; the
+// pane keeps the base's model in step with it.
+
+#include "import/PhotoPaneModel.h"
+#include "import/ui/CCDImportMediaController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace Ui {
+class ImportPhoto;
+}
+class CCDiPhotoImportDialog;
+class ImportPictureArea;
+class QComboBox;
+class QTabWidget;
+
+class CCDImportPhotoController : public CCDImportMediaController
+{
+    Q_OBJECT
+public:
+    explicit CCDImportPhotoController(QObject* parent = nullptr);
+    ~CCDImportPhotoController() override;
+
+    const PhotoPaneModel& photoModel() const { return m_photo; }
+
+    // The album sheet, made on first use, shown over the pane's window.
+    void iPhotoButton();
+    CCDiPhotoImportDialog* iPhotoDialog() const;
+    // The album popup rebuilt from the shared library reader.
+    void filliPhotoCategoryPopup();
+    // An item of the album popup chosen.
+    void iPhotoCategoryPopup(int item);
+    // A folder of pictures chosen and imported.
+    void customFolderButton();
+    // The folder to import; empty when none was chosen.
+    QString browseDirectory();
+
+    void updateControls() override;
+    void directoryImportSheetDidEnd(QWidget* window, int result, CCDImportDialogController* sheet) override;
+
+    QVariantList getArtWorks() const override { return m_photo.getArtWorks(); }
+
+    QComboBox* categoryPopup() const;
+    QTabWidget* tabView() const;
+    ImportPictureArea* iPhotoCatalog() const;
+    ImportPictureArea* customFolderCatalog() const;
+
+private:
+    void pullModel();
+    void pushModel();
+    void showCategoryItems();
+    void showAlbumGrid(const PhotoPaneModel::AlbumGridChange& change);
+    void selectFormatInPopup();
+
+    std::unique_ptr<Ui::ImportPhoto> m_ui;
+    PhotoPaneModel m_photo;
+    QPointer<CCDiPhotoImportDialog> m_iPhotoDialog;
+};

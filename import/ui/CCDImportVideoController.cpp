@@ -1,0 +1,87 @@
+#include "import/ui/CCDImportVideoController.h"
+
+#include "import/ImportFormats.h"
+#include "import/ui/ImportPictureArea.h"
+#include "platform/ui/DialogRunner.h"
+
+#include "ui_ImportVideo.h"
+
+#include <QComboBox>
+#include <QDir>
+
+CCDImportVideoController::CCDImportVideoController(const QString& home, QObject* parent)
+    : CCDImportMediaController(ImportFormats::VideoPane, parent), m_ui(std::make_unique<Ui::ImportVideo>()),
+      m_video(home)
+{
+    auto* view = new QWidget;
+    m_ui->setupUi(view);
+    m_ui->_pictCatalog->setEmptyStateText(tr("No Images"));
+    setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, nullptr, nullptr});
+    // No formats: the popup stays empty.
+    m_ui->_importDataFormatsPopUp->clear();
+    connect(m_ui->_projectButton, &QPushButton::clicked, this, &CCDImportVideoController::projectButton);
+
+    loadPictures();
+    loadTextData();
+    updateControls();
+    loadObjectViewHeight();
+}
+
+CCDImportVideoController::CCDImportVideoController(QObject* parent)
+    : CCDImportVideoController(QDir::homePath(), parent)
+{
+}
+
+CCDImportVideoController::~CCDImportVideoController() = default;
+
+ImportPictureArea* CCDImportVideoController::pictCatalog() const
+{
+    return m_ui->_pictCatalog;
+}
+
+QString CCDImportVideoController::browseProject()
+{
+    sw::FilePanelRequest request;
+    request.name = QStringLiteral("ChooseiDVDProject");
+    request.title = tr("Choose iDVD project");
+    request.fileTypes = {QStringLiteral("dvdproj")};
+    if (!m_video.currentProject().isEmpty()) {
+        const QFileInfo project(m_video.currentProject());
+        request.directory = project.absolutePath();
+        request.fileName = project.fileName();
+    }
+    request.window = view() ? view()->window() : nullptr;
+    const sw::FilePanelResult result = sw::DialogRunner::runOpenPanel(request);
+    if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
+        return QString();
+    return result.paths.first();
+}
+
+void CCDImportVideoController::projectButton()
+{
+    const QString project = browseProject();
+    if (project.isEmpty())
+        return;
+    m_video.setProject(project);
+    loadPictures();
+    loadTextData();
+    updateControls();
+    emit importedDataChanged();
+}
+
+void CCDImportVideoController::loadPictures()
+{
+    m_ui->_pictCatalog->setItems(m_video.pictureItems());
+}
+
+void CCDImportVideoController::loadTextData()
+{
+    model() = static_cast<const ImportPaneModel&>(m_video);
+}
+
+void CCDImportVideoController::updateControls()
+{
+    CCDImportMediaController::updateControls();
+    if (QComboBox* popup = formatsPopUp())
+        popup->setEnabled(false);
+}

@@ -1,0 +1,13 @@
+#include "import/ui/SheetLoading.h"
+
+#include "import/ui/CCDLaunchScriptController.h"
+
+namespace sw {
+
+void launchSheetLoading(QWidget* sheet, BackgroundLoader::Loading loading, const std::optional<QString>& data)
+{
+    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(sheet, std::move(loading), sheet,
+                                                                           data);
+}
+
+} // namespace sw

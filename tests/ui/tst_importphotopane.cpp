@@ -1,0 +1,243 @@
+// The photo pane over a library written under the temporary HOME: the album
+// popup and its stored choice, an album-sheet import without a chosen format,
+// a folder import of a tree (relative names, titles, the title format, the
+// format popup disabled, the refill sent by the pane), and an album chosen
+// during a folder import.
+#include "DialogScript.h"
+#include "PhotoAlbumFixture.h"
+#include "TestSupport.h"
+#include "catalogues/CiPhoto.h"
+#include "catalogues/CiPhotoImportModel.h"
+#include "import/ImportSettings.h"
+#include "import/PhotoPaneRules.h"
+#include "import/ui/CCDDragTextImageView.h"
+#include "import/ui/CCDImportPhotoController.h"
+#include "import/ui/CCDiPhotoImportDialog.h"
+#include "import/ui/CiPhotoCatalogForDialog.h"
+#include "import/ui/ImportPictureArea.h"
+#include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QTabWidget>
+
+namespace {
+
+class RefillRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void rearrangeDataHolders(QObject* sender) { senders.append(sender); }
+    QList<QObject*> senders;
+};
+
+// A window holding the pane, with a controller that answers the refill.
+struct PaneWindow
+{
+    QMainWindow window;
+    RefillRecorder recorder;
+    std::unique_ptr<CCDImportPhotoController> pane = std::make_unique<CCDImportPhotoController>();
+    bool active = false;
+
+    PaneWindow()
+    {
+        window.setCentralWidget(pane->view());
+        sw::ActionRouter::setWindowController(&window, &recorder);
+        window.show();
+        window.activateWindow();
+        // The refill goes to the key window's controller.
+        active = QTest::qWaitForWindowActive(&window);
+    }
+    ~PaneWindow()
+    {
+        sw::ActionRouter::setWindowController(&window, nullptr);
+        // The pane's view belongs to the window; the pane goes first.
+        pane->view()->setParent(nullptr);
+        QWidget* view = pane->view();
+        pane.reset();
+        delete view;
+    }
+};
+
+QStringList titles(const QVariantList& records)
+{
+    QStringList out;
+    for (const QVariant& record : records)
+        out.append(record.toMap().value("Title").toString());
+    return out;
+}
+
+QStringList names(const QVariantList& items, const QString& key)
+{
+    QStringList out;
+    for (const QVariant& item : items)
+        out.append(item.toMap().value(key).toString());
+    return out;
+}
+
+// a.png, sub/b.jpg, sub/deeper/c.png and a text file; empty when not written.
+QString pictureTree()
+{
+    const QString root = sw::test::homePath() + "/Pictures/Tree";
+    QFile notes(root + "/notes.txt");
+    const bool written =
+        sw::test::writePicture(root + "/a.png") && sw::test::writePicture(root + "/sub/b.jpg") &&
+        sw::test::writePicture(root + "/sub/deeper/c.png") && notes.open(QIODevice::WriteOnly);
+    return written ? root : QString();
+}
+
+} // namespace
+
+class TestImportPhotoPane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sw::test::writePhotoAlbumFixture());
+        sw::CiPhoto::deleteSharedInstance();
+    }
+    void cleanupTestCase() { sw::CiPhoto::deleteSharedInstance(); }
+    void init() { sw::Defaults::standard().removeObjectForKey(sw::PhotoPaneRules::RecentCategoryKey); }
+
+    void albumPopup_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("nothing stored") << QVariant() << "Import Result" << 0;
+        QTest::newRow("the first album") << QVariant(1) << "Library" << 500;
+        QTest::newRow("beyond the albums: the last") << QVariant(40) << "Big" << 300;
+        QTest::newRow("below -1 counts as -1") << QVariant(-7) << "Import Result" << 0;
+    }
+    void albumPopup()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, selected);
+        QFETCH(int, pictures);
+        if (stored.isValid())
+            sw::Defaults::standard().setInteger(stored.toInt(), sw::PhotoPaneRules::RecentCategoryKey);
+        PaneWindow w;
+        QComboBox* popup = w.pane->categoryPopup();
+        QCOMPARE(popup->itemText(0), QString("-"));
+        QCOMPARE(popup->itemText(3).trimmed(), QString("Beach"));
+        QCOMPARE(popup->itemText(popup->count() - 1), QString("Import Result"));
+        QCOMPARE(popup->currentText().trimmed(), selected);
+        QCOMPARE(w.pane->iPhotoCatalog()->count(), pictures);
+        QCOMPARE(w.pane->tabView()->currentIndex(), 0);
+        QVERIFY(!w.pane->formatsPopUp()->isEnabled());
+    }
+
+    void albumImportWithoutFormatIsAllAlbums()
+    {
+        PaneWindow w;
+        QVERIFY(w.active);
+        {
+            // The first showing starts the read; the sheet is closed at once.
+            DialogScript script;
+            script.answer("iPhotoImportDialog", 0);
+            w.pane->iPhotoButton();
+            QVERIFY(script.finished());
+        }
+        CCDiPhotoImportDialog* sheet = w.pane->iPhotoDialog();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isImported());
+        QTRY_COMPARE(sheet->catalog()->numberOfImages(), 500);
+        QVERIFY(!w.pane->model().hasImportedData());
+
+        sheet->catalog()->setFocus();
+        QTest::mouseClick(sheet->catalog(), Qt::LeftButton, {}, QPoint(75 + 150, 80));
+        QTest::mouseClick(sheet->catalog(), Qt::LeftButton, Qt::ShiftModifier, QPoint(75, 168 + 80));
+        QCOMPARE(sheet->model().selectedCells(), QList<int>({1, 2, 3}));
+        sheet->setAutomaticallyRearrangeDataHolders(true);
+        DialogScript script;
+        script.answer("iPhotoImportDialog", 1);
+        w.pane->iPhotoButton();
+
+        QCOMPARE(w.pane->dataFormatString(), QString("#GP#PA"));
+        QCOMPARE(w.pane->delimiter(), QString("\n"));
+        QCOMPARE(w.pane->formatsPopUp()->currentText(), QString("All Albums"));
+        QVERIFY(w.pane->formatsPopUp()->isEnabled());
+        QCOMPARE(titles(w.pane->getData()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
+        QCOMPARE(w.pane->photoModel().selectedImageKeys(), QStringList({"1", "2", "3"}));
+        QCOMPARE(w.pane->categoryPopup()->currentText(), QString("Import Result"));
+        QCOMPARE(names(w.pane->iPhotoCatalog()->artworkRecords(), "hint"),
+                 QStringList({"Picture 1", "Picture 2", "Picture 3"}));
+        QCOMPARE(w.pane->tabView()->currentIndex(), 0);
+        QVERIFY(w.pane->importObjectView()->textStorage().string().contains("Library"));
+        QCOMPARE(w.recorder.senders, QList<QObject*>({sheet}));
+    }
+
+    void folderImport_data()
+    {
+        QTest::addColumn<bool>("refillAtOnce");
+        QTest::newRow("refill at once") << true;
+        QTest::newRow("no refill") << false;
+    }
+    void folderImport()
+    {
+        QFETCH(bool, refillAtOnce);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(refillAtOnce);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        PaneWindow w;
+        QVERIFY(w.active);
+        DialogScript script;
+        script.answerPanel("importPicturesAccessoryView", 1, {folder});
+        w.pane->customFolderButton();
+        QVERIFY(script.finished());
+        QVERIFY(script.panels().first().choosesFolders);
+
+        QCOMPARE(sw::Defaults::standard().stringForKey(sw::PhotoPaneRules::RecentFolderKey), folder);
+        QCOMPARE(titles(w.pane->getData()), QStringList({"a", "b", "c"}));
+        ImportPictureArea* area = w.pane->customFolderCatalog();
+        QCOMPARE(names(area->artworkRecords(), "name"),
+                 QStringList({"a.png", "sub/b.jpg", "sub/deeper/c.png"}));
+        QCOMPARE(names(w.pane->getArtWorks(), "Image Path"),
+                 QStringList({folder + "/a.png", folder + "/sub/b.jpg", folder + "/sub/deeper/c.png"}));
+        QCOMPARE(w.pane->dataFormatString(), QString("#PN"));
+        QCOMPARE(w.pane->formatsPopUp()->currentText(), QString("Title"));
+        QVERIFY(!w.pane->formatsPopUp()->isEnabled());
+        QCOMPARE(w.pane->tabView()->currentIndex(), 1);
+        QCOMPARE(w.pane->categoryPopup()->currentText(), QString("Import Result"));
+        QCOMPARE(w.pane->importObjectView()->textStorage().string(), QString("a\nb\nc"));
+        QCOMPARE(w.recorder.senders, refillAtOnce ? QList<QObject*>({w.pane.get()}) : QList<QObject*>());
+    }
+
+    void folderCancelledChangesNothing()
+    {
+        PaneWindow w;
+        DialogScript script;
+        script.answerPanel("importPicturesAccessoryView", 0);
+        w.pane->customFolderButton();
+        QVERIFY(!w.pane->model().hasImportedData());
+        QCOMPARE(w.pane->customFolderCatalog()->count(), 0);
+    }
+
+    void albumChosenDuringFolderImport()
+    {
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        PaneWindow w;
+        DialogScript script;
+        script.answerPanel("importPicturesAccessoryView", 1, {folder});
+        w.pane->customFolderButton();
+        QComboBox* popup = w.pane->categoryPopup();
+        popup->setCurrentIndex(1);
+        emit popup->activated(1);
+        QCOMPARE(w.pane->tabView()->currentIndex(), 0);
+        QCOMPARE(w.pane->iPhotoCatalog()->count(), 500);
+        QVERIFY(!w.pane->formatsPopUp()->isEnabled());
+        QVERIFY(w.pane->photoModel().isCustomFolderLoaded());
+        QCOMPARE(titles(w.pane->getData()), QStringList({"a", "b", "c"}));
+        QCOMPARE(sw::Defaults::standard().integerForKey(sw::PhotoPaneRules::RecentCategoryKey), 1);
+    }
+};
+
+SW_TEST(TestImportPhotoPane)
+#include "tst_importphotopane.moc"

@@ -12,6 +12,7 @@
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
 #include "canvas/CCDDocView.h"
+#include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 #include "catalogues/ui/CCDSearchInternetPanelController.h"
 #include "catalogues/ui/CCPictBrowserView.h"
@@ -643,9 +644,12 @@ void CCDMainWindowController::measurementUnitsChanged()
         QMetaObject::invokeMethod(m_docView, "selectionChanged");
 }
 
-void CCDMainWindowController::windowDidUpdate(QObject*)
+void CCDMainWindowController::windowDidUpdate(QObject* window)
 {
     updateCatalogMatrix();
+    // The generated-pictures browser shows what the main window's canvas holds, once per pass.
+    if (sw::CCDCatalogDesignView* design = m_ui->_catalogTabView->designView())
+        design->windowDidUpdate(window);
 }
 
 bool CCDMainWindowController::validateMenuItem(QAction* item)
@@ -713,6 +717,7 @@ void CCDMainWindowController::windowDidBecomeKey()
 {
     sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
                                                  this);
+    m_ui->_catalogTabView->update();
 }
 
 // ---- image filters and generated pictures

@@ -12,6 +12,7 @@
 #include "app/Services.h"
 #include "canvas/CCDDocView.h"
 #include "catalogues/ui/CCDCatalogDesignView.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "foundation/CAEnvironment.h"
 #include "import/ImportSettings.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -494,6 +496,33 @@ private slots:
             QVERIFY2(ImportSettings::splitPosition(names[index]).has_value(), qPrintable(names[index]));
         // The data pane keeps no heights.
         QVERIFY(!ImportSettings::splitPosition(names[3]).has_value());
+    }
+
+    // The generated-pictures browser's buttons, clicked, reach the key window;
+    // the add button follows the window's canvas selection.
+    void generatorsBrowserButtons()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.generators = folder.path();
+        CAEnvironment::setRoots(roots);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("generatorsCollection:"), window, nullptr));
+        sw::CCGeneratorsBrowserView* browser = window->catalogTabView()->designView()->generatorsBrowser();
+        QVERIFY(browser);
+        QTest::mouseClick(browser->generateButton(), Qt::LeftButton);
+        QCOMPARE(undoOf(window).undoActionName(), swTr("INSERT_OBJECT"));
+        window->canvas()->ftView()->selectAll();
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Change Selection Notification"),
+                                                     window->canvas());
+        ActionRouter::updateWindows();
+        QVERIFY(browser->addButton()->isEnabled());
+        QTest::mouseClick(browser->addButton(), Qt::LeftButton);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("gen001.*")}, QDir::Files).size(), 1);
     }
 
     // The zoom list is as wide as its longest title, though the face is narrow.

@@ -130,6 +130,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_internet = new CInternetView(content);
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
+    bindLinkView();
     m_catalogMatrix = new sw::CCDCatalogRadioMode(m_ui->_catalogMatrixArea);
     m_ui->catalogMatrixLayout->addWidget(m_catalogMatrix);
     m_catalogMatrix->selectCellWithTag(0);
@@ -167,6 +168,7 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
     delete m_scrollView->takeWidget();
     m_docView = canvas;
     m_canvasBound = false;
+    bindLinkView();
     if (!canvas)
         return;
     m_scrollView->setWidget(canvas);
@@ -178,6 +180,17 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
     }
     if (window()->isVisible())
         bindCanvas();
+}
+
+void CCDMainWindowController::bindLinkView()
+{
+    if (!m_internet)
+        return;
+    // The link view shows the address of the canvas's selection.
+    QPointer<CCDDocView> docView = canvas();
+    m_internet->setDocView(docView, [docView]() -> std::vector<CFTComponent*> {
+        return docView && docView->ftView() ? docView->ftView()->mSelection : std::vector<CFTComponent*>();
+    });
 }
 
 CCDDocView* CCDMainWindowController::canvas() const

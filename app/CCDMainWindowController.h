@@ -215,6 +215,7 @@ public:
 
 private:
     void forward(const char* selector, QObject* sender);
+    void bindLinkView();
     void pageCommand(QObject* sender, bool add);
     // The canvas takes the document, the pop-up's zoom and the page fit (once, when first shown).
     void bindCanvas();

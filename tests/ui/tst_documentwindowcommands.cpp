@@ -18,6 +18,8 @@
 #include "import/ImportSettings.h"
 #include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
+#include "inspector/CInternetView.h"
+#include "inspector/CLinkTextView.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
@@ -71,6 +73,13 @@ public:
         view->resize(200, 400);
         setUpPane({view, split});
     }
+};
+
+// A selected component with a web address.
+class WebComponent : public CFTComponent
+{
+public:
+    QUrl getWebSiteURL() const override { return QUrl(QStringLiteral("https://example.org/cover")); }
 };
 
 // A canvas answering only zoomIn:.
@@ -339,6 +348,24 @@ private slots:
         QCOMPARE(window->validateMenuItem(&item), enabled);
         window->setDocView(nullptr);
         QVERIFY(!window->validateMenuItem(&item));
+    }
+
+    // The link view follows the window's canvas: a selection change shows the selected address.
+    void linkViewFollowsTheCanvas()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CInternetView* link = window->internetView();
+        QCOMPARE(link->docView(), window->canvas());
+        WebComponent component;
+        CFTCDView* view = window->canvas()->ftView();
+        view->mSelection.push_back(&component);
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Change Selection Notification"),
+                                                     window->canvas());
+        view->mSelection.clear();
+        QCOMPARE(link->urlField()->address(), QUrl(QStringLiteral("https://example.org/cover")));
+        window->setDocView(nullptr);
+        QCOMPARE(link->docView(), nullptr);
     }
 
     // Printing asks the window to end the canvas's typing.

@@ -209,4 +209,9 @@ void changePage(const QAction* item, CCDPageCommandTarget& canvas)
     pageCommand(item, canvas, false);
 }
 
+void designElementFromPaper(CCDPageCommandTarget& canvas, bool add)
+{
+    fromPaper(canvas, add);
+}
+
 } // namespace CCDDesignElementTypeMenu

@@ -24,5 +24,8 @@ void updateCustomDesignList(QToolButton* pullDown, QObject* target);
 
 void addPage(const QAction* item, CCDPageCommandTarget& canvas);
 void changePage(const QAction* item, CCDPageCommandTarget& canvas);
+// The paper chooser over the canvas's window, offering Add (add) or Replace;
+// the chosen label becomes a new design element or the current one's format.
+void designElementFromPaper(CCDPageCommandTarget& canvas, bool add);
 
 } // namespace CCDDesignElementTypeMenu

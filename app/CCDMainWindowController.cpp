@@ -1,5 +1,6 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDDesignElementTypeMenu.h"
 #include "app/CCDDocScrollView.h"
 #include "app/CCDMainController.h"
 #include "app/CCDPagesRadioMode.h"
@@ -11,6 +12,7 @@
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
 #include "canvas/CCDDocView.h"
+#include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 #include "catalogues/ui/CCDSearchInternetPanelController.h"
 #include "catalogues/ui/CCPictBrowserView.h"
@@ -20,16 +22,21 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "foundation/CCRenderingView.h"
 #include "foundation/ITintwell.h"
 #include "import/ui/CCDImportDialogController.h"
 #include "import/ui/CCDImportMediaController.h"
+#include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
+#include "platform/Image.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
 
@@ -38,6 +45,9 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -101,6 +111,15 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_pagesMatrix = new CCDPagesRadioMode(m_ui->_pagesArea);
     m_ui->pagesLayout->addWidget(m_pagesMatrix);
     m_pagesMatrix->setDocument(&document);
+    // The add-page pull-down offers the types, the user's own among them.
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("Custom Desing List Changed"), nullptr,
+        [this](const sw::Notification&) { updateCustomDesignList(); });
+    updateCustomDesignList();
+    // The canvas asks before it removes the current design element.
+    connect(m_ui->_pageRemove, &QAbstractButton::clicked, this, [this] {
+        sw::ActionRouter::sendAction(QStringLiteral("deleteDesignElement:"), m_docView, m_ui->_pageRemove);
+    });
     m_scrollView = new CCDDocScrollView(m_ui->_canvasView);
     m_ui->canvasLayout->addWidget(m_scrollView);
     zoomPopUp()->setCurrentIndex(CCDZoomPopUp::kInitialIndex);
@@ -111,6 +130,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_internet = new CInternetView(content);
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
+    bindLinkView();
     m_catalogMatrix = new sw::CCDCatalogRadioMode(m_ui->_catalogMatrixArea);
     m_ui->catalogMatrixLayout->addWidget(m_catalogMatrix);
     m_catalogMatrix->selectCellWithTag(0);
@@ -125,6 +145,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
 
 CCDMainWindowController::~CCDMainWindowController()
 {
+    sw::NotificationCenter::defaultCenter().removeObserver(this);
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setBool(m_bCollapseClipartPanel, kCollapseKey);
     if (!m_bCollapseClipartPanel)
@@ -147,6 +168,7 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
     delete m_scrollView->takeWidget();
     m_docView = canvas;
     m_canvasBound = false;
+    bindLinkView();
     if (!canvas)
         return;
     m_scrollView->setWidget(canvas);
@@ -158,6 +180,17 @@ void CCDMainWindowController::setDocView(QWidget* canvas)
     }
     if (window()->isVisible())
         bindCanvas();
+}
+
+void CCDMainWindowController::bindLinkView()
+{
+    if (!m_internet)
+        return;
+    // The link view shows the address of the canvas's selection.
+    QPointer<CCDDocView> docView = canvas();
+    m_internet->setDocView(docView, [docView]() -> std::vector<CFTComponent*> {
+        return docView && docView->ftView() ? docView->ftView()->mSelection : std::vector<CFTComponent*>();
+    });
 }
 
 CCDDocView* CCDMainWindowController::canvas() const
@@ -239,6 +272,12 @@ std::optional<int> CCDMainWindowController::canvasToolMode() const
     if (!docView || !docView->ftView())
         return std::nullopt;
     return docView->ftView()->mToolMode;
+}
+
+void CCDMainWindowController::endEditText()
+{
+    if (CCDDocView* docView = canvas())
+        docView->endEditText();
 }
 
 void CCDMainWindowController::invalidateObject(const CFTComponent* component)
@@ -494,6 +533,113 @@ void CCDMainWindowController::showProperties(QObject*)
         app->propertiesPanel().toggle(window());
 }
 
+void CCDMainWindowController::inspectorTabChange(QObject* sender)
+{
+    sw::CCDPropertiesController::sharedPropertiesController().propertiesTabChange(sender);
+    CCDMainController* app = application();
+    if (app && !app->propertiesPanel().visible())
+        showProperties(this);
+}
+
+// ---- layers
+
+void CCDMainWindowController::editBackground(QObject*)
+{
+    CCDDocView* docView = canvas();
+    if (!docView)
+        return;
+    docView->setEditBackgroundMode(!docView->editBackgroundMode());
+    m_scrollView->layerSwitch()->setEditBackground(docView->editBackgroundMode());
+}
+
+void CCDMainWindowController::editBackButton(QObject* sender)
+{
+    hideInternet(sender);
+    if (m_docView)
+        sw::ActionRouter::sendAction(QStringLiteral("editBack:"), m_docView, sender);
+}
+
+void CCDMainWindowController::setForeground(bool foreground)
+{
+    m_scrollView->layerSwitch()->setEditBackground(foreground);
+}
+
+// ---- design elements
+
+void CCDMainWindowController::updateCustomDesignList()
+{
+    CCDDesignElementTypeMenu::updateCustomDesignList(m_ui->_pagesPopup, this);
+}
+
+void CCDMainWindowController::pageCommand(QObject* sender, bool add)
+{
+    auto* target = dynamic_cast<CCDPageCommandTarget*>(m_docView.data());
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!target || !item)
+        return;
+    if (add)
+        CCDDesignElementTypeMenu::addPage(item, *target);
+    else
+        CCDDesignElementTypeMenu::changePage(item, *target);
+}
+
+void CCDMainWindowController::addPage(QObject* sender)
+{
+    pageCommand(sender, true);
+}
+
+void CCDMainWindowController::changePage(QObject* sender)
+{
+    pageCommand(sender, false);
+}
+
+// ---- page set-up and undo
+
+void CCDMainWindowController::runPageLayout(QObject*)
+{
+    CCDDocument* doc = document();
+    if (!doc)
+        return;
+    sw::PrintInfo& info = doc->printInfo();
+    QPrinter printer;
+    if (!info.printerName.isEmpty())
+        printer.setPrinterName(info.printerName);
+    const QPageLayout layout(
+        QPageSize(info.paperSize, QPageSize::Point),
+        info.orientation == sw::PrintInfo::Orientation::Landscape ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait,
+        QMarginsF(info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin), QPageLayout::Point);
+    printer.setPageLayout(layout);
+    QPageSetupDialog dialog(&printer, window());
+    if (sw::DialogRunner::runModal(&dialog, QStringLiteral("PageSetup")) != sw::DialogRunner::OKButton)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    const QSizeF paper = chosen.pageSize().size(QPageSize::Point);
+    // A paper the platform cannot name in points keeps the one before.
+    if (paper.width() > 0 && paper.height() > 0)
+        info.paperSize = paper;
+    info.orientation = chosen.orientation() == QPageLayout::Landscape ? sw::PrintInfo::Orientation::Landscape
+                                                                      : sw::PrintInfo::Orientation::Portrait;
+    const QMarginsF margins = chosen.margins(QPageLayout::Point);
+    info.leftMargin = margins.left();
+    info.topMargin = margins.top();
+    info.rightMargin = margins.right();
+    info.bottomMargin = margins.bottom();
+    info.printerName = printer.printerName();
+}
+
+void CCDMainWindowController::undo(QObject*)
+{
+    if (sw::UndoManager* undo = document() ? document()->undoManager() : nullptr; undo && undo->canUndo())
+        undo->undo();
+}
+
+void CCDMainWindowController::redo(QObject*)
+{
+    if (sw::UndoManager* undo = document() ? document()->undoManager() : nullptr; undo && undo->canRedo())
+        undo->redo();
+}
+
 CCDMainController* CCDMainWindowController::application() const
 {
     return qobject_cast<CCDMainController*>(&documentOwner());
@@ -511,9 +657,12 @@ void CCDMainWindowController::measurementUnitsChanged()
         QMetaObject::invokeMethod(m_docView, "selectionChanged");
 }
 
-void CCDMainWindowController::windowDidUpdate(QObject*)
+void CCDMainWindowController::windowDidUpdate(QObject* window)
 {
     updateCatalogMatrix();
+    // The generated-pictures browser shows what the main window's canvas holds, once per pass.
+    if (sw::CCDCatalogDesignView* design = m_ui->_catalogTabView->designView())
+        design->windowDidUpdate(window);
 }
 
 bool CCDMainWindowController::validateMenuItem(QAction* item)
@@ -536,9 +685,30 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
             return true;
         }
     }
+    if (selector == QLatin1String("inspectorTabChange:")) {
+        CCDMainController* app = application();
+        const bool shown = app && app->propertiesPanel().visible() &&
+                           sw::ActionRouter::tag(item) ==
+                               sw::CCDPropertiesController::sharedPropertiesController().selectedTabIndex();
+        sw::ActionRouter::setState(item, shown ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
+        return true;
+    }
+    if (selector == QLatin1String("editBackground:")) {
+        const CCDDocView* docView = canvas();
+        item->setText(swTr(docView && docView->editBackgroundMode() ? "EDIT_FOREGROUND" : "EDIT_BACKGROUND"));
+        return true;
+    }
+    if (selector == QLatin1String("undo:") || selector == QLatin1String("redo:")) {
+        const bool redo = selector == QLatin1String("redo:");
+        const sw::UndoManager* undo = document() ? document()->undoManager() : nullptr;
+        const QString name = !undo ? QString() : redo ? undo->redoActionName() : undo->undoActionName();
+        const QString title = swTr(redo ? "Redo" : "Undo");
+        item->setText(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+        return undo && (redo ? undo->canRedo() : undo->canUndo());
+    }
     if (isForwarded(selector)) {
-        // Without a canvas nothing would happen; with one, it decides.
-        if (!m_docView)
+        // Without a canvas that answers nothing would happen; with one, it decides.
+        if (!m_docView || !sw::ActionRouter::respondsTo(m_docView, selector))
             return false;
         bool enabled = true;
         if (m_docView->metaObject()->indexOfMethod("validateMenuItem(QAction*)") >= 0)
@@ -560,6 +730,7 @@ void CCDMainWindowController::windowDidBecomeKey()
 {
     sw::NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
                                                  this);
+    m_ui->_catalogTabView->update();
 }
 
 // ---- image filters and generated pictures
@@ -641,12 +812,33 @@ QString CCDMainWindowController::nextGeneratorName(const QStringList& names)
 void CCDMainWindowController::generatorsBrowserViewGenerateAddButton(QObject*)
 {
     const QString folder = CAEnvironment::generatorsPath();
-    if (!m_docView || folder.isEmpty())
+    CCDDocView* docView = canvas();
+    if (!docView || folder.isEmpty())
         return;
     const QString name =
         nextGeneratorName(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
-    QMetaObject::invokeMethod(m_docView, "addSelectionToLibrary", Q_ARG(QString, folder),
-                              Q_ARG(QString, name));
+    docView->addSelectionToLibrary(folder, name);
+}
+
+void CCDMainWindowController::generatorsBrowserViewGenerateButton(QObject*)
+{
+    CCDDocView* docView = canvas();
+    if (!docView)
+        return;
+    const QRectF frame(0, 0, 400, 400);
+    ITintwell* plugIn = CAEnvironment::sharedTWFInstance();
+    if (plugIn && plugIn->TWFMajorPlugInVersion() > 1 && plugIn->TWFMinorPlugInVersion() > 1) {
+        if (!plugIn->GLIFShowDialog(QImage(), frame))
+            return;
+        const QImage output = plugIn->TWFOutputImage();
+        if (!output.isNull())
+            docView->replaceGeneratorImage(sw::Image::fromBitmap(output));
+        return;
+    }
+    CCRenderingView pattern(frame, int(QRandomGenerator::global()->bounded(3)));
+    const QByteArray pdf = pattern.PDFData();
+    if (std::shared_ptr<sw::Image> image = pdf.isEmpty() ? nullptr : sw::Image::fromData(pdf))
+        docView->replaceGeneratorImage(image);
 }
 
 // ---- forwarded to the canvas

@@ -37,6 +37,8 @@ class DocumentSplitter;
 class CCDMainWindowController : public sw::WindowController
 {
     Q_OBJECT
+    // The inspector finds the canvas of the main window through it.
+    Q_PROPERTY(QWidget* docView READ docView)
 public:
     // The side panel's width as the window is first laid out, and when it is
     // expanded with no width stored.
@@ -92,6 +94,8 @@ public:
     Q_INVOKABLE void searchInternet(QObject* sender);
     sw::CCDSearchInternetPanelController* searchInternetController() const { return m_searchInternet.get(); }
     void searchSheetDidEnd(int returnCode);
+    // Text being typed on the canvas goes into the design (before printing).
+    Q_INVOKABLE void endEditText();
     // The document asks each of its windows to redraw a component.
     void invalidateObject(const CFTComponent* component);
     // The zoom pop-up shows the canvas's scale ("150%").
@@ -121,6 +125,26 @@ public:
     Q_INVOKABLE void orderFrontColorPanel(QObject* sender);
     Q_INVOKABLE void orderFrontFontPanel(QObject* sender);
     Q_INVOKABLE void showProperties(QObject* sender);
+    // Shows the inspector's page of the sender's tag, and the inspector when hidden.
+    Q_INVOKABLE void inspectorTabChange(QObject* sender);
+
+    // ---- layers: the canvas edits the foreground or the background
+    Q_INVOKABLE void editBackground(QObject* sender);
+    // The layer switch was clicked.
+    Q_INVOKABLE void editBackButton(QObject* sender);
+    // The canvas went back to the foreground layer (another design element).
+    Q_INVOKABLE void setForeground(bool foreground);
+
+    // ---- design elements: the type menu's two commands and the add-page pull-down
+    Q_INVOKABLE void addPage(QObject* sender);
+    Q_INVOKABLE void changePage(QObject* sender);
+    void updateCustomDesignList();
+
+    // The platform's page set-up over the document's print settings.
+    Q_INVOKABLE void runPageLayout(QObject* sender);
+    // The document's undo steps.
+    Q_INVOKABLE void undo(QObject* sender);
+    Q_INVOKABLE void redo(QObject* sender);
     // The measurement unit of the preferences may have changed: the rulers take
     // it, the inspector shows its values in it.
     void measurementUnitsChanged();
@@ -183,11 +207,16 @@ public:
     // The name the next picture added to the generators folder gets.
     static QString nextGeneratorName(const QStringList& names);
     Q_INVOKABLE void generatorsBrowserViewGenerateAddButton(QObject* sender);
+    // A picture from the filter plug-in's generator dialog, else a random
+    // pattern, for the selection or inserted.
+    Q_INVOKABLE void generatorsBrowserViewGenerateButton(QObject* sender);
     // The generated-pictures browser checks its pictures again.
     void windowDidBecomeKey();
 
 private:
     void forward(const char* selector, QObject* sender);
+    void bindLinkView();
+    void pageCommand(QObject* sender, bool add);
     // The canvas takes the document, the pop-up's zoom and the page fit (once, when first shown).
     void bindCanvas();
     void setUpRulerContextMenu();

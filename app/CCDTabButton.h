@@ -9,6 +9,8 @@
 class CCDTabButton : public QWidget
 {
     Q_OBJECT
+    // What the canvas reads when the switch is the sender of "editBack:".
+    Q_PROPERTY(bool editBackground READ editBackground)
 public:
     static constexpr int kViewTag = 87;
 

@@ -3,6 +3,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QAbstractItemView>
 #include <QStylePainter>
 
 #include <cmath>
@@ -36,6 +37,15 @@ QString CCDZoomPopUp::titleForZoomFactor(double factor)
 {
     // Truncated, but not below a whole percentage the factor only misses by binary rounding (0.57).
     return QStringLiteral("%1%").arg(qint64(std::trunc(factor * 100 + 1e-9)));
+}
+
+void CCDZoomPopUp::showPopup()
+{
+    QAbstractItemView* list = view();
+    list->setTextElideMode(Qt::ElideNone);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    QComboBox::showPopup();
 }
 
 int CCDZoomPopUp::faceWidth() const

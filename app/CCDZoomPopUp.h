@@ -26,6 +26,8 @@ public:
     int faceWidth() const;
     // "%d%%" of the factor (1.5 → "150%", 0.333 → "33%").
     static QString titleForZoomFactor(double factor);
+    // The list is as wide as its longest title, however narrow the face.
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
+#include "app/PaperSelectionChooser.h"
 #include "document/CCDDocument.h"
 
 #include "canvas/CCDDocView.h"
@@ -30,6 +31,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/FontPanel.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/LabelFlashPrintWindow.h"
@@ -55,6 +57,13 @@ void installServices()
     RecentPaperFormats::installInEnvironment();
     // The preferences model opens and closes its window.
     CCDMainPropertiesWindow::install();
+    // The design-element commands choose labels in the shared paper chooser.
+    PaperChooserHook::install(&PaperSelectionChooser::shared());
+    // While a well of the inspector's shown page is active, the colour panel's colour is the well's.
+    CCDDocView::setColorActiveQuery([] {
+        return CCDPropertiesController::exists() &&
+               CCDPropertiesController::sharedPropertiesController().colorActive();
+    });
     // Menus and shortcuts validate along the responder chain, which follows the key window.
     sw::ActionRouter::install();
     // Circle texts are edited in their sheet, window-modal over the editing canvas's window.
@@ -130,6 +139,31 @@ void installServices()
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
+}
+
+void installPanels(CCDMainController& controller)
+{
+    controller.setFontPanel({[] { return FontPanel::exists() && FontPanel::shared().isVisible(); },
+                             [](QObject*) { FontPanel::shared().orderFront(); },
+                             [](QObject*) {
+                                 if (FontPanel::exists())
+                                     FontPanel::shared().close();
+                             }});
+    // The inspector follows the main window; shown, it comes to the front.
+    controller.setPropertiesPanel(
+        {[] {
+             return CCDPropertiesController::exists() &&
+                    CCDPropertiesController::sharedPropertiesController().window()->isVisible();
+         },
+         [](QObject*) {
+             QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+             inspector->show();
+             inspector->raise();
+         },
+         [](QObject*) {
+             if (CCDPropertiesController::exists())
+                 CCDPropertiesController::sharedPropertiesController().window()->close();
+         }});
 }
 
 void installDocumentTypes(CCDMainController& controller)

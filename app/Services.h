@@ -10,6 +10,8 @@ class CCDMainController;
 namespace sw {
 
 void installServices();
+// The floating panels the application controller shows and remembers: fonts, the inspector.
+void installPanels(CCDMainController& controller);
 // The document types the application opens and the windows they get.
 void installDocumentTypes(CCDMainController& controller);
 

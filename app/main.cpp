@@ -11,7 +11,6 @@
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 #include "platform/ui/ActionRouter.h"
-#include "platform/ui/FontPanel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -50,12 +49,7 @@ int main(int argc, char** argv)
         [&controller] { controller.openBlankDocument(); });
     ScriptingAdaptor::setDocumentController(&controller);
     ScriptingAdaptor::registerOnSessionBus(&app);
-    controller.setFontPanel({[] { return sw::FontPanel::exists() && sw::FontPanel::shared().isVisible(); },
-                             [](QObject*) { sw::FontPanel::shared().orderFront(); },
-                             [](QObject*) {
-                                 if (sw::FontPanel::exists())
-                                     sw::FontPanel::shared().close();
-                             }});
+    sw::installPanels(controller);
     sw::handleTerminationSignals([&controller] { controller.terminate(nullptr); });
 
     controller.terminateAfterLastWindowClosed();

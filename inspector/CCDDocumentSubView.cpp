@@ -126,6 +126,14 @@ CCDDocumentSubView::CCDDocumentSubView(QWidget* parent)
     connect(ui._marginInnerDiameterStepper, &Stepper::clicked, this,
             &CCDDocumentSubView::marginInnerDiameterStepperAction);
     connect(ui._btnTextWrap, &QAbstractButton::clicked, this, &CCDDocumentSubView::textWrapButton);
+    connect(ui._btnDesignElementFromPaper, &QAbstractButton::clicked, this,
+            &CCDDocumentSubView::btnDesignElementFromPaper);
+}
+
+void CCDDocumentSubView::btnDesignElementFromPaper()
+{
+    if (CCDDocView* canvas = docView())
+        CCDDesignElementTypeMenu::designElementFromPaper(*canvas, false);
 }
 
 CCDDocumentSubView::~CCDDocumentSubView()

@@ -39,6 +39,8 @@ public:
     void marginInnerDiameterStepperAction();
     void innerDiameterMatrixAction(int column);
     void textWrapButton();
+    // The paper chooser offering Replace: the chosen label becomes the current element's format.
+    void btnDesignElementFromPaper();
 
 private:
     CFTCDDocument* element() const;

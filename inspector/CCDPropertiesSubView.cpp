@@ -92,6 +92,14 @@ std::optional<double> CCDPropertiesSubView::checkedNumber(const QString& text, c
     return std::nullopt;
 }
 
+void CCDPropertiesSubView::setDocView(CCDDocView* canvas)
+{
+    m_docView = canvas;
+    const auto fields = findChildren<QLineEdit*>();
+    for (QLineEdit* field : fields)
+        ActionRouter::setNextResponder(field, canvas);
+}
+
 CCDDocView* CCDPropertiesSubView::asCanvas(QObject* canvas)
 {
     return qobject_cast<CCDDocView*>(canvas);

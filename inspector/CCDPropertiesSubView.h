@@ -69,7 +69,8 @@ public:
 protected:
     // The canvas when it is one; a closed canvas counts as none.
     static CCDDocView* asCanvas(QObject* canvas);
-    void setDocView(CCDDocView* canvas) { m_docView = canvas; }
+    // The page's fields hand the canvas the edit keys they have no use for (undo and the clipboard).
+    void setDocView(CCDDocView* canvas);
     // The canvas's selection in order (empty without a canvas).
     std::vector<CFTComponent*> selection() const;
     UndoManager* undoManager() const;

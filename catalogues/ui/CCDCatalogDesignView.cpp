@@ -12,7 +12,12 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGridLayout>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace sw {
 
@@ -22,6 +27,7 @@ const QString kGenerators = QStringLiteral("generators");
 const QString kShapes = QStringLiteral("smart shapes");
 const QString kCustomFolder = QStringLiteral("custom folder");
 const QString kCollages = QStringLiteral("collages");
+const char* const kTitle = "swTitle";
 
 template <class Browser> Browser* addBrowser(QWidget* page)
 {
@@ -45,15 +51,32 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
     m_pictBrowser = new CCPictBrowserView(m_ui->clipartPage);
     m_ui->clipartPage->layout()->addWidget(m_pictBrowser);
 
-    const QStringList toolTips{swTr("Clipart"), swTr("Smart Shapes"), swTr("Custom Folder"),
-                               swTr("Pictorium"), swTr("Collages")};
+    const QStringList titles{swTr("Clipart"), swTr("Smart Shapes"), swTr("Custom Folder"), swTr("Pictorium"),
+                             swTr("Collages")};
     const QList<QToolButton*> buttons{m_ui->pageButton0, m_ui->pageButton1, m_ui->pageButton2,
                                       m_ui->pageButton3, m_ui->pageButton4};
     for (int tag = 0; tag < buttons.size(); ++tag) {
-        buttons[tag]->setToolTip(toolTips[tag]);
-        buttons[tag]->setText(toolTips[tag].left(1));
+        buttons[tag]->setToolTip(titles[tag]);
+        buttons[tag]->setText(titles[tag]);
+        buttons[tag]->setProperty(kTitle, titles[tag]);
+        // The buttons share the pane's width; a title too long for its share is shortened.
+        buttons[tag]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // The small control size of a pane's switches.
+        QFont small = buttons[tag]->font();
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+        else
+            small.setPixelSize(std::max(1, int(small.pixelSize() * 0.85)));
+        buttons[tag]->setFont(small);
+        buttons[tag]->installEventFilter(this);
         m_buttons->addButton(buttons[tag], tag);
+        m_ui->pageButtons->removeWidget(buttons[tag]);
     }
+    // The buttons wrap onto more rows when the pane is too narrow for their titles.
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->setSpacing(0);
+    m_ui->pageButtons->addLayout(m_buttonGrid);
+    arrangeButtons(width());
     m_buttons->setExclusive(true);
 
     NotificationCenter::defaultCenter().addObserver(
@@ -67,6 +90,45 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
 CCDCatalogDesignView::~CCDCatalogDesignView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void CCDCatalogDesignView::arrangeButtons(int width)
+{
+    const auto buttons = m_buttons->buttons();
+    int widest = 1;
+    for (const QAbstractButton* button : buttons) {
+        const QString title = button->property(kTitle).toString();
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(title) +
+                                      button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+    }
+    const int columns = std::clamp(width / widest, 1, int(buttons.size()));
+    if (columns == m_buttonColumns)
+        return;
+    m_buttonColumns = columns;
+    for (int index = 0; index < buttons.size(); ++index) {
+        m_buttonGrid->removeWidget(buttons[index]);
+        m_buttonGrid->addWidget(buttons[index], index / columns, index % columns);
+    }
+    for (int column = 0; column < buttons.size(); ++column)
+        m_buttonGrid->setColumnStretch(column, column < columns ? 1 : 0);
+}
+
+void CCDCatalogDesignView::resizeEvent(QResizeEvent* event)
+{
+    arrangeButtons(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+bool CCDCatalogDesignView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto* button = static_cast<QAbstractButton*>(watched);
+        const int room =
+            button->width() - button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        button->setText(button->fontMetrics().elidedText(button->property(kTitle).toString(), Qt::ElideRight,
+                                                         std::max(room, 0)));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* CCDCatalogDesignView::page(const QString& identifier) const

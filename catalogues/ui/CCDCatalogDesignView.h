@@ -16,6 +16,7 @@ class CatalogDesignView;
 }
 
 class QButtonGroup;
+class QGridLayout;
 
 namespace sw {
 
@@ -62,13 +63,22 @@ signals:
     // The generated-images browser is to show what the canvas (null: none) holds.
     void updateGenerators(QObject* canvas);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // As many buttons to a row as the width gives room for their titles.
+    void arrangeButtons(int width);
+
     void followActiveWindow();
     // Makes the page's browser and loads it, the first time it is shown.
     void preparePage(const QString& identifier);
 
     std::unique_ptr<Ui::CatalogDesignView> m_ui;
     QButtonGroup* m_buttons;
+    QGridLayout* m_buttonGrid = nullptr;
+    int m_buttonColumns = 0;
     CCPictBrowserView* m_pictBrowser;
     CShapeBrowserView* m_shapeBrowser = nullptr;
     CCustomFolderBrowserView* m_customFolderBrowser = nullptr;

@@ -28,6 +28,7 @@ const char* const kWindowController = "swWindowController";
 const char* const kDocument = "swDocument";
 const char* const kPanel = "swPanel";
 const char* const kFieldEditor = "swFieldEditor";
+const char* const kNextResponder = "swNextResponder";
 const char* const kAttachedMenu = "swRoutedMenu";
 
 QPointer<QWidget> g_mainWindow;
@@ -106,6 +107,8 @@ void appendWindowChain(QList<QObject*>& chain, QWidget* window)
         if (QObject* editor = ActionRouter::fieldEditor(widget))
             chain.append(editor);
         chain.append(widget);
+        if (QObject* next = ActionRouter::nextResponder(widget))
+            chain.append(next);
     }
     chain.append(window);
     if (QObject* controller = ActionRouter::windowController(window)) {
@@ -120,6 +123,20 @@ bool isMainWindowCandidate(const QWidget* window)
     const Qt::WindowType type = window->windowType();
     return (type == Qt::Window || type == Qt::Dialog) && !ActionRouter::isPanel(window) &&
            !window->inherits("QDialog");
+}
+
+// A text field with a next responder hands on the edit commands it cannot carry out now;
+// never cut: or delete:, whose keys in a field must not remove what the next responder holds.
+bool passesOn(const QObject* responder, const QString& selector)
+{
+    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:"),
+                                      QStringLiteral("copy:"), QStringLiteral("paste:"),
+                                      QStringLiteral("selectAll:")};
+    if (!responder->isWidgetType() || !handed.contains(selector) ||
+        !ActionRouter::nextResponder(static_cast<const QWidget*>(responder)))
+        return false;
+    auto* field = const_cast<QObject*>(responder);
+    return TextResponder::respondsTo(field, selector) && !TextResponder::validate(field, selector);
 }
 
 bool matchesShortcut(const QAction* action, const QKeySequence& pressed)
@@ -159,12 +176,20 @@ public:
             }
             break;
         case QEvent::ShortcutOverride: {
-            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* key = static_cast<QKeyEvent*>(event);
             const QKeySequence pressed(key->keyCombination());
             const auto actions = g_routedActions;
+            bool passed = false;
             for (QAction* action : actions) {
-                if (matchesShortcut(action, pressed))
+                if (matchesShortcut(action, pressed)) {
                     ActionRouter::validate(action);
+                    passed = passed || passesOn(watched, ActionRouter::selector(action));
+                }
+            }
+            // The field does not claim the key: the item's shortcut sends it along the chain.
+            if (passed) {
+                key->ignore();
+                return true;
             }
             break;
         }
@@ -283,7 +308,7 @@ QObject* ActionRouter::targetForAction(const QString& selector, QObject* target)
         return respondsTo(target, selector) ? target : nullptr;
     const auto chain = responderChain();
     for (QObject* responder : chain) {
-        if (respondsTo(responder, selector))
+        if (respondsTo(responder, selector) && !passesOn(responder, selector))
             return responder;
     }
     return nullptr;
@@ -349,6 +374,18 @@ void ActionRouter::setFieldEditor(QWidget* widget, QObject* editor)
 QObject* ActionRouter::fieldEditor(const QWidget* widget)
 {
     return objectProperty(widget, kFieldEditor);
+}
+
+void ActionRouter::setNextResponder(QWidget* widget, QObject* next)
+{
+    install();
+    if (objectProperty(widget, kNextResponder) != next)
+        setLink(widget, kNextResponder, next);
+}
+
+QObject* ActionRouter::nextResponder(const QWidget* widget)
+{
+    return objectProperty(widget, kNextResponder);
 }
 
 void ActionRouter::setWindowController(QWidget* window, QObject* controller)

@@ -8,11 +8,11 @@
 // a trailing underscore). An object may also offer `bool validateMenuItem(QAction*)`.
 //
 // Without an explicit target the chain is: the key window's focus widget, its
-// parents (each after the field editor it hosts, if any), the window, the
-// window's controller, that controller's document; when the key window is a panel, then the same chain of the
-// main window (the last active document window); last the application controller. Line edits and text edits
-// answer cut:, copy:, paste:, selectAll:, delete:, undo: and redo: themselves; windows answer performClose:,
-// performMiniaturize: and performZoom:.
+// parents (each after the field editor it hosts, if any, and followed by its next responder, if any), the
+// window, the window's controller, that controller's document; when the key window is a panel, then the same
+// chain of the main window (the last active document window); last the application controller. Line edits and
+// text edits answer cut:, copy:, paste:, selectAll:, delete:, undo: and redo: themselves; windows answer
+// performClose:, performMiniaturize: and performZoom:.
 //
 // Menus validate their items when they open, shortcuts when pressed. After
 // each input event one coalesced update pass validates the routed actions of
@@ -73,6 +73,12 @@ public:
     // while one has the keys (null: none).
     static void setFieldEditor(QWidget* widget, QObject* editor);
     static QObject* fieldEditor(const QWidget* widget);
+    // A responder answering right after the widget (null: its parent). A text
+    // field with one hands it undo:, redo:, copy:, paste: and selectAll: when it
+    // cannot carry them out now (nothing to undo, nothing selected), their
+    // shortcuts included; cut: and delete: stay with the field.
+    static void setNextResponder(QWidget* widget, QObject* next);
+    static QObject* nextResponder(const QWidget* widget);
     // The links past a window.
     // The controller of a window (a document window's controller; for panels, usually none).
     static void setWindowController(QWidget* window, QObject* controller);

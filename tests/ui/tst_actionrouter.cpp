@@ -315,6 +315,64 @@ private slots:
         QVERIFY(chain.controller->validated.isEmpty());
     }
 
+    // A field with a next responder hands it undo, redo and the clipboard
+    // commands it cannot carry out now; what it can do it keeps, and cut and
+    // delete never pass it. Other selectors pass it as before.
+    void fieldHandsOnToItsNextResponder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("copy, nothing selected") << "abc" << false << "copy:"
+                                                << "next";
+        QTest::newRow("copy, selection") << "abc" << true << "copy:"
+                                         << "field";
+        QTest::newRow("paste, nothing on the clipboard") << "abc" << false << "paste:"
+                                                         << "(none)";
+        // Keys that remove stay with the field, whatever it holds.
+        QTest::newRow("delete, nothing selected") << "abc" << false << "delete:"
+                                                  << "field";
+        QTest::newRow("cut, nothing selected") << "abc" << false << "cut:"
+                                               << "field";
+        QTest::newRow("undo, nothing typed") << "" << false << "undo:"
+                                             << "(none)";
+        QTest::newRow("select all, empty") << "" << false << "selectAll:"
+                                           << "(none)";
+        QTest::newRow("select all, text") << "abc" << false << "selectAll:"
+                                          << "field";
+        QTest::newRow("not an edit command") << "abc" << true << "zoomIn:"
+                                             << "next";
+    }
+    void fieldHandsOnToItsNextResponder()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, selector);
+        QFETCH(QString, receiver);
+        Chain chain(0);
+        auto* field = new QLineEdit(text, chain.parent);
+        field->setObjectName(QStringLiteral("field"));
+        chain.parent->layout()->addWidget(field);
+        Responder next(QStringLiteral("next"));
+        ActionRouter::setNextResponder(field, &next);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(ActionRouter::nextResponder(field), &next);
+        chain.show();
+        field->setFocus();
+        if (selectAll)
+            field->selectAll();
+        else
+            field->deselect();
+        QCOMPARE(nameOf(ActionRouter::targetForAction(selector)), receiver);
+        // Gone, the link is gone with it.
+        {
+            Responder brief(QStringLiteral("brief"));
+            ActionRouter::setNextResponder(field, &brief);
+        }
+        QCOMPARE(ActionRouter::nextResponder(field), nullptr);
+    }
+
     void fieldCopiesAndPastes()
     {
         Chain chain(Controller);

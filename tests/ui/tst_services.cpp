@@ -5,6 +5,7 @@
 // circle texts are edited in a sheet run through the dialog runner.
 #include "DialogScript.h"
 #include "TestSupport.h"
+#include "app/PaperChooserHook.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
@@ -21,6 +22,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPaperSelectionController.h"
 #include "text/CCDFontManager.h"
 
 #include <QBuffer>
@@ -87,6 +89,17 @@ private slots:
     }
 
     void sharedFontManagerIsTheTextEngines() { QVERIFY(CCDFontManager::shared()); }
+    // The design-element commands reach the shared paper chooser.
+    void paperChooserIsTheSharedOne()
+    {
+        PaperChooserHook* chooser = PaperChooserHook::shared();
+        QVERIFY(chooser);
+        chooser->setAddElements(false);
+        chooser->setCurrentFormat(QStringLiteral("Avery L7676"), 3);
+        QCOMPARE(chooser->getSelectedFormat(),
+                 CCDPaperSelectionController::sharedPaperSelectionController().getSelectedFormat());
+        QVERIFY(chooser->getSelectedFormat());
+    }
     void customTagsNameTheFormattedColumns()
     {
         ImportRecordFormatter::formatList({QStringList{"Catalogue No", "Title"}}, "#00", "\n");

@@ -9,7 +9,10 @@
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "foundation/CDDTextBlock.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttributes.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -69,6 +72,26 @@ private slots:
         QCOMPARE(textOf(a), QString());
         QVERIFY(a->needAutoAdjustTabstops());
         QVERIFY(b->needAutoAdjustTabstops());
+    }
+
+    // A holder arranging columns gets its first stop past the widest first
+    // cell; one that does not keeps the default stops.
+    void refillFitsTabStops()
+    {
+        CanvasFixture f(1, QSizeF(400, 300));
+        CFTTextExt* columns = holder(f, "#SN\t#SN", "\n");
+        CFTTextExt* plain = holder(f, "#SN\t#SN", "\n");
+        columns->setNeedAutoAdjustTabstops(true);
+        Source source;
+        source.records = {QVariantMap{{"Name", "A rather long first cell"}}, QVariantMap{{"Name", "B"}}};
+        f.step([&] { f.canvas->rearrangeDataHolders(&source); });
+        auto firstStop = [](CFTTextExt* text) {
+            const sw::AttributedString contents = *text->GetTextBlock()->getAttributedString();
+            const std::optional<sw::ParagraphStyle> style = contents.attributesAt(0).paragraphStyle();
+            return style && !style->tabStops().isEmpty() ? style->tabStops().front().location() : -1.0;
+        };
+        QCOMPARE(textOf(columns), textOf(plain));
+        QVERIFY2(firstStop(columns) > firstStop(plain), qPrintable(QString::number(firstStop(columns))));
     }
 
     void picturesInTurn()

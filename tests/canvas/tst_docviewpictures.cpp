@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -382,6 +384,108 @@ private slots:
         QVERIFY(f.view().isSelected(shape));
         f.document->undoManager()->undo();
         QVERIFY(f.element->GetComponents(0, false).empty());
+    }
+
+    // A click on one of the user's own pictures in a catalogue: the whole file,
+    // not its thumbnail, replaces the selected picture or comes in at the centre.
+    void catalogueCell_data()
+    {
+        QTest::addColumn<bool>("pictureSelected");
+        QTest::newRow("nothing selected") << false;
+        QTest::newRow("a picture selected") << true;
+    }
+    void catalogueCell()
+    {
+        QFETCH(bool, pictureSelected);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mine.png"));
+        QImage pixels(160, 40, QImage::Format_ARGB32);
+        pixels.fill(Qt::magenta);
+        QVERIFY(pixels.save(path));
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        CFTPicture* old = nullptr;
+        if (pictureSelected) {
+            old = addPicture(f, QRectF(10, 10, 40, 40), bitmap(10, 10));
+            f.view().select(old);
+        }
+        sw::CCPictCatalog grid;
+        grid.resize(400, 300);
+        grid.fillWithReferences({QStringLiteral("PREFIX_FILE") + path}, {QString()});
+        grid.setAction(QStringLiteral("replaceImage:"));
+        grid.setTarget(f.canvas);
+        const QPoint cell = grid.cellFrame(0).center().toPoint();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);
+        QCOMPARE(grid.selectedIndex(), 0);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        CFTComponent* shown = list.front();
+        const std::shared_ptr<sw::Image> image = imageOf(shown);
+        QVERIFY(image);
+        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + path);
+        QCOMPARE(image->size(), QSizeF(160, 40));
+        sw::UndoManager* undo = f.document->undoManager();
+        if (pictureSelected) {
+            QCOMPARE(shown, old);
+            // The frame takes the picture's proportions, keeping area and centre.
+            QCOMPARE(shown->GetNSBoundRect(), QRectF(-10, 20, 80, 20));
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+        } else {
+            QCOMPARE(shown->GetNSBoundRect(), QRectF(70, 80, 160, 40));
+            QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+        }
+    }
+
+    // An image view's picture, or a chosen file, becomes the background picture; a file that does not decode is reported.
+    void backgroundFromViewAndFile_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("image view") << "view" << true;
+        QTest::newRow("picture file") << "file" << true;
+        QTest::newRow("file that does not decode") << "badfile" << false;
+    }
+    void backgroundFromViewAndFile()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, set);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("back.png"));
+        QImage pixels(30, 30, QImage::Format_ARGB32);
+        pixels.fill(Qt::yellow);
+        if (source == "badfile") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no picture");
+        } else {
+            QVERIFY(pixels.save(path));
+        }
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        EditorAnswer answer;
+        answer.openPaths = {path};
+        sw::DialogRunner::setHandler(&answer);
+        if (source == "view") {
+            QLabel view;
+            view.setPixmap(QPixmap::fromImage(pixels));
+            f.canvas->changeBackground(&view);
+        } else {
+            f.canvas->insertBackground(nullptr);
+        }
+        sw::DialogRunner::setHandler(nullptr);
+        const auto& back = f.element->GetComponents(0, true);
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(answer.alerts.size(), set ? 0 : 1);
+        if (!set) {
+            QVERIFY(back.empty());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back.front()->getClassID(), 7);
+        QCOMPARE(back.front()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
+        undo->undo();
+        QVERIFY(back.empty());
     }
 };
 

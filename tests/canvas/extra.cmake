@@ -2,3 +2,12 @@
 add_test(NAME canvas/tst_docviewdrawing.dpr2 COMMAND tests_canvas tst_docviewdrawing)
 set_tests_properties(canvas/tst_docviewdrawing.dpr2 PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=2" TIMEOUT 600)
+
+# The clipboard read by a second process, on a virtual X screen.
+find_program(XVFB_RUN_FOR_CANVAS xvfb-run)
+if(XVFB_RUN_FOR_CANVAS)
+  add_test(NAME canvas/tst_docviewclipboard.xcb
+    COMMAND ${XVFB_RUN_FOR_CANVAS} -a $<TARGET_FILE:tests_canvas> tst_docviewclipboard anotherProcessReadsTheClipboard)
+  set_tests_properties(canvas/tst_docviewclipboard.xcb PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" TIMEOUT 600)
+endif()

@@ -16,12 +16,17 @@
 #include "platform/ui/DialogRunner.h"
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -344,6 +349,49 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(data);
         f.canvas->paste(nullptr);
         QCOMPARE(front(f).size(), size_t(1));
+    }
+
+    // Under a display server (the ".xcb" entry runs this under xvfb-run): a
+    // second process reads the copied components' archive, PDF and TIFF, the
+    // pictures rendered while it asks.
+    void anotherProcessReadsTheClipboard()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a display server");
+        CanvasFixture f(1, QSizeF(300, 300));
+        f.view().select(f.addShape(QRectF(10, 10, 72, 36), Qt::red));
+        f.canvas->copy(nullptr);
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SW_CLIPBOARD_READER"), QStringLiteral("1"));
+        reader.setProcessEnvironment(environment);
+        QEventLoop loop;
+        connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        reader.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("tst_docviewclipboard"), QStringLiteral("readClipboardForAnotherProcess")});
+        // The clipboard's owner answers while the reader asks.
+        loop.exec();
+        QCOMPARE(reader.state(), QProcess::NotRunning);
+        const QString said = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(said.contains(QStringLiteral("archive yes")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("pdf yes")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("tiff 150")), qPrintable(said));
+    }
+
+    // The other process of the test above; skipped when run on its own.
+    void readClipboardForAnotherProcess()
+    {
+        if (qEnvironmentVariableIsEmpty("SW_CLIPBOARD_READER"))
+            QSKIP("the reading side of anotherProcessReadsTheClipboard");
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const QString archive = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument);
+        const QImage tiff = QImage::fromData(data->data(QStringLiteral("image/tiff")), "TIFF");
+        std::printf("archive %s\npdf %s\ntiff %d\n", data->data(archive).isEmpty() ? "no" : "yes",
+                    data->data(QStringLiteral("application/pdf")).startsWith("%PDF") ? "yes" : "no",
+                    tiff.width());
+        std::fflush(stdout);
     }
 };
 

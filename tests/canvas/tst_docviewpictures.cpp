@@ -3,7 +3,9 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCPictCatalog.h"
+#include "catalogues/ui/CiPhotoCatalog.h"
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
@@ -486,6 +488,45 @@ private slots:
         QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
         undo->undo();
         QVERIFY(back.empty());
+    }
+
+    // A photo of the photo library, chosen in its grid: the photo's file comes in at the centre.
+    void photoLibraryCell()
+    {
+        const QString root = QDir::homePath() + QStringLiteral("/Pictures/iPhoto Library");
+        QVERIFY(QDir().mkpath(root));
+        QImage photo(90, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(root + QStringLiteral("/photo.jpg"), "JPEG"));
+        QVERIFY(photo.scaled(30, 10).save(root + QStringLiteral("/thumb.jpg"), "JPEG"));
+        QFile database(root + QStringLiteral("/AlbumData.xml"));
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>List of Albums</key><array><dict><key>AlbumId</key><integer>1</integer>"
+                        "<key>AlbumName</key><string>All</string><key>KeyList</key><array><string>1</string>"
+                        "</array></dict></array><key>Master Image List</key><dict><key>1</key><dict>"
+                        "<key>ImagePath</key><string>" +
+                        root + "/photo.jpg</string><key>ThumbPath</key><string>" + root +
+                        "/thumb.jpg</string></dict></dict></dict></plist>\n")
+                           .toUtf8());
+        database.close();
+        sw::CiPhoto::sharedInstance().reloadData();
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        sw::CiPhotoCatalog grid;
+        grid.resize(400, 300);
+        grid.loadPicturesWithKeys({QStringLiteral("1")});
+        grid.setAction(QStringLiteral("replaceImageiPhoto:"));
+        grid.setTarget(f.canvas);
+        const QPoint cell = grid.cellFrame(0).center().toPoint();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        const std::shared_ptr<sw::Image> image = imageOf(list.front());
+        QVERIFY(image);
+        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + root + QStringLiteral("/photo.jpg"));
+        QCOMPARE(list.front()->GetNSBoundRect(), QRectF(105, 85, 90, 30));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
     }
 };
 

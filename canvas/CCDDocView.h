@@ -661,7 +661,7 @@ private:
     // ---- helpers of CCDDocViewClipboard.cpp
     // Files, addresses, texts or a picture from the clipboard at the visible middle.
     void pasteOtherData(const QMimeData* data, bool documentTried);
-    void createTextAtMiddleHalf(CFTComponent* made);
+    void createTextAtMiddleHalf(bool circle);
     void refreshCachedLayerOnUndo(int side);
 
     // ---- helpers of CCDDocViewRulers.cpp

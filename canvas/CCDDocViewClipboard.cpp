@@ -298,32 +298,32 @@ void CCDDocView::sendToBackground(QObject*)
 
 void CCDDocView::createTextExt(QObject*)
 {
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView)
-        return;
-    const double w = element->getDocumentSizeX(m_ftView->mSide), h = element->getDocumentSizeY(m_ftView->mSide);
-    createTextAtMiddleHalf(m_ftView->CreateTextExtBoxWithBounds(w / 4, h / 4, w / 2, h / 2));
+    createTextAtMiddleHalf(false);
 }
 
 void CCDDocView::createCircleText(QObject*)
 {
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView)
-        return;
-    const double w = element->getDocumentSizeX(m_ftView->mSide), h = element->getDocumentSizeY(m_ftView->mSide);
-    createTextAtMiddleHalf(m_ftView->CreateCircleTextWithBounds(w / 4, h / 4, w / 2, h / 2));
+    createTextAtMiddleHalf(true);
 }
 
-void CCDDocView::createTextAtMiddleHalf(CFTComponent* made)
+void CCDDocView::createTextAtMiddleHalf(bool circle)
 {
-    if (!made || !m_Document)
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || !m_Document)
+        return;
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
+    CFTComponent* made =
+        circle ? static_cast<CFTComponent*>(m_ftView->CreateCircleTextWithBounds(w / 4, h / 4, w / 2, h / 2))
+               : m_ftView->CreateTextExtBoxWithBounds(w / 4, h / 4, w / 2, h / 2);
+    if (!made)
         return;
     // Made straight into the current list; taken out again so that the insertion
     // registers its undo, selects it and tells the inspector.
     m_ftView->EreaseComponent(made, true);
     m_ftView->mSelection.clear();
-    insertObject(made, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(),
-                 true);
+    insertObject(made, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                 m_Document->currentDesignElementIndex(), true);
     nameStep("CREATE_OBJECT");
     update();
 }

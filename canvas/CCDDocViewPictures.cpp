@@ -70,7 +70,8 @@ sw::CCPictCatalog* catalogOf(QObject* sender)
     return sender ? sender->findChild<sw::CCPictCatalog*>() : nullptr;
 }
 
-// The picture an image view shows: its "image" property (an image, a bitmap or a pixmap), else a label's pixmap.
+// The picture an image view shows: its "image" property (an image, a bitmap or a pixmap), else a label's
+// pixmap.
 ImagePtr imageOfView(QObject* view)
 {
     if (!view)
@@ -326,7 +327,8 @@ void CCDDocView::replaceWithPatterns(const std::function<ImagePtr(const QSizeF&)
 void CCDDocView::insertRandomBackground(QObject*)
 {
     if (CCDDocument* document = m_Document)
-        replaceWithPatterns([document](const QSizeF& size) { return document->createRandomImageWithSize(size); });
+        replaceWithPatterns(
+            [document](const QSizeF& size) { return document->createRandomImageWithSize(size); });
 }
 
 void CCDDocView::insertGLIFRandomBackground(QObject* sender)
@@ -372,12 +374,13 @@ void CCDDocView::replaceImage(QObject* sender)
             image = sw::ImageRegistry::registeredImage(name);
     }
     if (m_mainWindowController) {
-        const QString selector = name.startsWith(ref::kURL) ? QStringLiteral("showInternet:")
-                                                            : QStringLiteral("hideInternet:");
+        const QString selector =
+            name.startsWith(ref::kURL) ? QStringLiteral("showInternet:") : QStringLiteral("hideInternet:");
         if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
             sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
     }
-    if (image)
+    // A file that no longer reads changes nothing.
+    if (image && image->isValid())
         replaceGeneratorImage(image);
 }
 
@@ -397,9 +400,11 @@ void CCDDocView::replaceImageiPhoto(QObject* sender)
         image = sw::Image::referringToFile(path);
         image->setName(name);
     }
-    if (m_mainWindowController && sw::ActionRouter::respondsTo(m_mainWindowController, QStringLiteral("hideInternet:")))
+    if (m_mainWindowController &&
+        sw::ActionRouter::respondsTo(m_mainWindowController, QStringLiteral("hideInternet:")))
         sw::ActionRouter::sendAction(QStringLiteral("hideInternet:"), m_mainWindowController, this);
-    replaceGeneratorImage(image);
+    if (image->isValid())
+        replaceGeneratorImage(image);
 }
 
 void CCDDocView::tileImage(QObject*)

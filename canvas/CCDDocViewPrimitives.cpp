@@ -438,7 +438,8 @@ void CCDDocView::moveSelectedByPoint(const QPointF& delta)
         if (c->getClassID() == ComponentClass::kLinkedText) {
             // A linked text moves its selected frames (all without one): each comes back by itself.
             const auto* text = static_cast<const CFTTextExt*>(c);
-            std::vector<CFTComponent*> frames(text->getSelectedBlocks().begin(), text->getSelectedBlocks().end());
+            std::vector<CFTComponent*> frames(text->getSelectedBlocks().begin(),
+                                              text->getSelectedBlocks().end());
             if (frames.empty())
                 text->getTextBlocks(frames);
             for (CFTComponent* frame : frames)

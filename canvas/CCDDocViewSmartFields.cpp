@@ -196,7 +196,8 @@ void CCDDocView::setColumnArrangement(CFTComponent* c, bool on)
 void CCDDocView::arrangeTabstops(CFTComponent* c, bool columns)
 {
     CDDTextBlock* block = c && c->getClassID() == ComponentClass::kLinkedText ? c->GetTextBlock() : nullptr;
-    const std::shared_ptr<const sw::AttributedString> current = block ? block->getAttributedString() : nullptr;
+    const std::shared_ptr<const sw::AttributedString> current =
+        block ? block->getAttributedString() : nullptr;
     if (!current)
         return;
     sw::AttributedString text(*current);

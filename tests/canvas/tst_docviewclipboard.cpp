@@ -320,14 +320,15 @@ private slots:
         f.view().select(f.addShape(QRectF(0, 0, 10, 10)));
         int told = 0;
         QObject owner;
-        sw::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("Change Selection Notification"),
+        sw::NotificationCenter::defaultCenter().addObserver(&owner,
+                                                            QStringLiteral("Change Selection Notification"),
                                                             nullptr, [&told](const auto&) { ++told; });
         f.step([&] { circle ? f.canvas->createCircleText(nullptr) : f.canvas->createTextExt(nullptr); });
         QCOMPARE(front(f).size(), size_t(2));
         CFTComponent* made = front(f).back();
         QCOMPARE(made->getClassID(), circle ? 4 : 16);
-        const QRectF bound =
-            circle ? made->GetNSBoundRect() : static_cast<CFTTextExt*>(made)->getBlockAtPos(0)->GetNSBoundRect();
+        const QRectF bound = circle ? made->GetNSBoundRect()
+                                    : static_cast<CFTTextExt*>(made)->getBlockAtPos(0)->GetNSBoundRect();
         QCOMPARE(bound, QRectF(50, 30, 100, 60));
         QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{made});
         QVERIFY(told > 0);
@@ -368,8 +369,9 @@ private slots:
         QEventLoop loop;
         connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        reader.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("tst_docviewclipboard"), QStringLiteral("readClipboardForAnotherProcess")});
+        reader.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("tst_docviewclipboard"), QStringLiteral("readClipboardForAnotherProcess")});
         // The clipboard's owner answers while the reader asks.
         loop.exec();
         QCOMPARE(reader.state(), QProcess::NotRunning);

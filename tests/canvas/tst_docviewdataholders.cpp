@@ -3,15 +3,15 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDTextBlock.h"
 #include "import/DataTextSource.h"
 #include "import/ImportDataSource.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
-#include "foundation/CDDTextBlock.h"
 #include "platform/text/AttributedString.h"
-#include "kernel/components/CFTTextBlock.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttributes.h"
@@ -34,7 +34,10 @@ public:
 class TextSource : public QObject, public DataTextSource
 {
 public:
-    sw::AttributedString textStorage() const override { return sw::AttributedString(QStringLiteral("Records")); }
+    sw::AttributedString textStorage() const override
+    {
+        return sw::AttributedString(QStringLiteral("Records"));
+    }
     QString formatString() const override { return QStringLiteral("#SN"); }
     QString delimiterString() const override { return QStringLiteral("\n"); }
     std::optional<sw::AttributedString> createTextWithFontSize(double size) const override
@@ -47,7 +50,8 @@ public:
                                                         const QSizeF& size) const override
     {
         auto made = std::make_unique<CFTTextExt>();
-        made->InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = size.width(), .height = size.height()});
+        made->InitWithOneTextBlockHavingOrigin(
+            {.x = 0, .y = 0, .width = size.width(), .height = size.height()});
         made->SetObjectData(QVariant::fromValue(text));
         made->SetFormatString(CDDString(formatString()));
         made->SetDelimeterString(CDDString(delimiterString()));
@@ -63,6 +67,20 @@ CFTTextExt* holder(CanvasFixture& f, const QString& format, const QString& delim
     text->SetDelimeterString(CDDString(delimiter));
     f.element->AddObject(text, 0, back);
     return text;
+}
+
+// Two picture files, 8 and 9 pixels wide; none when they cannot be written.
+QStringList twoPictures(const QTemporaryDir& dir)
+{
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        paths << dir.filePath(QString("p%1.png").arg(i));
+        QImage image(8 + i, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        if (!image.save(paths.last()))
+            return {};
+    }
+    return paths;
 }
 
 QString textOf(CFTComponent* c)
@@ -124,13 +142,8 @@ private slots:
     void picturesInTurn()
     {
         QTemporaryDir dir;
-        QStringList paths;
-        for (int i = 0; i < 2; ++i) {
-            paths << dir.filePath(QString("p%1.png").arg(i));
-            QImage image(8 + i, 8, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            QVERIFY(image.save(paths.last()));
-        }
+        const QStringList paths = twoPictures(dir);
+        QCOMPARE(paths.size(), 2);
         CanvasFixture f(1, QSizeF(300, 300));
         std::vector<CFTPicture*> holders;
         for (int i = 0; i < 3; ++i) {
@@ -164,13 +177,8 @@ private slots:
     void picturesRestartPerElement()
     {
         QTemporaryDir dir;
-        QStringList paths;
-        for (int i = 0; i < 2; ++i) {
-            paths << dir.filePath(QString("p%1.png").arg(i));
-            QImage image(8 + i, 8, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            QVERIFY(image.save(paths.last()));
-        }
+        const QStringList paths = twoPictures(dir);
+        QCOMPARE(paths.size(), 2);
         CanvasFixture f(1, QSizeF(300, 300));
         f.element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
         auto replaceable = [](CFTCDDocument* element, int side) {

@@ -438,7 +438,8 @@ private slots:
         }
     }
 
-    // An image view's picture, or a chosen file, becomes the background picture; a file that does not decode is reported.
+    // An image view's picture, or a chosen file, becomes the background picture; a file that does not decode
+    // is reported.
     void backgroundFromViewAndFile_data()
     {
         QTest::addColumn<QString>("source");

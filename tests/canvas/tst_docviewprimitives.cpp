@@ -146,12 +146,15 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
         {"frameBound",
          {kLinkedText,
           [](V& v, CFTComponent* c) {
-              v.setObjectForGroupBound(static_cast<CFTTextExt*>(c)->getBlockAtPos(0), c, QRectF(30, 40, 120, 90));
+              v.setObjectForGroupBound(static_cast<CFTTextExt*>(c)->getBlockAtPos(0), c,
+                                       QRectF(30, 40, 120, 90));
           },
           firstFrame, true}},
         {"circleTextString",
          {kCircleText,
-          [](V& v, CFTComponent* c) { v.setAtributedStringForCircleText(CDDString(QStringLiteral("Round")), c); },
+          [](V& v, CFTComponent* c) {
+              v.setAtributedStringForCircleText(CDDString(QStringLiteral("Round")), c);
+          },
           [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string()); }, false}},
         {"counterStart",
          {kCounter, [](V& v, CFTComponent* c) { v.setCounterStartNumber(7, c); }, counter, true}},
@@ -166,10 +169,12 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
         {"fileFieldNumber",
          {kFileField, [](V& v, CFTComponent* c) { v.setFileNumberField(2, c); }, fileField, true}},
         {"fileFieldName",
-         {kFileField, [](V& v, CFTComponent* c) { v.setFileFieldFileName(QStringLiteral("/tmp/names.txt"), c); },
+         {kFileField,
+          [](V& v, CFTComponent* c) { v.setFileFieldFileName(QStringLiteral("/tmp/names.txt"), c); },
           fileField, true}},
         {"fileFieldDelimiter",
-         {kFileField, [](V& v, CFTComponent* c) { v.setDelimeter(QStringLiteral(";"), c); }, fileField, true}},
+         {kFileField, [](V& v, CFTComponent* c) { v.setDelimeter(QStringLiteral(";"), c); }, fileField,
+          true}},
         {"underline",
          {kLinkedText, [](V& v, CFTComponent* c) { v.underlineForObject(c); },
           [](CFTComponent* c) {

@@ -170,7 +170,9 @@ private slots:
         const sw::AttributedString plain = textOf(text);
         sw::UndoManager* undo = f.document->undoManager();
         sw::PropertyCommand command(QVariant(), text);
-        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("adjustTabstopsForObject:"), f.canvas, &command); });
+        f.step([&] {
+            sw::ActionRouter::sendAction(QStringLiteral("adjustTabstopsForObject:"), f.canvas, &command);
+        });
         QVERIFY(text->needAutoAdjustTabstops());
         const sw::AttributedString columns = textOf(text);
         QVERIFY(columns != plain);

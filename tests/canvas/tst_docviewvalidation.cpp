@@ -243,9 +243,9 @@ private slots:
                     marker->setRepresentedObject(
                         QVariant::fromValue(sw::TextTab(sw::TextTab::Type(value.toInt()), 28)));
                 sw::ActionRouter::setRepresentedObject(
-                    item, QVariantMap{{QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(marker)}});
-            }
-            else if (step == QLatin1String("replaceable"))
+                    item,
+                    QVariantMap{{QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(marker)}});
+            } else if (step == QLatin1String("replaceable"))
                 f.view().mSelection.front()->setReplaceable(true);
         }
 

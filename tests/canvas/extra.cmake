@@ -11,3 +11,8 @@ if(XVFB_RUN_FOR_CANVAS)
   set_tests_properties(canvas/tst_docviewclipboard.xcb PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" TIMEOUT 600)
 endif()
+
+# The image-filter plug-in that tests/foundation builds, for the canvas's generated patterns.
+add_dependencies(tests_canvas tintwell_good)
+target_compile_definitions(tests_canvas PRIVATE
+  SW_TINTWELL_GOOD="${CMAKE_CURRENT_BINARY_DIR}/tintwell-good/Tintwell.so")

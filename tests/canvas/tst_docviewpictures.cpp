@@ -6,14 +6,17 @@
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CiPhotoCatalog.h"
+#include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -528,6 +531,59 @@ private slots:
         QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + root + QStringLiteral("/photo.jpg"));
         QCOMPARE(list.front()->GetNSBoundRect(), QRectF(105, 85, 90, 30));
         QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
+    // The plug-in's generator the menu item names: a layer per selected shape at
+    // its size, or one of the element's size at the centre without a selection.
+    void pluginPattern_data()
+    {
+        QTest::addColumn<bool>("shapeSelected");
+        QTest::newRow("a shape selected") << true;
+        QTest::newRow("nothing selected") << false;
+    }
+    void pluginPattern()
+    {
+        QFETCH(bool, shapeSelected);
+        QTemporaryDir folder;
+        const QString plugIns = folder.filePath(QStringLiteral("plugins"));
+        QVERIFY(QDir().mkpath(plugIns));
+        const QString installed = QDir(plugIns).filePath(QStringLiteral("Tintwell.so"));
+        QVERIFY(QFile::copy(QStringLiteral(SW_TINTWELL_GOOD), installed));
+        QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.plugInFolders = {plugIns};
+        CAEnvironment::setRoots(roots);
+        CAEnvironment::resetShared();
+
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.addShape(QRectF(10, 10, 40, 30), Qt::white);
+        if (shapeSelected)
+            f.view().select(shape);
+        QAction item(QStringLiteral("Clouds"));
+        sw::ActionRouter::setRepresentedObject(&item, QStringLiteral("t.clouds"));
+        f.step([&] { f.canvas->insertGLIFRandomBackground(&item); });
+        CAEnvironment::resetShared();
+        CAEnvironment::resetRoots();
+
+        const auto& list = f.element->GetComponents(0, false);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (shapeSelected) {
+            QCOMPARE(list.size(), size_t(1));
+            const std::shared_ptr<sw::Image> layer = shape->GetFillingPicture();
+            QVERIFY(layer);
+            QCOMPARE(layer->size(), QSizeF(40, 30));
+            QCOMPARE(layer->bitmap().pixelColor(5, 5), QColor(10, 20, 30));
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+        } else {
+            QCOMPARE(list.size(), size_t(2));
+            QCOMPARE(list.back()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+            QCOMPARE(imageOf(list.back())->bitmap().pixelColor(5, 5), QColor(10, 20, 30));
+            QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+        }
+        undo->undo();
+        QCOMPARE(list.size(), size_t(1));
+        QVERIFY(!shape->GetFillingPicture() ||
+                shape->GetFillingPicture()->bitmap().pixelColor(5, 5) != QColor(10, 20, 30));
     }
 };
 

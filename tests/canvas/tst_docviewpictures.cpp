@@ -34,6 +34,18 @@ std::shared_ptr<sw::Image> bitmap(int width, int height, QColor colour = Qt::blu
     return sw::Image::fromBitmap(pixels);
 }
 
+// A picture file of that size, or bytes that are no picture for an empty size.
+bool writePictureFile(const QString& path, const QSize& size)
+{
+    if (size.isEmpty()) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("not a picture at all") > 0;
+    }
+    QImage pixels(size, QImage::Format_ARGB32);
+    pixels.fill(Qt::darkYellow);
+    return pixels.save(path);
+}
+
 CFTPicture* addPicture(CanvasFixture& f, const QRectF& rect, const std::shared_ptr<sw::Image>& image)
 {
     auto* picture = new CFTPicture(CDDPicture(image));
@@ -253,15 +265,7 @@ private slots:
         QFETCH(bool, decodes);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("label.png"));
-        if (decodes) {
-            QImage pixels(30, 20, QImage::Format_ARGB32);
-            pixels.fill(Qt::red);
-            QVERIFY(pixels.save(path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture at all");
-        }
+        QVERIFY(writePictureFile(path, decodes ? QSize(30, 20) : QSize()));
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         EditorAnswer answer;
         answer.openPaths = {path};
@@ -404,9 +408,7 @@ private slots:
         QFETCH(bool, pictureSelected);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("mine.png"));
-        QImage pixels(160, 40, QImage::Format_ARGB32);
-        pixels.fill(Qt::magenta);
-        QVERIFY(pixels.save(path));
+        QVERIFY(writePictureFile(path, QSize(160, 40)));
         CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
         CFTPicture* old = nullptr;
         if (pictureSelected) {
@@ -457,22 +459,14 @@ private slots:
         QFETCH(bool, set);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("back.png"));
-        QImage pixels(30, 30, QImage::Format_ARGB32);
-        pixels.fill(Qt::yellow);
-        if (source == "badfile") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("no picture");
-        } else {
-            QVERIFY(pixels.save(path));
-        }
+        QVERIFY(writePictureFile(path, source == "badfile" ? QSize() : QSize(30, 30)));
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         EditorAnswer answer;
         answer.openPaths = {path};
         sw::DialogRunner::setHandler(&answer);
         if (source == "view") {
             QLabel view;
-            view.setPixmap(QPixmap::fromImage(pixels));
+            view.setPixmap(QPixmap(path));
             f.canvas->changeBackground(&view);
         } else {
             f.canvas->insertBackground(nullptr);

@@ -231,6 +231,22 @@ public:
     void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
     // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
     void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
+    // Re-creates the frame last removed from a linked text (0 after its last, 1 before
+    // its first); false, registering nothing, for anything else or without one.
+    bool createTextBlockForGroup(CFTComponent* group, int mode);
+    // A linked text's frame: its bounds and its text container's size.
+    void setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound);
+    // The circle-text editor's text.
+    void setAtributedStringForCircleText(const CDDString& text, CFTComponent* c);
+    // Counter and file fields; any other component is left alone.
+    void setCounterStartNumber(int start, CFTComponent* c);
+    void setCounterIncrement(int increment, CFTComponent* c);
+    void setCounterNumberOfDigits(int digits, CFTComponent* c);
+    void setCounterLeadingZeros(bool on, CFTComponent* c);
+    void setFileCountFields(int count, CFTComponent* c);
+    void setFileNumberField(int number, CFTComponent* c);
+    void setFileFieldFileName(const QString& path, CFTComponent* c);
+    void setDelimeter(QString delimiter, CFTComponent* c);
     // Moves every selected component by the distance in points, "MOVE_OBJECT".
     void moveSelectedByPoint(const QPointF& delta);
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
@@ -262,10 +278,20 @@ public:
     // A picture file chosen in an open panel, at the element's centre; a file
     // that does not decode is reported and changes nothing.
     Q_INVOKABLE void insertImage(QObject* sender);
+    // A picture catalogue's selected cell (its full-size picture), else the
+    // photo-library browser's; replaced or inserted as replaceGeneratorImage.
+    Q_INVOKABLE void replaceImage(QObject* sender);
+    Q_INVOKABLE void replaceImageiPhoto(QObject* sender);
+    // The image-filter plug-in's generator the item represents, one layer per
+    // replaced component at its size, or one of the element's size inserted.
+    Q_INVOKABLE void insertGLIFRandomBackground(QObject* sender);
     // The current side's background picture, the lowest of its background
     // layer: set replaces the one set before, remove takes it out; both undoable.
     void setBackground(std::shared_ptr<sw::Image> image);
     Q_INVOKABLE void removeBackground();
+    // An image view's picture, or a picture file chosen in an open panel.
+    Q_INVOKABLE void changeBackground(QObject* sender);
+    Q_INVOKABLE void insertBackground(QObject* sender);
     // Writes the first selected picture into the folder as name.pdf (a PDF
     // picture) or name.tif: atomically, a plain name only, never over a file.
     bool addSelectionToLibrary(const QString& folder, const QString& name);
@@ -316,6 +342,9 @@ public:
     // Mirrors each component about the group's centre; undo restores each one's flag and place.
     void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list);
     void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    // The sender's state: the whole selection as a group in group mode, else each component; "SET_FLIP".
+    Q_INVOKABLE void flipX(QObject* sender);
+    Q_INVOKABLE void flipY(QObject* sender);
     // Turns the group so that the first component stands at angle, "SET_ANGLE".
     void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
     // About the design element's centre.
@@ -439,6 +468,13 @@ public:
     Q_INVOKABLE void duplicate(QObject* sender);
     // Components read back from an archive (bounded reading); owned by the caller.
     std::vector<CFTComponent*> componentsFromArchiveData(const QByteArray& data);
+    // Every visible component of the current side and layer.
+    Q_INVOKABLE void selectAll(QObject* sender);
+    // The selection to the other layer, in its order, on top: "SEND_TO_BACKGROUND".
+    Q_INVOKABLE void sendToBackground(QObject* sender);
+    // A linked text or circle text over the element's middle half, selected: "CREATE_OBJECT".
+    Q_INVOKABLE void createTextExt(QObject* sender);
+    Q_INVOKABLE void createCircleText(QObject* sender);
 
     // ---- design-element management (CCDDocViewDesignElements.cpp); each posts
     // "Page Count Changed" or "Active Page Changed" with the document as object.
@@ -502,6 +538,15 @@ public:
     Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
     Q_INVOKABLE void setBackPlacing(QObject*) {}
     void changeInnerDiameterMargine(double margin);
+    // The calibration dialog for the paper chosen in the paper chooser and the current element.
+    Q_INVOKABLE void calibratePrinter(QObject* sender);
+    // A linked text's tab stops: the defaults, or fitted to its columns; undo
+    // restores the text and its column-arrangement flag.
+    void defaultTabstopsForObject(CFTComponent* c);
+    void adjustTabstopsForObject(CFTComponent* c);
+    // The inspector's form: the component of a sw::PropertyCommand sender.
+    Q_INVOKABLE void defaultTabstopsForObject(QObject* sender);
+    Q_INVOKABLE void adjustTabstopsForObject(QObject* sender);
 
 signals:
     // The zoom or the origin changed (rulers follow the transform).
@@ -572,6 +617,11 @@ private:
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
     CFTComponent* backgroundPicture() const;
+    // A picture file chosen in an open panel; one that does not decode is reported, giving null.
+    std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);
+    // Replace-or-insert with a pattern per replaced component (at its size), or
+    // one of the element's size inserted at its own size.
+    void replaceWithPatterns(const std::function<std::shared_ptr<sw::Image>(const QSizeF&)>& pattern);
 
     // ---- helpers of CCDDocViewAlignment.cpp
     enum Edge { kLeft, kRight, kTop, kBottom };
@@ -589,6 +639,7 @@ private:
     void reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned), bool frontFirst,
                           bool blockwise, const char* key);
     void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
+    void flipSelection(bool on, bool vertical);
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
     QPointF elementCentre() const;
 
@@ -607,6 +658,12 @@ private:
     void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
     void afterReformat();
 
+    // ---- helpers of CCDDocViewClipboard.cpp
+    // Files, addresses, texts or a picture from the clipboard at the visible middle.
+    void pasteOtherData(const QMimeData* data, bool documentTried);
+    void createTextAtMiddleHalf(bool circle);
+    void refreshCachedLayerOnUndo(int side);
+
     // ---- helpers of CCDDocViewRulers.cpp
     void settingChanged();
 
@@ -619,6 +676,9 @@ private:
     // ---- helpers of CCDDocViewSmartFields.cpp
     QVariantMap smartFieldDescription(bool createNew) const;
     void setDisplayFlags(bool margins, bool borders);
+    void arrangeTabstops(CFTComponent* c, bool columns);
+    // A linked text's column-arrangement flag, undoably.
+    void setColumnArrangement(CFTComponent* c, bool on);
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.
@@ -643,6 +703,8 @@ private:
     bool handleCanvasKey(QKeyEvent* event);
     void markDropDestination(CFTComponent* component);
     std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
+    // Tells the user which files could not be placed (nothing for none).
+    void reportRefusedFiles(const QStringList& refused);
     // Option held while the selection moves: the selection leaves as data, the press ends.
     void dragSelectionOut(QMouseEvent* event);
 

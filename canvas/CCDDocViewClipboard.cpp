@@ -1,11 +1,15 @@
-// Copy, cut, paste, duplicate and delete of the selected components. The
-// clipboard carries the component archive at once; its PDF and TIFF pictures
-// are rendered only when a reader asks for them.
+// Copy, cut, paste, duplicate and delete of the selected components, select
+// all, the move to the other layer and new texts. The clipboard carries the
+// component archive at once; its PDF and TIFF pictures are rendered only when a
+// reader asks for them. Pasted files, texts and pictures go through the
+// bounded readers of the drop.
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
 #include "foundation/CDDArchive.h"
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"
@@ -19,6 +23,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollArea>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -186,13 +192,43 @@ void CCDDocView::paste(QObject*)
         delta += kPasteStep;
         const bool read = makeNewObjectsWithData(data->data(mime), QPointF(offset, offset));
         nameStep("PASTE_OBJECT");
-        if (read)
-            return;
-        break;
+        if (!read)
+            pasteOtherData(data, true);
+        return;
     }
-    // Pictures, file names and texts are read by the drop readers once they are here.
-    if (metaObject()->indexOfMethod("pasteOtherData()") >= 0)
-        QMetaObject::invokeMethod(this, "pasteOtherData");
+    pasteOtherData(data, false);
+}
+
+void CCDDocView::pasteOtherData(const QMimeData* data, bool documentTried)
+{
+    // The middle of the visible part of the canvas.
+    const QWidget* area = scrollArea();
+    const QPointF middle = area ? mapFrom(area, QPointF(area->width() / 2.0, area->height() / 2.0))
+                                : QPointF(width() / 2.0, height() / 2.0);
+    const QPointF point = pointToWidget().inverted().map(middle);
+    if (!documentTried && !data->urls().isEmpty()) {
+        QStringList files;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        if (!files.isEmpty()) {
+            QStringList refused;
+            for (const QString& file : files)
+                makeNewImageFromContentsOfFile(file, point, &refused);
+            nameStep("PASTE_OBJECT");
+            reportRefusedFiles(refused);
+            return;
+        }
+        // An address on the network: nothing is fetched, only a picture offered with it is taken.
+        if (!pictureFromPasteboard(data))
+            return;
+    } else if (!documentTried && (data->hasText() || data->hasFormat(QStringLiteral("text/rtf")))) {
+        if (makeNewTextFromPasteboard(data, point))
+            nameStep("PASTE_OBJECT");
+        return;
+    }
+    if (makeNewImageFromPasteboard(data, point))
+        nameStep("PASTE_OBJECT");
 }
 
 void CCDDocView::duplicate(QObject*)
@@ -211,5 +247,83 @@ void CCDDocView::duplicate(QObject*)
         c->Move(kDuplicateOffset, kDuplicateOffset, m_ftView.get());
         insertObject(c, m_ftView->mSide, editBackgroundMode(), index, true);
     }
+    update();
+}
+
+// ---- select all, the other layer, new texts
+
+void CCDDocView::selectAll(QObject*)
+{
+    if (!m_ftView)
+        return;
+    m_ftView->selectAll();
+    for (CFTComponent* c : selectionCopy())
+        invalidateObject(c);
+    selectionChanged();
+}
+
+void CCDDocView::refreshCachedLayerOnUndo(int side)
+{
+    // Registered before the moves, so undo and redo both end with it.
+    registerInverse([this, side] {
+        refreshCachedLayerOnUndo(side);
+        if (editBackgroundMode())
+            cacheDesignView(side);
+        update();
+    });
+}
+
+void CCDDocView::sendToBackground(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    const std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
+    if (selection.empty())
+        return;
+    const int side = m_ftView->mSide;
+    const bool back = m_ftView->mEditBackgroundMode;
+    const unsigned index = m_Document->currentDesignElementIndex();
+    refreshCachedLayerOnUndo(side);
+    for (auto c = selection.rbegin(); c != selection.rend(); ++c)
+        deleteObject(*c, side, back, false, index, false);
+    for (CFTComponent* c : selection)
+        insertObject(c, side, !back, index, false);
+    m_ftView->mSelection.clear();
+    if (back)
+        cacheDesignView(side);
+    nameStep("SEND_TO_BACKGROUND");
+    selectionChanged();
+    update();
+}
+
+void CCDDocView::createTextExt(QObject*)
+{
+    createTextAtMiddleHalf(false);
+}
+
+void CCDDocView::createCircleText(QObject*)
+{
+    createTextAtMiddleHalf(true);
+}
+
+void CCDDocView::createTextAtMiddleHalf(bool circle)
+{
+    const CFTCDDocument* element = ftDocument();
+    if (!element || !m_ftView || !m_Document)
+        return;
+    const double w = element->getDocumentSizeX(m_ftView->mSide),
+                 h = element->getDocumentSizeY(m_ftView->mSide);
+    CFTComponent* made =
+        circle ? static_cast<CFTComponent*>(m_ftView->CreateCircleTextWithBounds(w / 4, h / 4, w / 2, h / 2))
+               : m_ftView->CreateTextExtBoxWithBounds(w / 4, h / 4, w / 2, h / 2);
+    if (!made)
+        return;
+    // Made straight into the current list; taken out again so that the insertion
+    // registers its undo, selects it and tells the inspector.
+    m_ftView->EreaseComponent(made, true);
+    m_ftView->mSelection.clear();
+    insertObject(made, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                 m_Document->currentDesignElementIndex(), true);
+    nameStep("CREATE_OBJECT");
     update();
 }

@@ -1,6 +1,7 @@
 // Menu validation of the canvas's actions and its small view commands.
 #include "canvas/CCDDocView.h"
 
+#include "app/CCRulerMarker.h"
 #include "canvas/CanvasRulerHost.h"
 #include "document/CCDDocument.h"
 #include "kernel/components/CFTComponent.h"
@@ -142,11 +143,13 @@ bool CCDDocView::validateMenuItem(QAction* item)
     }
     if (a == QLatin1String("changeRulerFromMenu:")) {
         const QVariantMap represented = sw::ActionRouter::representedObject(item).toMap();
-        const auto marker = represented.constFind(QStringLiteral("NSRulerMarker"));
-        if (marker == represented.constEnd())
+        const auto entry = represented.constFind(QStringLiteral("NSRulerMarker"));
+        if (entry == represented.constEnd())
             return false;
-        // The marker's represented object: its tab stop.
-        setChecked(item, marker->canConvert<sw::TextTab>() && int(marker->value<sw::TextTab>().type()) == t);
+        // The ruler's marker; its represented object, once it has one, is its tab stop.
+        const auto* marker = qobject_cast<const CCRulerMarker*>(entry->value<QObject*>());
+        const QVariant tab = marker ? marker->representedObject() : QVariant();
+        setChecked(item, tab.canConvert<sw::TextTab>() && int(tab.value<sw::TextTab>().type()) == t);
         return true;
     }
     if (a == QLatin1String("showMargins:")) {

@@ -20,6 +20,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
+#include "text/TabStops.h"
 
 #include <QPointer>
 
@@ -55,12 +56,18 @@ std::optional<HolderFormat> holderFormat(CFTComponent* component)
     return std::nullopt;
 }
 
-// The holder's look onto the text.
+// The holder's look onto the text; a linked text's tab stops fitted to the
+// columns when it arranges them so, else the defaults.
 void copyHolderAttributes(CFTComponent* component, sw::AttributedString& text)
 {
-    if (component->getClassID() == kClassTextExt)
-        static_cast<CFTTextExt*>(component)->copyAttributesToString(&text);
-    else if (auto* circle = dynamic_cast<CFTACircleText*>(component))
+    if (component->getClassID() == kClassTextExt) {
+        auto* linked = static_cast<CFTTextExt*>(component);
+        linked->copyAttributesToString(&text);
+        if (linked->needAutoAdjustTabstops())
+            adjustTabstopsForString(text);
+        else
+            defaultTabstopsForString(text);
+    } else if (auto* circle = dynamic_cast<CFTACircleText*>(component))
         circle->copyAttributesToString(&text);
 }
 

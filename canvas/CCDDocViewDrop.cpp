@@ -312,20 +312,25 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         for (const QString& file : files)
             makeNewImageFromContentsOfFile(file, point, &refused);
         name();
-        if (!refused.isEmpty()) {
-            sw::AlertRequest alert;
-            alert.name = QStringLiteral("dropRefused");
-            alert.messageText = swTr("These files could not be placed:");
-            alert.informativeText = refused.join(u'\n');
-            alert.window = window();
-            sw::DialogRunner::runAlert(alert);
-        }
+        reportRefusedFiles(refused);
         return;
     }
     if (!data->urls().isEmpty() && !offersImage(data))
         return; // a picture on the network: nothing is fetched
     makeNewImageFromPasteboard(data, point);
     name();
+}
+
+void CCDDocView::reportRefusedFiles(const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return;
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("dropRefused");
+    alert.messageText = swTr("These files could not be placed:");
+    alert.informativeText = refused.join(u'\n');
+    alert.window = window();
+    sw::DialogRunner::runAlert(alert);
 }
 
 std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* data) const

@@ -2,9 +2,13 @@
 // shapes on the canvas, and the replace-or-insert rule of the picture commands.
 #include "canvas/CCDDocView.h"
 
+#include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CCPictCatalog.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
+#include "foundation/ITintwell.h"
+#include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
 #include "inspector/CCImageEditorController.h"
@@ -16,15 +20,19 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
+#include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QLabel>
+#include <QPixmap>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -52,6 +60,34 @@ void logShownName(const ImagePtr& image)
     if (image && !image->name().isEmpty() &&
         sw::Defaults::standard().boolForKey(QStringLiteral("FTShowImageName")))
         qInfo().noquote() << sw::PictureReference::withoutFullSize(image->name());
+}
+
+// The grid a catalogue command comes from: the sender, or the grid inside a browser.
+sw::CCPictCatalog* catalogOf(QObject* sender)
+{
+    if (auto* grid = qobject_cast<sw::CCPictCatalog*>(sender))
+        return grid;
+    return sender ? sender->findChild<sw::CCPictCatalog*>() : nullptr;
+}
+
+// The picture an image view shows: its "image" property (an image, a bitmap or a pixmap), else a label's
+// pixmap.
+ImagePtr imageOfView(QObject* view)
+{
+    if (!view)
+        return nullptr;
+    const QVariant value = view->property("image");
+    if (ImagePtr image = value.value<ImagePtr>())
+        return image;
+    QImage bitmap;
+    if (value.canConvert<QImage>())
+        bitmap = value.value<QImage>();
+    if (bitmap.isNull() && value.canConvert<QPixmap>())
+        bitmap = value.value<QPixmap>().toImage();
+    if (bitmap.isNull())
+        if (auto* label = qobject_cast<QLabel*>(view))
+            bitmap = label->pixmap().toImage();
+    return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);
 }
 
 bool takesPicture(CFTComponent* c)
@@ -266,24 +302,109 @@ void CCDDocView::replaceGeneratorImage(ImagePtr image)
     update();
 }
 
-void CCDDocView::insertRandomBackground(QObject*)
+void CCDDocView::replaceWithPatterns(const std::function<ImagePtr(const QSizeF&)>& pattern)
 {
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView || !m_Document)
         return;
     const QPointF centre = elementCentre();
-    const ImagePtr whole = m_Document->createRandomImageWithSize(QSizeF(2 * centre.x(), 2 * centre.y()));
+    // Made first, as the pattern cycle expects, though used only when nothing takes a pattern.
+    const ImagePtr whole = pattern(QSizeF(2 * centre.x(), 2 * centre.y()));
     bool replaced = false;
     for (CFTComponent* c : selectionCopy()) {
         if (!c->canSetImage())
             continue;
-        const ImagePtr pattern = m_Document->createRandomImageWithSize(QSizeF(c->GetSizeX(), c->GetSizeY()));
-        givePicture(pattern, c);
-        replaced = true;
-        nameStep("CHANGE_IMAGE");
+        if (const ImagePtr made = pattern(QSizeF(c->GetSizeX(), c->GetSizeY()))) {
+            givePicture(made, c);
+            replaced = true;
+            nameStep("CHANGE_IMAGE");
+        }
     }
     if (!replaced && insertBackGroundImage(whole, centre))
         nameStep("INSERT_OBJECT");
+}
+
+void CCDDocView::insertRandomBackground(QObject*)
+{
+    if (CCDDocument* document = m_Document)
+        replaceWithPatterns(
+            [document](const QSizeF& size) { return document->createRandomImageWithSize(size); });
+}
+
+void CCDDocView::insertGLIFRandomBackground(QObject* sender)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    ITintwell* plugIn = item ? CAEnvironment::sharedTWFInstance() : nullptr;
+    const QString generator = item ? sw::ActionRouter::representedObject(item).toString() : QString();
+    if (!plugIn || generator.isEmpty())
+        return;
+    replaceWithPatterns([plugIn, generator](const QSizeF& size) {
+        return sw::Image::fromBitmap(plugIn->TWFGenerateLayer(generator, QVariantMap(), size), size);
+    });
+}
+
+// The picture of a catalogue cell, by the name of the cell's image.
+void CCDDocView::replaceImage(QObject* sender)
+{
+    namespace ref = sw::PictureReference;
+    const sw::CCPictCatalog* grid = catalogOf(sender);
+    if (!grid || grid->selectedIndex() < 0)
+        return;
+    const sw::CCPictCell& cell = grid->model().cellAt(grid->selectedIndex());
+    QString name = grid->selectedImageName();
+    ImagePtr shown = cell.image ? cell.image : sw::ImageRegistry::registeredImage(name);
+    ImagePtr image;
+    if (name.isEmpty()) {
+        image = shown;
+    } else if (name.endsWith(QStringLiteral("CustomThumnail"))) {
+        // The user's own picture: the whole file behind the thumbnail.
+        name = cell.imageRef;
+        image = sw::ImageRegistry::registeredImage(name);
+        if (!image && name.startsWith(ref::kFile)) {
+            image = sw::Image::referringToFile(name.mid(ref::kFile.size()));
+            image->setName(name);
+        }
+    } else if (name.startsWith(ref::kFullSize) || name.startsWith(ref::kURL)) {
+        image = shown;
+    } else if (name.startsWith(ref::kFile)) {
+        image = sw::ImageRegistry::registeredImage(name);
+    } else {
+        image = sw::PictureLoader::loadFullSizedImage(name);
+        if (!image)
+            image = sw::ImageRegistry::registeredImage(name);
+    }
+    if (m_mainWindowController) {
+        const QString selector =
+            name.startsWith(ref::kURL) ? QStringLiteral("showInternet:") : QStringLiteral("hideInternet:");
+        if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
+            sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
+    }
+    // A file that no longer reads changes nothing.
+    if (image && image->isValid())
+        replaceGeneratorImage(image);
+}
+
+void CCDDocView::replaceImageiPhoto(QObject* sender)
+{
+    const sw::CCPictCatalog* grid = catalogOf(sender);
+    const QString key = grid ? grid->selectedImageRef() : QString();
+    if (key.isEmpty())
+        return;
+    const QString path = sw::CiPhoto::sharedInstance().imagePathForKey(key);
+    if (path.isEmpty())
+        return;
+    const QString name = sw::PictureReference::fileName(path);
+    // Registered while a component shows it: the next choice of the same photo finds it.
+    ImagePtr image = sw::ImageRegistry::registeredImage(name);
+    if (!image) {
+        image = sw::Image::referringToFile(path);
+        image->setName(name);
+    }
+    if (m_mainWindowController &&
+        sw::ActionRouter::respondsTo(m_mainWindowController, QStringLiteral("hideInternet:")))
+        sw::ActionRouter::sendAction(QStringLiteral("hideInternet:"), m_mainWindowController, this);
+    if (image->isValid())
+        replaceGeneratorImage(image);
 }
 
 void CCDDocView::tileImage(QObject*)
@@ -344,19 +465,17 @@ void CCDDocView::openImageEditorDialog(QObject*)
     invalidateObject(c);
 }
 
-void CCDDocView::insertImage(QObject*)
+ImagePtr CCDDocView::chooseImageFile(const QString& panel)
 {
-    if (!m_ftView || !m_Document)
-        return;
     sw::FilePanelRequest request;
-    request.name = QStringLiteral("InsertPicture");
+    request.name = panel;
     request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                          QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
                          QStringLiteral("pdf"), QStringLiteral("svg")};
     request.window = window();
     const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
     if (chosen.code != sw::DialogRunner::OKButton || chosen.paths.isEmpty())
-        return;
+        return nullptr;
     const QString path = chosen.paths.front();
     QString error;
     const ImagePtr image = sw::Image::fromFile(path, &error);
@@ -367,11 +486,19 @@ void CCDDocView::insertImage(QObject*)
         alert.informativeText = error;
         alert.window = window();
         sw::DialogRunner::runAlert(alert);
-        return;
+        return nullptr;
     }
     image->setName(sw::PictureReference::fileName(path));
-    if (insertImage(image, elementCentre()))
-        nameStep("INSERT_OBJECT");
+    return image;
+}
+
+void CCDDocView::insertImage(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertPicture")))
+        if (insertImage(image, elementCentre()))
+            nameStep("INSERT_OBJECT");
 }
 
 // ---- background picture
@@ -416,6 +543,19 @@ void CCDDocView::removeBackground()
     deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
     nameStep("REMOVE_BACKGROUND");
     update();
+}
+
+void CCDDocView::changeBackground(QObject* sender)
+{
+    setBackground(imageOfView(sender));
+}
+
+void CCDDocView::insertBackground(QObject*)
+{
+    if (!m_ftView || !m_Document)
+        return;
+    if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertBackground")))
+        setBackground(image);
 }
 
 // ---- the generators library

@@ -11,6 +11,8 @@
 #include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -20,7 +22,9 @@
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
+#include "text/CCTextExtContainer.h"
 
 #include <utility>
 
@@ -305,6 +309,69 @@ void CCDDocView::setStringForTextBox(const CDDString& text, CFTComponent* c)
     refresh(c, kI);
 }
 
+void CCDDocView::setAtributedStringForCircleText(const CDDString& text, CFTComponent* c)
+{
+    auto* circle = c->getClassID() == ComponentClass::kCircleText ? static_cast<CFTACircleText*>(c) : nullptr;
+    if (!circle)
+        return;
+    if (m_Document)
+        m_Document->updateDocView();
+    registerTextInverse(c, {});
+    circle->SetAttributedString(text);
+    refresh(c, kI);
+}
+
+// ---- counter and file fields
+
+namespace {
+
+CFTCounterField* counterOf(CFTComponent* c)
+{
+    const int id = c ? c->getClassID() : 0;
+    return id == 14 || id == 15 ? static_cast<CFTCounterField*>(c) : nullptr;
+}
+
+CFTFileField* fileFieldOf(CFTComponent* c)
+{
+    return c && c->getClassID() == 15 ? static_cast<CFTFileField*>(c) : nullptr;
+}
+
+} // namespace
+
+#define SW_FIELD_SETTER(name, Type, field, read, write, relabel)                                             \
+    void CCDDocView::name(Type value, CFTComponent* c)                                                       \
+    {                                                                                                        \
+        auto* f = field(c);                                                                                  \
+        if (!f)                                                                                              \
+            return;                                                                                          \
+        registerInverse([this, c, old = Type(f->read)] { name(old, c); });                                   \
+        f->write;                                                                                            \
+        if (relabel)                                                                                         \
+            f->ChangeLabel();                                                                                \
+        refresh(c, kI | kS);                                                                                 \
+    }
+
+SW_FIELD_SETTER(setCounterStartNumber, int, counterOf, startNumber(), setStartNumber(value), true)
+SW_FIELD_SETTER(setCounterIncrement, int, counterOf, increment(), setIncrement(value), true)
+SW_FIELD_SETTER(setCounterNumberOfDigits, int, counterOf, digitsCount(), setDigitsCount(value), false)
+SW_FIELD_SETTER(setCounterLeadingZeros, bool, counterOf, leadingZeros(), setLeadingZeros(value), false)
+SW_FIELD_SETTER(setFileCountFields, int, fileFieldOf, fieldsCount(), setFieldsCount(value), true)
+SW_FIELD_SETTER(setFileNumberField, int, fileFieldOf, fieldNumber(), setFieldNumber(value), true)
+SW_FIELD_SETTER(setDelimeter, QString, fileFieldOf, delimiter().string(), setDelimiter(CDDString(value)),
+                false)
+
+#undef SW_FIELD_SETTER
+
+void CCDDocView::setFileFieldFileName(const QString& path, CFTComponent* c)
+{
+    CFTFileField* field = fileFieldOf(c);
+    if (!field)
+        return;
+    registerInverse([this, c, old = field->fileName().string()] { setFileFieldFileName(old, c); });
+    field->SetFile(CDDString(path));
+    refresh(c, kI | kS);
+}
+
 void CCDDocView::setDataFormat(const QString& format, CFTComponent* c)
 {
     registerInverse([this, c, old = c->GetDataFormat().string()] { setDataFormat(old, c); });
@@ -335,6 +402,23 @@ void CCDDocView::setObjectBound(CFTComponent* c, const QRectF& bound)
     refresh(c, kI | kS);
 }
 
+void CCDDocView::setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound)
+{
+    auto* block = frame && frame->getClassID() == 17 ? static_cast<CFTTextBlock*>(frame) : nullptr;
+    if (!block)
+        return;
+    registerInverse(
+        [this, frame, group, old = frame->GetNSBoundRect()] { setObjectForGroupBound(frame, group, old); });
+    if (frame->isEditing() || (group && group->isEditing()))
+        endEditText();
+    frame->SetOrigin(bound.x(), bound.y());
+    frame->SetSize(bound.width(), bound.height());
+    refresh(frame, kI | kS);
+    if (CCTextExtContainer* container = block->textBlock().getContainer())
+        container->setSize(bound.size());
+    update();
+}
+
 void CCDDocView::replaceBasicShape(compType type, CFTComponent* c)
 {
     // Same values: their inverses bring them back after the type's undo.
@@ -351,7 +435,20 @@ void CCDDocView::moveSelectedByPoint(const QPointF& delta)
         return;
     const std::vector<CFTComponent*> selection = m_ftView->mSelection;
     for (CFTComponent* c : selection) {
-        registerInverse([this, c, old = c->GetNSBoundRect()] { setObjectBound(c, old); });
+        if (c->getClassID() == ComponentClass::kLinkedText) {
+            // A linked text moves its selected frames (all without one): each comes back by itself.
+            const auto* text = static_cast<const CFTTextExt*>(c);
+            std::vector<CFTComponent*> frames(text->getSelectedBlocks().begin(),
+                                              text->getSelectedBlocks().end());
+            if (frames.empty())
+                text->getTextBlocks(frames);
+            for (CFTComponent* frame : frames)
+                registerInverse([this, frame, c, old = frame->GetNSBoundRect()] {
+                    setObjectForGroupBound(frame, c, old);
+                });
+        } else {
+            registerInverse([this, c, old = c->GetNSBoundRect()] { setObjectBound(c, old); });
+        }
         if (c->isEditing())
             endEditText();
         c->Move(delta.x(), delta.y(), m_ftView.get());
@@ -471,6 +568,16 @@ void CCDDocView::insertObjectForGroup(CFTComponent* frame, CFTComponent* group)
     });
     group->restoreBlock(frame);
     refresh(group, kD | kS);
+}
+
+bool CCDDocView::createTextBlockForGroup(CFTComponent* group, int mode)
+{
+    auto* text = group && group->getType() == kCompLinkedText ? dynamic_cast<CFTTextExt*>(group) : nullptr;
+    if (!text || text->pushTextBlockWithUndo(mode) < 0)
+        return false;
+    registerInverse([this, text, mode] { undoCreateTextBlockForGroup(text, mode); });
+    update();
+    return true;
 }
 
 void CCDDocView::undoCreateTextBlockForGroup(CFTComponent* group, int mode)

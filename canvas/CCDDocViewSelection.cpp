@@ -250,6 +250,28 @@ void CCDDocView::setFlipYForObjects(bool flag, const std::vector<CFTComponent*>&
     groupFlip(flag, list, true);
 }
 
+void CCDDocView::flipSelection(bool on, bool vertical)
+{
+    const std::vector<CFTComponent*> selection = selectionCopy();
+    if (m_ftView && m_ftView->isSmartSelectionMode())
+        groupFlip(on, selection, vertical);
+    else
+        for (CFTComponent* c : selection)
+            vertical ? setFlipY(on, c) : setFlipX(on, c);
+    if (!selection.empty())
+        nameStep("SET_FLIP");
+}
+
+void CCDDocView::flipX(QObject* sender)
+{
+    flipSelection(stateOf(sender), false);
+}
+
+void CCDDocView::flipY(QObject* sender)
+{
+    flipSelection(stateOf(sender), true);
+}
+
 void CCDDocView::setAngleForObjects(double angle, const std::vector<CFTComponent*>& list)
 {
     if (!m_ftView || list.empty())
@@ -440,7 +462,8 @@ void CCDDocView::circleMode(QObject*)
 
 void CCDDocView::separatorMode(QObject*)
 {
-    setTool(kToolLine, false, false, false, false);
+    // The line tool's flag: a colour chosen with nothing selected changes the default line.
+    setTool(kToolLine, false, false, true, false);
 }
 
 void CCDDocView::rotationMode(QObject*)

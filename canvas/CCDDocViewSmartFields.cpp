@@ -1,16 +1,27 @@
-// The bridge to the smart-field sheet, new smart fields, linked and circle
-// texts, the display switches and the inner-diameter margin.
+// The bridge to the smart-field sheet, new smart fields, the display
+// switches, the inner-diameter margin, the printer calibration entry and the
+// tab-stop arrangements of linked texts.
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
+#include "foundation/CDDString.h"
+#include "foundation/CDDTextBlock.h"
 #include "foundation/CDDVariant.h"
 #include "inspector/CSmartFieldEditor.h"
+#include "inspector/PropertyCommand.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/PrintInfo.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+#include "printing/ui/CCDCalibrationController.h"
+#include "printing/ui/CCDPaperSelectionController.h"
+#include "text/TabStops.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -155,4 +166,69 @@ void CCDDocView::changeInnerDiameterMargine(double margin)
     m_Document->setMargineInnerDiameter(margin);
     m_Document->updateDocView();
     selectionChanged();
+}
+
+// ---- printer calibration
+
+void CCDDocView::calibratePrinter(QObject*)
+{
+    const CFTCDDocument* element = ftDocument();
+    const CCDPaperSelectionController::Format paper =
+        CCDPaperSelectionController::sharedPaperSelectionController().getSelectedFormat();
+    CalibrationRequest request;
+    request.format = paper.get();
+    request.labelIndex = paper && element ? paper->labelIndexWithType(element->getDocumentType()) : -1;
+    request.printer = sw::PrintInfo::shared().printerName;
+    request.document = m_Document;
+    request.element = m_Document ? m_Document->ftDocument() : nullptr;
+    CCDCalibrationController::sharedCalibrationDialog(request).show();
+}
+
+// ---- tab-stop arrangements
+
+void CCDDocView::setColumnArrangement(CFTComponent* c, bool on)
+{
+    auto* text = static_cast<CFTTextExt*>(c);
+    registerInverse([this, c, old = text->needAutoAdjustTabstops()] { setColumnArrangement(c, old); });
+    text->setNeedAutoAdjustTabstops(on);
+}
+
+void CCDDocView::arrangeTabstops(CFTComponent* c, bool columns)
+{
+    CDDTextBlock* block = c && c->getClassID() == ComponentClass::kLinkedText ? c->GetTextBlock() : nullptr;
+    const std::shared_ptr<const sw::AttributedString> current =
+        block ? block->getAttributedString() : nullptr;
+    if (!current)
+        return;
+    sw::AttributedString text(*current);
+    if (columns)
+        adjustTabstopsForString(text);
+    else
+        defaultTabstopsForString(text);
+    // The flag goes with the text: undo restores both.
+    setColumnArrangement(c, columns);
+    setAttrString(CDDString(text), c);
+    nameStep(columns ? "COLUMNS_ARRANGEMENT" : "DEFAULT_ARRANGEMENT");
+}
+
+void CCDDocView::defaultTabstopsForObject(CFTComponent* c)
+{
+    arrangeTabstops(c, false);
+}
+
+void CCDDocView::adjustTabstopsForObject(CFTComponent* c)
+{
+    arrangeTabstops(c, true);
+}
+
+void CCDDocView::defaultTabstopsForObject(QObject* sender)
+{
+    if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
+        arrangeTabstops(command->component(), false);
+}
+
+void CCDDocView::adjustTabstopsForObject(QObject* sender)
+{
+    if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
+        arrangeTabstops(command->component(), true);
 }

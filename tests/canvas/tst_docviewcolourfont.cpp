@@ -92,6 +92,18 @@ private slots:
         QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::blue));
     }
 
+    // The line tool chosen from the palette: a panel colour with nothing selected
+    // becomes the default line colour.
+    void lineToolTakesTheDefaultLineColour()
+    {
+        CanvasFixture f(1, QSizeF(300, 300));
+        f.canvas->separatorMode(nullptr);
+        QVERIFY(f.canvas->separatorTool());
+        sw::ColorPanel::shared().setColor(kRed);
+        f.canvas->changeColor(&sw::ColorPanel::shared());
+        QCOMPARE(f.view().currentElement()->getDefaultBox()->GetStrokeColor()->toQColor(), kRed);
+    }
+
     // A fill for an unfilled rectangle turns the fill on; one undo takes both back.
     void fillOfUnfilledUndoneInOneStep()
     {

@@ -3,13 +3,18 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDTextBlock.h"
 #include "import/DataTextSource.h"
 #include "import/ImportDataSource.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttributes.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,6 +30,35 @@ public:
     QVariantList artworks;
 };
 
+// A text drag source whose text is "Records" in the requested size.
+class TextSource : public QObject, public DataTextSource
+{
+public:
+    sw::AttributedString textStorage() const override
+    {
+        return sw::AttributedString(QStringLiteral("Records"));
+    }
+    QString formatString() const override { return QStringLiteral("#SN"); }
+    QString delimiterString() const override { return QStringLiteral("\n"); }
+    std::optional<sw::AttributedString> createTextWithFontSize(double size) const override
+    {
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), size));
+        return sw::AttributedString(QStringLiteral("Records"), look);
+    }
+    std::unique_ptr<CFTTextExt> createComponentWithText(const sw::AttributedString& text,
+                                                        const QSizeF& size) const override
+    {
+        auto made = std::make_unique<CFTTextExt>();
+        made->InitWithOneTextBlockHavingOrigin(
+            {.x = 0, .y = 0, .width = size.width(), .height = size.height()});
+        made->SetObjectData(QVariant::fromValue(text));
+        made->SetFormatString(CDDString(formatString()));
+        made->SetDelimeterString(CDDString(delimiterString()));
+        return made;
+    }
+};
+
 CFTTextExt* holder(CanvasFixture& f, const QString& format, const QString& delimiter, bool back = false)
 {
     auto* text = new CFTTextExt;
@@ -33,6 +67,20 @@ CFTTextExt* holder(CanvasFixture& f, const QString& format, const QString& delim
     text->SetDelimeterString(CDDString(delimiter));
     f.element->AddObject(text, 0, back);
     return text;
+}
+
+// Two picture files, 8 and 9 pixels wide; none when they cannot be written.
+QStringList twoPictures(const QTemporaryDir& dir)
+{
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        paths << dir.filePath(QString("p%1.png").arg(i));
+        QImage image(8 + i, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        if (!image.save(paths.last()))
+            return {};
+    }
+    return paths;
 }
 
 QString textOf(CFTComponent* c)
@@ -71,16 +119,31 @@ private slots:
         QVERIFY(b->needAutoAdjustTabstops());
     }
 
+    // A holder arranging columns gets its first stop past the widest first
+    // cell; one that does not keeps the default stops.
+    void refillFitsTabStops()
+    {
+        CanvasFixture f(1, QSizeF(400, 300));
+        CFTTextExt* columns = holder(f, "#SN\t#SN", "\n");
+        CFTTextExt* plain = holder(f, "#SN\t#SN", "\n");
+        columns->setNeedAutoAdjustTabstops(true);
+        Source source;
+        source.records = {QVariantMap{{"Name", "A rather long first cell"}}, QVariantMap{{"Name", "B"}}};
+        f.step([&] { f.canvas->rearrangeDataHolders(&source); });
+        auto firstStop = [](CFTTextExt* text) {
+            const sw::AttributedString contents = *text->GetTextBlock()->getAttributedString();
+            const std::optional<sw::ParagraphStyle> style = contents.attributesAt(0).paragraphStyle();
+            return style && !style->tabStops().isEmpty() ? style->tabStops().front().location() : -1.0;
+        };
+        QCOMPARE(textOf(columns), textOf(plain));
+        QVERIFY2(firstStop(columns) > firstStop(plain), qPrintable(QString::number(firstStop(columns))));
+    }
+
     void picturesInTurn()
     {
         QTemporaryDir dir;
-        QStringList paths;
-        for (int i = 0; i < 2; ++i) {
-            paths << dir.filePath(QString("p%1.png").arg(i));
-            QImage image(8 + i, 8, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            QVERIFY(image.save(paths.last()));
-        }
+        const QStringList paths = twoPictures(dir);
+        QCOMPARE(paths.size(), 2);
         CanvasFixture f(1, QSizeF(300, 300));
         std::vector<CFTPicture*> holders;
         for (int i = 0; i < 3; ++i) {
@@ -108,6 +171,52 @@ private slots:
         QVERIFY(f.document->isDocumentEdited());
         undo->undo();
         QCOMPARE(holders[0]->getDataRef().string(), QString());
+    }
+
+    // Pictures start again with the first on each element; side 1 is not filled.
+    void picturesRestartPerElement()
+    {
+        QTemporaryDir dir;
+        const QStringList paths = twoPictures(dir);
+        QCOMPARE(paths.size(), 2);
+        CanvasFixture f(1, QSizeF(300, 300));
+        f.element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
+        auto replaceable = [](CFTCDDocument* element, int side) {
+            auto* picture = new CFTPicture;
+            picture->SetSize(20, 20);
+            picture->setReplaceable(true);
+            element->AddObject(picture, side, false);
+            return picture;
+        };
+        CFTPicture* first = replaceable(f.element, 0);
+        CFTPicture* otherSide = replaceable(f.element, 1);
+        auto made = std::make_unique<CFTCDDocument>();
+        made->setSize(300, 300);
+        CFTPicture* next = replaceable(made.get(), 0);
+        f.document->addDesignElement(std::move(made));
+        Source source;
+        source.records = {QVariantMap{{"Name", "One"}}};
+        source.artworks = {QVariantMap{{"Image Path", paths[0]}}, QVariantMap{{"Image Path", paths[1]}}};
+        f.step([&] { f.canvas->rearrangeDataHolders(&source); });
+        QCOMPARE(first->getDataRef().string(), paths[0]);
+        QCOMPARE(next->getDataRef().string(), paths[0]);
+        QCOMPARE(otherSide->getDataRef().string(), QString());
+    }
+
+    // Nothing selected: the source's text comes in at 8 points, at (20, H/2 - 50), selected.
+    void dragSourceTextWithoutSelection()
+    {
+        CanvasFixture f(1, QSizeF(300, 240));
+        TextSource source;
+        f.step([&] { f.canvas->replaceText(&source); });
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        auto* made = dynamic_cast<CFTTextExt*>(list.front());
+        QVERIFY(made);
+        QCOMPARE(made->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(20, 70));
+        QCOMPARE(made->GetFont(nullptr)->pointSize(), 8.0);
+        QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{made});
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
     }
 
     void noRecordsChangeNothing()

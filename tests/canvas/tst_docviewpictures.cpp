@@ -3,17 +3,24 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CCPictCatalog.h"
+#include "catalogues/ui/CiPhotoCatalog.h"
+#include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -25,6 +32,18 @@ std::shared_ptr<sw::Image> bitmap(int width, int height, QColor colour = Qt::blu
     QImage pixels(width, height, QImage::Format_ARGB32);
     pixels.fill(colour);
     return sw::Image::fromBitmap(pixels);
+}
+
+// A picture file of that size, or bytes that are no picture for an empty size.
+bool writePictureFile(const QString& path, const QSize& size)
+{
+    if (size.isEmpty()) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("not a picture at all") > 0;
+    }
+    QImage pixels(size, QImage::Format_ARGB32);
+    pixels.fill(Qt::darkYellow);
+    return pixels.save(path);
 }
 
 CFTPicture* addPicture(CanvasFixture& f, const QRectF& rect, const std::shared_ptr<sw::Image>& image)
@@ -246,15 +265,7 @@ private slots:
         QFETCH(bool, decodes);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("label.png"));
-        if (decodes) {
-            QImage pixels(30, 20, QImage::Format_ARGB32);
-            pixels.fill(Qt::red);
-            QVERIFY(pixels.save(path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture at all");
-        }
+        QVERIFY(writePictureFile(path, decodes ? QSize(30, 20) : QSize()));
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         EditorAnswer answer;
         answer.openPaths = {path};
@@ -382,6 +393,191 @@ private slots:
         QVERIFY(f.view().isSelected(shape));
         f.document->undoManager()->undo();
         QVERIFY(f.element->GetComponents(0, false).empty());
+    }
+
+    // A click on one of the user's own pictures in a catalogue: the whole file,
+    // not its thumbnail, replaces the selected picture or comes in at the centre.
+    void catalogueCell_data()
+    {
+        QTest::addColumn<bool>("pictureSelected");
+        QTest::newRow("nothing selected") << false;
+        QTest::newRow("a picture selected") << true;
+    }
+    void catalogueCell()
+    {
+        QFETCH(bool, pictureSelected);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mine.png"));
+        QVERIFY(writePictureFile(path, QSize(160, 40)));
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        CFTPicture* old = nullptr;
+        if (pictureSelected) {
+            old = addPicture(f, QRectF(10, 10, 40, 40), bitmap(10, 10));
+            f.view().select(old);
+        }
+        sw::CCPictCatalog grid;
+        grid.resize(400, 300);
+        grid.fillWithReferences({QStringLiteral("PREFIX_FILE") + path}, {QString()});
+        grid.setAction(QStringLiteral("replaceImage:"));
+        grid.setTarget(f.canvas);
+        const QPoint cell = grid.cellFrame(0).center().toPoint();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);
+        QCOMPARE(grid.selectedIndex(), 0);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        CFTComponent* shown = list.front();
+        const std::shared_ptr<sw::Image> image = imageOf(shown);
+        QVERIFY(image);
+        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + path);
+        QCOMPARE(image->size(), QSizeF(160, 40));
+        sw::UndoManager* undo = f.document->undoManager();
+        if (pictureSelected) {
+            QCOMPARE(shown, old);
+            // The frame takes the picture's proportions, keeping area and centre.
+            QCOMPARE(shown->GetNSBoundRect(), QRectF(-10, 20, 80, 20));
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+        } else {
+            QCOMPARE(shown->GetNSBoundRect(), QRectF(70, 80, 160, 40));
+            QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+        }
+    }
+
+    // An image view's picture, or a chosen file, becomes the background picture; a file that does not decode
+    // is reported.
+    void backgroundFromViewAndFile_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("image view") << "view" << true;
+        QTest::newRow("picture file") << "file" << true;
+        QTest::newRow("file that does not decode") << "badfile" << false;
+    }
+    void backgroundFromViewAndFile()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, set);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("back.png"));
+        QVERIFY(writePictureFile(path, source == "badfile" ? QSize() : QSize(30, 30)));
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        EditorAnswer answer;
+        answer.openPaths = {path};
+        sw::DialogRunner::setHandler(&answer);
+        if (source == "view") {
+            QLabel view;
+            view.setPixmap(QPixmap(path));
+            f.canvas->changeBackground(&view);
+        } else {
+            f.canvas->insertBackground(nullptr);
+        }
+        sw::DialogRunner::setHandler(nullptr);
+        const auto& back = f.element->GetComponents(0, true);
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(answer.alerts.size(), set ? 0 : 1);
+        if (!set) {
+            QVERIFY(back.empty());
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back.front()->getClassID(), 7);
+        QCOMPARE(back.front()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+        QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
+        undo->undo();
+        QVERIFY(back.empty());
+    }
+
+    // A photo of the photo library, chosen in its grid: the photo's file comes in at the centre.
+    void photoLibraryCell()
+    {
+        const QString root = QDir::homePath() + QStringLiteral("/Pictures/iPhoto Library");
+        QVERIFY(QDir().mkpath(root));
+        QImage photo(90, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(root + QStringLiteral("/photo.jpg"), "JPEG"));
+        QVERIFY(photo.scaled(30, 10).save(root + QStringLiteral("/thumb.jpg"), "JPEG"));
+        QFile database(root + QStringLiteral("/AlbumData.xml"));
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>List of Albums</key><array><dict><key>AlbumId</key><integer>1</integer>"
+                        "<key>AlbumName</key><string>All</string><key>KeyList</key><array><string>1</string>"
+                        "</array></dict></array><key>Master Image List</key><dict><key>1</key><dict>"
+                        "<key>ImagePath</key><string>" +
+                        root + "/photo.jpg</string><key>ThumbPath</key><string>" + root +
+                        "/thumb.jpg</string></dict></dict></dict></plist>\n")
+                           .toUtf8());
+        database.close();
+        sw::CiPhoto::sharedInstance().reloadData();
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        sw::CiPhotoCatalog grid;
+        grid.resize(400, 300);
+        grid.loadPicturesWithKeys({QStringLiteral("1")});
+        grid.setAction(QStringLiteral("replaceImageiPhoto:"));
+        grid.setTarget(f.canvas);
+        const QPoint cell = grid.cellFrame(0).center().toPoint();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);
+        const auto& list = f.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        const std::shared_ptr<sw::Image> image = imageOf(list.front());
+        QVERIFY(image);
+        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + root + QStringLiteral("/photo.jpg"));
+        QCOMPARE(list.front()->GetNSBoundRect(), QRectF(105, 85, 90, 30));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
+    // The plug-in's generator the menu item names: a layer per selected shape at
+    // its size, or one of the element's size at the centre without a selection.
+    void pluginPattern_data()
+    {
+        QTest::addColumn<bool>("shapeSelected");
+        QTest::newRow("a shape selected") << true;
+        QTest::newRow("nothing selected") << false;
+    }
+    void pluginPattern()
+    {
+        QFETCH(bool, shapeSelected);
+        QTemporaryDir folder;
+        const QString plugIns = folder.filePath(QStringLiteral("plugins"));
+        QVERIFY(QDir().mkpath(plugIns));
+        const QString installed = QDir(plugIns).filePath(QStringLiteral("Tintwell.so"));
+        QVERIFY(QFile::copy(QStringLiteral(SW_TINTWELL_GOOD), installed));
+        QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.plugInFolders = {plugIns};
+        CAEnvironment::setRoots(roots);
+        CAEnvironment::resetShared();
+
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.addShape(QRectF(10, 10, 40, 30), Qt::white);
+        if (shapeSelected)
+            f.view().select(shape);
+        QAction item(QStringLiteral("Clouds"));
+        sw::ActionRouter::setRepresentedObject(&item, QStringLiteral("t.clouds"));
+        f.step([&] { f.canvas->insertGLIFRandomBackground(&item); });
+        CAEnvironment::resetShared();
+        CAEnvironment::resetRoots();
+
+        const auto& list = f.element->GetComponents(0, false);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (shapeSelected) {
+            QCOMPARE(list.size(), size_t(1));
+            const std::shared_ptr<sw::Image> layer = shape->GetFillingPicture();
+            QVERIFY(layer);
+            QCOMPARE(layer->size(), QSizeF(40, 30));
+            QCOMPARE(layer->bitmap().pixelColor(5, 5), QColor(10, 20, 30));
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
+        } else {
+            QCOMPARE(list.size(), size_t(2));
+            QCOMPARE(list.back()->GetNSBoundRect(), QRectF(0, 0, 200, 150));
+            QCOMPARE(imageOf(list.back())->bitmap().pixelColor(5, 5), QColor(10, 20, 30));
+            QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+        }
+        undo->undo();
+        QCOMPARE(list.size(), size_t(1));
+        QVERIFY(!shape->GetFillingPicture() ||
+                shape->GetFillingPicture()->bitmap().pixelColor(5, 5) != QColor(10, 20, 30));
     }
 };
 

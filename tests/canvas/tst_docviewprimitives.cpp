@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 
 #include "foundation/CDDText.h"
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/NotificationCenter.h"
@@ -16,6 +18,7 @@
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "text/CCTextExtContainer.h"
 
 #include <QAction>
 
@@ -24,7 +27,7 @@
 
 namespace {
 
-enum Kind { kShape, kText, kLinkedText };
+enum Kind { kShape, kText, kLinkedText, kCircleText, kCounter, kFileField };
 
 struct PrimitiveCase
 {
@@ -37,6 +40,43 @@ struct PrimitiveCase
 QVariant rect(CFTComponent* c)
 {
     return c->GetNSBoundRect();
+}
+
+// A counter's parameter with the hint label it rebuilds.
+QVariant counter(CFTComponent* c)
+{
+    auto* field = static_cast<CFTCounterField*>(c);
+    return QString("%1 %2 %3 %4 | %5")
+        .arg(field->startNumber())
+        .arg(field->increment())
+        .arg(field->digitsCount())
+        .arg(field->leadingZeros())
+        .arg(field->getLabel()->getAttributedString().string());
+}
+
+QVariant fileField(CFTComponent* c)
+{
+    auto* field = static_cast<CFTFileField*>(c);
+    return QString("%1 %2 %3 %4 | %5")
+        .arg(field->fileName().string())
+        .arg(field->fieldsCount())
+        .arg(field->fieldNumber())
+        .arg(field->delimiter().string())
+        .arg(field->getLabel()->getAttributedString().string());
+}
+
+// The first frame's bounds and its text container's size.
+QVariant firstFrame(CFTComponent* c)
+{
+    CFTTextBlock* frame = static_cast<CFTTextExt*>(c)->getBlockAtPos(0);
+    const QSizeF container = frame->textBlock().getContainer()->size();
+    return QString("%1 %2 %3 %4 / %5 %6")
+        .arg(frame->GetOriginX())
+        .arg(frame->GetOriginY())
+        .arg(frame->GetSizeX())
+        .arg(frame->GetSizeY())
+        .arg(container.width())
+        .arg(container.height());
 }
 
 const std::map<QString, PrimitiveCase>& primitiveCases()
@@ -103,6 +143,38 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
         {"list",
          {kLinkedText, [](V& v, CFTComponent* c) { v.setList(listType(3), c); },
           [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
+        {"frameBound",
+         {kLinkedText,
+          [](V& v, CFTComponent* c) {
+              v.setObjectForGroupBound(static_cast<CFTTextExt*>(c)->getBlockAtPos(0), c,
+                                       QRectF(30, 40, 120, 90));
+          },
+          firstFrame, true}},
+        {"circleTextString",
+         {kCircleText,
+          [](V& v, CFTComponent* c) {
+              v.setAtributedStringForCircleText(CDDString(QStringLiteral("Round")), c);
+          },
+          [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string()); }, false}},
+        {"counterStart",
+         {kCounter, [](V& v, CFTComponent* c) { v.setCounterStartNumber(7, c); }, counter, true}},
+        {"counterIncrement",
+         {kCounter, [](V& v, CFTComponent* c) { v.setCounterIncrement(3, c); }, counter, true}},
+        {"counterDigits",
+         {kCounter, [](V& v, CFTComponent* c) { v.setCounterNumberOfDigits(4, c); }, counter, true}},
+        {"counterLeadingZeros",
+         {kCounter, [](V& v, CFTComponent* c) { v.setCounterLeadingZeros(true, c); }, counter, true}},
+        {"fileFieldCount",
+         {kFileField, [](V& v, CFTComponent* c) { v.setFileCountFields(3, c); }, fileField, true}},
+        {"fileFieldNumber",
+         {kFileField, [](V& v, CFTComponent* c) { v.setFileNumberField(2, c); }, fileField, true}},
+        {"fileFieldName",
+         {kFileField,
+          [](V& v, CFTComponent* c) { v.setFileFieldFileName(QStringLiteral("/tmp/names.txt"), c); },
+          fileField, true}},
+        {"fileFieldDelimiter",
+         {kFileField, [](V& v, CFTComponent* c) { v.setDelimeter(QStringLiteral(";"), c); }, fileField,
+          true}},
         {"underline",
          {kLinkedText, [](V& v, CFTComponent* c) { v.underlineForObject(c); },
           [](CFTComponent* c) {
@@ -166,9 +238,20 @@ private slots:
             c = f.addShape(QRectF(10, 10, 40, 30));
         else if (row.kind == kText)
             c = f.addText(QRectF(10, 10, 80, 30));
-        else
+        else if (row.kind == kLinkedText)
             c = f.view().CreateTextExtBoxWithBounds(10, 10, 80, 60);
-        if (row.kind != kShape)
+        else if (row.kind == kCircleText)
+            c = f.view().CreateCircleTextWithBounds(10, 10, 80, 80);
+        else if (row.kind == kCounter) {
+            auto* field = new CFTCounterField(10, 10, f.element->getDefaultText());
+            field->ChangeLabel();
+            f.element->AddObject(c = field, 0, false);
+        } else {
+            auto* field = new CFTFileField(10, 10, f.element->getDefaultText());
+            field->ChangeLabel();
+            f.element->AddObject(c = field, 0, false);
+        }
+        if (row.kind == kText || row.kind == kLinkedText || row.kind == kCircleText)
             c->SetString(CDDString(QStringLiteral("Label\nSecond")));
         sw::UndoManager* undo = f.document->undoManager();
         QObject owner;
@@ -286,6 +369,31 @@ private slots:
         QCOMPARE(text->blockCount(), 1);
         QCOMPARE(text->getBlockAtPos(0) != second, true);
         QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
+    }
+
+    // The frame a gesture took away comes back; undo and redo take it and bring it again.
+    void frameRecreation()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
+        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(10, 10, 100, 60);
+        QVERIFY(text->pushTextBlock(CFTTextExt::kAfterLast, 10, 100, 100, 60) >= 0);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->setGroupsByEvent(false);
+        f.canvas->undoCreateTextBlockForGroup(text, CFTTextExt::kAfterLast);
+        QCOMPARE(text->blockCount(), 1);
+        undo->removeAllActions();
+        QVERIFY(f.canvas->createTextBlockForGroup(text, CFTTextExt::kAfterLast));
+        QCOMPARE(text->blockCount(), 2);
+        QCOMPARE(text->getBlockAtPos(1)->GetNSBoundRect(), QRectF(10, 100, 100, 60));
+        undo->undo();
+        QCOMPARE(text->blockCount(), 1);
+        undo->redo();
+        QCOMPARE(text->blockCount(), 2);
+        // Nothing to re-create, or no linked text: false and no step.
+        undo->removeAllActions();
+        QVERIFY(!f.canvas->createTextBlockForGroup(text, CFTTextExt::kAfterLast));
+        QVERIFY(!f.canvas->createTextBlockForGroup(f.addShape(QRectF(0, 0, 5, 5)), CFTTextExt::kAfterLast));
+        QVERIFY(!undo->canUndo());
     }
 
     void insertionUndoRemoves()

@@ -1,12 +1,23 @@
 // The smart-field sheet's end: a new field inserted with its value and centred,
-// or dropped; the display switches.
+// or dropped; the display switches; the flips, the tab-stop arrangements and
+// the printer calibration entry.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDTextBlock.h"
+#include "inspector/PropertyCommand.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "printing/ui/CCDCalibrationController.h"
+
+#include <QCheckBox>
+#include <QDialog>
 
 namespace {
 
@@ -24,6 +35,11 @@ public:
 private:
     int m_code;
 };
+
+sw::AttributedString textOf(CFTComponent* c)
+{
+    return *c->GetTextBlock()->getAttributedString();
+}
 
 } // namespace
 
@@ -105,6 +121,90 @@ private slots:
         QCOMPARE(controller->m_bShowObjectBorders, bordersAfter);
         // Saved with the document.
         QVERIFY(f.document->isDocumentEdited());
+    }
+
+    // One component flips in place; two flip as a group about their centre. Undo puts both back.
+    void flips_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("two");
+        QTest::newRow("one across") << false << false;
+        QTest::newRow("one upside down") << true << false;
+        QTest::newRow("group across") << false << true;
+        QTest::newRow("group upside down") << true << true;
+    }
+    void flips()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(bool, two);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
+        CFTComponent* a = f.addShape(QRectF(10, 20, 40, 30));
+        CFTComponent* b = f.addShape(QRectF(110, 120, 20, 10));
+        f.view().select(a);
+        if (two)
+            f.view().select(b);
+        QCheckBox state;
+        state.setChecked(true);
+        f.step([&] { vertical ? f.canvas->flipY(&state) : f.canvas->flipX(&state); });
+        QVERIFY(vertical ? a->IsFlipY() : a->IsFlipX());
+        QCOMPARE(vertical ? b->IsFlipY() : b->IsFlipX(), two);
+        // About the point between their centres (30, 35) and (120, 125): a's centre goes to b's.
+        const QRectF moved =
+            two ? (vertical ? QRectF(10, 110, 40, 30) : QRectF(100, 20, 40, 30)) : QRectF(10, 20, 40, 30);
+        QCOMPARE(a->GetNSBoundRect(), moved);
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), swTr("SET_FLIP"));
+        undo->undo();
+        QVERIFY(!a->IsFlipX() && !a->IsFlipY() && !b->IsFlipX() && !b->IsFlipY());
+        QCOMPARE(a->GetNSBoundRect(), QRectF(10, 20, 40, 30));
+        QCOMPARE(b->GetNSBoundRect(), QRectF(110, 120, 20, 10));
+    }
+
+    // Columns then defaults, as the inspector sends them: each one step whose
+    // undo restores the text and the column-arrangement flag.
+    void tabStopArrangements()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
+        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(10, 10, 250, 100);
+        text->SetString(CDDString(QStringLiteral("Track\tArtist\tTime\nA long title\tX\t3:00")));
+        const sw::AttributedString plain = textOf(text);
+        sw::UndoManager* undo = f.document->undoManager();
+        sw::PropertyCommand command(QVariant(), text);
+        f.step([&] {
+            sw::ActionRouter::sendAction(QStringLiteral("adjustTabstopsForObject:"), f.canvas, &command);
+        });
+        QVERIFY(text->needAutoAdjustTabstops());
+        const sw::AttributedString columns = textOf(text);
+        QVERIFY(columns != plain);
+        QCOMPARE(columns.string(), plain.string());
+        QCOMPARE(undo->undoActionName(), swTr("COLUMNS_ARRANGEMENT"));
+        f.step([&] { f.canvas->defaultTabstopsForObject(text); });
+        QVERIFY(!text->needAutoAdjustTabstops());
+        QCOMPARE(undo->undoActionName(), swTr("DEFAULT_ARRANGEMENT"));
+        undo->undo();
+        QVERIFY(text->needAutoAdjustTabstops());
+        QVERIFY(textOf(text) == columns);
+        undo->undo();
+        QVERIFY(!text->needAutoAdjustTabstops());
+        QVERIFY(textOf(text) == plain);
+        undo->redo();
+        QVERIFY(text->needAutoAdjustTabstops());
+        QVERIFY(textOf(text) == columns);
+        // Anything but a linked text: nothing.
+        CFTComponent* shape = f.addShape(QRectF(0, 0, 5, 5));
+        undo->removeAllActions();
+        f.canvas->adjustTabstopsForObject(shape);
+        QVERIFY(!undo->canUndo());
+    }
+
+    void calibratePrinterShowsTheDialog()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
+        f.canvas->calibratePrinter(nullptr);
+        CalibrationRequest none;
+        QDialog* dialog = CCDCalibrationController::sharedCalibrationDialog(none).window();
+        QVERIFY(dialog && dialog->isVisible());
+        CCDCalibrationController::resetShared();
     }
 };
 

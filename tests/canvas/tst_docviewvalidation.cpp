@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "app/CCRulerMarker.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -146,6 +147,8 @@ private slots:
                             << kUntouched << same;
         row("15 marker of this type")
             << "changeRulerFromMenu:" << 1 << "Right" << disc << QStringList{"marker=1"} << true << 1 << same;
+        row("15 fresh marker without a tab") << "changeRulerFromMenu:" << 0 << "Left" << disc
+                                             << QStringList{"marker=none"} << true << 0 << same;
         row("15 marker of another type") << "changeRulerFromMenu:" << 3 << "Decimal" << disc
                                          << QStringList{"marker=1"} << true << 0 << same;
         // 16, 17: margins and borders
@@ -232,12 +235,17 @@ private slots:
                 f.document->addDesignElement(std::make_unique<CFTCDDocument>());
             else if (step.startsWith(QLatin1String("paper=")))
                 f.element->paperFormatName = CDDString(value);
-            else if (step.startsWith(QLatin1String("marker=")))
+            else if (step.startsWith(QLatin1String("marker="))) {
+                // As the ruler hands it: the marker object, its tab stop once it has one.
+                auto* marker = new CCRulerMarker(nullptr, 28, QString(), QPointF());
+                marker->setParent(item);
+                if (value != QLatin1String("none"))
+                    marker->setRepresentedObject(
+                        QVariant::fromValue(sw::TextTab(sw::TextTab::Type(value.toInt()), 28)));
                 sw::ActionRouter::setRepresentedObject(
                     item,
-                    QVariantMap{{QStringLiteral("NSRulerMarker"),
-                                 QVariant::fromValue(sw::TextTab(sw::TextTab::Type(value.toInt()), 28))}});
-            else if (step == QLatin1String("replaceable"))
+                    QVariantMap{{QStringLiteral("NSRulerMarker"), QVariant::fromValue<QObject*>(marker)}});
+            } else if (step == QLatin1String("replaceable"))
                 f.view().mSelection.front()->setReplaceable(true);
         }
 

@@ -4,14 +4,36 @@
 // while there are none). A click sends "replaceText:" up the responder chain;
 // a drag carries a new linked text sized to the canvas's default frame.
 
+#include "import/DataTextPreview.h"
 #include "import/DataTextSource.h"
 
+#include <QPixmap>
+#include <QPoint>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMimeData;
 
 class CCDDragTextImageView : public QWidget, public DataTextSource
 {
     Q_OBJECT
 public:
+    static constexpr int kTextInset = 5;
+
+    // What leaves by a drag: the data (the drag owns it), its picture and the
+    // picture's point under the pointer.
+    struct Drag
+    {
+        QMimeData* data = nullptr;
+        QPixmap image;
+        QPoint hotSpot;
+    };
+    // Runs the drag (tests replace it; the default runs a QDrag).
+    using DragStarter = std::function<void(CCDDragTextImageView*, Drag)>;
+
     explicit CCDDragTextImageView(QWidget* parent = nullptr);
     ~CCDDragTextImageView() override;
 
@@ -19,12 +41,42 @@ public:
     // no data holder can refill).
     void setDataText(const sw::AttributedString& text, const QString& format, const QString& delimiter);
 
-    sw::AttributedString textStorage() const override { return m_text; }
-    QString formatString() const override { return m_formatString; }
-    QString delimiterString() const override { return m_delimiterString; }
+    // The laid-out text: whether it wraps at the view's width, what it needs.
+    bool wraps() const { return m_preview.wraps(); }
+    double getContSizeX() { return m_preview.getContSizeX(); }
+    double getContSizeY() { return m_preview.getContSizeY(); }
+    // The hints; empty when their resource is missing.
+    const sw::AttributedString& emptyString() const { return m_emptyString; }
+    const sw::AttributedString& dndString() const { return m_dndString; }
+
+    // The drag that starts from the press point with the preview window's
+    // current first responder; none without text or component.
+    std::optional<Drag> dragFromPoint(const QPointF& pressPoint);
+    void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+
+    // DataTextSource ------------------------------------------------------------
+    sw::AttributedString textStorage() const override { return m_preview.textStorage(); }
+    QString formatString() const override { return m_preview.formatString(); }
+    QString delimiterString() const override { return m_preview.delimiterString(); }
+    std::optional<sw::AttributedString> createTextWithFontSize(double size) const override;
+    std::unique_ptr<CFTTextExt> createComponentWithText(const sw::AttributedString& text,
+                                                        const QSizeF& size) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    sw::AttributedString m_text;
-    QString m_formatString;
-    QString m_delimiterString;
+    void clampScroll();
+
+    DataTextPreview m_preview;
+    sw::AttributedString m_emptyString;
+    sw::AttributedString m_dndString;
+    DragStarter m_dragStarter;
+    std::optional<QPointF> m_pressPoint;
+    QPointF m_scroll; // how far the text is scrolled up and left
 };

@@ -1,0 +1,44 @@
+#include "import/ui/CCDDataImageView.h"
+
+#include "import/ImportPasteboard.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+void runDrag(CCDDataImageView* view, CCDDataImageView::Drag drag)
+{
+    auto* qdrag = new QDrag(view);
+    qdrag->setMimeData(drag.data);
+    if (!drag.image.isNull()) {
+        qdrag->setPixmap(drag.image);
+        qdrag->setHotSpot(drag.hotSpot);
+    }
+    qdrag->exec(Qt::CopyAction);
+}
+
+} // namespace
+
+CCDDataImageView::CCDDataImageView(QWidget* parent) : QLabel(parent), m_dragStarter(runDrag) {}
+
+CCDDataImageView::Drag CCDDataImageView::dragForTag() const
+{
+    Drag drag;
+    drag.data = new QMimeData;
+    ImportPasteboard::setDataReference(*drag.data, m_tag);
+    drag.image = pixmap();
+    drag.hotSpot = QPoint(drag.image.width() / 2, drag.image.height() / 2);
+    return drag;
+}
+
+void CCDDataImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_dragStarter(this, dragForTag());
+}

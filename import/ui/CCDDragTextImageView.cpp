@@ -1,5 +1,6 @@
 #include "import/ui/CCDDragTextImageView.h"
 
+#include "base/KernelTypes.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDDrawer.h"
 #include "import/DragTextSizing.h"
@@ -25,9 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-// The default height of a linked text on the canvas.
-constexpr int kLinkedTextComponentType = 40;
 
 sw::AttributedString readHint(const QString& name)
 {
@@ -98,7 +96,6 @@ CCDDragTextImageView::CCDDragTextImageView(QWidget* parent)
 {
     // The view's own menu never shows, nor one of a view it lies in.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    m_preview.setViewWidth(std::max(0, width() - 2 * kTextInset));
 }
 
 CCDDragTextImageView::~CCDDragTextImageView() = default;
@@ -124,10 +121,15 @@ std::unique_ptr<CFTTextExt> CCDDragTextImageView::createComponentWithText(const 
 
 // ---- drawing
 
+DataTextPreview& CCDDragTextImageView::laidOut()
+{
+    m_preview.setViewWidth(std::max(0, width() - 2 * kTextInset));
+    return m_preview;
+}
+
 void CCDDragTextImageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_preview.setViewWidth(std::max(0, width() - 2 * kTextInset));
     clampScroll();
 }
 
@@ -147,9 +149,10 @@ void CCDDragTextImageView::paintEvent(QPaintEvent* event)
         dirty.setBottom(std::max(dirty.top(), h - 23));
     if (!dirty.isEmpty() && m_preview.textStorage().length() > 0) {
         painter.setClipRect(dirty, Qt::IntersectClip);
-        sw::LayoutManager& layout = m_preview.layoutManager();
+        DataTextPreview& preview = laidOut();
+        sw::LayoutManager& layout = preview.layoutManager();
         const QPointF origin = QPointF(kTextInset, kTextInset) - m_scroll;
-        layout.draw(&painter, layout.characterRangeForTextContainer(&m_preview.textContainer()), origin);
+        layout.draw(&painter, layout.characterRangeForTextContainer(&preview.textContainer()), origin);
     }
     painter.restore();
 
@@ -181,8 +184,8 @@ void CCDDragTextImageView::clampScroll()
     }
     const double visibleWidth = width() - 12.0;
     const double visibleHeight = height() - 28.0;
-    const double maxX = std::max(0.0, m_preview.getContSizeX() + kTextInset - visibleWidth);
-    const double maxY = std::max(0.0, m_preview.getContSizeY() + kTextInset - visibleHeight);
+    const double maxX = std::max(0.0, getContSizeX() + kTextInset - visibleWidth);
+    const double maxY = std::max(0.0, getContSizeY() + kTextInset - visibleHeight);
     m_scroll = QPointF(std::clamp(m_scroll.x(), 0.0, maxX), std::clamp(m_scroll.y(), 0.0, maxY));
 }
 
@@ -219,10 +222,8 @@ void CCDDragTextImageView::mouseReleaseEvent(QMouseEvent* event)
     sw::ActionRouter::sendAction(QStringLiteral("replaceText:"), nullptr, this);
 }
 
-std::optional<CCDDragTextImageView::Drag> CCDDragTextImageView::dragFromPoint(const QPointF& pressPoint)
+DragTextSizing CCDDragTextImageView::dragSizing(const QPointF& pressPoint)
 {
-    if (m_preview.textStorage().length() == 0)
-        return std::nullopt;
     DragTextSizingRequest request;
     request.viewSize = QSizeF(size());
     request.pressPoint = pressPoint;
@@ -230,13 +231,19 @@ std::optional<CCDDragTextImageView::Drag> CCDDragTextImageView::dragFromPoint(co
         request.responderIsView = true;
         if (auto* canvas = qobject_cast<CCDDocView*>(responder)) {
             request.zoom = canvas->getPointAfterConvertation(1);
-            request.defaultFrameHeight = canvas->getComponentSizeByComponentType(kLinkedTextComponentType).height();
-            request.contentWidth = m_preview.getContSizeX();
-            request.contentHeight = m_preview.getContSizeY();
+            request.defaultFrameHeight = canvas->getComponentSizeByComponentType(kCompLinkedText).height();
+            request.contentWidth = getContSizeX();
+            request.contentHeight = getContSizeY();
         }
     }
-    const DragTextSizing sizing = dragTextSizing(request);
+    return dragTextSizing(request);
+}
 
+std::optional<CCDDragTextImageView::Drag> CCDDragTextImageView::dragFromPoint(const QPointF& pressPoint)
+{
+    if (m_preview.textStorage().length() == 0)
+        return std::nullopt;
+    const DragTextSizing sizing = dragSizing(pressPoint);
     const std::optional<sw::AttributedString> text = createTextWithFontSize(sizing.fontSize);
     if (!text)
         return std::nullopt;

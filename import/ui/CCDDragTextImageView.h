@@ -6,6 +6,7 @@
 
 #include "import/DataTextPreview.h"
 #include "import/DataTextSource.h"
+#include "import/DragTextSizing.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -43,12 +44,16 @@ public:
 
     // The laid-out text: whether it wraps at the view's width, what it needs.
     bool wraps() const { return m_preview.wraps(); }
-    double getContSizeX() { return m_preview.getContSizeX(); }
-    double getContSizeY() { return m_preview.getContSizeY(); }
+    double getContSizeX() { return laidOut().getContSizeX(); }
+    double getContSizeY() { return laidOut().getContSizeY(); }
     // The hints; empty when their resource is missing.
     const sw::AttributedString& emptyString() const { return m_emptyString; }
     const sw::AttributedString& dndString() const { return m_dndString; }
 
+    // The size, type size and grab point of a drag from the press point with
+    // the preview window's current first responder (the canvas's default frame
+    // and zoom when that is the canvas).
+    DragTextSizing dragSizing(const QPointF& pressPoint);
     // The drag that starts from the press point with the preview window's
     // current first responder; none without text or component.
     std::optional<Drag> dragFromPoint(const QPointF& pressPoint);
@@ -71,6 +76,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The preview laid out at the view's current width (a hidden view gets no
+    // resize events).
+    DataTextPreview& laidOut();
     void clampScroll();
 
     DataTextPreview m_preview;

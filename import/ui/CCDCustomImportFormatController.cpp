@@ -60,7 +60,8 @@ public:
     {
         if (!m_pane || role != Qt::DisplayRole || !index.isValid())
             return {};
-        return m_pane->model().fieldTableValue(index.column() == 0 ? kNumberColumn : kNameColumn, index.row());
+        return m_pane->model().fieldTableValue(index.column() == 0 ? kNumberColumn : kNameColumn,
+                                               index.row());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -123,7 +124,8 @@ CCDCustomImportFormatController::CCDCustomImportFormatController(QWidget* parent
             &CCDCustomImportFormatController::formatsTableSelectionChanged);
     connect(m_ui->_formatNameTextField, &QLineEdit::textChanged, this, [this] { updateControls(); });
     connect(m_ui->_formatTextField, &QTextEdit::textChanged, this, [this] { updateControls(); });
-    connect(m_ui->_formatTextField, &CCDDropAcceptTextField::dropFieldChanged, this, [this] { updateControls(); });
+    connect(m_ui->_formatTextField, &CCDDropAcceptTextField::dropFieldChanged, this,
+            [this] { updateControls(); });
     updateControls();
 }
 
@@ -135,7 +137,8 @@ CCDDropAcceptTextField* CCDCustomImportFormatController::formatTextField() const
 }
 
 void CCDCustomImportFormatController::showDialogForImportController(CCDImportMediaController* pane,
-                                                                    QWidget* window, const QString& selectedFormat)
+                                                                    QWidget* window,
+                                                                    const QString& selectedFormat)
 {
     m_importView = pane;
     m_fieldTable->setPane(pane);

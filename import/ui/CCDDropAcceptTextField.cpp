@@ -21,8 +21,7 @@ const QColor kTokenColor(Qt::blue);
 
 bool carriesTagList(const QMimeData* data)
 {
-    return data
-           && data->hasFormat(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::TextTagAttributesList));
+    return data && data->hasFormat(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::TextTagAttributesList));
 }
 
 // Limits a drag of field rows to copying or linking.
@@ -145,8 +144,8 @@ void CCDDropAcceptTextField::deleteBackward()
     const sw::TextRange range = ImportFormatTokens::deleteBackwardRange(text, selection);
     if (range.length == 0)
         return;
-    const bool whole = selection.length > 0 || range.length > 1
-                       || ImportFormatTokens::tokenRangeAt(text, range.location).length > 0;
+    const bool whole = selection.length > 0 || range.length > 1 ||
+                       ImportFormatTokens::tokenRangeAt(text, range.location).length > 0;
     deleteRange(range.location, range.end());
     if (whole)
         emit dropFieldChanged(this);
@@ -154,7 +153,8 @@ void CCDDropAcceptTextField::deleteBackward()
 
 void CCDDropAcceptTextField::deleteForward()
 {
-    const sw::TextRange range = ImportFormatTokens::deleteForwardRange(attributedText(), selectionOf(textCursor()));
+    const sw::TextRange range =
+        ImportFormatTokens::deleteForwardRange(attributedText(), selectionOf(textCursor()));
     if (range.length > 0)
         deleteRange(range.location, range.end());
 }
@@ -184,7 +184,8 @@ void CCDDropAcceptTextField::keyPressEvent(QKeyEvent* event)
             return;
         }
         const QString typed = event->text();
-        if (!typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\t") || typed == QLatin1String("\r"))) {
+        if (!typed.isEmpty() &&
+            (typed.at(0).isPrint() || typed == QLatin1String("\t") || typed == QLatin1String("\r"))) {
             insertPlainText(typed);
             event->accept();
             return;

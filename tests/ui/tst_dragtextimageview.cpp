@@ -39,9 +39,11 @@ QVariantList tracks(int count, const QString& title = QStringLiteral("Song"))
     return list;
 }
 
-sw::AttributedString formatted(int count, const QString& delimiter, const QString& title = QStringLiteral("Song"))
+sw::AttributedString formatted(int count, const QString& delimiter,
+                               const QString& title = QStringLiteral("Song"))
 {
-    return ImportRecordFormatter::formatList(tracks(count, title), QStringLiteral("#NO.\t#SN\t(#SD)"), delimiter);
+    return ImportRecordFormatter::formatList(tracks(count, title), QStringLiteral("#NO.\t#SN\t(#SD)"),
+                                             delimiter);
 }
 
 void showRecords(CCDDragTextImageView& view, int count, const QString& delimiter = QStringLiteral("\n"))
@@ -198,7 +200,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         showRecords(*view, 3);
         QList<CCDDragTextImageView::Drag> drags;
-        view->setDragStarter([&drags](CCDDragTextImageView*, CCDDragTextImageView::Drag drag) { drags.append(drag); });
+        view->setDragStarter(
+            [&drags](CCDDragTextImageView*, CCDDragTextImageView::Drag drag) { drags.append(drag); });
 
         // Less than the drag distance is no drag; past it, one.
         const QPointF press(12.5, 7.25);

@@ -5,6 +5,7 @@
 #include "import/ui/CCDDropAcceptTextField.h"
 #include "import/ui/CCDImportMediaController.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
@@ -162,7 +163,8 @@ void CCDCustomImportFormatController::sheetDidEnd(int code)
             const QSignalBlocker blocker(m_ui->_formatNameTextField);
             m_ui->_formatNameTextField->setText(saved->description);
         }
-        m_formats.store(sw::Defaults::standard());
+        if (!m_formats.store(sw::Defaults::standard()))
+            SW_LOG() << "The custom import formats could not be written to the defaults";
     }
     if (m_importView)
         m_importView->customImportFormatEditorSheetDidEnd(result);

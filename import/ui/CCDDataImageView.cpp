@@ -2,26 +2,10 @@
 
 #include "import/ImportPasteboard.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 
-namespace {
-
-void runDrag(CCDDataImageView* view, CCDDataImageView::Drag drag)
-{
-    auto* qdrag = new QDrag(view);
-    qdrag->setMimeData(drag.data);
-    if (!drag.image.isNull()) {
-        qdrag->setPixmap(drag.image);
-        qdrag->setHotSpot(drag.hotSpot);
-    }
-    qdrag->exec(Qt::CopyAction);
-}
-
-} // namespace
-
-CCDDataImageView::CCDDataImageView(QWidget* parent) : QLabel(parent), m_dragStarter(runDrag) {}
+CCDDataImageView::CCDDataImageView(QWidget* parent) : QLabel(parent), m_dragStarter(runImportDrag) {}
 
 CCDDataImageView::Drag CCDDataImageView::dragForTag() const
 {

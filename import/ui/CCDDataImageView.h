@@ -3,13 +3,9 @@
 // reference (its tag) onto the design; the readers of the drop give the
 // number its meaning.
 
+#include "import/ui/ImportDrag.h"
+
 #include <QLabel>
-#include <QPixmap>
-#include <QPoint>
-
-#include <functional>
-
-class QMimeData;
 
 class CCDDataImageView : public QLabel
 {
@@ -17,16 +13,7 @@ class CCDDataImageView : public QLabel
     Q_PROPERTY(int tag READ tag WRITE setTag)
     Q_PROPERTY(QString dataType READ dataType WRITE setDataType)
 public:
-    // What leaves by a drag: the data (the drag owns it), its picture and the
-    // picture's point under the pointer.
-    struct Drag
-    {
-        QMimeData* data = nullptr;
-        QPixmap image;
-        QPoint hotSpot;
-    };
-    // Runs the drag (tests replace it; the default runs a QDrag).
-    using DragStarter = std::function<void(CCDDataImageView*, Drag)>;
+    using Drag = ImportDrag;
 
     explicit CCDDataImageView(QWidget* parent = nullptr);
 
@@ -38,7 +25,7 @@ public:
 
     // The drag of the view's tag with its picture centred under the pointer.
     Drag dragForTag() const;
-    void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+    void setDragStarter(ImportDragStarter starter) { m_dragStarter = std::move(starter); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,5 +33,5 @@ protected:
 private:
     int m_tag = 0;
     QString m_dataType;
-    DragStarter m_dragStarter;
+    ImportDragStarter m_dragStarter;
 };

@@ -14,7 +14,6 @@
 #include "platform/ui/ActionRouter.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -79,20 +78,11 @@ void drawCard(QPainter& painter, double width, double height)
     painter.strokePath(rim, QPen(QColor(0, 0, 0, 26), 1));
 }
 
-void runDrag(CCDDragTextImageView* view, CCDDragTextImageView::Drag drag)
-{
-    auto* qdrag = new QDrag(view);
-    qdrag->setMimeData(drag.data);
-    qdrag->setPixmap(drag.image);
-    qdrag->setHotSpot(drag.hotSpot);
-    qdrag->exec(Qt::CopyAction);
-}
-
 } // namespace
 
 CCDDragTextImageView::CCDDragTextImageView(QWidget* parent)
     : QWidget(parent), m_emptyString(readHint(QStringLiteral("ImportString"))),
-      m_dndString(readHint(QStringLiteral("DragDropString"))), m_dragStarter(runDrag)
+      m_dndString(readHint(QStringLiteral("DragDropString"))), m_dragStarter(runImportDrag)
 {
     // The view's own menu never shows, nor one of a view it lies in.
     setContextMenuPolicy(Qt::PreventContextMenu);

@@ -7,16 +7,12 @@
 #include "import/DataTextPreview.h"
 #include "import/DataTextSource.h"
 #include "import/DragTextSizing.h"
+#include "import/ui/ImportDrag.h"
 
-#include <QPixmap>
-#include <QPoint>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
-
-class QMimeData;
 
 class CCDDragTextImageView : public QWidget, public DataTextSource
 {
@@ -24,16 +20,7 @@ class CCDDragTextImageView : public QWidget, public DataTextSource
 public:
     static constexpr int kTextInset = 5;
 
-    // What leaves by a drag: the data (the drag owns it), its picture and the
-    // picture's point under the pointer.
-    struct Drag
-    {
-        QMimeData* data = nullptr;
-        QPixmap image;
-        QPoint hotSpot;
-    };
-    // Runs the drag (tests replace it; the default runs a QDrag).
-    using DragStarter = std::function<void(CCDDragTextImageView*, Drag)>;
+    using Drag = ImportDrag;
 
     explicit CCDDragTextImageView(QWidget* parent = nullptr);
     ~CCDDragTextImageView() override;
@@ -57,7 +44,7 @@ public:
     // The drag that starts from the press point with the preview window's
     // current first responder; none without text or component.
     std::optional<Drag> dragFromPoint(const QPointF& pressPoint);
-    void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+    void setDragStarter(ImportDragStarter starter) { m_dragStarter = std::move(starter); }
 
     // DataTextSource ------------------------------------------------------------
     sw::AttributedString textStorage() const override { return m_preview.textStorage(); }
@@ -84,7 +71,7 @@ private:
     DataTextPreview m_preview;
     sw::AttributedString m_emptyString;
     sw::AttributedString m_dndString;
-    DragStarter m_dragStarter;
+    ImportDragStarter m_dragStarter;
     std::optional<QPointF> m_pressPoint;
     QPointF m_scroll; // how far the text is scrolled up and left
 };

@@ -94,7 +94,8 @@ void storeFormats(const QList<ImportFormat>& formats)
     QVERIFY(ImportFormats::setCustomFormats(ImportFormats::MusicPane, formats));
 }
 
-const ImportFormat kGrouped{QStringLiteral("By artist"), QStringLiteral("#GP#SA - #SL"), QStringLiteral("\n")};
+const ImportFormat kGrouped{QStringLiteral("By artist"), QStringLiteral("#GP#SA - #SL"),
+                            QStringLiteral("\n")};
 const ImportFormat kTitles{QStringLiteral("Titles"), QStringLiteral("#SN"), QStringLiteral(", ")};
 
 // Places the caret (or a selection) in the field.
@@ -174,7 +175,8 @@ private slots:
         });
         pane.openEditor();
         const ImportFormat artists{QStringLiteral("Artists"), kGrouped.format, QStringLiteral("; ")};
-        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane), (QList<ImportFormat>{kTitles, artists}));
+        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane),
+                 (QList<ImportFormat>{kTitles, artists}));
         QCOMPARE(pane.formatsPopUp()->currentText(), QStringLiteral("Artists"));
     }
 
@@ -190,7 +192,8 @@ private slots:
             return 1;
         });
         pane.openEditor();
-        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane), (QList<ImportFormat>{kTitles, kGrouped}));
+        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane),
+                 (QList<ImportFormat>{kTitles, kGrouped}));
     }
 
     void anEmptyNameBecomesAnUntitledName()
@@ -217,13 +220,17 @@ private slots:
         QTest::addColumn<bool>("group");
 
         QTest::newRow("grouped artist and album around literal text")
-            << "#GP#SA - #SL" << "#GP#SA - #SL" << QList<int>{13, 14} << true;
+            << "#GP#SA - #SL"
+            << "#GP#SA - #SL" << QList<int>{13, 14} << true;
         QTest::newRow("numbered titles with tabs and brackets")
-            << "#NO.\t#SN\t(#SD)" << "#NO.\t#SN\t(#SD)" << QList<int>{22, 12, 18} << false;
-        QTest::newRow("equal tokens side by side stay two") << "#SN#SN" << "#SN#SN" << QList<int>{12, 12} << false;
-        QTest::newRow("lower-case codes come back in capitals") << "#sa / #sl" << "#SA / #SL" << QList<int>{13, 14}
-                                                                 << false;
-        QTest::newRow("a '#' near the end stays literal") << "#SN #" << "#SN #" << QList<int>{12} << false;
+            << "#NO.\t#SN\t(#SD)"
+            << "#NO.\t#SN\t(#SD)" << QList<int>{22, 12, 18} << false;
+        QTest::newRow("equal tokens side by side stay two") << "#SN#SN"
+                                                            << "#SN#SN" << QList<int>{12, 12} << false;
+        QTest::newRow("lower-case codes come back in capitals") << "#sa / #sl"
+                                                                << "#SA / #SL" << QList<int>{13, 14} << false;
+        QTest::newRow("a '#' near the end stays literal") << "#SN #"
+                                                          << "#SN #" << QList<int>{12} << false;
     }
     void formatStringRoundTrip()
     {
@@ -236,9 +243,9 @@ private slots:
         DialogScript script;
         script.drive(kEditor, [&](QDialog* dialog) {
             CCDCustomImportFormatController* editor = editorOf(dialog);
-            if (tokenTags(editor->formatTextField()->attributedText()) != tokens
-                || part<QCheckBox>(dialog, "_groupFieldsCheckBox")->isChecked() != group
-                || editor->formatString() != saved)
+            if (tokenTags(editor->formatTextField()->attributedText()) != tokens ||
+                part<QCheckBox>(dialog, "_groupFieldsCheckBox")->isChecked() != group ||
+                editor->formatString() != saved)
                 return 0;
             return 1;
         });
@@ -256,9 +263,10 @@ private slots:
         QTest::addColumn<QString>("format");
 
         // The field shows "Artist - Album": tokens at 0-6 and 9-14.
-        QTest::newRow("backspace after a token removes it whole") << 6 << 6 << int(Qt::Key_Backspace) << " - #SL";
-        QTest::newRow("backspace at the end removes the last token") << 14 << 14 << int(Qt::Key_Backspace)
-                                                                     << "#SA - ";
+        QTest::newRow("backspace after a token removes it whole")
+            << 6 << 6 << int(Qt::Key_Backspace) << " - #SL";
+        QTest::newRow("backspace at the end removes the last token")
+            << 14 << 14 << int(Qt::Key_Backspace) << "#SA - ";
         QTest::newRow("backspace after literal text removes one character")
             << 8 << 8 << int(Qt::Key_Backspace) << "#SA  #SL";
         QTest::newRow("delete before a token removes it whole") << 0 << 0 << int(Qt::Key_Delete) << " - #SL";
@@ -341,7 +349,8 @@ private slots:
             return 1;
         });
         pane.openEditor();
-        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane).first().format, QStringLiteral("#SN"));
+        QCOMPARE(ImportFormats::customFormats(ImportFormats::MusicPane).first().format,
+                 QStringLiteral("#SN"));
     }
 
     void controlsFollowTheFormats()
@@ -354,21 +363,23 @@ private slots:
             auto* group = part<QCheckBox>(dialog, "_groupFieldsCheckBox");
             auto* name = part<QLineEdit>(dialog, "_formatNameTextField");
             // A new, empty format: named, but nothing to delimit or group yet.
-            const bool emptyFormat = name->isEnabled() && !editor->formatTextField()->isHidden()
-                                     && !delimiters->isEnabled() && !group->isEnabled();
+            const bool emptyFormat = name->isEnabled() && !editor->formatTextField()->isHidden() &&
+                                     !delimiters->isEnabled() && !group->isEnabled();
             editor->formatTextField()->appendTextTag(12);
             const bool withToken = delimiters->isEnabled() && group->isEnabled();
             part<QPushButton>(dialog, "_removeFormatBtn")->click();
-            const bool noFormats = !name->isEnabled() && editor->formatTextField()->isHidden()
-                                   && !part<QPushButton>(dialog, "_removeFormatBtn")->isEnabled()
-                                   && !part<QPushButton>(dialog, "_addFieldBtn")->isEnabled();
+            const bool noFormats = !name->isEnabled() && editor->formatTextField()->isHidden() &&
+                                   !part<QPushButton>(dialog, "_removeFormatBtn")->isEnabled() &&
+                                   !part<QPushButton>(dialog, "_addFieldBtn")->isEnabled();
             return emptyFormat && withToken && noFormats ? 1 : 0;
         });
         pane.openEditor();
         // OK with every format removed stores an empty list.
         QVERIFY(ImportFormats::customFormats(ImportFormats::MusicPane).isEmpty());
-        QVERIFY(sw::Defaults::standard().objectForKey(ImportFormats::CustomImportFormatsKey).toMap().contains(
-            ImportFormats::MusicPane));
+        QVERIFY(sw::Defaults::standard()
+                    .objectForKey(ImportFormats::CustomImportFormatsKey)
+                    .toMap()
+                    .contains(ImportFormats::MusicPane));
     }
 };
 

@@ -74,6 +74,29 @@ protected:
     }
 };
 
+// A window with the preview beside a responder that has the keys.
+struct ResponderWindow
+{
+    MenuCounter window;
+    Responder* responder = new Responder;
+    CCDDragTextImageView* view = new CCDDragTextImageView;
+
+    ResponderWindow()
+    {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(responder);
+        layout->addWidget(view);
+        window.show();
+    }
+    bool activate()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        responder->setFocus();
+        return true;
+    }
+};
+
 // A window with the preview beside a canvas bound to a 120 × 100 element.
 struct CanvasWindow
 {
@@ -199,9 +222,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         showRecords(*view, 3);
-        QList<CCDDragTextImageView::Drag> drags;
-        view->setDragStarter(
-            [&drags](CCDDragTextImageView*, CCDDragTextImageView::Drag drag) { drags.append(drag); });
+        QList<ImportDrag> drags;
+        view->setDragStarter([&drags](QWidget*, ImportDrag drag) { drags.append(drag); });
 
         // Less than the drag distance is no drag; past it, one.
         const QPointF press(12.5, 7.25);
@@ -252,17 +274,12 @@ private slots:
 
     void withoutTextThereIsNoDragAndNoClick()
     {
-        QWidget window;
-        auto* responder = new Responder;
-        auto* view = new CCDDragTextImageView;
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(responder);
-        layout->addWidget(view);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        responder->setFocus();
+        ResponderWindow w;
+        QVERIFY(w.activate());
+        Responder* responder = w.responder;
+        CCDDragTextImageView* view = w.view;
         int drags = 0;
-        view->setDragStarter([&drags](CCDDragTextImageView*, CCDDragTextImageView::Drag drag) {
+        view->setDragStarter([&drags](QWidget*, ImportDrag drag) {
             ++drags;
             delete drag.data;
         });
@@ -277,15 +294,10 @@ private slots:
 
     void clickSendsReplaceTextWithThePreview()
     {
-        QWidget window;
-        auto* responder = new Responder;
-        auto* view = new CCDDragTextImageView;
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(responder);
-        layout->addWidget(view);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        responder->setFocus();
+        ResponderWindow w;
+        QVERIFY(w.activate());
+        Responder* responder = w.responder;
+        CCDDragTextImageView* view = w.view;
         showRecords(*view, 2);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(responder->senders, QList<QObject*>{view});
@@ -299,20 +311,15 @@ private slots:
 
     void rightClickShowsNoMenu()
     {
-        MenuCounter holder;
-        auto* responder = new Responder;
-        auto* view = new CCDDragTextImageView;
-        auto* layout = new QHBoxLayout(&holder);
-        layout->addWidget(responder);
-        layout->addWidget(view);
-        holder.show();
-        QVERIFY(QTest::qWaitForWindowActive(&holder));
-        responder->setFocus();
+        ResponderWindow w;
+        QVERIFY(w.activate());
+        Responder* responder = w.responder;
+        CCDDragTextImageView* view = w.view;
         showRecords(*view, 2);
         QTest::mouseClick(view, Qt::RightButton, {}, QPoint(20, 20));
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(view, &menu);
-        QCOMPARE(holder.menus, 0);
+        QCOMPARE(w.window.menus, 0);
         QVERIFY(!QApplication::activePopupWidget());
         // Nor is a right click a click.
         QVERIFY(responder->senders.isEmpty());
@@ -379,8 +386,8 @@ private slots:
         picture.fill(Qt::red);
         view.setPixmap(picture);
         view.resize(16, 10);
-        QList<CCDDataImageView::Drag> drags;
-        view.setDragStarter([&drags](CCDDataImageView*, CCDDataImageView::Drag drag) { drags.append(drag); });
+        QList<ImportDrag> drags;
+        view.setDragStarter([&drags](QWidget*, ImportDrag drag) { drags.append(drag); });
         QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(drags.size(), 1);
         std::unique_ptr<QMimeData> data(drags.first().data);

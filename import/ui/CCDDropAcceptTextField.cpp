@@ -18,6 +18,9 @@
 namespace {
 
 const QColor kTokenColor(Qt::blue);
+// A selection of the field as a data-format string, so that tokens moved or
+// pasted within the field stay tokens.
+const QString kFormatMime = QStringLiteral("application/x-sleevewright.import-format");
 
 bool carriesTagList(const QMimeData* data)
 {
@@ -89,8 +92,16 @@ void CCDDropAcceptTextField::setAttributedText(const sw::AttributedString& text)
 {
     m_adjusting = true;
     clear();
-    QTextCursor cursor(document());
+    insertAttributed(text);
+    document()->clearUndoRedoStacks();
+    m_adjusting = false;
+}
+
+void CCDDropAcceptTextField::insertAttributed(const sw::AttributedString& text)
+{
+    QTextCursor cursor = textCursor();
     QHash<const CCTextTagAttribute*, int> tokens;
+    cursor.beginEditBlock();
     for (const sw::AttributeRun& run : text.runs()) {
         const QString characters = text.string().mid(run.range.location, run.range.length);
         QTextCharFormat format;
@@ -104,10 +115,8 @@ void CCDDropAcceptTextField::setAttributedText(const sw::AttributedString& text)
         }
         cursor.insertText(characters, format);
     }
-    document()->clearUndoRedoStacks();
+    cursor.endEditBlock();
     setTextCursor(cursor);
-    setCurrentCharFormat(QTextCharFormat());
-    m_adjusting = false;
 }
 
 void CCDDropAcceptTextField::appendTextTag(int tag)
@@ -214,6 +223,16 @@ void CCDDropAcceptTextField::adjustSelection()
 
 // ---- drops and pastes
 
+QMimeData* CCDDropAcceptTextField::createMimeDataFromSelection() const
+{
+    const sw::TextRange selection = selectionOf(textCursor());
+    const sw::AttributedString selected = attributedText().substring(selection);
+    auto* data = new QMimeData;
+    data->setText(selected.string());
+    data->setData(kFormatMime, ImportFormatTokens::formatStringFromTokens(selected, false).toUtf8());
+    return data;
+}
+
 bool CCDDropAcceptTextField::canInsertFromMimeData(const QMimeData* source) const
 {
     return carriesTagList(source) || QTextEdit::canInsertFromMimeData(source);
@@ -228,7 +247,10 @@ void CCDDropAcceptTextField::insertFromMimeData(const QMimeData* source)
                 appendTextTag(tag);
         return;
     }
-    if (source && source->hasText())
+    if (source && source->hasFormat(kFormatMime))
+        insertAttributed(
+            ImportFormatTokens::tokensFromFormatString(QString::fromUtf8(source->data(kFormatMime))));
+    else if (source && source->hasText())
         insertPlainText(source->text());
 }
 

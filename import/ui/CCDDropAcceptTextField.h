@@ -35,6 +35,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -43,6 +44,8 @@ protected:
 
 private:
     void insertPlainText(const QString& text);
+    // Inserts at the caret, tokens as tokens.
+    void insertAttributed(const sw::AttributedString& text);
     void deleteRange(int from, int to);
     // Keeps the selection from cutting a token.
     void adjustSelection();

@@ -296,6 +296,19 @@ private slots:
         QCOMPARE(editor.formatString(), format);
     }
 
+    void copiedTokensStayTokens()
+    {
+        CCDCustomImportFormatController editor;
+        editor.setFormatString(QStringLiteral("#SA - #SL"));
+        CCDDropAcceptTextField* field = editor.formatTextField();
+        select(field, 0, 8);
+        field->copy();
+        select(field, 14, 14);
+        field->paste();
+        QCOMPARE(editor.formatString(), QStringLiteral("#SA - #SL#SA -"));
+        QCOMPARE(tokenTags(field->attributedText()), (QList<int>{13, 14, 13}));
+    }
+
     void draggedRowsAreAppendedInOrder()
     {
         TestPane pane;

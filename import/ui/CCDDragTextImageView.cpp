@@ -184,6 +184,9 @@ void CCDDragTextImageView::clampScroll()
 void CCDDragTextImageView::mousePressEvent(QMouseEvent* event)
 {
     m_pressPoint.reset();
+    // A right click does nothing here, nor in the views around.
+    if (event->button() == Qt::RightButton)
+        return;
     if (event->button() != Qt::LeftButton || m_preview.textStorage().length() == 0) {
         event->ignore();
         return;

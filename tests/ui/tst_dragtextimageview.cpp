@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -60,16 +61,22 @@ public:
     QList<QObject*> senders;
 };
 
-// A view the preview lies in, counting the context menus that reach it.
+// A view the preview lies in, counting the context menus and presses that reach it.
 class MenuCounter : public QWidget
 {
 public:
     int menus = 0;
+    int presses = 0;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         ++menus;
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
         event->accept();
     }
 };
@@ -320,6 +327,7 @@ private slots:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(view, &menu);
         QCOMPARE(w.window.menus, 0);
+        QCOMPARE(w.window.presses, 0);
         QVERIFY(!QApplication::activePopupWidget());
         // Nor is a right click a click.
         QVERIFY(responder->senders.isEmpty());
@@ -376,6 +384,25 @@ private slots:
         const double height = view.getContSizeY();
         view.resize(120, 150);
         QCOMPARE(view.getContSizeY() > height, wraps);
+    }
+
+    void longLinesScrollSideways()
+    {
+        CCDDragTextImageView view;
+        view.resize(200, 150);
+        const QString title = QStringLiteral("A rather long song title that cannot fit in the view");
+        view.setDataText(formatted(3, QStringLiteral("\n"), title), QStringLiteral("#NO.\t#SN\t(#SD)"),
+                         QStringLiteral("\n"));
+        const QImage before = view.grab().toImage();
+        QWheelEvent sideways(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(-240, 0),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &sideways);
+        const QImage after = view.grab().toImage();
+        // The records moved 60 pixels to the left (a wheel step of 120 is 30); the hint stays.
+        QVERIFY(hasInk(before, QRect(70, 8, 100, 40)));
+        QCOMPARE(after.copy(10, 8, 100, 40), before.copy(70, 8, 100, 40));
+        QVERIFY(after.copy(70, 8, 100, 40) != before.copy(70, 8, 100, 40));
+        QCOMPARE(after.copy(0, 128, 200, 14), before.copy(0, 128, 200, 14));
     }
 
     void dataImageViewDragsItsTag()

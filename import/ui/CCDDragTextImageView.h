@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -31,7 +33,8 @@ public:
 
     // The laid-out text: whether it wraps at the view's width, what it needs.
     bool wraps() const { return m_preview.wraps(); }
-    double getContSizeX() { return laidOut().getContSizeX(); }
+    // The wider of the view and the text's widest line (the text lies inset in the view).
+    double getContSizeX() { return std::max<double>(width(), laidOut().getContSizeX()); }
     double getContSizeY() { return laidOut().getContSizeY(); }
     // The hints; empty when their resource is missing.
     const sw::AttributedString& emptyString() const { return m_emptyString; }

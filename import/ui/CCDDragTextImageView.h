@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
 #include <memory>
 #include <optional>
 

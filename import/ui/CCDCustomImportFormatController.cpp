@@ -1,20 +1,17 @@
 #include "import/ui/CCDCustomImportFormatController.h"
 
 #include "import/ImportFormatTokens.h"
-#include "import/ImportPasteboard.h"
 #include "import/ui/CCDDropAcceptTextField.h"
 #include "import/ui/CCDImportMediaController.h"
+#include "import/ui/ImportFieldTableModel.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-#include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 
 #include "ui_CustomImportFormatEditor.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -30,72 +27,7 @@ constexpr Delimiter kDelimiters[] = {
     {"Return", "\n"}, {"Tab", "\t"}, {"Space", " "}, {"Comma", ", "}, {"Semicolon", "; "},
 };
 
-const QString kNumberColumn = QStringLiteral("number");
-const QString kNameColumn = QStringLiteral("name");
-
 } // namespace
-
-// The editor's field table: the pane's offered tags, dragged as their tag list.
-class CCDCustomImportFormatController::FieldTableModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setPane(CCDImportMediaController* pane)
-    {
-        beginResetModel();
-        m_pane = pane;
-        endResetModel();
-    }
-    int tagAt(int row) const
-    {
-        return m_pane && row >= 0 && row < rowCount() ? m_pane->model().textTagAttributes().at(row) : 0;
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() || !m_pane ? 0 : m_pane->model().numberOfTextTagAttributes();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!m_pane || role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_pane->model().fieldTableValue(index.column() == 0 ? kNumberColumn : kNameColumn,
-                                               index.row());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return section == 0 ? QStringLiteral("#") : swTr("Field");
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-    }
-    QStringList mimeTypes() const override
-    {
-        return {sw::PasteboardTypes::mimeType(sw::PasteboardTypes::TextTagAttributesList)};
-    }
-    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::LinkAction; }
-    QMimeData* mimeData(const QModelIndexList& indexes) const override
-    {
-        if (!m_pane)
-            return nullptr;
-        // One entry a row, in the order the rows were given.
-        QList<int> rows;
-        for (const QModelIndex& index : indexes)
-            if (!rows.contains(index.row()))
-                rows.append(index.row());
-        auto* data = new QMimeData;
-        ImportPasteboard::setTextTagList(*data, m_pane->model().tagsOfRows(rows));
-        return data;
-    }
-
-private:
-    QPointer<CCDImportMediaController> m_pane;
-};
 
 CCDCustomImportFormatController::CCDCustomImportFormatController(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomImportFormatEditor>()), m_formats(QString())
@@ -110,8 +42,6 @@ CCDCustomImportFormatController::CCDCustomImportFormatController(QWidget* parent
         m_ui->_delimitersPopUp->addItem(swTr(delimiter.title), QString::fromUtf8(delimiter.string));
     m_ui->_delimitersPopUp->setCurrentIndex(0);
 
-    m_fieldTable = new FieldTableModel(this);
-    m_ui->_tableView->setModel(m_fieldTable);
     m_ui->_tableView->verticalHeader()->hide();
     m_ui->_tableView->horizontalHeader()->setStretchLastSection(true);
 
@@ -142,7 +72,8 @@ void CCDCustomImportFormatController::showDialogForImportController(CCDImportMed
                                                                     const QString& selectedFormat)
 {
     m_importView = pane;
-    m_fieldTable->setPane(pane);
+    // The pane's own field table rows, dragged as the pane drags them.
+    m_ui->_tableView->setModel(pane ? pane->fieldTableModel() : nullptr);
     const QString paneName = pane ? pane->importDataSourceName() : QString();
     m_formats = CustomImportFormatList::load(paneName, sw::Defaults::standard());
     m_formats.select(m_formats.rowForDescription(selectedFormat));
@@ -257,10 +188,12 @@ void CCDCustomImportFormatController::removeFormat()
 void CCDCustomImportFormatController::addField()
 {
     const QModelIndex current = m_ui->_tableView->currentIndex();
-    const QModelIndexList selected = m_ui->_tableView->selectionModel()->selectedRows();
+    const QItemSelectionModel* selection = m_ui->_tableView->selectionModel();
+    const QModelIndexList selected = selection ? selection->selectedRows() : QModelIndexList();
     const int row = !selected.isEmpty() ? selected.first().row() : (current.isValid() ? current.row() : -1);
-    if (row >= 0 && m_importView && row < m_fieldTable->rowCount()) {
-        m_ui->_formatTextField->appendTextTag(m_fieldTable->tagAt(row));
+    const QList<int>& tags = m_importView ? m_importView->model().textTagAttributes() : QList<int>();
+    if (row >= 0 && row < tags.size()) {
+        m_ui->_formatTextField->appendTextTag(tags.at(row));
         m_ui->_formatTextField->setFocus();
     }
     updateControls();

@@ -60,8 +60,6 @@ private:
     void sheetDidEnd(int code);
 
     std::unique_ptr<Ui::CustomImportFormatEditor> m_ui;
-    class FieldTableModel;
-    FieldTableModel* m_fieldTable = nullptr;
     QPointer<CCDImportMediaController> m_importView;
     CustomImportFormatList m_formats;
 };

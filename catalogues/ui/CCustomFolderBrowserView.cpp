@@ -2,6 +2,7 @@
 
 #include "catalogues/CCFolderWatcher.h"
 #include "catalogues/CCPictureFolder.h"
+#include "catalogues/ui/CCOpenRecursivelyFoldersAccViewController.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/FolderPanel.h"
 #include "foundation/CAEnvironment.h"
@@ -75,11 +76,17 @@ QString CCustomFolderBrowserView::browseDirectory()
         environment.setFirstLaunch(false);
         return QString();
     }
-    const FilePanelResult result = DialogRunner::runOpenPanel(chooseFolderRequest(window(), m_folder));
+    if (!m_recursivelyAccessory)
+        m_recursivelyAccessory = new CCOpenRecursivelyFoldersAccViewController(this);
+    FilePanelRequest request = chooseFolderRequest(window(), m_folder);
+    request.accessoryView = m_recursivelyAccessory->loadView();
+    m_recursivelyAccessory->setRecursively(defaults.boolForKey(kRecursiveKey));
+    const FilePanelResult result = DialogRunner::runOpenPanel(request);
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
         return QString();
     const QString folder = result.paths.first();
     defaults.setString(folder, kFolderKey);
+    defaults.setBool(m_recursivelyAccessory->isRecursively(), kRecursiveKey);
     defaults.synchronize();
     return folder;
 }

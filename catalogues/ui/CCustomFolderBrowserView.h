@@ -17,6 +17,7 @@ class QPushButton;
 namespace sw {
 
 class CCFolderWatcher;
+class CCOpenRecursivelyFoldersAccViewController;
 class CCPictCatalog;
 
 class CCustomFolderBrowserView : public QWidget
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<Ui::CustomFolderBrowserView> m_ui;
     CCPictCatalog* m_grid;
     CCFolderWatcher* m_watcher;
+    // The folder panel's "recursively" box, made on first use.
+    CCOpenRecursivelyFoldersAccViewController* m_recursivelyAccessory = nullptr;
     QString m_folder;
     QString m_shown; // the folder shown in direct mode
     bool m_loaded = false;

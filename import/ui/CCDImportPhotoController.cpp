@@ -2,6 +2,7 @@
 
 #include "catalogues/CiPhoto.h"
 #include "import/ImportFormats.h"
+#include "import/ui/CCDImportPicturesAccViewController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "platform/Defaults.h"
@@ -223,6 +224,9 @@ QString CCDImportPhotoController::browseDirectory()
     request.choosesFolders = true;
     request.directory = m_photo.dialogDirectory().isEmpty() ? QDir::homePath() : m_photo.dialogDirectory();
     request.window = view() ? view()->window() : nullptr;
+    if (!m_importPicturesAccView)
+        m_importPicturesAccView = new CCDImportPicturesAccViewController(this);
+    request.accessoryView = m_importPicturesAccView->openView();
     const sw::FilePanelResult result = sw::DialogRunner::runOpenPanel(request);
     if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
         return QString();

@@ -16,6 +16,7 @@
 namespace Ui {
 class ImportPhoto;
 }
+class CCDImportPicturesAccViewController;
 class CCDiPhotoImportDialog;
 class ImportPictureArea;
 class QComboBox;
@@ -62,4 +63,6 @@ private:
     std::unique_ptr<Ui::ImportPhoto> m_ui;
     PhotoPaneModel m_photo;
     QPointer<CCDiPhotoImportDialog> m_iPhotoDialog;
+    // The folder panel's check box, made on first use.
+    CCDImportPicturesAccViewController* m_importPicturesAccView = nullptr;
 };

@@ -27,6 +27,11 @@ void DialogScript::answerPanel(const QString& name, int code, const QStringList&
     m_steps.append({name, code, {}, paths});
 }
 
+void DialogScript::drivePanel(const QString& name, AccessoryDriver driver, int code, const QStringList& paths)
+{
+    m_steps.append({name, code, {}, paths, std::move(driver)});
+}
+
 bool DialogScript::take(const QString& name, Step& step)
 {
     m_seen.append(name);
@@ -63,6 +68,8 @@ sw::FilePanelResult DialogScript::runOpenPanel(const sw::FilePanelRequest& reque
     Step step;
     if (!take(request.name, step))
         return {};
+    if (step.accessory)
+        step.accessory(request.accessoryView);
     return {step.code, step.paths};
 }
 

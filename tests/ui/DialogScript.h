@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QStringList>
+
+class QWidget;
 #include <functional>
 
 class DialogScript : public sw::DialogRunner::Handler
@@ -25,6 +27,9 @@ public:
     void drive(const QString& name, Driver driver);
     // Open and save panels.
     void answerPanel(const QString& name, int code, const QStringList& paths = {});
+    // Gets the panel's accessory view (to set its boxes) before answering.
+    using AccessoryDriver = std::function<void(QWidget* accessory)>;
+    void drivePanel(const QString& name, AccessoryDriver driver, int code, const QStringList& paths = {});
 
     // The names of the requests seen, in order.
     QStringList seen() const { return m_seen; }
@@ -45,6 +50,7 @@ private:
         int code = 0;
         Driver driver;
         QStringList paths;
+        AccessoryDriver accessory;
     };
     // The next step when it is for this name; fails the test otherwise.
     bool take(const QString& name, Step& step);

@@ -9,12 +9,15 @@
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using sw::CCustomFolderBrowserView;
 
@@ -140,27 +143,67 @@ private slots:
     void browsing_data()
     {
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("cancelled") << false;
-        QTest::newRow("confirmed") << true;
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("cancelled") << false << false << false << QStringList{"a"};
+        QTest::newRow("cancelled with the box ticked") << false << true << false << QStringList{"a"};
+        QTest::newRow("confirmed") << true << false << false << QStringList{"b"};
+        QTest::newRow("confirmed recursively") << true << true << true << QStringList{"b", "c"};
     }
     void browsing()
     {
         QFETCH(bool, confirm);
+        QFETCH(bool, tick);
+        QFETCH(bool, recursive);
+        QFETCH(QStringList, pictures);
         sw::Defaults::standard().removeObjectForKey("FTOpenRecursivelyFolders");
         CCustomFolderBrowserView browser;
         browser.loadPictures();
         DialogScript script;
         const QString other = folder() + "/Trip";
-        script.answerPanel("Choose folder",
-                           confirm ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton, {other});
+        bool shownOff = false;
+        script.drivePanel("Choose folder",
+                          [&](QWidget* accessory) {
+                              QVERIFY(accessory);
+                              auto* box = accessory->findChild<QCheckBox*>();
+                              QVERIFY(box);
+                              shownOff = !box->isChecked();
+                              if (tick)
+                                  box->click();
+                          },
+                          confirm ? sw::DialogRunner::OKButton : sw::DialogRunner::CancelButton, {other});
         QTest::mouseClick(browser.browseButton(), Qt::LeftButton);
         QVERIFY(script.finished());
+        QVERIFY(shownOff);
         QVERIFY(sw::Defaults::standard().hasStoredValue("FTOpenRecursivelyFolders"));
-        QCOMPARE(sw::Defaults::standard().boolForKey("FTOpenRecursivelyFolders"), false);
+        QCOMPARE(sw::Defaults::standard().boolForKey("FTOpenRecursivelyFolders"), recursive);
         QCOMPARE(browser.chosenFolder(), confirm ? other : folder());
         QCOMPARE(sw::Defaults::standard().stringForKey("RecentImagesCustomFolder"),
                  confirm ? other : folder());
-        QCOMPARE(hints(browser), confirm ? QStringList{"b"} : QStringList{"a"});
+        QCOMPARE(hints(browser), pictures);
+    }
+
+    void thePanelShowsTheStoredMode_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("recursive") << true;
+        QTest::newRow("direct") << false;
+    }
+    void thePanelShowsTheStoredMode()
+    {
+        QFETCH(bool, recursive);
+        sw::Defaults::standard().setBool(recursive, "FTOpenRecursivelyFolders");
+        CCustomFolderBrowserView browser;
+        DialogScript script;
+        std::optional<bool> shown;
+        script.drivePanel(
+            "Choose folder",
+            [&](QWidget* accessory) { shown = accessory->findChild<QCheckBox*>()->isChecked(); },
+            sw::DialogRunner::CancelButton);
+        QTest::mouseClick(browser.browseButton(), Qt::LeftButton);
+        QCOMPARE(shown, std::optional<bool>(recursive));
+        QCOMPARE(sw::Defaults::standard().boolForKey("FTOpenRecursivelyFolders"), recursive);
     }
 
     void aMissingRememberedFolderIsIgnored()

@@ -18,6 +18,7 @@
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -191,6 +192,10 @@ private slots:
         w.pane->customFolderButton();
         QVERIFY(script.finished());
         QVERIFY(script.panels().first().choosesFolders);
+        // The panel carries the check box that shows the same setting.
+        QWidget* accessory = script.panels().first().accessoryView;
+        QVERIFY(accessory);
+        QCOMPARE(accessory->findChild<QCheckBox*>()->isChecked(), refillAtOnce);
 
         QCOMPARE(sw::Defaults::standard().stringForKey(sw::PhotoPaneRules::RecentFolderKey), folder);
         QCOMPARE(titles(w.pane->getData()), QStringList({"a", "b", "c"}));

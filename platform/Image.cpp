@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace sw {
 
@@ -179,6 +180,14 @@ std::shared_ptr<Image> Image::referringToFile(const QString& path)
     return image;
 }
 
+std::shared_ptr<Image> Image::readingOnDemand(std::function<QByteArray()> read)
+{
+    std::shared_ptr<Image> image(new Image);
+    image->m_read = std::move(read);
+    image->m_pending = bool(image->m_read);
+    return image;
+}
+
 std::shared_ptr<Image> Image::fromBitmap(const QImage& bitmap, const QSizeF& points)
 {
     if (bitmap.isNull() || !withinLimits(bitmap.size()))
@@ -200,6 +209,14 @@ void Image::ensureLoaded() const
     if (!m_pending)
         return;
     m_pending = false;
+    if (m_read) {
+        const QByteArray data = std::exchange(m_read, nullptr)();
+        if (data.isEmpty())
+            m_error = unsupportedFormatMessage();
+        else
+            decode(data);
+        return;
+    }
     if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error))
         decode(*data);
 }

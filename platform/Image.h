@@ -47,6 +47,9 @@ public:
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
     // An image that reads the file when it is first asked for anything.
     static std::shared_ptr<Image> referringToFile(const QString& path);
+    // An image that reads its bytes when it is first asked for anything (a
+    // picture inside another file, shown only once it comes into view).
+    static std::shared_ptr<Image> readingOnDemand(std::function<QByteArray()> read);
     // Pixels made in memory; their size in points is `points`, or one point per
     // pixel when that is empty. Null for a null or oversized bitmap.
     static std::shared_ptr<Image> fromBitmap(const QImage& bitmap, const QSizeF& points = QSizeF());
@@ -109,7 +112,8 @@ private:
 
     QString m_name;
     QString m_file;
-    mutable bool m_pending = false; // m_file not read yet
+    mutable bool m_pending = false; // m_file (or m_read) not read yet
+    mutable std::function<QByteArray()> m_read;
     mutable QString m_error;
     mutable ImageKind m_kind = ImageKind::Unknown;
     mutable QByteArray m_encoded;

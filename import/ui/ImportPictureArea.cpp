@@ -2,6 +2,7 @@
 
 #include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/PictureReference.h"
+#include "import/TagPicture.h"
 #include "platform/Image.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kImagePath = QStringLiteral("Image Path");
@@ -18,11 +22,36 @@ const QString kImage = QStringLiteral("image");
 const QString kName = QStringLiteral("name");
 const QString kHint = QStringLiteral("hint");
 
-std::shared_ptr<sw::Image> pictureOf(const QVariant& value)
+// A cover from an audio tag is decoded only when its cell first comes into
+// view (or is dragged): a sheet hands over hundreds. Tracks that share one
+// picture share its image.
+class TagPictures
+{
+public:
+    std::shared_ptr<sw::Image> imageFor(const sw::TagPicture& picture)
+    {
+        for (const auto& [known, image] : m_made) {
+            if (known == picture)
+                return image;
+        }
+        auto image = sw::Image::readingOnDemand([picture] { return picture.data(); });
+        m_made.emplace_back(picture, image);
+        return image;
+    }
+
+private:
+    std::vector<std::pair<sw::TagPicture, std::shared_ptr<sw::Image>>> m_made;
+};
+
+std::shared_ptr<sw::Image> pictureOf(const QVariant& value, TagPictures& tagPictures)
 {
     if (value.canConvert<std::shared_ptr<sw::Image>>()) {
         if (auto image = value.value<std::shared_ptr<sw::Image>>())
             return image;
+    }
+    if (value.metaType() == QMetaType::fromType<sw::TagPicture>()) {
+        const auto picture = value.value<sw::TagPicture>();
+        return picture.isNull() ? nullptr : tagPictures.imageFor(picture);
     }
     const QImage bitmap = value.value<QImage>();
     return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);
@@ -110,12 +139,13 @@ void ImportPictureArea::refill()
     // decoding; a picture elsewhere goes in as a reference to its file.
     const QString folder = m_baseFolder.isEmpty() ? commonFolder(paths) : QDir::cleanPath(m_baseFolder);
     QVariantList cells;
+    TagPictures tagPictures;
     for (const QVariant& entry : records) {
         const QVariantMap record = entry.toMap();
         const QString name = record.value(kName).toString();
         QVariantMap cell{{kHint, record.value(kHint, name)}};
         const QString path = record.value(kImagePath).toString();
-        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage))) {
+        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage), tagPictures)) {
             cell.insert(kName, name);
             cell.insert(kImage, QVariant::fromValue(image));
         } else if (path.isEmpty() || !QFileInfo::exists(path)) {

@@ -2,8 +2,9 @@
 // Where a media pane shows the pictures of its last import (the artwork of
 // the tracks, the photos of an album or folder, the video project's
 // pictures), each draggable to the canvas; an empty state while there are
-// none. Items are artwork records: "name", "hint", and "image" (a QImage or
-// an sw::Image) or "Image Path" (relative to the base folder when one is set).
+// none. Items are artwork records: "name", "hint", and "image" (a QImage, an
+// sw::Image or an audio tag's sw::TagPicture, decoded once it is in view) or
+// "Image Path" (relative to the base folder when one is set).
 // The pictures show in the catalogues' thumbnail grid.
 
 #include <QVariantList>

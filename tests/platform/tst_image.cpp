@@ -187,6 +187,32 @@ private slots:
         QCOMPARE(missing->errorString(), readNowError);
     }
 
+    void bytesOnDemandAreReadOnceWhenFirstNeeded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a picture") << encode(sample(8, 6), "png") << true;
+        QTest::newRow("no bytes") << QByteArray() << false;
+        QTest::newRow("no picture") << QByteArray("plain text") << false;
+    }
+    void bytesOnDemandAreReadOnceWhenFirstNeeded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        int reads = 0;
+        const std::shared_ptr<Image> image = Image::readingOnDemand([&] {
+            ++reads;
+            return bytes;
+        });
+        QVERIFY(image->setName(QStringLiteral("on demand")));
+        QVERIFY(image->referencedFile().isEmpty());
+        QCOMPARE(reads, 0);
+        QCOMPARE(image->isValid(), valid);
+        QCOMPARE(image->pixelSize().isEmpty(), !valid);
+        QCOMPARE(image->errorString().isEmpty(), valid);
+        QCOMPARE(reads, 1);
+    }
+
     void onlyRegularFilesAreRead()
     {
         QTemporaryDir dir;

@@ -4,10 +4,13 @@
 // the canvas.
 #include "TestSupport.h"
 #include "catalogues/ui/CCPictCatalog.h"
+#include "import/TagPicture.h"
 #include "import/ui/ImportPictureArea.h"
 #include "platform/PasteboardTypes.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -25,6 +28,31 @@ QString writePicture(const QString& path)
 QVariantMap artwork(const QString& key, const QVariant& value, const QString& name = QString())
 {
     return QVariantMap{{key, value}, {"name", name}, {"hint", name}};
+}
+
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The colour in the middle of a cell's picture.
+QColor pictureColour(sw::CCPictCatalog* grid, int index)
+{
+    const QRect cell = grid->cellFrame(index).toAlignedRect();
+    const QImage shot = grid->grab(cell).toImage();
+    return shot.pixelColor(shot.width() / 2, (shot.height() - 20) / 2);
 }
 
 } // namespace
@@ -92,6 +120,56 @@ private slots:
         QCOMPARE(area.count(), 0);
         QVERIFY(area.isShowingEmptyState());
         QCOMPARE(area.emptyStateText(), QString("No pictures"));
+    }
+
+    // The music sheets hand over their tracks' covers undecoded; a cover is
+    // read only when its cell comes into view, and tracks sharing one cover
+    // share one picture.
+    void tagPicturesAreDecodedOnceInView()
+    {
+        QTemporaryDir dir;
+        QByteArray red = pngOf(Qt::red);
+        QByteArray blue = pngOf(Qt::blue);
+        // Equal lengths, so that either fills the cover's range (readers stop at the end chunk).
+        const qsizetype length = std::max(red.size(), blue.size());
+        red.append(length - red.size(), '\0');
+        blue.append(length - blue.size(), '\0');
+        constexpr int kTracks = 120;
+        QVariantList items;
+        for (int i = 0; i < kTracks; ++i) {
+            // Each cover lies in its own file, written only after the pane has its records.
+            const auto cover = sw::TagPicture::fromFileRange(red, dir.filePath(QString::number(i)), 0);
+            QVERIFY(!cover.isNull());
+            items.append(artwork("image", QVariant::fromValue(cover), QString("track %1").arg(i)));
+        }
+        const auto shared = sw::TagPicture::fromBytes(blue);
+        items.append(artwork("image", QVariant::fromValue(shared), "shared a"));
+        items.append(artwork("image", QVariant::fromValue(shared), "shared b"));
+
+        ImportPictureArea area;
+        area.resize(240, 200);
+        area.show();
+        area.setItems(items);
+        QCOMPARE(area.grid()->model().imagesCount(), kTracks + 2);
+        QVERIFY(!area.isShowingEmptyState());
+        const auto& model = area.grid()->model();
+        QCOMPARE(model.cellAt(kTracks).image, model.cellAt(kTracks + 1).image);
+        QVERIFY(model.cellAt(0).image != model.cellAt(1).image);
+
+        for (int i = 0; i < kTracks; ++i)
+            QVERIFY(writeFile(dir.filePath(QString::number(i)), red));
+        area.grab(); // paints the cells in view
+        for (int i = 0; i < kTracks; ++i)
+            QVERIFY(writeFile(dir.filePath(QString::number(i)), blue));
+        // The first cell was read while red; the last, out of view then, reads blue now.
+        QCOMPARE(pictureColour(area.grid(), 0), QColor(Qt::red));
+        QCOMPARE(pictureColour(area.grid(), kTracks - 1), QColor(Qt::blue));
+
+        // A cover drags as the whole picture.
+        sw::CCPictCatalog::Drag drag = area.grid()->dragForCell(kTracks);
+        std::unique_ptr<QMimeData> data(drag.data);
+        QVERIFY(data);
+        QVERIFY(!drag.image.isNull());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
 #include "import/ImportRecordFormatter.h"
+#include "import/TagPicture.h"
 #include "import/ui/CCDFinderImportDialog.h"
 #include "import/ui/CCDImportFinderController.h"
 #include "import/ui/CCDImportTextFileController.h"
@@ -97,6 +98,8 @@ void installServices()
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();
+    // The music sheets' artwork records carry their covers undecoded.
+    sw::TagPicture::registerImageConversion();
     // The side panel's import panes come from the import folder.
     CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
     CCDImportFinderController::setFinderSheetFactory(

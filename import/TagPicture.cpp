@@ -87,4 +87,11 @@ std::shared_ptr<Image> TagPicture::toImage(QString* error) const
     return Image::fromData(bytes, error);
 }
 
+void TagPicture::registerImageConversion()
+{
+    if (!QMetaType::hasRegisteredConverterFunction<TagPicture, std::shared_ptr<Image>>())
+        QMetaType::registerConverter<TagPicture, std::shared_ptr<Image>>(
+            [](const TagPicture& picture) { return picture.toImage(); });
+}
+
 } // namespace sw

@@ -44,6 +44,10 @@ public:
     // reason in *error when it cannot.
     std::shared_ptr<Image> toImage(QString* error = nullptr) const;
 
+    // Lets the readers of artwork records take a cover as the picture it holds
+    // (QVariant::value<std::shared_ptr<Image>>), decoded then.
+    static void registerImageConversion();
+
     friend bool operator==(const TagPicture& a, const TagPicture& b)
     {
         return a.m_pixelSize == b.m_pixelSize && a.m_byteCount == b.m_byteCount && a.m_path == b.m_path &&

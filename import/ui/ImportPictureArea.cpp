@@ -45,13 +45,14 @@ private:
 
 std::shared_ptr<sw::Image> pictureOf(const QVariant& value, TagPictures& tagPictures)
 {
-    if (value.canConvert<std::shared_ptr<sw::Image>>()) {
-        if (auto image = value.value<std::shared_ptr<sw::Image>>())
-            return image;
-    }
+    // Before the conversion to a picture, which would decode the cover now.
     if (value.metaType() == QMetaType::fromType<sw::TagPicture>()) {
         const auto picture = value.value<sw::TagPicture>();
         return picture.isNull() ? nullptr : tagPictures.imageFor(picture);
+    }
+    if (value.canConvert<std::shared_ptr<sw::Image>>()) {
+        if (auto image = value.value<std::shared_ptr<sw::Image>>())
+            return image;
     }
     const QImage bitmap = value.value<QImage>();
     return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);

@@ -213,6 +213,34 @@ private slots:
         QCOMPARE(w.recorder.senders, refillAtOnce ? QList<QObject*>({w.pane.get()}) : QList<QObject*>());
     }
 
+    void thePanelsBoxTurnsTheRefillOn_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("turned on in the panel") << false;
+        QTest::newRow("turned off in the panel") << true;
+    }
+    void thePanelsBoxTurnsTheRefillOn()
+    {
+        QFETCH(bool, stored);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(stored);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        PaneWindow w;
+        QVERIFY(w.active);
+        DialogScript script;
+        script.drivePanel("importPicturesAccessoryView",
+                          [&](QWidget* accessory) {
+                              auto* box = accessory->findChild<QCheckBox*>();
+                              QCOMPARE(box->isChecked(), stored);
+                              box->click();
+                          },
+                          sw::DialogRunner::OKButton, {folder});
+        w.pane->customFolderButton();
+        QVERIFY(script.finished());
+        QCOMPARE(ImportSettings::automaticallyRearrangeDataHolders(), !stored);
+        QCOMPARE(w.recorder.senders, stored ? QList<QObject*>() : QList<QObject*>({w.pane.get()}));
+    }
+
     void folderCancelledChangesNothing()
     {
         PaneWindow w;

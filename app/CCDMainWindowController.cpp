@@ -362,8 +362,14 @@ void CCDMainWindowController::initImportSources(const QVariant& sources)
         QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
         if (source.type == 0 && pane && pane->metaObject()->indexOfMethod("selectImportPopup()") >= 0)
             QMetaObject::invokeMethod(pane, "selectImportPopup");
-        if (auto* media = qobject_cast<CCDImportMediaController*>(pane))
+        if (auto* media = qobject_cast<CCDImportMediaController*>(pane)) {
+            // The assistant filled the data holders already: a refill here would
+            // undo its column arrangement and leave an undo step in a new document.
+            const bool rearrange = sheet->automaticallyRearrangeDataHolders();
+            sheet->setAutomaticallyRearrangeDataHolders(false);
             media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
+            sheet->setAutomaticallyRearrangeDataHolders(rearrange);
+        }
         return;
     }
 }

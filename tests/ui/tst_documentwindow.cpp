@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPluginLoader>
 #include <QScreen>
 
 using apptest::Controller;
@@ -423,6 +424,9 @@ private slots:
             QCOMPARE(ActionRouter::selector(item), QStringLiteral("insertGLIFRandomBackground:"));
         }
         QCOMPARE(shown, titles);
+        // Only asking the plug-in for its filters loads it: the rows before those that ask never do.
+        if (!cached)
+            QVERIFY(!QPluginLoader(QStringLiteral(SW_TINTWELL_GOOD)).isLoaded());
         const QVariantMap stored = defaults.dictionaryForKey(QStringLiteral("FTRecentGLIFList"));
         QCOMPARE(stored.value(QStringLiteral("GLIFVersion")).toString() == QLatin1String("2.4.1") &&
                      stored.value(QStringLiteral("GLIFList")).toList().size() == 3 &&

@@ -314,13 +314,7 @@ void CCDMainWindowController::searchSheetDidEnd(int returnCode)
 
 void CCDMainWindowController::setUpRulerContextMenu()
 {
-    // Tags are the tab types: left, right, centre, decimal.
-    m_rulerContextMenu = std::make_unique<QMenu>();
-    const char* const titles[] = {"Left Tab", "Right Tab", "Center Tab", "Decimal Tab"};
-    for (int type = 0; type < 4; ++type) {
-        m_rulerContextMenu->addAction(sw::ActionRouter::makeAction(
-            swTr(titles[type]), QStringLiteral("changeRulerFromMenu:"), type, m_rulerContextMenu.get()));
-    }
+    m_rulerContextMenu.reset(CCRulerView::makeTabStopMenu(nullptr));
 }
 
 CCDZoomPopUp* CCDMainWindowController::zoomPopUp() const

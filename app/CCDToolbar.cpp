@@ -328,7 +328,8 @@ QMenu* CCDToolbar::makeContextMenu()
                                                                 {"Icon Only", DisplayModeIconOnly},
                                                                 {"Text Only", DisplayModeLabelOnly}};
     for (const auto& [title, mode] : displayModes) {
-        QAction* item = menu->addAction(swTr(title));
+        // A menu takes "&" for a mnemonic: doubled, it shows.
+        QAction* item = menu->addAction(swTr(title).replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setCheckable(true);
         item->setChecked(displayMode() == mode ||
                          (mode == DisplayModeIconAndLabel && displayMode() == DisplayModeDefault));

@@ -232,7 +232,8 @@ private slots:
         QStringList titles;
         for (const QAction* item : shown->actions())
             titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(titles, (QStringList{"Icon & Text", "Icon Only", "Text Only", "-", "Use Small Size", "-",
+        // "&&" shows as "&" in a menu; a single one would make a mnemonic of the blank.
+        QCOMPARE(titles, (QStringList{"Icon && Text", "Icon Only", "Text Only", "-", "Use Small Size", "-",
                                       "Customize Toolbar..."}));
         QVERIFY(shown->actions().at(1)->isChecked());
         shown->close();

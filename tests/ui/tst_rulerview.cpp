@@ -175,6 +175,13 @@ private slots:
         QCOMPARE(ruler.markers().size(), 2);
         QCOMPARE(ruler.markers().at(1)->imageName(), QStringLiteral("tab3"));
         QCOMPARE(ruler.markers().at(1)->markerLocation(), 50.0);
+
+        // A control-click opens the menu too.
+        chooseFromPopup(1, &markersWhileOpen, &ruler);
+        QTest::mouseClick(&ruler, Qt::LeftButton, Qt::ControlModifier, QPoint(210, 5));
+        QCOMPARE(ruler.markers().size(), 3);
+        QCOMPARE(ruler.markers().at(2)->imageName(), QStringLiteral("tab4"));
+        QCOMPARE(ruler.markers().at(2)->markerLocation(), 100.0);
         ActionRouter::reset();
     }
 

@@ -19,13 +19,16 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPluginLoader>
 #include <QScreen>
+#include <QSplitterHandle>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -235,6 +238,30 @@ private slots:
         frame->resize(850, 500);
         QTRY_COMPARE(sideWidth(window), side + 15 - 50);
         QCOMPARE(editingWidth(window), 300);
+    }
+
+    // The divider goes where it is dragged, but never leaves the editing pane under 315 points.
+    void dividerDragStopsForTheEditingPane()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->window()->resize(1000, 600);
+        DocumentSplitter* split = window->splitView();
+        QTRY_VERIFY(split->width() > 600);
+        QSplitterHandle* handle = split->handle(1);
+        const auto dragTo = [&](int x) {
+            const QPoint grip(handle->width() / 2, handle->height() / 2);
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            const QPoint to = split->mapToGlobal(QPoint(x + grip.x(), grip.y()));
+            QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(handle, &move);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(to));
+        };
+        dragTo(250);
+        QCOMPARE(sideWidth(window), 250);
+        dragTo(split->width() + 50);
+        QCOMPARE(sideWidth(window), split->width() - 315);
     }
 
     void removePageButtonFollowsTheDesigns()

@@ -125,7 +125,9 @@ void pageCommand(const QAction* item, CCDPageCommandTarget& canvas, bool add)
         return;
     const int type = ActionRouter::tag(item);
     if (type >= 0) {
-        const auto format = CCDDesignElementFormat::designElementFormat(type, item->text());
+        const QVariant name = ActionRouter::representedObject(item);
+        const auto format = CCDDesignElementFormat::designElementFormat(
+            type, name.typeId() == QMetaType::QString ? name.toString() : item->text());
         if (add)
             canvas.addDesignElementWithFormat(format.get(), nullptr);
         else
@@ -172,8 +174,13 @@ void fillPopupWithElementTypes(QMenu* menu, QObject* target, const QString& sele
     const CCDCustomElementList& custom = CCDCustomElementList::getShared();
     if (custom.count() > 0) {
         menu->addSeparator();
-        for (const CCDCustomElement& element : custom.array())
-            addItem(menu, element.name(), 36, target, selector);
+        for (const CCDCustomElement& element : custom.array()) {
+            // The user's name shows as typed ("&" is no mnemonic) and finds the element again.
+            QAction* item =
+                addItem(menu, QString(element.name()).replace(QLatin1Char('&'), QLatin1String("&&")), 36,
+                        target, selector);
+            ActionRouter::setRepresentedObject(item, element.name());
+        }
     }
     menu->addSeparator();
     addItem(menu, swTr("Custom Design Element..."), -1, target, selector);

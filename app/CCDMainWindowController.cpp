@@ -314,13 +314,7 @@ void CCDMainWindowController::searchSheetDidEnd(int returnCode)
 
 void CCDMainWindowController::setUpRulerContextMenu()
 {
-    // Tags are the tab types: left, right, centre, decimal.
-    m_rulerContextMenu = std::make_unique<QMenu>();
-    const char* const titles[] = {"Left Tab", "Right Tab", "Center Tab", "Decimal Tab"};
-    for (int type = 0; type < 4; ++type) {
-        m_rulerContextMenu->addAction(sw::ActionRouter::makeAction(
-            swTr(titles[type]), QStringLiteral("changeRulerFromMenu:"), type, m_rulerContextMenu.get()));
-    }
+    m_rulerContextMenu.reset(CCRulerView::makeTabStopMenu(nullptr));
 }
 
 CCDZoomPopUp* CCDMainWindowController::zoomPopUp() const
@@ -362,8 +356,14 @@ void CCDMainWindowController::initImportSources(const QVariant& sources)
         QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
         if (source.type == 0 && pane && pane->metaObject()->indexOfMethod("selectImportPopup()") >= 0)
             QMetaObject::invokeMethod(pane, "selectImportPopup");
-        if (auto* media = qobject_cast<CCDImportMediaController*>(pane))
+        if (auto* media = qobject_cast<CCDImportMediaController*>(pane)) {
+            // The assistant filled the data holders already: a refill here would
+            // undo its column arrangement and leave an undo step in a new document.
+            const bool rearrange = sheet->automaticallyRearrangeDataHolders();
+            sheet->setAutomaticallyRearrangeDataHolders(false);
             media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
+            sheet->setAutomaticallyRearrangeDataHolders(rearrange);
+        }
         return;
     }
 }

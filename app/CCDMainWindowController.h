@@ -58,7 +58,8 @@ public:
     sw::CCatalogTabView* catalogTabView() const;
     // The import the new-document assistant made (its sheet): the side panel
     // shows that source's pane, which takes the sheet's selection as if its own
-    // sheet had just ended. Other objects are ignored.
+    // sheet had just ended, but without refilling the data holders the assistant
+    // filled. Other objects are ignored.
     void initImportSources(const QVariant& sources);
     sw::DocumentSplitter* splitView() const;
     QWidget* sidePanel() const;

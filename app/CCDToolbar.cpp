@@ -8,6 +8,9 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSet>
 #include <QWidgetAction>
 
@@ -98,7 +101,7 @@ CCDToolbar::CCDToolbar(QObject* winController, QWidget* parent)
     setObjectName(kIdentifier);
     setMovable(false);
     setFloatable(false);
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
     m_palette->hide();
     openToolbars().append(this);
     // The platform restores the user's arrangement as the tool bar is made.
@@ -315,6 +318,52 @@ void CCDToolbar::validateVisibleItems()
     }
     if (m_afterValidation)
         m_afterValidation();
+}
+
+QMenu* CCDToolbar::makeContextMenu()
+{
+    auto* menu = new QMenu(this);
+    auto* modes = new QActionGroup(menu);
+    const std::pair<const char*, DisplayMode> displayModes[] = {{"Icon & Text", DisplayModeIconAndLabel},
+                                                                {"Icon Only", DisplayModeIconOnly},
+                                                                {"Text Only", DisplayModeLabelOnly}};
+    for (const auto& [title, mode] : displayModes) {
+        // A menu takes "&" for a mnemonic: doubled, it shows.
+        QAction* item = menu->addAction(swTr(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setCheckable(true);
+        item->setChecked(displayMode() == mode ||
+                         (mode == DisplayModeIconAndLabel && displayMode() == DisplayModeDefault));
+        modes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, mode] {
+            Configuration chosen = m_configuration;
+            chosen.displayMode = mode;
+            setUserConfiguration(chosen);
+        });
+    }
+    menu->addSeparator();
+    QAction* small = menu->addAction(swTr("Use Small Size"));
+    small->setCheckable(true);
+    small->setChecked(sizeMode() == SizeModeSmall);
+    connect(small, &QAction::triggered, this, [this](bool on) {
+        Configuration chosen = m_configuration;
+        chosen.sizeMode = on ? SizeModeSmall : SizeModeRegular;
+        setUserConfiguration(chosen);
+    });
+    menu->addSeparator();
+    QAction* customise = menu->addAction(swTr("Customize Toolbar..."));
+    // Queued: the dialog runs once the menu has closed.
+    connect(
+        customise, &QAction::triggered, this, [this] { runToolbarCustomizationPalette(this); },
+        Qt::QueuedConnection);
+    return menu;
+}
+
+void CCDToolbar::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void CCDToolbar::runToolbarCustomizationPalette(QObject*)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class CRadioMode;
+class QMenu;
 
 class CCDToolbar : public QToolBar
 {
@@ -79,6 +80,10 @@ public:
     // Run after each validation (the window re-selects its catalogue cell).
     void setAfterValidation(std::function<void()> followUp) { m_afterValidation = std::move(followUp); }
 
+    // The tool bar's own menu (its context menu): the display modes, the small
+    // size and the customisation dialog, as every window's tool bar offers them.
+    QMenu* makeContextMenu();
+
     Q_INVOKABLE void validateVisibleItems();
     // The customise item: the customisation dialog, run through DialogRunner ("Customize Toolbar").
     Q_INVOKABLE void runToolbarCustomizationPalette(QObject* sender);
@@ -86,6 +91,9 @@ public:
 signals:
     // The display or size mode changed: the window re-places the tool bar.
     void arrangeToolBar(bool force);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyConfiguration(const Configuration& configuration);

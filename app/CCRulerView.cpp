@@ -299,8 +299,11 @@ void CCRulerView::drawMarks(QPainter& painter, const QRect& dirty)
 
 void CCRulerView::mousePressEvent(QMouseEvent* event)
 {
-    // A control-click belongs to the context menu.
+    // A control-click opens the context menu, as a right click does.
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, event->position().toPoint(),
+                                    event->globalPosition().toPoint(), event->modifiers());
+        contextMenuEvent(&menuEvent);
         event->accept();
         return;
     }

@@ -245,6 +245,20 @@ private slots:
         QCOMPARE(chooser.runs, 0);
     }
 
+    // A user's name with "&" shows it, not a mnemonic, and still finds its element.
+    void customNameWithAnAmpersand()
+    {
+        setCustomElements({"Rock & Roll"});
+        QMenu menu;
+        TypeMenu::fillPopupWithElementTypes(&menu, nullptr, QStringLiteral("changePage:"));
+        QAction* item = itemTagged(&menu, 36);
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Rock && Roll"));
+        Canvas canvas;
+        TypeMenu::changePage(item, canvas);
+        QCOMPARE(canvas.calls, QStringList{QStringLiteral("change 36 Rock & Roll paper -")});
+    }
+
     void withoutPaperChooser()
     {
         QMenu menu;

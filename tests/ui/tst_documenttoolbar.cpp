@@ -1,7 +1,7 @@
 // The document window's tool bar: its items by identifier, the stored
 // arrangement read soundly and shared by every open tool bar, the modes, the
-// customisation dialog, and the validation pass that keeps the tool palette in
-// step with the canvas's tool.
+// customisation dialog and the tool bar's own menu, and the validation pass
+// that keeps the tool palette in step with the canvas's tool.
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDToolbar.h"
@@ -11,9 +11,12 @@
 #include "platform/ui/ActionRouter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSignalSpy>
 
 using sw::ActionRouter;
@@ -210,6 +213,48 @@ private slots:
         script.answer(QStringLiteral("Customize Toolbar"), 0);
         one.runToolbarCustomizationPalette(nullptr);
         QCOMPARE(two.itemIdentifiers(), expected);
+    }
+
+    // A right click on the tool bar offers the platform's tool bar menu: the
+    // display modes and the small size reach every tool bar, and the last item
+    // runs the customisation dialog.
+    void contextMenu()
+    {
+        Controller controller;
+        CCDToolbar one(&controller), two(&controller);
+        one.resize(600, 48);
+        one.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&one));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(590, 10), one.mapToGlobal(QPoint(590, 10)));
+        QCoreApplication::sendEvent(&one, &click);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(shown);
+        QStringList titles;
+        for (const QAction* item : shown->actions())
+            titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        // "&&" shows as "&" in a menu; a single one would make a mnemonic of the blank.
+        QCOMPARE(titles, (QStringList{"Icon && Text", "Icon Only", "Text Only", "-", "Use Small Size", "-",
+                                      "Customize Toolbar..."}));
+        QVERIFY(shown->actions().at(1)->isChecked());
+        shown->close();
+
+        std::unique_ptr<QMenu> menu(one.makeContextMenu());
+        menu->actions().at(2)->trigger();
+        QCOMPARE(two.displayMode(), int(CCDToolbar::DisplayModeLabelOnly));
+        QCOMPARE(two.toolButtonStyle(), Qt::ToolButtonTextOnly);
+        menu->actions().at(4)->trigger();
+        QCOMPARE(two.sizeMode(), int(CCDToolbar::SizeModeSmall));
+        QCOMPARE(CCDToolbar::configurationFromStoredValue(sw::Defaults::standard().objectForKey(key())),
+                 two.configuration());
+        menu.reset(two.makeContextMenu());
+        QVERIFY(menu->actions().at(2)->isChecked());
+        QVERIFY(menu->actions().at(4)->isChecked());
+
+        DialogScript script;
+        script.answer(QStringLiteral("Customize Toolbar"), 0);
+        menu->actions().at(6)->trigger();
+        QTRY_VERIFY(script.finished());
+        QCOMPARE(two.itemIdentifiers(), CCDToolbar::defaultItemIdentifiers());
     }
 
     void paletteFollowsTheToolMode_data()

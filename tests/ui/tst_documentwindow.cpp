@@ -19,12 +19,16 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPluginLoader>
 #include <QScreen>
+#include <QSplitterHandle>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -236,6 +240,30 @@ private slots:
         QCOMPARE(editingWidth(window), 300);
     }
 
+    // The divider goes where it is dragged, but never leaves the editing pane under 315 points.
+    void dividerDragStopsForTheEditingPane()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        window->window()->resize(1000, 600);
+        DocumentSplitter* split = window->splitView();
+        QTRY_VERIFY(split->width() > 600);
+        QSplitterHandle* handle = split->handle(1);
+        const auto dragTo = [&](int x) {
+            const QPoint grip(handle->width() / 2, handle->height() / 2);
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            const QPoint to = split->mapToGlobal(QPoint(x + grip.x(), grip.y()));
+            QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(handle, &move);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(to));
+        };
+        dragTo(250);
+        QCOMPARE(sideWidth(window), 250);
+        dragTo(split->width() + 50);
+        QCOMPARE(sideWidth(window), split->width() - 315);
+    }
+
     void removePageButtonFollowsTheDesigns()
     {
         CCDMainWindowController* window = openWindow(1);
@@ -423,6 +451,9 @@ private slots:
             QCOMPARE(ActionRouter::selector(item), QStringLiteral("insertGLIFRandomBackground:"));
         }
         QCOMPARE(shown, titles);
+        // Only asking the plug-in for its filters loads it: the rows before those that ask never do.
+        if (!cached)
+            QVERIFY(!QPluginLoader(QStringLiteral(SW_TINTWELL_GOOD)).isLoaded());
         const QVariantMap stored = defaults.dictionaryForKey(QStringLiteral("FTRecentGLIFList"));
         QCOMPARE(stored.value(QStringLiteral("GLIFVersion")).toString() == QLatin1String("2.4.1") &&
                      stored.value(QStringLiteral("GLIFList")).toList().size() == 3 &&

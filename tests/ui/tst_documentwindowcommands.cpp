@@ -1,8 +1,9 @@
 // The document window's own commands on a real canvas: the type menu's add
 // and change commands and the add-page pull-down, the remove-page button, the
 // layer commands and the layer switch, the inspector page items, undo and redo
-// of the document, page set-up, the generated-pictures buttons, and the whole
-// titles of the zoom list and the design browser's buttons.
+// of the document, page set-up, the assistant's import shown without a refill,
+// the generated-pictures buttons, and the whole titles of the zoom list and
+// the design browser's buttons.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 #include "catalogues/ui/CCatalogTabView.h"
 #include "foundation/CAEnvironment.h"
 #include "import/ImportSettings.h"
+#include "import/ui/CCDFinderImportDialog.h"
 #include "import/ui/CCDImportMediaController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
@@ -73,6 +75,23 @@ public:
         view->resize(200, 400);
         setUpPane({view, split});
     }
+};
+
+// The assistant's folder sheet, holding the records it imported.
+class AssistantFolderSheet : public CCDFinderImportDialog
+{
+public:
+    QVariantList getData() const override { return records; }
+    QVariantList records;
+};
+
+// A canvas that notes each refill of its data holders.
+class RefillCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void rearrangeDataHolders(QObject*) { ++refills; }
+    int refills = 0;
 };
 
 // A selected component with a web address.
@@ -494,6 +513,64 @@ private slots:
             QDir(folder.path()).entryList({QStringLiteral("gen010.*")}, QDir::Files | QDir::CaseSensitive);
         QCOMPARE(written.size(), 1);
         QVERIFY(QFileInfo(folder.filePath(written.front())).size() > 0);
+    }
+
+    // The import the new-document assistant made shows in its source's pane; the
+    // data holders the assistant filled are not filled again (no undo step, its
+    // column arrangement kept), and the sheet keeps its own refill setting.
+    void assistantImportShownWithoutRefill_data()
+    {
+        QTest::addColumn<bool>("folderSheet");
+        QTest::addColumn<bool>("rearrange");
+        QTest::newRow("folder sheet refilling") << true << true;
+        QTest::newRow("folder sheet not refilling") << true << false;
+        QTest::newRow("not a sheet of a source") << false << true;
+    }
+    void assistantImportShownWithoutRefill()
+    {
+        QFETCH(bool, folderSheet);
+        QFETCH(bool, rearrange);
+        QList<QPointer<SplitPane>> panes;
+        sw::CCatalogTabView::setImportPaneFactory([&](int page, QObject*& controller) -> QWidget* {
+            auto* pane = new SplitPane(QStringLiteral("AssistantImport%1").arg(page));
+            panes.append(pane);
+            controller = pane;
+            return pane->view();
+        });
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        auto* canvas = new RefillCanvas;
+        window->setDocView(canvas);
+        window->window()->activateWindow();
+        const QString tabBefore = window->selectedCatalogTab();
+        const QVariantList records{QVariantMap{{QStringLiteral("Name"), QStringLiteral("cover.png")}},
+                                   QVariantMap{{QStringLiteral("Name"), QStringLiteral("back.png")}}};
+        std::unique_ptr<CCDImportDialogController> sheet;
+        if (folderSheet) {
+            auto folder = std::make_unique<AssistantFolderSheet>();
+            folder->records = records;
+            sheet = std::move(folder);
+        } else {
+            sheet = std::make_unique<CCDImportDialogController>();
+        }
+        sheet->setAutomaticallyRearrangeDataHolders(rearrange);
+        const bool couldUndo = undoOf(window).canUndo();
+        emit window->document()->initImportSources(QVariant::fromValue<QObject*>(sheet.get()));
+        QCoreApplication::processEvents();
+        sw::CCatalogTabView::setImportPaneFactory({});
+
+        QCOMPARE(canvas->refills, 0);
+        QCOMPARE(undoOf(window).canUndo(), couldUndo);
+        QCOMPARE(sheet->automaticallyRearrangeDataHolders(), rearrange);
+        if (!folderSheet) {
+            QCOMPARE(window->selectedCatalogTab(), tabBefore);
+            return;
+        }
+        QCOMPARE(window->selectedCatalogTab(), QStringLiteral("data"));
+        auto* pane = qobject_cast<CCDImportMediaController*>(
+            window->catalogTabView()->importMediaControllerWithType(5));
+        QVERIFY(pane);
+        QCOMPARE(pane->getData(), records);
     }
 
     // A closing window has the music, photo and video panes store their parts' heights.

@@ -175,6 +175,13 @@ private slots:
         QCOMPARE(ruler.markers().size(), 2);
         QCOMPARE(ruler.markers().at(1)->imageName(), QStringLiteral("tab3"));
         QCOMPARE(ruler.markers().at(1)->markerLocation(), 50.0);
+
+        // A control-click opens the menu too.
+        chooseFromPopup(1, &markersWhileOpen, &ruler);
+        QTest::mouseClick(&ruler, Qt::LeftButton, Qt::ControlModifier, QPoint(210, 5));
+        QCOMPARE(ruler.markers().size(), 3);
+        QCOMPARE(ruler.markers().at(2)->imageName(), QStringLiteral("tab4"));
+        QCOMPARE(ruler.markers().at(2)->markerLocation(), 100.0);
         ActionRouter::reset();
     }
 
@@ -292,9 +299,11 @@ private slots:
         QImage marked = ruler.grab().toImage();
         const double ratio = marked.devicePixelRatio();
         // A labelled mark every 10 points (40 pixels) stands the whole rule high.
+        // Marks are hairlines through pixel centres, so probe at x = 40.5 (one device pixel at any ratio).
         const int base = int((ruler.height() - 2) * ratio);
-        QVERIFY(qGray(bare.pixel(int(40 * ratio), base)) < 120);
-        QVERIFY(qGray(bare.pixel(int(40 * ratio), int((ruler.height() - 14) * ratio))) < 120);
+        const int mark = int(40.5 * ratio);
+        QVERIFY(qGray(bare.pixel(mark, base)) < 120);
+        QVERIFY(qGray(bare.pixel(mark, int((ruler.height() - 14) * ratio))) < 120);
         // The decimal marker's dot is ink where the bare ruler had none.
         int changed = 0;
         for (int y = 0; y < bare.height(); ++y)

@@ -1,0 +1,181 @@
+// The assistant's import page over the application's own sheets and the
+// templates the build makes: a music library written under HOME and a folder
+// chosen in the folder sheet's panel, embedded in the page, loaded once or
+// each time, their records in the document a finish makes.
+#include "ContentRoots.h"
+#include "DialogScript.h"
+#include "MusicSheetTesting.h"
+#include "TestSupport.h"
+#include "app/CCDAssistantController.h"
+#include "app/CCDAssistantDesignConroller.h"
+#include "document/CCDDocument.h"
+#include "import/ui/CCDFinderImportDialog.h"
+#include "import/ui/CCDiTunesImportDialog.h"
+#include "kernel/components/CFTTextBlock.h"
+#include "kernel/components/CFTTextExt.h"
+#include "kernel/document/CFTACoreDoc.h"
+#include "kernel/document/CFTCDDocumentController.h"
+#include "platform/PropertyList.h"
+#include "platform/UndoManager.h"
+#include "platform/text/TextStorage.h"
+#include "tests/import/MusicLibraryFixture.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using sw::test::music::waitForLoader;
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QPushButton* button(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Chooses the template by its title in the category.
+void chooseTemplate(CCDAssistantController& assistant, const QString& category, const QString& title)
+{
+    assistant.designController()->setCategoryName(category);
+    auto* table = assistant.window()->findChild<QListWidget*>(QStringLiteral("designTable"));
+    const QList<QListWidgetItem*> found = table->findItems(title, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    table->setCurrentItem(found.front());
+    assistant.windowDidUpdate(assistant.window());
+}
+
+// The texts of the record lists with the format, in every design element.
+QStringList filledTexts(const CCDDocument& document, const QString& format)
+{
+    QStringList texts;
+    const CFTCDDocumentController* list = document.ftDocumentController();
+    for (int i = 0; i < list->count(); ++i)
+        for (bool back : {false, true})
+            for (CFTComponent* component : list->elementAt(i)->GetComponents(0, back))
+                if (auto* text = dynamic_cast<CFTTextExt*>(component);
+                    text && component->getClassID() == 16 && text->GetFormatString().string() == format)
+                    texts << text->GetTextBlock()->getContents()->string();
+    return texts;
+}
+
+} // namespace
+
+class TestAssistantSheets : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        useContentRoots(m_dir, QStringLiteral(SW_BUILT_LIBRARY));
+        QVERIFY(writeFile(CCDiTunesImportDialog::libraryPath(),
+                          sw::PropertyList::writeXml(sw::test::music::library())));
+        m_folder = m_dir.filePath(QStringLiteral("files"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("/alpha notes.txt"), "alpha"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("/beta sheet.csv"), "b,e,t,a"));
+    }
+
+    void musicLibraryLoadsOnceAndFills()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                chooseTemplate(assistant, QStringLiteral("Music"), QStringLiteral("Album"));
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                QVERIFY(assistant.isImportPage());
+                auto* sheet =
+                    qobject_cast<CCDiTunesImportDialog*>(assistant.mediaController().value<QObject*>());
+                QVERIFY(sheet);
+                QVERIFY(waitForLoader());
+                QVERIFY(sheet->isImported());
+                // The sheet's view fills the page.
+                auto* container = dialog->findChild<QWidget*>(QStringLiteral("containerView"));
+                QCOMPARE(sheet->getView()->parentWidget(), container);
+                QVERIFY(sheet->getView()->isVisible());
+                QCOMPARE(sheet->getView()->size(), container->size());
+                QCOMPARE(sheet->getData().size(), 3);
+
+                // Back and forth: the library is not read again.
+                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+                QVERIFY(!assistant.isImportPage());
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
+                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
+                QVERIFY(sheet->getView()->isVisible());
+            }();
+            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), 0);
+        QVERIFY(script.finished());
+
+        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        QVERIFY(document);
+        QCOMPARE(document->designElementsCount(), 2u);
+        // The first playlist's tracks as the sheet shows them (by artist).
+        QCOMPARE(filledTexts(*document, QStringLiteral("#SN")), QStringList{"Other\nThird\nSong"});
+        QVERIFY(!document->undoManager()->canUndo());
+    }
+
+    void folderChosenEachTimeAndFills()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        const QString empty = m_dir.filePath(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(empty));
+        CCDFinderImportDialog* sheet = nullptr;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                chooseTemplate(assistant, QStringLiteral("Files&Data"), QStringLiteral("File List"));
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                sheet = qobject_cast<CCDFinderImportDialog*>(assistant.mediaController().value<QObject*>());
+                QVERIFY(sheet);
+                QVERIFY(waitForLoader());
+                QCOMPARE(sheet->getData().size(), 0);
+                // Each return to the page asks for the folder again.
+                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                QVERIFY(waitForLoader());
+                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
+                QCOMPARE(sheet->getData().size(), 2);
+            }();
+            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        script.answerPanel(QStringLiteral("FinderImportFolder"), sw::DialogRunner::OKButton, {empty});
+        script.answerPanel(QStringLiteral("FinderImportFolder"), sw::DialogRunner::OKButton, {m_folder});
+        QCOMPARE(assistant.showDialog(), 0);
+        QVERIFY(script.finished());
+
+        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        QVERIFY(document);
+        const QStringList texts = filledTexts(*document, QStringLiteral("#FN\t#FS"));
+        QVERIFY(!texts.isEmpty());
+        for (const QString& text : texts) {
+            QVERIFY2(text.contains(QStringLiteral("alpha notes")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("beta sheet")), qPrintable(text));
+        }
+    }
+};
+
+SW_TEST(TestAssistantSheets)
+#include "tst_assistantsheets.moc"

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -91,6 +93,29 @@ private slots:
         QCOMPARE(sw::Defaults::standard().stringForKey("FTLastTemplateCategory"), QStringLiteral("All"));
         // A header cannot be chosen.
         QVERIFY(!(p.table->item(0)->flags() & Qt::ItemIsSelectable));
+    }
+
+    void headerRowsDrawARule()
+    {
+        Page p;
+        p.window.resize(340, 240);
+        p.table->setGeometry(10, 10, 300, 200);
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        p.page.reloadData(true, true);
+        const QImage shot = p.table->viewport()->grab().toImage();
+        // The darkest grey near the row's right end.
+        const auto darkest = [&](int row) {
+            const QRect rect = p.table->visualItemRect(p.table->item(row));
+            int grey = 255;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                grey = std::min(grey, qGray(shot.pixel(rect.right() - 10, y)));
+            return grey;
+        };
+        QCOMPARE(p.table->item(0)->text(), QStringLiteral("Music"));
+        QVERIFY(darkest(0) < 230); // the header's rule
+        QCOMPARE(p.table->item(2)->text(), QStringLiteral("zeta"));
+        QVERIFY(darkest(2) > 240); // a template's row is text alone
     }
 
     void popUpWithoutCategories()

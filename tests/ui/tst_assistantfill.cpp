@@ -191,7 +191,8 @@ private slots:
         QVERIFY(shape->GetFTFillingPicture()->isReplaceable());
 
         AssistantFill::fillDocumentControllerWithImages(list.get(), {QVariantMap{{"Image Path", m_file[0]}}});
-        QCOMPARE(shape->GetFTFillingPicture()->getDataRef().string(), filled ? m_file[0] : QStringLiteral("old"));
+        QCOMPARE(shape->GetFTFillingPicture()->getDataRef().string(),
+                 filled ? m_file[0] : QStringLiteral("old"));
     }
 
     // A disc label of a template: the titles on lines, each picture the cover,

@@ -1,16 +1,22 @@
 // The assistant's import page over the application's own sheets and the
-// templates the build makes: a music library written under HOME and a folder
-// chosen in the folder sheet's panel, embedded in the page, loaded once or
-// each time, their records in the document a finish makes.
+// templates the build makes: a music and a photo library written under HOME
+// and a folder chosen in the folder sheet's panel, embedded in the page,
+// loaded once or each time, their records and pictures in the document a
+// finish makes.
 #include "ContentRoots.h"
 #include "DialogScript.h"
 #include "MusicSheetTesting.h"
+#include "PhotoAlbumFixture.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
 #include "app/CCDAssistantDesignConroller.h"
+#include "catalogues/CiPhoto.h"
 #include "document/CCDDocument.h"
 #include "import/ui/CCDFinderImportDialog.h"
+#include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTACoreDoc.h"
@@ -25,6 +31,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +62,21 @@ void chooseTemplate(CCDAssistantController& assistant, const QString& category, 
     assistant.windowDidUpdate(assistant.window());
 }
 
+// The one view the import page shows, filling the page; null otherwise.
+QWidget* embeddedView(QDialog* dialog)
+{
+    auto* container = dialog->findChild<QWidget*>(QStringLiteral("containerView"));
+    const QList<QWidget*> views = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QWidget* shown = nullptr;
+    for (QWidget* view : views)
+        if (view->isVisible()) {
+            if (shown || view->geometry() != QRect(QPoint(), container->size()))
+                return nullptr;
+            shown = view;
+        }
+    return shown;
+}
+
 // The texts of the record lists with the format, in every design element.
 QStringList filledTexts(const CCDDocument& document, const QString& format)
 {
@@ -67,6 +89,27 @@ QStringList filledTexts(const CCDDocument& document, const QString& format)
                     text && component->getClassID() == 16 && text->GetFormatString().string() == format)
                     texts << text->GetTextBlock()->getContents()->string();
     return texts;
+}
+
+struct Holders
+{
+    QStringList circleTexts;
+    QStringList pictureReferences; // of the replaceable pictures
+};
+
+Holders holdersOf(const CCDDocument& document)
+{
+    Holders out;
+    const CFTCDDocumentController* list = document.ftDocumentController();
+    for (int i = 0; i < list->count(); ++i)
+        for (bool back : {false, true})
+            for (CFTComponent* component : list->elementAt(i)->GetComponents(0, back)) {
+                if (auto* circle = dynamic_cast<CFTACircleText*>(component); circle && circle->isDataHolder())
+                    out.circleTexts << CDDString(*circle->GetText()).string();
+                if (auto* picture = dynamic_cast<CFTPicture*>(component); picture && picture->isReplaceable())
+                    out.pictureReferences << picture->getDataRef().string();
+            }
+    return out;
 }
 
 } // namespace
@@ -84,10 +127,14 @@ private slots:
         useContentRoots(m_dir, QStringLiteral(SW_BUILT_LIBRARY));
         QVERIFY(writeFile(CCDiTunesImportDialog::libraryPath(),
                           sw::PropertyList::writeXml(sw::test::music::library())));
+        QVERIFY(sw::test::writePhotoAlbumFixture());
+        sw::CiPhoto::deleteSharedInstance();
         m_folder = m_dir.filePath(QStringLiteral("files"));
         QVERIFY(writeFile(m_folder + QStringLiteral("/alpha notes.txt"), "alpha"));
         QVERIFY(writeFile(m_folder + QStringLiteral("/beta sheet.csv"), "b,e,t,a"));
     }
+
+    void cleanupTestCase() { sw::CiPhoto::deleteSharedInstance(); }
 
     void musicLibraryLoadsOnceAndFills()
     {
@@ -106,10 +153,9 @@ private slots:
                 QVERIFY(waitForLoader());
                 QVERIFY(sheet->isImported());
                 // The sheet's view fills the page.
-                auto* container = dialog->findChild<QWidget*>(QStringLiteral("containerView"));
-                QCOMPARE(sheet->getView()->parentWidget(), container);
-                QVERIFY(sheet->getView()->isVisible());
-                QCOMPARE(sheet->getView()->size(), container->size());
+                QWidget* view = embeddedView(dialog);
+                QVERIFY(view);
+                QVERIFY(view->isAncestorOf(sheet->songsTableView()));
                 QCOMPARE(sheet->getData().size(), 3);
 
                 // Back and forth: the library is not read again.
@@ -118,7 +164,7 @@ private slots:
                 QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
                 QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
                 QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
-                QVERIFY(sheet->getView()->isVisible());
+                QCOMPARE(embeddedView(dialog), view);
             }();
             QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
             return dialog->isVisible() ? -98 : dialog->result();
@@ -132,6 +178,49 @@ private slots:
         // The first playlist's tracks as the sheet shows them (by artist).
         QCOMPARE(filledTexts(*document, QStringLiteral("#SN")), QStringList{"Other\nThird\nSong"});
         QVERIFY(!document->undoManager()->canUndo());
+    }
+
+    void photoLibraryLoadsOnceAndFills()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                chooseTemplate(assistant, QStringLiteral("Photos"), QStringLiteral("Photo Album"));
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                auto* sheet =
+                    qobject_cast<CCDiPhotoImportDialog*>(assistant.mediaController().value<QObject*>());
+                QVERIFY(sheet);
+                QVERIFY(waitForLoader());
+                QVERIFY(sheet->isImported());
+                QWidget* view = embeddedView(dialog);
+                QVERIFY(view);
+                QVERIFY(!sheet->isAncestorOf(view));
+                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
+                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
+                QCOMPARE(embeddedView(dialog), view);
+            }();
+            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), 0);
+
+        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        QVERIFY(document);
+        const Holders holders = holdersOf(*document);
+        QCOMPARE(holders.circleTexts.size(), 1);
+        QVERIFY2(holders.circleTexts.front().startsWith(QStringLiteral("Picture 0")),
+                 qPrintable(holders.circleTexts.front()));
+        // The four pictures of each design element, the library's first four.
+        QCOMPARE(holders.pictureReferences.size(), 8);
+        for (const QString& reference : holders.pictureReferences)
+            QVERIFY2(reference.startsWith(sw::test::photoLibraryFolder()), qPrintable(reference));
+        QCOMPARE(holders.pictureReferences.mid(0, 4), holders.pictureReferences.mid(4, 4));
+        QCOMPARE(QSet<QString>(holders.pictureReferences.begin(), holders.pictureReferences.end()).size(), 4);
     }
 
     void folderChosenEachTimeAndFills()
@@ -149,6 +238,7 @@ private slots:
                 QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
                 sheet = qobject_cast<CCDFinderImportDialog*>(assistant.mediaController().value<QObject*>());
                 QVERIFY(sheet);
+                QVERIFY(embeddedView(dialog));
                 QVERIFY(waitForLoader());
                 QCOMPARE(sheet->getData().size(), 0);
                 // Each return to the page asks for the folder again.

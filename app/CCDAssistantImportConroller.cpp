@@ -2,6 +2,7 @@
 
 #include "import/ui/CCDImportDialogController.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -85,7 +86,12 @@ void CCDAssistantImportConroller::setupImportDialog(int category)
     if (m_containerView && sheetFactory().view) {
         takeBackViews();
         if (QWidget* view = sheetFactory().view(*sheet)) {
+            // Laid out, so that the view follows the window's size.
+            if (!m_containerView->layout())
+                new QVBoxLayout(m_containerView);
+            m_containerView->layout()->setContentsMargins(0, 0, 0, 0);
             view->setParent(m_containerView);
+            m_containerView->layout()->addWidget(view);
             view->setGeometry(QRect(QPoint(0, 0), m_containerView->size()));
             view->show();
         }

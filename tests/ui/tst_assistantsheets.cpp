@@ -152,10 +152,12 @@ private slots:
                 QVERIFY(sheet);
                 QVERIFY(waitForLoader());
                 QVERIFY(sheet->isImported());
-                // The sheet's view fills the page.
                 QWidget* view = embeddedView(dialog);
                 QVERIFY(view);
                 QVERIFY(view->isAncestorOf(sheet->songsTableView()));
+                // It goes on filling the page when the window grows.
+                dialog->resize(dialog->size() + QSize(200, 120));
+                QTRY_COMPARE(embeddedView(dialog), view);
                 QCOMPARE(sheet->getData().size(), 3);
 
                 // Back and forth: the library is not read again.

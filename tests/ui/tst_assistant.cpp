@@ -61,6 +61,7 @@ private slots:
             QVERIFY(document.writeToPath(root + u'/' + QLatin1String(folder) + "/one.slvdoc"));
         }
         m_recent = m_dir.filePath(QStringLiteral("Recent Disc.slvdoc"));
+        QVERIFY(CCDDocument().writeToPath(m_recent));
     }
 
     void init() { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLastTemplateCategory")); }
@@ -101,6 +102,11 @@ private slots:
             chooseCategory(assistant, category);
             auto* recents = dialog->findChild<QComboBox*>(QStringLiteral("recentsPopUpButton"));
             if (press == QStringLiteral("recent")) {
+                // Named without the extension, with the file's icon.
+                [&] {
+                    QCOMPARE(recents->itemText(1), QStringLiteral("Recent Disc"));
+                    QVERIFY(!recents->itemIcon(1).isNull());
+                }();
                 recents->setCurrentIndex(1);
                 emit recents->activated(1);
             } else if (press == QStringLiteral("file")) {

@@ -139,6 +139,8 @@ private slots:
                  QStringList({root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc"}));
         p.table->setCurrentRow(1);
         QCOMPARE(p.page.documentPath(), root() + "/Music/b/zeta.slvdoc");
+        QCOMPARE(sw::Defaults::standard().objectForKey("FTRecentAssistantDesignIndex").toMap().value("Music"),
+                 QVariant(1));
         QCOMPARE(sw::Defaults::standard().stringForKey("FTLastTemplateCategory"), QStringLiteral("Music"));
         p.page.setCategoryName(QStringLiteral("Blank"));
         QVERIFY(p.page.isBlankTemplate());
@@ -165,6 +167,7 @@ private slots:
         Page p;
         p.page.reloadData(true, true);
         p.page.setCategoryName(QStringLiteral("General"));
+        const QString recent = sw::Defaults::standard().stringForKey("RecentAssistantCustomFolder");
         DialogScript script;
         const QString custom = m_dir.filePath("custom");
         script.answerPanel(QStringLiteral("AssistantCustomFolder"),
@@ -172,6 +175,8 @@ private slots:
                            chosen ? QStringList{custom} : QStringList{});
         p.page.setCategoryName(QStringLiteral("Custom Folder..."));
         QVERIFY(script.finished());
+        // The panel opens where the last choice was made, else at home.
+        QCOMPARE(script.panels().front().directory, recent.isEmpty() ? QDir::homePath() : recent);
         if (!chosen) {
             QCOMPARE(p.popUp->currentText(), QStringLiteral("General"));
             QCOMPARE(p.page.documentPath(), root() + "/General/basic.slvdoc");

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -183,6 +184,35 @@ private slots:
                 assistant.windowDidUpdate(dialog);
                 QVERIFY(!next->isEnabled());
                 QVERIFY(!prev->isEnabled());
+            }();
+            button(dialog, "cancelButton")->click();
+            return dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+    }
+
+    void previewFrame()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                auto* frame = dialog->findChild<QWidget*>(QStringLiteral("previewFrame"));
+                auto* strip = dialog->findChild<QWidget*>(QStringLiteral("designElementMatrix"));
+                QVERIFY(frame && strip);
+                const QImage shot = frame->grab().toImage();
+                const int middle = frame->width() / 2;
+                // Dark along the top, light on the other edges and above the strip.
+                QVERIFY(qGray(shot.pixel(middle, 0)) < 100);
+                for (const QPoint& light :
+                     {QPoint(0, frame->height() / 2), QPoint(middle, frame->height() - 1),
+                      QPoint(frame->width() - 1, frame->height() / 2),
+                      QPoint(middle, strip->geometry().top() - 1)})
+                    QVERIFY2(std::abs(qGray(shot.pixel(light)) - 170) < 10,
+                             qPrintable(QStringLiteral("%1,%2").arg(light.x()).arg(light.y())));
             }();
             button(dialog, "cancelButton")->click();
             return dialog->result();

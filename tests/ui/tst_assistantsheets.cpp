@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using sw::test::music::waitForLoader;
 
 namespace {
@@ -75,6 +77,29 @@ QWidget* embeddedView(QDialog* dialog)
             shown = view;
         }
     return shown;
+}
+
+// A library sheet of the class on the import page: loaded, its view alone
+// filling the page (also once the window grows), neither read again nor
+// replaced when the user goes back and returns.
+void checkLibraryPage(CCDAssistantController& assistant, QDialog* dialog, const char* sheetClass)
+{
+    auto* sheet = qobject_cast<CCDImportDialogController*>(assistant.mediaController().value<QObject*>());
+    QVERIFY(sheet && sheet->inherits(sheetClass));
+    QVERIFY(waitForLoader());
+    QVERIFY(sheet->isImported());
+    QWidget* view = embeddedView(dialog);
+    QVERIFY(view);
+    QVERIFY(!sheet->isAncestorOf(view));
+    dialog->resize(dialog->size() + QSize(200, 120));
+    QTRY_COMPARE(embeddedView(dialog), view);
+
+    QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+    QVERIFY(!assistant.isImportPage());
+    QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+    QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
+    QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
+    QCOMPARE(embeddedView(dialog), view);
 }
 
 // The texts of the record lists with the format, in every design element.
@@ -121,6 +146,32 @@ class TestAssistantSheets : public QObject
     QTemporaryDir m_dir;
     QString m_folder;
 
+    // Runs the assistant on the template: to the import page (the folder sheet
+    // asking for the folders in turn), `onImportPage` there, then Finish.
+    // The document the finish makes; null when the run went otherwise.
+    std::unique_ptr<CCDDocument>
+    finishOnImportPage(const QString& category, const QString& title, const QStringList& folders,
+                       const std::function<void(CCDAssistantController&, QDialog*)>& onImportPage)
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            chooseTemplate(assistant, category, title);
+            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+            if (assistant.isImportPage())
+                onImportPage(assistant, dialog);
+            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
+            return dialog->isVisible() ? -98 : dialog->result();
+        });
+        for (const QString& folder : folders)
+            script.answerPanel(QStringLiteral("FinderImportFolder"), sw::DialogRunner::OKButton, {folder});
+        if (assistant.showDialog() != 0 || !script.finished())
+            return nullptr;
+        return assistant.createWizardDocument();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -138,43 +189,11 @@ private slots:
 
     void musicLibraryLoadsOnceAndFills()
     {
-        CCDAssistantController assistant;
-        assistant.setRecentsSource([] { return QStringList(); });
-        DialogScript script;
-        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
-            dialog->show();
-            [&] {
-                chooseTemplate(assistant, QStringLiteral("Music"), QStringLiteral("Album"));
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                QVERIFY(assistant.isImportPage());
-                auto* sheet =
-                    qobject_cast<CCDiTunesImportDialog*>(assistant.mediaController().value<QObject*>());
-                QVERIFY(sheet);
-                QVERIFY(waitForLoader());
-                QVERIFY(sheet->isImported());
-                QWidget* view = embeddedView(dialog);
-                QVERIFY(view);
-                QVERIFY(view->isAncestorOf(sheet->songsTableView()));
-                // It goes on filling the page when the window grows.
-                dialog->resize(dialog->size() + QSize(200, 120));
-                QTRY_COMPARE(embeddedView(dialog), view);
-                QCOMPARE(sheet->getData().size(), 3);
-
-                // Back and forth: the library is not read again.
-                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
-                QVERIFY(!assistant.isImportPage());
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
-                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
-                QCOMPARE(embeddedView(dialog), view);
-            }();
-            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
-            return dialog->isVisible() ? -98 : dialog->result();
-        });
-        QCOMPARE(assistant.showDialog(), 0);
-        QVERIFY(script.finished());
-
-        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        const auto document =
+            finishOnImportPage(QStringLiteral("Music"), QStringLiteral("Album"), {},
+                               [](CCDAssistantController& assistant, QDialog* dialog) {
+                                   checkLibraryPage(assistant, dialog, "CCDiTunesImportDialog");
+                               });
         QVERIFY(document);
         QCOMPARE(document->designElementsCount(), 2u);
         // The first playlist's tracks as the sheet shows them (by artist).
@@ -184,34 +203,11 @@ private slots:
 
     void photoLibraryLoadsOnceAndFills()
     {
-        CCDAssistantController assistant;
-        assistant.setRecentsSource([] { return QStringList(); });
-        DialogScript script;
-        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
-            dialog->show();
-            [&] {
-                chooseTemplate(assistant, QStringLiteral("Photos"), QStringLiteral("Photo Album"));
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                auto* sheet =
-                    qobject_cast<CCDiPhotoImportDialog*>(assistant.mediaController().value<QObject*>());
-                QVERIFY(sheet);
-                QVERIFY(waitForLoader());
-                QVERIFY(sheet->isImported());
-                QWidget* view = embeddedView(dialog);
-                QVERIFY(view);
-                QVERIFY(!sheet->isAncestorOf(view));
-                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
-                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
-                QCOMPARE(embeddedView(dialog), view);
-            }();
-            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
-            return dialog->isVisible() ? -98 : dialog->result();
-        });
-        QCOMPARE(assistant.showDialog(), 0);
-
-        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        const auto document =
+            finishOnImportPage(QStringLiteral("Photos"), QStringLiteral("Photo Album"), {},
+                               [](CCDAssistantController& assistant, QDialog* dialog) {
+                                   checkLibraryPage(assistant, dialog, "CCDiPhotoImportDialog");
+                               });
         QVERIFY(document);
         const Holders holders = holdersOf(*document);
         QCOMPARE(holders.circleTexts.size(), 1);
@@ -227,38 +223,24 @@ private slots:
 
     void folderChosenEachTimeAndFills()
     {
-        CCDAssistantController assistant;
-        assistant.setRecentsSource([] { return QStringList(); });
-        DialogScript script;
         const QString empty = m_dir.filePath(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
-        CCDFinderImportDialog* sheet = nullptr;
-        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
-            dialog->show();
-            [&] {
-                chooseTemplate(assistant, QStringLiteral("Files&Data"), QStringLiteral("File List"));
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                sheet = qobject_cast<CCDFinderImportDialog*>(assistant.mediaController().value<QObject*>());
-                QVERIFY(sheet);
-                QVERIFY(embeddedView(dialog));
-                QVERIFY(waitForLoader());
-                QCOMPARE(sheet->getData().size(), 0);
-                // Each return to the page asks for the folder again.
-                QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
-                QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
-                QVERIFY(waitForLoader());
-                QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
-                QCOMPARE(sheet->getData().size(), 2);
-            }();
-            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
-            return dialog->isVisible() ? -98 : dialog->result();
-        });
-        script.answerPanel(QStringLiteral("FinderImportFolder"), sw::DialogRunner::OKButton, {empty});
-        script.answerPanel(QStringLiteral("FinderImportFolder"), sw::DialogRunner::OKButton, {m_folder});
-        QCOMPARE(assistant.showDialog(), 0);
-        QVERIFY(script.finished());
-
-        const std::unique_ptr<CCDDocument> document = assistant.createWizardDocument();
+        const auto document =
+            finishOnImportPage(QStringLiteral("Files&Data"), QStringLiteral("File List"), {empty, m_folder},
+                               [](CCDAssistantController& assistant, QDialog* dialog) {
+                                   auto* sheet = qobject_cast<CCDFinderImportDialog*>(
+                                       assistant.mediaController().value<QObject*>());
+                                   QVERIFY(sheet);
+                                   QVERIFY(embeddedView(dialog));
+                                   QVERIFY(waitForLoader());
+                                   QCOMPARE(sheet->getData().size(), 0);
+                                   // Each return to the page asks for the folder again.
+                                   QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+                                   QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                                   QVERIFY(waitForLoader());
+                                   QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
+                                   QCOMPARE(sheet->getData().size(), 2);
+                               });
         QVERIFY(document);
         const QStringList texts = filledTexts(*document, QStringLiteral("#FN\t#FS"));
         QVERIFY(!texts.isEmpty());

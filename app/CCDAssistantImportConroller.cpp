@@ -74,6 +74,10 @@ CCDImportDialogController* CCDAssistantImportConroller::mediaController()
     if (!made)
         return nullptr;
     made->setAutomaticallyRearrangeDataHolders(true);
+    // A window of the assistant's, hidden: its loading panel is then not
+    // blocked by the assistant's modal run.
+    if (m_containerView)
+        made->setParent(m_containerView->window(), made->windowFlags());
     return (m_sheets[m_mediaController] = std::move(made)).get();
 }
 

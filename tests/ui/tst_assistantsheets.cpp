@@ -86,6 +86,9 @@ void checkLibraryPage(CCDAssistantController& assistant, QDialog* dialog, const 
 {
     auto* sheet = qobject_cast<CCDImportDialogController*>(assistant.mediaController().value<QObject*>());
     QVERIFY(sheet && sheet->inherits(sheetClass));
+    // The sheet (and the loading panel it shows over itself) belongs to the modal window.
+    QCOMPARE(sheet->parentWidget(), dialog);
+    QVERIFY(!sheet->isVisible());
     QVERIFY(waitForLoader());
     QVERIFY(sheet->isImported());
     QWidget* view = embeddedView(dialog);
@@ -231,6 +234,7 @@ private slots:
                                    auto* sheet = qobject_cast<CCDFinderImportDialog*>(
                                        assistant.mediaController().value<QObject*>());
                                    QVERIFY(sheet);
+                                   QCOMPARE(sheet->parentWidget(), dialog);
                                    QVERIFY(embeddedView(dialog));
                                    QVERIFY(waitForLoader());
                                    QCOMPARE(sheet->getData().size(), 0);

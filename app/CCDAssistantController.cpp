@@ -58,6 +58,7 @@ bool CCDAssistantController::loadInterface()
     m_ui = std::make_unique<Ui::Wizard>();
     m_ui->setupUi(m_window.get());
     m_ui->tabView->tabBar()->hide();
+    m_ui->previewFrame->setPageControl(m_ui->designElementMatrix);
     m_designController =
         new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(),
                                         m_ui->previewView, m_ui->designElementMatrix, this);

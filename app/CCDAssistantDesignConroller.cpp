@@ -1,6 +1,7 @@
 #include "app/CCDAssistantDesignConroller.h"
 
 #include "app/AssistantTemplateLibrary.h"
+#include "app/CCDCategoryCell.h"
 #include "app/CCDPagesRadioMode.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -42,6 +43,7 @@ CCDAssistantDesignConroller::CCDAssistantDesignConroller(QComboBox* categoryPopU
     : QObject(parent), m_categoryPopUp(categoryPopUp), m_table(table), m_window(window), m_preview(preview),
       m_designElementMatrix(designElementMatrix)
 {
+    m_table->setItemDelegate(new CCDCategoryCell(m_table));
     connect(m_categoryPopUp, &QComboBox::activated, this, [this] { categoryChanged(); });
     connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)
@@ -205,6 +207,7 @@ void CCDAssistantDesignConroller::fillTable()
             font.setPointSize(9);
             item->setFont(font);
             item->setForeground(QColor::fromRgbF(0.4, 0.4, 0.4));
+            item->setData(CCDCategoryCell::kSeparatorRole, true);
         }
         m_table->addItem(item);
     }

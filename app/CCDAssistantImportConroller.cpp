@@ -2,6 +2,7 @@
 
 #include "import/ui/CCDImportDialogController.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -73,6 +74,10 @@ CCDImportDialogController* CCDAssistantImportConroller::mediaController()
     if (!made)
         return nullptr;
     made->setAutomaticallyRearrangeDataHolders(true);
+    // A window of the assistant's, hidden: its loading panel is then not
+    // blocked by the assistant's modal run.
+    if (m_containerView)
+        made->setParent(m_containerView->window(), made->windowFlags());
     return (m_sheets[m_mediaController] = std::move(made)).get();
 }
 
@@ -85,7 +90,12 @@ void CCDAssistantImportConroller::setupImportDialog(int category)
     if (m_containerView && sheetFactory().view) {
         takeBackViews();
         if (QWidget* view = sheetFactory().view(*sheet)) {
+            // Laid out, so that the view follows the window's size.
+            if (!m_containerView->layout())
+                new QVBoxLayout(m_containerView);
+            m_containerView->layout()->setContentsMargins(0, 0, 0, 0);
             view->setParent(m_containerView);
+            m_containerView->layout()->addWidget(view);
             view->setGeometry(QRect(QPoint(0, 0), m_containerView->size()));
             view->show();
         }

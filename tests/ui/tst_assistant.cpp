@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +62,7 @@ private slots:
             QVERIFY(document.writeToPath(root + u'/' + QLatin1String(folder) + "/one.slvdoc"));
         }
         m_recent = m_dir.filePath(QStringLiteral("Recent Disc.slvdoc"));
+        QVERIFY(CCDDocument().writeToPath(m_recent));
     }
 
     void init() { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLastTemplateCategory")); }
@@ -101,6 +103,11 @@ private slots:
             chooseCategory(assistant, category);
             auto* recents = dialog->findChild<QComboBox*>(QStringLiteral("recentsPopUpButton"));
             if (press == QStringLiteral("recent")) {
+                // Named without the extension, with the file's icon.
+                [&] {
+                    QCOMPARE(recents->itemText(1), QStringLiteral("Recent Disc"));
+                    QVERIFY(!recents->itemIcon(1).isNull());
+                }();
                 recents->setCurrentIndex(1);
                 emit recents->activated(1);
             } else if (press == QStringLiteral("file")) {
@@ -177,6 +184,35 @@ private slots:
                 assistant.windowDidUpdate(dialog);
                 QVERIFY(!next->isEnabled());
                 QVERIFY(!prev->isEnabled());
+            }();
+            button(dialog, "cancelButton")->click();
+            return dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+    }
+
+    void previewFrame()
+    {
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                auto* frame = dialog->findChild<QWidget*>(QStringLiteral("previewFrame"));
+                auto* strip = dialog->findChild<QWidget*>(QStringLiteral("designElementMatrix"));
+                QVERIFY(frame && strip);
+                const QImage shot = frame->grab().toImage();
+                const int middle = frame->width() / 2;
+                // Dark along the top, light on the other edges and above the strip.
+                QVERIFY(qGray(shot.pixel(middle, 0)) < 100);
+                for (const QPoint& light :
+                     {QPoint(0, frame->height() / 2), QPoint(middle, frame->height() - 1),
+                      QPoint(frame->width() - 1, frame->height() / 2),
+                      QPoint(middle, strip->geometry().top() - 1)})
+                    QVERIFY2(std::abs(qGray(shot.pixel(light)) - 170) < 10,
+                             qPrintable(QStringLiteral("%1,%2").arg(light.x()).arg(light.y())));
             }();
             button(dialog, "cancelButton")->click();
             return dialog->result();

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -93,6 +95,29 @@ private slots:
         QVERIFY(!(p.table->item(0)->flags() & Qt::ItemIsSelectable));
     }
 
+    void headerRowsDrawARule()
+    {
+        Page p;
+        p.window.resize(340, 240);
+        p.table->setGeometry(10, 10, 300, 200);
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        p.page.reloadData(true, true);
+        const QImage shot = p.table->viewport()->grab().toImage();
+        // The darkest grey near the row's right end.
+        const auto darkest = [&](int row) {
+            const QRect rect = p.table->visualItemRect(p.table->item(row));
+            int grey = 255;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                grey = std::min(grey, qGray(shot.pixel(rect.right() - 10, y)));
+            return grey;
+        };
+        QCOMPARE(p.table->item(0)->text(), QStringLiteral("Music"));
+        QVERIFY(darkest(0) < 230); // the header's rule
+        QCOMPARE(p.table->item(2)->text(), QStringLiteral("zeta"));
+        QVERIFY(darkest(2) > 240); // a template's row is text alone
+    }
+
     void popUpWithoutCategories()
     {
         useRoots(QStringLiteral("empty"));
@@ -114,6 +139,8 @@ private slots:
                  QStringList({root() + "/Music/Album.slvdoc", root() + "/Music/b/zeta.slvdoc"}));
         p.table->setCurrentRow(1);
         QCOMPARE(p.page.documentPath(), root() + "/Music/b/zeta.slvdoc");
+        QCOMPARE(sw::Defaults::standard().objectForKey("FTRecentAssistantDesignIndex").toMap().value("Music"),
+                 QVariant(1));
         QCOMPARE(sw::Defaults::standard().stringForKey("FTLastTemplateCategory"), QStringLiteral("Music"));
         p.page.setCategoryName(QStringLiteral("Blank"));
         QVERIFY(p.page.isBlankTemplate());
@@ -140,6 +167,7 @@ private slots:
         Page p;
         p.page.reloadData(true, true);
         p.page.setCategoryName(QStringLiteral("General"));
+        const QString recent = sw::Defaults::standard().stringForKey("RecentAssistantCustomFolder");
         DialogScript script;
         const QString custom = m_dir.filePath("custom");
         script.answerPanel(QStringLiteral("AssistantCustomFolder"),
@@ -147,6 +175,8 @@ private slots:
                            chosen ? QStringList{custom} : QStringList{});
         p.page.setCategoryName(QStringLiteral("Custom Folder..."));
         QVERIFY(script.finished());
+        // The panel opens where the last choice was made, else at home.
+        QCOMPARE(script.panels().front().directory, recent.isEmpty() ? QDir::homePath() : recent);
         if (!chosen) {
             QCOMPARE(p.popUp->currentText(), QStringLiteral("General"));
             QCOMPARE(p.page.documentPath(), root() + "/General/basic.slvdoc");

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "app/AssistantFill.h"
 #include "document/CCDDocument.h"
+#include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -10,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextStorage.h"
+#include "text/CCTextList.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -165,6 +167,68 @@ private slots:
         QCOMPARE(holder->getDataRef().string(), reference);
     }
 
+    void shapeFills_data()
+    {
+        QTest::addColumn<int>("fill");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("colour fill keeps its picture") << 0 << false;
+        QTest::newRow("picture fill takes the cover") << 1 << true;
+    }
+
+    void shapeFills()
+    {
+        QFETCH(int, fill);
+        QFETCH(bool, filled);
+        auto list = std::make_unique<CFTCDDocumentController>();
+        auto* element = new CFTCDDocument;
+        list->AddDocument(element);
+        auto* shape = new CFTFilledBasicShape(0, 0, 40, 20, nullptr);
+        const std::unique_ptr<CFTPicture> picture(replaceable(true));
+        shape->SetFTFillingPicture(picture.get());
+        shape->setReplaceable(true);
+        shape->SetFillingType(fillType(fill));
+        element->AddObject(shape, 0, false);
+        QVERIFY(shape->GetFTFillingPicture()->isReplaceable());
+
+        AssistantFill::fillDocumentControllerWithImages(list.get(), {QVariantMap{{"Image Path", m_file[0]}}});
+        QCOMPARE(shape->GetFTFillingPicture()->getDataRef().string(),
+                 filled ? m_file[0] : QStringLiteral("old"));
+    }
+
+    // A disc label of a template: the titles on lines, each picture the cover,
+    // the background's numbered list kept, the second side untouched.
+    void discLabel()
+    {
+        auto list = std::make_unique<CFTCDDocumentController>();
+        auto* element = new CFTCDDocument;
+        list->AddDocument(element);
+        element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
+        CFTTextExt* titles = linkedText("#SN", "\n");
+        CFTTextExt* numbered = linkedText("#SN", "\n");
+        numbered->SetObjectData(QStringLiteral("Track one\nTrack two"));
+        numbered->getBlockAtPos(0)->SetListType(listType(CCTextList::Numbered));
+        QCOMPARE(numbered->GetListType(), listType(CCTextList::Numbered));
+        CFTTextExt* otherSide = linkedText("#SN", "\n");
+        CFTPicture* pictures[2] = {replaceable(true), replaceable(true)};
+        CFTPicture* otherPicture = replaceable(true);
+        element->AddObject(titles, 0, false);
+        element->AddObject(pictures[0], 0, false);
+        element->AddObject(numbered, 0, true);
+        element->AddObject(pictures[1], 0, true);
+        element->AddObject(otherSide, 1, false);
+        element->AddObject(otherPicture, 1, false);
+
+        AssistantFill::fillDocumentControllerWithData(list.get(), tracks(3));
+        AssistantFill::fillDocumentControllerWithImages(list.get(), {QVariantMap{{"Image Path", m_file[1]}}});
+        QCOMPARE(textOf(titles), QStringLiteral("Track 1\nTrack 2\nTrack 3"));
+        QCOMPARE(textOf(numbered), QStringLiteral("\t1.\tTrack 1\n\t2.\tTrack 2\n\t3.\tTrack 3"));
+        QCOMPARE(numbered->GetListType(), listType(CCTextList::Numbered));
+        for (CFTPicture* picture : pictures)
+            QCOMPARE(picture->getDataRef().string(), m_file[1]);
+        QVERIFY(textOf(otherSide).isEmpty());
+        QCOMPARE(otherPicture->getDataRef().string(), QStringLiteral("old"));
+    }
+
     void filledTemplateBecomesADocument()
     {
         auto list = std::make_unique<CFTCDDocumentController>();
@@ -172,6 +236,9 @@ private slots:
         list->AddDocument(element);
         CFTTextExt* lines = linkedText("#SN", "\n");
         element->AddObject(lines, 0, false);
+        CFTTextExt* columns = linkedText("#SN\t#SN", "\n");
+        columns->setNeedAutoAdjustTabstops(true);
+        element->AddObject(columns, 0, false);
         CFTPicture* holder = replaceable(true);
         element->AddObject(holder, 0, false);
         AssistantFill::fillDocumentControllerWithData(list.get(), tracks(2));
@@ -179,6 +246,8 @@ private slots:
         const std::unique_ptr<CCDDocument> document = CCDDocument::withList(std::move(list));
         QVERIFY(document);
         QCOMPARE(textOf(lines), QStringLiteral("Track 1\nTrack 2"));
+        QCOMPARE(textOf(columns), QStringLiteral("Track 1\tTrack 1\nTrack 2\tTrack 2"));
+        QVERIFY(columns->needAutoAdjustTabstops());
         QCOMPARE(holder->getDataRef().string(), m_file[1]);
         QVERIFY(!document->undoManager()->canUndo());
     }

@@ -1,7 +1,13 @@
-// Help pages reach the desktop as file URLs of the installed help book.
+// Help pages reach the desktop as file URLs of the installed help book,
+// from help buttons and from the Help menu.
+#include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCHelpButton.h"
+#include "app/MainMenu.h"
 #include "platform/Workspace.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QAction>
 
 #include <QFileInfo>
 #include <QTest>
@@ -64,6 +70,18 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("assistant.html"));
+    }
+
+    void helpMenuOpensTheContents()
+    {
+        apptest::WindowTestEnvironment env;
+        env.start({});
+        sw::ActionRouter::setApplicationController(env.controller);
+        env.menu->item(407)->trigger();
+        sw::ActionRouter::setApplicationController(nullptr);
+        env.stop();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("index.html"));
     }
 };
 

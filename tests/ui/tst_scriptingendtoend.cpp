@@ -1,6 +1,7 @@
-// The real application driven over a private session bus: the scripted
-// assistant finished by a second command, the document suite, a restart with
-// the saved file and a second start handing its file to the running instance.
+// The real application driven over a private session bus, without a display
+// and on an X server of its own: the scripted assistant finished by a second
+// command, the document suite, a restart with the saved file and a second
+// start handing its file to the running instance.
 #include "PrivateSessionBus.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
@@ -12,6 +13,7 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,11 +36,12 @@ class TestScriptingEndToEnd : public QObject
 
     QDBusConnection bus() const { return QDBusConnection(QStringLiteral("e2e")); }
 
-    QProcessEnvironment environment() const
+    QProcessEnvironment environment(bool onDisplay) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   onDisplay ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
@@ -47,11 +50,17 @@ class TestScriptingEndToEnd : public QObject
         return env;
     }
 
+    // On a display of its own (an X server for the run) or on no display at all.
     void start(QProcess& app, const QStringList& arguments)
     {
-        app.setProcessEnvironment(environment());
+        QFETCH(bool, onDisplay);
+        app.setProcessEnvironment(environment(onDisplay));
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(SW_APP_BINARY), arguments);
+        if (onDisplay)
+            app.start(QStringLiteral("xvfb-run"),
+                      QStringList{QStringLiteral("-a"), QStringLiteral(SW_APP_BINARY)} + arguments);
+        else
+            app.start(QStringLiteral(SW_APP_BINARY), arguments);
         QVERIFY(app.waitForStarted());
     }
 
@@ -113,9 +122,21 @@ private slots:
 
     void cleanupTestCase() { QDBusConnection::disconnectFromBus(QStringLiteral("e2e")); }
 
+    void assistantSaveRestartAndHandOver_data()
+    {
+        QTest::addColumn<bool>("onDisplay");
+        QTest::newRow("no display") << false;
+        QTest::newRow("X display") << true;
+    }
+
     void assistantSaveRestartAndHandOver()
     {
-        const QString saved = m_dir.filePath(QStringLiteral("From Template.slvdoc"));
+        QFETCH(bool, onDisplay);
+        if (onDisplay && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("no xvfb-run");
+        const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString saved = folder + QStringLiteral("/From Template.slvdoc");
         QProcess app;
         start(app, {});
         QTRY_VERIFY_WITH_TIMEOUT(onBus(), kStartTimeout);
@@ -144,7 +165,7 @@ private slots:
         QCOMPARE(documentWhere("path", saved).value("edited"), QVariant(false));
 
         // A second start hands its file over and ends.
-        const QString other = m_dir.filePath(QStringLiteral("Other.slvdoc"));
+        const QString other = folder + QStringLiteral("/Other.slvdoc");
         QVERIFY(QFile::copy(saved + QStringLiteral("/doc.thread"), other));
         QProcess second;
         start(second, {other});

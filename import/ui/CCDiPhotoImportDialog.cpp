@@ -55,7 +55,7 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
             &CCDiPhotoImportDialog::updateFilteredAll);
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this,
             &CCDiPhotoImportDialog::albumOutlineClick);
-    connect(m_ui->_btnUpdate, &QPushButton::clicked, this, &CCDiPhotoImportDialog::updateSource);
+    connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, &CCDiPhotoImportDialog::updateSource);
     connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });

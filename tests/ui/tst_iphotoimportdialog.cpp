@@ -302,11 +302,11 @@ private slots:
         QTRY_COMPARE(grid()->numberOfImages(), 500);
     }
 
-    void updateButtonReadsTheLibraryAgain()
+    void reloadButtonReadsTheLibraryAgain()
     {
         const auto before = sw::CiPhoto::sharedInstance().albumsTree();
         showAlbums({"Beach"});
-        auto* update = m_sheet->findChild<QPushButton*>("_btnUpdate");
+        auto* update = m_sheet->findChild<QPushButton*>("_btnUpdateSource");
         QVERIFY(update && update->isVisible());
         QTest::mouseClick(update, Qt::LeftButton);
         QTRY_VERIFY(sw::CiPhoto::sharedInstance().albumsTree() != before);

@@ -20,10 +20,13 @@ void CiPhotoAlbumPictures::changeAlbum(QList<int> albums)
         const std::optional<QStringList> keys = m_reader.imageKeys(album);
         if (!keys)
             continue;
+        listed.reserve(listed.size() + keys->size());
+        m_cells.reserve(m_cells.size() + std::size_t(keys->size()));
         for (const QString& key : *keys) {
-            if (listed.contains(key))
-                continue;
+            const qsizetype before = listed.size();
             listed.insert(key);
+            if (listed.size() == before)
+                continue;
             Picture picture;
             picture.key = key;
             picture.album = album;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 
 #include <atomic>
@@ -21,6 +22,19 @@ QString nextFileId()
 }
 
 const QDir::Filters kAllNames = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// A type's description is looked up in the type database's texts, far slower
+// than matching the name; a folder holds few types, so each is described once.
+QString kindOfFile(const QString& path)
+{
+    static const QMimeDatabase mimes;
+    thread_local QHash<QString, QString> comments;
+    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    auto found = comments.constFind(type.name());
+    if (found == comments.cend())
+        found = comments.insert(type.name(), type.comment());
+    return *found;
+}
 
 } // namespace
 
@@ -91,7 +105,6 @@ void CCDDirectoryItem::read()
 
 QVariantMap CCDDirectoryItem::record(const QFileInfo& info, bool folder, bool bundle) const
 {
-    static const QMimeDatabase mimes;
     QVariantMap record;
     const QString baseName = info.completeBaseName();
     record.insert(QStringLiteral("Path"), info.filePath());
@@ -118,7 +131,7 @@ QVariantMap CCDDirectoryItem::record(const QFileInfo& info, bool folder, bool bu
     record.insert(QStringLiteral("Root Item"), false);
     if (!bundle)
         record.insert(QStringLiteral("File Size"), getSizeString(info.size()));
-    const QString kind = mimes.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchExtension).comment();
+    const QString kind = kindOfFile(info.filePath());
     if (!kind.isEmpty())
         record.insert(QStringLiteral("File Kind"), kind);
     return record;

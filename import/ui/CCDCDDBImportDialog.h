@@ -25,7 +25,7 @@ public:
     void beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate) override;
     // Nothing while a loading run is under way.
     void loadDataFromCDDB();
-    void updateSource() { loadDataFromCDDB(); }
+    void updateSource() override { loadDataFromCDDB(); }
     void updateControls() override;
 
     AudioCDSheetModel& model() { return m_model; }

@@ -204,6 +204,9 @@ void CCDImportMusicController::directoryImportSheetDidEnd(QWidget* window, int r
 {
     const QString title = formatsPopUp()->currentText();
     const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
+    const bool ownSheet = sheet == m_iTunesDialog || sheet == m_mp3FilesDialog || sheet == m_CDDBDialog;
+    if (sheet && !ownSheet && result != ImportSheetClosed)
+        m_handedSheet = sheet;
     CCDImportMediaController::directoryImportSheetDidEnd(window, result, sheet);
     reselectFormat(title, otherChosen);
     searchInternetButton();
@@ -247,7 +250,9 @@ void CCDImportMusicController::searchInternetButton()
             source == MusicPaneModel::LibrarySource
                 ? static_cast<CCDImportDialogController*>(m_iTunesDialog)
                 : static_cast<CCDImportDialogController*>(m_mp3FilesDialog);
-        // Records the assistant handed over come with no sheet of this pane.
+        // Records the assistant handed over come with its sheet, not one of this pane.
+        if (!sheet && m_handedSheet && m_handedSheet->tag() == source)
+            sheet = m_handedSheet;
         if (!sheet)
             break;
         const QVariantList artworks = sheet->getArtWorks();

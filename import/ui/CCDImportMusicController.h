@@ -79,6 +79,9 @@ private:
     QPointer<CCDiTunesImportDialog> m_iTunesDialog;
     QPointer<CCDmp3FilesImportDialog> m_mp3FilesDialog;
     QPointer<CCDCDDBImportDialog> m_CDDBDialog;
+    // A sheet not of this pane that delivered records (the assistant's, handed
+    // over with a new document): the pictures come from it.
+    QPointer<CCDImportDialogController> m_handedSheet;
     QString m_currentProject;
     bool m_pictureEmptyState = false;
 };

@@ -11,6 +11,7 @@
 #include "ui_ImportPhoto.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <QVariantMap>
 
 namespace {
@@ -67,12 +68,35 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
 
     m_ui->_tabView->setCurrentIndex(1);
     updateControls();
-    filliPhotoCategoryPopup();
+    loadLibrary();
     loadObjectViewHeight();
+}
+
+// A large library takes a while to read: the pane shows at once and its album
+// popup is filled once the read is done. Until then the popup is left alone, so
+// the remembered album is not given up for want of albums.
+void CCDImportPhotoController::loadLibrary()
+{
+    m_ui->_iPhotoCategoryPopup->setEnabled(false);
+    m_pool = std::make_unique<QThreadPool>();
+    m_pool->setMaxThreadCount(1);
+    // The destructor waits for the pool, so the worker never outlives the pane.
+    m_pool->start([this] {
+        sw::CiPhoto::sharedInstance();
+        QMetaObject::invokeMethod(this, &CCDImportPhotoController::libraryLoaded, Qt::QueuedConnection);
+    });
+}
+
+void CCDImportPhotoController::libraryLoaded()
+{
+    m_libraryLoaded = true;
+    m_ui->_iPhotoCategoryPopup->setEnabled(true);
+    filliPhotoCategoryPopup();
 }
 
 CCDImportPhotoController::~CCDImportPhotoController()
 {
+    m_pool->waitForDone();
     delete m_iPhotoDialog.data();
 }
 
@@ -225,7 +249,7 @@ QString CCDImportPhotoController::browseDirectory()
     request.directory = m_photo.dialogDirectory().isEmpty() ? QDir::homePath() : m_photo.dialogDirectory();
     request.window = view() ? view()->window() : nullptr;
     if (!m_importPicturesAccView)
-        m_importPicturesAccView = new CCDImportPicturesAccViewController(this);
+        m_importPicturesAccView = std::make_unique<CCDImportPicturesAccViewController>();
     request.accessoryView = m_importPicturesAccView->openView();
     const sw::FilePanelResult result = sw::DialogRunner::runOpenPanel(request);
     if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())

@@ -16,11 +16,12 @@
 namespace Ui {
 class ImportPhoto;
 }
-class CCDImportPicturesAccViewController;
 class CCDiPhotoImportDialog;
+class CCDImportPicturesAccViewController;
 class ImportPictureArea;
 class QComboBox;
 class QTabWidget;
+class QThreadPool;
 
 class CCDImportPhotoController : public CCDImportMediaController
 {
@@ -40,8 +41,15 @@ public:
     void iPhotoCategoryPopup(int item);
     // A folder of pictures chosen and imported.
     void customFolderButton();
-    // The folder to import; empty when none was chosen.
+    // The folder to import; empty when none was chosen. The panel carries the
+    // refill check box.
     QString browseDirectory();
+    CCDImportPicturesAccViewController* importPicturesAccView() const
+    {
+        return m_importPicturesAccView.get();
+    }
+    // The photo library has been read and the album popup filled.
+    bool isLibraryLoaded() const { return m_libraryLoaded; }
 
     void updateControls() override;
     void directoryImportSheetDidEnd(QWidget* window, int result, CCDImportDialogController* sheet) override;
@@ -59,10 +67,13 @@ private:
     void showCategoryItems();
     void showAlbumGrid(const PhotoPaneModel::AlbumGridChange& change);
     void selectFormatInPopup();
+    void loadLibrary();
+    void libraryLoaded();
 
     std::unique_ptr<Ui::ImportPhoto> m_ui;
     PhotoPaneModel m_photo;
     QPointer<CCDiPhotoImportDialog> m_iPhotoDialog;
-    // The folder panel's check box, made on first use.
-    CCDImportPicturesAccViewController* m_importPicturesAccView = nullptr;
+    std::unique_ptr<CCDImportPicturesAccViewController> m_importPicturesAccView;
+    std::unique_ptr<QThreadPool> m_pool;
+    bool m_libraryLoaded = false;
 };

@@ -24,6 +24,7 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     m_ui->_btnImport->setText(swTr("Import"));
     m_ui->_btnImport->setDefault(true);
     m_ui->_btnImport->setEnabled(false);
+    m_ui->_btnUpdateSource->setText(swTr("Reload"));
     m_ui->_checkAutomaticallyRearrangeDataHolders->setText(swTr("Automatically rearrange data holders"));
     m_ui->_searchTextField->setPlaceholderText(swTr("Filter"));
     m_ui->_searchTextField->setClearButtonEnabled(true);
@@ -41,6 +42,7 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     });
     connect(m_ui->_playListsOutlineView, &QTreeView::collapsed, this, &CCDMusicTrackSheet::outlineCollapsed);
     connect(m_ui->_searchTextField, &QLineEdit::textChanged, this, &CCDMusicTrackSheet::setFilter);
+    connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, [this] { updateSource(); });
     connect(m_ui->_btnOK, &QPushButton::clicked, this, &CCDMusicTrackSheet::btnOK);
     connect(m_ui->_btnImport, &QPushButton::clicked, this, &CCDMusicTrackSheet::btnImport);
 }
@@ -87,6 +89,11 @@ QLineEdit* CCDMusicTrackSheet::searchTextField() const
 QPushButton* CCDMusicTrackSheet::importButton() const
 {
     return m_ui->_btnImport;
+}
+
+QPushButton* CCDMusicTrackSheet::updateSourceButton() const
+{
+    return m_ui->_btnUpdateSource;
 }
 
 QPushButton* CCDMusicTrackSheet::okButton() const

@@ -40,6 +40,8 @@ public:
     QLineEdit* searchTextField() const;
     QPushButton* importButton() const;
     QPushButton* okButton() const;
+    // Reads the source again (a new folder for the folder sheet).
+    QPushButton* updateSourceButton() const;
     // The line shown in place of outline and table (empty: none).
     QString emptyStateText() const;
 
@@ -57,6 +59,8 @@ protected:
     void installTrackTable(sw::TrackTable& table, const QList<sw::TrackColumn>& columns);
 
     virtual sw::TrackTable& trackTable() = 0;
+    // The update button's action.
+    virtual void updateSource() = 0;
     // The outline's selection changed: the sheet hands it to its model.
     virtual void outlineSelectionChanged() = 0;
     // The filter and the table's selection go to the model; sheets that cache

@@ -55,6 +55,7 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
             &CCDiPhotoImportDialog::updateFilteredAll);
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this,
             &CCDiPhotoImportDialog::albumOutlineClick);
+    connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, &CCDiPhotoImportDialog::updateSource);
     connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
@@ -136,6 +137,32 @@ void CCDiPhotoImportDialog::updateControls()
     } else {
         tree->clearSelection();
         m_pictCatalog->deselectAllCells();
+    }
+    updateFilteredAll();
+}
+
+void CCDiPhotoImportDialog::windowDidUpdate(QObject*)
+{
+    // Until its first read the sheet shows no tree; the same library needs no new one.
+    if (!m_model->isImported() || sw::CiPhoto::sharedInstance().albumsTree() == m_albumsTree)
+        return;
+    QTreeWidget* tree = m_ui->_albumOutlineView;
+    QList<QList<int>> chosen;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        QList<int> path;
+        for (QTreeWidgetItem* item = *it; item; item = item->parent())
+            path.prepend(item->parent() ? item->parent()->indexOfChild(item)
+                                        : tree->indexOfTopLevelItem(item));
+        chosen.append(path);
+    }
+    reloadTree();
+    const QSignalBlocker block(tree);
+    for (const QList<int>& path : chosen) {
+        QTreeWidgetItem* item = tree->topLevelItem(path.first());
+        for (qsizetype level = 1; item && level < path.size(); ++level)
+            item = item->child(path.at(level));
+        if (item)
+            item->setSelected(true);
     }
     updateFilteredAll();
 }

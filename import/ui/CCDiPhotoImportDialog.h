@@ -42,6 +42,9 @@ public:
     // Reads the library on the loader unless a run is in progress.
     void loadDataFromiPhoto();
     void updateSource() { loadDataFromiPhoto(); }
+    // The window holding the sheet's content was updated: the tree follows a
+    // library another sheet has read since, keeping the chosen rows.
+    Q_INVOKABLE void windowDidUpdate(QObject* window);
     // After a read: the tree rebuilt, the first album selected.
     void updateControls() override;
     // The selected albums into the grid.

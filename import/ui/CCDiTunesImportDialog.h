@@ -23,7 +23,7 @@ public:
     void beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate) override;
     // Reads the library on the loader (behind a run in progress).
     void loadDataFromiTunes();
-    void updateSource() { loadDataFromiTunes(); }
+    void updateSource() override { loadDataFromiTunes(); }
     // Shows what was loaded.
     void updateControls() override;
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -27,6 +28,7 @@ CCDmp3FilesImportDialog::CCDmp3FilesImportDialog(QWidget* parent)
     : CCDMusicTrackSheet(QStringLiteral("mp3FilesImportDialog"), parent)
 {
     installTrackTable(m_model.table(), sw::TrackTable::folderColumns());
+    updateSourceButton()->setText(swTr("Choose Folder..."));
 }
 
 CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog() = default;

@@ -20,7 +20,7 @@ public:
     // Asks for a folder (unless one is known, still there, and `chooseAnew`
     // is false) and scans it on the loader.
     void loadDataFromMp3Folder(bool chooseAnew);
-    void updateSource() { loadDataFromMp3Folder(true); }
+    void updateSource() override { loadDataFromMp3Folder(true); }
     void updateControls() override;
 
     MusicFolderSheetModel& model() { return m_model; }

@@ -11,6 +11,7 @@
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportMusicController.h"
 #include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/CCDmp3FilesImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "import/ui/MusicPaneFactory.h"
 #include "platform/Defaults.h"
@@ -188,6 +189,29 @@ private slots:
         QCOMPARE(preview(pane), QString("Old"));
         QCOMPARE(pane.pictureView()->count(), 0);
         QVERIFY(pane.showsPictureEmptyState());
+    }
+
+    void picturesOfAHandedOverSheet()
+    {
+        // The assistant's sheet delivers the records of a new document's pane.
+        CCDImportMusicController assistant;
+        DialogScript script;
+        script.answerPanel("ChooseMusicFolder", sw::DialogRunner::OKButton, {m_dir.filePath("Covers")});
+        script.drive("mp3FilesImportDialog", importWhenLoaded());
+        assistant.mp3Button();
+        QVERIFY(script.finished());
+
+        CCDImportMusicController pane;
+        pane.selectImportPopup();
+        pane.directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, assistant.mp3FilesDialog());
+        QCOMPARE(pane.model().dialogControllerId(), 2);
+        QCOMPARE(pane.pictureView()->count(), 1);
+        QVERIFY(!pane.showsPictureEmptyState());
+        QCOMPARE(pane.pictureView()->artworkRecords().first().toMap().value("name"), QVariant("Song00"));
+
+        // Asked again, e.g. by the pictures cell, the same sheet answers.
+        pane.sourcePicturesCell()->click();
+        QCOMPARE(pane.pictureView()->count(), 1);
     }
 
     void kilneryProject_data()

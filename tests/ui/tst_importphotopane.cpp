@@ -12,6 +12,7 @@
 #include "import/PhotoPaneRules.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportPhotoController.h"
+#include "import/ui/CCDImportPicturesAccViewController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportPictureArea.h"
@@ -42,6 +43,9 @@ struct PaneWindow
     RefillRecorder recorder;
     std::unique_ptr<CCDImportPhotoController> pane = std::make_unique<CCDImportPhotoController>();
     bool active = false;
+    // Whether the library was read before the pane's window first showed.
+    bool loadedAtOnce = pane->isLibraryLoaded();
+    bool loaded = false;
 
     PaneWindow()
     {
@@ -51,6 +55,7 @@ struct PaneWindow
         window.activateWindow();
         // The refill goes to the key window's controller.
         active = QTest::qWaitForWindowActive(&window);
+        loaded = QTest::qWaitFor([this] { return pane->isLibraryLoaded(); });
     }
     ~PaneWindow()
     {
@@ -122,8 +127,22 @@ private slots:
         QFETCH(int, pictures);
         if (stored.isValid())
             sw::Defaults::standard().setInteger(stored.toInt(), sw::PhotoPaneRules::RecentCategoryKey);
+        {
+            // The library is read off the main thread; until it is, the popup
+            // waits and the remembered album is kept.
+            auto pane = std::make_unique<CCDImportPhotoController>();
+            QVERIFY(!pane->isLibraryLoaded());
+            QVERIFY(!pane->categoryPopup()->isEnabled());
+            QCOMPARE(sw::Defaults::standard().objectForKey(sw::PhotoPaneRules::RecentCategoryKey), stored);
+            QWidget* view = pane->view();
+            pane.reset();
+            delete view;
+        }
         PaneWindow w;
+        QVERIFY(!w.loadedAtOnce);
+        QVERIFY(w.loaded);
         QComboBox* popup = w.pane->categoryPopup();
+        QVERIFY(popup->isEnabled());
         QCOMPARE(popup->itemText(0), QString("-"));
         QCOMPARE(popup->itemText(3).trimmed(), QString("Beach"));
         QCOMPARE(popup->itemText(popup->count() - 1), QString("Import Result"));
@@ -192,10 +211,10 @@ private slots:
         w.pane->customFolderButton();
         QVERIFY(script.finished());
         QVERIFY(script.panels().first().choosesFolders);
-        // The panel carries the check box that shows the same setting.
-        QWidget* accessory = script.panels().first().accessoryView;
-        QVERIFY(accessory);
-        QCOMPARE(accessory->findChild<QCheckBox*>()->isChecked(), refillAtOnce);
+        // The panel carries the refill check box.
+        QVERIFY(w.pane->importPicturesAccView());
+        QCOMPARE(script.panels().first().accessoryView, w.pane->importPicturesAccView()->openView());
+        QCOMPARE(w.pane->importPicturesAccView()->automaticallyReplaceCheck()->isChecked(), refillAtOnce);
 
         QCOMPARE(sw::Defaults::standard().stringForKey(sw::PhotoPaneRules::RecentFolderKey), folder);
         QCOMPARE(titles(w.pane->getData()), QStringList({"a", "b", "c"}));

@@ -16,6 +16,7 @@
 #include "platform/ThumbnailCache.h"
 
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -299,6 +300,45 @@ private slots:
         m_sheet->updateSource();
         QTRY_COMPARE(tree()->selectedItems().size(), 1);
         QTRY_COMPARE(grid()->numberOfImages(), 500);
+    }
+
+    void reloadButtonReadsTheLibraryAgain()
+    {
+        const auto before = sw::CiPhoto::sharedInstance().albumsTree();
+        showAlbums({"Beach"});
+        auto* update = m_sheet->findChild<QPushButton*>("_btnUpdateSource");
+        QVERIFY(update && update->isVisible());
+        QTest::mouseClick(update, Qt::LeftButton);
+        QTRY_VERIFY(sw::CiPhoto::sharedInstance().albumsTree() != before);
+        // The read's end shows the first album again.
+        QTRY_COMPARE(tree()->selectedItems().value(0) ? tree()->selectedItems().first()->text(0) : QString(),
+                     QString("Library"));
+        QTRY_COMPARE(grid()->numberOfImages(), 500);
+    }
+
+    void windowUpdateFollowsAnotherSheetsRead()
+    {
+        showAlbums({"Beach", "Big"});
+        // A mark on the row tells whether the tree was built again.
+        constexpr int kMark = Qt::UserRole + 7;
+        itemNamed(tree(), "Beach")->setData(0, kMark, true);
+        // The same library: the tree stays as it is.
+        m_sheet->windowDidUpdate(m_sheet.get());
+        QVERIFY(itemNamed(tree(), "Beach")->data(0, kMark).toBool());
+
+        // Another sheet reads the library again: the tree is rebuilt with the same rows chosen.
+        CCDiPhotoImportDialog other;
+        other.loadDataFromiPhoto();
+        QTRY_VERIFY(other.isImported());
+        QVERIFY(itemNamed(tree(), "Beach")->data(0, kMark).toBool());
+        m_sheet->windowDidUpdate(m_sheet.get());
+        QVERIFY(!itemNamed(tree(), "Beach")->data(0, kMark).isValid());
+        QStringList chosen;
+        for (const QTreeWidgetItem* item : tree()->selectedItems())
+            chosen.append(item->text(0));
+        chosen.sort();
+        QCOMPARE(chosen, QStringList({"Beach", "Big"}));
+        QCOMPARE(grid()->numberOfImages(), 310);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -89,6 +90,21 @@ private slots:
         sheet.updateSource();
         QCOMPARE(script.panels().last().directory, m_root);
         QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
+    }
+
+    void chooseFolderButtonScansAnother()
+    {
+        const auto sheet = scannedSheet();
+        QVERIFY(sheet);
+        QPushButton* choose = sheet->updateSourceButton();
+        QCOMPARE(choose->text(), QString("Choose Folder..."));
+        DialogScript script;
+        script.answerPanel("ChooseMusicFolder", sw::DialogRunner::OKButton, {m_root + "/Rock Classics"});
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QVERIFY(waitForLoader());
+        QVERIFY(script.finished());
+        QCOMPARE(script.panels().first().directory, m_root);
+        QCOMPARE(columnTexts(sheet->outlineView()->model()), QStringList{"Rock Classics"});
     }
 
     void treeAndTracks()

@@ -273,6 +273,25 @@ private slots:
         QVERIFY(sheet->getData().isEmpty());
     }
 
+    void reloadButtonReadsTheLibraryAgain()
+    {
+        QVERIFY(QFile::remove(CCDiTunesImportDialog::libraryPath()));
+        const auto sheet = loadedSheet();
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isImported());
+        // The library appears later: the button reads it without reopening the sheet.
+        QVERIFY(writeLibrary());
+        QPushButton* reload = sheet->updateSourceButton();
+        QCOMPARE(reload->text(), QString("Reload"));
+        QVERIFY(reload->isVisible());
+        QTest::mouseClick(reload, Qt::LeftButton);
+        QVERIFY(waitForLoader());
+        QVERIFY(sheet->isImported());
+        QVERIFY(sheet->emptyStateText().isEmpty());
+        QVERIFY(sheet->outlineView()->isVisible());
+        QCOMPARE(shownNames(*sheet), QStringList({"Other", "Third", "Song"}));
+    }
+
     void scriptedLibrary()
     {
         QVERIFY(QFile::remove(CCDiTunesImportDialog::libraryPath()));

@@ -141,7 +141,8 @@ void CCDDocView::backColor(QObject* sender)
 void CCDDocView::shadowColor(QObject* sender)
 {
     applyWellColour(
-        sender, [](CFTACoreDoc&, const CDDColor&) {}, &CCDDocView::setShadowColorForObject, "CHANGE_SHADOWCOLOR");
+        sender, [](CFTACoreDoc&, const CDDColor&) {}, &CCDDocView::setShadowColorForObject,
+        "CHANGE_SHADOWCOLOR");
 }
 
 // A well's colour goes to the defaults and the selection, only while the

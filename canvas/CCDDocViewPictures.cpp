@@ -399,7 +399,8 @@ void CCDDocView::replaceBasicShape(QObject* sender)
         if (shape.isEmpty())
             shape = grid->selectedImageName();
     } else if (auto* item = qobject_cast<QAction*>(sender)) {
-        shape = sw::ActionRouter::representedObject(item).toMap().value(QStringLiteral("shapeName")).toString();
+        shape =
+            sw::ActionRouter::representedObject(item).toMap().value(QStringLiteral("shapeName")).toString();
     }
     replaceBasicShapeWithName(shape);
 }

@@ -23,12 +23,12 @@ sw::PropertyCommand* commandOf(QObject* sender)
 } // namespace
 
 // One form per primitive: the value read as the primitive's type.
-#define SW_ROUTED(selector, primitive, read)                                                                \
+#define SW_ROUTED(selector, primitive, read)                                                                 \
     void CCDDocView::selector(QObject* sender)                                                               \
     {                                                                                                        \
         if (sw::PropertyCommand* command = commandOf(sender)) {                                              \
             const QVariant v = command->value();                                                             \
-            primitive(read, command->component());                                                          \
+            primitive(read, command->component());                                                           \
         }                                                                                                    \
     }
 

@@ -81,13 +81,15 @@ const std::map<QString, Reader>& readers()
         {"setShadowColor:forObject:", [](CFTComponent* c) { return colour(c->GetShadowColor()); }},
         {"setSideCount:forObject:", [](CFTComponent* c) { return QVariant(c->GetSideCount()); }},
         {"setCurveRadius:forObject:", [](CFTComponent* c) { return QVariant(c->GetCurveRadius()); }},
-        {"setShadowBlurRadius:forObject:", [](CFTComponent* c) { return QVariant(c->GetShadowBlurRadius()); }},
+        {"setShadowBlurRadius:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetShadowBlurRadius()); }},
         {"setShadowOffset:forObject:",
          [](CFTComponent* c) { return QVariant(QSizeF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); }},
         {"setImageReplaceableFlag:forObject:", [](CFTComponent* c) { return QVariant(c->isReplaceable()); }},
         {"setAlignment:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }},
         {"setList:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetListType())); }},
-        {"setSpacingCharacter:forObject:", [](CFTComponent* c) { return QVariant(c->GetSpacingCharacter()); }},
+        {"setSpacingCharacter:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetSpacingCharacter()); }},
         {"setSpacingLine:forObject:", [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }},
         {"setSpacingBeforeParagraph:forObject:",
          [](CFTComponent* c) { return QVariant(c->GetSpacingBeforeParagraph()); }},
@@ -208,7 +210,9 @@ private slots:
         f.view().select(a);
         f.view().select(b);
         sw::PropertyCommand command(0.5, nullptr);
-        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setAngle:forObjects:"), f.canvas, &command); });
+        f.step([&] {
+            sw::ActionRouter::sendAction(QStringLiteral("setAngle:forObjects:"), f.canvas, &command);
+        });
         QCOMPARE(a->GetAngle(), 0.5);
         QCOMPARE(b->GetAngle(), 0.5);
         f.document->undoManager()->undo();

@@ -268,6 +268,27 @@ private slots:
         QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_SHADOWCOLOR"));
     }
 
+    // The text page's data-field table starts editing the linked text in place.
+    void startEditingText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("linked text") << int(kLinkedText);
+        QTest::newRow("shape") << int(kShape);
+    }
+    void startEditingText()
+    {
+        QFETCH(int, kind);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = make(f, kind);
+        f.view().select(c);
+        sw::PropertyCommand command(QVariant(), c);
+        sw::ActionRouter::sendAction(QStringLiteral("startEditingTextOfObject:"), f.canvas, &command);
+        const bool editing = f.view().mOperation == ViewOper::kEditingText && f.view().mCurrentComponent == c;
+        QCOMPARE(editing, kind == kLinkedText);
+        QCOMPARE(!f.canvas->textEditors().empty(), kind == kLinkedText);
+        f.canvas->endEditText();
+    }
+
     // A command without a component, or a sender of another kind, changes nothing.
     void strayCommandsChangeNothing()
     {

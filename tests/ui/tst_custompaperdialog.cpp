@@ -30,7 +30,8 @@ private slots:
         DialogScript script;
         script.drive("PaperSelection", [&](QDialog* dialog) {
             addShown = dialog->findChild<QPushButton*>("_btnAdd")->isVisibleTo(dialog);
-            CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
+            CCDPaperSelectionController& chooser =
+                CCDPaperSelectionController::sharedPaperSelectionController();
             chooser.setCurrentFormat(QStringLiteral("Avery L7676"), 3);
             chooser.selectLabelAtIndex(0);
             return code;

@@ -252,6 +252,62 @@ public:
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
     void setSourceRect(const QRectF& rect, bool clear, CFTComponent* picture);
 
+    // ---- the properties window's commands (CCDDocViewPropertyCommands.cpp):
+    // each selector's primitive with the value and the component of a
+    // sw::PropertyCommand sender; the page names the step.
+    Q_INVOKABLE void setFlipX_forObject(QObject* sender);
+    Q_INVOKABLE void setFlipY_forObject(QObject* sender);
+    Q_INVOKABLE void setShadow_forObject(QObject* sender);
+    Q_INVOKABLE void setDefaultShadow_forObject(QObject* sender);
+    Q_INVOKABLE void setTile_forObject(QObject* sender);
+    Q_INVOKABLE void setTileScale_forObject(QObject* sender);
+    Q_INVOKABLE void setFilled_forObject(QObject* sender);
+    Q_INVOKABLE void setStroked_forObject(QObject* sender);
+    Q_INVOKABLE void setMasked_forObject(QObject* sender);
+    Q_INVOKABLE void setLineWidth_forObject(QObject* sender);
+    Q_INVOKABLE void setLineStyle_forObject(QObject* sender);
+    Q_INVOKABLE void setOpacity_forObject(QObject* sender);
+    Q_INVOKABLE void setAngle_forObject(QObject* sender);
+    Q_INVOKABLE void setImageRotate_forObject(QObject* sender);
+    Q_INVOKABLE void setFillingStyle_forObject(QObject* sender);
+    Q_INVOKABLE void setFillingType_forObject(QObject* sender);
+    Q_INVOKABLE void setForeColor_forObject(QObject* sender);
+    Q_INVOKABLE void setTextColor_forObject(QObject* sender);
+    Q_INVOKABLE void setBackColor_forObject(QObject* sender);
+    Q_INVOKABLE void setShadowColor_forObject(QObject* sender);
+    Q_INVOKABLE void setSideCount_forObject(QObject* sender);
+    Q_INVOKABLE void setCurveRadius_forObject(QObject* sender);
+    Q_INVOKABLE void setShadowBlurRadius_forObject(QObject* sender);
+    Q_INVOKABLE void setShadowOffset_forObject(QObject* sender);
+    Q_INVOKABLE void setImageReplaceableFlag_forObject(QObject* sender);
+    Q_INVOKABLE void setFontSize_forObject(QObject* sender);
+    Q_INVOKABLE void setAlignment_forObject(QObject* sender);
+    Q_INVOKABLE void setList_forObject(QObject* sender);
+    Q_INVOKABLE void setSpacingCharacter_forObject(QObject* sender);
+    Q_INVOKABLE void setSpacingLine_forObject(QObject* sender);
+    Q_INVOKABLE void setSpacingBeforeParagraph_forObject(QObject* sender);
+    Q_INVOKABLE void setSpacingAfterParagraph_forObject(QObject* sender);
+    Q_INVOKABLE void setInsetMargin_forObject(QObject* sender);
+    Q_INVOKABLE void setRightCircleTextDirection_forObject(QObject* sender);
+    Q_INVOKABLE void setDataFormat_forObject(QObject* sender);
+    Q_INVOKABLE void setWrapType_forObject(QObject* sender);
+    Q_INVOKABLE void setWrapInset_forObject(QObject* sender);
+    Q_INVOKABLE void setObject_Bound(QObject* sender);
+    Q_INVOKABLE void setMask_forObject(QObject* sender);
+    Q_INVOKABLE void setFillImage_forObject(QObject* sender);
+    // The value turns the whole selection (the command carries no component).
+    Q_INVOKABLE void setAngle_forObjects(QObject* sender);
+    Q_INVOKABLE void rotateObject_byAngle(QObject* sender);
+    Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender);
+    // Design-element settings: a command's value; the hole also a "smallHole"
+    // property, the wrap a check box's state.
+    Q_INVOKABLE void setSmallHoleSize(QObject* sender);
+    Q_INVOKABLE void changeOuterDiameterMargine(QObject* sender);
+    Q_INVOKABLE void changeInnerDiameterMargine(QObject* sender);
+    Q_INVOKABLE void setTextWrap(QObject* sender);
+    // In-place editing of the command's component.
+    Q_INVOKABLE void startEditingTextOfObject(QObject* sender);
+
     // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
     // (sw::PictureReference); the file it names is kept as a temporary copy.
     void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c);
@@ -278,8 +334,8 @@ public:
     // A picture file chosen in an open panel, at the element's centre; a file
     // that does not decode is reported and changes nothing.
     Q_INVOKABLE void insertImage(QObject* sender);
-    // A picture catalogue's selected cell (its full-size picture), else the
-    // photo-library browser's; replaced or inserted as replaceGeneratorImage.
+    // A picture catalogue's selected cell (its full-size picture); from a menu a
+    // picture file chosen in an open panel. Replaced or inserted as replaceGeneratorImage.
     Q_INVOKABLE void replaceImage(QObject* sender);
     Q_INVOKABLE void replaceImageiPhoto(QObject* sender);
     // The image-filter plug-in's generator the item represents, one layer per
@@ -358,6 +414,9 @@ public:
     void replaceBasicShapeWithName(const QString& name);
     // The item's represented "shapeName", else its title.
     Q_INVOKABLE void replaceBasicShapeWithMenu(QObject* sender);
+    // A shapes catalogue's selected shape, or an item's represented "shapeName";
+    // a sender naming no shape changes nothing.
+    Q_INVOKABLE void replaceBasicShape(QObject* sender);
     // In screen pixels: the selection moves that far whatever the zoom.
     void moveByDx(double dx, double dy);
     // Removes the selection, "DELETE_OBJECT".
@@ -451,6 +510,8 @@ public:
     Q_INVOKABLE void textColor(QObject* sender);
     Q_INVOKABLE void foreColor(QObject* sender);
     Q_INVOKABLE void backColor(QObject* sender);
+    // The shadow colour of the selection (no default has one), "CHANGE_SHADOWCOLOR".
+    Q_INVOKABLE void shadowColor(QObject* sender);
     // The colour panel: each selected component by its kind, then the defaults the tool flags name.
     Q_INVOKABLE void changeColor(QObject* sender);
     // The shared font manager's change, to the selection and the default text.

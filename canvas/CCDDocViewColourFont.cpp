@@ -138,6 +138,13 @@ void CCDDocView::backColor(QObject* sender)
         &CCDDocView::setBackColor, "CHANGE_BACKCOLOR");
 }
 
+void CCDDocView::shadowColor(QObject* sender)
+{
+    applyWellColour(
+        sender, [](CFTACoreDoc&, const CDDColor&) {}, &CCDDocView::setShadowColorForObject,
+        "CHANGE_SHADOWCOLOR");
+}
+
 // A well's colour goes to the defaults and the selection, only while the
 // canvas is its window's first responder (else the colour is another view's).
 void CCDDocView::applyWellColour(QObject* sender,

@@ -124,6 +124,9 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (textStyleCommands().contains(a))
         return std::any_of(selection.begin(), selection.end(),
                            [](const CFTComponent* c) { return c->canChangeTextStyle(); });
+    // A menu item names its shape; one that names none has nothing to put in.
+    if (a == QLatin1String("replaceBasicShape:"))
+        return sw::ActionRouter::representedObject(item).toMap().contains(QStringLiteral("shapeName"));
     if (a == QLatin1String("tileImage:"))
         return std::any_of(selection.begin(), selection.end(), [](const CFTComponent* c) {
             return c->getType() == kCompPicture || isPictureFilled(c);

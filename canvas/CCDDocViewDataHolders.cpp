@@ -24,6 +24,9 @@
 
 #include <QPointer>
 
+#include <map>
+#include <utility>
+
 namespace {
 
 constexpr int kClassCircleText = 4;
@@ -159,6 +162,8 @@ void CCDDocView::rearrangeDataHolders(QObject* sender)
         return;
     }
     const QVariantList pictures = source->getArtWorks();
+    // Holders sharing a format and delimiter share one formatting of the records.
+    std::map<std::pair<QString, QString>, sw::AttributedString> formatted;
     for (unsigned e = 0; e < m_Document->designElementsCount(); ++e) {
         CFTCDDocument* element = m_Document->designByIndex(e);
         size_t p = 0;
@@ -169,8 +174,14 @@ void CCDDocView::rearrangeDataHolders(QObject* sender)
             const std::vector<CFTComponent*> components = *list;
             for (CFTComponent* c : components) {
                 if (const std::optional<HolderFormat> format = holderFormat(c)) {
-                    sw::AttributedString text =
-                        ImportRecordFormatter::formatList(records, format->format, format->delimiter);
+                    const auto key = std::make_pair(format->format, format->delimiter);
+                    auto known = formatted.find(key);
+                    if (known == formatted.end())
+                        known = formatted
+                                    .emplace(key, ImportRecordFormatter::formatList(records, format->format,
+                                                                                    format->delimiter))
+                                    .first;
+                    sw::AttributedString text = known->second;
                     if (text.isEmpty())
                         continue;
                     copyHolderAttributes(c, text);

@@ -348,7 +348,14 @@ void CCDDocView::replaceImage(QObject* sender)
 {
     namespace ref = sw::PictureReference;
     const sw::CCPictCatalog* grid = catalogOf(sender);
-    if (!grid || grid->selectedIndex() < 0)
+    if (!grid) {
+        // A menu item: the picture comes from a file the user chooses.
+        if (m_ftView && m_Document)
+            if (const ImagePtr image = chooseImageFile(QStringLiteral("ReplacePicture")))
+                replaceGeneratorImage(image);
+        return;
+    }
+    if (grid->selectedIndex() < 0)
         return;
     const sw::CCPictCell& cell = grid->model().cellAt(grid->selectedIndex());
     QString name = grid->selectedImageName();
@@ -382,6 +389,20 @@ void CCDDocView::replaceImage(QObject* sender)
     // A file that no longer reads changes nothing.
     if (image && image->isValid())
         replaceGeneratorImage(image);
+}
+
+void CCDDocView::replaceBasicShape(QObject* sender)
+{
+    QString shape;
+    if (const sw::CCPictCatalog* grid = catalogOf(sender)) {
+        shape = grid->selectedImageRef();
+        if (shape.isEmpty())
+            shape = grid->selectedImageName();
+    } else if (auto* item = qobject_cast<QAction*>(sender)) {
+        shape =
+            sw::ActionRouter::representedObject(item).toMap().value(QStringLiteral("shapeName")).toString();
+    }
+    replaceBasicShapeWithName(shape);
 }
 
 void CCDDocView::replaceImageiPhoto(QObject* sender)

@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -150,6 +151,30 @@ private slots:
         QCOMPARE(undo->undoActionName(), swTr("CHANGE_DESIGN_ELEMENT"));
         undo->undo();
         QCOMPARE(f.document->currentDesignElementIndex(), 0u);
+    }
+
+    // Undo of a re-format gives the element its own old geometry, even one no
+    // catalogue format has and with a paper nobody knows.
+    void reformatUndoRestoresOwnGeometry()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(203, 151));
+        f.element->paperFormatName = CDDString(QStringLiteral("no such paper"));
+        const std::unique_ptr<CCDDesignElementFormat> format =
+            CCDDesignElementFormat::designElementFormat(3, QString());
+        QVERIFY(format);
+        const CCDDesignElementFormat* disc = format.get();
+        Counter counter(f.document.get());
+        f.step([&] { f.canvas->changeDesignElementFormat(disc, QStringLiteral("unknown-paper-id")); });
+        QCOMPARE(int(f.element->getDocumentType()), 3);
+        QCOMPARE(counter.pageCount, 1);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->undo();
+        QCOMPARE(int(f.element->getDocumentType()), int(kDocumentDVDCover));
+        QCOMPARE(QSizeF(f.element->getDocumentSizeX(), f.element->getDocumentSizeY()), QSizeF(203, 151));
+        QCOMPARE(f.element->paperFormatName.string(), QStringLiteral("no such paper"));
+        QCOMPARE(counter.pageCount, 2);
+        undo->redo();
+        QCOMPARE(int(f.element->getDocumentType()), 3);
     }
 };
 

@@ -395,6 +395,50 @@ private slots:
         QVERIFY(f.element->GetComponents(0, false).empty());
     }
 
+    // "Replace Image..." from a menu: the picture comes from a chosen file.
+    void replaceImageFromAMenu_data()
+    {
+        QTest::addColumn<bool>("pictureSelected");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("picture, file chosen") << true << true;
+        QTest::newRow("nothing selected") << false << true;
+        QTest::newRow("panel cancelled") << true << false;
+    }
+    void replaceImageFromAMenu()
+    {
+        QFETCH(bool, pictureSelected);
+        QFETCH(bool, chosen);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("new.png"));
+        QVERIFY(writePictureFile(path, QSize(30, 30)));
+        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        CFTPicture* old = addPicture(f, QRectF(10, 10, 40, 40), bitmap(10, 10));
+        if (pictureSelected)
+            f.view().select(old);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->removeAllActions();
+        EditorAnswer answer;
+        if (chosen)
+            answer.openPaths = {path};
+        QAction item(QStringLiteral("Replace Image..."));
+        sw::DialogRunner::setHandler(&answer);
+        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("replaceImage:"), f.canvas, &item); });
+        sw::DialogRunner::setHandler(nullptr);
+        const auto& list = f.element->GetComponents(0, false);
+        if (!chosen) {
+            QCOMPARE(list.size(), size_t(1));
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QCOMPARE(list.size(), size_t(pictureSelected ? 1 : 2));
+        CFTComponent* shown = list.back();
+        QCOMPARE(imageOf(shown)->name(), QStringLiteral("PREFIX_FILE") + path);
+        QCOMPARE(undo->undoActionName(), swTr(pictureSelected ? "CHANGE_IMAGE" : "INSERT_OBJECT"));
+        undo->undo();
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(imageOf(old)->size(), QSizeF(10, 10));
+    }
+
     // A click on one of the user's own pictures in a catalogue: the whole file,
     // not its thumbnail, replaces the selected picture or comes in at the centre.
     void catalogueCell_data()

@@ -4,6 +4,7 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
@@ -573,6 +574,52 @@ private slots:
         QCOMPARE(made->getType(), kCompFivePointStar);
         QCOMPARE(made->GetNSBoundRect().center(), QPointF(100, 75));
         QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
+    }
+
+    // "replaceBasicShape:" takes the shape a catalogue's cell or a menu item names;
+    // an item naming none is disabled and changes nothing.
+    void replaceShapeFromSender_data()
+    {
+        QTest::addColumn<int>("sender");
+        QTest::newRow("catalogue cell") << 0;
+        QTest::newRow("item with a shape") << 1;
+        QTest::newRow("item without") << 2;
+    }
+    void replaceShapeFromSender()
+    {
+        QFETCH(int, sender);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* shape = f.addShape(QRectF(10, 10, 40, 40));
+        f.view().select(shape);
+        const compType before = shape->getType();
+        sw::CCPictCatalog grid;
+        QAction item(QStringLiteral("Replace Shape..."));
+        QObject* from = &item;
+        if (sender == 0) {
+            grid.resize(400, 300);
+            grid.fillWithReferences({QStringLiteral("PREFIX_FILE/library/BasicShapes/5-Point Star.png")},
+                                    {QString()});
+            const QPoint cell = grid.cellFrame(0).center().toPoint();
+            QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
+            QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);
+            QCOMPARE(grid.selectedIndex(), 0);
+            from = &grid;
+        } else if (sender == 1) {
+            sw::ActionRouter::setRepresentedObject(
+                &item, QVariantMap{{QStringLiteral("shapeName"), QStringLiteral("5-Point Star")}});
+        }
+        sw::ActionRouter::adopt(&item, QStringLiteral("replaceBasicShape:"));
+        sw::ActionRouter::setTarget(&item, f.canvas);
+        QCOMPARE(sw::ActionRouter::validate(&item), sender == 1);
+        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("replaceBasicShape:"), f.canvas, from); });
+        sw::UndoManager* undo = f.document->undoManager();
+        if (sender == 2) {
+            QCOMPARE(shape->getType(), before);
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QCOMPARE(shape->getType(), kCompFivePointStar);
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
     }
 
     void moveByScreenPixels()

@@ -206,6 +206,28 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         CCDCalibrationController::resetShared();
     }
+
+    // Undo gives back the stored inner margin, also where the document reads 0
+    // for it; the margin display stays on.
+    void innerMarginUndo_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("disc label") << int(kDocumentDiscLabel);
+        QTest::newRow("LightScribe full") << int(kDocumentLightScribeFull);
+    }
+    void innerMarginUndo()
+    {
+        QFETCH(int, type);
+        CanvasFixture f(type, QSizeF(340, 340));
+        f.element->innerMargin = 6;
+        f.canvas->ftDocumentController()->m_bShowMargins = false;
+        f.step([&] { f.canvas->changeInnerDiameterMargine(9); });
+        QCOMPARE(f.element->innerMargin, 9.0);
+        QVERIFY(f.canvas->ftDocumentController()->m_bShowMargins);
+        f.document->undoManager()->undo();
+        QCOMPARE(f.element->innerMargin, 6.0);
+        QVERIFY(f.canvas->ftDocumentController()->m_bShowMargins);
+    }
 };
 
 SW_TEST(TestDocViewSmartFields)

@@ -1,8 +1,11 @@
 #pragma once
-// Drives an inspector page over a canvas whose property commands a stub answers.
+// Drives an inspector page over a real canvas, which answers its property commands.
 #include "../canvas/CanvasFixture.h"
-#include "CanvasCommandStub.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -10,7 +13,6 @@
 struct PageFixture
 {
     CanvasFixture canvas{4, QSizeF(340, 340)};
-    CanvasCommandStub stub{canvas.canvas};
 
     explicit PageFixture(int unit = 2)
     {

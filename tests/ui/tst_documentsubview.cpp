@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/Stepper.h"
+#include "platform/Strings.h"
 
 #include <QRadioButton>
 
@@ -67,14 +68,14 @@ private slots:
         CCDDocumentSubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "_marginOuterDiameterTextField"), QStringLiteral("2"));
-        QCOMPARE(f.stub.selectors(), QStringList{"changeOuterDiameterMargine:"});
-        QVERIFY(std::fabs(f.stub.sent[0].value.toDouble() - 5.669291) < 1e-6);
+        QVERIFY(std::fabs(f.canvas.element->outerMargin - 5.669291) < 1e-6);
+        QCOMPARE(f.undo().undoActionName(), swTr("CHANGE_OUTER_DIAMETER_MARGINE"));
         // Past a tenth of the outer diameter (11.8 pt, 4.16 mm): refused.
         DialogScript script;
         script.answer(QStringLiteral("InvalidNumber"), sw::DialogRunner::AlertFirstButtonReturn);
         typeInto(pageControl<QLineEdit>(&page, "_marginOuterDiameterTextField"), QStringLiteral("5"));
         QVERIFY(script.finished());
-        QCOMPARE(f.stub.sent.size(), 1);
+        QVERIFY(std::fabs(f.canvas.element->outerMargin - 5.669291) < 1e-6);
     }
 
     void aLargerStoredMarginShowsAsItIs()
@@ -101,9 +102,12 @@ private slots:
         QVERIFY(pageControl<QWidget>(&page, "_innerDiameterSize")->isEnabled());
         auto* small = pageControl<QRadioButton>(&page, "_smallHoleCell");
         QTest::mouseClick(small, Qt::LeftButton, {}, QPoint(4, small->height() / 2));
-        QCOMPARE(f.stub.selectors(), (QStringList{"setSmallHoleSize:", "changeInnerDiameterMargine:"}));
-        QCOMPARE(f.stub.sent[1].value.toDouble(), 7.5);
+        QVERIFY(f.canvas.element->smallDiameter);
+        QCOMPARE(f.canvas.element->innerMargin, 7.5);
         QCOMPARE(f.undo().groupingLevel(), 0);
+        f.undo().undo();
+        QVERIFY(!f.canvas.element->smallDiameter);
+        QCOMPARE(f.canvas.element->innerMargin, 12.0);
     }
 
     void equalHolesDisableTheSwitch()

@@ -21,13 +21,13 @@ private slots:
     void opacityIsTheComponentsOwn()
     {
         PageFixture f;
-        f.addSelectedShape(QRectF(10, 20, 40, 40));
-        f.addSelectedShape(QRectF(60, 20, 40, 40));
+        CFTComponent* first = f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CFTComponent* second = f.addSelectedShape(QRectF(60, 20, 40, 40));
         CCDFillLineSubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "m_fillOpacityTextField"), QStringLiteral("40"));
-        QCOMPARE(f.stub.selectors(), (QStringList{"setOpacity:forObject:", "setOpacity:forObject:"}));
-        QCOMPARE(f.stub.sent[0].value.toDouble(), 0.4);
+        QVERIFY(std::fabs(first->GetOpacity() - 0.4) < 1e-6);
+        QVERIFY(std::fabs(second->GetOpacity() - 0.4) < 1e-6);
         QCOMPARE(pageControl<QSlider>(&page, "m_fillOpacitySlider")->value(), 40);
     }
 
@@ -38,9 +38,7 @@ private slots:
         CCDFillLineSubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "m_rotateEdit"), QStringLiteral("200"));
-        QCOMPARE(f.stub.selectors(), QStringList{"setAngle:forObject:"});
-        QCOMPARE(f.stub.sent[0].component, shape);
-        QVERIFY(std::fabs(f.stub.sent[0].value.toDouble() + 160 * M_PI / 180) < 1e-9);
+        QVERIFY(std::fabs(shape->GetAngle() + 160 * M_PI / 180) < 1e-9);
         QVERIFY(std::fabs(f.canvas.canvas->getDefComponent()->GetAngle() + 160 * M_PI / 180) < 1e-6);
     }
 
@@ -54,7 +52,7 @@ private slots:
         QCOMPARE(pageControl<QSlider>(&page, "m_fillOpacitySlider")->value(), 70);
         QVERIFY(!pageControl<QSlider>(&page, "m_rotateSlider")->isEnabled());
         pageControl<QSlider>(&page, "m_fillOpacitySlider")->setValue(30);
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
         QVERIFY(std::fabs(box->GetOpacity() - 0.3) < 1e-6);
     }
 
@@ -70,7 +68,7 @@ private slots:
         line->setChecked(true);
         QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
         QVERIFY(!text->IsStroked());
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
     }
 };
 

@@ -45,7 +45,6 @@ private slots:
         CCDGeometrySubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "_sizeWidthTextField"), QStringLiteral("50"));
-        QCOMPARE(f.stub.selectors(), QStringList{"setObject:Bound:"});
         const QRectF bounds = boundsOf(shape);
         QVERIFY2(near(bounds.width(), 141.7323) && near(bounds.height(), 70.8661),
                  qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
@@ -110,13 +109,12 @@ private slots:
         typeInto(edit, text);
         QVERIFY(script.finished());
         if (!accepted) {
-            QVERIFY(f.stub.sent.isEmpty());
             QCOMPARE(boundsOf(shape), QRectF(10, 20, 100, 50));
             QCOMPARE(edit->text(), shown);
             QVERIFY(!f.undo().canUndo());
             return;
         }
-        QCOMPARE(f.stub.sent.size(), 1);
+        QVERIFY(f.undo().canUndo());
         const QRectF bounds = boundsOf(shape);
         const double got = field == "_positionXTextField"   ? bounds.x()
                            : field == "_positionYTextField" ? bounds.y()
@@ -190,7 +188,6 @@ private slots:
         CCDGeometrySubView page;
         page.updateWithView(f.canvas.canvas);
         pageControl<QSlider>(&page, "_rotateSlider")->setValue(value);
-        QCOMPARE(f.stub.selectors(), QStringList{"setAngle:forObjects:"});
         QVERIFY(near(shape->GetAngle(), degrees * M_PI / 180));
         QCOMPARE(pageControl<QLineEdit>(&page, "_rotateEdit")->text(), QLocale().toString(degrees));
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Set Angle"));
@@ -233,7 +230,6 @@ private slots:
         for (int step = 1; step <= 10; ++step)
             slider->setValue(10 * step);
         slider->setSliderDown(false);
-        QCOMPARE(f.stub.sent.size(), 10);
         QVERIFY(near(shape->GetAngle(), 100 * M_PI / 180));
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Set Angle"));
         f.undo().undo();
@@ -258,7 +254,6 @@ private slots:
         CCDGeometrySubView page;
         page.updateWithView(f.canvas.canvas);
         QTest::mouseClick(pageControl<QPushButton>(&page, "_originalSizeButton"), Qt::LeftButton);
-        QCOMPARE(f.stub.sent.size(), 1);
         QCOMPARE(boundsOf(loaded), QRectF(10, 20, 30, 20));
         QCOMPARE(boundsOf(empty), QRectF(10, 20, 100, 50));
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Size"));
@@ -275,12 +270,11 @@ private slots:
         page.updateWithView(f.canvas.canvas);
         QVERIFY(!page.multipleSelection());
         QCOMPARE(pageControl<QLineEdit>(&page, "_positionXTextField")->text(), QStringLiteral("10"));
-        QVERIFY(f.stub.sent.isEmpty());
         QVERIFY(!f.undo().canUndo());
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QLineEdit>(&page, "_positionXTextField")->isEnabled());
         pageControl<QSlider>(&page, "_rotateSlider")->setValue(20);
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
     }
 };
 

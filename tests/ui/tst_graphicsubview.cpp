@@ -32,7 +32,6 @@ private slots:
         CCDGraphicSubView page;
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "_lineWidthTextField"), QStringLiteral("2"));
-        QCOMPARE(f.stub.sent.size(), 3);
         for (CFTFilledBasicShape* shape : shapes)
             QCOMPARE(shape->GetStrokeWidth(), 2.0f);
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Line Width"));
@@ -79,7 +78,6 @@ private slots:
         for (int step = 0; step < 10; ++step)
             slider->setValue(1 + step % 6);
         slider->setSliderDown(false);
-        QCOMPARE(f.stub.sent.size(), 10);
         f.undo().undo();
         QVERIFY(!f.undo().canUndo());
     }
@@ -137,15 +135,15 @@ private slots:
         CFTFilledBasicShape* shadowed = f.addSelectedShape(QRectF(10, 20, 40, 40));
         shadowed->SetHasShadow(true);
         shadowed->SetShadowOffset(3, 4);
-        f.addSelectedShape(QRectF(60, 20, 40, 40));
+        CFTFilledBasicShape* plain = f.addSelectedShape(QRectF(60, 20, 40, 40));
+        const QSizeF plainOffset(plain->GetShadowOffsetX(), plain->GetShadowOffsetY());
         CCDGraphicSubView page;
         page.updateWithView(f.canvas.canvas);
         QCOMPARE(pageControl<QLineEdit>(&page, "_offset")->text(), QLocale().toString(5));
         QCOMPARE(pageControl<QLineEdit>(&page, "_angle")->text(), QLocale().toString(36.8699));
         typeInto(pageControl<QLineEdit>(&page, "_angle"), QStringLiteral("90"));
-        QCOMPARE(f.stub.selectors(), QStringList{"setShadowOffset:forObject:"});
-        QCOMPARE(f.stub.sent[0].component, shadowed);
-        const QSizeF offset = f.stub.sent[0].value.toSizeF();
+        QCOMPARE(QSizeF(plain->GetShadowOffsetX(), plain->GetShadowOffsetY()), plainOffset);
+        const QSizeF offset(shadowed->GetShadowOffsetX(), shadowed->GetShadowOffsetY());
         QVERIFY(std::fabs(offset.width() - 5) < 1e-5 && std::fabs(offset.height()) < 1e-5);
         QCOMPARE(pageControl<QSlider>(&page, "_angleSlider")->value(), 90);
     }
@@ -165,8 +163,7 @@ private slots:
         QTest::mouseClick(fill, Qt::LeftButton, {}, QPoint(4, fill->height() / 2));
         QVERIFY(!fill->isChecked());
         QVERIFY(box->IsFilled());
-        QCOMPARE(f.stub.selectors(), QStringList{"setFilled:forObject:"});
-        QCOMPARE(f.stub.sent[0].value.toBool(), false);
+        QVERIFY(!f.canvas.view().mSelection.front()->IsFilled());
     }
 
     void aNumberOutOfRangeIsRefused_data()
@@ -199,7 +196,7 @@ private slots:
         script.answer(QStringLiteral("InvalidNumber"), sw::DialogRunner::AlertFirstButtonReturn);
         typeInto(edit, text);
         QVERIFY(script.finished());
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
         QCOMPARE(edit->text(), shown);
     }
 
@@ -218,7 +215,6 @@ private slots:
         script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
         page.browseButtonPopupAction();
         QVERIFY(script.finished());
-        QVERIFY(f.stub.sent.isEmpty());
         QVERIFY(!f.undo().canUndo());
     }
 

@@ -69,11 +69,12 @@ private slots:
         QCOMPARE(std::isnan(picture->GetTileScale()), std::isnan(scale));
         if (!std::isnan(scale))
             QCOMPARE(picture->GetTileScale(), scale);
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
         // The slider never reaches 0.
         auto* slider = pageControl<QSlider>(&page, "_tileScaleSlider");
         slider->setValue(0);
-        QVERIFY(std::isfinite(f.stub.sent.last().value.toFloat()));
+        QVERIFY(std::isfinite(picture->GetTileScale()));
+        QVERIFY(picture->GetTileScale() > 0);
     }
 
     void tilingTakesTheSlidersScale()
@@ -87,12 +88,11 @@ private slots:
             const QSignalBlocker quiet(pageControl<QSlider>(&page, "_tileScaleSlider"));
             pageControl<QSlider>(&page, "_tileScaleSlider")->setValue(50);
         }
-        // The stub only records setTile:, so the component is tiled by hand as the canvas would.
-        static_cast<CFTPicture*>(f.canvas.view().mSelection.front())->SetDataPlacing(placingMode(1));
+        auto* picture = static_cast<CFTPicture*>(f.canvas.view().mSelection.front());
         QTest::mouseClick(pageControl<QCheckBox>(&page, "_tileCheckbox"), Qt::LeftButton, {},
                           QPoint(4, pageControl<QCheckBox>(&page, "_tileCheckbox")->height() / 2));
-        QCOMPARE(f.stub.selectors(), (QStringList{"setTile:forObject:", "setTileScale:forObject:"}));
-        QCOMPARE(f.stub.sent[1].value.toFloat(), 3.902112f);
+        QCOMPARE(int(picture->GetDataPlacing()), 1);
+        QCOMPARE(picture->GetTileScale(), 3.902112f);
     }
 
     void onlyPicturesTile()
@@ -108,7 +108,7 @@ private slots:
         // The crop button's command goes to the canvas, which opens the editor only for a picture.
         QTest::mouseClick(pageControl<QPushButton>(&page, "_cropButton"), Qt::LeftButton);
         QVERIFY(sw::ActionRouter::respondsTo(f.canvas.canvas, QStringLiteral("openImageEditorDialog:")));
-        QVERIFY(f.stub.selectors().isEmpty());
+        QVERIFY(!f.undo().canUndo());
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
     }

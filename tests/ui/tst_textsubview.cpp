@@ -6,6 +6,7 @@
 #include "inspector/CCDTextSubView.h"
 #include "kernel/components/CFTACircleText.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
 #include "text/CCDFontManager.h"
 
 #include <QSlider>
@@ -80,10 +81,9 @@ private slots:
         page.updateWithView(f.canvas.canvas);
         QCOMPARE(pageControl<QStackedWidget>(&page, "_tabView")->currentIndex(), 0);
         typeInto(pageControl<QLineEdit>(&page, "_circleTextAngleTextField"), QStringLiteral("45"));
-        QCOMPARE(f.stub.selectors(), (QStringList{"setAngle:forObject:", "setAngle:forObject:"}));
-        QCOMPARE(f.stub.sent[1].component, shape);
-        for (const SentCommand& sent : f.stub.sent)
-            QVERIFY(std::fabs(sent.value.toDouble() - 0.785398) < 1e-6);
+        for (const CFTComponent* turned : f.canvas.view().mSelection)
+            QVERIFY(std::fabs(turned->GetAngle() - 0.785398) < 1e-6);
+        QVERIFY(std::fabs(shape->GetAngle() - 0.785398) < 1e-6);
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Set Angle"));
     }
 
@@ -101,7 +101,7 @@ private slots:
         page.updateWithView(f.canvas.canvas);
         typeInto(pageControl<QLineEdit>(&page, "_spacingLineTextField"), QStringLiteral("3"));
         QCOMPARE(posted, 1);
-        QCOMPARE(f.stub.sent.size(), 2);
+        QCOMPARE(f.undo().undoActionName(), swTr("SET_SPACING_LINE"));
     }
 
     void onlyCircleTextsShowTheCircleTab()
@@ -124,7 +124,6 @@ private slots:
         page.updateWithView(f.canvas.canvas);
         QVERIFY(!pageControl<QLineEdit>(&page, "_spacingLineTextField")->isEnabled());
         QVERIFY(pageControl<QToolButton>(&page, "_listsPopUpButton")->isEnabled());
-        QVERIFY(f.stub.sent.isEmpty());
         QVERIFY(!f.undo().canUndo());
     }
 

@@ -46,27 +46,26 @@ private slots:
         QVERIFY(!box->isChecked());
         QVERIFY(!pageControl<QLineEdit>(&page, "_wrapInset")->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        QCOMPARE(f.stub.selectors(), (QStringList{"setWrapType:forObject:", "setWrapType:forObject:"}));
-        QCOMPARE(f.stub.sent[0].value.toInt(), 4);
+        for (const CFTComponent* shape : f.canvas.view().mSelection)
+            QCOMPARE(shape->textWrapType(), 4);
     }
 
     // Labelled in the unit, so taken in it: points only in the model.
     void insetInTheUsersUnit()
     {
         PageFixture f(0);
-        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CFTComponent* shape = f.addSelectedShape(QRectF(10, 20, 40, 40));
         CCDWrapSubView page;
         page.updateWithView(f.canvas.canvas);
         auto* field = pageControl<QLineEdit>(&page, "_wrapInset");
         field->setText(QLocale().toString(2.5));
         page.setInset();
-        QCOMPARE(f.stub.selectors(), QStringList{"setWrapInset:forObject:"});
-        QVERIFY(std::fabs(f.stub.sent[0].value.toDouble() - 2.5 / (25.4 / 72)) < 1e-9);
+        QVERIFY(std::fabs(shape->textWrapInset() - 2.5 / (25.4 / 72)) < 1e-9);
         auto* stepper = pageControl<sw::Stepper>(&page, "_wrapInsetStepper");
         QCOMPARE(stepper->value(), 2.5);
         QVERIFY(std::fabs(stepper->singleStep() - 5 * 25.4 / 72) < 1e-9);
         stepper->stepUp();
-        QVERIFY(std::fabs(f.stub.sent[1].value.toDouble() - (2.5 + 5 * 25.4 / 72) / (25.4 / 72)) < 1e-6);
+        QVERIFY(std::fabs(shape->textWrapInset() - (2.5 + 5 * 25.4 / 72) / (25.4 / 72)) < 1e-6);
         QCOMPARE(field->text(), QLocale().toString(std::round((2.5 + 5 * 25.4 / 72) * 10000) / 10000));
     }
 

@@ -1,0 +1,308 @@
+// The properties window's commands reach the canvas by selector: each one the
+// window sends is answered, changes the component, and undoes in one step.
+#include "CanvasFixture.h"
+#include "TestSupport.h"
+
+#include "inspector/PropertyCommand.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTTextExt.h"
+#include "platform/Image.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "platform/ui/ActionRouter.h"
+
+#include <QCheckBox>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+enum Kind { kShape, kText, kCircleText, kLinkedText, kPicture };
+
+using Reader = std::function<QVariant(CFTComponent*)>;
+
+QVariant colour(const CDDColor* c)
+{
+    return c ? QVariant(c->toQColor()) : QVariant();
+}
+
+std::shared_ptr<sw::Image> redSquare()
+{
+    QImage pixels(8, 8, QImage::Format_ARGB32);
+    pixels.fill(Qt::red);
+    return sw::Image::fromBitmap(pixels);
+}
+
+CFTComponent* make(CanvasFixture& f, int kind)
+{
+    if (kind == kText) {
+        CFTComponent* text = f.addText(QRectF(10, 10, 80, 30));
+        text->SetString(CDDString(QStringLiteral("Label\nSecond")));
+        return text;
+    }
+    if (kind == kLinkedText) {
+        CFTComponent* text = f.view().CreateTextExtBoxWithBounds(10, 10, 80, 60);
+        text->SetString(CDDString(QStringLiteral("Label\nSecond")));
+        return text;
+    }
+    if (kind == kPicture)
+        return f.canvas->insertImage(redSquare(), QPointF(50, 50));
+    if (kind == kCircleText) {
+        CFTComponent* circle = f.view().CreateCircleTextWithBounds(10, 10, 80, 80);
+        circle->SetString(CDDString(QStringLiteral("Round")));
+        return circle;
+    }
+    return f.addShape(QRectF(10, 10, 40, 30));
+}
+
+// The value of a property as one comparable text.
+const std::map<QString, Reader>& readers()
+{
+    static const std::map<QString, Reader> all = {
+        {"setFlipX:forObject:", [](CFTComponent* c) { return QVariant(c->IsFlipX()); }},
+        {"setFlipY:forObject:", [](CFTComponent* c) { return QVariant(c->IsFlipY()); }},
+        {"setShadow:forObject:", [](CFTComponent* c) { return QVariant(c->IsShadowed()); }},
+        {"setTile:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetDataPlacing())); }},
+        {"setTileScale:forObject:", [](CFTComponent* c) { return QVariant(c->GetTileScale()); }},
+        {"setFilled:forObject:", [](CFTComponent* c) { return QVariant(c->IsFilled()); }},
+        {"setStroked:forObject:", [](CFTComponent* c) { return QVariant(c->IsStroked()); }},
+        {"setLineWidth:forObject:", [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }},
+        {"setLineStyle:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetLineStyle())); }},
+        {"setOpacity:forObject:", [](CFTComponent* c) { return QVariant(c->GetOpacity()); }},
+        {"setAngle:forObject:", [](CFTComponent* c) { return QVariant(c->GetAngle()); }},
+        {"setImageRotate:forObject:", [](CFTComponent* c) { return QVariant(c->IsImageRotate()); }},
+        {"setFillingStyle:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetFillingStyle())); }},
+        {"setFillingType:forObject:", [](CFTComponent* c) { return QVariant(c->GetFillingType()); }},
+        {"setForeColor:forObject:", [](CFTComponent* c) { return colour(c->GetStrokeColor()); }},
+        {"setTextColor:forObject:", [](CFTComponent* c) { return colour(c->GetTextColor()); }},
+        {"setBackColor:forObject:", [](CFTComponent* c) { return colour(c->GetFillColor()); }},
+        {"setShadowColor:forObject:", [](CFTComponent* c) { return colour(c->GetShadowColor()); }},
+        {"setSideCount:forObject:", [](CFTComponent* c) { return QVariant(c->GetSideCount()); }},
+        {"setCurveRadius:forObject:", [](CFTComponent* c) { return QVariant(c->GetCurveRadius()); }},
+        {"setShadowBlurRadius:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetShadowBlurRadius()); }},
+        {"setShadowOffset:forObject:",
+         [](CFTComponent* c) { return QVariant(QSizeF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); }},
+        {"setImageReplaceableFlag:forObject:", [](CFTComponent* c) { return QVariant(c->isReplaceable()); }},
+        {"setAlignment:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }},
+        {"setList:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetListType())); }},
+        {"setSpacingCharacter:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetSpacingCharacter()); }},
+        {"setSpacingLine:forObject:", [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }},
+        {"setSpacingBeforeParagraph:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetSpacingBeforeParagraph()); }},
+        {"setSpacingAfterParagraph:forObject:",
+         [](CFTComponent* c) { return QVariant(c->GetSpacingAfterParagraph()); }},
+        {"setInsetMargin:forObject:", [](CFTComponent* c) { return QVariant(c->GetInsetOffset()); }},
+        {"setRightCircleTextDirection:forObject:",
+         [](CFTComponent* c) { return QVariant(static_cast<CFTACircleText*>(c)->GetRightTextDirection()); }},
+        {"setWrapType:forObject:", [](CFTComponent* c) { return QVariant(c->textWrapType()); }},
+        {"setWrapInset:forObject:", [](CFTComponent* c) { return QVariant(c->textWrapInset()); }},
+        {"setObject:Bound:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
+        {"rotateObject:byAngle:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
+        {"changeObjectRadius:byDelta:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TestDocViewPropertyCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commandChangesAndUndoes_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("value");
+        const auto row = [](const char* selector, int kind, const QVariant& value) {
+            QTest::newRow(selector) << QString::fromLatin1(selector) << kind << value;
+        };
+        row("setFlipX:forObject:", kShape, true);
+        row("setFlipY:forObject:", kShape, true);
+        row("setShadow:forObject:", kShape, true);
+        row("setTile:forObject:", kPicture, true);
+        row("setTileScale:forObject:", kPicture, 2.5);
+        row("setFilled:forObject:", kShape, false);
+        row("setStroked:forObject:", kShape, true);
+        row("setLineWidth:forObject:", kShape, 4.0);
+        row("setLineStyle:forObject:", kShape, 2);
+        row("setOpacity:forObject:", kShape, 0.4);
+        row("setAngle:forObject:", kShape, 0.5);
+        row("setImageRotate:forObject:", kShape, false);
+        row("setFillingStyle:forObject:", kShape, 2);
+        row("setFillingType:forObject:", kShape, 1);
+        row("setForeColor:forObject:", kShape, QColor(Qt::red));
+        row("setTextColor:forObject:", kText, QColor(Qt::blue));
+        row("setBackColor:forObject:", kShape, QColor(Qt::green));
+        row("setShadowColor:forObject:", kShape, QColor(Qt::yellow));
+        row("setSideCount:forObject:", kShape, 6.0);
+        row("setCurveRadius:forObject:", kShape, 5.0);
+        row("setShadowBlurRadius:forObject:", kShape, 7.0);
+        row("setShadowOffset:forObject:", kShape, QSizeF(3, -4));
+        row("setImageReplaceableFlag:forObject:", kPicture, true);
+        row("setAlignment:forObject:", kText, 2);
+        row("setList:forObject:", kLinkedText, 3);
+        row("setSpacingCharacter:forObject:", kText, 2.0);
+        row("setSpacingLine:forObject:", kText, 3.0);
+        row("setSpacingBeforeParagraph:forObject:", kText, 4.0);
+        row("setSpacingAfterParagraph:forObject:", kText, 5.0);
+        row("setInsetMargin:forObject:", kLinkedText, 6.0);
+        row("setRightCircleTextDirection:forObject:", kCircleText, false);
+        row("setWrapType:forObject:", kShape, 4);
+        row("setWrapInset:forObject:", kShape, 9.0);
+        row("setObject:Bound:", kShape, QRectF(20, 30, 50, 40));
+        row("rotateObject:byAngle:", kShape, 0.5);
+        row("changeObjectRadius:byDelta:", kShape, 10.0);
+    }
+
+    void commandChangesAndUndoes()
+    {
+        QFETCH(QString, selector);
+        QFETCH(int, kind);
+        QFETCH(QVariant, value);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = make(f, kind);
+        f.document->undoManager()->removeAllActions();
+        f.view().select(c);
+        const Reader& read = readers().at(selector);
+        QVERIFY(sw::ActionRouter::respondsTo(f.canvas, selector));
+        const QVariant before = read(c);
+        sw::PropertyCommand command(value, c);
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, &command)); });
+        const QVariant after = read(c);
+        QVERIFY2(after != before, qPrintable(selector));
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->undo();
+        QCOMPARE(read(c), before);
+        QVERIFY(!undo->canUndo());
+        undo->redo();
+        QCOMPARE(read(c), after);
+    }
+
+    // Pictures travel as the command's image.
+    void pictureCommands_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("fill") << "setFillImage:forObject:";
+        QTest::newRow("mask") << "setMask:forObject:";
+    }
+    void pictureCommands()
+    {
+        QFETCH(QString, selector);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = make(f, selector.startsWith("setMask") ? kPicture : kShape);
+        f.document->undoManager()->removeAllActions();
+        sw::PropertyCommand command(redSquare(), c);
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, &command)); });
+        QVERIFY(f.document->undoManager()->canUndo());
+    }
+
+    // The group rotation carries no component: the whole selection turns.
+    void groupAngleTurnsTheSelection()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* a = f.addShape(QRectF(10, 10, 40, 30));
+        CFTComponent* b = f.addShape(QRectF(80, 10, 40, 30));
+        f.view().select(a);
+        f.view().select(b);
+        sw::PropertyCommand command(0.5, nullptr);
+        f.step([&] {
+            sw::ActionRouter::sendAction(QStringLiteral("setAngle:forObjects:"), f.canvas, &command);
+        });
+        QCOMPARE(a->GetAngle(), 0.5);
+        QCOMPARE(b->GetAngle(), 0.5);
+        f.document->undoManager()->undo();
+        QCOMPARE(a->GetAngle(), 0.0);
+        QCOMPARE(b->GetAngle(), 0.0);
+    }
+
+    // The design-element settings: values of a command, the hole of a "smallHole"
+    // property, the wrap of a check box.
+    void elementSettings()
+    {
+        CanvasFixture f(kDocumentDiscLabel, QSizeF(340, 340));
+        CCDDocument& document = *f.document;
+        const bool small = document.isSmallDiameter();
+        QObject hole;
+        hole.setProperty("smallHole", !small);
+        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setSmallHoleSize:"), f.canvas, &hole); });
+        QCOMPARE(document.isSmallDiameter(), !small);
+
+        sw::PropertyCommand outer(5.5, nullptr);
+        f.step([&] {
+            sw::ActionRouter::sendAction(QStringLiteral("changeOuterDiameterMargine:"), f.canvas, &outer);
+        });
+        QCOMPARE(f.element->outerMargin, 5.5);
+
+        QCheckBox wrap;
+        wrap.setChecked(!f.element->wrap);
+        const bool wrapBefore = f.element->wrap;
+        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setTextWrap:"), f.canvas, &wrap); });
+        QCOMPARE(f.element->wrap, !wrapBefore);
+
+        sw::UndoManager* undo = document.undoManager();
+        undo->undo();
+        undo->undo();
+        undo->undo();
+        QCOMPARE(document.isSmallDiameter(), small);
+        QCOMPARE(f.element->wrap, wrapBefore);
+        QVERIFY(!undo->canUndo());
+    }
+
+    // The shadow well reaches the selection only while the canvas has the focus.
+    void shadowWell()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
+        f.view().select(c);
+        QObject well;
+        well.setProperty("color", QColor(Qt::magenta));
+        f.canvas->setFocus();
+        QTRY_VERIFY(f.canvas->hasFocus());
+        f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("shadowColor:"), f.canvas, &well); });
+        QCOMPARE(c->GetShadowColor()->toQColor(), QColor(Qt::magenta));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("CHANGE_SHADOWCOLOR"));
+    }
+
+    // The text page's data-field table starts editing the linked text in place.
+    void startEditingText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("linked text") << int(kLinkedText);
+        QTest::newRow("shape") << int(kShape);
+    }
+    void startEditingText()
+    {
+        QFETCH(int, kind);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = make(f, kind);
+        f.view().select(c);
+        sw::PropertyCommand command(QVariant(), c);
+        sw::ActionRouter::sendAction(QStringLiteral("startEditingTextOfObject:"), f.canvas, &command);
+        const bool editing = f.view().mOperation == ViewOper::kEditingText && f.view().mCurrentComponent == c;
+        QCOMPARE(editing, kind == kLinkedText);
+        QCOMPARE(!f.canvas->textEditors().empty(), kind == kLinkedText);
+        f.canvas->endEditText();
+    }
+
+    // A command without a component, or a sender of another kind, changes nothing.
+    void strayCommandsChangeNothing()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
+        const double width = c->GetStrokeWidth();
+        sw::PropertyCommand none(9.0, nullptr);
+        QObject other;
+        sw::ActionRouter::sendAction(QStringLiteral("setLineWidth:forObject:"), f.canvas, &none);
+        sw::ActionRouter::sendAction(QStringLiteral("setLineWidth:forObject:"), f.canvas, &other);
+        QCOMPARE(c->GetStrokeWidth(), width);
+        QVERIFY(!f.document->undoManager()->canUndo());
+    }
+};
+
+SW_TEST(TestDocViewPropertyCommands)
+#include "tst_docviewpropertycommands.moc"

@@ -1,0 +1,58 @@
+// "Custom Paper..." on the canvas: the paper chooser opens on its custom tab
+// with Add; Add puts a design element of the chosen label in one named step,
+// anything else adds nothing.
+#include "../canvas/CanvasFixture.h"
+#include "DialogScript.h"
+#include "TestSupport.h"
+
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
+#include "printing/ui/CCDPaperSelectionController.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+class TestCustomPaperDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addsTheChosenLabel_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("add") << int(CCDPaperSelectionController::Add);
+        QTest::newRow("cancel") << int(CCDPaperSelectionController::Cancel);
+    }
+    void addsTheChosenLabel()
+    {
+        QFETCH(int, code);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        bool addShown = false;
+        DialogScript script;
+        script.drive("PaperSelection", [&](QDialog* dialog) {
+            addShown = dialog->findChild<QPushButton*>("_btnAdd")->isVisibleTo(dialog);
+            CCDPaperSelectionController& chooser =
+                CCDPaperSelectionController::sharedPaperSelectionController();
+            chooser.setCurrentFormat(QStringLiteral("Avery L7676"), 3);
+            chooser.selectLabelAtIndex(0);
+            return code;
+        });
+        f.step([&] { f.canvas->customPaperDialog(nullptr); });
+        QCOMPARE(script.seen(), QStringList{"PaperSelection"});
+        QVERIFY(addShown);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (code != CCDPaperSelectionController::Add) {
+            QCOMPARE(f.document->designElementsCount(), 1u);
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        QCOMPARE(f.document->designElementsCount(), 2u);
+        QCOMPARE(f.document->currentDesignElementIndex(), 1u);
+        QCOMPARE(f.document->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
+        QCOMPARE(undo->undoActionName(), swTr("INSERT_DESIGN_ELEMENT"));
+        undo->undo();
+        QCOMPARE(f.document->designElementsCount(), 1u);
+    }
+};
+
+SW_TEST(TestCustomPaperDialog)
+#include "tst_custompaperdialog.moc"

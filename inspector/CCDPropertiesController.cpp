@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QLayout>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
@@ -70,21 +69,6 @@ CCDPropertiesSubView* makePage(int index)
     default:
         return new CCDPropertiesSubView;
     }
-}
-
-// The pages make the panel wider than the frame it was stored with: a panel placed by the
-// screen's right edge would reach past it, so it moves left (or up) until it shows whole.
-void keepOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window->geometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        window->move(x, y);
 }
 
 void logMissedItem(int index)
@@ -161,7 +145,8 @@ CCDPropertiesController::CCDPropertiesController()
     WindowFrames::setAutosaveName(m_window.get(), kFrameName);
     // A stored frame gives the place; the page gives the size.
     m_window->setFixedSize(width, m_ui->_toolbar->sizeHint().height() + loadedHeight(0));
-    keepOnScreen(m_window.get());
+    // Wider than the stored frame, the panel by the screen's right edge would reach past it.
+    WindowFrames::keepOnScreen(m_window.get());
 
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("Change Selection Notification"), nullptr,

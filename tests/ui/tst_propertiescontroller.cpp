@@ -188,12 +188,12 @@ private slots:
                                            QStringLiteral("NSWindow Frame PropertiesPanel"));
         QWidget* window = CCDPropertiesController::sharedPropertiesController().window();
         QVERIFY(window->width() > 234);
-        QVERIFY2(area.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                   .arg(window->x())
-                                                                   .arg(window->y())
-                                                                   .arg(window->width())
-                                                                   .arg(window->height())));
-        QCOMPARE(window->geometry().right(), area.right());
+        QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(window->x())
+                                                                        .arg(window->y())
+                                                                        .arg(window->width())
+                                                                        .arg(window->height())));
+        QCOMPARE(window->frameGeometry().right(), area.right());
         sw::Defaults::standard().removeObjectForKey(QStringLiteral("NSWindow Frame PropertiesPanel"));
     }
 

@@ -145,6 +145,8 @@ CCDPropertiesController::CCDPropertiesController()
     WindowFrames::setAutosaveName(m_window.get(), kFrameName);
     // A stored frame gives the place; the page gives the size.
     m_window->setFixedSize(width, m_ui->_toolbar->sizeHint().height() + loadedHeight(0));
+    // Wider than the stored frame, the panel by the screen's right edge would reach past it.
+    WindowFrames::keepOnScreen(m_window.get());
 
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("Change Selection Notification"), nullptr,

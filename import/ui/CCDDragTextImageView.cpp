@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +46,20 @@ void drawHint(QPainter& painter, const sw::AttributedString& hint, const QRectF&
     layout.addTextContainer(&container);
     layout.draw(&painter, layout.characterRangeForTextContainer(&container), rect.topLeft());
     layout.removeTextContainer(&container);
+}
+
+// The height the hint takes laid out at the width: a narrow panel wraps it onto more lines.
+double hintHeight(const sw::AttributedString& hint, double width)
+{
+    if (hint.isEmpty() || width <= 0)
+        return 0;
+    sw::LayoutManager layout;
+    sw::TextContainer container(QSizeF(width, sw::TextContainer::kUnlimited));
+    layout.setTextStorage(std::make_shared<sw::TextStorage>(hint));
+    layout.addTextContainer(&container);
+    const double height = layout.usedRectForTextContainer(&container).height();
+    layout.removeTextContainer(&container);
+    return height;
 }
 
 // The card the text lies on: white with rounded corners and a soft shadow
@@ -131,12 +146,13 @@ void CCDDragTextImageView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     drawCard(painter, w, h);
 
+    const double strip = dragHintStripHeight();
     painter.save();
     painter.setClipRect(QRectF(5, 5, w - 12, h - 15));
     // The text keeps clear of the drag hint's strip.
     QRectF dirty = event->rect();
-    if (dirty.bottom() > h - 23)
-        dirty.setBottom(std::max(dirty.top(), h - 23));
+    if (dirty.bottom() > h - 3 - strip)
+        dirty.setBottom(std::max(dirty.top(), h - 3 - strip));
     if (!dirty.isEmpty() && m_preview.textStorage().length() > 0) {
         painter.setClipRect(dirty, Qt::IntersectClip);
         DataTextPreview& preview = laidOut();
@@ -149,7 +165,13 @@ void CCDDragTextImageView::paintEvent(QPaintEvent* event)
     if (m_preview.textStorage().length() == 0 && !m_emptyString.isEmpty())
         drawHint(painter, m_emptyString, QRectF(0, h / 2 - 20, w, h));
     else
-        drawHint(painter, m_dndString, QRectF(0, h - 22, w, 20));
+        drawHint(painter, m_dndString, QRectF(0, h - 2 - strip, w, strip));
+}
+
+double CCDDragTextImageView::dragHintStripHeight() const
+{
+    // One line of the hint fits the strip's least height.
+    return std::max(20.0, std::ceil(hintHeight(m_dndString, width())));
 }
 
 void CCDDragTextImageView::wheelEvent(QWheelEvent* event)
@@ -173,7 +195,7 @@ void CCDDragTextImageView::clampScroll()
         return;
     }
     const double visibleWidth = width() - 12.0;
-    const double visibleHeight = height() - 28.0;
+    const double visibleHeight = height() - 8.0 - dragHintStripHeight();
     const double maxX = std::max(0.0, getContSizeX() + kTextInset - visibleWidth);
     const double maxY = std::max(0.0, getContSizeY() + kTextInset - visibleHeight);
     m_scroll = QPointF(std::clamp(m_scroll.x(), 0.0, maxX), std::clamp(m_scroll.y(), 0.0, maxY));

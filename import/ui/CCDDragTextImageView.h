@@ -68,6 +68,8 @@ private:
     // The preview laid out at the view's current width (a hidden view gets no
     // resize events).
     DataTextPreview& laidOut();
+    // The strip along the lower edge the drag hint takes, as high as its lines at the view's width.
+    double dragHintStripHeight() const;
     void clampScroll();
 
     DataTextPreview m_preview;

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace sw::WindowFrames {
 
 namespace {
@@ -98,11 +100,30 @@ void setAutosaveName(QWidget* window, const QString& name)
 
 void orderFront(QWidget* window, const QString& name)
 {
-    if (!window->findChild<Autosave*>(QStringLiteral("swFrameAutosave"), Qt::FindDirectChildrenOnly))
+    const bool first =
+        !window->findChild<Autosave*>(QStringLiteral("swFrameAutosave"), Qt::FindDirectChildrenOnly);
+    if (first)
         setAutosaveName(window, name);
     window->show();
+    // Shown, the panel has the size its contents ask for.
+    if (first)
+        keepOnScreen(window);
     window->raise();
     window->activateWindow();
+}
+
+void keepOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame with the title strip the platform adds, as move() places it.
+    const QRect frame = window->frameGeometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        window->move(x, y);
 }
 
 } // namespace sw::WindowFrames

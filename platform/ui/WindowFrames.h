@@ -21,8 +21,12 @@ void save(const QWidget* window, const QString& name);
 // moves or is resized, and when it is hidden.
 void setAutosaveName(QWidget* window, const QString& name);
 // Shows the window in front and makes it key; the first time it also takes
-// its frame from the defaults and starts saving it (a floating panel's order-front).
+// its frame from the defaults, kept whole on the screen, and starts saving it
+// (a floating panel's order-front).
 void orderFront(QWidget* window, const QString& name);
+// Moves the window left or up until it shows whole on its screen: a panel laid
+// out larger than the frame stored for it would otherwise reach past the edge.
+void keepOnScreen(QWidget* window);
 
 } // namespace WindowFrames
 } // namespace sw

@@ -681,7 +681,9 @@ void CCDPrintViewController::Print()
         return;
     setPlainPaperSize();
     saveBleeds();
-    m_showPrintPanel = false;
+    // The document's print runs through the platform's print panel, where the printer,
+    // or a PDF file when there is none, is chosen.
+    m_showPrintPanel = true;
     if (m_paperFormat && m_paperFormat->directToDisc() &&
         CCDPrintingAlertController::isTipManufacturer(m_paperFormat->manufacturer())) {
         CCDPrintingAlertController& tip = CCDPrintingAlertController::printingAlert();

@@ -31,6 +31,7 @@ struct Holders
     int columnArranged = 0;
     int replaceable = 0;
     int components = 0;
+    int outlinedBackgrounds = 0; // shapes under a whole element that draw an outline
 };
 
 Holders holdersOf(const CFTCDDocumentController& list)
@@ -49,6 +50,13 @@ Holders holdersOf(const CFTCDDocumentController& list)
                     out.formats << circle->GetFormatString()->string();
                 }
                 out.replaceable += component->isReplaceable();
+                // A shape under the whole element is a fill only.
+                auto* element = static_cast<CFTCDDocument*>(list.elementAt(i));
+                const auto near = [](double a, double b) { return qAbs(a - b) < 0.01; };
+                out.outlinedBackgrounds +=
+                    near(component->GetOriginX(), 0) && near(component->GetOriginY(), 0) &&
+                    near(component->GetSizeX(), element->getWidth()) &&
+                    near(component->GetSizeY(), element->getHeight()) && component->IsStroked();
             }
     return out;
 }
@@ -130,6 +138,7 @@ private slots:
         QCOMPARE(holders.formats, formats);
         QCOMPARE(holders.columnArranged, columnArranged);
         QCOMPARE(holders.replaceable, replaceable);
+        QCOMPARE(holders.outlinedBackgrounds, 0);
         if (relative.startsWith(QStringLiteral("Blank")))
             QCOMPARE(holders.components, 0);
         else

@@ -7,6 +7,8 @@
 #include "platform/ui/WindowFrames.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 using sw::ActionRouter;
 using sw::ColorPanel;
@@ -57,7 +59,7 @@ private slots:
     void remembersItsFrame()
     {
         sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.setString(QStringLiteral("300 100 600 480 0 0 1024 746 "),
+        defaults.setString(QStringLiteral("100 100 600 480 0 0 1024 746 "),
                            QStringLiteral("NSWindow Frame NSColorPanel"));
         ColorPanel& panel = ColorPanel::shared();
         panel.orderFront();
@@ -65,7 +67,28 @@ private slots:
         panel.move(panel.pos() + QPoint(10, 0));
         panel.hide();
         const QString saved = defaults.stringForKey(QStringLiteral("NSWindow Frame NSColorPanel"));
-        QVERIFY2(saved.startsWith(QStringLiteral("310 ")), qPrintable(saved));
+        QVERIFY2(saved.startsWith(QStringLiteral("110 ")), qPrintable(saved));
+    }
+
+    // A frame stored on a taller screen, or smaller than the picker needs: the panel comes up
+    // whole on the screen there is, not reaching past its lower right corner.
+    void showsWholeOnASmallerScreen()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // Bottom-up: 20 points from the right edge and from the bottom.
+        sw::Defaults::standard().setString(QStringLiteral("%1 20 201 309 0 0 %2 %3 ")
+                                               .arg(area.width() - 221)
+                                               .arg(area.width())
+                                               .arg(area.height()),
+                                           QStringLiteral("NSWindow Frame NSColorPanel"));
+        ColorPanel& panel = ColorPanel::shared();
+        panel.orderFront();
+        QVERIFY(panel.width() > 221 || panel.height() > 329);
+        QVERIFY2(area.contains(panel.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(panel.x())
+                                                                      .arg(panel.y())
+                                                                      .arg(panel.width())
+                                                                      .arg(panel.height())));
     }
 };
 

@@ -145,6 +145,18 @@ bool hasInk(const QImage& image, const QRect& area, int lightness = 100)
     return false;
 }
 
+// How many pixels of the area are darker than the lightness.
+int inkCount(const QImage& image, const QRect& area, int lightness)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.alpha() > 128 && colour.lightness() < lightness ? 1 : 0;
+        }
+    return count;
+}
+
 } // namespace
 
 class TestDragTextImageView : public QObject
@@ -355,6 +367,30 @@ private slots:
         const QImage shown = view.grab().toImage();
         QVERIFY(hasInk(shown, records, 100));
         QVERIFY(hasInk(shown, hintStrip, 235));
+    }
+
+    // A side panel narrower than the hint's line wraps it; no line may be cut off below.
+    void dragHintShowsWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("the side panel's width: two lines") << 214;
+        QTest::newRow("narrower still: three lines") << 150;
+    }
+    void dragHintShowsWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        const auto hintInk = [](int viewWidth) {
+            CCDDragTextImageView view;
+            view.resize(viewWidth, 300);
+            showRecords(view, 1);
+            const QImage shown = view.grab().toImage();
+            // Inside the card's edges, below the record.
+            return inkCount(shown, QRect(5, 200, viewWidth - 10, 92), 235);
+        };
+        const int oneLine = hintInk(600);
+        QVERIFY(oneLine > 0);
+        // The same words in the same type: much the same ink, whatever the lines.
+        QVERIFY2(hintInk(width) > oneLine * 9 / 10, qPrintable(QString::number(hintInk(width))));
     }
 
     void wrapsOnlyWithoutLineDelimiter_data()

@@ -19,9 +19,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 using namespace printingtest;
 
@@ -116,11 +118,14 @@ private slots:
             }();
             return sheet->result();
         });
+        // The print goes through the platform's print panel, where a PDF file can be chosen.
+        script.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
         if (!writable)
             script.answer(QStringLiteral("PrintFailed"), sw::DialogRunner::AlertFirstButtonReturn);
         QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
         QVERIFY(script.finished());
         QCOMPARE(script.seen().value(0), QStringLiteral("PrintingView"));
+        QCOMPARE(script.seen().value(1), QStringLiteral("PrintPanel"));
         QCOMPARE(doc->preferredPaperID(), paper);
         QCOMPARE(doc->printInfo().printerName, kPdfPrinter);
 
@@ -191,7 +196,16 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->windowTitle(), doc->displayName());
         QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+        // The platform's print panel comes up on the printer the sheet chose: accepted, it prints there.
+        bool panelShown = false;
+        QTimer::singleShot(0, [&panelShown] {
+            if (auto* panel = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                panelShown = true;
+                panel->accept();
+            }
+        });
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+        QVERIFY(panelShown);
         QVERIFY(QFile::exists(pdf));
         QVERIFY(sheet && !sheet->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -13,8 +13,10 @@
 #include "text/CCDFontManager.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +171,30 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, "Properties inspector item '9' missed");
         controller.selectTabAtIndex(9);
+    }
+
+    // The stored frame is narrower than the pages: placed by the screen's right edge the
+    // panel would reach past it.
+    void aFrameByTheScreensEdgeShowsWhole()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // Bottom-up, as stored: 214 wide, 20 points in from the right edge.
+        sw::Defaults::standard().setString(QStringLiteral("%1 100 214 300 %2 %3 %4 %5 ")
+                                               .arg(area.right() + 1 - 234)
+                                               .arg(area.x())
+                                               .arg(area.y())
+                                               .arg(area.width())
+                                               .arg(area.height()),
+                                           QStringLiteral("NSWindow Frame PropertiesPanel"));
+        QWidget* window = CCDPropertiesController::sharedPropertiesController().window();
+        QVERIFY(window->width() > 234);
+        QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(window->x())
+                                                                        .arg(window->y())
+                                                                        .arg(window->width())
+                                                                        .arg(window->height())));
+        QCOMPARE(window->frameGeometry().right(), area.right());
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("NSWindow Frame PropertiesPanel"));
     }
 
     void theLeftPagesActiveWellLetsGo()

@@ -53,13 +53,14 @@ std::unique_ptr<CFTCDDocument> element(documentType type, const QString& paperID
     return made;
 }
 
-void addShape(CFTCDDocument& to, const QRectF& r, compType type, const CDDColor& color)
+CFTFilledBasicShape* addShape(CFTCDDocument& to, const QRectF& r, compType type, const CDDColor& color)
 {
     auto* made = new CFTFilledBasicShape(r.x(), r.y(), r.width(), r.height(), nullptr);
     made->setType(type);
     made->SetFilled(true);
     made->SetFillColor(&color);
     to.AddObject(made, 0, false);
+    return made;
 }
 
 void addTitle(CFTCDDocument& to, const QRectF& r, const QString& title)
@@ -123,6 +124,13 @@ QRectF whole(const CFTCDDocument& e)
     return QRectF(0, 0, e.getWidth(), e.getHeight());
 }
 
+// A shape under the whole element: a fill without the outline a new shape has, which would
+// show as a frame round an exported element and as marks where a disc touches its square.
+void addBackground(CFTCDDocument& to, compType type, const CDDColor& color)
+{
+    addShape(to, whole(to), type, color)->SetStroked(false);
+}
+
 // Four pictures in a square around the middle.
 void addFourPictures(CFTCDDocument& e)
 {
@@ -155,7 +163,7 @@ Elements musicAlbum()
 {
     Elements out;
     auto label = element(kDocumentDiscLabel);
-    addShape(*label, whole(*label), kCompRectangle, {0.6, 0.75, 0.9, 1});
+    addBackground(*label, kCompRectangle, {0.6, 0.75, 0.9, 1});
     const double w = label->getWidth();
     const double h = label->getHeight();
     addReplaceablePicture(*label, QRectF(w * 0.12, h * 0.3, w * 0.22, h * 0.22));
@@ -175,7 +183,7 @@ Elements musicTrackList()
 {
     Elements out;
     auto cover = element(kDocumentCover);
-    addShape(*cover, whole(*cover), kCompRectangle, {0.97, 0.95, 0.9, 1});
+    addBackground(*cover, kCompRectangle, {0.97, 0.95, 0.9, 1});
     addTitle(*cover, QRectF(20, 16, cover->getWidth() - 40, 30), QStringLiteral("Track List"));
     addRecordList(*cover, whole(*cover).adjusted(20, 56, -20, -20), QStringLiteral("#SN\t#SD"), kTrackTimes);
     out.push_back(std::move(cover));
@@ -185,7 +193,7 @@ Elements musicTrackList()
     out.push_back(std::move(tray));
 
     auto label = element(kDocumentDiscLabel);
-    addShape(*label, whole(*label), kCompCircle, {0.85, 0.3, 0.25, 1});
+    addBackground(*label, kCompCircle, {0.85, 0.3, 0.25, 1});
     addTitle(*label, QRectF(label->getWidth() * 0.3, label->getHeight() * 0.15, label->getWidth() * 0.4, 30),
              QStringLiteral("Mix"));
     out.push_back(std::move(label));
@@ -196,13 +204,13 @@ Elements photoAlbum()
 {
     Elements out;
     auto cover = element(kDocumentCover);
-    addShape(*cover, whole(*cover), kCompRectangle, {1, 0.98, 0.94, 1});
+    addBackground(*cover, kCompRectangle, {1, 0.98, 0.94, 1});
     addFourPictures(*cover);
     addTitle(*cover, QRectF(20, 16, cover->getWidth() - 40, 30), QStringLiteral("Photo Album"));
     out.push_back(std::move(cover));
 
     auto label = element(kDocumentDiscLabel);
-    addShape(*label, whole(*label), kCompRectangle, {0.93, 0.96, 1, 1});
+    addBackground(*label, kCompRectangle, {0.93, 0.96, 1, 1});
     addFourPictures(*label);
     addCircleList(*label, whole(*label).adjusted(8, 8, -8, -8), QStringLiteral("#PN"),
                   QStringLiteral("Beach, Garden, Mountains"));
@@ -216,7 +224,7 @@ Elements fileList()
     auto label = element(kDocumentDiscLabel);
     const double w = label->getWidth();
     const double h = label->getHeight();
-    addShape(*label, whole(*label), kCompRectangle, {0.92, 0.95, 0.92, 1});
+    addBackground(*label, kCompRectangle, {0.92, 0.95, 0.92, 1});
     addTitle(*label, QRectF(w * 0.3, h * 0.08, w * 0.4, h * 0.1), QStringLiteral("Backup"));
     addRecordList(*label, QRectF(w * 0.15, h * 0.62, w * 0.7, h * 0.25), QStringLiteral("#FN\t#FS"), kFiles);
     out.push_back(std::move(label));
@@ -232,7 +240,7 @@ Elements dvdMovie()
 {
     Elements out;
     auto cover = element(kDocumentDVDCover);
-    addShape(*cover, whole(*cover), kCompRectangle, {0.75, 0.72, 0.85, 1});
+    addBackground(*cover, kCompRectangle, {0.75, 0.72, 0.85, 1});
     const double w = cover->getWidth();
     const double h = cover->getHeight();
     addShape(*cover, QRectF(w * 0.62, h * 0.2, w * 0.25, w * 0.25), componentTypeByFileName("5-Point Star"),
@@ -241,7 +249,7 @@ Elements dvdMovie()
     out.push_back(std::move(cover));
 
     auto label = element(kDocumentDiscLabel);
-    addShape(*label, whole(*label), kCompRectangle, {0.75, 0.72, 0.85, 1});
+    addBackground(*label, kCompRectangle, {0.75, 0.72, 0.85, 1});
     addTitle(*label, QRectF(label->getWidth() * 0.25, label->getHeight() * 0.15, label->getWidth() * 0.5, 30),
              QStringLiteral("Movie Title"));
     out.push_back(std::move(label));
@@ -254,7 +262,7 @@ Elements generalShapes()
     auto label = element(kDocumentDiscLabel, QStringLiteral("Avery L6015"));
     const double w = label->getWidth();
     const double h = label->getHeight();
-    addShape(*label, whole(*label), kCompRectangle, {1, 0.92, 0.7, 1});
+    addBackground(*label, kCompRectangle, {1, 0.92, 0.7, 1});
     addShape(*label, QRectF(w * 0.15, h * 0.55, w * 0.2, h * 0.2), kCompCircle, {0.3, 0.5, 0.8, 1});
     addShape(*label, QRectF(w * 0.65, h * 0.55, w * 0.2, h * 0.2), componentTypeByFileName("Hexagon"),
              {0.8, 0.35, 0.3, 1});
@@ -279,7 +287,7 @@ Elements generalSimple()
 {
     Elements out;
     auto label = element(kDocumentDiscLabel, QStringLiteral("Avery L6015"));
-    addShape(*label, whole(*label), kCompCircle, {0.85, 0.92, 0.85, 1});
+    addBackground(*label, kCompCircle, {0.85, 0.92, 0.85, 1});
     addTitle(*label, QRectF(label->getWidth() * 0.25, label->getHeight() * 0.2, label->getWidth() * 0.5, 30),
              QStringLiteral("Label"));
     out.push_back(std::move(label));

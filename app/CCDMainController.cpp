@@ -21,6 +21,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -271,8 +272,24 @@ void CCDMainController::openFiles(const QStringList& paths)
 void CCDMainController::terminateAfterLastWindowClosed()
 {
     // Queued: the window finishes closing before the quit asks about the other documents.
+    // By then another window may have come up in its place (the assistant hands over to the
+    // document it made), and the application stays.
     connect(
-        qApp, &QGuiApplication::lastWindowClosed, this, [this] { terminate(nullptr); }, Qt::QueuedConnection);
+        qApp, &QGuiApplication::lastWindowClosed, this,
+        [this] {
+            if (!hasWindowKeepingApplication())
+                terminate(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CCDMainController::hasWindowKeepingApplication()
+{
+    // The windows the platform counts for its last-window notice.
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->isVisible() && !window->parentWidget() && window->testAttribute(Qt::WA_QuitOnClose);
+    });
 }
 
 // ---- document commands

@@ -137,6 +137,7 @@ private:
     void documentGone(CCDDocument* document);
     void reviewDocumentsAndQuit();
     void quitNow();
+    static bool hasWindowKeepingApplication();
 
     sw::MainMenu& m_menu;
     PanelHandle m_fontPanel;

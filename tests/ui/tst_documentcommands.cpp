@@ -340,6 +340,36 @@ private slots:
         QVERIFY(controller.documents().empty());
     }
 
+    // The assistant closes before the document it made shows its window: the
+    // notice of the last window closing must not quit the application then.
+    void aWindowComingUpInPlaceOfTheLastKeepsTheApplication()
+    {
+        struct Quitting : Controller
+        {
+            using Controller::Controller;
+            void quitApplication() override
+            {
+                Controller::quitApplication();
+                QCoreApplication::exit(1);
+            }
+        } controller(*m_menu);
+        controller.terminateAfterLastWindowClosed();
+        QMainWindow assistant;
+        assistant.show();
+        CCDDocument* document = nullptr;
+        QTimer::singleShot(0, [&] {
+            assistant.close();
+            document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+            markEdited(document);
+        });
+        QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(controller.asked, 0);
+        QCOMPARE(controller.quits, 0);
+        QVERIFY(document);
+        QCOMPARE(int(controller.documents().size()), 1);
+    }
+
     void menuValidation()
     {
         Controller controller(*m_menu);

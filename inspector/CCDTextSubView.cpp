@@ -380,7 +380,7 @@ void CCDTextSubView::tableViewSelectionDidChange()
             continue;
         component->setHighlightedDataField(textTagAttribute(tag));
         if (row >= 0)
-            sendCommand(QStringLiteral("startEditingTextOfObject:"), QVariant(), component);
+            docView()->ftView()->startEditText(nullptr, docView(), component);
     }
     docView()->update();
 }

@@ -111,6 +111,12 @@ double propertyOf(CFTComponent& c, const QString& name)
         return c.IsFlipX() ? 1 : 0;
     if (name == QLatin1String("sides"))
         return c.GetSideCount();
+    if (name == QLatin1String("fontSize"))
+        return c.GetFont(nullptr) ? c.GetFont(nullptr)->pointSize() : 0;
+    if (name == QLatin1String("alignment"))
+        return int(c.GetAlignment());
+    if (name == QLatin1String("lineSpacing"))
+        return c.GetSpacingLine();
     qFatal("no property %s", qPrintable(name));
 }
 
@@ -391,55 +397,74 @@ private slots:
     void aPageControlChangesTheSelectedComponent_data()
     {
         QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("text"); // a text is selected, else a star
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("input"); // typed text, "click" or "slider=" and a value
         QTest::addColumn<QString>("property");
         QTest::addColumn<double>("expected");
-        QTest::addColumn<QString>("undoKey"); // empty: the canvas names the step
+        QTest::addColumn<QString>("undoKey");
         QTest::addColumn<QString>("selector");
         const int geometry = CCDPropertiesController::GeometryPage;
         const int graphic = CCDPropertiesController::GraphicPage;
         const int image = CCDPropertiesController::ImagePage;
-        QTest::newRow("x") << geometry << "_positionXTextField"
+        const int text = CCDPropertiesController::TextPage;
+        QTest::newRow("x") << geometry << false << "_positionXTextField"
                            << "30"
                            << "x" << 30.0 << "CHANGE_POSITION"
                            << "setObject:Bound:";
-        QTest::newRow("width") << geometry << "_sizeWidthTextField"
+        QTest::newRow("width") << geometry << false << "_sizeWidthTextField"
                                << "80"
                                << "width" << 80.0 << "CHANGE_SIZE"
                                << "setObject:Bound:";
-        QTest::newRow("rotation") << geometry << "_rotateEdit"
+        QTest::newRow("rotation") << geometry << false << "_rotateEdit"
                                   << "45"
                                   << "angle" << M_PI / 4 << "SET_ANGLE"
                                   << "setAngle:forObjects:";
-        QTest::newRow("flip") << geometry << "_flipXButton"
+        QTest::newRow("flip") << geometry << false << "_flipXButton"
                               << "click"
-                              << "flipX" << 1.0 << ""
+                              << "flipX" << 1.0 << "SET_FLIP"
                               << "flipX:";
-        QTest::newRow("sides") << geometry << "_sideCountSlider"
+        QTest::newRow("sides") << geometry << false << "_sideCountSlider"
                                << "slider=7"
                                << "sides" << 7.0 << "SET_SIDECOUNT"
                                << "setSideCount:forObject:";
-        QTest::newRow("line width") << graphic << "_lineWidthTextField"
+        QTest::newRow("line width") << graphic << false << "_lineWidthTextField"
                                     << "2"
                                     << "lineWidth" << 2.0 << "CHANGE_LINEWIDTH"
                                     << "setLineWidth:forObject:";
-        QTest::newRow("outline") << graphic << "_lineCheckBox"
+        QTest::newRow("outline") << graphic << false << "_lineCheckBox"
                                  << "click"
                                  << "stroked" << 0.0 << "SET_STROKE"
                                  << "setStroked:forObject:";
-        QTest::newRow("fill opacity") << graphic << "_fillOpacityTextField"
+        QTest::newRow("fill opacity") << graphic << false << "_fillOpacityTextField"
                                       << "30"
                                       << "opacity" << 0.3 << "CHANGE_OPACITY"
                                       << "setBackColor:forObject:";
-        QTest::newRow("image opacity") << image << "_opacitySlider"
+        QTest::newRow("image opacity") << image << false << "_opacitySlider"
                                        << "slider=20"
                                        << "opacity" << 0.2 << "CHANGE_OPACITY"
                                        << "setOpacity:forObject:";
+        QTest::newRow("font size") << text << true << "_textSizeTextField"
+                                   << "20"
+                                   << "fontSize" << 20.0 << "CHANGE_FONT"
+                                   << "changeFont:";
+        QTest::newRow("font size slider") << text << true << "_textSizeSlider"
+                                          << "slider=160"
+                                          << "fontSize" << 16.0 << "CHANGE_FONT"
+                                          << "changeFont:";
+        QTest::newRow("alignment") << text << true << "_alignCenter"
+                                   << "click"
+                                   << "alignment" << 1.0 << "CHANGE_ALIGNMENT"
+                                   << "alignCenter:";
+        QTest::newRow("line spacing") << text << true << "_spacingLineTextField"
+                                      << "3"
+                                      << "lineSpacing" << 3.0 << "SET_SPACING_LINE"
+                                      << "setSpacingLine:forObject:";
     }
     void aPageControlChangesTheSelectedComponent()
     {
         QFETCH(int, page);
+        QFETCH(bool, text);
         QFETCH(QString, control);
         QFETCH(QString, input);
         QFETCH(QString, property);
@@ -450,9 +475,15 @@ private slots:
         QVERIFY(window);
         CCDDocView* canvas = window->canvas();
         CFTCDDocument* element = canvas->ftDocument();
-        auto* shape = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
-        shape->setType(compType(30)); // a star: it has sides
-        shape->SetStroked(true);
+        CFTComponent* shape = nullptr;
+        if (text) {
+            shape = new CFTAText(20, 30, 100, 50, element->getDefaultText());
+        } else {
+            auto* star = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+            star->setType(compType(30)); // it has sides
+            star->SetStroked(true);
+            shape = star;
+        }
         element->AddObject(shape, 0, false);
         canvas->ftView()->select(shape);
         canvas->selectionChanged();
@@ -466,6 +497,10 @@ private slots:
             CCDPropertiesController::sharedPropertiesController().page(page)->findChild<QWidget*>(control);
         QVERIFY(widget);
         QVERIFY(widget->isEnabled());
+        QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+        inspector->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inspector));
+        widget->setFocus();
         if (input == QLatin1String("click")) {
             QTest::mouseClick(widget, Qt::LeftButton);
         } else if (input.startsWith(QLatin1String("slider="))) {
@@ -486,8 +521,7 @@ private slots:
             QEXPECT_FAIL("", "the canvas does not answer this page command yet", Abort);
         QVERIFY(std::fabs(propertyOf(*shape, property) - expected) < 1e-4);
         QVERIFY(undo.canUndo());
-        if (!undoKey.isEmpty())
-            QCOMPARE(undo.undoActionName(), swTr(undoKey));
+        QCOMPARE(undo.undoActionName(), swTr(undoKey));
         undo.undo();
         QVERIFY(std::fabs(propertyOf(*shape, property) - before) < 1e-4);
     }

@@ -3,7 +3,6 @@
 #include "canvas/CCDDocView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
-#include "platform/ui/ActionRouter.h"
 #include "ui_AlignmentSubView.h"
 
 #include <QPushButton>
@@ -14,10 +13,10 @@ CCDShadowSubView::CCDShadowSubView(QWidget* parent)
     : CCDPropertiesSubView(parent), m_ui(std::make_unique<Ui::AlignmentSubView>())
 {
     m_ui->setupUi(this);
+    // To the inspected canvas itself: the document window's focus may be anywhere.
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        connect(button, &QPushButton::clicked, this, [button] {
-            ActionRouter::sendAction(button->property("selector").toString(), nullptr, button);
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { sendToCanvas(button->property("selector").toString(), button); });
     }
 }
 

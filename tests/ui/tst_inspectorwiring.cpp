@@ -26,6 +26,7 @@
 #include "printing/ui/CCDPaperSelectionController.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -555,6 +556,74 @@ private slots:
         QCOMPARE(CCDPropertiesController::sharedPropertiesController().selectedTabIndex(), page);
         QVERIFY(!window->document()->undoManager()->canUndo());
         QVERIFY(!window->document()->isDocumentEdited());
+    }
+
+    // The Alignment page's buttons reach the inspected canvas wherever the
+    // focus of the document window is.
+    void alignmentButtonsReachTheCanvas()
+    {
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        window->pagesPopupButton()->setFocus();
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* first = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+        auto* second = new CFTFilledBasicShape(60, 130, 40, 50, element->getDefaultBox());
+        element->AddObject(first, 0, false);
+        element->AddObject(second, 0, false);
+        canvas->ftView()->select(first);
+        canvas->ftView()->select(second);
+        canvas->selectionChanged();
+        showPage(CCDPropertiesController::AlignmentPage);
+        QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+        inspector->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inspector));
+        auto* left =
+            control<QPushButton>(CCDPropertiesController::AlignmentPage, "_alignComponentsLeftButton");
+        QVERIFY(left->isEnabled());
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(second->GetOriginX(), first->GetOriginX());
+    }
+
+    // A page's colour well colours the selection of the canvas that holds its
+    // window's focus, one step named by the canvas.
+    void wellsColourTheSelection_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("well");
+        QTest::addColumn<QString>("undoKey");
+        QTest::newRow("fill") << int(CCDPropertiesController::GraphicPage) << "_fillColorWell"
+                              << "CHANGE_BACKCOLOR";
+        QTest::newRow("tint") << int(CCDPropertiesController::ImagePage) << "_tintColorWell"
+                              << "CHANGE_BACKCOLOR";
+    }
+    void wellsColourTheSelection()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, well);
+        QFETCH(QString, undoKey);
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        canvas->setFocus();
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* shape = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+        const CDDColor white(QColor(Qt::white));
+        shape->SetFillColor(&white);
+        element->AddObject(shape, 0, false);
+        canvas->ftView()->select(shape);
+        canvas->selectionChanged();
+        sw::UndoManager& undo = *window->document()->undoManager();
+        undo.removeAllActions();
+        showPage(page);
+        auto* chosen = control<sw::ColorWell>(page, qPrintable(well));
+        QVERIFY(chosen->isEnabled());
+        chosen->activate();
+        sw::ColorPanel::shared().findChild<QColorDialog*>()->setCurrentColor(Qt::blue);
+        QCoreApplication::processEvents();
+        QCOMPARE(shape->GetFillColor()->toQColor().rgb(), QColor(Qt::blue).rgb());
+        QCOMPARE(undo.undoActionName(), swTr(undoKey));
+        chosen->deactivate();
     }
 
     // While a well of the shown page is active the canvas leaves the panel's colour to it.

@@ -9,6 +9,7 @@
 #include "kernel/components/CFTDefComponentBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
 #include <QTemporaryFile>
 
@@ -240,6 +241,33 @@ private slots:
         page.hide();
         QVERIFY(!well->isActive());
         QVERIFY(!page.colorActive());
+    }
+    // The fourth scaling item tiles without touching the filling mode; the
+    // others set the mode and stop tiling.
+    void scalingItems_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("selectors");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("tile") << 3 << QStringList{"setTile:forObject:"} << QVariantList{true};
+        QTest::newRow("mode 1") << 1 << QStringList{"setFillingStyle:forObject:", "setTile:forObject:"}
+                                << QVariantList{1, false};
+    }
+    void scalingItems()
+    {
+        QFETCH(int, item);
+        QFETCH(QStringList, selectors);
+        QFETCH(QVariantList, values);
+        PageFixture f;
+        f.addSelectedShape(QRectF(10, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* scaling = pageControl<QComboBox>(&page, "_scaleStyle");
+        scaling->setCurrentIndex(item);
+        page.scaleStylePopupAction();
+        QCOMPARE(f.stub.selectors(), selectors);
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(f.stub.sent[i].value, values[i]);
     }
 };
 

@@ -269,6 +269,24 @@ private slots:
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(f.stub.sent[i].value, values[i]);
     }
+    // A first component that cannot be filled disables the fill controls; one
+    // without a shadow disables the shadow's controls but its box.
+    void controlsFollowTheFirstComponent()
+    {
+        PageFixture f;
+        CFTFilledBasicShape* line = f.addSelectedShape(QRectF(10, 20, 40, 0));
+        line->setType(compType(38));
+        f.addSelectedShape(QRectF(60, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        for (const char* name : {"_fillCheckBox", "_fillColorWell", "_fillOpacitySlider", "_fillOpacityTextField",
+                                 "_shadowColorWell", "_offset", "_offsetStepper", "_angle", "_angleSlider",
+                                 "_blurRadius", "_blurRadiusSlider"})
+            QVERIFY2(!pageControl<QWidget>(&page, name)->isEnabled(), name);
+        for (const char* name : {"_enableShadow", "_lineCheckBox", "_lineWidthTextField"})
+            QVERIFY2(pageControl<QWidget>(&page, name)->isEnabled(), name);
+        QVERIFY(f.stub.sent.isEmpty());
+    }
 };
 
 SW_TEST(TestGraphicSubView)

@@ -279,9 +279,9 @@ private slots:
         f.addSelectedShape(QRectF(60, 20, 40, 40));
         CCDGraphicSubView page;
         page.updateWithView(f.canvas.canvas);
-        for (const char* name : {"_fillCheckBox", "_fillColorWell", "_fillOpacitySlider", "_fillOpacityTextField",
-                                 "_shadowColorWell", "_offset", "_offsetStepper", "_angle", "_angleSlider",
-                                 "_blurRadius", "_blurRadiusSlider"})
+        for (const char* name : {"_fillCheckBox", "_fillColorWell", "_fillOpacitySlider",
+                                 "_fillOpacityTextField", "_shadowColorWell", "_offset", "_offsetStepper",
+                                 "_angle", "_angleSlider", "_blurRadius", "_blurRadiusSlider"})
             QVERIFY2(!pageControl<QWidget>(&page, name)->isEnabled(), name);
         for (const char* name : {"_enableShadow", "_lineCheckBox", "_lineWidthTextField"})
             QVERIFY2(pageControl<QWidget>(&page, name)->isEnabled(), name);

@@ -85,7 +85,8 @@ private slots:
         QTest::newRow("top") << "_alignComponentsTopButton" << QPointF(10, 20) << QPointF(70, 20);
         QTest::newRow("centre horizontally")
             << "_moveToCenterHorizontalButton" << QPointF(150, 20) << QPointF(150, 100);
-        QTest::newRow("centre vertically") << "_moveToCenterVerticalButton" << QPointF(10, 150) << QPointF(70, 150);
+        QTest::newRow("centre vertically")
+            << "_moveToCenterVerticalButton" << QPointF(10, 150) << QPointF(70, 150);
     }
     void buttonsMoveTheComponents()
     {

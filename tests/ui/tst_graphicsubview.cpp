@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
-#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -208,17 +207,10 @@ private slots:
     {
         PageFixture f;
         f.addSelectedShape(QRectF(10, 20, 40, 40));
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write("not a picture");
-        file.flush();
         CCDGraphicSubView page;
         page.updateWithView(f.canvas.canvas);
-        DialogScript script;
-        script.answerPanel(QStringLiteral("FillPicture"), sw::DialogRunner::OKButton, {file.fileName()});
-        script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
-        page.browseButtonPopupAction();
-        QVERIFY(script.finished());
+        chooseAFileThatIsNoPicture(QStringLiteral("FillPicture"),
+                                   [&page] { page.browseButtonPopupAction(); });
         QVERIFY(f.stub.sent.isEmpty());
         QVERIFY(!f.undo().canUndo());
     }

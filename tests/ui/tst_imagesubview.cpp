@@ -1,7 +1,6 @@
 // The Image page over a real canvas: the tile scale's cube law both ways,
 // unusable stored scales, tiling with the slider's scale in one step, which
 // components may tile, natural opacity and the crop editor's command.
-#include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
 #include "inspector/CCDImageSubView.h"
@@ -11,7 +10,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <limits>
@@ -114,22 +112,15 @@ private slots:
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
     }
+
     // A mask file that is no picture is named in a message; nothing changes.
     void aMaskFileThatIsNoPictureChangesNothing()
     {
         PageFixture f;
         addPicture(f, QRectF(10, 20, 40, 40));
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write("not a picture");
-        file.flush();
         CCDImageSubView page;
         page.updateWithView(f.canvas.canvas);
-        DialogScript script;
-        script.answerPanel(QStringLiteral("MaskPicture"), sw::DialogRunner::OKButton, {file.fileName()});
-        script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
-        page.openMaskImage();
-        QVERIFY(script.finished());
+        chooseAFileThatIsNoPicture(QStringLiteral("MaskPicture"), [&page] { page.openMaskImage(); });
         QVERIFY(f.stub.sent.isEmpty());
         QVERIFY(!f.undo().canUndo());
     }

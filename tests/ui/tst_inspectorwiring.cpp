@@ -142,6 +142,17 @@ class TestInspectorWiring : public QObject
         inspector.window()->show();
         return window;
     }
+    // Adds the components to the inspected canvas's element as its selection, with nothing to undo.
+    static void selectNew(CCDMainWindowController* window, std::initializer_list<CFTComponent*> components)
+    {
+        CCDDocView* canvas = window->canvas();
+        for (CFTComponent* c : components) {
+            canvas->ftDocument()->AddObject(c, 0, false);
+            canvas->ftView()->select(c);
+        }
+        canvas->selectionChanged();
+        window->document()->undoManager()->removeAllActions();
+    }
     static void showPage(int page)
     {
         CCDPropertiesController& inspector = CCDPropertiesController::sharedPropertiesController();
@@ -441,11 +452,8 @@ private slots:
             star->SetStroked(true);
             shape = star;
         }
-        element->AddObject(shape, 0, false);
-        canvas->ftView()->select(shape);
-        canvas->selectionChanged();
+        selectNew(window, {shape});
         sw::UndoManager& undo = *window->document()->undoManager();
-        undo.removeAllActions();
         showPage(page);
         const double before = propertyOf(*shape, property);
         QVERIFY(std::fabs(before - expected) > 1e-4);
@@ -525,11 +533,7 @@ private slots:
         CFTCDDocument* element = canvas->ftDocument();
         auto* first = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
         auto* second = new CFTFilledBasicShape(60, 130, 40, 50, element->getDefaultBox());
-        element->AddObject(first, 0, false);
-        element->AddObject(second, 0, false);
-        canvas->ftView()->select(first);
-        canvas->ftView()->select(second);
-        canvas->selectionChanged();
+        selectNew(window, {first, second});
         showPage(CCDPropertiesController::AlignmentPage);
         QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
         inspector->activateWindow();
@@ -566,11 +570,8 @@ private slots:
         auto* shape = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
         const CDDColor white(QColor(Qt::white));
         shape->SetFillColor(&white);
-        element->AddObject(shape, 0, false);
-        canvas->ftView()->select(shape);
-        canvas->selectionChanged();
+        selectNew(window, {shape});
         sw::UndoManager& undo = *window->document()->undoManager();
-        undo.removeAllActions();
         showPage(page);
         auto* chosen = control<sw::ColorWell>(page, qPrintable(well));
         QVERIFY(chosen->isEnabled());

@@ -118,6 +118,14 @@ double propertyOf(CFTComponent& c, const QString& name)
         return int(c.GetAlignment());
     if (name == QLatin1String("lineSpacing"))
         return c.GetSpacingLine();
+    if (name == QLatin1String("characterSpacing"))
+        return c.GetSpacingCharacter();
+    if (name == QLatin1String("inset"))
+        return c.GetInsetOffset();
+    if (name == QLatin1String("radius"))
+        return c.GetCurveRadius();
+    if (name == QLatin1String("filled"))
+        return c.IsFilled() ? 1 : 0;
     qFatal("no property %s", qPrintable(name));
 }
 
@@ -388,6 +396,14 @@ private slots:
                                   << "45"
                                   << "angle" << M_PI / 4 << "SET_ANGLE"
                                   << "setAngle:forObjects:";
+        QTest::newRow("rotation slider") << geometry << false << "_rotateSlider"
+                                         << "slider=87"
+                                         << "angle" << M_PI / 2 << "SET_ANGLE"
+                                         << "setAngle:forObjects:";
+        QTest::newRow("corner radius") << geometry << false << "_radiusValueSlider"
+                                       << "slider=12"
+                                       << "radius" << 12.0 << "SET_CURVERADIUS"
+                                       << "setCurveRadius:forObject:";
         QTest::newRow("flip") << geometry << false << "_flipXButton"
                               << "click"
                               << "flipX" << 1.0 << "SET_FLIP"
@@ -400,6 +416,10 @@ private slots:
                                     << "2"
                                     << "lineWidth" << 2.0 << "CHANGE_LINEWIDTH"
                                     << "setLineWidth:forObject:";
+        QTest::newRow("fill") << graphic << false << "_fillCheckBox"
+                              << "click"
+                              << "filled" << 0.0 << "SET_FILL"
+                              << "setFilled:forObject:";
         QTest::newRow("outline") << graphic << false << "_lineCheckBox"
                                  << "click"
                                  << "stroked" << 0.0 << "SET_STROKE"
@@ -424,6 +444,14 @@ private slots:
                                    << "click"
                                    << "alignment" << 1.0 << "CHANGE_ALIGNMENT"
                                    << "alignCenter:";
+        QTest::newRow("character spacing") << text << true << "_spacingCharacterTextField"
+                                           << "2"
+                                           << "characterSpacing" << 2.0 << "SET_SPACING_CHARACTER"
+                                           << "setSpacingCharacter:forObject:";
+        QTest::newRow("inset") << text << true << "_insetMarginTextField"
+                               << "4"
+                               << "inset" << 4.0 << "SET_INSET_MARGIN"
+                               << "setInsetMargin:forObject:";
         QTest::newRow("line spacing") << text << true << "_spacingLineTextField"
                                       << "3"
                                       << "lineSpacing" << 3.0 << "SET_SPACING_LINE"

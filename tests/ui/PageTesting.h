@@ -2,11 +2,9 @@
 // Drives an inspector page over a canvas whose property commands a stub answers.
 #include "../canvas/CanvasFixture.h"
 #include "CanvasCommandStub.h"
-#include "DialogScript.h"
 #include "platform/Defaults.h"
 
 #include <QLineEdit>
-#include <QTemporaryFile>
 #include <QTest>
 
 struct PageFixture
@@ -42,19 +40,4 @@ template <class T> T* pageControl(QWidget* page, const char* name)
     if (!found)
         qFatal("no control %s", name);
     return found;
-}
-
-// Runs the action with the open panel of that name answering a file that is no
-// picture; the page must name it in a message.
-template <class Action> void chooseAFileThatIsNoPicture(const QString& panel, Action action)
-{
-    QTemporaryFile file;
-    QVERIFY(file.open());
-    file.write("not a picture");
-    file.flush();
-    DialogScript script;
-    script.answerPanel(panel, sw::DialogRunner::OKButton, {file.fileName()});
-    script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
-    action();
-    QVERIFY(script.finished());
 }

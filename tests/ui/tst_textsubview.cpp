@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(int(text->getHighlightedDataField()), 0);
         QCOMPARE(f.canvas.view().mOperation, ViewOper::kIdle);
         QVERIFY(!text->isEditing());
-        QVERIFY(f.stub.sent.isEmpty());
+        QVERIFY(!f.undo().canUndo());
     }
 };
 

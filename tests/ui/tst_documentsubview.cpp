@@ -6,14 +6,8 @@
 #include "TestSupport.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/Stepper.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Strings.h"
-#include "platform/ui/ActionRouter.h"
 
-#include <QMenu>
-#include <QPointer>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -120,29 +114,6 @@ private slots:
         CCDDocumentSubView page;
         page.updateWithView(f.canvas.canvas);
         QVERIFY(!pageControl<QWidget>(&page, "_innerDiameterSize")->isEnabled());
-    }
-
-    // A changed list of custom elements refills the "Change Type" pop-up at once;
-    // its items go up the responder chain as changePage:.
-    void theTypeMenuFollowsTheCustomList()
-    {
-        CCDDocumentSubView page;
-        QMenu* menu = pageControl<QToolButton>(&page, "_designElemPopup")->menu();
-        QVERIFY(menu);
-        const auto typeItems = [menu] {
-            QList<QAction*> items;
-            for (QAction* action : menu->findChildren<QAction*>())
-                if (sw::ActionRouter::selector(action) == QLatin1String("changePage:"))
-                    items << action;
-            return items;
-        };
-        const QList<QAction*> before = typeItems();
-        QVERIFY(!before.isEmpty());
-        QPointer<QAction> old(before.constFirst());
-        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Custom Desing List Changed"), nullptr);
-        QVERIFY(old.isNull() || !typeItems().contains(old.data()));
-        QCOMPARE(typeItems().size(), before.size());
-        QCOMPARE(menu->actions().constFirst()->text(), swTr("Change Type"));
     }
 
     void previews_data()

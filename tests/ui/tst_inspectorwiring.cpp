@@ -10,6 +10,7 @@
 #include "app/Services.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
+#include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/ColorWell.h"
@@ -19,6 +20,7 @@
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
@@ -30,6 +32,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSlider>
@@ -609,6 +612,29 @@ private slots:
         QCOMPARE(shape->GetFillColor()->toQColor().rgb(), QColor(Qt::blue).rgb());
         QCOMPARE(undo.undoActionName(), swTr(undoKey));
         chosen->deactivate();
+    }
+
+    // A changed list of custom elements refills the "Change Type" pop-up at once;
+    // its items go up the responder chain as changePage:.
+    void theTypeMenuFollowsTheCustomList()
+    {
+        sw::CCDDocumentSubView page;
+        QMenu* menu = page.findChild<QToolButton*>(QStringLiteral("_designElemPopup"))->menu();
+        QVERIFY(menu);
+        const auto typeItems = [menu] {
+            QList<QAction*> items;
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (sw::ActionRouter::selector(action) == QLatin1String("changePage:"))
+                    items << action;
+            return items;
+        };
+        const QList<QAction*> before = typeItems();
+        QVERIFY(!before.isEmpty());
+        QPointer<QAction> old(before.constFirst());
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Custom Desing List Changed"), nullptr);
+        QVERIFY(old.isNull() || !typeItems().contains(old.data()));
+        QCOMPARE(typeItems().size(), before.size());
+        QCOMPARE(menu->actions().constFirst()->text(), swTr("Change Type"));
     }
 
     // While a well of the shown page is active the canvas leaves the panel's colour to it.

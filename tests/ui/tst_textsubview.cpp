@@ -3,13 +3,12 @@
 // circle tab, controls of a picture-only selection.
 #include "PageTesting.h"
 #include "TestSupport.h"
+#include "foundation/CDDString.h"
 #include "inspector/CCDTextSubView.h"
 #include "kernel/components/CFTACircleText.h"
-#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
-#include "platform/text/TextStorage.h"
 #include "text/CCDFontManager.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/SystemAttributeName.h"
@@ -159,7 +158,7 @@ private slots:
         field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
         sw::AttributedString content(QStringLiteral("Dear "));
         content.append(sw::AttributedString(QStringLiteral("NAME"), field));
-        text->GetTextBlock()->getContents()->setAttributedString(content);
+        text->SetObjectData(QVariant::fromValue(CDDString(content)));
         f.canvas.element->AddObject(text, 0, false);
         f.canvas.view().select(text);
         text->selectAll();

@@ -10,6 +10,7 @@
 #include "app/Services.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
+#include "foundation/CDDString.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CCDPropertiesSubView.h"
@@ -18,14 +19,18 @@
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "printing/ui/CCDPaperSelectionController.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -36,6 +41,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSlider>
+#include <QTableWidget>
 #include <QToolButton>
 
 using sw::ActionRouter;
@@ -635,6 +641,42 @@ private slots:
         QVERIFY(old.isNull() || !typeItems().contains(old.data()));
         QCOMPARE(typeItems().size(), before.size());
         QCOMPARE(menu->actions().constFirst()->text(), swTr("Change Type"));
+    }
+
+    // Choosing a data field of a linked text highlights it and edits the text in
+    // place on the canvas; clearing the choice only takes the highlight away.
+    void aChosenDataFieldIsHighlightedAndEdited()
+    {
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CFTCDView& view = *window->canvas()->ftView();
+        auto* text = new CFTTextExt();
+        text->InitWithOneTextBlockHavingOrigin({.x = 10, .y = 20, .width = 120, .height = 40});
+        text->pushTextBlock(CFTTextExt::kAfterLast, 10, 80, 120, 40);
+        sw::TextAttributes field;
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
+        sw::AttributedString content(QStringLiteral("Dear "));
+        content.append(sw::AttributedString(QStringLiteral("NAME"), field));
+        text->SetObjectData(QVariant::fromValue(CDDString(content)));
+        selectNew(window, {text});
+        text->selectAll();
+        showPage(CCDPropertiesController::TextPage);
+        auto* table = control<QTableWidget>(CCDPropertiesController::TextPage, "_dataFieldsTableView");
+        QCOMPARE(table->rowCount(), 1);
+
+        table->selectRow(0);
+        QCOMPARE(int(text->getHighlightedDataField()), 7);
+        QCOMPARE(view.mOperation, ViewOper::kEditingText);
+        QCOMPARE(view.mCurrentComponent, text);
+        QVERIFY(text->isEditing());
+        window->canvas()->endEditText();
+        view.mOperation = ViewOper::kIdle;
+
+        table->clearSelection();
+        QCOMPARE(int(text->getHighlightedDataField()), 0);
+        QCOMPARE(view.mOperation, ViewOper::kIdle);
+        QVERIFY(!text->isEditing());
+        QVERIFY(!window->document()->undoManager()->canUndo());
     }
 
     // While a well of the shown page is active the canvas leaves the panel's colour to it.

@@ -3,19 +3,13 @@
 // circle tab, controls of a picture-only selection.
 #include "PageTesting.h"
 #include "TestSupport.h"
-#include "foundation/CDDString.h"
 #include "inspector/CCDTextSubView.h"
 #include "kernel/components/CFTACircleText.h"
-#include "kernel/components/CFTTextExt.h"
-#include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "text/CCDFontManager.h"
-#include "text/CCTextTagAttribute.h"
-#include "text/SystemAttributeName.h"
 
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -145,41 +139,6 @@ private slots:
         f.canvas.view().select(f.canvas.addText(QRectF(10, 80, 100, 40)));
         page.updateWithView(f.canvas.canvas);
         QCOMPARE(field->text(), QStringLiteral("7"));
-    }
-    // Choosing a data field of a linked text highlights it and edits the text in
-    // place; clearing the choice only takes the highlight away.
-    void aChosenDataFieldIsHighlightedAndEdited()
-    {
-        PageFixture f;
-        auto* text = new CFTTextExt();
-        text->InitWithOneTextBlockHavingOrigin({.x = 10, .y = 20, .width = 120, .height = 40});
-        text->pushTextBlock(CFTTextExt::kAfterLast, 10, 80, 120, 40);
-        sw::TextAttributes field;
-        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
-        sw::AttributedString content(QStringLiteral("Dear "));
-        content.append(sw::AttributedString(QStringLiteral("NAME"), field));
-        text->SetObjectData(QVariant::fromValue(CDDString(content)));
-        f.canvas.element->AddObject(text, 0, false);
-        f.canvas.view().select(text);
-        text->selectAll();
-        CCDTextSubView page;
-        page.updateWithView(f.canvas.canvas);
-        auto* table = pageControl<QTableWidget>(&page, "_dataFieldsTableView");
-        QCOMPARE(table->rowCount(), 1);
-
-        table->selectRow(0);
-        QCOMPARE(int(text->getHighlightedDataField()), 7);
-        QCOMPARE(f.canvas.view().mOperation, ViewOper::kEditingText);
-        QCOMPARE(f.canvas.view().mCurrentComponent, text);
-        QVERIFY(text->isEditing());
-        f.canvas.canvas->endEditText();
-        f.canvas.view().mOperation = ViewOper::kIdle;
-
-        table->clearSelection();
-        QCOMPARE(int(text->getHighlightedDataField()), 0);
-        QCOMPARE(f.canvas.view().mOperation, ViewOper::kIdle);
-        QVERIFY(!text->isEditing());
-        QVERIFY(!f.undo().canUndo());
     }
 };
 

@@ -386,7 +386,7 @@ void CCDTextSubView::tableViewSelectionDidChange()
             continue;
         component->setHighlightedDataField(textTagAttribute(tag));
         if (row >= 0)
-            docView()->ftView()->startEditText(nullptr, docView(), component);
+            sendCommand(QStringLiteral("startEditingTextOfObject:"), QVariant(), component);
     }
     docView()->update();
 }

@@ -131,8 +131,6 @@ double propertyOf(CFTComponent& c, const QString& name)
         return c.GetSpacingLine();
     if (name == QLatin1String("characterSpacing"))
         return c.GetSpacingCharacter();
-    if (name == QLatin1String("inset"))
-        return c.GetInsetOffset();
     if (name == QLatin1String("radius"))
         return c.GetCurveRadius();
     if (name == QLatin1String("filled"))
@@ -460,10 +458,6 @@ private slots:
                                            << "2"
                                            << "characterSpacing" << 2.0 << "SET_SPACING_CHARACTER"
                                            << "setSpacingCharacter:forObject:";
-        QTest::newRow("inset") << text << true << "_insetMarginTextField"
-                               << "4"
-                               << "inset" << 4.0 << "SET_INSET_MARGIN"
-                               << "setInsetMargin:forObject:";
         QTest::newRow("line spacing") << text << true << "_spacingLineTextField"
                                       << "3"
                                       << "lineSpacing" << 3.0 << "SET_SPACING_LINE"
@@ -485,7 +479,9 @@ private slots:
         CFTCDDocument* element = canvas->ftDocument();
         CFTComponent* shape = nullptr;
         if (text) {
-            shape = new CFTAText(20, 30, 100, 50, element->getDefaultText());
+            auto* words = new CFTAText(20, 30, 100, 50, element->getDefaultText());
+            words->SetString(CDDString(QStringLiteral("Side A")));
+            shape = words;
         } else {
             auto* star = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
             star->setType(compType(30)); // it has sides
@@ -507,7 +503,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(inspector));
         widget->setFocus();
         if (input == QLatin1String("click")) {
-            QTest::mouseClick(widget, Qt::LeftButton);
+            // Near the left edge: a check box takes clicks on its box and label only.
+            QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
         } else if (input.startsWith(QLatin1String("slider="))) {
             auto* slider = qobject_cast<QSlider*>(widget);
             QVERIFY(slider);

@@ -1,5 +1,5 @@
 // The properties window following the selection over a crowded element: 500
-// components (shapes, pictures, texts, circle texts). Each step selects the
+// components (shapes, pictures, texts, linked texts, circle texts). Each step selects the
 // next component alone, posts the selection change and runs the update pass,
 // which refreshes the shown page once; one series per page.
 #include "BenchApplication.h"
@@ -11,6 +11,7 @@
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
@@ -40,7 +41,7 @@ struct InspectedCanvas
         for (int i = 0; i < 500; ++i) {
             const double x = (i * 71) % 720, y = (i * 29) % 560;
             CFTComponent* c = nullptr;
-            switch (i % 4) {
+            switch (i % 5) {
             case 0: {
                 auto* text = new CFTAText(x, y, 70, 20, element->getDefaultText());
                 text->SetString(CDDString(QStringLiteral("Track %1").arg(i)));
@@ -50,6 +51,13 @@ struct InspectedCanvas
             case 1:
                 c = new CFTACircleText(x, y, 60, 60, element->getDefaultText());
                 break;
+            case 3: {
+                auto* linked = new CFTTextExt();
+                linked->InitWithOneTextBlockHavingOrigin({.x = x, .y = y, .width = 70, .height = 20});
+                linked->pushTextBlock(CFTTextExt::kAfterLast, x, y + 25, 70, 20);
+                c = linked;
+                break;
+            }
             case 2: {
                 auto* picture = new CFTPicture;
                 picture->SetOrigin(x, y);

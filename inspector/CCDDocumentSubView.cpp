@@ -156,6 +156,9 @@ void CCDDocumentSubView::updateCustomDesignList()
 {
     QMenu* menu = m_ui->_designElemPopup->menu();
     menu->clear();
+    // The submenus are the menu's children, which clearing leaves behind.
+    const auto submenus = menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(submenus);
     m_ui->_designElemPopup->setText(swTr("Change Type"));
     menu->addAction(swTr("Change Type"))->setEnabled(false);
     CCDDesignElementTypeMenu::fillPopupWithElementTypes(menu, nullptr, QStringLiteral("changePage:"));

@@ -6,6 +6,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "ui_AlignmentSubView.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace sw {
@@ -14,9 +15,13 @@ CCDShadowSubView::CCDShadowSubView(QWidget* parent)
     : CCDPropertiesSubView(parent), m_ui(std::make_unique<Ui::AlignmentSubView>())
 {
     m_ui->setupUi(this);
+    // To the inspected canvas itself: the document window's focus may be anywhere.
+    // The canvas reads the tag (which axis to centre on) as its menu items carry it.
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        connect(button, &QPushButton::clicked, this, [button] {
-            ActionRouter::sendAction(button->property("selector").toString(), nullptr, button);
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            QAction item(button->text());
+            ActionRouter::setTag(&item, button->property("tag").toInt());
+            sendToCanvas(button->property("selector").toString(), &item);
         });
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Alignment page: buttons that align, distribute and centre the selected
 // components; each sends its canvas command (named by its "selector" property)
-// along the responder chain.
+// to the inspected canvas.
 #include "inspector/CCDPropertiesSubView.h"
 
 #include <memory>

@@ -294,6 +294,12 @@ void CCDTextSubView::showFontsButton()
     panel.orderFront();
 }
 
+void CCDTextSubView::changeFont(QObject* sender)
+{
+    if (CCDDocView* canvas = docView())
+        canvas->changeFont(sender);
+}
+
 void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
 {
     if (!docView() || field->text().trimmed().isEmpty())

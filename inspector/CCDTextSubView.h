@@ -45,6 +45,8 @@ public:
     void textSizeSliderAction();
     void textSizeTextFieldAction();
     void showFontsButton();
+    // The font manager's change, sent while the page holds the focus, goes on to the canvas.
+    Q_INVOKABLE void changeFont(QObject* sender);
     void circleTextDirection();
     void circleTextAngle(QObject* sender);
     void defaultArrangement();

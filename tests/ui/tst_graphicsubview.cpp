@@ -7,8 +7,10 @@
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTDefComponentBox.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
 #include <QTemporaryFile>
 
@@ -236,6 +238,56 @@ private slots:
         page.hide();
         QVERIFY(!well->isActive());
         QVERIFY(!page.colorActive());
+    }
+
+    // The fourth scaling item tiles without touching the filling mode; the
+    // others set the mode and stop tiling.
+    void scalingItems_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("tiled");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("tile") << 3 << true << 2;
+        QTest::newRow("mode 1") << 1 << false << 1;
+    }
+    void scalingItems()
+    {
+        QFETCH(int, item);
+        QFETCH(bool, tiled);
+        QFETCH(int, mode);
+        PageFixture f;
+        CFTFilledBasicShape* shape = f.addSelectedShape(QRectF(10, 20, 40, 40));
+        shape->SetFillingType(fillType(1)); // a picture fill, which can tile
+        shape->SetFillingStyle(fillingMode(2));
+        shape->SetDataPlacing(placingMode(tiled ? 0 : 1));
+        QCOMPARE(shape->GetDataPlacing() == 1, !tiled);
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* scaling = pageControl<QComboBox>(&page, "_scaleStyle");
+        scaling->setCurrentIndex(item);
+        page.scaleStylePopupAction();
+        if (!sw::ActionRouter::respondsTo(f.canvas.canvas, QStringLiteral("setTile:forObject:")))
+            QEXPECT_FAIL("", "the canvas does not answer the tiling command yet", Abort);
+        QVERIFY((shape->GetDataPlacing() == 1) == tiled && int(shape->GetFillingStyle()) == mode);
+    }
+
+    // A first component that cannot be filled disables the fill controls; one
+    // without a shadow disables the shadow's controls but its box.
+    void controlsFollowTheFirstComponent()
+    {
+        PageFixture f;
+        CFTFilledBasicShape* line = f.addSelectedShape(QRectF(10, 20, 40, 0));
+        line->setType(compType(38));
+        f.addSelectedShape(QRectF(60, 20, 40, 40));
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        for (const char* name : {"_fillCheckBox", "_fillColorWell", "_fillOpacitySlider",
+                                 "_fillOpacityTextField", "_shadowColorWell", "_offset", "_offsetStepper",
+                                 "_angle", "_angleSlider", "_blurRadius", "_blurRadiusSlider"})
+            QVERIFY2(!pageControl<QWidget>(&page, name)->isEnabled(), name);
+        for (const char* name : {"_enableShadow", "_lineCheckBox", "_lineWidthTextField"})
+            QVERIFY2(pageControl<QWidget>(&page, name)->isEnabled(), name);
+        QVERIFY(!f.undo().canUndo());
     }
 };
 

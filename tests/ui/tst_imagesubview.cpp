@@ -1,6 +1,7 @@
 // The Image page over a real canvas: the tile scale's cube law both ways,
 // unusable stored scales, tiling with the slider's scale in one step, which
 // components may tile, natural opacity and the crop editor's command.
+#include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
 #include "inspector/CCDImageSubView.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <limits>
@@ -111,6 +113,25 @@ private slots:
         QVERIFY(!f.undo().canUndo());
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
+    }
+
+    // A mask file that is no picture is named in a message; nothing changes.
+    void aMaskFileThatIsNoPictureChangesNothing()
+    {
+        PageFixture f;
+        addPicture(f, QRectF(10, 20, 40, 40));
+        CCDImageSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("not a picture");
+        file.flush();
+        DialogScript script;
+        script.answerPanel(QStringLiteral("MaskPicture"), sw::DialogRunner::OKButton, {file.fileName()});
+        script.answer(QStringLiteral("UnreadablePicture"), sw::DialogRunner::AlertFirstButtonReturn);
+        page.openMaskImage();
+        QVERIFY(script.finished());
+        QVERIFY(!f.undo().canUndo());
     }
 };
 

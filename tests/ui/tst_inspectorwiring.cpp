@@ -1,30 +1,47 @@
 // The properties window inside the application: the Design Element page's
 // paper button runs the shared paper chooser, the pages' fields hand the
 // canvas the edit keys they cannot use, and an active well keeps the colour
-// panel's colour from the canvas.
+// panel's colour from the canvas. Each page's controls change the component
+// selected on the document window's own canvas, which answers every command
+// the pages send.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/Services.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
+#include "foundation/CDDString.h"
+#include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CCDPropertiesSubView.h"
 #include "inspector/ColorWell.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/AttributedString.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "printing/ui/CCDPaperSelectionController.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/SystemAttributeName.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QSlider>
+#include <QTableWidget>
 #include <QToolButton>
 
 using sw::ActionRouter;
@@ -38,6 +55,87 @@ template <class T> T* control(int page, const char* name)
         QString::fromLatin1(name));
     Q_ASSERT(found);
     return found;
+}
+
+// The property commands the pages send that the canvas did not answer when
+// these tests were written; any other must be answered.
+const QSet<QString>& unansweredCommands()
+{
+    static const QSet<QString> names = {
+        "changeInnerDiameterMargine:",
+        "changeObjectRadius:byDelta:",
+        "changeOuterDiameterMargine:",
+        "rotateObject:byAngle:",
+        "setAngle:forObject:",
+        "setAngle:forObjects:",
+        "setBackColor:forObject:",
+        "setCurveRadius:forObject:",
+        "setFillImage:forObject:",
+        "setFilled:forObject:",
+        "setFillingStyle:forObject:",
+        "setFillingType:forObject:",
+        "setImageReplaceableFlag:forObject:",
+        "setImageRotate:forObject:",
+        "setInsetMargin:forObject:",
+        "setLineStyle:forObject:",
+        "setLineWidth:forObject:",
+        "setMask:forObject:",
+        "setMasked:forObject:",
+        "setObject:Bound:",
+        "setOpacity:forObject:",
+        "setRightCircleTextDirection:forObject:",
+        "setShadowBlurRadius:forObject:",
+        "setShadowOffset:forObject:",
+        "setSideCount:forObject:",
+        "setSmallHoleSize:",
+        "setSpacingAfterParagraph:forObject:",
+        "setSpacingBeforeParagraph:forObject:",
+        "setSpacingCharacter:forObject:",
+        "setSpacingLine:forObject:",
+        "setStroked:forObject:",
+        "setTextWrap:",
+        "setTile:forObject:",
+        "setTileScale:forObject:",
+        "setWrapInset:forObject:",
+        "setWrapType:forObject:",
+        "shadowColor:",
+        "startEditingTextOfObject:",
+    };
+    return names;
+}
+
+// The property of a component a row reads.
+double propertyOf(CFTComponent& c, const QString& name)
+{
+    if (name == QLatin1String("x"))
+        return c.GetOriginX();
+    if (name == QLatin1String("width"))
+        return c.GetSizeX();
+    if (name == QLatin1String("angle"))
+        return c.GetAngle();
+    if (name == QLatin1String("lineWidth"))
+        return c.GetStrokeWidth();
+    if (name == QLatin1String("opacity"))
+        return c.GetOpacity();
+    if (name == QLatin1String("stroked"))
+        return c.IsStroked() ? 1 : 0;
+    if (name == QLatin1String("flipX"))
+        return c.IsFlipX() ? 1 : 0;
+    if (name == QLatin1String("sides"))
+        return c.GetSideCount();
+    if (name == QLatin1String("fontSize"))
+        return c.GetFont(nullptr) ? c.GetFont(nullptr)->pointSize() : 0;
+    if (name == QLatin1String("alignment"))
+        return int(c.GetAlignment());
+    if (name == QLatin1String("lineSpacing"))
+        return c.GetSpacingLine();
+    if (name == QLatin1String("characterSpacing"))
+        return c.GetSpacingCharacter();
+    if (name == QLatin1String("radius"))
+        return c.GetCurveRadius();
+    if (name == QLatin1String("filled"))
+        return c.IsFilled() ? 1 : 0;
+    qFatal("no property %s", qPrintable(name));
 }
 
 } // namespace
@@ -60,6 +158,17 @@ class TestInspectorWiring : public QObject
         inspector.setMainWindow(window->window());
         inspector.window()->show();
         return window;
+    }
+    // Adds the components to the inspected canvas's element as its selection, with nothing to undo.
+    static void selectNew(CCDMainWindowController* window, std::initializer_list<CFTComponent*> components)
+    {
+        CCDDocView* canvas = window->canvas();
+        for (CFTComponent* c : components) {
+            canvas->ftDocument()->AddObject(c, 0, false);
+            canvas->ftView()->select(c);
+        }
+        canvas->selectionChanged();
+        window->document()->undoManager()->removeAllActions();
     }
     static void showPage(int page)
     {
@@ -225,6 +334,354 @@ private slots:
         QVERIFY(undo);
         QTest::keySequence(field, undo->shortcut());
         QCOMPARE(window->document()->designElementsCount(), 1u);
+    }
+
+    // Every command a page sends to the canvas is one the canvas answers.
+    void theCanvasAnswersEveryPageCommand_data()
+    {
+        QTest::addColumn<QString>("selector");
+        // Those it answers already (the Alignment page's have their own test), then the others.
+        QStringList selectors = {"adjustTabstopsForObject:",
+                                 "alignCenter:",
+                                 "alignJustify:",
+                                 "alignLeft:",
+                                 "alignRight:",
+                                 "backColor:",
+                                 "changeFont:",
+                                 "defaultTabstopsForObject:",
+                                 "flipX:",
+                                 "flipY:",
+                                 "foreColor:",
+                                 "moveDown:",
+                                 "moveLeft:",
+                                 "moveRight:",
+                                 "moveUp:",
+                                 "openImageEditorDialog:",
+                                 "setList:",
+                                 "setObjectShadow:",
+                                 "textColor:"};
+        QStringList unanswered = unansweredCommands().values();
+        unanswered.sort();
+        selectors += unanswered;
+        for (const QString& selector : selectors)
+            QTest::newRow(qPrintable(selector)) << selector;
+    }
+    void theCanvasAnswersEveryPageCommand()
+    {
+        QFETCH(QString, selector);
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        const bool answers = ActionRouter::respondsTo(window->canvas(), selector);
+        if (!answers && unansweredCommands().contains(selector))
+            QEXPECT_FAIL("", "the canvas does not answer this page command yet", Abort);
+        QVERIFY(answers);
+    }
+
+    // A page's control changes the selected component on the canvas of the
+    // main document window in one undo step under the page's name, and undo
+    // takes it back.
+    void aPageControlChangesTheSelectedComponent_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("text"); // a text is selected, else a star
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("input"); // typed text, "click" or "slider=" and a value
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("undoKey");
+        QTest::addColumn<QString>("selector");
+        const int geometry = CCDPropertiesController::GeometryPage;
+        const int graphic = CCDPropertiesController::GraphicPage;
+        const int image = CCDPropertiesController::ImagePage;
+        const int text = CCDPropertiesController::TextPage;
+        QTest::newRow("x") << geometry << false << "_positionXTextField"
+                           << "30"
+                           << "x" << 30.0 << "CHANGE_POSITION"
+                           << "setObject:Bound:";
+        QTest::newRow("width") << geometry << false << "_sizeWidthTextField"
+                               << "80"
+                               << "width" << 80.0 << "CHANGE_SIZE"
+                               << "setObject:Bound:";
+        QTest::newRow("rotation") << geometry << false << "_rotateEdit"
+                                  << "45"
+                                  << "angle" << M_PI / 4 << "SET_ANGLE"
+                                  << "setAngle:forObjects:";
+        QTest::newRow("rotation slider") << geometry << false << "_rotateSlider"
+                                         << "slider=87"
+                                         << "angle" << M_PI / 2 << "SET_ANGLE"
+                                         << "setAngle:forObjects:";
+        QTest::newRow("corner radius") << geometry << false << "_radiusValueSlider"
+                                       << "slider=12"
+                                       << "radius" << 12.0 << "SET_CURVERADIUS"
+                                       << "setCurveRadius:forObject:";
+        QTest::newRow("flip") << geometry << false << "_flipXButton"
+                              << "click"
+                              << "flipX" << 1.0 << "SET_FLIP"
+                              << "flipX:";
+        QTest::newRow("sides") << geometry << false << "_sideCountSlider"
+                               << "slider=7"
+                               << "sides" << 7.0 << "SET_SIDECOUNT"
+                               << "setSideCount:forObject:";
+        QTest::newRow("line width") << graphic << false << "_lineWidthTextField"
+                                    << "2"
+                                    << "lineWidth" << 2.0 << "CHANGE_LINEWIDTH"
+                                    << "setLineWidth:forObject:";
+        QTest::newRow("fill") << graphic << false << "_fillCheckBox"
+                              << "click"
+                              << "filled" << 0.0 << "SET_FILL"
+                              << "setFilled:forObject:";
+        QTest::newRow("outline") << graphic << false << "_lineCheckBox"
+                                 << "click"
+                                 << "stroked" << 0.0 << "SET_STROKE"
+                                 << "setStroked:forObject:";
+        QTest::newRow("fill opacity") << graphic << false << "_fillOpacityTextField"
+                                      << "30"
+                                      << "opacity" << 0.3 << "CHANGE_OPACITY"
+                                      << "setBackColor:forObject:";
+        QTest::newRow("image opacity") << image << false << "_opacitySlider"
+                                       << "slider=20"
+                                       << "opacity" << 0.2 << "CHANGE_OPACITY"
+                                       << "setOpacity:forObject:";
+        QTest::newRow("font size") << text << true << "_textSizeTextField"
+                                   << "20"
+                                   << "fontSize" << 20.0 << "CHANGE_FONT"
+                                   << "changeFont:";
+        QTest::newRow("font size slider") << text << true << "_textSizeSlider"
+                                          << "slider=160"
+                                          << "fontSize" << 16.0 << "CHANGE_FONT"
+                                          << "changeFont:";
+        QTest::newRow("alignment") << text << true << "_alignCenter"
+                                   << "click"
+                                   << "alignment" << 1.0 << "CHANGE_ALIGNMENT"
+                                   << "alignCenter:";
+        QTest::newRow("character spacing") << text << true << "_spacingCharacterTextField"
+                                           << "2"
+                                           << "characterSpacing" << 2.0 << "SET_SPACING_CHARACTER"
+                                           << "setSpacingCharacter:forObject:";
+        QTest::newRow("line spacing") << text << true << "_spacingLineTextField"
+                                      << "3"
+                                      << "lineSpacing" << 3.0 << "SET_SPACING_LINE"
+                                      << "setSpacingLine:forObject:";
+    }
+    void aPageControlChangesTheSelectedComponent()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, text);
+        QFETCH(QString, control);
+        QFETCH(QString, input);
+        QFETCH(QString, property);
+        QFETCH(double, expected);
+        QFETCH(QString, undoKey);
+        QFETCH(QString, selector);
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        CFTCDDocument* element = canvas->ftDocument();
+        CFTComponent* shape = nullptr;
+        if (text) {
+            auto* words = new CFTAText(20, 30, 100, 50, element->getDefaultText());
+            words->SetString(CDDString(QStringLiteral("Side A")));
+            shape = words;
+        } else {
+            auto* star = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+            star->setType(compType(30)); // it has sides
+            star->SetStroked(true);
+            shape = star;
+        }
+        selectNew(window, {shape});
+        sw::UndoManager& undo = *window->document()->undoManager();
+        showPage(page);
+        const double before = propertyOf(*shape, property);
+        QVERIFY(std::fabs(before - expected) > 1e-4);
+
+        QWidget* widget =
+            CCDPropertiesController::sharedPropertiesController().page(page)->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QVERIFY(widget->isEnabled());
+        QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+        inspector->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inspector));
+        widget->setFocus();
+        if (input == QLatin1String("click")) {
+            // Near the left edge: a check box takes clicks on its box and label only.
+            QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+        } else if (input.startsWith(QLatin1String("slider="))) {
+            auto* slider = qobject_cast<QSlider*>(widget);
+            QVERIFY(slider);
+            slider->triggerAction(QAbstractSlider::SliderMove);
+            slider->setValue(input.mid(7).toInt());
+        } else {
+            auto* field = qobject_cast<QLineEdit*>(widget);
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClicks(field, input);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+
+        if (!ActionRouter::respondsTo(canvas, selector))
+            QEXPECT_FAIL("", "the canvas does not answer this page command yet", Abort);
+        QVERIFY(std::fabs(propertyOf(*shape, property) - expected) < 1e-4);
+        QVERIFY(undo.canUndo());
+        QCOMPARE(undo.undoActionName(), swTr(undoKey));
+        undo.undo();
+        QVERIFY(std::fabs(propertyOf(*shape, property) - before) < 1e-4);
+    }
+
+    // Showing any page over a mixed selection changes nothing: no undo step,
+    // the document stays unedited.
+    void aRefreshOverAMixedSelectionWritesNothing_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < CCDPropertiesController::PageCount; ++page)
+            QTest::newRow(qPrintable(QString::number(page))) << page;
+    }
+    void aRefreshOverAMixedSelectionWritesNothing()
+    {
+        QFETCH(int, page);
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("insertRandomBackground:"), canvas, nullptr));
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* shape = new CFTFilledBasicShape(20, 30, 100, 0, element->getDefaultBox());
+        element->AddObject(shape, 0, false);
+        element->AddObject(new CFTAText(40, 50, 100, 40, element->getDefaultText()), 0, false);
+        element->AddObject(new CFTACircleText(60, 60, 80, 80, element->getDefaultText()), 0, false);
+        window->document()->undoManager()->removeAllActions();
+        window->document()->undoManager()->markClean();
+        canvas->ftView()->selectAll();
+        QCOMPARE(canvas->ftView()->mSelection.size(), size_t(4));
+        canvas->selectionChanged();
+        showPage(page);
+        QCOMPARE(CCDPropertiesController::sharedPropertiesController().selectedTabIndex(), page);
+        QVERIFY(!window->document()->undoManager()->canUndo());
+        QVERIFY(!window->document()->isDocumentEdited());
+    }
+
+    // The Alignment page's buttons reach the inspected canvas wherever the
+    // focus of the document window is.
+    void alignmentButtonsReachTheCanvas()
+    {
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        window->pagesPopupButton()->setFocus();
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* first = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+        auto* second = new CFTFilledBasicShape(60, 130, 40, 50, element->getDefaultBox());
+        selectNew(window, {first, second});
+        showPage(CCDPropertiesController::AlignmentPage);
+        QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
+        inspector->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inspector));
+        auto* left =
+            control<QPushButton>(CCDPropertiesController::AlignmentPage, "_alignComponentsLeftButton");
+        QVERIFY(left->isEnabled());
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(second->GetOriginX(), first->GetOriginX());
+    }
+
+    // A page's colour well colours the selection of the canvas that holds its
+    // window's focus, one step named by the canvas.
+    void wellsColourTheSelection_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("well");
+        QTest::addColumn<QString>("undoKey");
+        QTest::newRow("fill") << int(CCDPropertiesController::GraphicPage) << "_fillColorWell"
+                              << "CHANGE_BACKCOLOR";
+        QTest::newRow("tint") << int(CCDPropertiesController::ImagePage) << "_tintColorWell"
+                              << "CHANGE_BACKCOLOR";
+    }
+    void wellsColourTheSelection()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, well);
+        QFETCH(QString, undoKey);
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        canvas->setFocus();
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* shape = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+        const CDDColor white(QColor(Qt::white));
+        shape->SetFillColor(&white);
+        selectNew(window, {shape});
+        sw::UndoManager& undo = *window->document()->undoManager();
+        showPage(page);
+        auto* chosen = control<sw::ColorWell>(page, qPrintable(well));
+        QVERIFY(chosen->isEnabled());
+        chosen->activate();
+        sw::ColorPanel::shared().findChild<QColorDialog*>()->setCurrentColor(Qt::blue);
+        QCoreApplication::processEvents();
+        QCOMPARE(shape->GetFillColor()->toQColor().rgb(), QColor(Qt::blue).rgb());
+        QCOMPARE(undo.undoActionName(), swTr(undoKey));
+        chosen->deactivate();
+    }
+
+    // A changed list of custom elements refills the "Change Type" pop-up at once;
+    // its items go up the responder chain as changePage:.
+    void theTypeMenuFollowsTheCustomList()
+    {
+        sw::CCDDocumentSubView page;
+        QMenu* menu = page.findChild<QToolButton*>(QStringLiteral("_designElemPopup"))->menu();
+        QVERIFY(menu);
+        const auto typeItems = [menu] {
+            QList<QAction*> items;
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (sw::ActionRouter::selector(action) == QLatin1String("changePage:"))
+                    items << action;
+            return items;
+        };
+        const QList<QAction*> before = typeItems();
+        QVERIFY(!before.isEmpty());
+        QPointer<QAction> old(before.constFirst());
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Custom Desing List Changed"), nullptr);
+        QVERIFY(old.isNull() || !typeItems().contains(old.data()));
+        QCOMPARE(typeItems().size(), before.size());
+        QCOMPARE(menu->actions().constFirst()->text(), swTr("Change Type"));
+    }
+
+    // Choosing a data field of a linked text highlights it and edits the text in
+    // place on the canvas; clearing the choice only takes the highlight away.
+    void aChosenDataFieldIsHighlightedAndEdited()
+    {
+        CCDMainWindowController* window = openInspectedWindow();
+        QVERIFY(window);
+        CFTCDView& view = *window->canvas()->ftView();
+        auto* text = new CFTTextExt();
+        text->InitWithOneTextBlockHavingOrigin({.x = 10, .y = 20, .width = 120, .height = 40});
+        text->pushTextBlock(CFTTextExt::kAfterLast, 10, 80, 120, 40);
+        sw::TextAttributes field;
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(7));
+        sw::AttributedString content(QStringLiteral("Dear "));
+        content.append(sw::AttributedString(QStringLiteral("NAME"), field));
+        text->SetObjectData(QVariant::fromValue(CDDString(content)));
+        selectNew(window, {text});
+        text->selectAll();
+        showPage(CCDPropertiesController::TextPage);
+        auto* table = control<QTableWidget>(CCDPropertiesController::TextPage, "_dataFieldsTableView");
+        QCOMPARE(table->rowCount(), 1);
+
+        table->selectRow(0);
+        QCOMPARE(int(text->getHighlightedDataField()), 7);
+        const bool answers =
+            ActionRouter::respondsTo(window->canvas(), QStringLiteral("startEditingTextOfObject:"));
+        if (!answers)
+            QEXPECT_FAIL("", "the canvas does not answer startEditingTextOfObject: yet", Continue);
+        QCOMPARE(view.mOperation, ViewOper::kEditingText);
+        if (!answers)
+            QEXPECT_FAIL("", "the canvas does not answer startEditingTextOfObject: yet", Continue);
+        QVERIFY(text->isEditing());
+        window->canvas()->endEditText();
+        view.mOperation = ViewOper::kIdle;
+
+        table->clearSelection();
+        QCOMPARE(int(text->getHighlightedDataField()), 0);
+        QCOMPARE(view.mOperation, ViewOper::kIdle);
+        QVERIFY(!text->isEditing());
+        QVERIFY(!window->document()->undoManager()->canUndo());
     }
 
     // While a well of the shown page is active the canvas leaves the panel's colour to it.

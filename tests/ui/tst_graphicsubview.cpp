@@ -266,8 +266,6 @@ private slots:
         auto* scaling = pageControl<QComboBox>(&page, "_scaleStyle");
         scaling->setCurrentIndex(item);
         page.scaleStylePopupAction();
-        if (!sw::ActionRouter::respondsTo(f.canvas.canvas, QStringLiteral("setTile:forObject:")))
-            QEXPECT_FAIL("", "the canvas does not answer the tiling command yet", Abort);
         QVERIFY((shape->GetDataPlacing() == 1) == tiled && int(shape->GetFillingStyle()) == mode);
     }
 

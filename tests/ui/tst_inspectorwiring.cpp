@@ -57,9 +57,8 @@ template <class T> T* control(int page, const char* name)
     return found;
 }
 
-// The property commands the pages send that the canvas did not answer when
-// these tests were written; any other must be answered.
-const QSet<QString>& unansweredCommands()
+// The property commands the pages send, besides the plain ones listed with the test.
+const QSet<QString>& propertyCommands()
 {
     static const QSet<QString> names = {
         "changeInnerDiameterMargine:",
@@ -360,9 +359,9 @@ private slots:
                                  "setList:",
                                  "setObjectShadow:",
                                  "textColor:"};
-        QStringList unanswered = unansweredCommands().values();
-        unanswered.sort();
-        selectors += unanswered;
+        QStringList properties = propertyCommands().values();
+        properties.sort();
+        selectors += properties;
         for (const QString& selector : selectors)
             QTest::newRow(qPrintable(selector)) << selector;
     }
@@ -372,8 +371,6 @@ private slots:
         CCDMainWindowController* window = m_env.openWindow();
         QVERIFY(window);
         const bool answers = ActionRouter::respondsTo(window->canvas(), selector);
-        if (!answers && unansweredCommands().contains(selector))
-            QEXPECT_FAIL("", "the canvas does not answer this page command yet", Abort);
         QVERIFY(answers);
     }
 
@@ -519,8 +516,6 @@ private slots:
         }
         QCoreApplication::processEvents();
 
-        if (!ActionRouter::respondsTo(canvas, selector))
-            QEXPECT_FAIL("", "the canvas does not answer this page command yet", Abort);
         QVERIFY(std::fabs(propertyOf(*shape, property) - expected) < 1e-4);
         QVERIFY(undo.canUndo());
         QCOMPARE(undo.undoActionName(), swTr(undoKey));
@@ -666,13 +661,7 @@ private slots:
 
         table->selectRow(0);
         QCOMPARE(int(text->getHighlightedDataField()), 7);
-        const bool answers =
-            ActionRouter::respondsTo(window->canvas(), QStringLiteral("startEditingTextOfObject:"));
-        if (!answers)
-            QEXPECT_FAIL("", "the canvas does not answer startEditingTextOfObject: yet", Continue);
         QCOMPARE(view.mOperation, ViewOper::kEditingText);
-        if (!answers)
-            QEXPECT_FAIL("", "the canvas does not answer startEditingTextOfObject: yet", Continue);
         QVERIFY(text->isEditing());
         window->canvas()->endEditText();
         view.mOperation = ViewOper::kIdle;

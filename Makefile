@@ -42,11 +42,13 @@ fuzz: deps
 	@CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GEN) -DSW_FUZZ=ON -DSW_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
-# The whole test suite under AddressSanitizer/UBSan; a UBSan finding fails its test.
+# The whole test suite under AddressSanitizer/UBSan; a UBSan finding fails its test. The
+# build-time generators run without leak checks; the tests with the system libraries' leaks suppressed.
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS)
+	@cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp QT_QPA_PLATFORM=offscreen \
+		ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-bench build-fuzz build-asan

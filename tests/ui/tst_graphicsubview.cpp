@@ -1,6 +1,7 @@
 // The Fill & Shadow page over a real canvas: one named step per action over
 // the whole selection, line-width marks, opacity keeping each fill colour,
 // the shadow's polar form, the default styles, a picture dropped on the well.
+#include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
@@ -13,7 +14,6 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -30,13 +30,7 @@ namespace {
 
 QByteArray png(int grey)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(QColor(grey, grey, grey));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return sw::test::pngBytes({8, 8}, QColor(grey, grey, grey));
 }
 
 QString mime(const QString& type)
@@ -343,10 +337,7 @@ private slots:
         QFETCH(QString, filled);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("fill.png"));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(png(40));
-        out.close();
+        QVERIFY(sw::test::writeTestFile(file, png(40)));
         // "%1" stands for the picture file's path.
         const auto withFile = [&file](QString text) { return text.replace(QStringLiteral("%1"), file); };
         const std::shared_ptr<sw::Image> registered = sw::Image::fromData(png(60));

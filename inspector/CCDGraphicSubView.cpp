@@ -1,10 +1,10 @@
 #include "inspector/CCDGraphicSubView.h"
 
+#include "app/CCDImageView.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/PictureReference.h"
-#include "inspector/CCMaskImageView.h"
 #include "inspector/ColorWell.h"
 #include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTComponent.h"
@@ -97,7 +97,7 @@ CCDGraphicSubView::CCDGraphicSubView(QWidget* parent)
     connect(ui._fillStylePopup, &QComboBox::activated, this, &CCDGraphicSubView::fillStylePopupAction);
     onSlider(ui._fillOpacitySlider, [this] { fillOpacitySlider(); });
     onTyped(ui._fillOpacityTextField, [this] { fillOpacityTextField(); });
-    connect(ui._imageContainer, &CCMaskImageView::action, this, &CCDGraphicSubView::maskContainerAction);
+    connect(ui._imageContainer, &CCDImageView::action, this, &CCDGraphicSubView::maskContainerAction);
     connect(ui._browseButton, &QAbstractButton::clicked, this, &CCDGraphicSubView::browseButtonPopupAction);
     connect(ui._scaleStyle, &QComboBox::activated, this, &CCDGraphicSubView::scaleStylePopupAction);
     connect(ui._allowImageRotateCheckBox, &QAbstractButton::clicked, this,
@@ -198,6 +198,7 @@ void CCDGraphicSubView::updateWithView(QObject* canvas)
         ui._fillStyleTabView->setCurrentIndex(1);
         ui._fillStylePopup->setCurrentIndex(1);
         const std::shared_ptr<Image> picture = s->GetFillingPicture();
+        ui._imageContainer->setImage(picture);
         ui._imageContainer->setMaskImage(picture);
         ui._scaleStyle->setCurrentIndex(s->GetDataPlacing() == 1 ? 3 : int(s->GetFillingStyle()));
         ui._scaleStyle->setEnabled(fills && picture);
@@ -326,7 +327,9 @@ void CCDGraphicSubView::setFillImage(const std::shared_ptr<Image>& image)
 
 void CCDGraphicSubView::maskContainerAction()
 {
-    setFillImage(m_ui->_imageContainer->image());
+    // A drop naming a picture that is not there leaves the fill as it is.
+    if (const std::shared_ptr<Image>& picture = m_ui->_imageContainer->maskImage())
+        setFillImage(picture);
 }
 
 void CCDGraphicSubView::browseButtonPopupAction()
@@ -338,6 +341,7 @@ void CCDGraphicSubView::browseButtonPopupAction()
     if (!image)
         return;
     m_ui->_imageContainer->setMaskImage(image);
+    m_ui->_imageContainer->setImage(image);
     maskContainerAction();
     m_lastPath = path;
 }

@@ -1,6 +1,8 @@
 #include "import/ui/CCDImportPhotoController.h"
 
+#include "app/CCScrollViewWithText.h"
 #include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CiPhotoCatalog.h"
 #include "import/ImportFormats.h"
 #include "import/ui/CCDImportPicturesAccViewController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
@@ -12,7 +14,6 @@
 
 #include <QDir>
 #include <QThreadPool>
-#include <QVariantMap>
 
 namespace {
 
@@ -26,37 +27,17 @@ QStringList albumTreeNames()
     return sw::CiPhoto::sharedInstance().albumsTreeNodeNames();
 }
 
-// The album grid's items for image keys: caption as hint, the full-size
-// picture to drag, the thumbnail to show.
-QVariantList pictureItems(const QStringList& keys)
-{
-    const sw::CiPhoto& reader = sw::CiPhoto::sharedInstance();
-    QVariantList items;
-    items.reserve(keys.size());
-    for (const QString& key : keys) {
-        QVariantMap item{{QStringLiteral("name"), key}, {QStringLiteral("hint"), reader.captionForKey(key)}};
-        const QString image = reader.imagePathForKey(key);
-        if (!image.isEmpty())
-            item.insert(QStringLiteral("Image Path"), image);
-        const QString thumb = reader.thumbPathForKey(key);
-        if (!thumb.isEmpty())
-            item.insert(QStringLiteral("Thumb Path"), thumb);
-        items.append(item);
-    }
-    return items;
-}
-
 } // namespace
 
 CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
     : CCDImportMediaController(ImportFormats::PhotoPane, parent), m_ui(std::make_unique<Ui::ImportPhoto>()),
-      m_photo(defaults())
+      m_iPhotoCatalog(new sw::CiPhotoCatalog), m_photo(defaults())
 {
     auto* view = new QWidget;
     m_ui->setupUi(view);
-    const QString noImages = tr("No Images");
-    m_ui->_iPhotoCatalog->setEmptyStateText(noImages);
-    m_ui->_customFolderCatalog->setEmptyStateText(noImages);
+    m_iPhotoCatalog->setObjectName(QStringLiteral("_iPhotoCatalog"));
+    m_iPhotoCatalog->installInScrollArea(m_ui->_scrollViewiPhoto);
+    m_ui->_customFolderCatalog->setEmptyStateText(tr("No Images"));
     pushModel();
     setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
 
@@ -115,9 +96,9 @@ QTabWidget* CCDImportPhotoController::tabView() const
     return m_ui->_tabView;
 }
 
-ImportPictureArea* CCDImportPhotoController::iPhotoCatalog() const
+CCScrollViewWithText* CCDImportPhotoController::scrollViewiPhoto() const
 {
-    return m_ui->_iPhotoCatalog;
+    return m_ui->_scrollViewiPhoto;
 }
 
 ImportPictureArea* CCDImportPhotoController::customFolderCatalog() const
@@ -184,15 +165,20 @@ void CCDImportPhotoController::showAlbumGrid(const PhotoPaneModel::AlbumGridChan
 {
     switch (change.kind) {
     case PhotoPaneModel::AlbumGridChange::ImportResult:
-        m_ui->_iPhotoCatalog->setItems(pictureItems(m_photo.selectedImageKeys()));
+        showAlbumPictures(m_photo.selectedImageKeys());
         break;
     case PhotoPaneModel::AlbumGridChange::Album:
-        m_ui->_iPhotoCatalog->setItems(
-            pictureItems(sw::CiPhoto::sharedInstance().imageKeys(change.album).value_or(QStringList())));
+        showAlbumPictures(sw::CiPhoto::sharedInstance().imageKeys(change.album).value_or(QStringList()));
         break;
     case PhotoPaneModel::AlbumGridChange::None:
         break;
     }
+}
+
+void CCDImportPhotoController::showAlbumPictures(const QStringList& keys)
+{
+    m_iPhotoCatalog->loadPicturesWithKeys(keys);
+    m_ui->_scrollViewiPhoto->setDrawEmptyString(m_iPhotoCatalog->imagesCount() == 0);
 }
 
 void CCDImportPhotoController::selectFormatInPopup()
@@ -230,7 +216,7 @@ void CCDImportPhotoController::directoryImportSheetDidEnd(QWidget*, int result,
     selectFormatInPopup();
     showCategoryItems();
     if (albumSheet && result != ImportSheetClosed)
-        m_ui->_iPhotoCatalog->setItems(pictureItems(m_photo.selectedImageKeys()));
+        showAlbumPictures(m_photo.selectedImageKeys());
     m_ui->_tabView->setCurrentIndex(0);
     updateControls();
     if (albumSheet && result != ImportSheetClosed)

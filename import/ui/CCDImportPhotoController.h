@@ -2,9 +2,10 @@
 // The photo pane ("iPhoto"): pictures and their titles from the photo
 // library's albums, through the album popup and the photo-album sheet, or
 // from any folder of picture files. The album tab shows the chosen album or
-// the sheet's last import, the folder tab the chosen folder's pictures; the
-// titles go formatted into the preview. PhotoPaneModel holds the rules; the
-// pane keeps the base's model in step with it.
+// the sheet's last import in the photo-library grid (a drag carries the
+// library's picture, as the canvas takes it from the catalogues), the folder
+// tab the chosen folder's pictures; the titles go formatted into the preview. PhotoPaneModel holds the rules;
+// the pane keeps the base's model in step with it.
 
 #include "import/PhotoPaneModel.h"
 #include "import/ui/CCDImportMediaController.h"
@@ -16,7 +17,11 @@
 namespace Ui {
 class ImportPhoto;
 }
+namespace sw {
+class CiPhotoCatalog;
+}
 class CCDiPhotoImportDialog;
+class CCScrollViewWithText;
 class CCDImportPicturesAccViewController;
 class ImportPictureArea;
 class QComboBox;
@@ -58,7 +63,9 @@ public:
 
     QComboBox* categoryPopup() const;
     QTabWidget* tabView() const;
-    ImportPictureArea* iPhotoCatalog() const;
+    sw::CiPhotoCatalog* iPhotoCatalog() const { return m_iPhotoCatalog; }
+    // The album grid's scroll view: its empty-state text shows while the grid holds no pictures.
+    CCScrollViewWithText* scrollViewiPhoto() const;
     ImportPictureArea* customFolderCatalog() const;
 
 private:
@@ -66,11 +73,13 @@ private:
     void pushModel();
     void showCategoryItems();
     void showAlbumGrid(const PhotoPaneModel::AlbumGridChange& change);
+    void showAlbumPictures(const QStringList& keys);
     void selectFormatInPopup();
     void loadLibrary();
     void libraryLoaded();
 
     std::unique_ptr<Ui::ImportPhoto> m_ui;
+    sw::CiPhotoCatalog* m_iPhotoCatalog;
     PhotoPaneModel m_photo;
     QPointer<CCDiPhotoImportDialog> m_iPhotoDialog;
     std::unique_ptr<CCDImportPicturesAccViewController> m_importPicturesAccView;

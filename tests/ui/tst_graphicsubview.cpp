@@ -1,22 +1,44 @@
 // The Fill & Shadow page over a real canvas: one named step per action over
 // the whole selection, line-width marks, opacity keeping each fill colour,
-// the shadow's polar form, the default styles.
+// the shadow's polar form, the default styles, a picture dropped on the well.
+#include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
+#include "app/CCDImageView.h"
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTDefComponentBox.h"
+#include "platform/Image.h"
+#include "platform/PasteboardTypes.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cmath>
 
 using sw::CCDGraphicSubView;
+
+namespace {
+
+QByteArray png(int grey)
+{
+    return sw::test::pngBytes({8, 8}, QColor(grey, grey, grey));
+}
+
+QString mime(const QString& type)
+{
+    return sw::PasteboardTypes::mimeType(type);
+}
+
+} // namespace
 
 class TestGraphicSubView : public QObject
 {
@@ -286,6 +308,86 @@ private slots:
         for (const char* name : {"_enableShadow", "_lineCheckBox", "_lineWidthTextField"})
             QVERIFY2(pageControl<QWidget>(&page, name)->isEnabled(), name);
         QVERIFY(!f.undo().canUndo());
+    }
+
+    // What the catalogues, the file manager and the import panes drop on the
+    // picture well becomes every selected component's fill picture, one step.
+    void aPictureDroppedOnTheWellFillsTheSelection_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("withImage");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("filled"); // the fill picture's name after the drop; "-": unchanged
+        QTest::newRow("a file by name") << "PREFIX_FILE%1" << false << ""
+                                        << "PREFIX_FILE%1";
+        QTest::newRow("a registered full-size picture") << "FULLSIZE_fill" << false << ""
+                                                        << "FULLSIZE_fill";
+        QTest::newRow("picture data with its file") << "" << true << "%1"
+                                                    << "PREFIX_FILE%1";
+        QTest::newRow("a missing file") << "PREFIX_FILE/no/such.png" << false << ""
+                                        << "-";
+        QTest::newRow("an unknown full-size name") << "FULLSIZE_nothing" << false << ""
+                                                   << "-";
+    }
+    void aPictureDroppedOnTheWellFillsTheSelection()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, withImage);
+        QFETCH(QString, reference);
+        QFETCH(QString, filled);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("fill.png"));
+        QVERIFY(sw::test::writeTestFile(file, png(40)));
+        // "%1" stands for the picture file's path.
+        const auto withFile = [&file](QString text) { return text.replace(QStringLiteral("%1"), file); };
+        const std::shared_ptr<sw::Image> registered = sw::Image::fromData(png(60));
+        QVERIFY(registered->setName(QStringLiteral("FULLSIZE_fill")));
+
+        PageFixture f;
+        const std::shared_ptr<sw::Image> old = sw::Image::fromData(png(200));
+        QList<CFTFilledBasicShape*> shapes;
+        for (int i = 0; i < 2; ++i) {
+            shapes << f.addSelectedShape(QRectF(10 + 50 * i, 20, 40, 40));
+            shapes.back()->SetFilled(true);
+            shapes.back()->SetFillingType(fillType(1));
+            shapes.back()->SetFillingPicture(old, CDDString());
+        }
+        const std::shared_ptr<sw::Image> before = shapes.front()->GetFillingPicture();
+        QVERIFY(before);
+        CCDGraphicSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* well = pageControl<CCDImageView>(&page, "_imageContainer");
+        QVERIFY(well->isEnabled());
+        QVERIFY(well->image());
+
+        QMimeData data;
+        if (!named.isEmpty())
+            data.setData(mime(sw::PasteboardTypes::NamedImage), withFile(named).toUtf8());
+        if (withImage)
+            data.setData(QStringLiteral("image/png"), png(120));
+        if (!reference.isEmpty())
+            data.setData(mime(sw::PasteboardTypes::DataReference), withFile(reference).toUtf8());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(well, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(well, &drop);
+
+        if (filled == QStringLiteral("-")) {
+            QVERIFY(!f.undo().canUndo());
+            for (CFTFilledBasicShape* shape : shapes)
+                QCOMPARE(shape->GetFillingPicture(), before);
+            return;
+        }
+        for (CFTFilledBasicShape* shape : shapes) {
+            QVERIFY(shape->GetFillingPicture());
+            QCOMPARE(shape->GetFillingPicture()->name(), withFile(filled));
+        }
+        QCOMPARE(f.undo().undoActionName(), swTr("SET_FILLING_IMAGE"));
+        f.undo().undo();
+        QVERIFY(!f.undo().canUndo());
+        for (CFTFilledBasicShape* shape : shapes)
+            QCOMPARE(shape->GetFillingPicture(), before);
     }
 };
 

@@ -1,13 +1,21 @@
 // The photo pane over a library written under the temporary HOME: the album
 // popup and its stored choice, an album-sheet import without a chosen format,
 // a folder import of a tree (relative names, titles, the title format, the
-// format popup disabled, the refill sent by the pane), and an album chosen
-// during a folder import.
+// format popup disabled, the refill sent by the pane), an album chosen
+// during a folder import, and the album grid: the library's pictures, whose
+// drag a canvas takes as that library picture.
 #include "DialogScript.h"
+#include "MouseEvents.h"
 #include "PhotoAlbumFixture.h"
 #include "TestSupport.h"
+#include "app/CCScrollViewWithText.h"
+#include "base/DocumentTypes.h"
+#include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoImportModel.h"
+#include "catalogues/ui/CiPhotoCatalog.h"
+#include "document/CCDDocument.h"
+#include "foundation/CDDColor.h"
 #include "import/ImportSettings.h"
 #include "import/PhotoPaneRules.h"
 #include "import/ui/CCDDragTextImageView.h"
@@ -16,14 +24,21 @@
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportPictureArea.h"
+#include "kernel/components/CFTComponent.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
+#include "platform/PasteboardTypes.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QTabWidget>
 
 namespace {
@@ -82,6 +97,24 @@ QStringList names(const QVariantList& items, const QString& key)
     for (const QVariant& item : items)
         out.append(item.toMap().value(key).toString());
     return out;
+}
+
+// The hints of the grid's cells, in cell order.
+QStringList hints(const sw::CCPictCatalog& grid)
+{
+    QStringList out;
+    for (int i = 0; i < grid.model().cellCount(); ++i)
+        out.append(grid.model().cellAt(i).imageHint);
+    return out;
+}
+
+// The album popup's item showing the album of that name (tree items are indented).
+int albumItem(const QComboBox& popup, const QString& album)
+{
+    for (int i = 0; i < popup.count(); ++i)
+        if (popup.itemText(i).trimmed() == album)
+            return i;
+    return -1;
 }
 
 // a.png, sub/b.jpg, sub/deeper/c.png and a text file; empty when not written.
@@ -147,7 +180,8 @@ private slots:
         QCOMPARE(popup->itemText(3).trimmed(), QString("Beach"));
         QCOMPARE(popup->itemText(popup->count() - 1), QString("Import Result"));
         QCOMPARE(popup->currentText().trimmed(), selected);
-        QCOMPARE(w.pane->iPhotoCatalog()->count(), pictures);
+        QCOMPARE(w.pane->iPhotoCatalog()->imagesCount(), pictures);
+        QCOMPARE(w.pane->scrollViewiPhoto()->drawsEmptyString(), pictures == 0);
         QCOMPARE(w.pane->tabView()->currentIndex(), 0);
         QVERIFY(!w.pane->formatsPopUp()->isEnabled());
     }
@@ -185,8 +219,7 @@ private slots:
         QCOMPARE(titles(w.pane->getData()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
         QCOMPARE(w.pane->photoModel().selectedImageKeys(), QStringList({"1", "2", "3"}));
         QCOMPARE(w.pane->categoryPopup()->currentText(), QString("Import Result"));
-        QCOMPARE(names(w.pane->iPhotoCatalog()->artworkRecords(), "hint"),
-                 QStringList({"Picture 1", "Picture 2", "Picture 3"}));
+        QCOMPARE(hints(*w.pane->iPhotoCatalog()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
         QCOMPARE(w.pane->tabView()->currentIndex(), 0);
         QVERIFY(w.pane->importObjectView()->textStorage().string().contains("Library"));
         QCOMPARE(w.recorder.senders, QList<QObject*>({sheet}));
@@ -283,11 +316,88 @@ private slots:
         popup->setCurrentIndex(1);
         emit popup->activated(1);
         QCOMPARE(w.pane->tabView()->currentIndex(), 0);
-        QCOMPARE(w.pane->iPhotoCatalog()->count(), 500);
+        QCOMPARE(w.pane->iPhotoCatalog()->imagesCount(), 500);
         QVERIFY(!w.pane->formatsPopUp()->isEnabled());
         QVERIFY(w.pane->photoModel().isCustomFolderLoaded());
         QCOMPARE(titles(w.pane->getData()), QStringList({"a", "b", "c"}));
         QCOMPARE(sw::Defaults::standard().integerForKey(sw::PhotoPaneRules::RecentCategoryKey), 1);
+    }
+
+    // The album grid holds the library's keys, captioned; a click selects the
+    // key the canvas's photo replacement reads, and a drag carries the key's
+    // full-size picture, which a canvas drop places as that library file.
+    void albumGridShowsAndDragsLibraryPictures_data()
+    {
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("key");
+        QStringList beach;
+        for (int i = 0; i < 10; ++i)
+            beach.append(QStringLiteral("Picture %1").arg(i));
+        QStringList hills;
+        for (int i = 5; i < 15; ++i)
+            hills.append(QStringLiteral("Picture %1").arg(i));
+        QTest::newRow("first cell of a nested album") << "Beach" << 0 << beach << "0";
+        QTest::newRow("a later cell") << "Hills" << 4 << hills << "9";
+    }
+    void albumGridShowsAndDragsLibraryPictures()
+    {
+        QFETCH(QString, album);
+        QFETCH(int, cell);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, key);
+        PaneWindow w;
+        QVERIFY(w.loaded);
+        w.window.resize(600, 700);
+        QComboBox* popup = w.pane->categoryPopup();
+        const int item = albumItem(*popup, album);
+        QVERIFY(item > 0);
+        popup->setCurrentIndex(item);
+        emit popup->activated(item);
+
+        sw::CiPhotoCatalog* grid = w.pane->iPhotoCatalog();
+        QCOMPARE(w.pane->tabView()->currentIndex(), 0);
+        QCOMPARE(grid->scrollArea(), w.pane->scrollViewiPhoto());
+        QVERIFY(!w.pane->scrollViewiPhoto()->drawsEmptyString());
+        QCOMPARE(hints(*grid).mid(0, captions.size()), captions);
+        QCOMPARE(grid->imagesCount(), captions.size());
+        QTRY_VERIFY(grid->model().cellAt(cell).loaded);
+
+        QList<sw::CCPictCatalog::Drag> drags;
+        grid->setDragStarter(
+            [&drags](sw::CCPictCatalog*, sw::CCPictCatalog::Drag drag) { drags.append(drag); });
+        const QPointF at = grid->cellFrame(cell).center();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+        QCOMPARE(grid->selectedImageRef(), key);
+        QVERIFY(drags.isEmpty());
+
+        sw::test::sendMouse(grid, QEvent::MouseButtonPress, at);
+        sw::test::sendMouse(grid, QEvent::MouseMove, at + QPointF(QApplication::startDragDistance() + 1, 0));
+        sw::test::sendMouse(grid, QEvent::MouseButtonRelease, at);
+        QCOMPARE(drags.size(), 1);
+        std::unique_ptr<QMimeData> data(drags.first().data);
+        const QString path = sw::CiPhoto::sharedInstance().imagePathForKey(key);
+        QCOMPARE(path, sw::test::photoLibraryFolder() + "/Originals/" + key + ".png");
+        const QString reference = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::DataReference);
+        QVERIFY(data->formats().contains(reference));
+        QCOMPARE(QString::fromUtf8(data->data(reference)), path);
+
+        auto made = std::make_unique<CFTCDDocument>();
+        CFTCDDocument* element = made.get();
+        element->setDocumentType(documentType(kDocumentDVDCover));
+        element->setSize(120, 100);
+        element->setPaperColor(CDDColor(QColor(Qt::white)));
+        const std::unique_ptr<CCDDocument> document = CCDDocument::withElement(std::move(made));
+        CCDDocView canvas;
+        canvas.resize(300, 300);
+        canvas.setDocument(document.get());
+        canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
+        const auto& list = element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        const auto image = list.front()->GetObjectData().value<std::shared_ptr<sw::Image>>();
+        QVERIFY(image);
+        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + path);
     }
 };
 

@@ -90,7 +90,12 @@ bool CCDImageView::concludeDragOperation(const QMimeData& data)
             namedPicture(QString::fromUtf8(data.data(namedMime)), &changes);
         if (!changes)
             return false;
-        setMaskImage(picture);
+        // A name that finds no picture leaves the well carrying none, also when
+        // it carried a registered one: that must not be handed on as if dropped.
+        if (picture)
+            setMaskImage(picture);
+        else
+            m_maskImage.reset();
         if (!contents)
             contents = picture;
     } else {

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +142,23 @@ private slots:
         QVERIFY(well.maskImage() != m_fullSize);
         QCOMPARE(sw::ImageRegistry::registeredImage(QStringLiteral("FULLSIZE_star")), m_fullSize);
         well.setMaskImage(nullptr);
+        QVERIFY(!well.maskImage());
+    }
+
+    // A drop naming a picture that cannot be found must not hand on the
+    // registered picture the well still carries.
+    void aDropNamingAMissingPictureCarriesNone()
+    {
+        CCDImageView well;
+        well.setMaskImage(m_fullSize);
+        QSignalSpy actions(&well, &CCDImageView::action);
+        QMimeData data;
+        data.setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::NamedImage), "FULLSIZE_missing");
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&well, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&well, &drop);
+        QCOMPARE(actions.count(), 1);
         QVERIFY(!well.maskImage());
     }
 

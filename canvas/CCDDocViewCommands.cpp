@@ -127,6 +127,9 @@ bool CCDDocView::validateMenuItem(QAction* item)
     // A menu item names its shape; one that names none has nothing to put in.
     if (a == QLatin1String("replaceBasicShape:"))
         return sw::ActionRouter::representedObject(item).toMap().contains(QStringLiteral("shapeName"));
+    // Only the photo library's grid names a photo; an item never does.
+    if (a == QLatin1String("replaceImageiPhoto:"))
+        return false;
     if (a == QLatin1String("tileImage:"))
         return std::any_of(selection.begin(), selection.end(), [](const CFTComponent* c) {
             return c->getType() == kCompPicture || isPictureFilled(c);

@@ -148,13 +148,11 @@ void CCDDocView::settingChanged()
 
 // ---- a design element for a custom label
 
-void CCDDocView::customPaperDialog(QObject*)
+namespace {
+
+// What the chooser ended with: a design element of the chosen custom label, on Add only.
+void addCustomPaperElement(CCDDocView& canvas, const CCDPaperSelectionController& chooser, int code)
 {
-    CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
-    chooser.setSelectable(true);
-    chooser.setAddElements(true);
-    chooser.selectCustomTab();
-    const int code = chooser.runModal(window());
     const CCDLabelFormat* label = chooser.getSelectedLabel();
     const CCDPaperSelectionController::Format paper = chooser.getSelectedFormat();
     if (!label || !paper || code != CCDPaperSelectionController::Add)
@@ -165,7 +163,21 @@ void CCDDocView::customPaperDialog(QObject*)
         CCDDesignElementFormat::designElementFormatWithLabelFormat(label, templ.get());
     if (!format)
         return;
-    addDesignElementWithFormat(format.get(), paper);
-    if (undoManager())
-        undoManager()->setActionName(swTr("INSERT_DESIGN_ELEMENT"));
+    canvas.addDesignElementWithFormat(format.get(), paper);
+    if (canvas.undoManager())
+        canvas.undoManager()->setActionName(swTr("INSERT_DESIGN_ELEMENT"));
+}
+
+} // namespace
+
+void CCDDocView::customPaperDialog(QObject*)
+{
+    CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
+    chooser.setSelectable(true);
+    chooser.setAddElements(true);
+    chooser.selectCustomTab();
+    chooser.beginSheet(window(), [canvas = QPointer<CCDDocView>(this), &chooser](int code) {
+        if (canvas)
+            addCustomPaperElement(*canvas, chooser, code);
+    });
 }

@@ -89,11 +89,9 @@ QStringList CCDiPhotoImportDialog::selectedImageKeys() const
     return m_model->selectedImageKeys();
 }
 
-QWidget* CCDiPhotoImportDialog::getView()
+QWidget* CCDiPhotoImportDialog::getView() const
 {
-    QWidget* view = m_ui->_importView;
-    view->setParent(nullptr);
-    return view;
+    return m_ui->_importView;
 }
 
 void CCDiPhotoImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)

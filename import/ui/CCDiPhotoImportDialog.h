@@ -35,8 +35,9 @@ public:
     QVariantList getArtWorks() const override;
     QStringList selectedImageKeys() const;
 
-    // The sheet's content, taken out of the sheet to be shown elsewhere.
-    QWidget* getView();
+    // The album tree and picture grid, which the new-document assistant puts in its own page;
+    // asking for them leaves them where they are.
+    QWidget* getView() const;
 
     void beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate) override;
     // Reads the library on the loader unless a run is in progress.

@@ -125,6 +125,59 @@ bool isMainWindowCandidate(const QWidget* window)
            !window->inherits("QDialog");
 }
 
+// A window's chain, a panel's followed by the main window's; each responder once.
+void appendKeyChain(QList<QObject*>& chain, QWidget* window)
+{
+    if (!window)
+        return;
+    QList<QObject*> links;
+    appendWindowChain(links, window);
+    if (ActionRouter::isPanel(window) && g_mainWindow && g_mainWindow != window)
+        appendWindowChain(links, g_mainWindow);
+    for (QObject* link : std::as_const(links)) {
+        if (!chain.contains(link))
+            chain.append(link);
+    }
+}
+
+// The window a widget sits in; a pop-up menu belongs to the window it opened from.
+QWidget* owningWindow(QWidget* widget)
+{
+    QWidget* window = widget ? widget->window() : nullptr;
+    while (window && (window->windowType() == Qt::Popup || window->inherits("QMenu")))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+// The window a sender belongs to: a widget's own, an action's through its parent or
+// else the widgets showing it, when they all sit in one window. Null when none or
+// several (the main menu's items, shared by every window's menu bar).
+QWidget* senderWindow(QObject* sender)
+{
+    if (!sender)
+        return nullptr;
+    if (sender->isWidgetType())
+        return owningWindow(static_cast<QWidget*>(sender));
+    auto* action = qobject_cast<QAction*>(sender);
+    if (!action)
+        return nullptr;
+    if (QObject* parent = action->parent(); parent && parent->isWidgetType()) {
+        if (QWidget* window = owningWindow(static_cast<QWidget*>(parent)))
+            return window;
+    }
+    QWidget* found = nullptr;
+    const auto shownIn = action->associatedObjects();
+    for (QObject* object : shownIn) {
+        if (!object->isWidgetType())
+            continue;
+        QWidget* window = owningWindow(static_cast<QWidget*>(object));
+        if (!window || (found && found != window))
+            return nullptr;
+        found = window;
+    }
+    return found;
+}
+
 // A text field with a next responder hands on the edit commands it cannot carry out now;
 // never cut: or delete:, whose keys in a field must not remove what the next responder holds.
 bool passesOn(const QObject* responder, const QString& selector)
@@ -288,25 +341,26 @@ bool ActionRouter::respondsTo(const QObject* object, const QString& selector)
            TextResponder::respondsTo(object, selector) || WindowResponder::respondsTo(object, selector);
 }
 
-QList<QObject*> ActionRouter::responderChain()
+QList<QObject*> ActionRouter::responderChain(QObject* sender)
 {
     QList<QObject*> chain;
     QWidget* key = QApplication::activeWindow();
     if (!key)
         key = g_mainWindow;
-    appendWindowChain(chain, key);
-    if (key && isPanel(key) && g_mainWindow && g_mainWindow != key)
-        appendWindowChain(chain, g_mainWindow);
+    QWidget* own = senderWindow(sender);
+    appendKeyChain(chain, own);
+    if (own != key)
+        appendKeyChain(chain, key);
     if (g_applicationController)
         chain.append(g_applicationController);
     return chain;
 }
 
-QObject* ActionRouter::targetForAction(const QString& selector, QObject* target)
+QObject* ActionRouter::targetForAction(const QString& selector, QObject* target, QObject* sender)
 {
     if (target)
         return respondsTo(target, selector) ? target : nullptr;
-    const auto chain = responderChain();
+    const auto chain = responderChain(sender);
     for (QObject* responder : chain) {
         if (respondsTo(responder, selector) && !passesOn(responder, selector))
             return responder;
@@ -316,7 +370,7 @@ QObject* ActionRouter::targetForAction(const QString& selector, QObject* target)
 
 bool ActionRouter::sendAction(const QString& selector, QObject* target, QObject* sender)
 {
-    QObject* receiver = targetForAction(selector, target);
+    QObject* receiver = targetForAction(selector, target, sender);
     if (!receiver)
         return false;
     const bool sent = invoke(receiver, selector, sender);
@@ -329,7 +383,7 @@ bool ActionRouter::validate(QAction* action)
     const QString name = selector(action);
     bool enabled = false;
     if (!name.isEmpty()) {
-        if (QObject* receiver = targetForAction(name, target(action))) {
+        if (QObject* receiver = targetForAction(name, target(action), action)) {
             const int index = validateMethodIndex(receiver->metaObject());
             if (actionMethodIndex(receiver->metaObject(), name) < 0)
                 enabled =

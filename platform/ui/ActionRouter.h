@@ -7,9 +7,12 @@
 // `void zoomIn(QObject* sender)`, "delete:" calls `delete_` (C++ keywords take
 // a trailing underscore). An object may also offer `bool validateMenuItem(QAction*)`.
 //
-// Without an explicit target the chain is: the key window's focus widget, its
+// Without an explicit target the chain starts at the sender's own window (a widget's; an
+// action's through its parent or the widgets showing it; a pop-up menu's, the window it opened
+// from) and goes on with the key window's chain (the last activated window when none is key,
+// as under a session without a window manager). Each window's chain is: its focus widget, its
 // parents (each after the field editor it hosts, if any, and followed by its next responder, if any), the
-// window, the window's controller, that controller's document; when the key window is a panel, then the same
+// window, the window's controller, that controller's document; a panel's goes on with the same
 // chain of the main window (the last active document window); last the application controller. Line edits and
 // text edits answer cut:, copy:, paste:, selectAll:, delete:, undo: and redo: themselves; windows answer
 // performClose:, performMiniaturize: and performZoom:.
@@ -56,10 +59,11 @@ public:
     // null. False when nothing answered.
     static bool sendAction(const QString& selector, QObject* target, QObject* sender);
     // Who would receive the selector: the target when it answers, else the first in the chain.
-    static QObject* targetForAction(const QString& selector, QObject* target = nullptr);
+    static QObject* targetForAction(const QString& selector, QObject* target = nullptr,
+                                    QObject* sender = nullptr);
     static bool respondsTo(const QObject* object, const QString& selector);
-    // The responders in chain order (tests, diagnostics).
-    static QList<QObject*> responderChain();
+    // The responders in chain order for an action from the sender (tests, diagnostics).
+    static QList<QObject*> responderChain(QObject* sender = nullptr);
 
     // Enables the action when something answers it and, where the answerer
     // validates, by its answer. Returns the new enabled state.

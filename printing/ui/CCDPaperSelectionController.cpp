@@ -508,6 +508,19 @@ int CCDPaperSelectionController::runModal(QWidget* window)
     return sw::DialogRunner::runModal(m_window.get(), QStringLiteral("PaperSelection"));
 }
 
+void CCDPaperSelectionController::beginSheet(QWidget* window, std::function<void(int)> didEnd)
+{
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    sw::DialogRunner::beginSheet(m_window.get(), window, QStringLiteral("PaperSelection"),
+                                 [this, flags, didEnd = std::move(didEnd)](int code) {
+                                     m_window->hide();
+                                     if (m_window->parentWidget())
+                                         m_window->setParent(nullptr, flags);
+                                     if (didEnd)
+                                         didEnd(code);
+                                 });
+}
+
 void CCDPaperSelectionController::endModal(int code)
 {
     sw::DialogRunner::stopModal(m_window.get(), code);

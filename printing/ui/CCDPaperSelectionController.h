@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
 
     // Runs the chooser modally over the window: 0, 2 or 3.
     int runModal(QWidget* window);
+    // Shows the chooser as a sheet on the window; didEnd receives 0, 2 or 3. The shared
+    // chooser is nobody's child once the sheet ends, so a closing window cannot take it along.
+    void beginSheet(QWidget* window, std::function<void(int code)> didEnd);
 
     // ---- actions
     void btnAdd();

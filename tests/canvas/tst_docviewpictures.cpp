@@ -533,6 +533,7 @@ private slots:
     }
 
     // A photo of the photo library, chosen in its grid: the photo's file comes in at the centre.
+    // A menu item names no photo: it stays disabled and adds nothing.
     void photoLibraryCell()
     {
         const QString root = QDir::homePath() + QStringLiteral("/Pictures/iPhoto Library");
@@ -554,6 +555,13 @@ private slots:
         database.close();
         sw::CiPhoto::sharedInstance().reloadData();
         CanvasFixture f(kDocumentDVDCover, QSizeF(300, 200));
+        QAction item(QStringLiteral("Replace Image from Photo Library..."));
+        sw::ActionRouter::adopt(&item, QStringLiteral("replaceImageiPhoto:"));
+        sw::ActionRouter::setTarget(&item, f.canvas);
+        QVERIFY(!sw::ActionRouter::validate(&item));
+        sw::ActionRouter::sendAction(QStringLiteral("replaceImageiPhoto:"), f.canvas, &item);
+        QVERIFY(f.element->GetComponents(0, false).empty());
+
         sw::CiPhotoCatalog grid;
         grid.resize(400, 300);
         grid.loadPicturesWithKeys({QStringLiteral("1")});

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -475,6 +476,96 @@ private slots:
         QTest::keyClick(chain.focus, Qt::Key_Equal, Qt::ControlModifier);
         QCOMPARE(chain.controller->calls, calls);
         QCOMPARE(zoom->isEnabled(), enabled);
+    }
+
+    // Without a window manager no window is ever key: an action from a window's own control,
+    // tool bar or context menu still reaches that window's controller, and validates by it.
+    void senderStartsFromItsOwnWindow_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::newRow("button") << "button";
+        QTest::newRow("tool bar item") << "tool bar";
+        QTest::newRow("context menu item") << "context menu";
+    }
+    void senderStartsFromItsOwnWindow()
+    {
+        QFETCH(QString, sender);
+        Chain first(Controller, QStringLiteral("first"));
+        Chain second(Controller, QStringLiteral("second"));
+        std::unique_ptr<QMenu> menu;
+        for (Chain* chain : {&first, &second}) {
+            chain->window->resize(200, 120);
+            chain->window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(chain->window.get()));
+        }
+        // As without a window manager: nothing ever activated.
+        QApplication::setActiveWindow(nullptr);
+        ActionRouter::reset();
+        QVERIFY(!QApplication::activeWindow());
+        QVERIFY(!ActionRouter::mainWindow());
+
+        if (sender == "button") {
+            auto* button = new QPushButton(QStringLiteral("Zoom"), second.parent);
+            second.parent->layout()->addWidget(button);
+            QObject::connect(button, &QPushButton::clicked, button, [button] {
+                ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, button);
+            });
+            button->show();
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (sender == "tool bar") {
+            auto* toolBar = new QToolBar(second.window.get());
+            second.window->layout()->addWidget(toolBar);
+            QAction* zoom = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, toolBar);
+            toolBar->addAction(zoom);
+            toolBar->show();
+            second.controller->enabled = false;
+            ActionRouter::updateWindows();
+            QVERIFY(!zoom->isEnabled());
+            QCOMPARE(second.controller->validated, QStringList{"zoomIn:"});
+            QVERIFY(first.controller->validated.isEmpty());
+            second.controller->enabled = true;
+            ActionRouter::updateWindows();
+            QVERIFY(zoom->isEnabled());
+            QTest::mouseClick(toolBar->widgetForAction(zoom), Qt::LeftButton);
+        } else {
+            menu = std::make_unique<QMenu>(second.focus);
+            QAction* zoom = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, menu.get());
+            menu->addAction(zoom);
+            ActionRouter::attachMenu(menu.get());
+            QVERIFY(zoom->isEnabled());
+            zoom->trigger();
+        }
+        QCOMPARE(second.controller->calls, QStringList{"zoomIn"});
+        QVERIFY(first.controller->calls.isEmpty());
+        // With no sender the chain is still the key window's, and there is none.
+        QVERIFY(!ActionRouter::targetForAction(QStringLiteral("zoomIn:")));
+    }
+
+    // A sender in a window that does not answer falls back to the key window's chain;
+    // an item shown in several windows' menus names no window of its own.
+    void senderFallsBackToTheKeyWindow()
+    {
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("Zoom"), &other);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        Chain document(Controller);
+        document.show();
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, button));
+        QCOMPARE(document.controller->calls, QStringList{"zoomIn"});
+
+        Chain second(Controller, QStringLiteral("second"));
+        QMenu shared;
+        QAction* zoom = ActionRouter::makeAction("Zoom In", "zoomIn:", 0, &shared);
+        shared.addAction(zoom);
+        QMenuBar firstBar(document.window.get());
+        QMenuBar secondBar(second.window.get());
+        firstBar.addMenu(&shared);
+        secondBar.addMenu(&shared);
+        QCOMPARE(ActionRouter::responderChain(zoom), ActionRouter::responderChain());
+        zoom->trigger();
+        QCOMPARE(document.controller->calls, QStringList({"zoomIn", "zoomIn"}));
+        QVERIFY(second.controller->calls.isEmpty());
     }
 
     void oneUpdatePassAfterInput()

@@ -52,6 +52,36 @@ private slots:
         undo->undo();
         QCOMPARE(f.document->designElementsCount(), 1u);
     }
+
+    // On screen the chooser is a sheet on the canvas's window: the command returns at once,
+    // Add puts the element in, and the shared chooser leaves the window's children.
+    void runsAsASheetOnTheWindow()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        sw::DialogRunner::Handler* scripted = sw::DialogRunner::handler();
+        sw::DialogRunner::setHandler(nullptr);
+        f.canvas->customPaperDialog(nullptr);
+        sw::DialogRunner::setHandler(scripted);
+        auto* add = f.area.findChild<QPushButton*>("_btnAdd");
+        QVERIFY(add);
+        QDialog* sheet = qobject_cast<QDialog*>(add->window());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->parentWidget(), &f.area);
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QCOMPARE(f.document->designElementsCount(), 1u);
+
+        CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
+        chooser.setCurrentFormat(QStringLiteral("Avery L7676"), 3);
+        chooser.selectLabelAtIndex(0);
+        QVERIFY(add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(f.document->designElementsCount(), 2u);
+        QCOMPARE(f.document->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
+        QVERIFY(!sheet->parentWidget());
+        QVERIFY(!f.area.findChild<QDialog*>());
+    }
 };
 
 SW_TEST(TestCustomPaperDialog)

@@ -107,6 +107,27 @@ private slots:
         sw::CiPhoto::deleteSharedInstance();
     }
 
+    // The assistant asks for the view each time it lays out its import page: the view stays put.
+    void viewStaysWhereItIsPut()
+    {
+        CCDiPhotoImportDialog sheet;
+        QWidget* view = sheet.getView();
+        QWidget* home = view->parentWidget();
+        QVERIFY(home);
+        QCOMPARE(sheet.getView(), view);
+        QCOMPARE(view->parentWidget(), home);
+
+        QWidget assistantPage;
+        view->setParent(&assistantPage);
+        assistantPage.show();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&assistantPage));
+        QCOMPARE(sheet.getView(), view);
+        QCOMPARE(view->parentWidget(), &assistantPage);
+        QVERIFY(view->isVisible());
+        view->setParent(home);
+    }
+
     void firstAlbumShownAfterLoading()
     {
         QCOMPARE(tree()->selectedItems().size(), 1);

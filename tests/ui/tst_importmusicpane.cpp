@@ -37,18 +37,12 @@
 #include <QUrlQuery>
 
 using namespace sw::test::music;
+using sw::test::imageSearchResult;
 using sw::test::LoopbackServer;
 
 namespace {
 
 constexpr int kWait = 10000;
-
-QByteArray triple(const QString& image, const QString& site, const QString& thumbnail)
-{
-    return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
-            " width=10></a>\n")
-        .toLatin1();
-}
 
 QString query(const QString& target)
 {
@@ -246,8 +240,9 @@ private slots:
         server.routes["/t1"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::red));
         server.routes["/t2"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::green));
         server.routes["/images"] = LoopbackServer::Route::answer(
-            200, triple("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
-                     triple("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")));
+            200,
+            imageSearchResult("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
+                imageSearchResult("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")));
         sw::Defaults::standard().setObject(server.url(""), "FTImageSearchServer");
 
         CCDImportMusicController pane;

@@ -38,7 +38,7 @@ public:
     explicit CoverPictures(const QSize& thumbnail) : m_thumbnail(thumbnail) {}
 
     // The cell picture of a cover value (a TagPicture or an AudioFileCover); null for other values.
-    std::shared_ptr<sw::Image> thumbnailFor(const QVariant& value)
+    std::shared_ptr<sw::Image> thumbnailFor(const QVariant& value, const QString& name)
     {
         std::function<QByteArray()> read;
         if (value.metaType() == QMetaType::fromType<sw::TagPicture>()) {
@@ -60,6 +60,7 @@ public:
         }
         Cover cover{
             value,
+            name,
             read,
             sw::Image::readingOnDemand([read, size = m_thumbnail] { return scaledCopy(read(), size); }),
             {}};
@@ -76,7 +77,7 @@ public:
             if (auto full = cover.full.lock())
                 return full;
             auto full = sw::Image::readingOnDemand(cover.read);
-            full->setName(sw::CCPictGridModel::freeFullSizeName(shown->name()));
+            full->setName(sw::CCPictGridModel::freeFullSizeName(cover.name));
             cover.full = full;
             return full;
         }
@@ -108,6 +109,7 @@ private:
     struct Cover
     {
         QVariant value;
+        QString name;
         std::function<QByteArray()> read;
         std::shared_ptr<sw::Image> thumbnail;
         std::weak_ptr<sw::Image> full;
@@ -116,10 +118,10 @@ private:
     std::vector<Cover> m_covers;
 };
 
-std::shared_ptr<sw::Image> pictureOf(const QVariant& value, CoverPictures& covers)
+std::shared_ptr<sw::Image> pictureOf(const QVariant& value, const QString& name, CoverPictures& covers)
 {
     // Before the conversion to a picture, which would read the cover now.
-    if (auto thumbnail = covers.thumbnailFor(value))
+    if (auto thumbnail = covers.thumbnailFor(value, name))
         return thumbnail;
     if (value.metaType() == QMetaType::fromType<sw::TagPicture>() ||
         value.metaType() == QMetaType::fromType<sw::AudioFileCover>())
@@ -300,7 +302,7 @@ void ImportPictureArea::refill()
         const QString name = record.value(kName).toString();
         QVariantMap cell{{kHint, record.value(kHint, name)}};
         const QString path = record.value(kImagePath).toString();
-        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage), *m_covers)) {
+        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage), name, *m_covers)) {
             cell.insert(kName, name);
             cell.insert(kImage, QVariant::fromValue(image));
         } else if (path.isEmpty() || !QFileInfo::exists(path)) {

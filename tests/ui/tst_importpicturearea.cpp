@@ -227,6 +227,7 @@ private slots:
             QCOMPARE(pixels.size(), whole);
         }
         QCOMPARE(names[1], names[0]);
+        QVERIFY2(names[0].startsWith("FULLSIZE_Song00"), qPrintable(names[0]));
         // The cell still holds only its scaled copy.
         QVERIFY(area.grid()->model().cellAt(0).image->pixelSize().width() <= 128);
     }

@@ -16,6 +16,7 @@
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
 #include "foundation/ui/DefaultPrinterPaper.h"
+#include "import/AudioFileCover.h"
 #include "import/ImportRecordFormatter.h"
 #include "import/TagPicture.h"
 #include "import/ui/CCDFinderImportDialog.h"
@@ -100,6 +101,7 @@ void installServices()
     ImportRecordFormatter::installCustomFieldsSource();
     // The music sheets' artwork records carry their covers undecoded.
     sw::TagPicture::registerImageConversion();
+    sw::AudioFileCover::registerImageConversion();
     // The side panel's import panes come from the import folder.
     CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
     CCDImportFinderController::setFinderSheetFactory(

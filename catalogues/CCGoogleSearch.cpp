@@ -34,12 +34,26 @@ QUrl CCGoogleSearch::requestUrl(const QString& server, const QString& query, int
                 urlEncode(query));
 }
 
+namespace {
+
+QString serverSetting()
+{
+    return Defaults::standard().stringForKey(QStringLiteral("FTImageSearchServer"));
+}
+
+} // namespace
+
+bool CCGoogleSearch::hasServer()
+{
+    return !requestUrl(serverSetting(), QString(), 2).isEmpty();
+}
+
 void CCGoogleSearch::searchWithString(const QString& query, int sizeType)
 {
     free();
     m_inUse = true;
     m_query = query;
-    const QString server = Defaults::standard().stringForKey(QStringLiteral("FTImageSearchServer"));
+    const QString server = serverSetting();
     const QUrl url = requestUrl(server, query, sizeType);
     if (url.isEmpty()) {
         SW_LOG() << (server.isEmpty()

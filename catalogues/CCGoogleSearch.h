@@ -51,6 +51,8 @@ public:
 
     // The page address of a query, empty when the server setting is no http(s) address.
     static QUrl requestUrl(const QString& server, const QString& query, int sizeType);
+    // Whether the server setting names a server a search can ask.
+    static bool hasServer();
 
 signals:
     void cleared(sw::CCGoogleSearch* search);

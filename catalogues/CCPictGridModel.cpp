@@ -21,8 +21,9 @@ int rowsFor(int count, int columns)
     return columns > 0 ? (count + columns - 1) / columns : 0;
 }
 
-// "FULLSIZE_" + name, or with the smallest number from 1 that is free.
-QString freeFullSizeName(const QString& name)
+} // namespace
+
+QString CCPictGridModel::freeFullSizeName(const QString& name)
 {
     const QString base = PictureReference::kFullSize + name;
     if (!ImageRegistry::registeredImage(base))
@@ -33,8 +34,6 @@ QString freeFullSizeName(const QString& name)
             return numbered;
     }
 }
-
-} // namespace
 
 bool CCPictCell::isPlaceholder() const
 {

@@ -40,6 +40,8 @@ public:
     static constexpr double kColumnPitch = kCellWidth + kSpacing;
     // The reference of an internet result whose thumbnail is still loading.
     static QString loadingReference();
+    // "FULLSIZE_" + name, or with the smallest number from 1 that is free in the registry.
+    static QString freeFullSizeName(const QString& name);
 
     int rows() const { return m_columns > 0 ? int(m_cells.size()) / m_columns : 0; }
     int columns() const { return m_columns; }

@@ -1,10 +1,11 @@
 #include "import/MusicLibrarySheetModel.h"
 
-#include "import/AudioTagReader.h"
+#include "import/AudioFileCover.h"
 #include "import/ImportStop.h"
 
-#include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,15 +15,23 @@ const std::vector<int>& noPlaylists()
     return none;
 }
 
+// The covers the library counts for a track, named by its file: nothing is
+// read until a cover is shown or dragged.
 QVariantList picturesOfTrack(const QVariantMap& track)
 {
     if (!track.contains(QStringLiteral("Artwork Count")))
         return {};
     const QUrl url(track.value(QStringLiteral("Location")).toString());
     const QString path = url.isLocalFile() || url.scheme() == QLatin1String("file") ? url.path() : QString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return {};
-    return sw::getDataFromID3Tag(path).value(QStringLiteral("Images")).toList();
+    const int count =
+        std::clamp(track.value(QStringLiteral("Artwork Count")).toInt(), 1, sw::TrackTable::kMaxRecords);
+    QVariantList covers;
+    covers.reserve(count);
+    for (int i = 0; i < count; ++i)
+        covers.append(QVariant::fromValue(sw::AudioFileCover(path, i)));
+    return covers;
 }
 
 } // namespace

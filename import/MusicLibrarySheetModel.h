@@ -45,9 +45,9 @@ public:
     // ---- the pane's requests ------------------------------------------------
     int tag() const override { return 1; }
     QVariantList getData() const override { return m_table.getData(); }
-    // Pictures of the tracks with "Artwork Count" whose "Location" names an
-    // existing file, read by the tag reader; kept until the selection or the
-    // filter changes.
+    // The covers of the tracks with "Artwork Count" and a file "Location", as
+    // many as the library counts, each an sw::AudioFileCover: no file is read
+    // here. Kept until the selection or the filter changes.
     QVariantList getArtWorks() const override;
     bool automaticallyRearrangeDataHolders() const override { return m_rearrange; }
     void setAutomaticallyRearrangeDataHolders(bool on) { m_rearrange = on; }

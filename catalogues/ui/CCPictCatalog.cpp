@@ -465,7 +465,9 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
     std::shared_ptr<Image> image;
     QString name;
     if (cell.image) {
-        image = cell.image;
+        image = m_fullSizePicture ? m_fullSizePicture(cell.image) : nullptr;
+        if (!image)
+            image = cell.image;
         name = image->name();
     } else if (cell.imageRef.startsWith(PictureReference::kFile)) {
         const QString file = PictureReference::filePath(cell.imageRef);

@@ -97,6 +97,10 @@ public:
 
     // The drag a press on the cell would start; empty (no data) for none.
     virtual Drag dragForCell(int index);
+    // For cells that show a smaller copy of their picture: the picture a drag
+    // carries instead (named in the registry); null for the cell's own.
+    using FullSizePicture = std::function<std::shared_ptr<Image>(const std::shared_ptr<Image>& shown)>;
+    void setFullSizePicture(FullSizePicture picture) { m_fullSizePicture = std::move(picture); }
     void setDragStarter(DragStarter starter);
     static void setShapePayload(ShapePayload payload);
 
@@ -147,6 +151,7 @@ private:
     int m_selected = -1;
     CellPress m_press;
     DragStarter m_dragStarter;
+    FullSizePicture m_fullSizePicture;
     std::shared_ptr<Image> m_plate;
     std::shared_ptr<Image> m_loading;
     quint64 m_generation = 0;

@@ -1,8 +1,10 @@
 #include "import/ui/CCDImportMusicController.h"
 
+#include "catalogues/CCGoogleSearch.h"
 #include "import/ImportFormats.h"
 #include "import/KilneryProject.h"
 #include "import/MusicPaneModel.h"
+#include "import/MusicSearchString.h"
 #include "import/ui/BundleIcons.h"
 #include "import/ui/CCDCDDBImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
@@ -39,15 +41,19 @@ constexpr SourceEntry kSources[] = {
 
 CCDImportMusicController::CCDImportMusicController(QObject* parent)
     : CCDImportMediaController(ImportFormats::MusicPane, parent), m_ui(std::make_unique<Ui::ImportMusic>()),
-      m_view(new QWidget)
+      m_view(new QWidget), m_googleSearch(new sw::CCGoogleSearch(this))
 {
     m_ui->setupUi(m_view);
     m_ui->_importButton->setText(swTr("Import"));
     m_ui->_sourcePicturesCell->setText(swTr("Pictures"));
     m_ui->_searchInternetCell->setText(swTr("Search Internet"));
     m_ui->_sourcePicturesCell->setChecked(true);
-    // The internet picture search is not offered yet.
+    m_ui->_sourcePicturesCell->setEnabled(false);
     m_ui->_searchInternetCell->setEnabled(false);
+    connect(m_googleSearch, &sw::CCGoogleSearch::cleared, this,
+            &CCDImportMusicController::prepareMatrixWithSender);
+    connect(m_googleSearch, &sw::CCGoogleSearch::added, this, &CCDImportMusicController::DynamicAddImage);
+    connect(m_googleSearch, &sw::CCGoogleSearch::stopped, this, &CCDImportMusicController::stopSearch);
     auto* choice = new QButtonGroup(m_view);
     choice->addButton(m_ui->_sourcePicturesCell, 0);
     choice->addButton(m_ui->_searchInternetCell, 1);
@@ -228,18 +234,79 @@ void CCDImportMusicController::updateControls()
     CCDImportMediaController::updateControls();
     const bool records = model().hasImportedData();
     m_ui->_sourcePicturesCell->setEnabled(records);
+    m_ui->_searchInternetCell->setEnabled(records);
 }
 
-void CCDImportMusicController::setPictureEmptyState(bool shown)
+void CCDImportMusicController::setPictureEmptyState(bool shown, const QString& text)
 {
     m_pictureEmptyState = shown;
-    m_ui->_pictureView->setEmptyStateText(shown ? swTr("No pictures") : QString());
+    m_ui->_pictureView->setEmptyStateText(shown ? (text.isEmpty() ? swTr("No pictures") : text) : QString());
+}
+
+QString CCDImportMusicController::pictureEmptyStateText() const
+{
+    return m_ui->_pictureView->emptyStateText();
+}
+
+void CCDImportMusicController::searchInternet()
+{
+    if (!sw::CCGoogleSearch::hasServer()) {
+        // Nothing would be asked: say why the search shows nothing.
+        setPictureEmptyState(true, swTr("No image-search server is set"));
+        return;
+    }
+    const std::optional<QString> query =
+        sw::prepareSearchString(model().importedList(), m_numberSearchies, model().isKilneryImport());
+    if (!query) {
+        // Nothing (more) to ask: the search ends here.
+        m_numberSearchies = 0;
+        showProgress(false);
+        return;
+    }
+    showProgress(true);
+    // Counted first: a search that ends at once finds the count already made.
+    ++m_numberSearchies;
+    m_googleSearch->searchWithString(*query, 2);
+    m_ui->_pictureView->scrollToTop();
+}
+
+void CCDImportMusicController::stopSearch()
+{
+    if (m_numberSearchies == 1 && m_googleSearch->itemCount() == 0) {
+        searchInternet();
+        return;
+    }
+    m_numberSearchies = 0;
+    m_googleSearch->stop();
+    m_ui->_pictureView->clearLoadingCells();
+    showProgress(false);
+}
+
+void CCDImportMusicController::showProgress(bool shown)
+{
+    setPictureEmptyState(false);
+    m_ui->_pictureView->showProgress(shown);
+    if (!shown && m_ui->_searchInternetCell->isChecked() && model().hasImportedData())
+        setPictureEmptyState(m_googleSearch->itemCount() == 0);
+}
+
+void CCDImportMusicController::prepareMatrixWithSender(sw::CCGoogleSearch* search)
+{
+    showProgress(false);
+    m_ui->_pictureView->prepareForSearch(search);
+}
+
+void CCDImportMusicController::DynamicAddImage(sw::CCGoogleSearch* search, sw::CCGoogleSearchItem* item)
+{
+    m_ui->_pictureView->addSearchResult(search, item);
 }
 
 void CCDImportMusicController::searchInternetButton()
 {
     ImportPictureArea* pictures = m_ui->_pictureView;
+    m_numberSearchies = 0;
     pictures->clear();
+    stopSearch();
     switch (MusicPaneModel::pictureSource(model(), m_ui->_searchInternetCell->isChecked())) {
     case MusicPaneModel::Pictures::Nothing:
         setPictureEmptyState(false);
@@ -261,6 +328,8 @@ void CCDImportMusicController::searchInternetButton()
         break;
     }
     case MusicPaneModel::Pictures::InternetSearch:
+        searchInternet();
+        break;
     case MusicPaneModel::Pictures::EmptyState:
         setPictureEmptyState(true);
         break;

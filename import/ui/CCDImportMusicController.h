@@ -1,7 +1,8 @@
 #pragma once
 // The music pane ("ImportMusic", pane name "iTunes"): a source popup (music
 // library, folders of music files, audio CD, Kilnery project) whose sheets
-// deliver track records, the pictures of the delivering sheet above the
+// deliver track records, the pictures of the delivering sheet or of an
+// internet search for the tracks' artists (or the project's titles) above the
 // preview, and the formats and text tags for tracks (fewer for a project).
 // The sheets are made on first use and kept, each with its own selection.
 
@@ -14,6 +15,11 @@
 class QComboBox;
 class QRadioButton;
 class ImportPictureArea;
+
+namespace sw {
+class CCGoogleSearch;
+class CCGoogleSearchItem;
+} // namespace sw
 class CCDiTunesImportDialog;
 class CCDmp3FilesImportDialog;
 class CCDCDDBImportDialog;
@@ -59,11 +65,23 @@ public:
 
     void updateControls() override;
     void directoryImportSheetDidEnd(QWidget* window, int result, CCDImportDialogController* sheet) override;
-    // Shows the pictures for the records: the delivering sheet's artwork, or
-    // the empty state for sources without pictures.
+    // Shows the pictures for the records: an internet search when its cell is
+    // chosen, else the delivering sheet's artwork, or the empty state for
+    // sources without pictures.
     void searchInternetButton();
     // Whether the picture area shows its empty-state text.
     bool showsPictureEmptyState() const { return m_pictureEmptyState; }
+    QString pictureEmptyStateText() const;
+
+    // The internet search: its query from the records; without a search
+    // server set, the picture area says so.
+    void searchInternet();
+    // Also the search's end without results: a first search that found
+    // nothing tries the simpler second query; otherwise the search stops.
+    void stopSearch();
+    void showProgress(bool shown);
+    sw::CCGoogleSearch* googleSearch() const { return m_googleSearch; }
+    int numberSearchies() const { return m_numberSearchies; }
 
 private:
     void performSourceItem(int item);
@@ -71,7 +89,9 @@ private:
     // After the formats were rebuilt: the format chosen before when still
     // listed, else the first; applied unless "Other..." was chosen.
     void reselectFormat(const QString& title, bool otherChosen);
-    void setPictureEmptyState(bool shown);
+    void setPictureEmptyState(bool shown, const QString& text = QString());
+    void prepareMatrixWithSender(sw::CCGoogleSearch* search);
+    void DynamicAddImage(sw::CCGoogleSearch* search, sw::CCGoogleSearchItem* item);
 
     std::unique_ptr<Ui::ImportMusic> m_ui;
     // The sheets are the view's children, and go with it.
@@ -83,5 +103,7 @@ private:
     // over with a new document): the pictures come from it.
     QPointer<CCDImportDialogController> m_handedSheet;
     QString m_currentProject;
+    sw::CCGoogleSearch* m_googleSearch;
+    int m_numberSearchies = 0;
     bool m_pictureEmptyState = false;
 };

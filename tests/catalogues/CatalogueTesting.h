@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QString>
 
 namespace sw::test {
 
@@ -22,6 +23,14 @@ inline QByteArray pngBytes(const QSize& size, const QColor& color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// One result of an image-search result page, in the markup the page reader looks for.
+inline QByteArray imageSearchResult(const QString& image, const QString& site, const QString& thumbnail)
+{
+    return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
+            " width=10></a>\n")
+        .toLatin1();
 }
 
 // Writes the file, making its folder; false when it cannot.

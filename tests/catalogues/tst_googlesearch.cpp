@@ -15,6 +15,7 @@
 using sw::CCGoogleSearch;
 using sw::CCGoogleSearchItem;
 using sw::CCImageSearchResult;
+using sw::test::imageSearchResult;
 using sw::test::LoopbackServer;
 
 Q_DECLARE_METATYPE(CCImageSearchResult)
@@ -22,13 +23,6 @@ Q_DECLARE_METATYPE(CCImageSearchResult)
 namespace {
 
 constexpr int kWait = 10000; // milliseconds any one network step may take
-
-QByteArray triple(const QString& image, const QString& site, const QString& thumbnail)
-{
-    return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
-            " width=10></a>\n")
-        .toLatin1();
-}
 
 } // namespace
 
@@ -42,10 +36,11 @@ class TestGoogleSearch : public QObject
     QByteArray page(const QString& third = {})
     {
         return "<html>" +
-               triple("http://pictures.example/a%2520b.jpg", "http://a.example/", m_server->url("/t1")) +
-               triple("http://pictures.example/2.jpg", "http://b.example/", m_server->url("/t2")) +
-               triple("http://pictures.example/3.jpg", "http://c.example/",
-                      third.isEmpty() ? m_server->url("/t3") : third) +
+               imageSearchResult("http://pictures.example/a%2520b.jpg", "http://a.example/",
+                                 m_server->url("/t1")) +
+               imageSearchResult("http://pictures.example/2.jpg", "http://b.example/", m_server->url("/t2")) +
+               imageSearchResult("http://pictures.example/3.jpg", "http://c.example/",
+                                 third.isEmpty() ? m_server->url("/t3") : third) +
                "imgurl=http://pictures.example/4.jpg&imgrefurl=http://d.example/&</html>";
     }
 
@@ -86,34 +81,36 @@ private slots:
         QTest::addColumn<QList<CCImageSearchResult>>("results");
         const CCImageSearchResult one{"http://t/1", "http://i/1", "http://s/1"};
         const CCImageSearchResult two{"http://t/2", "http://i/2", "http://s/2"};
-        QTest::newRow("two results") << triple("http://i/1", "http://s/1", "http://t/1") +
-                                            triple("http://i/2", "http://s/2", "http://t/2")
+        QTest::newRow("two results") << imageSearchResult("http://i/1", "http://s/1", "http://t/1") +
+                                            imageSearchResult("http://i/2", "http://s/2", "http://t/2")
                                      << QList{one, two};
         QTest::newRow("without thumbnail marker")
-            << triple("http://i/1", "http://s/1", "http://t/1") + "imgurl=http://i/2&imgrefurl=x&"
+            << imageSearchResult("http://i/1", "http://s/1", "http://t/1") + "imgurl=http://i/2&imgrefurl=x&"
             << QList{one};
         QTest::newRow("escaped space")
-            << triple("http://i/a%2520b", "http://s/1", "http://t/1")
+            << imageSearchResult("http://i/a%2520b", "http://s/1", "http://t/1")
             << QList{CCImageSearchResult{"http://t/1", "http://i/a%20b", "http://s/1"}};
         QTest::newRow("page starts with a marker")
             << QByteArray("imgurl=http://i/1&imgrefurl=http://s/1&<img src=http://t/1 x") << QList{one};
         QTest::newRow("white space before a value skipped")
             << QByteArray("imgurl=  http://i/1&imgrefurl=\nhttp://s/1&<img src=http://t/1 x") << QList{one};
         QTest::newRow("empty value abandons the result")
-            << "imgurl=&" + triple("http://i/1", "http://s/1", "http://t/1") << QList{one};
+            << "imgurl=&" + imageSearchResult("http://i/1", "http://s/1", "http://t/1") << QList{one};
         QTest::newRow("white space inside a value")
             << "imgurl=http://i/x y&imgrefurl=a&<img src=http://t/x z" +
-                   triple("http://i/1", "http://s/1", "http://t/1")
+                   imageSearchResult("http://i/1", "http://s/1", "http://t/1")
             << QList{one};
-        QTest::newRow("file thumbnail left out") << triple("http://i/9", "http://s/9", "file:///etc/passwd") +
-                                                        triple("http://i/1", "http://s/1", "http://t/1")
-                                                 << QList{one};
-        QTest::newRow("file picture left out") << triple("file:///etc/passwd", "http://s/9", "http://t/9") +
-                                                      triple("http://i/1", "http://s/1", "http://t/1")
-                                               << QList{one};
+        QTest::newRow("file thumbnail left out")
+            << imageSearchResult("http://i/9", "http://s/9", "file:///etc/passwd") +
+                   imageSearchResult("http://i/1", "http://s/1", "http://t/1")
+            << QList{one};
+        QTest::newRow("file picture left out")
+            << imageSearchResult("file:///etc/passwd", "http://s/9", "http://t/9") +
+                   imageSearchResult("http://i/1", "http://s/1", "http://t/1")
+            << QList{one};
         QTest::newRow("oversized value")
-            << triple("http://i/" + QString(9000, 'x'), "http://s/9", "http://t/9") +
-                   triple("http://i/1", "http://s/1", "http://t/1")
+            << imageSearchResult("http://i/" + QString(9000, 'x'), "http://s/9", "http://t/9") +
+                   imageSearchResult("http://i/1", "http://s/1", "http://t/1")
             << QList{one};
         QTest::newRow("no end character") << QByteArray("imgurl=http://i/1") << QList<CCImageSearchResult>{};
         QTest::newRow("empty page") << QByteArray() << QList<CCImageSearchResult>{};
@@ -129,7 +126,7 @@ private slots:
     {
         QByteArray page;
         for (int i = 0; i < 600; ++i)
-            page += triple("http://i/1", "http://s/1", "http://t/1");
+            page += imageSearchResult("http://i/1", "http://s/1", "http://t/1");
         QCOMPARE(sw::CCImageSearchPage::parse(page).size(), sw::CCImageSearchPage::kMaxResults);
     }
 

@@ -1,11 +1,13 @@
 // The music-library sheet's model: taking a load (and when the outline selects
-// its first row), the outline, and the cover pictures read from the tracks'
-// files, kept until the selection changes.
+// its first row), the outline, and the cover pictures of the tracks' files,
+// named as the library counts them and read only when asked for.
 #include "AudioFixtures.h"
 #include "TestSupport.h"
+#include "import/AudioFileCover.h"
 #include "import/MusicLibrarySheetModel.h"
-#include "import/TagPicture.h"
+#include "platform/Image.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -21,7 +23,7 @@ class TestMusicLibrarySheetModel : public QObject
     {
         const QString url = QUrl::fromLocalFile(coverFile).toString();
         QVariantMap tracks{
-            {"1", QVariantMap{{"Name", "Covered"}, {"Artwork Count", 1}, {"Location", url}}},
+            {"1", QVariantMap{{"Name", "Covered"}, {"Artwork Count", "2"}, {"Location", url}}},
             {"2", QVariantMap{{"Name", "Uncounted"}, {"Location", url}}},
             {"3", QVariantMap{{"Name", "Gone"}, {"Artwork Count", 1}, {"Location", "file:///no/such.mp3"}}},
         };
@@ -38,15 +40,12 @@ class TestMusicLibrarySheetModel : public QObject
     }
 
 private slots:
+    void initTestCase() { sw::AudioFileCover::registerImageConversion(); }
+
     void takeAndArtwork()
     {
         const QString file = m_dir.filePath("covered.mp3");
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(audio::tag(3, {audio::frame(3, "APIC",
-                                              audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
-                  audio::mpegFrame({}));
-        out.close();
+        QFile::remove(file);
 
         MusicLibrarySheetModel model;
         QVERIFY(!model.isImported());
@@ -62,13 +61,32 @@ private slots:
         QVERIFY(model.getArtWorks().isEmpty()); // nothing chosen
         model.selectPlaylists({0});
         model.table().clickColumn("number");
+        // The records name the covers the library counts; no file is read for them.
         const QVariantList art = model.getArtWorks();
-        QCOMPARE(art.size(), 1);
-        QCOMPARE(art.first().toMap().value("name"), QVariant("Covered00"));
-        QVERIFY(art.first().toMap().value("image").canConvert<sw::TagPicture>());
+        QStringList names;
+        for (const QVariant& record : art)
+            names.append(record.toMap().value("name").toString());
+        QCOMPARE(names, QStringList({"Covered00", "Covered01", "Gone20"}));
+        const QVariant first = art.first().toMap().value("image");
+        QCOMPARE(first.value<sw::AudioFileCover>(), sw::AudioFileCover(file, 0));
+
+        // The file written after the sheet ended gives its cover when the picture is asked for.
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(audio::tag(3, {audio::frame(3, "APIC",
+                                              audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
+                  audio::mpegFrame({}));
+        out.close();
+        const auto cover = first.value<std::shared_ptr<sw::Image>>();
+        QVERIFY(cover);
+        QCOMPARE(cover->pixelSize(), QSize(4, 4));
+        // The second counted cover and a missing file read as no picture.
+        QVERIFY(!art.at(1).toMap().value("image").value<std::shared_ptr<sw::Image>>());
+        QVERIFY(!art.at(2).toMap().value("image").value<std::shared_ptr<sw::Image>>());
+
         QCOMPARE(model.getData().size(), 3);
         model.setSelectedTracks({1, 2});
-        QVERIFY(model.getArtWorks().isEmpty());
+        QCOMPARE(model.getArtWorks().size(), 1);
         QCOMPARE(model.getData().size(), 2);
 
         QVERIFY(!model.takeLibrary(std::nullopt));

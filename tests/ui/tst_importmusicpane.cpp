@@ -1,10 +1,15 @@
 // The music pane: its source popup, the sheets it opens ending with and
 // without records, the first format "#SN", the refill sent with the sheet as
 // sender, the pictures of the delivering sheet (and the empty state for an
-// audio CD and a project), and a Kilnery project through the fake bridge.
+// audio CD and a project), the internet picture search against a loopback
+// server, and a Kilnery project through the fake bridge.
+#include "CatalogueTesting.h"
 #include "DialogScript.h"
+#include "LoopbackServer.h"
 #include "MusicSheetTesting.h"
 #include "TestSupport.h"
+#include "catalogues/CCGoogleSearch.h"
+#include "catalogues/ui/CCPictCatalog.h"
 #include "import/ImportSettings.h"
 #include "import/KilneryProject.h"
 #include "import/ui/CCDCDDBImportDialog.h"
@@ -15,6 +20,7 @@
 #include "import/ui/ImportPictureArea.h"
 #include "import/ui/MusicPaneFactory.h"
 #include "platform/Defaults.h"
+#include "platform/PasteboardTypes.h"
 #include "platform/PropertyList.h"
 #include "platform/ui/ActionRouter.h"
 #include "tests/import/FakeTocSource.h"
@@ -24,13 +30,24 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 using namespace sw::test::music;
+using sw::test::imageSearchResult;
+using sw::test::LoopbackServer;
 
 namespace {
+
+constexpr int kWait = 10000;
+
+QString query(const QString& target)
+{
+    return QUrlQuery(QUrl(target)).queryItemValue("q", QUrl::FullyDecoded);
+}
 
 const QString kProject = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";
 
@@ -88,8 +105,9 @@ private slots:
     void init()
     {
         sw::Defaults& defaults = sw::Defaults::standard();
-        for (const char* key : {"FTImportMusicSelectedItem", "FTCDDBDiscs", "FTCDDBSongs",
-                                "FTAutomaticallyRearrangeDataHolders", "CustomImportFormats"})
+        for (const char* key :
+             {"FTImportMusicSelectedItem", "FTCDDBDiscs", "FTCDDBSongs",
+              "FTAutomaticallyRearrangeDataHolders", "CustomImportFormats", "FTImageSearchServer"})
             defaults.removeObjectForKey(QLatin1String(key));
     }
 
@@ -212,6 +230,92 @@ private slots:
         // Asked again, e.g. by the pictures cell, the same sheet answers.
         pane.sourcePicturesCell()->click();
         QCOMPARE(pane.pictureView()->count(), 1);
+    }
+
+    // The tracks' first artist asked for pictures of any size; the results fill
+    // the picture area as their thumbnails arrive and drag out for the canvas.
+    void internetSearch()
+    {
+        LoopbackServer server;
+        server.routes["/t1"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::red));
+        server.routes["/t2"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::green));
+        server.routes["/images"] = LoopbackServer::Route::answer(
+            200,
+            imageSearchResult("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
+                imageSearchResult("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")));
+        sw::Defaults::standard().setObject(server.url(""), "FTImageSearchServer");
+
+        CCDImportMusicController pane;
+        pane.pictureView()->resize(300, 300);
+        QVERIFY(!pane.searchInternetCell()->isEnabled()); // no records yet
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        QVERIFY(pane.searchInternetCell()->isEnabled());
+
+        pane.searchInternetCell()->click();
+        QVERIFY(pane.pictureView()->isShowingProgress());
+        const sw::CCPictGridModel& results = pane.pictureView()->grid()->model();
+        QVERIFY(QTest::qWaitFor([&] { return results.cellCount() > 1 && results.cellAt(1).image; }, kWait));
+        QCOMPARE(results.imagesCount(), 2);
+        QCOMPARE(query(server.requests.first()), QString("\"abba\""));
+        QCOMPARE(QUrlQuery(QUrl(server.requests.first())).queryItemValue("imgsz"), QString());
+        QVERIFY(!pane.pictureView()->isShowingProgress());
+        // The results show although the area holds no pictures of its own.
+        QCOMPARE(pane.pictureView()->count(), 0);
+        QVERIFY(!pane.pictureView()->isShowingEmptyState());
+        QVERIFY(!pane.showsPictureEmptyState());
+
+        sw::CCPictCatalog::Drag drag = pane.pictureView()->grid()->dragForCell(0);
+        std::unique_ptr<QMimeData> data(drag.data);
+        QVERIFY(data);
+        const QString name =
+            QString::fromUtf8(data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::NamedImage)));
+        QVERIFY2(name.contains("pictures.example/1.jpg"), qPrintable(name));
+
+        // Back to the source's pictures: the search gives way.
+        pane.sourcePicturesCell()->click();
+        QCOMPARE(pane.numberSearchies(), 0);
+        QCOMPARE(pane.pictureView()->grid()->imagesCount(), 0);
+        QVERIFY(pane.showsPictureEmptyState());
+    }
+
+    // A first search without results asks again with the simpler query; the
+    // second without results ends the searching with the empty state.
+    void searchWithoutResultsTriesOnce()
+    {
+        LoopbackServer server;
+        server.routes["/images"] = LoopbackServer::Route::answer(200, "<html>nothing</html>");
+        sw::Defaults::standard().setObject(server.url(""), "FTImageSearchServer");
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        pane.searchInternetCell()->click();
+        QVERIFY(QTest::qWaitFor([&] { return server.hits.value("/images") == 2; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return !pane.pictureView()->isShowingProgress(); }, kWait));
+        QCOMPARE(query(server.requests.at(1)), QString("\"abba\""));
+        QCOMPARE(pane.numberSearchies(), 0);
+        QVERIFY(pane.showsPictureEmptyState());
+        QCOMPARE(pane.pictureEmptyStateText(), QString("No pictures"));
+        QTest::qWait(50);
+        QCOMPARE(server.hits.value("/images"), 2);
+    }
+
+    // Without a search server nothing is asked, and the area says why.
+    void searchWithoutServer()
+    {
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        QVERIFY(pane.searchInternetCell()->isEnabled());
+        pane.searchInternetCell()->click();
+        QVERIFY(!pane.googleSearch()->isInUse());
+        QVERIFY(!pane.pictureView()->isShowingProgress());
+        QVERIFY(pane.showsPictureEmptyState());
+        QVERIFY(pane.pictureView()->isShowingEmptyState());
+        QCOMPARE(pane.pictureEmptyStateText(), QString("No image-search server is set"));
     }
 
     void kilneryProject_data()

@@ -1,12 +1,16 @@
 // The media panes' picture area: artwork records shown in the thumbnail grid
 // (files under the base folder or anywhere, pictures in memory), the empty
-// state in their place while there are none, and a picture dragged out for
-// the canvas.
+// state in their place while there are none, a picture dragged out for
+// the canvas, and covers shown scaled while a drag carries them whole.
 #include "TestSupport.h"
 #include "catalogues/ui/CCPictCatalog.h"
+#include "import/AudioFileCover.h"
 #include "import/TagPicture.h"
 #include "import/ui/ImportPictureArea.h"
+#include "platform/Image.h"
+#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "tests/import/AudioFixtures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,9 +34,9 @@ QVariantMap artwork(const QString& key, const QVariant& value, const QString& na
     return QVariantMap{{key, value}, {"name", name}, {"hint", name}};
 }
 
-QByteArray pngOf(const QColor& colour)
+QByteArray pngOf(const QColor& colour, const QSize& size = QSize(16, 16))
 {
-    QImage image(16, 16, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -170,6 +174,62 @@ private slots:
         std::unique_ptr<QMimeData> data(drag.data);
         QVERIFY(data);
         QVERIFY(!drag.image.isNull());
+    }
+
+    // A shown cover keeps a copy scaled to its cell; a drag reads it whole,
+    // named for the canvas, and a second drag carries the same picture.
+    void coversShowScaledAndDragWhole_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("tag picture") << "tag";
+        QTest::newRow("cover of an audio file") << "file";
+    }
+    void coversShowScaledAndDragWhole()
+    {
+        QFETCH(QString, stored);
+        const QSize whole(600, 400);
+        const QByteArray cover = pngOf(Qt::red, whole);
+        QTemporaryDir dir;
+        const QString track = dir.filePath("track.mp3");
+        const QVariant value = stored == "tag" ? QVariant::fromValue(sw::TagPicture::fromBytes(cover))
+                                               : QVariant::fromValue(sw::AudioFileCover(track, 0));
+        ImportPictureArea area;
+        area.resize(240, 200);
+        area.show();
+        area.setItems({artwork("image", value, "Song00")});
+        // An audio file may be written after its record was made.
+        QVERIFY(writeFile(track,
+                          sw::test::audio::tag(
+                              3, {sw::test::audio::frame(
+                                     3, "APIC", sw::test::audio::apicData(0, QByteArray(1, '\0'), cover))}) +
+                              sw::test::audio::mpegFrame({})));
+        area.grab();
+        QCOMPARE(pictureColour(area.grid(), 0), QColor(Qt::red));
+        const std::shared_ptr<sw::Image> shown = area.grid()->model().cellAt(0).image;
+        QVERIFY(shown);
+        QVERIFY2(
+            shown->pixelSize().width() <= 128 && shown->pixelSize().height() <= 130,
+            qPrintable(QString("%1x%2").arg(shown->pixelSize().width()).arg(shown->pixelSize().height())));
+
+        QString names[2];
+        for (QString& name : names) {
+            sw::CCPictCatalog::Drag drag = area.grid()->dragForCell(0);
+            std::unique_ptr<QMimeData> data(drag.data);
+            QVERIFY(data);
+            name =
+                QString::fromUtf8(data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::NamedImage)));
+            const std::shared_ptr<sw::Image> dragged = sw::ImageRegistry::registeredImage(name);
+            QVERIFY(dragged);
+            QCOMPARE(dragged->pixelSize(), whole);
+            QImage pixels;
+            QVERIFY(
+                pixels.loadFromData(data->data(data->hasFormat("image/tiff") ? "image/tiff" : "image/png")));
+            QCOMPARE(pixels.size(), whole);
+        }
+        QCOMPARE(names[1], names[0]);
+        QVERIFY2(names[0].startsWith("FULLSIZE_Song00"), qPrintable(names[0]));
+        // The cell still holds only its scaled copy.
+        QVERIFY(area.grid()->model().cellAt(0).image->pixelSize().width() <= 128);
     }
 };
 

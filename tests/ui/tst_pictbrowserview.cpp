@@ -21,18 +21,12 @@
 #include <QTest>
 
 using sw::CCPictBrowserView;
+using sw::test::imageSearchResult;
 using sw::test::LoopbackServer;
 
 namespace {
 
 constexpr int kWait = 10000;
-
-QByteArray triple(const QString& image, const QString& site, const QString& thumbnail)
-{
-    return ("<a href=/imgres?imgurl=" + image + "&imgrefurl=" + site + "&h=1><img src=" + thumbnail +
-            " width=10></a>\n")
-        .toLatin1();
-}
 
 // A category index: {"values": [{"name", "hint"}...]}.
 QByteArray categoryIndex(const QStringList& names)
@@ -181,9 +175,10 @@ private slots:
         server.routes["/t3"] = LoopbackServer::Route::answer(200, sw::test::pngBytes({4, 4}, Qt::blue));
         server.routes["/t3"].hold = true;
         server.routes["/images"] = LoopbackServer::Route::answer(
-            200, triple("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
-                     triple("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")) +
-                     triple("http://pictures.example/3.jpg", "http://c.example/", server.url("/t3")));
+            200,
+            imageSearchResult("http://pictures.example/1.jpg", "http://a.example/", server.url("/t1")) +
+                imageSearchResult("http://pictures.example/2.jpg", "http://b.example/", server.url("/t2")) +
+                imageSearchResult("http://pictures.example/3.jpg", "http://c.example/", server.url("/t3")));
         sw::Defaults::standard().setObject(server.url(""), "FTImageSearchServer");
 
         CCPictBrowserView browser;

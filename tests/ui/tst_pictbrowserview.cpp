@@ -53,6 +53,26 @@ QStringList references(const sw::CCPictCatalog& grid)
     return found;
 }
 
+// A library in the folder whose first category, "Many", holds count pictures (and "Other" one),
+// opened on "Many".
+void installLibraryOfMany(const QTemporaryDir& library, int count)
+{
+    QStringList many;
+    for (int i = 0; i < count; ++i) {
+        many.append(QStringLiteral("Many/p%1.png").arg(i));
+        sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
+                                sw::test::pngBytes({8, 8}, Qt::red));
+    }
+    sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
+                            sw::test::pngBytes({8, 8}, Qt::red));
+    sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
+    sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
+    CAEnvironment::Roots roots = CAEnvironment::roots();
+    roots.bundleLibrary = library.path();
+    CAEnvironment::setRoots(roots);
+    sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+}
+
 } // namespace
 
 class TestPictBrowserView : public QObject
@@ -120,17 +140,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, columns);
         QTemporaryDir library;
-        QStringList many;
-        for (int i = 0; i < 30; ++i) {
-            many.append(QStringLiteral("Many/p%1.png").arg(i));
-            sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
-                                    sw::test::pngBytes({8, 8}, Qt::red));
-        }
-        sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = library.path();
-        CAEnvironment::setRoots(roots);
-        sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+        installLibraryOfMany(library, 30);
 
         CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
         browser.resize(width, 400);
@@ -157,20 +167,7 @@ private slots:
     void returningToACategoryRestoresItsScrollOffset()
     {
         QTemporaryDir library;
-        QStringList many;
-        for (int i = 0; i < 60; ++i) {
-            many.append(QStringLiteral("Many/p%1.png").arg(i));
-            sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
-                                    sw::test::pngBytes({8, 8}, Qt::red));
-        }
-        sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
-                                sw::test::pngBytes({8, 8}, Qt::red));
-        sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
-        sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = library.path();
-        CAEnvironment::setRoots(roots);
-        sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+        installLibraryOfMany(library, 60);
 
         CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
         browser.resize(250, 300);

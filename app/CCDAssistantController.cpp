@@ -178,6 +178,11 @@ QString CCDAssistantController::selectedDocumentPath() const
     return m_ui ? m_ui->recentsPopUpButton->currentData().toString() : QString();
 }
 
+QString CCDAssistantController::templatePath() const
+{
+    return m_designController ? m_designController->documentPath() : QString();
+}
+
 void CCDAssistantController::fillRecentsMenu()
 {
     QComboBox* recents = m_ui->recentsPopUpButton;

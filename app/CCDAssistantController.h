@@ -34,6 +34,7 @@ public:
     // CCDImportDialogController) with its loaded data; else none.
     QVariant mediaController() override;
     QString selectedDocumentPath() const override;
+    QString templatePath() const override;
 
     // An element id ("12" presets the cover, any other the disc label, a null
     // string nothing) and a category title, either of which may be missing.

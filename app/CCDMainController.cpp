@@ -14,6 +14,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/Workspace.h"
 #include "platform/ui/ActionRouter.h"
@@ -188,8 +189,15 @@ CCDDocument* CCDMainController::documentFromAssistant(const QString& type)
 {
     std::unique_ptr<CFTCDDocumentController> list = m_assistant->ftDocumentController();
     // A list without design elements counts as none: a document never starts without pages.
-    if (!PreparedDesign::isUsable(list.get()))
+    if (!PreparedDesign::isUsable(list.get())) {
+        // Said where it is seen: from the menu nothing else would follow the Finish.
+        const QString name = QFileInfo(m_assistant->templatePath()).completeBaseName();
+        showAlert(QStringLiteral("templateWithoutDesign"),
+                  swTr("The template \u201c%1\u201d holds no design element: no document was made from it.")
+                      .arg(name.isEmpty() ? swTr("Untitled") : name),
+                  sw::AlertRequest::Warning);
         return nullptr;
+    }
     const std::optional<QSizeF> paper = PreparedDesign::paperSize(*list);
     sFTDocumentController = std::move(list);
     CCDDocument* document = sw::DocumentController::openUntitledDocumentOfType(type);

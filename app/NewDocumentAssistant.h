@@ -25,6 +25,8 @@ public:
     virtual QVariant mediaController() = 0;
     // The recent document chosen (Recent).
     virtual QString selectedDocumentPath() const = 0;
+    // The template the design page has chosen (empty: none known).
+    virtual QString templatePath() const { return {}; }
 
     // A showing preset to a design element id ("12" the cover, any other the
     // disc label; a null string presets nothing) and a category title (empty: none).

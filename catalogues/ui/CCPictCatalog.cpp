@@ -176,14 +176,20 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
     const double width = m_model.fitMatrixWithSize(newSize, oldSize, live);
     if (m_model.columns() != before)
         m_selected = -1;
+    // A remainder above the threshold adds a column the width cannot hold at full size: the cells
+    // are drawn smaller so that every column shows, instead of the last being cut off.
+    const double needed = CCPictGridModel::gridSize(1, m_model.columns(), kCellShift).width();
+    m_scale = m_scrollArea && width > 0 && needed > width ? width / needed : 1;
     sizeToCells();
+    update();
     return width;
 }
 
 void CCPictCatalog::sizeToCells()
 {
-    const QSizeF size = CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), kCellShift);
-    int shown = int(std::ceil(size.width()));
+    const QSizeF size =
+        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), kCellShift) * m_scale;
+    int shown = int(std::ceil(size.width() - 1e-6));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
     resize(shown, int(std::ceil(size.height())));
@@ -198,12 +204,13 @@ QSize CCPictCatalog::sizeHint() const
 
 QRectF CCPictCatalog::cellFrame(int index) const
 {
-    return CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
+    const QRectF frame = CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
+    return {frame.topLeft() * m_scale, frame.size() * m_scale};
 }
 
 int CCPictCatalog::cellAtPoint(const QPointF& point) const
 {
-    return CCPictGridModel::cellAtPoint(point, m_model.columns(), m_model.cellCount(), kCellShift);
+    return CCPictGridModel::cellAtPoint(point / m_scale, m_model.columns(), m_model.cellCount(), kCellShift);
 }
 
 QRectF CCPictCatalog::visibleArea() const
@@ -234,7 +241,7 @@ void CCPictCatalog::requestVisible()
     m_requestQueued = false;
     if (!loadingAllowed() || m_model.columns() <= 0)
         return;
-    const QRectF area = visibleArea();
+    const QRectF area(visibleArea().topLeft() / m_scale, visibleArea().size() / m_scale);
     const int columns = m_model.columns();
     const int firstRow = qMax(0, int(std::floor((area.top() - kCellShift) / kRowPitch)));
     // One row beyond the view, so that a scroll step finds it ready.
@@ -343,7 +350,8 @@ QImage CCPictCatalog::shownPicture(const QString& reference) const
 void CCPictCatalog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRectF dirty = event->rect();
+    painter.scale(m_scale, m_scale);
+    const QRectF dirty(QRectF(event->rect()).topLeft() / m_scale, QSizeF(event->rect().size()) / m_scale);
     const int columns = m_model.columns();
     const int firstRow = qMax(0, int(std::floor((dirty.top() - kCellShift) / kRowPitch)));
     const int lastRow = int(std::floor((dirty.bottom() - kCellShift) / kRowPitch));
@@ -362,7 +370,8 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     const CCPictCell& cell = m_model.cellAt(index);
     if (cell.isEmpty())
         return;
-    const QRectF r = cellFrame(index);
+    // In points: the painter draws at the grid's scale.
+    const QRectF r = CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
     if (index == m_selected || index == m_press.cell)
         CellDrawing::drawHighlight(painter, r, index == m_press.cell);
     CellDrawing::drawPlate(painter, m_plate.get(), r);

@@ -7,8 +7,10 @@
 #include "platform/ui/DialogRunner.h"
 #include "ui_FinderImportDialog.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSplitter>
 
 #include <algorithm>
 #include <memory>
@@ -37,7 +39,9 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
     tree->header()->setStretchLastSection(true);
     m_files = new FileRecordTable(m_model.files(), m_ui->_filesTableView, m_ui->_searchTextField,
                                   m_ui->_btnImport, &FileRecordTable::pathIcon, this);
+    m_ui->_splitView->setStretchFactor(0, 1);
     m_ui->_splitView->setStretchFactor(1, 3);
+    m_ui->_splitView->installEventFilter(this);
 
     connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CCDFinderImportDialog::folderSelectionChanged);
@@ -50,6 +54,19 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
 }
 
 CCDFinderImportDialog::~CCDFinderImportDialog() = default;
+
+bool CCDFinderImportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Placed once, at the first real width, wherever the view is shown: the folders a
+    // quarter, the files the rest, as their columns need the room. Later the user's split holds.
+    QSplitter* split = m_ui->_splitView;
+    if (watched == split && event->type() == QEvent::Resize && !m_splitPlaced && split->width() > 0) {
+        m_splitPlaced = true;
+        const int folders = split->width() / 4;
+        split->setSizes({folders, split->width() - folders});
+    }
+    return CCDImportDialogController::eventFilter(watched, event);
+}
 
 QWidget* CCDFinderImportDialog::getView() const
 {

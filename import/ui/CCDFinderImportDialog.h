@@ -37,6 +37,9 @@ public:
     void loadData(const QString& path);
     void updateControls() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void folderSelectionChanged();
     void folderCollapsed(const QModelIndex& index);
@@ -46,4 +49,5 @@ private:
     FolderTreeModel* m_folders;
     FileRecordTable* m_files;
     bool m_updating = false; // the list is refilled once, at the end
+    bool m_splitPlaced = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/Strings.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,6 +132,7 @@ FileRecordTable::FileRecordTable(sw::FileRecordList& files, QTableView* table, Q
     header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     header->resizeSection(0,
                           table->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + kColumnPadding);
+    table->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionClicked, this, &FileRecordTable::headerClicked);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileRecordTable::tableSelectionChanged);
@@ -141,6 +145,27 @@ FileRecordTable::FileRecordTable(sw::FileRecordList& files, QTableView* table, Q
 }
 
 FileRecordTable::~FileRecordTable() = default;
+
+bool FileRecordTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QObject::eventFilter(watched, event);
+}
+
+void FileRecordTable::fitColumns()
+{
+    // The columns beside the name share what the number and the name's title leave, each up to
+    // its usual width (or its title's): all of them stay in view, their texts elided when narrow.
+    QHeaderView* header = m_table->horizontalHeader();
+    constexpr int kOthers = kColumnCount - kNameColumn - 1;
+    const int spare =
+        m_table->viewport()->width() - header->sectionSize(0) - header->sectionSizeHint(kNameColumn);
+    const int share = std::max(header->minimumSectionSize(), spare / kOthers);
+    for (int section = kNameColumn + 1; section < kColumnCount; ++section)
+        header->resizeSection(section,
+                              std::min(share, std::max(header->sectionSizeHint(section), kColumnWidth)));
+}
 
 QIcon FileRecordTable::pathIcon(const QString& path)
 {

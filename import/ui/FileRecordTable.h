@@ -40,7 +40,12 @@ public:
     static QIcon pathIcon(const QString& path);
     static QIcon plainFileIcon();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Narrows the columns beside the name so that all of them show in the view.
+    void fitColumns();
     void tableSelectionChanged();
     void headerClicked(int section);
 

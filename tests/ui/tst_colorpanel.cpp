@@ -8,6 +8,7 @@
 
 #include <QColorDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 using sw::ActionRouter;
@@ -54,6 +55,33 @@ private slots:
         QVERIFY(!controller.colors.isEmpty());
         QCOMPARE(controller.colors.last(), QColor(0, 0, 255, 128));
         QCOMPARE(&ColorPanel::shared(), &panel);
+    }
+
+    void labelsShowWholeInsideThePanel_data()
+    {
+        QTest::addColumn<QString>("frame"); // stored; empty: none
+        QTest::newRow("no frame stored") << QString();
+        QTest::newRow("the first launch's small frame") << QStringLiteral("924 80 201 309 0 0 1280 1002 ");
+    }
+    void labelsShowWholeInsideThePanel()
+    {
+        QFETCH(QString, frame);
+        if (!frame.isEmpty())
+            sw::Defaults::standard().setString(frame, QStringLiteral("NSWindow Frame NSColorPanel"));
+        ColorPanel& panel = ColorPanel::shared();
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        int shown = 0;
+        for (QLabel* label : panel.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty())
+                continue;
+            ++shown;
+            const QRect inPanel(label->mapTo(&panel, QPoint()), label->size());
+            QVERIFY2(panel.rect().contains(inPanel) && inPanel.left() > 0, qPrintable(label->text()));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        QVERIFY(shown > 0);
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("NSWindow Frame NSColorPanel"));
     }
 
     void remembersItsFrame()

@@ -14,10 +14,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <sys/stat.h>
 
@@ -132,6 +134,53 @@ private slots:
         QVERIFY(QDir().mkpath(path("many")));
         for (int i = 0; i < 500; ++i)
             writeFile(path(QString("many/file%1.txt").arg(i, 3, 10, QChar('0'))), "x");
+    }
+
+    void columnsShowWholeBesideTheFolders_data()
+    {
+        QTest::addColumn<bool>("embedded"); // in the assistant's import page, or the sheet itself
+        QTest::addColumn<int>("width");
+        QTest::newRow("sheet") << false << 720;
+        QTest::newRow("assistant's import page") << true << 640;
+        QTest::newRow("narrow assistant") << true << 560;
+    }
+    void columnsShowWholeBesideTheFolders()
+    {
+        QFETCH(bool, embedded);
+        QFETCH(int, width);
+        CCDFinderImportDialog sheet;
+        QWidget page;
+        QWidget* shown = &sheet;
+        if (embedded) {
+            auto* layout = new QVBoxLayout(&page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(sheet.getView());
+            shown = &page;
+        }
+        shown->resize(width, 460);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTest::qWait(0);
+        QTableView* table = filesTable(shown);
+        QTreeView* tree = folderTree(shown);
+        // The files take the larger part.
+        QVERIFY2(tree->width() * 2 <= table->width(),
+                 qPrintable(QString("%1 %2").arg(tree->width()).arg(table->width())));
+        QHeaderView* header = table->horizontalHeader();
+        const int last = header->count() - 1;
+        // Every column inside the view; those beside the name share the room alike, up to their usual width.
+        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(header->sectionSize(1) >= header->sectionSizeHint(1));
+        for (int i = 2; i <= last; ++i)
+            QVERIFY(header->sectionSize(i) >= qMin(header->sectionSize(2), header->sectionSizeHint(i)));
+        // A wider sheet widens them again.
+        const int sizeBefore = header->sectionSize(4);
+        shown->resize(width + 300, 460);
+        QTRY_VERIFY(header->sectionSize(4) > sizeBefore);
+        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                table->viewport()->width());
     }
 
     void entries_data()

@@ -39,6 +39,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 
 namespace {
@@ -142,6 +144,31 @@ private slots:
     }
     void cleanupTestCase() { sw::CiPhoto::deleteSharedInstance(); }
     void init() { sw::Defaults::standard().removeObjectForKey(sw::PhotoPaneRules::RecentCategoryKey); }
+
+    void popupAndButtonShowWholeAtTheSidePanelWidth()
+    {
+        PaneWindow w;
+        w.window.resize(220, 500);
+        QTest::qWait(0);
+        QComboBox* popup = w.pane->categoryPopup();
+        auto* button = w.pane->view()->findChild<QPushButton*>(QStringLiteral("_iPhotoButton"));
+        QVERIFY(button);
+        QCOMPARE(popup->currentText(), QString("Import Result"));
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        option.editable = false;
+        const QRect field =
+            popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+
+        QVERIFY(field.width() >= popup->fontMetrics().horizontalAdvance(popup->currentText()));
+        QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(button->text()));
+        // Apart, both inside the pane.
+        const QRect popupInPane(popup->mapTo(w.pane->view(), QPoint()), popup->size());
+        const QRect buttonInPane(button->mapTo(w.pane->view(), QPoint()), button->size());
+        QVERIFY(!popupInPane.intersects(buttonInPane));
+        QVERIFY(w.pane->view()->rect().contains(buttonInPane));
+        QVERIFY(w.pane->view()->rect().contains(popupInPane));
+    }
 
     void albumPopup_data()
     {

@@ -44,12 +44,14 @@ public:
     }
     QVariant mediaController() override { return media; }
     QString selectedDocumentPath() const override { return path; }
+    QString templatePath() const override { return chosenTemplate; }
 
     int result = Cancel;
     int elements = -1; // -1: no list
     QStringList paperIds;
     QVariant media;
     QString path;
+    QString chosenTemplate;
     int shown = 0;
 };
 
@@ -110,6 +112,9 @@ private slots:
         DialogScript script;
         if (panel >= 0)
             script.answerPanel(QStringLiteral("openDocument"), panel, {m_saved});
+        // A finished design that yields no element is told, then a plain document follows.
+        if (preference && result == NewDocumentAssistant::Finish && elements <= 0)
+            script.answer(QStringLiteral("templateWithoutDesign"), sw::DialogRunner::AlertFirstButtonReturn);
         FakeAssistant assistant;
         assistant.result = result;
         assistant.elements = elements;
@@ -183,12 +188,20 @@ private slots:
         QTest::addColumn<int>("elements");
         QTest::addColumn<int>("documents");
         QTest::addColumn<bool>("edited");
-        QTest::newRow("finished design") << 0 << 2 << 1 << true;
-        QTest::newRow("finished without a list: nothing") << 0 << -1 << 0 << false;
-        QTest::newRow("open") << 1 << -1 << 1 << false;
-        QTest::newRow("blank") << 2 << -1 << 1 << false;
-        QTest::newRow("recent") << 3 << -1 << 1 << false;
-        QTest::newRow("cancelled: nothing") << -1 << 2 << 0 << false;
+        QTest::addColumn<QString>("told"); // the alert shown, its message; empty: none
+        QTest::newRow("finished design") << 0 << 2 << 1 << true << QString();
+        QTest::newRow("finished without a list: told, nothing made")
+            << 0 << -1 << 0 << false
+            << QStringLiteral("The template \u201cParty Cover\u201d holds no design element: no document was "
+                              "made from it.");
+        QTest::newRow("finished with an empty list: told, nothing made")
+            << 0 << 0 << 0 << false
+            << QStringLiteral("The template \u201cParty Cover\u201d holds no design element: no document was "
+                              "made from it.");
+        QTest::newRow("open") << 1 << -1 << 1 << false << QString();
+        QTest::newRow("blank") << 2 << -1 << 1 << false << QString();
+        QTest::newRow("recent") << 3 << -1 << 1 << false << QString();
+        QTest::newRow("cancelled: nothing") << -1 << 2 << 0 << false << QString();
     }
     void assistantFromTheMenu()
     {
@@ -196,14 +209,18 @@ private slots:
         QFETCH(int, elements);
         QFETCH(int, documents);
         QFETCH(bool, edited);
+        QFETCH(QString, told);
         setAssistantStart(true);
         DialogScript script;
         if (result == NewDocumentAssistant::Open)
             script.answerPanel(QStringLiteral("openDocument"), sw::DialogRunner::OKButton, {m_saved});
+        if (!told.isEmpty())
+            script.answer(QStringLiteral("templateWithoutDesign"), sw::DialogRunner::AlertFirstButtonReturn);
         FakeAssistant assistant;
         assistant.result = result;
         assistant.elements = elements;
         assistant.path = m_saved;
+        assistant.chosenTemplate = QStringLiteral("/templates/Covers/Party Cover.cdt");
         sw::MainMenu menu;
         apptest::Controller controller(menu);
         controller.setAssistant(&assistant);
@@ -215,6 +232,9 @@ private slots:
         QCOMPARE(int(controller.documents().size()), documents);
         if (documents)
             QCOMPARE(controller.documents().front()->isDocumentEdited(), edited);
+        QCOMPARE(script.alerts().size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(script.alerts().front().messageText, told);
         QVERIFY(!CCDMainController::isReadyFTDocumentController());
 
         QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("newDocument:"), &controller, nullptr));

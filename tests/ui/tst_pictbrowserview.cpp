@@ -47,6 +47,26 @@ QStringList references(const sw::CCPictCatalog& grid)
     return found;
 }
 
+// A library in the folder whose first category, "Many", holds count pictures (and "Other" one),
+// opened on "Many".
+void installLibraryOfMany(const QTemporaryDir& library, int count)
+{
+    QStringList many;
+    for (int i = 0; i < count; ++i) {
+        many.append(QStringLiteral("Many/p%1.png").arg(i));
+        sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
+                                sw::test::pngBytes({8, 8}, Qt::red));
+    }
+    sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
+                            sw::test::pngBytes({8, 8}, Qt::red));
+    sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
+    sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
+    CAEnvironment::Roots roots = CAEnvironment::roots();
+    roots.bundleLibrary = library.path();
+    CAEnvironment::setRoots(roots);
+    sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+}
+
 } // namespace
 
 class TestPictBrowserView : public QObject
@@ -101,23 +121,47 @@ private slots:
         QCOMPARE(browser.searchField()->searchCell()->action(), QStringLiteral("searchText:"));
     }
 
+    void columnsFitTheView_data()
+    {
+        QTest::addColumn<int>("width"); // of the browser; the side panel is 220 wide
+        QTest::addColumn<int>("columns");
+        QTest::newRow("side panel") << 220 << 3;
+        QTest::newRow("designer's width") << 250 << 3;
+        QTest::newRow("wide") << 400 << 5;
+    }
+    void columnsFitTheView()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QTemporaryDir library;
+        installLibraryOfMany(library, 30);
+
+        CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
+        browser.resize(width, 400);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        sw::CCPictCatalog* grid = browser.catalog();
+        QScrollArea* area = grid->scrollArea();
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(grid->model().columns(), columns);
+        // Every column the rule chose shows whole: nothing to scroll sideways.
+        QVERIFY(grid->width() <= area->viewport()->width());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const QRect last = grid->cellFrame(columns - 1).toRect();
+        QVERIFY(area->viewport()->rect().contains(last.translated(grid->mapTo(area->viewport(), QPoint()))));
+        // The last column's cell takes its click, and shows its plate in the view.
+        QCOMPARE(grid->cellAtPoint(last.center()), columns - 1);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, last.center());
+        QCOMPARE(grid->selectedIndex(), columns - 1);
+        const QImage shot = area->viewport()->grab().toImage();
+        const QPoint inside = grid->mapTo(area->viewport(), last.center());
+        QVERIFY(shot.pixelColor(inside) != shot.pixelColor(area->viewport()->width() - 1, inside.y()));
+    }
+
     void returningToACategoryRestoresItsScrollOffset()
     {
         QTemporaryDir library;
-        QStringList many;
-        for (int i = 0; i < 60; ++i) {
-            many.append(QStringLiteral("Many/p%1.png").arg(i));
-            sw::test::writeTestFile(library.filePath("ClipArt/Images/" + many.last()),
-                                    sw::test::pngBytes({8, 8}, Qt::red));
-        }
-        sw::test::writeTestFile(library.filePath("ClipArt/Images/Other/o.png"),
-                                sw::test::pngBytes({8, 8}, Qt::red));
-        sw::test::writeTestFile(library.filePath("Index/Many.idx"), categoryIndex(many));
-        sw::test::writeTestFile(library.filePath("Index/Other.idx"), categoryIndex({"Other/o.png"}));
-        CAEnvironment::Roots roots = CAEnvironment::roots();
-        roots.bundleLibrary = library.path();
-        CAEnvironment::setRoots(roots);
-        sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+        installLibraryOfMany(library, 60);
 
         CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
         browser.resize(250, 300);

@@ -1,5 +1,6 @@
 // The scripted document suite and the scripted assistant on an application
 // controller with real document windows and a stand-in assistant.
+#include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/NewDocumentAssistant.h"
@@ -179,8 +180,13 @@ private slots:
         StandInAssistant assistant;
         assistant.result = result;
         assistant.withList = withList;
+        // A finished design that yields nothing is told to the user who finished it.
+        DialogScript script;
+        if (result == NewDocumentAssistant::Finish && !withList)
+            script.answer(QStringLiteral("templateWithoutDesign"), sw::DialogRunner::AlertFirstButtonReturn);
         m_env.controller->setAssistant(&assistant);
         m_env.controller->openAssistantWithParameters(parameters);
+        QVERIFY(script.finished());
         QCOMPARE(assistant.shown, QList<QStringList>{shown});
         QCOMPARE(int(m_env.controller->documents().size()), documents);
         if (documents == 1) {

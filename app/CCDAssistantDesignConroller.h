@@ -9,6 +9,7 @@
 #include "document/CCDocumentChanging.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <map>
@@ -101,7 +102,8 @@ private:
     QListWidget* m_table;
     QWidget* m_window;
     QLabel* m_preview;
-    CCDPagesRadioMode* m_designElementMatrix;
+    // A sibling widget of the assistant: it may go first when the assistant closes.
+    QPointer<CCDPagesRadioMode> m_designElementMatrix;
     // Template path -> its previews, made once per showing.
     std::map<QString, std::vector<CCDDocument::PreviewEntry>> m_previews;
     int m_activeDocument = 0;

@@ -46,12 +46,13 @@ CCDDocumentCatalog::~CCDDocumentCatalog() = default;
 void CCDDocumentCatalog::installInScrollArea(QScrollArea* area)
 {
     m_scrollArea = area;
+    m_viewport = area->viewport();
     GridScrollArea::adopt(area, this);
 }
 
 bool CCDDocumentCatalog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const auto resize = GridScrollArea::viewportResize(m_scrollArea, watched, event))
+    if (const auto resize = GridScrollArea::viewportResize(m_viewport, watched, event))
         fitMatrixWithSize(resize->newSize, resize->oldSize, resize->live);
     return QWidget::eventFilter(watched, event);
 }

@@ -68,6 +68,7 @@ private:
 
     QList<CCDDocumentCell> m_cells;
     QPointer<QScrollArea> m_scrollArea;
+    const QObject* m_viewport = nullptr; // see GridScrollArea::viewportResize
     int m_columns = 2;
     int m_selected = -1;
     CellPress m_press;

@@ -91,6 +91,7 @@ CCPictCatalog::~CCPictCatalog() = default;
 void CCPictCatalog::installInScrollArea(QScrollArea* area)
 {
     m_scrollArea = area;
+    m_viewport = area->viewport();
     GridScrollArea::adopt(area, this);
     auto* scroller = new CCCatalogScroller(area);
     scroller->setDelegate(this);
@@ -99,7 +100,7 @@ void CCPictCatalog::installInScrollArea(QScrollArea* area)
 
 bool CCPictCatalog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const auto resize = GridScrollArea::viewportResize(m_scrollArea, watched, event))
+    if (const auto resize = GridScrollArea::viewportResize(m_viewport, watched, event))
         fitMatrixWithSize(resize->newSize, resize->oldSize, resize->live);
     return QWidget::eventFilter(watched, event);
 }

@@ -146,6 +146,7 @@ private:
     CCPictGridModel m_model;
     std::unique_ptr<CCThumbnailLoader> m_loader;
     QPointer<QScrollArea> m_scrollArea;
+    const QObject* m_viewport = nullptr; // see GridScrollArea::viewportResize
     bool m_loadByReference = true;
     bool m_allowLoadingWhileScroll = true;
     QString m_action;

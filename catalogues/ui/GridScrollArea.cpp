@@ -15,9 +15,9 @@ void adopt(QScrollArea* area, QWidget* grid)
     area->viewport()->installEventFilter(grid);
 }
 
-std::optional<Resize> viewportResize(const QScrollArea* area, const QObject* watched, const QEvent* event)
+std::optional<Resize> viewportResize(const QObject* viewport, const QObject* watched, const QEvent* event)
 {
-    if (!area || watched != area->viewport() || event->type() != QEvent::Resize)
+    if (!viewport || watched != viewport || event->type() != QEvent::Resize)
         return std::nullopt;
     const auto* resize = static_cast<const QResizeEvent*>(event);
     // The first size is no live resize: the columns are free to follow it.

@@ -22,7 +22,8 @@ struct Resize
     QSizeF oldSize; // (0, 0) for the first size, which is no live resize
     bool live = false;
 };
-// The viewport's resize the event is, if it is one.
-std::optional<Resize> viewportResize(const QScrollArea* area, const QObject* watched, const QEvent* event);
+// The viewport's resize the event is, if it is one. The viewport is compared,
+// never called: its area may be in the middle of being destroyed.
+std::optional<Resize> viewportResize(const QObject* viewport, const QObject* watched, const QEvent* event);
 
 } // namespace sw::GridScrollArea

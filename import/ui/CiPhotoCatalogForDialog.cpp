@@ -122,7 +122,9 @@ void CiPhotoCatalogForDialog::paintEvent(QPaintEvent* event)
 
 void CiPhotoCatalogForDialog::select(const QList<int>& cells)
 {
-    if (cells == m_model.selectedCells())
+    // Sizes first: comparing two empty lists hands memcmp null pointers.
+    const QList<int>& selected = m_model.selectedCells();
+    if (cells.size() == selected.size() && (cells.isEmpty() || cells == selected))
         return;
     m_model.setSelectedCells(cells);
     update();

@@ -132,6 +132,7 @@ FileRecordTable::FileRecordTable(sw::FileRecordList& files, QTableView* table, Q
     header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     header->resizeSection(0,
                           table->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + kColumnPadding);
+    m_viewport = table->viewport();
     table->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionClicked, this, &FileRecordTable::headerClicked);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -148,7 +149,7 @@ FileRecordTable::~FileRecordTable() = default;
 
 bool FileRecordTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         fitColumns();
     return QObject::eventFilter(watched, event);
 }

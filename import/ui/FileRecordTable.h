@@ -51,6 +51,8 @@ private:
 
     sw::FileRecordList& m_files;
     QTableView* m_table;
+    // Compared, never called: it is watched while the table is being destroyed.
+    const QObject* m_viewport = nullptr;
     QPushButton* m_import;
     FileRecordTableModel* m_model;
     int m_sortSection;

@@ -132,12 +132,13 @@ private slots:
 
     void startingTakesTheEditorFromItsHolder()
     {
+        // The hosts outlive the texts: a text still editing ends on its host when it goes.
+        Edit one;
+        Edit other;
         CDDText first;
         assign(first, QStringLiteral("first"));
         CDDText second;
         assign(second, QStringLiteral("second"));
-        Edit one;
-        Edit other;
         bool firstEnded = false;
         first.setEditingTakenAwayHandler([&] { firstEnded = true; });
         one.start(first);

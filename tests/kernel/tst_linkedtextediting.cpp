@@ -50,8 +50,9 @@ public:
 // Three frames 120 × 40 side by side, 200 points apart.
 struct Fixture
 {
-    std::unique_ptr<CFTTextExt> text = std::make_unique<CFTTextExt>();
+    // The host outlives the text: a frame still editing ends on its host when it goes.
     Host host;
+    std::unique_ptr<CFTTextExt> text = std::make_unique<CFTTextExt>();
 
     explicit Fixture(const sw::AttributedString& contents)
     {

@@ -84,9 +84,9 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(int, movement);
+        TextEditingTestHost host; // outlives the text, which may still be editing on it
         CFTAAddressText address;
         static_cast<CFTComponent&>(address).SetString(CDDString(QStringLiteral("Main Street")));
-        TextEditingTestHost host;
         address.startEditText(nullptr, &host);
         CCFieldEditor& editor = CDDText::sharedEditor();
         QVERIFY(editor.isAddressFieldEditor());

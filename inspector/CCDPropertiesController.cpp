@@ -159,6 +159,9 @@ CCDPropertiesController::CCDPropertiesController()
 CCDPropertiesController::~CCDPropertiesController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // Hiding the children while the widget goes moves the focus: the slot must not see a half-destroyed
+    // widget.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 CCDPropertiesSubView* CCDPropertiesController::page(int index) const

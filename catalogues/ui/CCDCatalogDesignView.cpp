@@ -90,6 +90,9 @@ CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
 CCDCatalogDesignView::~CCDCatalogDesignView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // Hiding the children while the widget goes moves the focus: the slot must not see a half-destroyed
+    // widget.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void CCDCatalogDesignView::arrangeButtons(int width)

@@ -57,9 +57,9 @@ private slots:
 
     void clickPlacesTheCaret()
     {
+        Edit edit;
         CDDText text;
         assign(text, QStringLiteral("Hello"));
-        Edit edit;
         // A click in the frame (host coordinates) right of the third letter.
         const QRectF third =
             text.layoutManager().boundingRectForCharacterRange(TextRange(2, 1), text.getContainer());
@@ -76,9 +76,9 @@ private slots:
 
     void assignedTextKeepsItsCharactersNewTextTypesInItsDefaultLook()
     {
+        Edit edit;
         CDDText assigned;
         assign(assigned, QStringLiteral("Kept"), look(20));
-        Edit edit;
         edit.start(assigned);
         QCOMPARE(assigned.getString().string(), QStringLiteral("Kept"));
         assigned.endEditing();
@@ -96,9 +96,9 @@ private slots:
 
     void emptiedTextKeepsTheTypedLook()
     {
+        Edit edit;
         CDDText text;
         assign(text, QStringLiteral("ab"), look(12));
-        Edit edit;
         edit.start(text);
         CCFieldEditor& editor = CDDText::sharedEditor();
         editor.selectAll();
@@ -115,9 +115,9 @@ private slots:
 
     void turnedTextEditsTurnedAboutItsCentre()
     {
+        Edit edit;
         CDDText text;
         assign(text, QStringLiteral("upside down"));
-        Edit edit;
         edit.start(text, nullptr, std::numbers::pi);
         const CCFieldEditor& editor = CDDText::sharedEditor();
         QCOMPARE(editor.frameRotation(), 180.0);
@@ -159,9 +159,9 @@ private slots:
 
     void setStringWhileEditingIsUndoable()
     {
+        Edit edit;
         CDDText text;
         assign(text, QStringLiteral("old"));
-        Edit edit;
         edit.start(text);
         text.setString(CDDString(QStringLiteral("new text")), nullptr);
         QCOMPARE(text.getString().string(), QStringLiteral("new text"));
@@ -172,9 +172,9 @@ private slots:
 
     void kerningWhileEditingTakesTheWordAtTheCaret()
     {
+        Edit edit;
         CDDText text;
         assign(text, QStringLiteral("one two three"));
-        Edit edit;
         edit.start(text);
         CDDText::sharedEditor().setSelectedRange(TextRange(5, 0));
         text.SetSpacingCharacter(2);

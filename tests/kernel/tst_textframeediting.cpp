@@ -41,8 +41,8 @@ private slots:
 
     void editingFollowsTheFrame()
     {
-        auto text = frame(10, 20, 200, 30, QStringLiteral("Hello"));
         TextEditingTestHost host;
+        auto text = frame(10, 20, 200, 30, QStringLiteral("Hello"));
         text->startEditText(nullptr, &host, 11, 30);
         QVERIFY(text->isEditing());
         CCFieldEditor& editor = CDDText::sharedEditor();
@@ -60,8 +60,8 @@ private slots:
 
     void colourStaysWhileTheEditorHasASelection()
     {
-        auto text = frame(10, 20, 200, 30, QStringLiteral("Hello"));
         TextEditingTestHost host;
+        auto text = frame(10, 20, 200, 30, QStringLiteral("Hello"));
         text->startEditText(nullptr, &host);
         text->selectAll();
         const CDDColor red(1, 0, 0, 1);
@@ -100,10 +100,10 @@ private slots:
 
     void anotherFrameTakesTheEditor()
     {
-        auto first = frame(0, 0, 100, 30, QStringLiteral("first"));
-        auto second = frame(0, 100, 100, 30, QStringLiteral("second"));
         TextEditingTestHost one;
         TextEditingTestHost other;
+        auto first = frame(0, 0, 100, 30, QStringLiteral("first"));
+        auto second = frame(0, 100, 100, 30, QStringLiteral("second"));
         first->startEditText(nullptr, &one);
         second->startEditText(nullptr, &other);
         QVERIFY(!first->isEditing());
@@ -113,8 +113,8 @@ private slots:
 
     void circleTextOpensItsSheet()
     {
-        CFTACircleText circle(nullptr);
         TextEditingTestHost host;
+        CFTACircleText circle(nullptr);
         CFTACircleText* opened = nullptr;
         CFTACircleText::setEditorSheet([&](CFTACircleText& text, sw::TextEditingHost*) { opened = &text; });
         circle.startEditText(nullptr, &host, 5, 5);

@@ -220,8 +220,6 @@ void CCDDocView::pasteOtherData(const QMimeData* data, bool documentTried)
             return;
         }
         // An address on the network: nothing is fetched, only a picture offered with it is taken.
-        if (!pictureFromPasteboard(data))
-            return;
     } else if (!documentTried && (data->hasText() || data->hasFormat(QStringLiteral("text/rtf")))) {
         if (makeNewTextFromPasteboard(data, point))
             nameStep("PASTE_OBJECT");

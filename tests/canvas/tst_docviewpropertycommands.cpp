@@ -196,9 +196,22 @@ private slots:
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         CFTComponent* c = make(f, selector.startsWith("setMask") ? kPicture : kShape);
         f.document->undoManager()->removeAllActions();
-        sw::PropertyCommand command(redSquare(), c);
+        const bool mask = selector.startsWith("setMask");
+        const auto picture = [&]() -> std::shared_ptr<sw::Image> {
+            if (!mask)
+                return c->GetFillingPicture();
+            const CDDPicture* carried = c->getMask();
+            return carried ? carried->getData() : nullptr;
+        };
+        const std::shared_ptr<sw::Image> before = picture();
+        const std::shared_ptr<sw::Image> red = redSquare();
+        sw::PropertyCommand command(red, c);
         f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, &command)); });
-        QVERIFY(f.document->undoManager()->canUndo());
+        QVERIFY(picture());
+        QCOMPARE(picture()->size(), red->size());
+        QVERIFY(picture() != before);
+        f.document->undoManager()->undo();
+        QCOMPARE(picture(), before);
     }
 
     // The group rotation carries no component: the whole selection turns.
@@ -232,6 +245,7 @@ private slots:
         f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setSmallHoleSize:"), f.canvas, &hole); });
         QCOMPARE(document.isSmallDiameter(), !small);
 
+        const double outerBefore = f.element->outerMargin;
         sw::PropertyCommand outer(5.5, nullptr);
         f.step([&] {
             sw::ActionRouter::sendAction(QStringLiteral("changeOuterDiameterMargine:"), f.canvas, &outer);
@@ -249,6 +263,7 @@ private slots:
         undo->undo();
         undo->undo();
         QCOMPARE(document.isSmallDiameter(), small);
+        QCOMPARE(f.element->outerMargin, outerBefore);
         QCOMPARE(f.element->wrap, wrapBefore);
         QVERIFY(!undo->canUndo());
     }

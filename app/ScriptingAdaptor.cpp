@@ -32,6 +32,12 @@ void afterAnswer(std::function<void(CCDMainController&)> work)
     });
 }
 
+// A script's relative path would resolve against this process's folder, not the script's.
+bool isScriptedPath(const QString& path)
+{
+    return QFileInfo(path).isAbsolute();
+}
+
 bool hasBus()
 {
     // Without an address the bus library would launch a bus of its own.
@@ -135,7 +141,7 @@ bool ScriptingAdaptor::open(const QStringList& paths)
         return false;
     QStringList existing;
     for (const QString& path : paths)
-        if (QFileInfo::exists(path))
+        if (isScriptedPath(path) && QFileInfo::exists(path))
             existing << path;
     afterAnswer([existing](CCDMainController& controller) {
         if (!existing.isEmpty() || controller.documents().empty()) {
@@ -165,6 +171,8 @@ bool ScriptingAdaptor::save(const QString& document, const QString& path)
 {
     CCDDocument* target = documentNamed(document);
     if (!target)
+        return false;
+    if (!path.isEmpty() && !isScriptedPath(path))
         return false;
     const QString file = path.isEmpty() ? target->fileName() : QFileInfo(path).absoluteFilePath();
     // An untitled document has no file to go to: the script names one.

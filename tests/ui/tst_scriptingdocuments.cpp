@@ -7,6 +7,8 @@
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +100,9 @@ private slots:
         // An untitled document has no file of its own; an unknown one is not saved.
         QVERIFY(!m_suite->save(QString(), QString()));
         QVERIFY(!m_suite->save(QStringLiteral("Nothing"), m_dir.filePath("x.slvdoc")));
+        // A relative path would land in this process's folder, wherever that is.
+        QVERIFY(!m_suite->save(untitled.value("name").toString(), QStringLiteral("Relative.slvdoc")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("Relative.slvdoc")));
         const QString path = m_dir.filePath(QStringLiteral("Scripted.slvdoc"));
         QVERIFY(m_suite->save(untitled.value("name").toString(), path));
         const QVariantMap saved = entryNamed(m_suite->documents(), QStringLiteral("Scripted"));
@@ -110,15 +115,21 @@ private slots:
     void openAndClose_data()
     {
         QTest::addColumn<bool>("exists");
-        QTest::newRow("a saved document") << true;
-        QTest::newRow("no such file") << false;
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("a saved document") << true << false;
+        QTest::newRow("no such file") << false << false;
+        // Relative to this process's folder, which a script does not share.
+        QTest::newRow("a saved document by a relative path") << false << true;
     }
 
     void openAndClose()
     {
         QFETCH(bool, exists);
-        const QString path = exists ? apptest::savedDocument(m_dir.path(), QStringLiteral("Opened"))
-                                    : m_dir.filePath(QStringLiteral("missing.slvdoc"));
+        QFETCH(bool, relative);
+        QString path = exists || relative ? apptest::savedDocument(m_dir.path(), QStringLiteral("Opened"))
+                                          : m_dir.filePath(QStringLiteral("missing.slvdoc"));
+        if (relative)
+            path = QDir::current().relativeFilePath(path);
         QVERIFY(m_env.openWindow());
         QCOMPARE(m_suite->open({path}), exists);
         QCOMPARE(m_suite->documents().size(), 1); // opened after the answer

@@ -511,8 +511,17 @@ int CCDPaperSelectionController::runModal(QWidget* window)
 void CCDPaperSelectionController::beginSheet(QWidget* window, std::function<void(int)> didEnd)
 {
     const Qt::WindowFlags flags = m_window->windowFlags();
+    // A window destroyed under the open sheet deletes its children in the order they came: this
+    // guard, made before the sheet joins them, ends the sheet and takes the chooser back first.
+    QPointer<QObject> guard = window ? new QObject(window->window()) : nullptr;
+    if (guard)
+        connect(guard, &QObject::destroyed, m_window.get(), [dialog = m_window.get()] { dialog->reject(); });
     sw::DialogRunner::beginSheet(m_window.get(), window, QStringLiteral("PaperSelection"),
-                                 [this, flags, didEnd = std::move(didEnd)](int code) {
+                                 [this, flags, guard, didEnd = std::move(didEnd)](int code) {
+                                     if (guard) {
+                                         QObject::disconnect(guard, nullptr, m_window.get(), nullptr);
+                                         delete guard;
+                                     }
                                      m_window->hide();
                                      if (m_window->parentWidget())
                                          m_window->setParent(nullptr, flags);

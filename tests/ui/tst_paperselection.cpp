@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
+#include "platform/ui/DialogRunner.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDPaperPreview.h"
 #include "printing/ui/CCDPaperSelectionController.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -208,6 +211,26 @@ private slots:
         if (recent)
             QCOMPARE(sw::Defaults::standard().stringForKey(QStringLiteral("FTPaperManufacturer")),
                      QStringLiteral("All"));
+    }
+
+    void sheetSurvivesItsWindow()
+    {
+        // On the screen, not scripted.
+        sw::DialogRunner::Handler* const scripted = sw::DialogRunner::handler();
+        sw::DialogRunner::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { sw::DialogRunner::setHandler(scripted); });
+        CCDPaperSelectionController chooser;
+        auto* window = new QWidget;
+        window->show();
+        int ended = -1;
+        chooser.beginSheet(window, [&ended](int code) { ended = code; });
+        QVERIFY(chooser.window()->isVisible());
+        const QPointer<QDialog> sheet = chooser.window();
+        delete window;
+        QVERIFY(sheet);
+        QCOMPARE(ended, 0);
+        QVERIFY(!sheet->parentWidget());
+        QVERIFY(!sheet->isVisible());
     }
 
     void embeddedReportsToItsDelegate()

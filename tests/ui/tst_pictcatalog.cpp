@@ -273,7 +273,7 @@ private slots:
         grid->changeBySearch(items, m_dir->filePath("many"));
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
         // Painting only draws and asks for loading later.
-        grid->grab();
+        area.viewport()->grab(); // the window, not the whole grid: 10,000 cells took minutes
         QCOMPARE(grid->decodeRequests(), 0);
         QTRY_VERIFY(grid->decodeRequests() > 0 && grid->loader().waitingCount() == 0 &&
                     grid->loader().runningCount() == 0);

@@ -11,8 +11,10 @@ export CCACHE_NOHASHDIR := 1
 deps:
 	@bash scripts/install-deps.sh
 
+# Once configured, ninja runs cmake again itself when a CMakeLists.txt or a source glob
+# changes; configuring every time made each build rescan every target's moc inputs (20 s).
 configure: deps
-	@cmake -S . -B $(BUILD) $(GEN) >/dev/null
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) $(GEN) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

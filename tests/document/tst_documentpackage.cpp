@@ -65,8 +65,10 @@ QStringList snapshot(const QString& path)
     const QFileInfo info(path);
     if (info.isSymLink())
         return {QStringLiteral("-> ") + info.symLinkTarget()};
+    if (!info.exists())
+        return {QStringLiteral("<none>")};
     if (!info.isDir())
-        return {info.exists() ? QString::fromUtf8(bytesOf(path)) : QStringLiteral("<none>")};
+        return {info.isFile() ? QString::fromUtf8(bytesOf(path)) : QStringLiteral("<special>")};
     QStringList entries;
     const QDir folder(path);
     for (const QString& name :

@@ -201,7 +201,9 @@ private slots:
     }
 
     // A manager still held when the library is unloaded is destroyed through
-    // the library later on: the library stays until then, and goes after.
+    // the library later on, which stays loaded until then. (The stand-in holds
+    // GNU unique symbols and is never unmapped, so a call into an unloaded
+    // library cannot be shown crashing with it.)
     void unloadWaitsForTheLastHandle()
     {
         FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
@@ -212,8 +214,8 @@ private slots:
         LSLibrary::UnloadLightScribeLibrary();
         QVERIFY(!LSLibrary::isLoaded());
         QVERIFY(resident(SW_FAKE_LIGHTSCRIBE_FULL));
-        manager.reset(); // a call into an unloaded library crashed here
-        QVERIFY(!resident(SW_FAKE_LIGHTSCRIBE_FULL));
+        manager.reset();
+        QCOMPARE(fake->liveHandles, 0);
     }
 
 private:

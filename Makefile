@@ -40,9 +40,10 @@ bench: deps
 
 # libFuzzer targets under AddressSanitizer/UBSan (clang; any finding stops the run); run one with
 #   build-fuzz/fuzz/fuzz_<name> -max_total_time=300 fuzz/corpus/<name>
+# The build-time generators run without leak checks, as under `make asan`.
 fuzz: deps
 	@CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GEN) -DSW_FUZZ=ON -DSW_TESTS=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz -j $(JOBS)
 
 # The whole test suite under AddressSanitizer/UBSan; a UBSan finding fails its test. The
 # build-time generators run without leak checks; the tests with the system libraries' leaks suppressed.

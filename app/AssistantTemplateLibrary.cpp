@@ -4,8 +4,8 @@
 #include "document/DocumentPackage.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,12 +132,12 @@ std::unique_ptr<CFTCDDocumentController> readTemplate(const QString& path, QStri
     const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    const std::optional<QVariant> root = sw::PropertyList::read(*data);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return refuse(QStringLiteral("it holds no document"));
+    const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why);
+    if (!root)
+        return refuse(why);
     // A flat template is the property list itself, with its pictures inside.
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
-    archive.Attach(root->toMap());
+    archive.Attach(*root);
     archive.SetArchivePath(CDDString(path));
     auto list = std::make_unique<CFTCDDocumentController>();
     list->m_currentIndex = 0;

@@ -334,7 +334,7 @@ QMenu* CCDToolbar::makeContextMenu()
         item->setChecked(displayMode() == mode ||
                          (mode == DisplayModeIconAndLabel && displayMode() == DisplayModeDefault));
         modes->addAction(item);
-        connect(item, &QAction::triggered, this, [this, mode] {
+        connect(item, &QAction::triggered, this, [this, mode = mode] {
             Configuration chosen = m_configuration;
             chosen.displayMode = mode;
             setUserConfiguration(chosen);

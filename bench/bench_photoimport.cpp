@@ -102,6 +102,22 @@ void BM_TextFileRecords(benchmark::State& state)
 }
 BENCHMARK(BM_TextFileRecords)->Unit(benchmark::kMillisecond);
 
+// A header as wide as a table may be, every column of one name: naming them
+// unique takes time in proportion to their number.
+void BM_TextFileWideHeader(benchmark::State& state)
+{
+    QByteArray header = "Name";
+    for (int i = 1; i < state.range(0); ++i)
+        header += ",Name";
+    const QByteArray bytes = header + "\n" + header + "\n";
+    for (auto _ : state) {
+        sw::TextFileRecords records;
+        records.loadData(bytes);
+        benchmark::DoNotOptimize(records.columnCount());
+    }
+}
+BENCHMARK(BM_TextFileWideHeader)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+
 // The records rebuilt over a parser already made (a header toggle does this).
 void BM_TextFileRecordsRebuild(benchmark::State& state)
 {

@@ -10,11 +10,11 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"
 #include "platform/PasteboardTypes.h"
-#include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
@@ -132,13 +132,14 @@ std::vector<CFTComponent*> CCDDocView::componentsFromArchiveData(const QByteArra
     std::vector<CFTComponent*> read;
     if (!m_ftView || data.isEmpty())
         return read;
-    const std::optional<QVariant> root = sw::PropertyList::read(data);
-    if (!root || root->typeId() != QMetaType::QVariantMap) {
-        SW_LOG() << "The pasted components could not be read";
+    QString why;
+    const std::optional<QVariantMap> root = ArchiveBudget::readComponents(data, &why);
+    if (!root) {
+        SW_LOG() << "The pasted components could not be read:" << why;
         return read;
     }
     CDDArchive archive(false);
-    archive.Attach(root->toMap());
+    archive.Attach(*root);
     if (!m_ftView->SerializeComponents(archive, &read)) {
         for (CFTComponent* c : read)
             delete c;

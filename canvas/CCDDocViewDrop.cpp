@@ -14,6 +14,7 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextExt.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -21,7 +22,6 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
-#include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -395,11 +395,20 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
 {
     if (!m_ftView)
         return false;
-    const std::optional<QVariant> root = sw::PropertyList::read(data);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
+    QString why;
+    bool beyond = false;
+    const std::optional<QVariantMap> root = ArchiveBudget::readComponents(data, &why, &beyond);
+    if (!root && beyond) {
+        sw::AlertRequest alert;
+        alert.name = QStringLiteral("componentsRefused");
+        alert.messageText = swTr("The components could not be placed: %1.").arg(why);
+        alert.window = window();
+        sw::DialogRunner::runAlert(alert);
+    }
+    if (!root)
         return false;
     CDDArchive archive(false, kFlatPackageType);
-    archive.Attach(root->toMap());
+    archive.Attach(*root);
     std::vector<CFTComponent*> list;
     const bool read = m_ftView->SerializeComponents(archive, &list);
     archive.Dettach();
@@ -450,7 +459,14 @@ bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPoin
     std::shared_ptr<sw::Image> image = sw::ImageRegistry::registeredImage(name);
     QString why;
     if (!image) {
-        const std::optional<QByteArray> bytes = sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &why);
+        // A file named like a picture is looked at before it is read whole.
+        const std::optional<QByteArray> head =
+            sw::RegularFile::readStart(path, sw::Image::kSniffBytes, nullptr, &why);
+        const bool picture = head && sw::Image::isDecodableKind(sw::Image::sniffKind(*head));
+        const std::optional<QByteArray> bytes =
+            picture ? sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &why) : std::nullopt;
+        if (head && !picture)
+            why = sw::Image::unsupportedFormatMessage();
         if (!bytes) {
         } else if (!(image = sw::Image::fromData(*bytes, &why)))
             why = why.isEmpty() ? swTr("not a picture") : why;
@@ -475,11 +491,11 @@ bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
     bool package = false;
     QString why;
     const std::optional<QByteArray> bytes = sw::DocumentPackage::readDocumentData(path, &package, &why);
-    const std::optional<QVariant> root = bytes ? sw::PropertyList::read(*bytes) : std::nullopt;
-    if (!root || root->typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> root = bytes ? ArchiveBudget::readDocument(*bytes) : std::nullopt;
+    if (!root)
         return true;
     CDDArchive archive(false, kPackageType);
-    archive.Attach(root->toMap());
+    archive.Attach(*root);
     archive.SetArchivePath(CDDString(path));
     CFTCDDocumentController collage;
     collage.Serialize(archive);

@@ -10,6 +10,7 @@
 
 #include "document/CCDocumentChanging.h"
 #include "document/DocumentHooks.h"
+#include "document/DocumentPackage.h"
 #include "platform/PrintInfo.h"
 
 #include <QImage>
@@ -156,8 +157,10 @@ public:
     bool revertToSaved();
     // Writes the document to the path (a package, or a flat file when
     // "FTSaveAsFile" is on) and makes it the document's file. The old file stays
-    // whole on failure.
-    bool writeToPath(const QString& path);
+    // whole on failure, and what is there is replaced only when it is one of
+    // our documents (or, chosen in the save panel, a file for a flat write).
+    using Replacing = sw::DocumentPackage::Replacing;
+    bool writeToPath(const QString& path, Replacing replacing = Replacing::DocumentsOnly);
 
     // Writing: the root dictionary's keys and the list (reading is readFromPath).
     bool serialize(CDDArchive& archive);
@@ -234,8 +237,8 @@ public:
     // The export types render the current element with the export options
     // when exporting; the document type is the flat document file.
     QByteArray dataRepresentationOfType(const QString& type, QString* error = nullptr);
-    // Writes dataRepresentationOfType atomically; false, the file as it was
-    // and lastError() saying why, on failure.
+    // Writes dataRepresentationOfType atomically to a path the user chose;
+    // false, the file as it was and lastError() saying why, on failure.
     bool writeExport(const QString& path, const QString& type);
 
 signals:
@@ -254,7 +257,7 @@ private:
     void didSave(bool saved, const std::optional<QString>& context);
     bool isCollageWrite() const;
     // Writes the document's form to path without making it the document's file.
-    bool writeFile(const QString& path, bool* flat);
+    bool writeFile(const QString& path, bool* flat, Replacing replacing);
     void fail(const QString& message);
 
     std::unique_ptr<sw::UndoManager> m_undo;

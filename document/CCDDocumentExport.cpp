@@ -344,7 +344,8 @@ bool CCDDocument::writeExport(const QString& path, const QString& type)
     const QString name = QFileInfo(path).fileName();
     QString why;
     const QByteArray data = dataRepresentationOfType(type, &why);
-    if (data.isEmpty() || !sw::DocumentPackage::writeFlat(path, data, &why)) {
+    if (data.isEmpty() ||
+        !sw::DocumentPackage::writeFlat(path, data, &why, sw::DocumentPackage::Replacing::ChosenFile)) {
         fail(QStringLiteral("The design element could not be exported to “%1”: %2.").arg(name, why));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
@@ -133,15 +134,12 @@ bool CCDDocument::readFromPath(const QString& path)
     const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    sw::PropertyList::Error error;
-    const std::optional<QVariant> root = sw::PropertyList::read(*data, &error);
+    std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why);
     if (!root)
-        return refuse(QStringLiteral("it is not a property list (%1)").arg(error.message));
-    if (root->typeId() != QMetaType::QVariantMap)
-        return refuse(QStringLiteral("it holds no document"));
+        return refuse(why);
 
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
-    archive.Attach(root->toMap());
+    archive.Attach(std::move(*root));
     archive.SetArchivePath(CDDString(path));
     auto list = std::make_unique<CFTCDDocumentController>();
     const bool complete = list->Serialize(archive);
@@ -215,7 +213,7 @@ bool CCDDocument::isCollageWrite() const
            QFileInfo(m_fileName).absoluteDir().dirName() == QLatin1String("Collages");
 }
 
-bool CCDDocument::writeFile(const QString& path, bool* flatFile)
+bool CCDDocument::writeFile(const QString& path, bool* flatFile, sw::DocumentPackage::Replacing replacing)
 {
     const QString name = QFileInfo(path).fileName();
     QString why;
@@ -224,7 +222,7 @@ bool CCDDocument::writeFile(const QString& path, bool* flatFile)
     *flatFile = flat;
     if (flat) {
         const QByteArray data = documentDataForComponents(nullptr);
-        written = sw::DocumentPackage::writeFlat(path, data, &why);
+        written = sw::DocumentPackage::writeFlat(path, data, &why, replacing);
     } else {
         const PackageContent content = documentPackageForComponents(nullptr, isCollageWrite());
         std::vector<sw::DocumentPackage::Item> items;
@@ -245,10 +243,10 @@ bool CCDDocument::writeFile(const QString& path, bool* flatFile)
     return true;
 }
 
-bool CCDDocument::writeToPath(const QString& path)
+bool CCDDocument::writeToPath(const QString& path, sw::DocumentPackage::Replacing replacing)
 {
     bool flat = false;
-    if (!writeFile(path, &flat))
+    if (!writeFile(path, &flat, replacing))
         return false;
     m_isPackage = !flat;
     m_needsNewPath = false;
@@ -324,8 +322,10 @@ bool CCDDocument::runSavePanel(sw::SaveOperation operation, const std::optional<
     bool saved = false;
     if (path && !path->isEmpty()) {
         // An export writes a copy: the document keeps its own file and state.
+        // The panel asked before the user chose an existing file.
+        const auto chosen = sw::DocumentPackage::Replacing::ChosenFile;
         bool flat = false;
-        saved = m_export ? writeFile(*path, &flat) : writeToPath(*path);
+        saved = m_export ? writeFile(*path, &flat, chosen) : writeToPath(*path, chosen);
         if (!saved && m_alert)
             m_alert({m_lastError, QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")});
     }

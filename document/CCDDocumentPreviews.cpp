@@ -8,10 +8,10 @@
 #include "foundation/CDDDrawer.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDLabelFormat.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Image.h"
-#include "platform/PropertyList.h"
 
 #include <QFile>
 #include <QPainter>
@@ -112,10 +112,7 @@ std::optional<QVariantMap> readRoot(const QString& path, bool* package)
     const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, package, nullptr);
     if (!data || data->isEmpty())
         return std::nullopt;
-    const std::optional<QVariant> root = sw::PropertyList::read(*data);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
+    return ArchiveBudget::readDocument(*data);
 }
 
 QSize pixelSize(double width, double height)

@@ -1,17 +1,20 @@
 #include "document/DocumentPackage.h"
 
 #include "foundation/PackageItemNames.h"
+#include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,85 @@ bool setError(QString* error, const QString& message)
         *error = message;
     return false;
 }
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool isPackageFolder(const QString& path)
+{
+    struct stat thread = {};
+    return ::lstat(encoded(path + u'/' + kThreadName).constData(), &thread) == 0 && S_ISREG(thread.st_mode);
+}
+
+bool isFlatDocument(const QString& path)
+{
+    const std::optional<QByteArray> data =
+        RegularFile::read(path, kMaxThreadBytes, nullptr, nullptr, RegularFile::Links::Refuse);
+    const std::optional<QVariant> root = data ? PropertyList::read(*data) : std::nullopt;
+    return root && root->typeId() == QMetaType::QVariantMap &&
+           root->toMap().contains(QStringLiteral("Quiverbox Pages"));
+}
+
+// Where a write to path goes: path itself, or where a link to one of our
+// documents leads. Empty, with *error naming it, when what is there is no
+// document the write may replace.
+QString writableTarget(const QString& path, bool flat, Replacing replacing, QString* error)
+{
+    struct stat info = {};
+    if (::lstat(encoded(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return path;
+        setError(error, QStringLiteral("cannot reach “%1” (%2)").arg(path, systemError()));
+        return QString();
+    }
+    QString refusal;
+    if (S_ISLNK(info.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (!target.isEmpty() && isDocument(target))
+            return target;
+        refusal = QStringLiteral("“%1” is a symbolic link to something that is not a document");
+    } else if (S_ISDIR(info.st_mode)) {
+        if (isPackageFolder(path))
+            return path;
+        refusal = QStringLiteral("“%1” is a folder that is not a document");
+    } else if (S_ISREG(info.st_mode)) {
+        if ((flat && replacing == Replacing::ChosenFile) || isFlatDocument(path))
+            return path;
+        refusal = QStringLiteral("“%1” is a file that is not a document");
+    } else {
+        refusal = QStringLiteral("“%1” is neither a file nor a folder");
+    }
+    setError(error, (refusal + QStringLiteral(", and it is left as it is")).arg(path));
+    return QString();
+}
+
+// Held on the hidden folder of a save under way, so that another save of the
+// same document does not take it for a stale one.
+class SaveLock
+{
+public:
+    explicit SaveLock(const QString& path)
+        : m_fd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~SaveLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
 
 // Writes the whole file (created, never replacing) and flushes it to the disk.
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
@@ -93,6 +175,12 @@ QString makeTemporaryFolder(const QString& target, QString* error)
     return QFile::decodeName(pattern);
 }
 
+bool exists(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 void removeAll(const QString& path)
 {
     const QFileInfo info(path);
@@ -102,10 +190,31 @@ void removeAll(const QString& path)
         QFile::remove(path);
 }
 
-bool exists(const QString& path)
+// The hidden copies that interrupted saves of target left beside it (the
+// names makeTemporaryFolder gives and their ".old" backups), except those of
+// a save still under way.
+void removeStaleCopies(const QString& target)
 {
-    struct stat info = {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    const QFileInfo info(target);
+    const QRegularExpression ours(QStringLiteral("^\\.%1\\.saving-[A-Za-z0-9]{6}(\\.old)?$")
+                                      .arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder(info.absolutePath());
+    const QStringList names =
+        folder.entryList({QStringLiteral(".*.saving-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        const SaveLock lock(path);
+        if (!lock.held())
+            continue;
+        // A backup belongs to the save whose folder bears its name without ".old".
+        const QString saving = path.chopped(4);
+        if (match.capturedLength(1) && exists(saving) && !SaveLock(saving).held())
+            continue;
+        removeAll(path);
+    }
 }
 
 // Puts the complete temporary item in the target's place; the old one is
@@ -163,38 +272,8 @@ bool fillPackage(const QString& root, const QByteArray& thread, const std::vecto
     return true;
 }
 
-} // namespace
-
-bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
-                  QString* error)
+bool writeFlatFile(const QString& path, const QByteArray& data, QString* error)
 {
-    if (thread.isEmpty())
-        return setError(error, QStringLiteral("there is no document data to write"));
-    const QString temporary = makeTemporaryFolder(path, error);
-    if (temporary.isEmpty())
-        return false;
-    if (!fillPackage(temporary, thread, items, error) || !swapIn(temporary, path, error)) {
-        removeAll(temporary);
-        return false;
-    }
-    return true;
-}
-
-bool writeFlat(const QString& path, const QByteArray& data, QString* error)
-{
-    if (data.isEmpty())
-        return setError(error, QStringLiteral("there is no document data to write"));
-    const QFileInfo target(path);
-    if (target.isDir() && !target.isSymLink()) {
-        // A package becomes a file: the file is made beside it and swapped in whole.
-        const QString folder = makeTemporaryFolder(path, error);
-        if (folder.isEmpty())
-            return false;
-        const QString file = folder + QStringLiteral("/document");
-        const bool done = writeFile(file, data, error) && swapIn(file, path, error);
-        removeAll(folder);
-        return done;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
@@ -206,6 +285,70 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error)
     if (!file.commit())
         return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
     return true;
+}
+
+} // namespace
+
+bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
+                  QString* error)
+{
+    if (thread.isEmpty())
+        return setError(error, QStringLiteral("there is no document data to write"));
+    const QString target = writableTarget(path, false, Replacing::DocumentsOnly, error);
+    if (target.isEmpty())
+        return false;
+    const QString temporary = makeTemporaryFolder(target, error);
+    if (temporary.isEmpty())
+        return false;
+    bool done = false;
+    {
+        const SaveLock lock(temporary);
+        done = fillPackage(temporary, thread, items, error) && swapIn(temporary, target, error);
+        removeAll(temporary); // the old document once swapped
+    }
+    if (done)
+        removeStaleCopies(target);
+    return done;
+}
+
+bool writeFlat(const QString& path, const QByteArray& data, QString* error, Replacing replacing)
+{
+    if (data.isEmpty())
+        return setError(error, QStringLiteral("there is no document data to write"));
+    const QString target = writableTarget(path, true, replacing, error);
+    if (target.isEmpty())
+        return false;
+    if (QFileInfo(target).isDir()) {
+        // A package becomes a file: the file is made beside it and swapped in whole.
+        const QString folder = makeTemporaryFolder(target, error);
+        if (folder.isEmpty())
+            return false;
+        bool done = false;
+        {
+            const SaveLock lock(folder);
+            const QString file = folder + QStringLiteral("/document");
+            done = writeFile(file, data, error) && swapIn(file, target, error);
+            removeAll(folder);
+        }
+        if (done)
+            removeStaleCopies(target);
+        return done;
+    }
+    if (!writeFlatFile(target, data, error))
+        return false;
+    removeStaleCopies(target);
+    return true;
+}
+
+bool isDocument(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    struct stat status = {};
+    if (target.isEmpty() || ::lstat(encoded(target).constData(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) ? isPackageFolder(target)
+                                   : S_ISREG(status.st_mode) && isFlatDocument(target);
 }
 
 std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)

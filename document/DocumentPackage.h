@@ -6,6 +6,14 @@
 // (renameat2 RENAME_EXCHANGE, else old -> backup -> new); a flat file is written
 // through QSaveFile. Reading takes "doc.thread" only as a regular file inside
 // the folder, and every file only up to a size limit.
+//
+// Writing never destroys what is not a document: an existing target is
+// replaced only when it is one of our documents (a folder holding a regular
+// "doc.thread", or a file that reads as a document) or, for a flat write, a
+// regular file the user chose in the save panel. A symbolic link is followed
+// when it leads to one of our documents and refused otherwise. Hidden copies
+// that interrupted saves of the same document left beside it are removed once
+// a save has succeeded; a save under way keeps its own locked.
 
 #include <QByteArray>
 #include <QString>
@@ -28,10 +36,20 @@ struct Item
     bool preview = false; // goes into "Preview"
 };
 
+// What an existing target may be, beyond one of our documents.
+enum class Replacing {
+    DocumentsOnly,
+    ChosenFile, // a flat write may also replace a regular file picked in the save panel
+};
+
 // False with *error on failure; the old document at path is then untouched.
 bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
                   QString* error);
-bool writeFlat(const QString& path, const QByteArray& data, QString* error);
+bool writeFlat(const QString& path, const QByteArray& data, QString* error,
+               Replacing replacing = Replacing::DocumentsOnly);
+// Whether path is one of our documents: a package folder holding a regular
+// "doc.thread", or a regular file holding a document's property list.
+bool isDocument(const QString& path);
 
 // The property-list bytes of a document: a folder's "doc.thread" or the file
 // itself. *isPackage says which; null with *error in words on failure.

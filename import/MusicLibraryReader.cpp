@@ -2,6 +2,7 @@
 
 #include "import/MusicScriptBridge.h"
 #include "platform/MappedFile.h"
+#include "platform/PlistExpansion.h"
 #include "platform/PlistTreeBuilder.h"
 #include "platform/PlistXmlReader.h"
 
@@ -249,6 +250,14 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
                 *error = root ? QStringLiteral("the library is not a dictionary") : failure.message;
             return std::nullopt;
         }
+        // Shared playlists and items would be copied per place they are named.
+        if (!PlistExpansion::withinBudget(*root, file.bytes().size())) {
+            if (error)
+                *error = QStringLiteral("its %1 bytes would expand into more than %2 objects")
+                             .arg(file.bytes().size())
+                             .arg(PlistExpansion::budgetFor(file.bytes().size()));
+            return std::nullopt;
+        }
         return MusicLibrary::fromDictionary(root->toMap());
     }
     MusicLibrary library;
@@ -264,13 +273,13 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
     return library;
 }
 
-std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request)
+std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QString* error)
 {
     std::optional<MusicLibrary> library;
     bool oldVersion = true;
     const bool exists = QFileInfo(request.path).isFile();
     if (exists) {
-        library = readFile(request.path, request.stop);
+        library = readFile(request.path, request.stop, error);
         if (library && request.useScripting) {
             oldVersion = library->majorVersion() < 5;
             library.reset();

@@ -35,8 +35,8 @@ public:
     };
     // The whole load: the file, or the bridge when the file is missing or
     // scripting is chosen; playlists ordered and the tree built. None when
-    // neither gives a library.
-    static std::optional<MusicLibrary> load(const Request& request);
+    // neither gives a library, with *error saying why the file was refused.
+    static std::optional<MusicLibrary> load(const Request& request, QString* error = nullptr);
 };
 
 } // namespace sw

@@ -1,13 +1,13 @@
 #include "import/TextFileRecords.h"
 
 #include "foundation/CAEnvironment.h"
-#include "foundation/ConversionUtilities.h"
 #include "foundation/TextEncodings.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -22,20 +22,33 @@ QStringList initialDelimiters()
     return {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";"), QString(QLatin1String(""))};
 }
 
-// Names in file order, each one unique and none "Row ID".
+// Names in file order, each one unique and none "Row ID": a name already
+// taken gets the first free number after those it was given before, so that
+// each name is tried against the taken ones a bounded number of times.
 QStringList uniqueNames(const QStringList& names)
 {
-    QStringList taken{kRowId};
+    QSet<QString> taken{kRowId};
+    taken.reserve(names.size() + 1);
+    QHash<QString, qint64> lastNumber;
     QStringList unique;
     unique.reserve(names.size());
     for (const QString& name : names) {
         QString candidate = name;
-        while (taken.contains(candidate))
-            candidate = uniqueName(candidate, taken);
-        taken.append(candidate);
+        if (taken.contains(candidate)) {
+            qint64& number = lastNumber[name];
+            do
+                candidate = name + u' ' + QString::number(++number);
+            while (taken.contains(candidate));
+        }
+        taken.insert(candidate);
         unique.append(candidate);
     }
     return unique;
+}
+
+QString refusal(const QString& path, const QString& why)
+{
+    return swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QFileInfo(path).fileName(), why);
 }
 
 } // namespace
@@ -44,28 +57,76 @@ TextFileRecords::TextFileRecords() : m_delimiterList(initialDelimiters()) {}
 
 TextFileRecords::~TextFileRecords() = default;
 
-bool TextFileRecords::loadFile(const QString& path, QString* message)
+std::optional<TextFileRecords::Parsed> TextFileRecords::parseFile(const QString& path, QString* message)
 {
     QString reason;
     RegularFile::Failure failure = RegularFile::Failure::CannotOpen;
     const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxFileSize, &failure, &reason);
     if (!bytes) {
-        if (message) {
-            const QString why =
-                failure == RegularFile::Failure::TooLarge ? swTr("it is larger than 64 MB") : reason;
-            *message =
-                swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QFileInfo(path).fileName(), why);
-        }
-        return false;
+        if (message)
+            *message = refusal(
+                path, failure == RegularFile::Failure::TooLarge ? swTr("it is larger than 64 MB") : reason);
+        return std::nullopt;
     }
-    loadData(*bytes, path);
+    Parsed parsed{path, CCDDelimitedText::initWithData(*bytes), {}, {}};
+    if (parsed.parser && parsed.parser->fieldsCount() > kMaxColumns) {
+        if (message)
+            *message = tooWide(path, parsed.parser->fieldsCount());
+        return std::nullopt;
+    }
+    makeColumns(parsed);
+    return parsed;
+}
+
+bool TextFileRecords::loadFile(const QString& path, QString* message)
+{
+    std::optional<Parsed> parsed = parseFile(path, message);
+    if (!parsed)
+        return false;
+    take(std::move(*parsed));
     return true;
 }
 
 void TextFileRecords::loadData(const QByteArray& data, const QString& path)
 {
-    m_fileName = path;
-    m_parser = CCDDelimitedText::initWithData(data);
+    Parsed parsed{path, CCDDelimitedText::initWithData(data), {}, {}};
+    makeColumns(parsed);
+    take(std::move(parsed));
+}
+
+QString TextFileRecords::tooWide(const QString& path, int columns)
+{
+    return refusal(
+        path, swTr("it has %1 columns, more than the %2 a table may have").arg(columns).arg(kMaxColumns));
+}
+
+void TextFileRecords::makeColumns(Parsed& parsed)
+{
+    parsed.names.clear();
+    parsed.rows.clear();
+    const CCDDelimitedText* parser = parsed.parser.get();
+    if (!parser || parser->fieldsCount() > kMaxColumns)
+        return;
+    parsed.names = uniqueNames(parser->fieldsName());
+    const int records = std::max(0, parser->recordsCount());
+    const int columns = int(parsed.names.size());
+    parsed.rows.reserve(std::size_t(records));
+    for (int record = 0; record < records; ++record) {
+        QStringList row;
+        for (int column = 0; column < columns; ++column) {
+            std::optional<QString> field = parser->dataForLine(unsigned(record), unsigned(column));
+            if (!field)
+                break; // a line's fields run without gaps
+            row.append(std::move(*field));
+        }
+        parsed.rows.push_back(std::move(row));
+    }
+}
+
+void TextFileRecords::take(Parsed parsed)
+{
+    m_fileName = parsed.path;
+    m_parser = std::move(parsed.parser);
     if (m_parser) {
         const QString delimiter = m_parser->delimiter().value_or(QString(QLatin1String("")));
         qsizetype index = m_delimiterList.indexOf(delimiter);
@@ -75,7 +136,10 @@ void TextFileRecords::loadData(const QByteArray& data, const QString& path)
         }
         m_delimiterIndex = int(index);
     }
-    parsed();
+    m_names = std::move(parsed.names);
+    m_rows = std::move(parsed.rows);
+    m_records = int(m_rows.size());
+    rearrangeTableView();
 }
 
 QList<TextFileRecords::EncodingItem> TextFileRecords::encodingItems()
@@ -112,21 +176,48 @@ bool TextFileRecords::hasHeader() const
     return m_parser && m_parser->hasHeader();
 }
 
-void TextFileRecords::changeDelimiter(int index)
+bool TextFileRecords::changeDelimiter(int index, QString* message)
 {
     if (index < 0 || index >= m_delimiterList.size())
-        return;
+        return true;
+    const int before = m_delimiterIndex;
+    const std::optional<QString> delimiter = m_parser ? m_parser->delimiter() : std::nullopt;
+    const bool header = hasHeader();
     m_delimiterIndex = index;
     if (m_parser)
         m_parser->setDelimiter(m_delimiterList.at(index));
-    parsed();
+    return reparsed(
+        header,
+        [&] {
+            m_delimiterIndex = before;
+            m_parser->setDelimiter(delimiter);
+        },
+        message);
 }
 
-void TextFileRecords::changeEncoding(quint32 encoding)
+bool TextFileRecords::changeEncoding(quint32 encoding, QString* message)
 {
+    const quint32 before = this->encoding();
+    const bool header = hasHeader();
     if (m_parser)
         m_parser->setEncoding(encoding);
-    parsed();
+    return reparsed(
+        header, [&] { m_parser->setEncoding(before); }, message);
+}
+
+bool TextFileRecords::reparsed(bool header, const std::function<void()>& undo, QString* message)
+{
+    if (!m_parser || m_parser->fieldsCount() <= kMaxColumns) {
+        parsed();
+        return true;
+    }
+    if (message)
+        *message = tooWide(m_fileName, m_parser->fieldsCount());
+    // Parsed back as it was, the header row as the user had it.
+    undo();
+    if (m_parser->hasHeader() != header)
+        m_parser->setHasHeader(header);
+    return false;
 }
 
 void TextFileRecords::setHasHeader(bool hasHeader)
@@ -138,18 +229,12 @@ void TextFileRecords::setHasHeader(bool hasHeader)
 
 void TextFileRecords::parsed()
 {
-    m_names.clear();
-    m_cells.clear();
-    m_records = 0;
-    if (m_parser) {
-        m_names = uniqueNames(m_parser->fieldsName());
-        m_records = std::max(0, m_parser->recordsCount());
-        const int columns = columnCount();
-        m_cells.reserve(std::size_t(m_records) * std::size_t(columns));
-        for (int record = 0; record < m_records; ++record)
-            for (int column = 0; column < columns; ++column)
-                m_cells.push_back(m_parser->dataForLine(unsigned(record), unsigned(column)));
-    }
+    Parsed parsed{m_fileName, std::move(m_parser), {}, {}};
+    makeColumns(parsed);
+    m_parser = std::move(parsed.parser);
+    m_names = std::move(parsed.names);
+    m_rows = std::move(parsed.rows);
+    m_records = int(m_rows.size());
     rearrangeTableView();
 }
 
@@ -164,8 +249,8 @@ void TextFileRecords::rearrangeTableView()
 
 const QString* TextFileRecords::cell(int record, int column) const
 {
-    const auto& field = m_cells[std::size_t(record) * std::size_t(columnCount()) + std::size_t(column)];
-    return field ? &*field : nullptr;
+    const QStringList& row = m_rows[std::size_t(record)];
+    return column < row.size() ? &row.at(column) : nullptr;
 }
 
 bool TextFileRecords::sortAscending() const

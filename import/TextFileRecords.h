@@ -5,10 +5,13 @@
 // by a text, sorted by a clicked column and imported with the column names in
 // front.
 //
-// Column names are made unique with uniqueName() in file order ("Phone",
-// "Phone 1"), and a column named "Row ID" becomes "Row ID 1", so every column
-// stays reachable by its name. A file that is no regular file or is larger
-// than 64 MiB is refused with a message naming it, and the earlier file stays.
+// Column names are made unique in file order ("Phone", "Phone 1", in time
+// linear in their number), and a column named "Row ID" becomes "Row ID 1", so
+// every column stays reachable by its name. A file that is no regular file, is
+// larger than 64 MiB or has more than kMaxColumns columns is refused with a
+// message naming it, and the earlier file stays; so does the parse before a
+// delimiter or encoding that would give more columns. Each record keeps only
+// the fields its line has, so memory follows the file's size.
 //
 // Sorting is done when the columns or the order change; a change of the filter
 // only walks the sorted rows.
@@ -22,6 +25,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +36,8 @@ class TextFileRecords
 {
 public:
     static constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;
+    // The most columns a spreadsheet holds.
+    static constexpr int kMaxColumns = 16384;
     static constexpr int kSelectionLimit = 400;
     static constexpr int kAllRowsLimit = 399;
 
@@ -39,10 +45,22 @@ public:
     ~TextFileRecords();
 
     // ---- the file
-    // Reads and parses the file. False, with *message naming the file, when it
-    // is no regular file, too large or unreadable; the earlier file then stays.
+    // A file read and parsed, its columns and records made, apart from the
+    // records shown: made on any thread, taken on the one that shows them.
+    struct Parsed
+    {
+        QString path;
+        std::unique_ptr<CCDDelimitedText> parser;
+        QStringList names;
+        std::vector<QStringList> rows;
+    };
+    // None, with *message naming the file, when it is no regular file, too
+    // large, unreadable or too wide.
+    static std::optional<Parsed> parseFile(const QString& path, QString* message = nullptr);
+    void take(Parsed parsed);
+    // Both of them at once: false, with *message, leaves the earlier file.
     bool loadFile(const QString& path, QString* message = nullptr);
-    // Parses bytes already read (tests, benchmarks).
+    // Parses bytes already read (tests, benchmarks); too wide a text gives no columns.
     void loadData(const QByteArray& data, const QString& path = QString());
     const QString& fileName() const { return m_fileName; }
     bool hasParser() const { return m_parser != nullptr; }
@@ -53,7 +71,9 @@ public:
     // detected delimiter that was not listed.
     const QStringList& delimiterList() const { return m_delimiterList; }
     int delimiterIndex() const { return m_delimiterIndex; }
-    void changeDelimiter(int index);
+    // False, with *message and the parse as it was, when the text would have
+    // more than kMaxColumns columns (so too for changeEncoding).
+    bool changeDelimiter(int index, QString* message = nullptr);
     // The encoding popup's items: the offered list's entries ("-" a separator)
     // with their titles ("-" for a separator, else the encoding's name).
     struct EncodingItem
@@ -65,7 +85,7 @@ public:
     // The item whose entry is the parser's encoding in decimal; -1 when none.
     static int encodingItemIndex(const QList<EncodingItem>& items, quint32 encoding);
     quint32 encoding() const;
-    void changeEncoding(quint32 encoding);
+    bool changeEncoding(quint32 encoding, QString* message = nullptr);
     bool hasHeader() const;
     void setHasHeader(bool hasHeader);
 
@@ -101,6 +121,11 @@ public:
     QVariantList getData(bool allRows) const;
 
 private:
+    static void makeColumns(Parsed& parsed);
+    static QString tooWide(const QString& path, int columns);
+    // The parse after a change; past the column limit the change is undone
+    // and the header row set back to `header`.
+    bool reparsed(bool header, const std::function<void()>& undo, QString* message);
     void parsed();
     void rearrangeTableView();
     void sort();
@@ -115,7 +140,7 @@ private:
 
     QStringList m_names;
     int m_records = 0;
-    std::vector<std::optional<QString>> m_cells; // m_records × column count
+    std::vector<QStringList> m_rows; // per record, the fields its line has
     std::vector<int> m_order;
     std::vector<int> m_shown;
     QString m_filter;

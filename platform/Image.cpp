@@ -106,6 +106,11 @@ ImageKind Image::sniffKind(const QByteArray& head)
     return ImageKind::Unknown;
 }
 
+bool Image::isDecodableKind(ImageKind kind)
+{
+    return readerFormat(kind) != nullptr || vectorDecoder(kind) != nullptr;
+}
+
 const char* Image::readerFormat(ImageKind kind)
 {
     switch (kind) {

@@ -54,7 +54,11 @@ public:
     // pixel when that is empty. Null for a null or oversized bitmap.
     static std::shared_ptr<Image> fromBitmap(const QImage& bitmap, const QSizeF& points = QSizeF());
 
+    // The kind by the first bytes; the first 4 KiB are enough to tell.
     static ImageKind sniffKind(const QByteArray& head);
+    static constexpr qint64 kSniffBytes = 4096;
+    // Whether pictures of the kind can be decoded (a vector kind needs its decoder installed).
+    static bool isDecodableKind(ImageKind kind);
     // File extension for a kind ("png", "jpg", "gif", "tif", "pdf", "svg", "eps"); "" otherwise.
     static QString extensionForKind(ImageKind kind);
     // The image-reader format of the bitmap kinds decoded here; null for the others.

@@ -140,6 +140,32 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes
     return bytes;
 }
 
+std::optional<QByteArray> RegularFile::readStart(const QString& path, qint64 count, Failure* failure,
+                                                 QString* reason)
+{
+    Refusal refusal;
+    struct stat info = {};
+    const Descriptor fd(openRegular(path, Links::Follow, &info, &refusal));
+    if (fd.get() < 0)
+        return fail(refusal, failure, reason), std::nullopt;
+    QByteArray bytes(qsizetype(std::max<qint64>(count, 0)), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail({Failure::ReadError, QStringLiteral("read error (%1)").arg(systemError())}, failure,
+                        reason),
+                   std::nullopt;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}
+
 bool RegularFile::copy(const QString& source, const QString& target, qint64 maxBytes, Links links,
                        Failure* failure, QString* reason)
 {

@@ -26,6 +26,11 @@ public:
     static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
                                           QString* reason = nullptr, Links links = Links::Follow);
 
+    // The first `count` bytes of the file (all of a shorter one), under the same
+    // rules as read(): enough to tell what a file is before reading it whole.
+    static std::optional<QByteArray> readStart(const QString& path, qint64 count, Failure* failure = nullptr,
+                                               QString* reason = nullptr);
+
     // Copies the file, under the same rules as read(), into a new file `target`
     // (an existing one is never replaced), in chunks. On failure nothing is left
     // at `target` and *reason says why.

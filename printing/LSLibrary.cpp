@@ -62,9 +62,20 @@ struct EntryPoints
     LS_DiscPrintSession_Destroy_t DiscPrintSession_Destroy = nullptr;
 };
 
+// The open library; closed once the library is unloaded and no handle made
+// from it lives on (each holds a reference, as its destroy call is the library's).
+struct OpenLibrary
+{
+    explicit OpenLibrary(void* opened) : handle(opened) {}
+    ~OpenLibrary() { ::dlclose(handle); }
+    OpenLibrary(const OpenLibrary&) = delete;
+    OpenLibrary& operator=(const OpenLibrary&) = delete;
+    void* handle;
+};
+
 struct LibraryState
 {
-    void* handle = nullptr;
+    std::shared_ptr<OpenLibrary> library;
     QString testingPath; // empty: the system's library folders
     QString loadError;
     EntryPoints entries;
@@ -110,7 +121,7 @@ template <typename Fn, typename... Args> void callOptional(Fn entry, Args... arg
 // A handle destroyed through its library's Destroy call once the last holder goes.
 template <typename DestroyFn> Handle hold(LS_Handle raw, DestroyFn destroy)
 {
-    return Handle(raw, [destroy](LS_Handle handle) {
+    return Handle(raw, [destroy, library = state().library](LS_Handle handle) {
         if (destroy && handle)
             destroy(&handle); // a failing destroy has nothing left to report to
     });
@@ -156,7 +167,7 @@ QString readName(const Handle& printer, LS_DiscPrinter_GetNameSize_t sizeOf, LS_
 int LSLibrary::LoadLightScribeLibrary()
 {
     LibraryState& library = state();
-    if (library.handle)
+    if (library.library)
         return 1;
     const QStringList folders = library.testingPath.isEmpty()
                                     ? systemLibraryFolders()
@@ -171,8 +182,9 @@ int LSLibrary::LoadLightScribeLibrary()
     if (fd >= 0) {
         const int loading = unusedDescriptor(fd);
         ::dlerror();
-        library.handle = ::dlopen(descriptorPath(loading).constData(), RTLD_NOW | RTLD_GLOBAL);
-        const char* reason = library.handle ? nullptr : ::dlerror();
+        if (void* opened = ::dlopen(descriptorPath(loading).constData(), RTLD_NOW | RTLD_GLOBAL))
+            library.library = std::make_shared<OpenLibrary>(opened);
+        const char* reason = library.library ? nullptr : ::dlerror();
         // The loader names the descriptor; the message names the file.
         refused =
             QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason ? reason : "unknown reason"));
@@ -180,12 +192,12 @@ int LSLibrary::LoadLightScribeLibrary()
             ::close(loading);
         ::close(fd);
     }
-    if (!library.handle) {
+    if (!library.library) {
         library.loadError = refused;
         SW_LOG() << QStringLiteral("Error Loading: %1").arg(library.loadError);
         return 0;
     }
-    void* h = library.handle;
+    void* h = library.library->handle;
     EntryPoints& e = library.entries;
     bind(h, e.DiscPrintMgr_Create_ptr, "LS_DiscPrintMgr_Create");
     bind(h, e.DiscPrintMgr_Destroy, "LS_DiscPrintMgr_Destroy");
@@ -215,15 +227,13 @@ int LSLibrary::LoadLightScribeLibrary()
 void LSLibrary::UnloadLightScribeLibrary()
 {
     LibraryState& library = state();
-    if (library.handle)
-        ::dlclose(library.handle);
-    library.handle = nullptr;
+    library.library.reset();
     library.entries = {};
 }
 
 bool LSLibrary::isLoaded()
 {
-    return state().handle != nullptr;
+    return state().library != nullptr;
 }
 
 QString LSLibrary::lastLoadError()

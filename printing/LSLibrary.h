@@ -49,6 +49,8 @@ public:
     // 1 when the library is open (at once when it already was), else 0 with
     // "Error Loading: " and the loader's text logged.
     static int LoadLightScribeLibrary();
+    // Not loaded any more; the library itself closes once the last handle
+    // made from it is released, so releasing a handle later stays safe.
     static void UnloadLightScribeLibrary();
     static bool isLoaded();
     // The loader's message of the last failed load.

@@ -1,5 +1,7 @@
 #include "import/ui/CCDTextFileImportDialog.h"
 
+#include "import/ImportStop.h"
+#include "import/ui/CCDLaunchScriptController.h"
 #include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
@@ -7,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -150,20 +153,59 @@ void CCDTextFileImportDialog::loadDataFromTextFile(bool ask)
 
 bool CCDTextFileImportDialog::openFile(const QString& path)
 {
-    QString message;
-    if (!m_records.loadFile(path, &message)) {
-        sw::AlertRequest alert;
-        alert.name = QStringLiteral("TextFileRefused");
-        alert.messageText = message;
-        alert.window = this;
-        sw::DialogRunner::runAlert(alert);
+    // Read and parsed on the loader's worker while the sheet stays responsive
+    // (with the loader's progress and Stop); shown once delivered here.
+    struct Load
+    {
+        std::optional<sw::TextFileRecords::Parsed> parsed;
+        QString message;
+        bool done = false;
+        QEventLoop wait;
+    } load;
+    Load* const target = &load;
+    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(
+        this,
+        [path, target](const std::optional<QString>&) -> BackgroundLoader::Delivery {
+            auto message = std::make_shared<QString>();
+            auto parsed = std::make_shared<std::optional<sw::TextFileRecords::Parsed>>(
+                sw::TextFileRecords::parseFile(path, message.get()));
+            return [target, parsed, message] {
+                target->parsed = std::move(*parsed);
+                target->message = *message;
+                target->done = true;
+                target->wait.quit();
+            };
+        },
+        window(), std::nullopt, swTr("Reading %1").arg(QFileInfo(path).fileName()));
+    if (!load.done)
+        load.wait.exec();
+    if (sw::importStopOr({})())
+        return false; // stopped: the earlier file stays
+    if (!load.parsed) {
+        refuse(load.message);
         return false;
     }
+    m_records.take(std::move(*load.parsed));
     fileParsed();
     return true;
 }
 
+void CCDTextFileImportDialog::refuse(const QString& message)
+{
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("TextFileRefused");
+    alert.messageText = message;
+    alert.window = this;
+    sw::DialogRunner::runAlert(alert);
+}
+
 void CCDTextFileImportDialog::fileParsed()
+{
+    showParseSettings();
+    rearrangeTableView();
+}
+
+void CCDTextFileImportDialog::showParseSettings()
 {
     QComboBox* delimiters = m_ui->_delimiterButton;
     const QSignalBlocker blocker(delimiters);
@@ -176,7 +218,6 @@ void CCDTextFileImportDialog::fileParsed()
     delimiters->setCurrentIndex(m_records.delimiterIndex());
     const int encoding = sw::TextFileRecords::encodingItemIndex(m_encodingItems, m_records.encoding());
     m_ui->_encodingButton->setCurrentIndex(encoding);
-    rearrangeTableView();
 }
 
 void CCDTextFileImportDialog::rearrangeTableView()
@@ -199,13 +240,23 @@ void CCDTextFileImportDialog::changeEncoding(int index)
 {
     if (index < 0 || index >= m_encodingItems.size() || m_encodingItems.at(index).entry == QLatin1String("-"))
         return;
-    m_records.changeEncoding(quint32(m_encodingItems.at(index).entry.toInt()));
+    QString message;
+    if (!m_records.changeEncoding(quint32(m_encodingItems.at(index).entry.toInt()), &message)) {
+        refuse(message);
+        showParseSettings(); // back to the parse kept
+        return;
+    }
     rearrangeTableView();
 }
 
 void CCDTextFileImportDialog::changeDelimiter(int index)
 {
-    m_records.changeDelimiter(index);
+    QString message;
+    if (!m_records.changeDelimiter(index, &message)) {
+        refuse(message);
+        showParseSettings();
+        return;
+    }
     rearrangeTableView();
 }
 

@@ -32,12 +32,16 @@ public:
     // Asks for a file (always when told to, else only while the stored one is
     // missing) and opens it.
     void loadDataFromTextFile(bool ask);
-    // Parses the file and shows it; a refused file gets a message naming it
-    // and the earlier file stays.
+    // Parses the file off the window's thread and shows it; a refused file
+    // gets a message naming it and the earlier file stays, as it does when the
+    // user stops the load.
     bool openFile(const QString& path);
 
 private:
+    void refuse(const QString& message);
     void fileParsed();
+    // The delimiter and encoding pop-ups as the parse has them.
+    void showParseSettings();
     void rearrangeTableView();
     void reload();
     void changeEncoding(int index);

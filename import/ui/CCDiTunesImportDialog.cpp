@@ -59,11 +59,14 @@ void CCDiTunesImportDialog::loadDataFromiTunes()
     request.bridge = &sw::MusicScriptBridge::shared();
     QPointer<CCDiTunesImportDialog> guard(this);
     launchLoading([request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
-        auto library =
-            std::make_shared<std::optional<sw::MusicLibrary>>(MusicLibrarySheetModel::load(request));
-        return [guard, library] {
-            if (guard)
+        auto error = std::make_shared<QString>();
+        auto library = std::make_shared<std::optional<sw::MusicLibrary>>(
+            MusicLibrarySheetModel::load(request, error.get()));
+        return [guard, library, error] {
+            if (guard) {
+                guard->m_loadError = *error;
                 guard->takeLibrary(std::move(*library));
+            }
         };
     });
 }
@@ -109,7 +112,10 @@ void CCDiTunesImportDialog::updateControls()
         outlineView()->setFocus();
     } else {
         clearSelections();
-        setEmptyStateText(swTr("No music library was found at %1.").arg(libraryPath()));
+        setEmptyStateText(
+            m_loadError.isEmpty()
+                ? swTr("No music library was found at %1.").arg(libraryPath())
+                : swTr("The music library at %1 cannot be read: %2.").arg(libraryPath(), m_loadError));
     }
     outlineSelectionChanged();
 }

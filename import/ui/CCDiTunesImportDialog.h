@@ -51,6 +51,7 @@ private:
     MusicLibrarySheetModel m_model;
     QHash<QString, QIcon> m_icons;
     bool m_loaded = false;
+    QString m_loadError; // why the last load refused the library file
     bool m_selectFirstRow = false;
     bool m_scriptingChanged = false;
 };

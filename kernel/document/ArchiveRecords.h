@@ -4,6 +4,8 @@
 
 #include "foundation/CDDArchive.h"
 
+#include <limits>
+
 namespace archiverecords {
 
 // The array under key, one record per item from write(item) (nothing for an
@@ -20,12 +22,17 @@ void write(const CDDArchive& archive, const char* key, const List& list, Write w
 }
 
 // read(record) for every record of the array under key, each carrying the
-// archive's path; true when the key is absent or every record was read.
-template <typename Read> bool read(const CDDArchive& archive, const char* key, Read read)
+// archive's path; true when the key is absent or every record was read. An
+// array of more than maxItems records is not read at all.
+template <typename Read>
+bool read(const CDDArchive& archive, const char* key, Read read,
+          int maxItems = std::numeric_limits<int>::max())
 {
     CDDArchive items(false, archive.GetPackageType());
     if (!archive.GetData(key, items))
         return true;
+    if (items.arrayCount() > maxItems)
+        return false;
     bool all = true;
     for (int i = 0; i < items.arrayCount(); ++i) {
         CDDArchive item = items.objectAtIndexInArray(i);

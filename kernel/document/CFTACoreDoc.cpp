@@ -4,6 +4,7 @@
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDVariant.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/ArchiveRecords.h"
 #include "kernel/document/CFTLayoutGuideline.h"
 
@@ -445,9 +446,12 @@ bool CFTACoreDoc::SerializeComponents(CDDArchive& archive, std::vector<CFTCompon
 
 bool CFTACoreDoc::readComponents(const CDDArchive& archive, const char* key, std::vector<CFTComponent*>* list)
 {
-    return archiverecords::read(archive, key, [list](const CDDArchive& item) {
-        return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
-    });
+    return archiverecords::read(
+        archive, key,
+        [list](const CDDArchive& item) {
+            return CFTComponent::SerializeFromArchive(item, list, nullptr) != nullptr;
+        },
+        ArchiveBudget::kMaxComponents);
 }
 
 bool CFTACoreDoc::SerializeGuidelines(CDDArchive& archive, std::vector<CFTLayoutGuideline*>* list)

@@ -1,6 +1,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 
 #include "foundation/CDDArchive.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ bool CFTCDDocumentController::Serialize(CDDArchive& archive)
     pages.SetArchivePath(archive.GetArchivePath());
     if (!archive.GetData(kPages, pages) || !pages.isInListMode())
         return true;
+    if (pages.arrayCount() > ArchiveBudget::kMaxPages)
+        return false;
     for (int i = 0; i < pages.arrayCount(); ++i) {
         CDDArchive page = pages.objectAtIndexInArray(i);
         page.SetArchivePath(archive.GetArchivePath());

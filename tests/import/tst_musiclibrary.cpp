@@ -4,6 +4,7 @@
 // the records the track table makes of it.
 #include "MusicFakes.h"
 #include "MusicLibraryFixture.h"
+#include "SharedPlist.h"
 #include "TestSupport.h"
 #include "import/MusicLibraryReader.h"
 #include "platform/PropertyList.h"
@@ -199,6 +200,30 @@ private slots:
         QCOMPARE(allNames(*loaded), QStringList{"Only"});
         QVERIFY(music.ran.contains("set n to 1<script PlaylistsOld>"));
         QVERIFY(!music.ran.contains("tell application \"iTunes\" to get version"));
+    }
+
+    // A small binary library whose playlists name one playlist 20,000 times,
+    // whose items name one item 20,000 times: refused, not expanded.
+    void sharedPlaylistsAreRefused()
+    {
+        sw::test::SharedPlist plist;
+        const int item = plist.add(QVariantMap{{"Track ID", 1}});
+        const int playlist = plist.add(QVariantMap{{"Name", "Everything"}, {"Playlist Items", QVariant()}},
+                                       {{"Playlist Items", plist.repeat(item, 20000)}});
+        const int root = plist.add(
+            QVariantMap{{"Application Version", "7.0"},
+                        {"Tracks", QVariantMap{{"1", QVariantMap{{"Track ID", 1}, {"Name", "Song"}}}}},
+                        {"Playlists", QVariant()}},
+            {{"Playlists", plist.repeat(playlist, 20000)}});
+        const QByteArray bytes = plist.finish(root);
+        QVERIFY(bytes.size() < 1024 * 1024);
+        const QString path = m_dir.filePath("shared.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QString error;
+        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}}, &error));
+        QVERIFY2(error.contains("would expand into more than"), qPrintable(error));
     }
 
     void noLibraryAnywhere()

@@ -134,6 +134,76 @@ private slots:
             QCOMPARE(record.value(names.at(column)).toString(), QString(QChar(u'x' + column)));
     }
 
+    // Wide headers of one repeated name are named in time linear in their
+    // number; past the limit a file is refused with a message and the earlier
+    // one stays.
+    void wideHeaders_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("as wide as a spreadsheet") << TextFileRecords::kMaxColumns << false;
+        QTest::newRow("one column more") << TextFileRecords::kMaxColumns + 1 << true;
+        QTest::newRow("80,000 columns") << 80000 << true;
+    }
+    void wideHeaders()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, refused);
+        QTemporaryDir folder;
+        const QString kept = folder.filePath("kept.csv");
+        QFile small(kept);
+        QVERIFY(small.open(QIODevice::WriteOnly));
+        small.write("Name,Number\nn0,0\n");
+        small.close();
+        const QString wide = folder.filePath("wide.csv");
+        QFile file(wide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray header = "Name";
+        for (int i = 1; i < columns; ++i)
+            header += ",Name";
+        file.write(header + "\n" + header + "\n");
+        file.close();
+
+        TextFileRecords records;
+        QVERIFY(records.loadFile(kept));
+        QString message;
+        QCOMPARE(records.loadFile(wide, &message), !refused);
+        if (refused) {
+            QVERIFY2(message.contains(QStringLiteral("“wide.csv”")) &&
+                         message.contains(QStringLiteral("%1 columns").arg(columns)),
+                     qPrintable(message));
+            QCOMPARE(records.fileName(), kept);
+            QCOMPARE(records.columnNames(), QStringList({"Name", "Number"}));
+            return;
+        }
+        QCOMPARE(records.columnCount(), columns);
+        QCOMPARE(records.columnNames().at(1), QStringLiteral("Name 1"));
+        QCOMPARE(records.columnNames().last(), QStringLiteral("Name %1").arg(columns - 1));
+    }
+
+    // A delimiter or an encoding that would make the text too wide is refused;
+    // the parse shown stays as it was.
+    void changesPastTheColumnLimit()
+    {
+        TextFileRecords records;
+        QByteArray line = "a;b";
+        for (int i = 0; i <= TextFileRecords::kMaxColumns; ++i)
+            line += ",c";
+        records.loadData(line + "\n1;2\n");
+        QCOMPARE(records.delimiterIndex(), 2); // the semicolon comes first
+        QCOMPARE(records.columnCount(), 2);
+        QString message;
+        QVERIFY(!records.changeDelimiter(1, &message));
+        QVERIFY2(message.contains(QStringLiteral("%1 columns").arg(TextFileRecords::kMaxColumns + 2)),
+                 qPrintable(message));
+        QCOMPARE(records.delimiterIndex(), 2);
+        QCOMPARE(records.parser()->delimiter(), std::optional<QString>(";"));
+        QCOMPARE(records.columnCount(), 2);
+        QCOMPARE(records.rowCount(), 2);
+        QVERIFY(records.changeDelimiter(3)); // none: one column
+        QCOMPARE(records.columnCount(), 1);
+    }
+
     void filterKeepsTheSelection()
     {
         TextFileRecords records;

@@ -199,6 +199,33 @@ private slots:
                                                 "DiscPrintMgr_Destroy",    "DiscPrinter_Destroy"};
         QCOMPARE(fake->calls(), expected);
     }
+
+    // A manager still held when the library is unloaded is destroyed through
+    // the library later on, which stays loaded until then. (The stand-in holds
+    // GNU unique symbols and is never unmapped, so a call into an unloaded
+    // library cannot be shown crashing with it.)
+    void unloadWaitsForTheLastHandle()
+    {
+        FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
+        QVERIFY(fake);
+        LightScribe::Handle manager = LSLibrary::DiscPrintMgr_Create();
+        QVERIFY(manager);
+        QCOMPARE(fake->liveHandles, 1);
+        LSLibrary::UnloadLightScribeLibrary();
+        QVERIFY(!LSLibrary::isLoaded());
+        QVERIFY(resident(SW_FAKE_LIGHTSCRIBE_FULL));
+        manager.reset();
+        QCOMPARE(fake->liveHandles, 0);
+    }
+
+private:
+    static bool resident(const char* path)
+    {
+        void* library = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+        if (library)
+            ::dlclose(library);
+        return library != nullptr;
+    }
 };
 
 SW_TEST(TestLSLibrary)

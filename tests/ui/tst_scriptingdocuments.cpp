@@ -6,9 +6,11 @@
 #include "app/NewDocumentAssistant.h"
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "platform/Defaults.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +112,43 @@ private slots:
         QVERIFY(m_env.controller->recentDocumentPaths().contains(path));
         // Its own file, named by its path.
         QVERIFY(m_suite->save(path, QString()));
+    }
+
+    // A script may name any absolute path: what is there and is no document
+    // stays as it was, in either form of the document.
+    void saveLeavesWhatIsNoDocument_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("a folder of photos, as a package") << true << false;
+        QTest::newRow("a folder of photos, as a flat file") << true << true;
+        QTest::newRow("a file of settings, as a package") << false << false;
+        QTest::newRow("a file of settings, as a flat file") << false << true;
+    }
+    void saveLeavesWhatIsNoDocument()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, flat);
+        QVERIFY(m_env.openWindow());
+        const QString name = m_suite->documents().front().toMap().value("name").toString();
+        sw::Defaults::standard().setBool(flat, QStringLiteral("FTSaveAsFile"));
+        const auto restore =
+            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile")); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(folder ? QStringLiteral("Photos") : QStringLiteral(".profile"));
+        const QString file = folder ? path + QStringLiteral("/beach.jpg") : path;
+        QDir().mkpath(folder ? path : dir.path());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write("kept");
+        written.close();
+
+        QVERIFY(!m_suite->save(name, path));
+        QCOMPARE(QFileInfo(path).isDir(), folder);
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+        QCOMPARE(m_suite->documents().front().toMap().value("path").toString(), QString());
     }
 
     void openAndClose_data()

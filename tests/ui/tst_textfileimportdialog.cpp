@@ -7,6 +7,7 @@
 #include "DialogScript.h"
 #include "ImportSheetRecorder.h"
 #include "TestSupport.h"
+#include "import/BackgroundLoader.h"
 #include "import/CCDDelimitedText.h"
 #include "import/TextFileRecords.h"
 #include "import/ui/CCDTextFileImportDialog.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using sw::CCDDelimitedText;
 using sw::test::encodedText;
@@ -267,6 +269,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("a folder") << "folder.csv";
         QTest::newRow("over 64 MiB") << "huge.csv";
+        QTest::newRow("more columns than a table may have") << "wide.csv";
     }
     void refusedFiles()
     {
@@ -274,6 +277,8 @@ private slots:
         const QString path = m_dir.filePath(name);
         if (name == "folder.csv") {
             QVERIFY(QDir().mkpath(path));
+        } else if (name == "wide.csv") {
+            write(name, QByteArray("a,").repeated(sw::TextFileRecords::kMaxColumns) + "a\n");
         } else {
             QFile huge(path);
             QVERIFY(huge.open(QIODevice::WriteOnly));
@@ -294,6 +299,25 @@ private slots:
         QCOMPARE(script.panels().first().directory, m_dir.path());
         QCOMPARE(script.panels().first().fileName, QString("kept.csv"));
         QVERIFY(!script.panels().first().choosesFolders);
+    }
+
+    // The file is read and parsed off the window's thread: the window goes on
+    // answering meanwhile, and the file is shown once the load is done.
+    void theWindowAnswersWhileTheFileLoads()
+    {
+        CCDTextFileImportDialog sheet;
+        showSheet(sheet);
+        bool answered = false;
+        bool loading = false;
+        QTimer::singleShot(0, &sheet, [&] {
+            answered = true;
+            loading = BackgroundLoader::shared().isProgressLaunching();
+        });
+        QVERIFY(sheet.openFile(write("numbers.csv", numberedRows(2000))));
+        QVERIFY(answered);
+        QVERIFY(loading);
+        QCOMPARE(dataTable(&sheet)->model()->rowCount(), 2000);
+        QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
     }
 
     void thePanelOpensByItselfOnlyWithoutAFile()

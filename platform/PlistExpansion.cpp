@@ -1,0 +1,53 @@
+#include "platform/PlistExpansion.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace sw::PlistExpansion {
+
+namespace {
+
+// Adds the values under value to *counted; false once the limit is passed.
+bool walk(const QVariant& value, qint64 limit, qint64* counted)
+{
+    if (++*counted > limit)
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::QVariantMap:
+        for (const QVariant& item : *static_cast<const QVariantMap*>(value.constData()))
+            if (!walk(item, limit, counted))
+                return false;
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant& item : *static_cast<const QVariantList*>(value.constData()))
+            if (!walk(item, limit, counted))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+qint64 count(const QVariant& root, qint64 limit)
+{
+    qint64 counted = 0;
+    walk(root, limit, &counted);
+    return std::min(counted, limit + 1);
+}
+
+qint64 budgetFor(qint64 inputBytes)
+{
+    return std::max(kFloor, kBytesFactor * std::max<qint64>(inputBytes, 0));
+}
+
+bool withinBudget(const QVariant& root, qint64 inputBytes)
+{
+    const qint64 budget = budgetFor(inputBytes);
+    return count(root, budget) <= budget;
+}
+
+} // namespace sw::PlistExpansion

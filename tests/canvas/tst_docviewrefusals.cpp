@@ -1,0 +1,132 @@
+// What the canvas refuses before it spends time or memory on it: the
+// product's own components that would expand into millions of objects, dropped
+// or pasted, and files named like pictures that are none, told by their first
+// bytes instead of read whole.
+#include "AlertRecorder.h"
+#include "CanvasFixture.h"
+#include "SharedPlist.h"
+#include "TestSupport.h"
+
+#include "kernel/document/ArchiveBudget.h"
+#include "platform/PasteboardTypes.h"
+#include "platform/PropertyList.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+namespace Types = sw::PasteboardTypes;
+
+// Bytes this process has read so far, through any call.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The product's pasteboard data of `count` references to one box, the box
+// carrying `padding` references to one string besides its own keys.
+QByteArray sharedBoxes(int count, int padding)
+{
+    CanvasFixture source(kDocumentDVDCover, QSizeF(400, 300));
+    CFTFilledBasicShape* shape = source.addShape(QRectF(40, 60, 50, 20));
+    source.view().select(shape);
+    std::unique_ptr<QMimeData> data(
+        source.canvas->mimeDataForComponents(source.view().getSelComponentsWithDocZOrder(), QPointF()));
+    QVariantMap root = sw::PropertyList::read(data->data(Types::mimeType(Types::ProductDocument)))->toMap();
+    const QVariantMap box = root.value(QStringLiteral("Components")).toList().value(0).toMap();
+    sw::test::SharedPlist plist;
+    const int pad = plist.repeat(plist.string(QStringLiteral("pad")), padding);
+    QVariantMap padded = box;
+    padded.insert(QStringLiteral("Padding"), QVariant());
+    const int components = plist.repeat(plist.add(padded, {{QStringLiteral("Padding"), pad}}), count);
+    return plist.finish(plist.add(root, {{QStringLiteral("Components"), components}}));
+}
+
+} // namespace
+
+class TestDocViewRefusals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void componentsBeyondTheBudget_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<QString>("refusal");
+        for (const bool paste : {false, true}) {
+            const QByteArray how = paste ? "pasted: " : "dropped: ";
+            QTest::newRow(how + "9,000 boxes of 200 values each")
+                << paste << 9000 << 200 << "would expand into more than";
+            QTest::newRow(how + "more boxes than one list may hold")
+                << paste << ArchiveBudget::kMaxComponents + 1 << 1 << "more than 10000 components";
+        }
+    }
+    void componentsBeyondTheBudget()
+    {
+        QFETCH(bool, paste);
+        QFETCH(int, count);
+        QFETCH(int, padding);
+        QFETCH(QString, refusal);
+        const QByteArray bytes = sharedBoxes(count, padding);
+        QVERIFY(bytes.size() < 256 * 1024);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        AlertRecorder alerts;
+        auto* data = new QMimeData;
+        data->setData(Types::mimeType(Types::ProductDocument), bytes);
+        if (paste) {
+            QGuiApplication::clipboard()->setMimeData(data);
+            f.canvas->paste(nullptr);
+        } else {
+            f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
+            delete data;
+        }
+        QVERIFY(f.view().GetCurrentComponents().empty());
+        QCOMPARE(alerts.shown.size(), 1);
+        QVERIFY2(alerts.shown.front().messageText.contains(refusal),
+                 qPrintable(alerts.shown.front().messageText));
+    }
+
+    // Large files named like pictures that hold none: each is refused after its
+    // first bytes, in one message naming them all.
+    void namedLikePicturesButNone()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        AlertRecorder alerts;
+        QTemporaryDir folder;
+        constexpr qint64 kSize = qint64(100) * 1024 * 1024;
+        QList<QUrl> urls;
+        for (int i = 0; i < 8; ++i) {
+            const QString path = folder.filePath(QStringLiteral("holiday%1.png").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture at all");
+            QVERIFY(file.resize(kSize)); // sparse: no disk space taken
+            urls << QUrl::fromLocalFile(path);
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        const qint64 before = bytesRead();
+        QVERIFY(before >= 0);
+        f.canvas->concludeDragOperation(&data, QPointF(100, 100), QPointF());
+        QVERIFY2(bytesRead() - before < 1024 * 1024, qPrintable(QString::number(bytesRead() - before)));
+        QVERIFY(f.view().GetCurrentComponents().empty());
+        QCOMPARE(alerts.shown.size(), 1);
+        for (const QUrl& url : urls)
+            QVERIFY(alerts.shown.front().informativeText.contains(url.toLocalFile()));
+    }
+};
+
+SW_TEST(TestDocViewRefusals)
+#include "tst_docviewrefusals.moc"

@@ -7,6 +7,7 @@
 #include "platform/Strings.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -53,8 +54,8 @@ bool TextFileRecords::loadFile(const QString& path, QString* message)
         if (message) {
             const QString why =
                 failure == RegularFile::Failure::TooLarge ? swTr("it is larger than 64 MB") : reason;
-            *message =
-                swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QFileInfo(path).fileName(), why);
+            *message = swTr("The file \u201c%1\u201d cannot be imported: %2.")
+                           .arg(QDir::toNativeSeparators(path), why);
         }
         return false;
     }

@@ -31,7 +31,7 @@ void CLinkTextView::setAddress(const QUrl& address)
     m_address = address;
     // Shown as text, never read as markup. The address keeps characters such as
     // "<" or a quote percent-encoded; the reader sees them as the page gave them.
-    m_text = QUrl::fromPercentEncoding(address.toEncoded());
+    m_text = QUrl::fromPercentEncoding(address.toString().toUtf8());
     m_clickable = isLinkScheme(address);
     unsetCursor();
     update();

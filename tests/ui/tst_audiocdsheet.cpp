@@ -22,6 +22,9 @@
 #include <QThread>
 #include <QTreeView>
 
+#include <atomic>
+#include <memory>
+
 using namespace sw::test::music;
 using namespace sw::test::cddb;
 
@@ -157,8 +160,10 @@ private slots:
         RecordingDelegate delegate;
         DialogScript script;
         bool waited = false;
-        script.drive("CDDDBImportDialog", [&waited](QDialog*) {
+        script.drive("CDDDBImportDialog", [&waited, &sheet](QDialog*) {
             CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
+            // The drive is read first; Stop is for the wait on the lookup.
+            QTest::qWaitFor([&sheet] { return sheet.model().request() != nullptr; });
             QTest::qWait(100);
             waited = progress.loader().isProgressLaunching();
             progress.findChild<QPushButton*>("_stopButton")->click();

@@ -163,9 +163,9 @@ private slots:
         script.drive("CDDDBImportDialog", [&waited, &sheet](QDialog*) {
             CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
             // The drive is read first; Stop is for the wait on the lookup.
-            QTest::qWaitFor([&sheet] { return sheet.model().request() != nullptr; });
+            const bool lookingUp = QTest::qWaitFor([&sheet] { return sheet.model().request() != nullptr; });
             QTest::qWait(100);
-            waited = progress.loader().isProgressLaunching();
+            waited = lookingUp && progress.loader().isProgressLaunching();
             progress.findChild<QPushButton*>("_stopButton")->click();
             return waitForLoader() ? int(ImportSheetSelectedRows) : -1;
         });

@@ -78,7 +78,10 @@ QSize CCDImageAndTextCell::sizeHint(const QStyleOptionViewItem& option, const QM
     text.features &= ~QStyleOptionViewItem::HasDecoration;
     text.icon = QIcon();
     text.decorationSize = QSize();
-    QSize size = QStyledItemDelegate::sizeHint(text, index);
+    // Measured by the style directly: the base class would take the decoration from the index again.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &text, QSize(), widget);
     const QSize image = imageSize(index, option);
     size.rwidth() += (image.isEmpty() ? 0 : image.width()) + kInset;
     size.setHeight(std::max(size.height(), image.height()));

@@ -26,6 +26,7 @@
 #include "foundation/ITintwell.h"
 #include "import/ui/CCDImportDialogController.h"
 #include "import/ui/CCDImportMediaController.h"
+#include "import/ui/CCDImportMusicController.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "kernel/view/CFTCDView.h"
@@ -354,8 +355,8 @@ void CCDMainWindowController::initImportSources(const QVariant& sources)
             continue;
         selectCatalogTab(QString::fromLatin1(source.tab));
         QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
-        if (source.type == 0 && pane && pane->metaObject()->indexOfMethod("selectImportPopup()") >= 0)
-            QMetaObject::invokeMethod(pane, "selectImportPopup");
+        if (auto* music = qobject_cast<CCDImportMusicController*>(pane))
+            music->selectImportPopup();
         if (auto* media = qobject_cast<CCDImportMediaController*>(pane)) {
             // The assistant filled the data holders already: a refill here would
             // undo its column arrangement and leave an undo step in a new document.
@@ -653,8 +654,8 @@ void CCDMainWindowController::measurementUnitsChanged()
     if (m_scrollView->hasVerticalRuler())
         m_scrollView->verticalRulerView()->setMeasurementUnits(units);
     // The inspector shows its values in the new unit.
-    if (m_docView)
-        QMetaObject::invokeMethod(m_docView, "selectionChanged");
+    if (CCDDocView* docView = canvas())
+        docView->selectionChanged();
 }
 
 void CCDMainWindowController::windowDidUpdate(QObject* window)

@@ -64,7 +64,8 @@ QRect CCDTabViewWithCustomTabs::contentRect() const
 {
     const int h = m_customTabs->height();
     const int top = kRowTop + h - 5;
-    return QRect(0, top, width(), std::max(0, height() - h - 7)).intersected(rect());
+    // It reaches 6 points below the view, as the platform's tab view lays out its pages.
+    return QRect(0, top, width(), std::max(0, height() - h - 7));
 }
 
 void CCDTabViewWithCustomTabs::placeRow()

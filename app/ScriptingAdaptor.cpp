@@ -3,9 +3,12 @@
 #include "app/ApplicationScripting.h"
 #include "app/CCDMainController.h"
 #include "document/CCDDocument.h"
+#include "platform/Log.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -17,16 +20,30 @@
 
 namespace {
 
+// No signal tells that the last modal run ended; scripted work looks again this often (ms).
+constexpr int kModalPollInterval = 50;
+
 QPointer<CCDMainController>& documentController()
 {
     static QPointer<CCDMainController> controller;
     return controller;
 }
 
-// Runs after the current call has been answered.
-void afterAnswer(std::function<void(CCDMainController&)> work)
+// A dialog, sheet or alert is up: what it works on must stay until it ends.
+bool isModalRunActive()
 {
-    QTimer::singleShot(0, qApp, [work = std::move(work)] {
+    return sw::DialogRunner::isRunningModal() || QApplication::activeModalWidget();
+}
+
+// Runs after the current call has been answered, and once no modal run is
+// active: a close or quit from inside one would free what the dialog works on.
+void afterAnswer(std::function<void(CCDMainController&)> work, int delay = 0)
+{
+    QTimer::singleShot(delay, qApp, [work = std::move(work)]() mutable {
+        if (isModalRunActive()) {
+            afterAnswer(std::move(work), kModalPollInterval);
+            return;
+        }
         if (CCDMainController* controller = documentController())
             work(*controller);
     });
@@ -135,6 +152,20 @@ CCDDocument* ScriptingAdaptor::documentNamed(const QString& document)
     return nullptr;
 }
 
+const CCDDocument* ScriptingAdaptor::documentAtPath(const QString& path, const CCDDocument* except)
+{
+    const auto same = [](const QString& a, const QString& b) {
+        const QString canonicalA = QFileInfo(a).canonicalFilePath();
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() ||
+               (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath());
+    };
+    if (CCDMainController* controller = documentController())
+        for (const auto& open : controller->documents())
+            if (open.get() != except && !open->fileName().isEmpty() && same(open->fileName(), path))
+                return open.get();
+    return nullptr;
+}
+
 bool ScriptingAdaptor::open(const QStringList& paths)
 {
     if (!documentController())
@@ -176,7 +207,16 @@ bool ScriptingAdaptor::save(const QString& document, const QString& path)
         return false;
     const QString file = path.isEmpty() ? target->fileName() : QFileInfo(path).absoluteFilePath();
     // An untitled document has no file to go to: the script names one.
-    if (file.isEmpty() || !target->writeToPath(file))
+    if (file.isEmpty())
+        return false;
+    // Two open documents on one file: each save would silently undo the other's.
+    if (const CCDDocument* other = documentAtPath(file, target)) {
+        SW_LOG() << swTr("The document \u201c%1\u201d is not saved to \u201c%2\u201d: the open document "
+                         "\u201c%3\u201d uses that file.")
+                        .arg(target->displayName(), file, other->displayName());
+        return false;
+    }
+    if (!target->writeToPath(file))
         return false;
     documentController()->noteNewRecentDocument(file);
     return true;

@@ -50,12 +50,16 @@ public slots:
     // One dictionary per document: "name", "path" (empty while untitled), "edited".
     QVariantList documents();
     // The document by path or name (empty: the first) written to the path
-    // (empty: its own file); whether it was written.
+    // (empty: its own file); whether it was written. A file another open
+    // document uses is refused, with a message in the log.
     bool save(const QString& document, const QString& path);
     // Whether the document was found; closing asks about unsaved changes.
+    // Closing and quitting wait until no dialog, sheet or alert runs.
     bool close(const QString& document);
     void quit();
 
 private:
     static CCDDocument* documentNamed(const QString& document);
+    // The open document other than `except` whose file is at the path; null when none.
+    static const CCDDocument* documentAtPath(const QString& path, const CCDDocument* except);
 };

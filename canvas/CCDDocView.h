@@ -131,7 +131,8 @@ public:
 
     // ---- refresh entry points
     void invalidateObject(const CFTComponent* component);
-    void selectionChanged();
+    // Invokable: the catalogue side panel, on a floor of its own, calls it by name.
+    Q_INVOKABLE void selectionChanged();
     // A picture of that address has arrived.
     void updateImage(const QString& url);
 

@@ -221,9 +221,7 @@ void CCDDocView::showGuidelineAreas(QObject*)
 
 void CCDDocView::removeBackground(QObject*)
 {
-    // The command itself comes with the background commands.
-    if (metaObject()->indexOfMethod("removeBackground()") >= 0)
-        QMetaObject::invokeMethod(this, "removeBackground");
+    removeBackground();
 }
 
 void CCDDocView::pasteAsPlainText(QObject* sender)

@@ -21,6 +21,15 @@ int rowsFor(int count, int columns)
     return columns > 0 ? (count + columns - 1) / columns : 0;
 }
 
+// The name less its last extension, folders kept ("Animals/Owl.svg" gives
+// "Animals/Owl"); a leading dot starts no extension.
+QString withoutExtension(const QString& name)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > slash + 1 ? name.left(dot) : name;
+}
+
 } // namespace
 
 QString CCPictGridModel::freeFullSizeName(const QString& name)
@@ -71,7 +80,7 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
             cell.imageRef = library ? name : PictureReference::fileName(file);
         }
         const QString hint = item.value(QStringLiteral("hint")).toString();
-        cell.imageHint = hint.isEmpty() ? QFileInfo(name).completeBaseName() : hint;
+        cell.imageHint = hint.isEmpty() ? withoutExtension(name) : hint;
         cells.append(std::move(cell));
     }
     m_imagesCount = int(cells.size());

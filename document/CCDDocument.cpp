@@ -171,9 +171,10 @@ int CCDDocument::addDesignElement(std::unique_ptr<CFTCDDocument> element)
         return 0;
     CFTCDDocument* added = element.get();
     const int index = m_list->AddDocument(added);
-    if (index < 0)
-        return index; // already in the list: the list keeps its own
+    // From here the list owns it: an element already in the list stays alive there.
     element.release();
+    if (index < 0)
+        return index;
     setDefTextSize(added);
     return index;
 }

@@ -13,9 +13,13 @@ AudioCDSheetModel::AudioCDSheetModel() : m_table(sw::TrackTable::libraryColumns(
 
 AudioCDSheetModel::~AudioCDSheetModel() = default;
 
-bool AudioCDSheetModel::checkDisc(sw::TocSource& toc)
+std::optional<QVariantMap> AudioCDSheetModel::readDisc(sw::TocSource& toc)
 {
-    const std::optional<QVariantMap> disc = sw::getTOCData(toc);
+    return sw::getTOCData(toc);
+}
+
+bool AudioCDSheetModel::lookUp(const std::optional<QVariantMap>& disc)
+{
     if (!disc || sw::StoredCDDBDiscs::isDiscPresent(disc->value(QStringLiteral("CD ID")).toString()))
         return false;
     if (!m_request) {

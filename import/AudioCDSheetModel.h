@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sw {
 class CCDCDDBRequest;
@@ -28,7 +29,11 @@ public:
     // stored; the request is made on the first lookup, with the server, user
     // and host names of "FTCDDBServer", "FTCDDBUserName" and "FTCDDBHostName"
     // (the request's own when absent). Answers whether a lookup started.
-    bool checkDisc(sw::TocSource& toc);
+    bool checkDisc(sw::TocSource& toc) { return lookUp(readDisc(toc)); }
+    // Worker: the disc in the drive (reading it may take seconds); none without one.
+    static std::optional<QVariantMap> readDisc(sw::TocSource& toc);
+    // Main thread: the second half of checkDisc, for a disc read before.
+    bool lookUp(const std::optional<QVariantMap>& disc);
     // The request of the lookups, or null before the first. A loading run
     // holds it, so the sheet may go while the worker waits.
     std::shared_ptr<const sw::CCDCDDBRequest> request() const { return m_request; }

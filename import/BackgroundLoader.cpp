@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 BackgroundLoader::BackgroundLoader(QObject* parent) : QObject(parent) {}
@@ -65,7 +66,7 @@ void BackgroundLoader::launch(QObject* target, Loading loading, const std::optio
     }
     if (target)
         connect(target, &QObject::destroyed, this, &BackgroundLoader::targetDestroyed, Qt::UniqueConnection);
-    m_queue.push_back(Run{target != nullptr, target, std::move(loading), data,
+    m_queue.push_back(Run{target != nullptr, target, target, false, std::move(loading), data,
                           status.isNull() ? swTr("Import...") : status});
     if (!m_thread)
         startNext();
@@ -110,14 +111,24 @@ void BackgroundLoader::runEnded(QThread* worker, const Delivery& delivery)
     const Run finished = std::exchange(m_current, Run{});
     if (delivery && !isOrphan(finished))
         delivery();
-    startNext();
+    // A delivery that starts the next step of its work has started a run already.
+    if (!m_thread)
+        startNext();
 }
 
-void BackgroundLoader::targetDestroyed()
+void BackgroundLoader::targetDestroyed(QObject* target)
 {
-    // The guards of a destroyed object are already cleared when it says so.
+    // A widget says so before the guards on it clear: the identity tells.
+    const auto mark = [target](Run& run) {
+        if (run.hasTarget && run.targetIdentity == target)
+            run.targetGone = true;
+    };
+    std::for_each(m_queue.begin(), m_queue.end(), mark);
     std::erase_if(m_queue, &BackgroundLoader::isOrphan);
-    if (m_thread && isOrphan(m_current))
+    if (!m_thread)
+        return;
+    mark(m_current);
+    if (isOrphan(m_current))
         CAEnvironment::sharedEnvironment().setTerminateScriptExecutionFlag(true);
 }
 

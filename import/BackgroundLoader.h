@@ -101,6 +101,9 @@ private:
     {
         bool hasTarget = false;
         QPointer<QObject> target;
+        // Compared with what announces its end: a widget does so before its guards clear.
+        const QObject* targetIdentity = nullptr;
+        bool targetGone = false;
         Loading loading;
         std::optional<QString> data;
         QString status;
@@ -108,10 +111,10 @@ private:
 
     void startNext();
     void runEnded(QThread* thread, const Delivery& delivery);
-    void targetDestroyed();
+    void targetDestroyed(QObject* target);
 
     // Whether a run is for a target that is gone.
-    static bool isOrphan(const Run& run) { return run.hasTarget && run.target.isNull(); }
+    static bool isOrphan(const Run& run) { return run.hasTarget && (run.targetGone || run.target.isNull()); }
 
     std::deque<Run> m_queue;
     Run m_current; // its loading function has moved to the worker

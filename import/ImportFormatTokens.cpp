@@ -21,12 +21,15 @@ sw::AttributedString tokensFromFormatString(const QString& format)
     qsizetype p = 0;
     while (p < format.size()) {
         const qsizetype hash = format.indexOf(u'#', p);
-        if (hash < 0 || format.size() - hash - 1 < 2) {
+        if (hash < 0) {
             text.append(sw::AttributedString(format.mid(p)));
             break;
         }
         if (hash > p)
             text.append(sw::AttributedString(format.mid(p, hash - p)));
+        // A "#" without its two-character code: it and what follows are dropped.
+        if (format.size() - hash - 1 < 2)
+            break;
         const int tag = CAEnvironment::textTagAttributeFromFormatSpecifier(format.mid(hash + 1, 2));
         text.append(CAEnvironment::extendedLabelForTextTagAttribute(tag));
         p = hash + 3;

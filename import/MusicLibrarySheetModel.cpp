@@ -1,8 +1,9 @@
 #include "import/MusicLibrarySheetModel.h"
 
-#include "import/AudioFileCover.h"
+#include "import/AudioTagReader.h"
 #include "import/ImportStop.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -15,23 +16,18 @@ const std::vector<int>& noPlaylists()
     return none;
 }
 
-// The covers the library counts for a track, named by its file: nothing is
-// read until a cover is shown or dragged.
+// The pictures in the tag of a track's file, in the file's order: the library's
+// "Artwork Count" only says whether to look. Each is decoded when it is shown
+// or dragged; the tag is read now, for their number.
 QVariantList picturesOfTrack(const QVariantMap& track)
 {
-    if (!track.contains(QStringLiteral("Artwork Count")))
+    if (track.value(QStringLiteral("Artwork Count")).toInt() <= 0)
         return {};
     const QUrl url(track.value(QStringLiteral("Location")).toString());
     const QString path = url.isLocalFile() || url.scheme() == QLatin1String("file") ? url.path() : QString();
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    const int count =
-        std::clamp(track.value(QStringLiteral("Artwork Count")).toInt(), 1, sw::TrackTable::kMaxRecords);
-    QVariantList covers;
-    covers.reserve(count);
-    for (int i = 0; i < count; ++i)
-        covers.append(QVariant::fromValue(sw::AudioFileCover(path, i)));
-    return covers;
+    return sw::getDataFromID3Tag(path).value(QStringLiteral("Images")).toList();
 }
 
 } // namespace

@@ -46,9 +46,10 @@ public:
     // ---- the pane's requests ------------------------------------------------
     int tag() const override { return 1; }
     QVariantList getData() const override { return m_table.getData(); }
-    // The covers of the tracks with "Artwork Count" and a file "Location", as
-    // many as the library counts, each an sw::AudioFileCover: no file is read
-    // here. Kept until the selection or the filter changes.
+    // The covers of the tracks with a non-zero "Artwork Count" and a file at
+    // their "Location": every picture of the file's tag, in its order, each an
+    // sw::TagPicture decoded only when shown. Kept until the selection or the
+    // filter changes.
     QVariantList getArtWorks() const override;
     bool automaticallyRearrangeDataHolders() const override { return m_rearrange; }
     void setAutomaticallyRearrangeDataHolders(bool on) { m_rearrange = on; }

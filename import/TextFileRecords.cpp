@@ -6,6 +6,7 @@
 #include "platform/Strings.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 

@@ -29,8 +29,9 @@ bool CLinkTextView::isLinkScheme(const QUrl& address)
 void CLinkTextView::setAddress(const QUrl& address)
 {
     m_address = address;
-    // Shown as text, never read as markup.
-    m_text = address.toString();
+    // Shown as text, never read as markup. The address keeps characters such as
+    // "<" or a quote percent-encoded; the reader sees them as the page gave them.
+    m_text = QUrl::fromPercentEncoding(address.toString().toUtf8());
     m_clickable = isLinkScheme(address);
     unsetCursor();
     update();

@@ -12,6 +12,7 @@ class CLinkTextView : public QWidget
 public:
     explicit CLinkTextView(QWidget* parent = nullptr);
 
+    // Shows the address as a reader writes it, nothing percent-encoded.
     void setAddress(const QUrl& address);
     QUrl address() const { return m_address; }
     // The text shown.

@@ -1,5 +1,6 @@
 #include "import/ui/CCDCDDBImportDialog.h"
 
+#include "foundation/CAEnvironment.h"
 #include "import/CdioTocSource.h"
 #include "import/ImportSettings.h"
 #include "import/ui/BundleIcons.h"
@@ -18,7 +19,7 @@ constexpr int kDiscRole = Qt::UserRole;
 
 CCDCDDBImportDialog::CCDCDDBImportDialog(QWidget* parent)
     : CCDMusicTrackSheet(QStringLiteral("CDDDBImportDialog"), parent),
-      m_toc(std::make_unique<sw::CdioTocSource>())
+      m_toc(std::make_shared<sw::CdioTocSource>())
 {
     installTrackTable(m_model.table(), sw::TrackTable::libraryColumns());
     setReorderingAllowed(false);
@@ -29,7 +30,8 @@ CCDCDDBImportDialog::~CCDCDDBImportDialog() = default;
 
 void CCDCDDBImportDialog::setTocSource(std::unique_ptr<sw::TocSource> source)
 {
-    m_toc = source ? std::move(source) : std::make_unique<sw::CdioTocSource>();
+    m_toc =
+        source ? std::shared_ptr<sw::TocSource>(std::move(source)) : std::make_shared<sw::CdioTocSource>();
 }
 
 void CCDCDDBImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
@@ -42,9 +44,31 @@ void CCDCDDBImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetD
 
 void CCDCDDBImportDialog::loadDataFromCDDB()
 {
-    if (CCDLaunchScriptController::sharedLaunchScriptController().loader().isProgressLaunching())
-        return;
-    m_model.checkDisc(*m_toc);
+    // The drive is read on the worker: a disc spinning up keeps it for seconds.
+    // The run holds the drive, so the sheet may go meanwhile.
+    const std::shared_ptr<sw::TocSource> toc = m_toc;
+    QPointer<CCDCDDBImportDialog> guard(this);
+    launchLoading(
+        [toc, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
+            auto disc = std::make_shared<std::optional<QVariantMap>>(AudioCDSheetModel::readDisc(*toc));
+            return [guard, disc] {
+                if (guard)
+                    guard->lookUpAndRead(*disc);
+            };
+        },
+        std::nullopt, connectingStatus());
+}
+
+QString CCDCDDBImportDialog::connectingStatus()
+{
+    return swTr("Connecting to the CDDB server...");
+}
+
+void CCDCDDBImportDialog::lookUpAndRead(const std::optional<QVariantMap>& disc)
+{
+    // A Stop during the drive's reading asks for no lookup; the stored discs still show.
+    if (!CAEnvironment::sharedEnvironment().isTerminateScriptExecutionFlag())
+        m_model.lookUp(disc);
     // The run holds the request, so the worker may wait on it after the sheet went.
     const std::shared_ptr<const sw::CCDCDDBRequest> request = m_model.request();
     QPointer<CCDCDDBImportDialog> guard(this);
@@ -56,7 +80,7 @@ void CCDCDDBImportDialog::loadDataFromCDDB()
                     guard->takeDiscs(std::move(*discs));
             };
         },
-        std::nullopt, swTr("Connecting to the CDDB server..."));
+        std::nullopt, connectingStatus());
 }
 
 void CCDCDDBImportDialog::takeDiscs(sw::StoredCDDBDiscs discs)

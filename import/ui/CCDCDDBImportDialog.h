@@ -23,7 +23,7 @@ public:
 
     // Checks the disc and shows the stored ones, every time.
     void beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate) override;
-    // Nothing while a loading run is under way.
+    // Reads the drive and then the stored discs on the loader, behind any run under way.
     void loadDataFromCDDB();
     void updateSource() override { loadDataFromCDDB(); }
     void updateControls() override;
@@ -40,11 +40,15 @@ protected:
     void outlineSelectionChanged() override;
 
 private:
+    static QString connectingStatus();
+    // Main thread, with the disc the worker read: starts its lookup when it is
+    // not stored, then waits for it on the loader and shows the stored discs.
+    void lookUpAndRead(const std::optional<QVariantMap>& disc);
     void takeDiscs(sw::StoredCDDBDiscs discs);
     void fillOutline();
 
     AudioCDSheetModel m_model;
-    std::unique_ptr<sw::TocSource> m_toc;
+    std::shared_ptr<sw::TocSource> m_toc;
     QIcon m_discIcon;
     bool m_selectFirstRow = false;
 };

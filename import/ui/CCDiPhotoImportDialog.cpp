@@ -103,9 +103,8 @@ void CCDiPhotoImportDialog::beginSheetModalForWindow(QWidget* window, ImportShee
 
 void CCDiPhotoImportDialog::loadDataFromiPhoto()
 {
+    // Behind any run under way: the library is read once that one has ended.
     CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
-    if (progress.loader().isProgressLaunching())
-        return;
     m_bLaunched = true;
     progress.launchScript(
         this,

@@ -40,7 +40,8 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        for (const QString& name : QStringList{"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf"})
+        for (const QString& name :
+             QStringList{"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf", "Food/Pie.v2.pdf", "Food/.bin"})
             QVERIFY(sw::test::writeTestFile(clipArt() + "/" + name, "%PDF-1.4"));
         QVERIFY(
             sw::test::writeTestFile(m_dir->filePath("Mine/photo.png"), sw::test::pngBytes({4, 4}, Qt::red)));
@@ -86,19 +87,23 @@ private slots:
         QTest::addColumn<QVariantList>("items");
         QTest::addColumn<bool>("inClipArt");
         QTest::addColumn<QStringList>("refs"); // "~" stands for the temporary folder
+        // An empty hint gives the name less its extension, its folder kept.
         QTest::addColumn<QStringList>("hints");
         QTest::newRow("empty") << QVariantList() << true << QStringList() << QStringList();
         QTest::newRow("missing file leaves no gap")
             << QVariantList{item("Food/Apple.pdf", "Apple"), item("Food/Gone.pdf", "Gone"),
                             item("Food/Pear.pdf")}
-            << true << QStringList{"Food/Apple.pdf", "Food/Pear.pdf"} << QStringList{"Apple", "Pear"};
+            << true << QStringList{"Food/Apple.pdf", "Food/Pear.pdf"} << QStringList{"Apple", "Food/Pear"};
         QTest::newRow("odd count leaves the last cell empty")
             << QVariantList{item("Food/Apple.pdf"), item("Food/Pear.pdf"), item("Food/Plum.pdf")} << true
             << QStringList{"Food/Apple.pdf", "Food/Pear.pdf", "Food/Plum.pdf", ""}
-            << QStringList{"Apple", "Pear", "Plum", ""};
+            << QStringList{"Food/Apple", "Food/Pear", "Food/Plum", ""};
+        QTest::newRow("only the last extension goes; a leading dot starts none")
+            << QVariantList{item("Food/Pie.v2.pdf"), item("Food/.bin")} << true
+            << QStringList{"Food/Pie.v2.pdf", "Food/.bin"} << QStringList{"Food/Pie.v2", "Food/.bin"};
         QTest::newRow("names leaving the folder take no cell")
             << QVariantList{item("../../../Mine/photo.png"), item("/etc/passwd"), item("Food/Apple.pdf")}
-            << true << QStringList{"Food/Apple.pdf", ""} << QStringList{"Apple", ""};
+            << true << QStringList{"Food/Apple.pdf", ""} << QStringList{"Food/Apple", ""};
         QTest::newRow("other folder: file references")
             << QVariantList{item("photo.png", "Photo")} << false
             << QStringList{"PREFIX_FILE~/Mine/photo.png", ""} << QStringList{"Photo", ""};

@@ -96,6 +96,18 @@ private slots:
         QCOMPARE(document.designElementsCount(), 1u);
     }
 
+    // An element the list already holds stays the list's: nothing is added and nothing is freed.
+    void addingAListedElementAgain()
+    {
+        auto document = std::make_unique<CCDDocument>();
+        CFTCDDocument* listed = document->ftDocument();
+        QCOMPARE(document->addDesignElement(std::unique_ptr<CFTCDDocument>(listed)), -1);
+        QCOMPARE(document->designElementsCount(), 1u);
+        QCOMPARE(document->designByIndex(0), listed);
+        QCOMPARE(int(listed->getDocumentType()), 3);
+        document.reset();
+    }
+
     // The user's own font on the current element stays; the added element gets the default.
     void addedElementTakesTheDefaultTextStyle()
     {

@@ -236,6 +236,28 @@ private slots:
         QCOMPARE(sheet.tookOn, QThread::currentThread());
     }
 
+    // A delivery that starts the next step of its work: that run follows, and
+    // the loader is idle only once it has ended.
+    void aDeliveryMayStartTheNextRun()
+    {
+        BackgroundLoader loader;
+        Sheet sheet;
+        QStringList steps;
+        QSignalSpy idle(&loader, &BackgroundLoader::idle);
+        loader.launch(&sheet, [&](const auto&) -> BackgroundLoader::Delivery {
+            return [&] {
+                steps << "first";
+                loader.launch(&sheet, [&](const auto&) -> BackgroundLoader::Delivery {
+                    return [&steps] { steps << "second"; };
+                });
+            };
+        });
+        QVERIFY(idle.wait());
+        QCOMPARE(steps, QStringList({"first", "second"}));
+        QCOMPARE(idle.count(), 1);
+        QVERIFY(!loader.isProgressLaunching());
+    }
+
     void aDestroyedTargetStopsItsRunAndLosesItsResult()
     {
         BackgroundLoader loader;

@@ -47,10 +47,13 @@ private slots:
                                        << "[Price:27]: [Code:26]" << false << "#01: #00";
         QTest::newRow("a code naming no tag vanishes") << "a#ZZb"
                                                        << "ab" << false << "ab";
-        QTest::newRow("a short '#' stays literal") << "Track #5"
-                                                   << "Track #5" << false << "Track #5";
-        QTest::newRow("a '#' at the end stays literal") << "#SN #"
-                                                        << "[Title:12] #" << false << "#SN #";
+        // A "#" with fewer than two characters after it goes, with what follows.
+        QTest::newRow("a short '#' is dropped") << "Track #5"
+                                                << "Track " << false << "Track ";
+        QTest::newRow("a '#' at the end is dropped") << "Disc #"
+                                                     << "Disc " << false << "Disc ";
+        QTest::newRow("after a token") << "#SN #"
+                                       << "[Title:12] " << false << "#SN ";
         QTest::newRow("plain text") << "no codes"
                                     << "no codes" << false << "no codes";
     }

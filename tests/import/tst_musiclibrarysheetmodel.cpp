@@ -1,10 +1,10 @@
 // The music-library sheet's model: taking a load (and when the outline selects
 // its first row), the outline, and the cover pictures of the tracks' files,
-// named as the library counts them and read only when asked for.
+// as many and in the order the files hold them.
 #include "AudioFixtures.h"
 #include "TestSupport.h"
-#include "import/AudioFileCover.h"
 #include "import/MusicLibrarySheetModel.h"
+#include "import/TagPicture.h"
 #include "platform/Image.h"
 
 #include <QFile>
@@ -22,13 +22,15 @@ class TestMusicLibrarySheetModel : public QObject
     sw::MusicLibrary library(const QString& coverFile)
     {
         const QString url = QUrl::fromLocalFile(coverFile).toString();
+        // The library counts two covers of the file that holds three.
         QVariantMap tracks{
             {"1", QVariantMap{{"Name", "Covered"}, {"Artwork Count", "2"}, {"Location", url}}},
             {"2", QVariantMap{{"Name", "Uncounted"}, {"Location", url}}},
             {"3", QVariantMap{{"Name", "Gone"}, {"Artwork Count", 1}, {"Location", "file:///no/such.mp3"}}},
+            {"4", QVariantMap{{"Name", "None"}, {"Artwork Count", 0}, {"Location", url}}},
         };
         const QVariantList items{QVariantMap{{"Track ID", 1}}, QVariantMap{{"Track ID", 2}},
-                                 QVariantMap{{"Track ID", 3}}};
+                                 QVariantMap{{"Track ID", 3}}, QVariantMap{{"Track ID", 4}}};
         const QVariantList playlists{
             QVariantMap{{"Name", "Library"}, {"Master", true}, {"Playlist Items", items}},
             QVariantMap{{"Name", "Mix"}}};
@@ -40,12 +42,19 @@ class TestMusicLibrarySheetModel : public QObject
     }
 
 private slots:
-    void initTestCase() { sw::AudioFileCover::registerImageConversion(); }
+    void initTestCase() { sw::TagPicture::registerImageConversion(); }
 
     void takeAndArtwork()
     {
         const QString file = m_dir.filePath("covered.mp3");
-        QFile::remove(file);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QList<QByteArray> pictures;
+        for (int side : {4, 5, 6})
+            pictures.append(audio::frame(
+                3, "APIC", audio::apicData(0, QByteArray::number(side) + '\0', audio::png(side, side))));
+        out.write(audio::tag(3, pictures) + audio::mpegFrame({}));
+        out.close();
 
         MusicLibrarySheetModel model;
         QVERIFY(!model.isImported());
@@ -61,33 +70,25 @@ private slots:
         QVERIFY(model.getArtWorks().isEmpty()); // nothing chosen
         model.selectPlaylists({0});
         model.table().clickColumn("number");
-        // The records name the covers the library counts; no file is read for them.
+        // Every picture of the file, in its order, whatever the library counts;
+        // no count, a count of 0 and a missing file give none.
         const QVariantList art = model.getArtWorks();
         QStringList names;
-        for (const QVariant& record : art)
+        QList<QSize> sizes;
+        for (const QVariant& record : art) {
             names.append(record.toMap().value("name").toString());
-        QCOMPARE(names, QStringList({"Covered00", "Covered01", "Gone20"}));
-        const QVariant first = art.first().toMap().value("image");
-        QCOMPARE(first.value<sw::AudioFileCover>(), sw::AudioFileCover(file, 0));
+            const auto picture = record.toMap().value("image").value<std::shared_ptr<sw::Image>>();
+            QVERIFY(picture);
+            sizes.append(picture->pixelSize());
+        }
+        QCOMPARE(names, QStringList({"Covered00", "Covered01", "Covered02"}));
+        QCOMPARE(sizes, QList<QSize>({QSize(4, 4), QSize(5, 5), QSize(6, 6)}));
+        QCOMPARE(art.first().toMap().value("hint"), QVariant("Covered"));
 
-        // The file written after the sheet ended gives its cover when the picture is asked for.
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(audio::tag(3, {audio::frame(3, "APIC",
-                                              audio::apicData(0, QByteArray(1, '\0'), audio::png(4, 4)))}) +
-                  audio::mpegFrame({}));
-        out.close();
-        const auto cover = first.value<std::shared_ptr<sw::Image>>();
-        QVERIFY(cover);
-        QCOMPARE(cover->pixelSize(), QSize(4, 4));
-        // The second counted cover and a missing file read as no picture.
-        QVERIFY(!art.at(1).toMap().value("image").value<std::shared_ptr<sw::Image>>());
-        QVERIFY(!art.at(2).toMap().value("image").value<std::shared_ptr<sw::Image>>());
-
+        QCOMPARE(model.getData().size(), 4);
+        model.setSelectedTracks({1, 2, 3});
+        QVERIFY(model.getArtWorks().isEmpty());
         QCOMPARE(model.getData().size(), 3);
-        model.setSelectedTracks({1, 2});
-        QCOMPARE(model.getArtWorks().size(), 1);
-        QCOMPARE(model.getData().size(), 2);
 
         QVERIFY(!model.takeLibrary(std::nullopt));
         QVERIFY(!model.hasPlaylists());

@@ -303,7 +303,8 @@ private slots:
         for (const QString& path : {big, fifo, dir.path(), dir.filePath("missing.csv")}) {
             message.clear();
             QVERIFY(!records.loadFile(path, &message));
-            QVERIFY2(message.contains(QFileInfo(path).fileName()), qPrintable(message));
+            // Where it is, not only its name: a FIFO or a folder is told apart from a file of that name.
+            QVERIFY2(message.contains(path), qPrintable(message));
             QCOMPARE(records.fileName(), good); // the earlier file stays
             QCOMPARE(records.columnNames(), names);
             QCOMPARE(records.rowCount(), 2);

@@ -15,9 +15,15 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
+
+#include <atomic>
+#include <memory>
 
 using namespace sw::test::music;
 using namespace sw::test::cddb;
@@ -25,6 +31,24 @@ using namespace sw::test::cddb;
 namespace {
 
 constexpr int kNameColumn = 1;
+
+// A drive that notes the thread it is read on.
+class ThreadNotingToc : public FakeTocSource
+{
+public:
+    ThreadNotingToc(QStringList files, std::shared_ptr<std::atomic<QThread*>> readOn)
+        : FakeTocSource(std::move(files)), m_readOn(std::move(readOn))
+    {
+    }
+    QVariantList tablesOfContents() override
+    {
+        m_readOn->store(QThread::currentThread());
+        return FakeTocSource::tablesOfContents();
+    }
+
+private:
+    std::shared_ptr<std::atomic<QThread*>> m_readOn;
+};
 
 } // namespace
 
@@ -136,10 +160,12 @@ private slots:
         RecordingDelegate delegate;
         DialogScript script;
         bool waited = false;
-        script.drive("CDDDBImportDialog", [&waited](QDialog*) {
+        script.drive("CDDDBImportDialog", [&waited, &sheet](QDialog*) {
             CCDLaunchScriptController& progress = CCDLaunchScriptController::sharedLaunchScriptController();
+            // The drive is read first; Stop is for the wait on the lookup.
+            const bool lookingUp = QTest::qWaitFor([&sheet] { return sheet.model().request() != nullptr; });
             QTest::qWait(100);
-            waited = progress.loader().isProgressLaunching();
+            waited = lookingUp && progress.loader().isProgressLaunching();
             progress.findChild<QPushButton*>("_stopButton")->click();
             return waitForLoader() ? int(ImportSheetSelectedRows) : -1;
         });
@@ -149,6 +175,36 @@ private slots:
         QCOMPARE(delegate.result, int(ImportSheetSelectedRows));
         QVERIFY(delegate.records.isEmpty());
         QVERIFY(!sheet.model().request()->isFinished());
+    }
+
+    // The drive is read off the window's thread, and another sheet's read
+    // under way delays this one's, never drops it.
+    void theDriveIsReadOnTheLoaderBehindARunUnderWay()
+    {
+        m_server->responses = {CddbServer::Response::ok("200 rock 06025803 Band / Record\r\n"),
+                               CddbServer::Response::ok(entry("rock 06025803", kTitles))};
+        CCDCDDBImportDialog sheet;
+        auto readOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        sheet.setTocSource(std::make_unique<ThreadNotingToc>(QStringList{m_toc}, readOn));
+        QObject other;
+        QSemaphore goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
+        BackgroundLoader::shared().launch(&other, [&goOn](const auto&) {
+            goOn.acquire();
+            return BackgroundLoader::Delivery();
+        });
+        RecordingDelegate delegate;
+        DialogScript script;
+        script.drive("CDDDBImportDialog", [&goOn](QDialog*) {
+            goOn.release();
+            return waitForLoader() ? int(ImportSheetSelectedRows) : int(ImportSheetClosed);
+        });
+        QWidget window;
+        sheet.beginSheetModalForWindow(&window, &delegate);
+        QVERIFY(readOn->load());
+        QVERIFY(readOn->load() != QThread::currentThread());
+        QCOMPARE(m_server->requests.size(), 2);
+        QCOMPARE(names(delegate.records), QStringList({"One", "Three", "Two"}));
     }
 };
 

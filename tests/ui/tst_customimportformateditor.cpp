@@ -229,8 +229,11 @@ private slots:
                                                             << "#SN#SN" << QList<int>{12, 12} << false;
         QTest::newRow("lower-case codes come back in capitals") << "#sa / #sl"
                                                                 << "#SA / #SL" << QList<int>{13, 14} << false;
-        QTest::newRow("a '#' near the end stays literal") << "#SN #"
-                                                          << "#SN #" << QList<int>{12} << false;
+        // A "#" without a two-character code leaves the field, and so the saved format.
+        QTest::newRow("a '#' near the end goes") << "#SN #"
+                                                 << "#SN " << QList<int>{12} << false;
+        QTest::newRow("a '#' at the end of text goes") << "Disc #"
+                                                       << "Disc " << QList<int>{} << false;
     }
     void formatStringRoundTrip()
     {

@@ -19,6 +19,9 @@
 #include "import/ImportSettings.h"
 #include "import/ui/CCDFinderImportDialog.h"
 #include "import/ui/CCDImportMediaController.h"
+#include "import/ui/CCDImportMusicController.h"
+#include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "inspector/CLinkTextView.h"
@@ -33,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -571,6 +575,25 @@ private slots:
             window->catalogTabView()->importMediaControllerWithType(5));
         QVERIFY(pane);
         QCOMPARE(pane->getData(), records);
+    }
+
+    // A music-library sheet from the assistant shows the music pane with its library source chosen.
+    void assistantMusicSheetChoosesTheLibrarySource()
+    {
+        sw::CCatalogTabView::setImportPaneFactory(&ImportPaneFactory::makeImportPane);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CCDiTunesImportDialog sheet;
+        emit window->document()->initImportSources(QVariant::fromValue<QObject*>(&sheet));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->selectedCatalogTab(), QStringLiteral("music"));
+        auto* pane = qobject_cast<CCDImportMusicController*>(
+            window->catalogTabView()->importMediaControllerWithType(0));
+        QVERIFY(pane);
+        pane->importFromPopUp()->setCurrentIndex(1);
+        emit window->document()->initImportSources(QVariant::fromValue<QObject*>(&sheet));
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->importFromPopUp()->currentIndex(), 0);
     }
 
     // A closing window has the music, photo and video panes store their parts' heights.

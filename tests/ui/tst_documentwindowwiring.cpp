@@ -14,6 +14,7 @@
 #include "app/CCRulerView.h"
 #include "app/CRadioMode.h"
 #include "canvas/CCDDocView.h"
+#include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 #include "catalogues/ui/CCPictBrowserView.h"
 #include "catalogues/ui/CCSearchField.h"
@@ -23,6 +24,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QAbstractButton>
@@ -172,6 +174,31 @@ private slots:
         CCDMainPropertiesController::properties().close();
         QCOMPARE(horizontal->measurementUnits(), units);
         QCOMPARE(window->docScrollView()->verticalRulerView()->measurementUnits(), units);
+    }
+
+    // The real canvas, not a stand-in: a change of unit and the side panel's design pages make it
+    // post its selection change, so that the inspector rereads its values.
+    void theCanvasRepostsItsSelection()
+    {
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        QVERIFY(canvas);
+        int posted = 0;
+        QObject owner;
+        sw::NotificationCenter::defaultCenter().addObserver(
+            &owner, QStringLiteral("Change Selection Notification"), canvas,
+            [&posted](const sw::Notification&) { ++posted; });
+        CCDMainPropertiesController::properties().setMeasurementUnits(2);
+        CCDMainPropertiesController::properties().close();
+        QVERIFY(posted > 0);
+        window->catalogTabView()->selectTabViewItemAtIndex(sw::CCatalogTabView::DesignPage);
+        sw::CCDCatalogDesignView* design = window->catalogTabView()->designView();
+        QVERIFY(design);
+        design->setMainWindow(window->window());
+        const int before = posted;
+        design->selectDesignViewWithIdentifier(QStringLiteral("clipart"));
+        QVERIFY(posted > before);
     }
 
     // The palette stands in the tool bar with its six tools and ink.

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoImportModel.h"
+#include "import/BackgroundLoader.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportSheetDelegate.h"
@@ -17,8 +18,10 @@
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTreeWidget>
 
 using sw::test::sendMouse;
@@ -360,6 +363,24 @@ private slots:
         chosen.sort();
         QCOMPARE(chosen, QStringList({"Beach", "Big"}));
         QCOMPARE(grid()->numberOfImages(), 310);
+    }
+
+    // Another sheet's read under way delays this sheet's, and never drops it.
+    void aReadUnderWayDelaysTheLibrary()
+    {
+        QObject other;
+        QSemaphore goOn;
+        const auto releaseWorker = qScopeGuard([&goOn] { goOn.release(); });
+        BackgroundLoader::shared().launch(&other, [&goOn](const auto&) {
+            goOn.acquire();
+            return BackgroundLoader::Delivery();
+        });
+        CCDiPhotoImportDialog sheet;
+        sheet.loadDataFromiPhoto();
+        goOn.release();
+        QTRY_VERIFY(sheet.isImported());
+        QVERIFY(sheet.findChild<QTreeWidget*>("_albumOutlineView")->topLevelItemCount() > 0);
+        QTRY_VERIFY(!BackgroundLoader::shared().isProgressLaunching());
     }
 };
 

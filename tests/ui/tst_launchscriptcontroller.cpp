@@ -4,6 +4,7 @@
 #include "foundation/CAEnvironment.h"
 #include "import/ui/CCDLaunchScriptController.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 namespace {
 CAEnvironment& environment()
@@ -132,6 +134,39 @@ private slots:
         QCOMPARE(again->parentWidget(), &next);
         QTRY_VERIFY(!loader.isProgressLaunching());
         QVERIFY(!again->isVisible());
+    }
+
+    // A sheet is a widget, which tells of its end before the guards on it
+    // clear: going during its run still stops the run, and drops its result.
+    void aSheetGoingStopsItsRun()
+    {
+        BackgroundLoader loader;
+        auto sheet = std::make_unique<QWidget>();
+        QSemaphore running;
+        std::atomic<bool> sawStop{false};
+        std::atomic<bool> queuedRan{false};
+        bool delivered = false;
+        loader.launch(sheet.get(), [&](const auto&) -> BackgroundLoader::Delivery {
+            running.release();
+            // Gives up after a while, so that a failing check does not hang.
+            const QDeadlineTimer deadline(10000);
+            while (!environment().isTerminateScriptExecutionFlag() && !deadline.hasExpired())
+                QThread::msleep(5);
+            sawStop = environment().isTerminateScriptExecutionFlag();
+            return [&delivered] { delivered = true; };
+        });
+        loader.launch(sheet.get(), [&](const auto&) {
+            queuedRan = true;
+            return BackgroundLoader::Delivery();
+        });
+        QVERIFY(running.tryAcquire(1, 10000));
+        QSignalSpy idle(&loader, &BackgroundLoader::idle);
+        sheet.reset();
+        QCOMPARE(loader.pendingRuns(), 0);
+        QVERIFY(idle.wait(5000));
+        QVERIFY(sawStop);
+        QVERIFY(!delivered);
+        QVERIFY(!queuedRan);
     }
 };
 

@@ -90,6 +90,7 @@ private slots:
         QTest::newRow("http with query") << "http://pictures.example/?q=a&b=c" << true;
         QTest::newRow("quotes") << "http://pictures.example/\"onmouseover=\"x" << true;
         QTest::newRow("markup") << "http://pictures.example/<b>bold</b>" << true;
+        QTest::newRow("quotes and markup") << "http://pictures.example/<b>\"x\"</b>" << true;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("no scheme") << "pictures.example/page" << false;
@@ -105,7 +106,8 @@ private slots:
         WebComponent picture(address);
         canvas.select({&picture});
         CLinkTextView* field = view.urlField();
-        QCOMPARE(field->text(), QUrl(address).toString());
+        // As given, not percent-encoded.
+        QCOMPARE(field->text(), address);
         QCOMPARE(field->isClickable(), clickable);
 
         view.show();

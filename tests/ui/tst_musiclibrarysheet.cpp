@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
@@ -88,8 +89,12 @@ private slots:
         QCOMPARE(columnTexts(outline), QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A",
                                                     "Folder Z", "Smart", "Plain A", "Plain B"}));
         QStringList icons;
-        for (int row = 0; row < outline->rowCount(); ++row)
+        for (int row = 0; row < outline->rowCount(); ++row) {
             icons.append(outline->index(row, 0).data(Qt::UserRole + 1).toString());
+            // Every row shows its icon: each is one of the application's images.
+            QVERIFY2(!outline->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16).isNull(),
+                     qPrintable(icons.last()));
+        }
         QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "videos", "party", "folder", "folder",
                                      "smart", "playlist", "playlist"}));
         QCOMPARE(columnTexts(outline, 0, outlineRow(sheet, "Folder Z")), QStringList{"Child"});

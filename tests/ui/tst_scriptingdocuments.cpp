@@ -3,13 +3,18 @@
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
+#include "app/CCDMainWindowController.h"
 #include "app/NewDocumentAssistant.h"
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +154,69 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("kept"));
         QCOMPARE(m_suite->documents().front().toMap().value("path").toString(), QString());
+    }
+
+    // Two open documents on one file would overwrite each other: the second save is refused.
+    void noSaveOverAnotherOpenDocument()
+    {
+        QVERIFY(m_env.openWindow());
+        QVERIFY(m_env.openWindow(2)); // another design: its file would differ
+        const QVariantList open = m_suite->documents();
+        const QString first = open.at(0).toMap().value("name").toString();
+        const QString second = open.at(1).toMap().value("name").toString();
+        const QString path = m_dir.filePath(QStringLiteral("Shared.slvdoc"));
+        QVERIFY(m_suite->save(first, path));
+        const auto written = [&path] {
+            QFile file(QFileInfo(path).isDir() ? QDir(path).filePath(QStringLiteral("doc.thread")) : path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = written();
+        QVERIFY(!before.isEmpty());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("not saved to .*Shared\\.slvdoc.*uses that file"));
+        QVERIFY(!m_suite->save(second, path));
+        QCOMPARE(written(), before);
+        QVERIFY(entryNamed(m_suite->documents(), second).value("path").toString().isEmpty());
+        // Its own file is no other document's.
+        QVERIFY(m_suite->save(path, QString()));
+    }
+
+    // A close or quit that arrives while a dialog runs waits for it: the
+    // document the dialog works on stays until the dialog has ended.
+    void closeAndQuitWaitForTheModalRun_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close") << false;
+        QTest::newRow("quit") << true;
+    }
+    void closeAndQuitWaitForTheModalRun()
+    {
+        QFETCH(bool, quit);
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        QPointer<CCDDocument> document = window->document();
+        int openDuring = -1;
+        int quitsDuring = -1;
+        DialogScript script;
+        script.drive(QStringLiteral("PageSetup"), [&](QDialog*) {
+            if (quit)
+                m_suite->quit();
+            else
+                m_suite->close(QString());
+            QTest::qWait(200);
+            openDuring = int(m_suite->documents().size());
+            quitsDuring = m_env.controller->quits;
+            return int(sw::DialogRunner::OKButton);
+        });
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("runPageLayout:"), window, nullptr));
+        QCOMPARE(openDuring, 1);
+        QCOMPARE(quitsDuring, 0);
+        if (quit) {
+            QTRY_COMPARE(m_env.controller->quits, 1);
+        } else {
+            QTRY_VERIFY(!document);
+            QCOMPARE(m_suite->documents().size(), 0);
+        }
     }
 
     void openAndClose_data()

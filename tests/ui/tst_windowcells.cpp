@@ -54,7 +54,7 @@ private slots:
         auto* withPicture = new QStandardItem(QStringLiteral("Pictures"));
         withPicture->setData(square(16, Qt::red), Qt::DecorationRole);
         model.appendRow(withPicture);
-        model.appendRow(new QStandardItem(QStringLiteral("Plain")));
+        model.appendRow(new QStandardItem(QStringLiteral("Pictures"))); // the same text, no picture
         QListView view;
         auto* delegate = new CCDImageAndTextCell(&view);
         view.setItemDelegate(delegate);
@@ -79,7 +79,8 @@ private slots:
         // Nothing red left of the picture's 3-point inset.
         QVERIFY(QColor(image.pixel((QPointF(row.x() + 1, picture.center().y()) * ratio).toPoint())) !=
                 QColor(Qt::red));
-        QVERIFY(pictured.width() - plain.width() >= 16 - 4);
+        // The picture widens the cell by its own width: both have the 3-point inset.
+        QCOMPARE(pictured.width() - plain.width(), 16);
 
         // The editor takes the text part only.
         QLineEdit editor;

@@ -103,7 +103,8 @@ private slots:
         else
             QCOMPARE(tabs.customTabs()->x(), w - tw - 10);
         const int h = tabs.customTabs()->height();
-        QCOMPARE(tabs.contentRect().top(), 18 + h - 5);
+        // Down by the tab row, and 7 points shorter by it: 6 past the view's bottom.
+        QCOMPARE(tabs.contentRect(), QRect(0, 18 + h - 5, w, 300 - h - 7));
     }
 
     void selectingByIdentifier()

@@ -682,7 +682,8 @@ private:
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
-    void setPictureSavingBound(std::shared_ptr<sw::Image> image, const CDDString& dataRef, CFTPicture* picture);
+    void setPictureSavingBound(std::shared_ptr<sw::Image> image, const CDDString& dataRef,
+                               CFTPicture* picture);
     CFTComponent* backgroundPicture() const;
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
     std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);

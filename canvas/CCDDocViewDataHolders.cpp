@@ -17,8 +17,8 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
-#include "platform/Strings.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
@@ -294,13 +294,14 @@ void CCDDocView::dropTextOnHolder(const QMimeData* data, CFTComponent* holder)
     }
     // The dragged component tells the records' format; the holder keeps its look.
     const std::vector<CFTComponent*> read = componentsFromArchiveData(archive);
-    const auto* source =
-        !read.empty() && read.front()->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(read.front())
-                                                                      : nullptr;
+    const auto* source = !read.empty() && read.front()->getClassID() == kClassTextExt
+                             ? static_cast<CFTTextExt*>(read.front())
+                             : nullptr;
     const int id = holder->getClassID();
     std::optional<sw::AttributedString> text;
     if (source && (id == kClassTextExt || circleText(holder)))
-        text = sw::KeyedArchive::decodeAttributedString(data->data(Types::mimeType(Types::QuiverboxAttributedText)));
+        text = sw::KeyedArchive::decodeAttributedString(
+            data->data(Types::mimeType(Types::QuiverboxAttributedText)));
     if (text) {
         copyHolderAttributes(holder, *text);
         replaceTextForObject(*text, source->GetFormatString().string(), source->GetDelimiterString().string(),

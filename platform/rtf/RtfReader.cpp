@@ -102,7 +102,8 @@ struct FontEntry
 class Parser
 {
 public:
-    Parser(QByteArrayView rtf, const std::optional<Font>& fallbackFont) : m_rtf(rtf), m_fallbackFont(fallbackFont)
+    Parser(QByteArrayView rtf, const std::optional<Font>& fallbackFont)
+        : m_rtf(rtf), m_fallbackFont(fallbackFont)
     {
     }
 

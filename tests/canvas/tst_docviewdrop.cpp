@@ -568,7 +568,8 @@ private slots:
         CFTFilledBasicShape* below = f.addShape(QRectF(0, 0, 40, 40));
         QImage green(40, 20, QImage::Format_ARGB32);
         green.fill(Qt::green);
-        auto* picture = static_cast<CFTPicture*>(f.canvas->insertImage(sw::Image::fromBitmap(green), QPointF(150, 150)));
+        auto* picture =
+            static_cast<CFTPicture*>(f.canvas->insertImage(sw::Image::fromBitmap(green), QPointF(150, 150)));
         QVERIFY(picture);
         CFTFilledBasicShape* above = f.addShape(QRectF(340, 250, 40, 40));
         QImage mask(8, 8, QImage::Format_ARGB32);

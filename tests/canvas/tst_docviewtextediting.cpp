@@ -7,31 +7,31 @@
 #include "TestSupport.h"
 
 #include "canvas/CanvasTextResponder.h"
+#include "foundation/CDDText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTTextExt.h"
-#include "platform/ui/DialogRunner.h"
 #include "platform/Strings.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
-#include "text/CCTextTagAttribute.h"
-#include "text/CCTextView.h"
-#include "text/SystemAttributeName.h"
-#include "foundation/CDDText.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/CCTextView.h"
+#include "text/SystemAttributeName.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 
 #include <QInputMethodEvent>
 
@@ -305,11 +305,12 @@ private slots:
         QTest::addColumn<double>("size");
         const QByteArray table = "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil DejaVuSans;}\\f0\\fs40 {\\b Loud} words}";
         const QByteArray bare = "{\\rtf1\\ansi {\\b Loud} words}";
-        QTest::newRow("paste") << QStringLiteral("paste:") << table << QStringLiteral("DejaVuSans-Bold") << 20.0;
-        QTest::newRow("paste, no font named") << QStringLiteral("paste:") << bare << QStringLiteral("DejaVuSans-Bold")
-                                              << 14.0;
-        QTest::newRow("paste as plain text") << QStringLiteral("pasteAsPlainText:") << table
-                                             << QStringLiteral("DejaVuSans") << 14.0;
+        QTest::newRow("paste") << QStringLiteral("paste:") << table << QStringLiteral("DejaVuSans-Bold")
+                               << 20.0;
+        QTest::newRow("paste, no font named")
+            << QStringLiteral("paste:") << bare << QStringLiteral("DejaVuSans-Bold") << 14.0;
+        QTest::newRow("paste as plain text")
+            << QStringLiteral("pasteAsPlainText:") << table << QStringLiteral("DejaVuSans") << 14.0;
     }
     void pastingRichText()
     {
@@ -348,12 +349,14 @@ private slots:
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
         auto* circle = new CFTACircleText(100, 50, 200, 200, f.element->getDefaultText());
-        circle->GetTextData()->setAttributedString(CDDString(sw::AttributedString(QStringLiteral("Ring"), look())));
+        circle->GetTextData()->setAttributedString(
+            CDDString(sw::AttributedString(QStringLiteral("Ring"), look())));
         f.element->AddObject(circle, 0, false);
         f.view().select(circle);
         QCoreApplication::processEvents();
         Sheets sheets;
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, {}, f.canvas->pointToWidget().map(QPointF(200, 150)).toPoint());
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, {},
+                           f.canvas->pointToWidget().map(QPointF(200, 150)).toPoint());
         QCoreApplication::processEvents();
         QVERIFY(sheets.shown);
         QWidget* textView = sheets.shown->findChild<QWidget*>(QStringLiteral("textView"));

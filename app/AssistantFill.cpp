@@ -44,7 +44,8 @@ void fillLinkedText(CFTTextExt& text, const QVariantList& records)
 {
     const QString format = text.GetFormatString().string();
     const QString delimiter = text.GetDelimiterString().string();
-    if (format.isEmpty())
+    // Both set, or it holds no records.
+    if (format.isEmpty() || delimiter.isEmpty())
         return;
     sw::AttributedString filled = ImportRecordFormatter::formatList(records, format, delimiter);
     if (filled.length() == 0)

@@ -850,6 +850,7 @@ const char* const kForwarded[] = {"changeDesignElement:",
                                   "rearrangeDataHolders:",
                                   "replaceText:",
                                   "replaceImage:",
+                                  "replaceCollageByAction:",
                                   "insertImage:",
                                   "insertRandomBackground:",
                                   "replaceImageiPhoto:",
@@ -911,6 +912,7 @@ void CCDMainWindowController::changeDesignElement(QObject* sender) { forward("ch
 void CCDMainWindowController::rearrangeDataHolders(QObject* sender) { forward("rearrangeDataHolders:", sender); }
 void CCDMainWindowController::replaceText(QObject* sender) { forward("replaceText:", sender); }
 void CCDMainWindowController::replaceImage(QObject* sender) { forward("replaceImage:", sender); }
+void CCDMainWindowController::replaceCollageByAction(QObject* sender) { forward("replaceCollageByAction:", sender); }
 void CCDMainWindowController::insertImage(QObject* sender) { forward("insertImage:", sender); }
 void CCDMainWindowController::insertRandomBackground(QObject* sender) { forward("insertRandomBackground:", sender); }
 void CCDMainWindowController::replaceImageiPhoto(QObject* sender) { forward("replaceImageiPhoto:", sender); }

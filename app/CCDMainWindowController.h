@@ -158,6 +158,7 @@ public:
     Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
     Q_INVOKABLE void replaceText(QObject* sender);
     Q_INVOKABLE void replaceImage(QObject* sender);
+    Q_INVOKABLE void replaceCollageByAction(QObject* sender);
     Q_INVOKABLE void insertImage(QObject* sender);
     Q_INVOKABLE void insertRandomBackground(QObject* sender);
     Q_INVOKABLE void replaceImageiPhoto(QObject* sender);

@@ -8,10 +8,13 @@
 
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
+#include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
+#include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/ui/CCDMainPropertiesWindow.h"
 #include "foundation/ui/CDDCircleTextEditor.h"
@@ -29,6 +32,7 @@
 #include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/ui/ActionRouter.h"
@@ -74,6 +78,20 @@ void installServices()
         auto* canvas = dynamic_cast<QWidget*>(host);
         sw::DialogRunner::beginSheet(&sheet, canvas ? canvas->window() : nullptr,
                                      QStringLiteral("CircleTextEditor"));
+    });
+    // Each change the sheet makes, Cancel's restoring included, is one undoable change on its canvas.
+    CDDCircleTextEditor::setChangeHook(
+        [](sw::TextEditingHost* host, CFTACircleText& text, const sw::AttributedString& contents) {
+            if (auto* canvas = dynamic_cast<CCDDocView*>(host))
+                canvas->setAtributedStringForCircleText(CDDString(contents), &text);
+            else if (text.GetTextData())
+                text.GetTextData()->setAttributedString(CDDString(contents));
+        });
+    // The collage tip comes before a collage is applied, until the user turns it off.
+    CCDDocView::setCollageTip([](QWidget* window) {
+        sw::CCDCollageAlertController* tip = sw::CCDCollageAlertController::collageAlert();
+        if (tip->showDialogAtStartupCheck())
+            tip->runOn(window);
     });
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();

@@ -73,6 +73,7 @@ struct SRect
 // where code tells classes apart by them.
 namespace ComponentClass {
 constexpr int kCircleText = 4;
+constexpr int kPicture = 6;
 constexpr int kAddressPanel = 8;
 constexpr int kCounterField = 14;
 constexpr int kFileField = 15;

@@ -498,6 +498,10 @@ public:
     // Adds a collage document's components on top, fitted to the element; from the
     // catalogue (not a drop) they replace the selection.
     bool replaceCollage(const QString& path, bool concludeDND);
+    // The collage catalogue's action: its "selectedPath" collage replaces the selection.
+    Q_INVOKABLE void replaceCollageByAction(QObject* sender);
+    // Shows the collage tip over the window, modally, when it is still to be shown.
+    static void setCollageTip(std::function<void(QWidget* window)> tip);
     QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
     // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
     QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
@@ -582,7 +586,8 @@ public:
     Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
     // A DataTextSource sender's text into the selection, or a new text without one.
     Q_INVOKABLE void replaceText(QObject* sender);
-    // Undoable: a holder's text, format and delimiter (and its column arrangement).
+    // Undoable: a text's characters, format and delimiter (and its column
+    // arrangement); a linked or circle text that held no records becomes a holder.
     void replaceTextForObject(const sw::AttributedString& text, const QString& format,
                               const QString& delimiter, CFTComponent* component);
 
@@ -678,6 +683,8 @@ private:
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
+    void setPictureSavingBound(std::shared_ptr<sw::Image> image, const CDDString& dataRef,
+                               CFTPicture* picture);
     CFTComponent* backgroundPicture() const;
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
     std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);
@@ -730,6 +737,8 @@ private:
     void settingChanged();
 
     // ---- helpers of CCDDocViewDataHolders.cpp
+    // Tagged import text dropped onto a linked or circle text: its records and format.
+    void dropTextOnHolder(const QMimeData* data, CFTComponent* holder);
     void fillPictureHolder(CFTComponent* component, CFTPicture* picture, const QVariantList& pictures,
                            size_t& position);
     void setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,

@@ -17,11 +17,14 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
+#include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "text/TabStops.h"
 
+#include <QMimeData>
 #include <QPointer>
 
 #include <map>
@@ -35,6 +38,52 @@ constexpr int kClassTextExt = 16;
 constexpr int kClassFilledBasicShape = 20;
 const QString kNewLine = QStringLiteral("\n");
 
+// A text's record format and delimiter as stored: unset ones absent.
+struct HolderStrings
+{
+    std::optional<QString> format;
+    std::optional<QString> delimiter;
+};
+
+CFTACircleText* circleText(CFTComponent* component)
+{
+    return component->getClassID() == kClassCircleText ? dynamic_cast<CFTACircleText*>(component) : nullptr;
+}
+
+HolderStrings holderStrings(CFTComponent* component)
+{
+    HolderStrings strings;
+    if (component->getClassID() == kClassTextExt) {
+        // A linked text keeps no difference between unset and empty.
+        auto* text = static_cast<CFTTextExt*>(component);
+        if (!text->GetFormatString().isEmpty())
+            strings.format = text->GetFormatString().string();
+        if (!text->GetDelimiterString().isEmpty())
+            strings.delimiter = text->GetDelimiterString().string();
+    } else if (CFTACircleText* text = circleText(component)) {
+        if (const std::optional<CDDString> format = text->GetFormatString())
+            strings.format = format->string();
+        if (const std::optional<CDDString> delimiter = text->GetDelimiterString())
+            strings.delimiter = delimiter->string();
+    }
+    return strings;
+}
+
+void setHolderStrings(CFTComponent* component, const HolderStrings& strings)
+{
+    const auto value = [](const std::optional<QString>& string) {
+        return string ? std::optional<CDDString>(CDDString(*string)) : std::nullopt;
+    };
+    if (component->getClassID() == kClassTextExt) {
+        auto* text = static_cast<CFTTextExt*>(component);
+        text->SetFormatString(value(strings.format).value_or(CDDString()));
+        text->SetDelimeterString(value(strings.delimiter).value_or(CDDString()));
+    } else if (CFTACircleText* text = circleText(component)) {
+        text->SetFormatString(value(strings.format));
+        text->SetDelimeterString(value(strings.delimiter));
+    }
+}
+
 struct HolderFormat
 {
     QString format;
@@ -44,19 +93,10 @@ struct HolderFormat
 // The holder's format and delimiter; none when it is no text data holder.
 std::optional<HolderFormat> holderFormat(CFTComponent* component)
 {
-    if (component->getClassID() == kClassTextExt) {
-        auto* text = static_cast<CFTTextExt*>(component);
-        if (text->GetFormatString().isEmpty() || text->GetDelimiterString().isEmpty())
-            return std::nullopt;
-        return HolderFormat{text->GetFormatString().string(), text->GetDelimiterString().string()};
-    }
-    if (component->getClassID() == kClassCircleText) {
-        auto* text = dynamic_cast<CFTACircleText*>(component);
-        if (!text || !text->GetFormatString() || !text->GetDelimiterString())
-            return std::nullopt;
-        return HolderFormat{text->GetFormatString()->string(), text->GetDelimiterString()->string()};
-    }
-    return std::nullopt;
+    const HolderStrings strings = holderStrings(component);
+    if (!strings.format || !strings.delimiter)
+        return std::nullopt;
+    return HolderFormat{*strings.format, *strings.delimiter};
 }
 
 // The holder's look onto the text; a linked text's tab stops fitted to the
@@ -70,7 +110,7 @@ void copyHolderAttributes(CFTComponent* component, sw::AttributedString& text)
             adjustTabstopsForString(text);
         else
             defaultTabstopsForString(text);
-    } else if (auto* circle = dynamic_cast<CFTACircleText*>(component))
+    } else if (CFTACircleText* circle = circleText(component))
         circle->copyAttributesToString(&text);
 }
 
@@ -109,22 +149,25 @@ void CCDDocView::replaceTextForObject(const sw::AttributedString& text, const QS
 {
     if (!component || !component->canSetText())
         return;
-    const std::optional<HolderFormat> old = holderFormat(component);
+    auto* linked = component->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(component) : nullptr;
+    CFTACircleText* circle = circleText(component);
     CDDText* current = component->GetTextData() ? component->GetTextData() : component->GetText();
-    if (old && current) {
+    // A text that holds no records yet becomes a holder: undo makes it plain again.
+    if ((linked || circle) && current) {
         const CDDString oldText = current->getAttributedString();
         const sw::AttributedString oldAttributed =
             oldText.attributedString() ? *oldText.attributedString() : sw::AttributedString(oldText.string());
-        auto* linked =
-            component->getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(component) : nullptr;
+        const HolderStrings oldStrings = holderStrings(component);
         // Undo gives the column arrangement back with the text.
         const bool columns = linked && linked->needAutoAdjustTabstops();
         if (sw::UndoManager* undo = undoManager()) {
             QPointer<CCDDocView> self(this);
-            undo->registerUndo(this, [self, oldAttributed, old = *old, component, columns] {
+            undo->registerUndo(this, [self, oldAttributed, oldStrings, component, columns] {
                 if (!self)
                     return;
-                self->replaceTextForObject(oldAttributed, old.format, old.delimiter, component);
+                self->replaceTextForObject(oldAttributed, oldStrings.format.value_or(QString()),
+                                           oldStrings.delimiter.value_or(QString()), component);
+                setHolderStrings(component, oldStrings);
                 if (component->getClassID() == kClassTextExt)
                     static_cast<CFTTextExt*>(component)->setNeedAutoAdjustTabstops(columns);
             });
@@ -134,17 +177,14 @@ void CCDDocView::replaceTextForObject(const sw::AttributedString& text, const QS
             if (delimiter != kNewLine)
                 linked->setNeedAutoAdjustTabstops(false);
             linked->SetObjectData(QVariant::fromValue(text));
-            linked->SetFormatString(CDDString(format));
-            linked->SetDelimeterString(CDDString(delimiter));
             std::vector<CFTComponent*> frames;
             linked->getTextBlocks(frames);
             for (CFTComponent* frame : frames)
                 frame->SetListType(list);
-        } else if (auto* circle = dynamic_cast<CFTACircleText*>(component)) {
+        } else {
             circle->SetAttributedString(CDDString(text));
-            circle->SetFormatString(CDDString(format));
-            circle->SetDelimeterString(CDDString(delimiter));
         }
+        setHolderStrings(component, HolderStrings{format, delimiter});
     }
     invalidateObject(component);
     selectionChanged();
@@ -238,6 +278,39 @@ void CCDDocView::setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Im
     picture->setDataWithoutChangingBounds(std::move(image), crop);
     picture->setDataRef(CDDString(dataRef));
     invalidateObject(component);
+}
+
+// ---- import text dropped onto a text
+
+void CCDDocView::dropTextOnHolder(const QMimeData* data, CFTComponent* holder)
+{
+    namespace Types = sw::PasteboardTypes;
+    QByteArray archive;
+    for (const QString& type : {Types::ProductDocument, Types::SleevewrightDocument}) {
+        if (data->hasFormat(Types::mimeType(type))) {
+            archive = data->data(Types::mimeType(type));
+            break;
+        }
+    }
+    // The dragged component tells the records' format; the holder keeps its look.
+    const std::vector<CFTComponent*> read = componentsFromArchiveData(archive);
+    const auto* source = !read.empty() && read.front()->getClassID() == kClassTextExt
+                             ? static_cast<CFTTextExt*>(read.front())
+                             : nullptr;
+    const int id = holder->getClassID();
+    std::optional<sw::AttributedString> text;
+    if (source && (id == kClassTextExt || circleText(holder)))
+        text = sw::KeyedArchive::decodeAttributedString(
+            data->data(Types::mimeType(Types::QuiverboxAttributedText)));
+    if (text) {
+        copyHolderAttributes(holder, *text);
+        replaceTextForObject(*text, source->GetFormatString().string(), source->GetDelimiterString().string(),
+                             holder);
+        if (undoManager())
+            undoManager()->setActionName(swTr("CHANGE_TEXT"));
+    }
+    for (CFTComponent* c : read)
+        delete c;
 }
 
 // ---- the text drag source

@@ -10,7 +10,9 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
 #include "foundation/PictureLoader.h"
+#include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextExt.h"
@@ -261,8 +263,10 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     };
     if (offers(data, Types::QuiverboxAttributedText)) {
         bool edge = false;
-        if (m_ftView->TestTextHolderObject(point.x(), point.y(), edge))
-            return; // tagged text onto a text holder replaces its text: not taken here
+        if (CFTComponent* holder = m_ftView->TestTextHolderObject(point.x(), point.y(), edge)) {
+            dropTextOnHolder(data, holder);
+            return;
+        }
     }
     if (offers(data, Types::Collage)) {
         replaceCollage(QString::fromUtf8(named(data, Types::Collage)), true);
@@ -371,15 +375,15 @@ bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF
     if (image) {
         bool edge = false;
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
-        // A selected picture under the drop keeps its bounds and takes the new image.
-        if (under && under->canSetImage() && m_ftView->isSelected(under) &&
-            under->getType() == kCompPicture) {
-            const QRectF bound = under->GetNSBoundRect();
-            const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
-            deleteObject(under, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
-            CFTComponent* picture = insertImage(image, bound.center());
-            if ((placed = picture))
-                setObjectBound(picture, bound);
+        const bool target = under && under->canSetImage() && m_ftView->isSelected(under);
+        // A selected shape is filled with the picture; a selected picture takes it
+        // in its bounds and stays the same component, settings and place kept.
+        if (target && under->getClassID() == ComponentClass::kFilledBasicShape) {
+            givePicture(image, under);
+            placed = true;
+        } else if (target && under->getClassID() == ComponentClass::kPicture) {
+            replaceImageSavingBound(image, under);
+            placed = true;
         } else {
             placed = insertImage(image, point);
         }
@@ -422,6 +426,15 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
         if (linked)
             static_cast<CFTTextExt*>(component)->deselectAll();
         insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode, index, true);
+        // An empty simple text is there to be typed into.
+        const CDDText* text = component->GetTextData();
+        if (component->GetTextCategory() == CFTAAddressText::kDefaultCategory && text &&
+            text->getString().isEmpty()) {
+            endEditText();
+            m_ftView->mSelection.assign(1, component);
+            m_ftView->startEditText(nullptr, this, component);
+            refreshGeometry();
+        }
     }
     adobtSizeToDocumentSize(superviewSize());
     update();
@@ -483,10 +496,33 @@ bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPoin
     return placed;
 }
 
+namespace {
+
+std::function<void(QWidget*)>& collageTip()
+{
+    static std::function<void(QWidget*)> tip;
+    return tip;
+}
+
+} // namespace
+
+void CCDDocView::setCollageTip(std::function<void(QWidget* window)> tip)
+{
+    collageTip() = std::move(tip);
+}
+
+void CCDDocView::replaceCollageByAction(QObject* sender)
+{
+    if (sender)
+        replaceCollage(sender->property("selectedPath").toString(), false);
+}
+
 bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
 {
     if (path.isEmpty() || !m_ftView)
         return true;
+    if (collageTip())
+        collageTip()(window());
     // Read as any document is: regular files, capped, picture names kept inside the package.
     bool package = false;
     QString why;

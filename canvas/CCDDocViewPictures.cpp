@@ -169,14 +169,22 @@ void CCDDocView::replaceImage(ImagePtr image, CFTComponent* c)
 
 void CCDDocView::replaceImageSavingBound(ImagePtr image, CFTComponent* c)
 {
-    auto* picture = c->getClassID() == 6 ? static_cast<CFTPicture*>(c) : nullptr;
+    auto* picture = c->getClassID() == ComponentClass::kPicture ? static_cast<CFTPicture*>(c) : nullptr;
     if (!picture)
         return;
-    registerInverse([this, c, old = imageOf(c->GetObjectData())] { replaceImageSavingBound(old, c); });
-    picture->setDataWithoutChangingBounds(image, false);
-    c->setDataRef(CDDString(pictureReference(nameOf(image), false)));
-    refresh(c, kI | kS);
+    setPictureSavingBound(image, CDDString(pictureReference(nameOf(image), false)), picture);
     logShownName(image);
+}
+
+void CCDDocView::setPictureSavingBound(ImagePtr image, const CDDString& dataRef, CFTPicture* picture)
+{
+    // Undo gives the old picture back under its own reference.
+    registerInverse([this, picture, old = imageOf(picture->GetObjectData()), oldRef = picture->getDataRef()] {
+        setPictureSavingBound(old, oldRef, picture);
+    });
+    picture->setDataWithoutChangingBounds(std::move(image), false);
+    picture->setDataRef(dataRef);
+    refresh(picture, kI | kS);
 }
 
 // ---- new components

@@ -235,22 +235,65 @@ void CCTextView::setSelectedRange(const sw::TextRange& range, bool stillSelectin
     TextEditor::setSelectedRange(adjusted, stillSelecting);
 }
 
-void CCTextView::mousePress(const QPointF& point, Qt::KeyboardModifiers modifiers, int clickCount)
+std::optional<sw::TextRange> CCTextView::fieldUnder(const QPointF& point) const
 {
-    TextEditor::mousePress(point, modifiers, clickCount);
-    CCCustomSelection* selection = customSelection();
     sw::LayoutManager* manager = layoutManager();
     const sw::TextStorage* storage = textStorage();
-    if (!selection || !manager || !storage || storage->isEmpty() || (modifiers & Qt::ShiftModifier) ||
-        clickCount != 1)
-        return;
+    if (!manager || !storage || storage->isEmpty())
+        return std::nullopt;
     const int index = manager->characterIndexForPoint(point, textContainer());
     if (!manager->boundingRectForCharacterRange(sw::TextRange(index, 1), textContainer()).contains(point))
-        return;
+        return std::nullopt;
+    sw::TextRange run;
     const auto field =
-        CCTextTagAttribute::fromAttribute(storage->attributeAt(sw::AttributeName::TextTag, index));
-    if (field && field->tag() != 0)
-        selection->setHighlightedDataField(field->tag());
+        CCTextTagAttribute::fromAttribute(storage->attributeAt(sw::AttributeName::TextTag, index, &run));
+    if (!field || field->tag() == 0)
+        return std::nullopt;
+    return run;
+}
+
+void CCTextView::mousePress(const QPointF& point, Qt::KeyboardModifiers modifiers, int clickCount)
+{
+    m_pressedField.reset();
+    TextEditor::mousePress(point, modifiers, clickCount);
+    CCCustomSelection* selection = customSelection();
+    if (!selection || (modifiers & Qt::ShiftModifier) || clickCount != 1)
+        return;
+    const std::optional<sw::TextRange> run = fieldUnder(point);
+    if (!run)
+        return;
+    const auto field = CCTextTagAttribute::fromAttribute(
+        textStorage()->attributeAt(sw::AttributeName::TextTag, run->location));
+    // The field is one unit: no caret inside it, the selection empty at its start.
+    setSelectedRange(sw::TextRange(run->location, 0));
+    selection->setHighlightedDataField(field->tag());
+    m_pressedField = run;
+}
+
+void CCTextView::mouseDrag(const QPointF& point)
+{
+    if (m_pressedField) {
+        const std::optional<sw::TextRange> run = fieldUnder(point);
+        if (run && run->location == m_pressedField->location)
+            return;
+        m_pressedField.reset();
+    }
+    TextEditor::mouseDrag(point);
+}
+
+void CCTextView::mouseRelease(const QPointF& point)
+{
+    if (m_pressedField) {
+        const std::optional<sw::TextRange> run = fieldUnder(point);
+        if (run && run->location == m_pressedField->location) {
+            // A click: the highlight stays until the selection moves.
+            m_pressedField.reset();
+            endMouseTracking();
+            return;
+        }
+        m_pressedField.reset();
+    }
+    TextEditor::mouseRelease(point);
 }
 
 bool CCTextView::shouldDrawInsertionPoint() const

@@ -7,8 +7,10 @@
 // loses its data fields and list markers.
 
 #include "platform/text/TextEditor.h"
+#include "platform/text/TextRange.h"
 
 #include <functional>
+#include <optional>
 
 class CCCustomSelection;
 class QMimeData;
@@ -53,8 +55,11 @@ public:
     // Selection -------------------------------------------------------------------
     using TextEditor::setSelectedRange;
     void setSelectedRange(const sw::TextRange& range, bool stillSelecting) override;
-    // A click on a data field highlights it.
+    // A click on a data field highlights it and leaves the selection empty at
+    // its start; a drag out of the field selects as usual.
     void mousePress(const QPointF& point, Qt::KeyboardModifiers modifiers = {}, int clickCount = 1) override;
+    void mouseDrag(const QPointF& point) override;
+    void mouseRelease(const QPointF& point) override;
     bool shouldDrawInsertionPoint() const override;
     int highlightedDataField() const;
 
@@ -72,6 +77,10 @@ private:
     bool changeField(const char* key, const FieldChange& change);
     // Deletes every run of the highlighted field; false when none is highlighted.
     bool deleteField();
+
+    // The field a press highlighted, while the button is down.
+    std::optional<sw::TextRange> fieldUnder(const QPointF& point) const;
+    std::optional<sw::TextRange> m_pressedField;
 
     bool _bSpellChecker = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
+#include "platform/ui/DialogRunner.h"
 #include "ui_CollageAlert.h"
 
 #include <QCheckBox>
@@ -69,6 +70,14 @@ void CCDCollageAlertController::close(QObject*)
 void CCDCollageAlertController::showWindow()
 {
     m_window->show();
+}
+
+int CCDCollageAlertController::runOn(QWidget* window)
+{
+    // Modal to the window but never its child: the tip outlives every document window.
+    if (window)
+        m_window->move(window->geometry().center() - m_window->rect().center());
+    return DialogRunner::runModal(m_window.get(), QStringLiteral("CollageAlert"));
 }
 
 } // namespace sw

@@ -13,6 +13,7 @@ class CollageAlert;
 
 class QCheckBox;
 class QDialog;
+class QWidget;
 
 namespace sw {
 
@@ -36,6 +37,8 @@ public:
     // The close button's action: ends the tip's modal run with code 0.
     Q_INVOKABLE void close(QObject* sender = nullptr);
     void showWindow();
+    // Runs the tip modally over the window until it is closed; its code.
+    int runOn(QWidget* window);
 
 private:
     std::unique_ptr<QDialog> m_window;

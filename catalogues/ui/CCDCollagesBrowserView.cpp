@@ -16,7 +16,7 @@ CCDCollagesBrowserView::CCDCollagesBrowserView(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_grid->installInScrollArea(m_ui->scrollView);
-    m_grid->setAction(QStringLiteral("replaceImage:"));
+    m_grid->setAction(QStringLiteral("replaceCollageByAction:"));
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("CollagesNeedsValidateData Notification"), nullptr,
         [this](const Notification&) { collagesNeedsValidateData(); });

@@ -23,6 +23,8 @@ namespace sw {
 class CCDDocumentCatalog : public QWidget
 {
     Q_OBJECT
+    // The collage chosen: what the canvas reads from the grid's action.
+    Q_PROPERTY(QString selectedPath READ selectedPath)
 
 public:
     static constexpr double kCellShift = 2.5;

@@ -88,6 +88,7 @@ void CDDCircleTextEditor::install()
 void CDDCircleTextEditor::runSheet(CFTACircleText& text, sw::TextEditingHost* host)
 {
     m_component = &text;
+    m_host = host;
     const sw::AttributedString opening =
         text.GetTextData() ? sw::AttributedString(text.GetTextData()->contents()) : sw::AttributedString();
     m_opening = std::make_unique<sw::AttributedString>(opening);
@@ -155,12 +156,18 @@ void CDDCircleTextEditor::textDidChange(sw::TextEditor&)
 {
     m_container->setSize(QSizeF(m_ui->textView->width() - 2 * kTextInset, kUnlimitedHeight));
     m_ui->textView->update();
-    if (m_loading)
+    if (!m_loading)
+        writeBack(*m_storage);
+}
+
+void CDDCircleTextEditor::writeBack(const sw::AttributedString& contents)
+{
+    if (!m_component)
         return;
-    if (m_component && changeHook())
-        changeHook()(*m_component, *m_storage);
-    else if (m_component && m_component->GetTextData())
-        m_component->GetTextData()->setAttributedString(CDDString(sw::AttributedString(*m_storage)));
+    if (changeHook())
+        changeHook()(m_host, *m_component, contents);
+    else if (m_component->GetTextData())
+        m_component->GetTextData()->setAttributedString(CDDString(contents));
 }
 
 void CDDCircleTextEditor::btnOk()
@@ -176,10 +183,7 @@ void CDDCircleTextEditor::btnCancel()
     // back as one change.
     if (m_component && m_opening && sw::AttributedString(*m_storage) != *m_opening) {
         setContents(*m_opening);
-        if (changeHook())
-            changeHook()(*m_component, *m_opening);
-        else if (m_component->GetTextData())
-            m_component->GetTextData()->setAttributedString(CDDString(*m_opening));
+        writeBack(*m_opening);
     }
     finish(kReturnCancel);
 }
@@ -190,6 +194,7 @@ void CDDCircleTextEditor::finish(int code)
         m_component->endEditText(nullptr);
     sw::NotificationCenter::defaultCenter().removeObserver(static_cast<const QObject*>(this));
     m_component = nullptr;
+    m_host = nullptr;
     m_opening.reset();
     done(code);
 }

@@ -39,9 +39,11 @@ public:
     ~CDDCircleTextEditor() override;
 
     // Hooks the canvas and the dialog runner fill in: the undoable change of a
-    // circle text's characters, and the window-modal run of the sheet over the
-    // window of the host that edits (none: the sheet is shown without waiting).
-    using ChangeHook = std::function<void(CFTACircleText& text, const sw::AttributedString& contents)>;
+    // circle text's characters by the host that edits it, and the window-modal
+    // run of the sheet over that host's window (none: the sheet is shown without
+    // waiting).
+    using ChangeHook = std::function<void(sw::TextEditingHost* host, CFTACircleText& text,
+                                          const sw::AttributedString& contents)>;
     using RunHook = std::function<void(QDialog& sheet, sw::TextEditingHost* host)>;
     static void setChangeHook(ChangeHook hook);
     static void setRunHook(RunHook hook);
@@ -77,6 +79,8 @@ private:
     void reloadFromComponent();
     void finish(int code);
     void setContents(const sw::AttributedString& contents);
+    // The circle text takes contents through the change hook (directly without one).
+    void writeBack(const sw::AttributedString& contents);
 
     std::unique_ptr<Ui::CircleTextEditor> m_ui;
     std::shared_ptr<sw::TextStorage> m_storage;
@@ -85,5 +89,6 @@ private:
     std::unique_ptr<sw::TextEditor> m_editor;
     std::unique_ptr<sw::AttributedString> m_opening;
     CFTACircleText* m_component = nullptr;
+    sw::TextEditingHost* m_host = nullptr;
     bool m_loading = false;
 };

@@ -71,6 +71,7 @@ struct Characters
 {
     int font = -1;
     int halfPoints = 24;
+    bool sized = false; // the size was given
     bool bold = false, italic = false;
     int foreground = 0, background = 0;
     int underline = 0;
@@ -101,7 +102,10 @@ struct FontEntry
 class Parser
 {
 public:
-    explicit Parser(QByteArrayView rtf) : m_rtf(rtf) {}
+    Parser(QByteArrayView rtf, const std::optional<Font>& fallbackFont)
+        : m_rtf(rtf), m_fallbackFont(fallbackFont)
+    {
+    }
 
     std::optional<AttributedString> parse()
     {
@@ -294,8 +298,14 @@ private:
     TextAttributes attributesOf(const Characters& c)
     {
         TextAttributes attributes;
-        if (m_fonts.contains(c.font)) {
-            Font font(m_fonts.value(c.font).name, std::max(1, c.halfPoints) / 2.0);
+        const double size = std::max(1, c.halfPoints) / 2.0;
+        std::optional<Font> named;
+        if (m_fonts.contains(c.font))
+            named = Font(m_fonts.value(c.font).name, size);
+        else if (m_fallbackFont)
+            named = m_fallbackFont->withPointSize(c.sized ? size : m_fallbackFont->pointSize());
+        if (named) {
+            Font font = *named;
             if ((c.bold && !font.isBold()) || (c.italic && !font.isItalic())) {
                 // The name says less than the flags: the family's face with those traits.
                 if (auto face = FontDatabase::bestFace(font.familyName(), c.bold ? 700 : font.weight(),
@@ -568,6 +578,7 @@ private:
             next.font = p;
         } else if (word == "fs") {
             next.halfPoints = std::clamp(p, 1, 20000);
+            next.sized = true;
         } else if (word == "b") {
             next.bold = p != 0;
         } else if (word == "i") {
@@ -624,6 +635,7 @@ private:
     QList<Group> m_groups;
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
+    std::optional<Font> m_fallbackFont;
     int m_skipCount = 0;
     bool m_attachmentGroup = false;
     bool m_skipAttachmentCharacter = false;
@@ -648,11 +660,11 @@ private:
 
 } // namespace
 
-std::optional<AttributedString> RtfReader::read(QByteArrayView rtf)
+std::optional<AttributedString> RtfReader::read(QByteArrayView rtf, const std::optional<Font>& fallbackFont)
 {
     if (rtf.size() > kMaxInputBytes)
         return std::nullopt;
-    return Parser(rtf).parse();
+    return Parser(rtf, fallbackFont).parse();
 }
 
 } // namespace sw

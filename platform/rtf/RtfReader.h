@@ -9,6 +9,8 @@
 // tab stops are bounded; a document beyond a bound, or one that is no RTF,
 // reads as none.
 
+#include "platform/text/Font.h"
+
 #include <QByteArrayView>
 #include <optional>
 
@@ -25,7 +27,11 @@ public:
     static constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
     static constexpr qsizetype kMaxTabStops = 4096;
 
-    static std::optional<AttributedString> read(QByteArrayView rtf);
+    // Runs whose font the document does not name take fallbackFont's face (at
+    // their own size when they give one, else at its size), bold and italic
+    // applied; without it they have no font.
+    static std::optional<AttributedString> read(QByteArrayView rtf,
+                                                const std::optional<Font>& fallbackFont = std::nullopt);
 };
 
 } // namespace sw

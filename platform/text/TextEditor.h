@@ -96,8 +96,8 @@ public:
     // Mouse (container coordinates) ----------------------------------------------
     // clickCount 2 selects the word; Shift extends the selection.
     virtual void mousePress(const QPointF& point, Qt::KeyboardModifiers modifiers = {}, int clickCount = 1);
-    void mouseDrag(const QPointF& point);
-    void mouseRelease(const QPointF& point);
+    virtual void mouseDrag(const QPointF& point);
+    virtual void mouseRelease(const QPointF& point);
     // The character nearest point (container coordinates).
     int characterIndexForPoint(const QPointF& point) const;
 
@@ -125,12 +125,14 @@ public:
     // Pasteboard (QClipboard: "text/rtf" and "text/plain") --------------------------
     void copy();
     void cut();
-    // With the pasted text's styles.
+    // With the pasted text's styles; a run naming no font takes the insertion point's.
     virtual void paste();
-    // The characters only, in the typing attributes.
+    // The characters only, in the style at the insertion point.
     virtual void pasteAsPlainText();
     // Inserts text at the selection as the user's change; plain text takes the typing attributes.
     void pasteText(const AttributedString& text);
+    // What plain pasted characters take: the typing attributes, with a font in any case.
+    TextAttributes pasteAttributes() const;
     bool canCopy() const { return !selectedRange().isEmpty(); }
     bool canPaste() const;
 
@@ -194,6 +196,8 @@ protected:
     void didChangeText();
     // The text of range, pasting.
     virtual void willPaste(AttributedString& text) { (void)text; }
+    // Ends the press under way without touching the selection.
+    void endMouseTracking() { m_dragAnchor = -1; }
 
 public:
     // What the editors of one layout manager share (TextEditorPrivate.h).

@@ -24,6 +24,9 @@ namespace {
 const QString kRtfMime = QStringLiteral("text/rtf");
 
 constexpr double kKernStep = 1.0;
+// The font of pasted characters where neither they nor the insertion point have one.
+constexpr const char* kFallbackFontName = "Helvetica";
+constexpr double kFallbackFontSize = 12;
 
 } // namespace
 
@@ -271,13 +274,23 @@ bool TextEditor::canPaste() const
     return textStorage() && data && (data->hasFormat(kRtfMime) || data->hasText());
 }
 
+TextAttributes TextEditor::pasteAttributes() const
+{
+    // The style at the insertion point, and always a font to set the characters in.
+    TextAttributes attributes = m_shared ? m_shared->typingAttributes : TextAttributes();
+    if (!attributes.font())
+        attributes.setFont(Font(QString::fromLatin1(kFallbackFontName), kFallbackFontSize));
+    return attributes;
+}
+
 void TextEditor::paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
+    if (!data || !m_shared)
         return;
+    // The pasted styles stay; runs without a font of their own take the insertion point's.
     if (data->hasFormat(kRtfMime)) {
-        if (auto rich = RtfReader::read(data->data(kRtfMime)))
+        if (auto rich = RtfReader::read(data->data(kRtfMime), pasteAttributes().font()))
             return pasteText(*rich);
     }
     pasteAsPlainText();
@@ -288,7 +301,7 @@ void TextEditor::pasteAsPlainText()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText() || !m_shared)
         return;
-    pasteText(AttributedString(data->text(), m_shared->typingAttributes));
+    pasteText(AttributedString(data->text(), pasteAttributes()));
 }
 
 void TextEditor::pasteText(const AttributedString& text)

@@ -1,10 +1,18 @@
 // Drops onto a real canvas, one built QMimeData per kind: what each inserts
 // or changes, as one undo step; the feedback values and the drop mark; the
 // canvas's own drag data; refused files named in one message, nothing changed.
+// Import text onto a text, pictures onto a selected shape or picture, the
+// collage tip and the collage catalogue, an empty simple text opened for typing.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "catalogues/ui/CCDCollageAlertController.h"
+#include "catalogues/ui/CCDDocumentCatalog.h"
+#include "foundation/CDDPicture.h"
 #include "foundation/CDDText.h"
+#include "import/ImportPasteboard.h"
+#include "kernel/components/CFTAAddressText.h"
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -13,9 +21,12 @@
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -31,9 +42,14 @@ namespace Types = sw::PasteboardTypes;
 struct Alerts : sw::DialogRunner::Handler
 {
     QList<sw::AlertRequest> shown;
+    QStringList dialogs;
     Alerts() { sw::DialogRunner::setHandler(this); }
     ~Alerts() override { sw::DialogRunner::setHandler(nullptr); }
-    int runDialog(QDialog*, const QString&) override { return 0; }
+    int runDialog(QDialog*, const QString& name) override
+    {
+        dialogs << name;
+        return 0;
+    }
     int runAlert(const sw::AlertRequest& request) override
     {
         shown << request;
@@ -67,6 +83,50 @@ struct DropFixture : CanvasFixture
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
         return path;
+    }
+
+    // A drag entering at the point and dropped there, as the window system sends it;
+    // the operation the canvas offered.
+    Qt::DropAction drop(QMimeData* data, const QPointF& at) const
+    {
+        const QPointF widget = canvas->pointToWidget().map(at);
+        QDragEnterEvent enter(widget.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enter);
+        const Qt::DropAction offered = enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+        QDropEvent dropped(widget, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &dropped);
+        return offered;
+    }
+
+    // One drop is one event: its changes make one undo step.
+    Qt::DropAction dropAsOneStep(QMimeData* data, const QPointF& at)
+    {
+        Qt::DropAction offered = Qt::IgnoreAction;
+        step([&] { offered = drop(data, at); });
+        return offered;
+    }
+
+    static QMimeData* picture(const QSize& size, const QColor& colour)
+    {
+        QImage bitmap(size, QImage::Format_ARGB32);
+        bitmap.fill(colour);
+        auto* data = new QMimeData;
+        data->setImageData(bitmap);
+        return data;
+    }
+
+    // A collage package holding one shape in the upper left quarter of a 200 x 150 element.
+    QString collage(const QString& name) const
+    {
+        auto element = std::make_unique<CFTCDDocument>();
+        element->setDocumentType(kDocumentDVDCover);
+        element->setSize(200, 150);
+        element->AddObject(new CFTFilledBasicShape(0, 0, 100, 75, element->getDefaultBox()), 0, false);
+        auto document = CCDDocument::withElement(std::move(element));
+        QDir(folder.path()).mkdir(name);
+        file(name + QStringLiteral("/doc.thread"), document->documentDataForComponents(nullptr));
+        return folder.filePath(name);
     }
 
     static QMimeData* files(const QStringList& paths)
@@ -354,25 +414,16 @@ private slots:
         QCOMPARE(f.components().front()->GetNSBoundRect(), QRectF(60, 60, 80, 80));
     }
 
-    void collageIsAddedOnTopFitted()
+    void collageIsAddedOnTopFittedAfterTheTip()
     {
         DropFixture f;
+        Alerts alerts;
         CFTFilledBasicShape* before = f.addShape(QRectF(10, 10, 20, 20));
         f.view().select(before);
-        // A collage of 200 x 150 holding a shape in its upper left quarter.
-        auto element = std::make_unique<CFTCDDocument>();
-        element->setDocumentType(kDocumentDVDCover);
-        element->setSize(200, 150);
-        auto* shape = new CFTFilledBasicShape(0, 0, 100, 75, element->getDefaultBox());
-        element->AddObject(shape, 0, false);
-        auto collage = CCDDocument::withElement(std::move(element));
-        QDir(f.folder.path()).mkdir(QStringLiteral("party.collage"));
-        const QString package = f.folder.filePath(QStringLiteral("party.collage"));
-        f.file(QStringLiteral("party.collage/doc.thread"), collage->documentDataForComponents(nullptr));
         QMimeData data;
-        data.setData(Types::mimeType(Types::Collage), package.toUtf8());
-        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(300, 250)), 1);
-        f.canvas->concludeDragOperation(&data, QPointF(300, 250), QPointF());
+        data.setData(Types::mimeType(Types::Collage), f.collage(QStringLiteral("party.collage")).toUtf8());
+        QCOMPARE(f.dropAsOneStep(&data, QPointF(300, 250)), Qt::CopyAction);
+        QCOMPARE(alerts.dialogs, QStringList{QStringLiteral("CollageAlert")});
         QCOMPARE(f.components().size(), std::size_t(2));
         QCOMPARE(f.components().front(), static_cast<CFTComponent*>(before));
         const QRectF added = f.components().back()->GetNSBoundRect();
@@ -385,6 +436,213 @@ private slots:
                                 .arg(added.height())));
         QVERIFY(f.view().isSelected(f.components().back()));
         QVERIFY(!f.view().isSelected(before));
+        f.undo().undo();
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{before});
+
+        // Turned off, the tip no longer comes.
+        sw::CCDCollageAlertController* tip = sw::CCDCollageAlertController::collageAlert();
+        tip->checkBox()->click();
+        f.dropAsOneStep(&data, QPointF(300, 250));
+        tip->checkBox()->click();
+        QCOMPARE(alerts.dialogs.size(), 1);
+        QCOMPARE(f.components().size(), std::size_t(2));
+    }
+
+    // A click on a collage of the catalogue puts it in place of the selection:
+    // the collage chosen before.
+    void collageFromTheCatalogueReplacesTheOneBefore()
+    {
+        DropFixture f;
+        Alerts alerts;
+        f.collage(QStringLiteral("first.slvdoc"));
+        f.collage(QStringLiteral("second.slvdoc"));
+        CFTFilledBasicShape* kept = f.addShape(QRectF(300, 10, 20, 20));
+        sw::CCDDocumentCatalog grid;
+        grid.changeBySearch({QVariantMap{{QStringLiteral("name"), QStringLiteral("first.slvdoc")}},
+                             QVariantMap{{QStringLiteral("name"), QStringLiteral("second.slvdoc")}}},
+                            f.folder.path());
+        grid.setAction(QStringLiteral("replaceCollageByAction:"));
+        grid.resize(grid.sizeHint());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        sw::ActionRouter::setApplicationController(f.canvas);
+        const auto click = [&](int cell) {
+            QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellFrame(cell).center().toPoint());
+            QCoreApplication::processEvents(); // the event's undo group closes
+        };
+        click(0);
+        QCOMPARE(f.components().size(), std::size_t(2));
+        CFTComponent* first = f.components().back();
+        QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{first});
+        click(1);
+        sw::ActionRouter::setApplicationController(nullptr);
+        QCOMPARE(f.components().size(), std::size_t(2));
+        QCOMPARE(f.components().front(), static_cast<CFTComponent*>(kept));
+        QVERIFY(f.components().back() != first);
+        QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{f.components().back()});
+        QCOMPARE(alerts.dialogs.size(), 2);
+        f.undo().undo();
+        QCOMPARE(f.components(), (std::vector<CFTComponent*>{kept, first}));
+    }
+
+    // Import text (the preview's drag) onto a text that holds no records yet:
+    // it takes the records and their format, in its own look; one undo makes it plain again.
+    void importTextOntoATextMakesItAHolder_data()
+    {
+        QTest::addColumn<bool>("circle");
+        QTest::newRow("linked text") << false;
+        QTest::newRow("circle text") << true;
+    }
+    void importTextOntoATextMakesItAHolder()
+    {
+        QFETCH(bool, circle);
+        DropFixture f;
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 20));
+        look.setForegroundColor(Qt::blue);
+        const sw::AttributedString before(QStringLiteral("Old words"), look);
+        CFTComponent* target = nullptr;
+        if (circle) {
+            auto* text = new CFTACircleText(60, 60, 160, 160, f.element->getDefaultText());
+            text->GetTextData()->setAttributedString(CDDString(before));
+            target = text;
+        } else {
+            auto* text = new CFTTextExt;
+            text->InitWithOneTextBlockHavingOrigin({.x = 60, .y = 60, .width = 160, .height = 160});
+            text->SetObjectData(QVariant::fromValue(before));
+            target = text;
+        }
+        f.element->AddObject(target, 0, false);
+        const auto format = [&] {
+            if (auto* text = dynamic_cast<CFTACircleText*>(target))
+                return text->GetFormatString() ? text->GetFormatString()->string() : QStringLiteral("unset");
+            const QString set = static_cast<CFTTextExt*>(target)->GetFormatString().string();
+            return set.isEmpty() ? QStringLiteral("unset") : set;
+        };
+        const auto characters = [&]() -> const sw::TextStorage& { return target->GetTextData()->contents(); };
+
+        sw::TextAttributes small;
+        small.setFont(sw::Font(QStringLiteral("DejaVuSans"), 8));
+        auto records = std::make_unique<CFTTextExt>();
+        records->InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = 100, .height = 100});
+        records->SetFormatString(CDDString(QStringLiteral("#SN")));
+        records->SetDelimeterString(CDDString(QStringLiteral("\n")));
+        QMimeData data;
+        ImportPasteboard::setTextDrag(data, sw::AttributedString(QStringLiteral("One\nTwo"), small),
+                                      records.get(), QPointF(5, 5));
+
+        QCOMPARE(f.dropAsOneStep(&data, QPointF(140, 140)), Qt::MoveAction);
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{target});
+        QCOMPARE(characters().string(), QStringLiteral("One\nTwo"));
+        QCOMPARE(characters().attributesAt(4).font()->pointSize(), 20.0);
+        QCOMPARE(characters().attributesAt(4).foregroundColor(), std::optional<QColor>(QColor(Qt::blue)));
+        QCOMPARE(format(), QStringLiteral("#SN"));
+        QCOMPARE(f.undo().undoActionName(), swTr("CHANGE_TEXT"));
+        f.undo().undo();
+        QCOMPARE(characters().string(), QStringLiteral("Old words"));
+        QCOMPARE(format(), QStringLiteral("unset"));
+    }
+
+    void pictureOntoASelectedShapeFillsIt()
+    {
+        DropFixture f;
+        CFTFilledBasicShape* shape = f.addShape(QRectF(50, 50, 120, 80), Qt::yellow);
+        const int fill = int(shape->GetFillingType());
+        f.view().select(shape);
+        std::unique_ptr<QMimeData> data(DropFixture::picture(QSize(30, 20), Qt::red));
+        QCOMPARE(f.dropAsOneStep(data.get(), QPointF(110, 90)), Qt::MoveAction);
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{shape});
+        QCOMPARE(int(shape->GetFillingType()), 1);
+        QVERIFY(shape->GetFillingPicture());
+        QCOMPARE(shape->GetFillingPicture()->size(), QSizeF(30, 20));
+        QCOMPARE(shape->GetNSBoundRect(), QRectF(50, 50, 120, 80));
+        f.undo().undo();
+        QCOMPARE(int(shape->GetFillingType()), fill);
+        QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::yellow));
+    }
+
+    // The picture stays the same component: only its image changes.
+    void pictureOntoASelectedPictureKeepsTheComponent()
+    {
+        DropFixture f;
+        CFTFilledBasicShape* below = f.addShape(QRectF(0, 0, 40, 40));
+        QImage green(40, 20, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        auto* picture =
+            static_cast<CFTPicture*>(f.canvas->insertImage(sw::Image::fromBitmap(green), QPointF(150, 150)));
+        QVERIFY(picture);
+        CFTFilledBasicShape* above = f.addShape(QRectF(340, 250, 40, 40));
+        QImage mask(8, 8, QImage::Format_ARGB32);
+        mask.fill(Qt::white);
+        picture->setSrcRect(4, 2, 30, 15);
+        picture->SetMasked(true);
+        picture->setMask(CDDPicture(sw::Image::fromBitmap(mask)));
+        picture->SetShadow(true);
+        picture->SetOpacity(0.5f);
+        picture->setFlipX(true);
+        picture->setReplaceable(true);
+        picture->setDataRef(CDDString(QStringLiteral("green.png")));
+        const QRectF bound = picture->GetNSBoundRect();
+        const std::vector<CFTComponent*> order{below, picture, above};
+        QCOMPARE(f.components(), order);
+        QCoreApplication::processEvents(); // the insertion's undo step closes
+        const auto image = [&] { return picture->GetObjectData().value<std::shared_ptr<sw::Image>>(); };
+
+        std::unique_ptr<QMimeData> data(DropFixture::picture(QSize(10, 30), Qt::red));
+        QCOMPARE(f.dropAsOneStep(data.get(), bound.center()), Qt::MoveAction);
+        QCOMPARE(f.components(), order);
+        QCOMPARE(image()->size(), QSizeF(10, 30));
+        QCOMPARE(picture->GetNSBoundRect(), bound);
+        QVERIFY(picture->IsMasked());
+        QCOMPARE(picture->getMask()->getData()->size(), QSizeF(8, 8));
+        QVERIFY(picture->HasShadow());
+        QCOMPARE(picture->GetOpacity(), 0.5f);
+        QVERIFY(picture->IsFlipX());
+        QVERIFY(picture->hasSrcRect());
+        QCOMPARE(QRectF(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
+                        picture->getSrcRectHeight()),
+                 QRectF(4, 2, 30, 15));
+        QVERIFY(picture->isReplaceable());
+        QCOMPARE(f.undo().undoActionName(), swTr("INSERT_OBJECT"));
+        f.undo().undo();
+        QCOMPARE(image()->size(), QSizeF(40, 20));
+        QCOMPARE(picture->getDataRef().string(), QStringLiteral("green.png"));
+        QCOMPARE(picture->GetNSBoundRect(), bound);
+        QCOMPARE(f.components(), order);
+    }
+
+    // A simple text dragged in empty opens for typing; one with text does not.
+    void anEmptySimpleTextOpensForTyping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("with text") << QStringLiteral("Side A") << false;
+    }
+    void anEmptySimpleTextOpensForTyping()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, editing);
+        DropFixture source;
+        auto* field = new CFTAAddressText(40, 40, textCategory(CFTAAddressText::kDefaultCategory), nullptr,
+                                          source.element->getDefaultText());
+        if (!text.isEmpty())
+            field->SetString(CDDString(text));
+        source.element->AddObject(field, 0, false);
+        std::unique_ptr<QMimeData> data(source.canvas->mimeDataForComponents({field}, QPointF(45, 45)));
+
+        DropFixture f;
+        f.dropAsOneStep(data.get(), QPointF(145, 145));
+        QCOMPARE(f.components().size(), std::size_t(1));
+        CFTComponent* dropped = f.components().front();
+        QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{dropped});
+        QCOMPARE(f.undo().undoActionName(), swTr("INSERT_OBJECT"));
+        QCOMPARE(f.canvas->textEditors().size(), std::size_t(editing ? 1 : 0));
+        if (!editing)
+            return;
+        QCOMPARE(f.view().mCurrentComponent, dropped);
+        QTest::keyClicks(f.canvas, QStringLiteral("Hi"));
+        QCOMPARE(dropped->GetTextData()->getString().string(), QStringLiteral("Hi"));
     }
 
     void picturePrefersSize_data()

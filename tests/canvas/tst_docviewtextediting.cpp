@@ -1,18 +1,37 @@
 // The canvas hosting the in-place editor of a text: starting the kernel's
 // edit shows the editor and gives it the keys and the input method; ending
 // with Tab starts again on the same text, any other way ends it; rebinding
-// the canvas ends the edit first.
+// the canvas ends the edit first. Data fields clicked with the mouse, rich
+// text pasted, and the circle text's sheet, each checked with one Undo.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
 #include "canvas/CanvasTextResponder.h"
 #include "foundation/CDDText.h"
+#include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTTextExt.h"
+#include "platform/Strings.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
+#include "text/CCTextTagAttribute.h"
+#include "text/CCTextView.h"
+#include "text/SystemAttributeName.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 
 #include <QInputMethodEvent>
 
@@ -33,6 +52,80 @@ struct EditingFixture : CanvasFixture
     }
 
     QString characters() const { return text->GetTextData()->contents().string(); }
+};
+
+constexpr int kArtist = 2;
+
+// Sheets shown as the window system shows them: the run returns at once.
+struct Sheets : sw::DialogRunner::Handler
+{
+    QPointer<QDialog> shown;
+    Sheets() { sw::DialogRunner::setHandler(this); }
+    ~Sheets() override { sw::DialogRunner::setHandler(nullptr); }
+    int runDialog(QDialog* dialog, const QString&) override
+    {
+        shown = dialog;
+        dialog->show();
+        return 0;
+    }
+    int runAlert(const sw::AlertRequest&) override { return 0; }
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override { return {}; }
+    sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
+};
+
+sw::TextAttributes look(double size = 14)
+{
+    sw::TextAttributes attributes;
+    attributes.setFont(sw::Font(QStringLiteral("DejaVuSans"), size));
+    return attributes;
+}
+
+// A linked text "By Artist now" whose "Artist" is a data field, edited in place.
+struct FieldFixture : CanvasFixture
+{
+    CFTTextExt* text = nullptr;
+    CCTextView* editor = nullptr;
+
+    FieldFixture() : CanvasFixture(kDocumentDVDCover, QSizeF(400, 300))
+    {
+        text = view().CreateTextExtBoxWithBounds(50, 50, 250, 60);
+        sw::AttributedString contents(QStringLiteral("By "), look());
+        sw::TextAttributes field = look();
+        field.setIdentityValue(sw::AttributeName::TextTag, CCTextTagAttribute::textTagAttribute(kArtist));
+        contents.append(sw::AttributedString(QStringLiteral("Artist"), field));
+        contents.append(sw::AttributedString(QStringLiteral(" now"), look()));
+        text->SetObjectData(QVariant::fromValue(contents));
+        view().select(text);
+        view().mCurrentComponent = text;
+        view().mOperation = ViewOper::kEditingText;
+        canvas->startEditTextWithEvent(QPointF(60, 60));
+        editor = dynamic_cast<CCTextView*>(canvas->firstResponder());
+        document->undoManager()->removeAllActions();
+    }
+
+    QString characters() const { return text->GetTextData()->contents().string(); }
+    // The middle of a character in widget pixels.
+    QPoint at(int index) const
+    {
+        const QRectF box = editor->layoutManager()->boundingRectForCharacterRange(sw::TextRange(index, 1),
+                                                                                  editor->textContainer());
+        return (editor->transform() * canvas->pointToWidget()).map(box.center()).toPoint();
+    }
+    // Just right of a character's left edge, in widget pixels.
+    QPoint before(int index) const
+    {
+        const QRectF box = editor->layoutManager()->boundingRectForCharacterRange(sw::TextRange(index, 1),
+                                                                                  editor->textContainer());
+        return (editor->transform() * canvas->pointToWidget())
+            .map(QPointF(box.left() + 0.5, box.center().y()))
+            .toPoint();
+    }
+    // A key as the event loop delivers it: one undo group.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(canvas, key, modifiers);
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -151,6 +244,142 @@ private slots:
         QVERIFY(!f.canvas->ftView());
         QTest::keyClicks(f.canvas, QStringLiteral("x"));
         f.canvas->repaint();
+    }
+
+    // A whole click on a data field highlights it as one unit: no caret, the
+    // selection empty at the field's start; Delete then takes every run of it.
+    void aClickOnADataFieldHighlightsIt()
+    {
+        FieldFixture f;
+        QVERIFY(f.editor);
+        QTest::mouseClick(f.canvas, Qt::LeftButton, {}, f.at(5));
+        QCOMPARE(f.editor->highlightedDataField(), kArtist);
+        QVERIFY(!f.editor->shouldDrawInsertionPoint());
+        QCOMPARE(f.editor->selectedRange(), sw::TextRange(3, 0));
+        f.key(Qt::Key_Backspace);
+        QCOMPARE(f.characters(), QStringLiteral("By  now"));
+        QCOMPARE(f.document->undoManager()->undoActionName(), swTr("DELETE_FIELD"));
+        f.document->undoManager()->undo();
+        QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
+    }
+
+    void theHighlightGoesWithTheNextMove_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("arrow key") << QStringLiteral("arrow");
+        QTest::newRow("click elsewhere in the text") << QStringLiteral("click");
+        QTest::newRow("drag out of the field") << QStringLiteral("drag");
+    }
+    void theHighlightGoesWithTheNextMove()
+    {
+        QFETCH(QString, move);
+        FieldFixture f;
+        if (move == QLatin1String("drag")) {
+            QTest::mousePress(f.canvas, Qt::LeftButton, {}, f.at(5));
+            QTest::mouseMove(f.canvas, f.at(11));
+            QTest::mouseRelease(f.canvas, Qt::LeftButton, {}, f.at(11));
+            QVERIFY(!f.editor->selectedRange().isEmpty());
+        } else {
+            QTest::mouseClick(f.canvas, Qt::LeftButton, {}, f.at(5));
+            QCOMPARE(f.editor->highlightedDataField(), kArtist);
+            if (move == QLatin1String("arrow"))
+                f.key(Qt::Key_Right);
+            else
+                QTest::mouseClick(f.canvas, Qt::LeftButton, {}, f.at(11));
+        }
+        QCOMPARE(f.editor->highlightedDataField(), 0);
+        QVERIFY(f.editor->shouldDrawInsertionPoint());
+        // Without the field highlighted, Delete takes the selection or one character.
+        const int taken = std::max(1, f.editor->selectedRange().length);
+        f.key(Qt::Key_Backspace);
+        QCOMPARE(f.characters().size(), QStringLiteral("By Artist now").size() - taken);
+    }
+
+    // Paste keeps the pasted styles and gives every run a font; Paste as Plain
+    // Text takes the style at the insertion point.
+    void pastingRichText_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("font"); // of "Loud", pasted at 9
+        QTest::addColumn<double>("size");
+        const QByteArray table = "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil DejaVuSans;}\\f0\\fs40 {\\b Loud} words}";
+        const QByteArray bare = "{\\rtf1\\ansi {\\b Loud} words}";
+        QTest::newRow("paste") << QStringLiteral("paste:") << table << QStringLiteral("DejaVuSans-Bold")
+                               << 20.0;
+        QTest::newRow("paste, no font named")
+            << QStringLiteral("paste:") << bare << QStringLiteral("DejaVuSans-Bold") << 14.0;
+        QTest::newRow("paste as plain text")
+            << QStringLiteral("pasteAsPlainText:") << table << QStringLiteral("DejaVuSans") << 14.0;
+    }
+    void pastingRichText()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, font);
+        QFETCH(double, size);
+        FieldFixture f;
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        data->setText(QStringLiteral("Loud words"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        f.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        QTest::mouseClick(f.canvas, Qt::LeftButton, {}, f.before(10)); // before "now"
+        QCOMPARE(f.editor->selectedRange(), sw::TextRange(10, 0));
+        if (selector == QLatin1String("paste:"))
+            f.key(Qt::Key_V, Qt::ControlModifier);
+        else
+            QVERIFY(sw::ActionRouter::sendAction(selector, nullptr, nullptr));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.characters(), QStringLiteral("By Artist Loud wordsnow"));
+        const sw::TextStorage& contents = f.text->GetTextData()->contents();
+        for (int i = 10; i < 20; ++i)
+            QVERIFY2(contents.attributesAt(i).font(), qPrintable(QString::number(i)));
+        QCOMPARE(contents.attributesAt(11).font()->postScriptName(), font);
+        QCOMPARE(contents.attributesAt(11).font()->pointSize(), size);
+        QVERIFY(!contents.attributesAt(11).contains(sw::AttributeName::TextTag));
+        f.document->undoManager()->undo();
+        QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
+    }
+
+    // The circle text's sheet: each change typed there is one step on the
+    // canvas, and so is Cancel's putting the opening text back.
+    void circleTextSheetCancelIsOneUndoStep()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        auto* circle = new CFTACircleText(100, 50, 200, 200, f.element->getDefaultText());
+        circle->GetTextData()->setAttributedString(
+            CDDString(sw::AttributedString(QStringLiteral("Ring"), look())));
+        f.element->AddObject(circle, 0, false);
+        f.view().select(circle);
+        QCoreApplication::processEvents();
+        Sheets sheets;
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, {},
+                           f.canvas->pointToWidget().map(QPointF(200, 150)).toPoint());
+        QCoreApplication::processEvents();
+        QVERIFY(sheets.shown);
+        QWidget* textView = sheets.shown->findChild<QWidget*>(QStringLiteral("textView"));
+        QVERIFY(textView);
+        const auto characters = [&] { return circle->GetTextData()->getString().string(); };
+        for (const char c : {'x', 'y', 'z'}) {
+            QTest::keyClick(textView, c);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(characters(), QStringLiteral("Ringxyz"));
+        QPushButton* cancel = sheets.shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(characters(), QStringLiteral("Ring"));
+        QVERIFY(!circle->isEditing());
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->undo();
+        QCOMPARE(characters(), QStringLiteral("Ringxyz"));
+        undo->undo();
+        QCOMPARE(characters(), QStringLiteral("Ringxy"));
+        undo->redo();
+        undo->redo();
+        QCOMPARE(characters(), QStringLiteral("Ring"));
     }
 
     void editorsPaintOverTheVeil()

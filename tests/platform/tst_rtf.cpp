@@ -195,6 +195,34 @@ private slots:
         QCOMPARE(last.paragraphStyle()->defaultTabInterval(), 28.0);
     }
 
+    // Runs that name no font take the fallback's face, traits applied, at their own size when given.
+    void fallbackFontForRunsNamingNone_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QStringList>("fonts"); // per run: name and size
+        QTest::newRow("no table") << QByteArray("{\\rtf1\\ansi {\\b Loud} quiet}")
+                                  << QStringList{"DejaVuSans-Bold 9", "DejaVuSans 9"};
+        QTest::newRow("sized") << QByteArray("{\\rtf1\\ansi\\fs40 Big}") << QStringList{"DejaVuSans 20"};
+        QTest::newRow("index not in the table")
+            << QByteArray("{\\rtf1{\\fonttbl\\f0\\fnil DejaVuSerif;}\\f0 A\\f7 B}")
+            << QStringList{"DejaVuSerif 12", "DejaVuSans 9"};
+    }
+    void fallbackFontForRunsNamingNone()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QStringList, fonts);
+        const auto read = RtfReader::read(rtf, Font(QStringLiteral("DejaVuSans"), 9));
+        QVERIFY(read);
+        QStringList runs;
+        for (const auto& run : read->runs())
+            runs << QStringLiteral("%1 %2")
+                        .arg(run.attributes.font()->postScriptName())
+                        .arg(run.attributes.font()->pointSize());
+        QCOMPARE(runs, fonts);
+        // Without a fallback such runs have no font.
+        QVERIFY(!RtfReader::read("{\\rtf1\\ansi {\\b Loud}}")->attributesAt(0).font());
+    }
+
     void otherCodePages()
     {
         const auto text =

@@ -81,8 +81,10 @@ private slots:
         CFTTextExt* columns = linkedText("#SN", ",");
         columns->setNeedAutoAdjustTabstops(true);
         CFTTextExt* noFormat = linkedText("", "\n");
+        CFTTextExt* noDelimiter = linkedText("#SN", "");
         element->AddObject(lines, 0, false);
         element->AddObject(noFormat, 0, false);
+        element->AddObject(noDelimiter, 0, false);
         element->AddObject(columns, 0, true);
         CFTTextExt* otherSide = nullptr;
         if (element->getSideCount() > 1) {
@@ -96,6 +98,8 @@ private slots:
         QVERIFY(columns->needAutoAdjustTabstops()); // the template's arrangement stays
         QCOMPARE(columns->GetDelimiterString().string(), QStringLiteral(","));
         QVERIFY(textOf(noFormat).isEmpty());
+        // Without a delimiter it holds no records: not "Track 1Track 2Track 3".
+        QVERIFY(textOf(noDelimiter).isEmpty());
         if (otherSide)
             QVERIFY(textOf(otherSide).isEmpty());
 

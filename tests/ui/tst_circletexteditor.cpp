@@ -36,7 +36,7 @@ struct Fixture
     {
         circle.GetTextData()->setAttributedString(CDDString(styled(QStringLiteral("Ring"))));
         CDDCircleTextEditor::setChangeHook(
-            [this](CFTACircleText& text, const sw::AttributedString& contents) {
+            [this](sw::TextEditingHost*, CFTACircleText& text, const sw::AttributedString& contents) {
                 changes.append(contents);
                 text.GetTextData()->setAttributedString(CDDString(contents));
             });

@@ -39,7 +39,7 @@ class Controller : public QObject
     Q_OBJECT
 public:
     int replaced = 0;
-    Q_INVOKABLE void replaceImage(QObject*) { ++replaced; }
+    Q_INVOKABLE void replaceCollageByAction(QObject*) { ++replaced; }
 };
 
 QStringList captions(const sw::CCDDocumentCatalog& grid)

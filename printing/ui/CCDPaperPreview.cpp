@@ -88,8 +88,9 @@ QSize CCDPaperPreview::pictureSize() const
     if (!(paper.width() > 0 && paper.height() > 0) || !(area.width() > 0 && area.height() > 0))
         return QSize();
     // Pixels per inch: the paper fitted by its width or by its height.
-    const double s = paper.width() / paper.height() > area.width() / area.height() ? area.width() / paper.width()
-                                                                                    : area.height() / paper.height();
+    const double s = paper.width() / paper.height() > area.width() / area.height()
+                         ? area.width() / paper.width()
+                         : area.height() / paper.height();
     return QSize(int(paper.width() * s), int(paper.height() * s));
 }
 

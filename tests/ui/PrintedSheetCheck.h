@@ -108,7 +108,8 @@ struct InkRaster
     QPointF origin; // points
 
     // Empty region: the whole page.
-    static InkRaster of(const QString& pdf, double dpi, const QString& folder, const QRectF& region = QRectF())
+    static InkRaster of(const QString& pdf, double dpi, const QString& folder,
+                        const QRectF& region = QRectF())
     {
         InkRaster raster;
         raster.dpi = dpi;
@@ -183,9 +184,11 @@ inline InkBox inkBox(const InkRaster& page, const QRectF& expected, bool red)
     const QPointF centre = expected.center();
     InkBox box;
     box.left = page.edge({expected.left() - reach, centre.y()}, {expected.left() + reach, centre.y()}, red);
-    box.right = page.edge({expected.right() + reach, centre.y()}, {expected.right() - reach, centre.y()}, red);
+    box.right =
+        page.edge({expected.right() + reach, centre.y()}, {expected.right() - reach, centre.y()}, red);
     box.top = page.edge({centre.x(), expected.top() - reach}, {centre.x(), expected.top() + reach}, red);
-    box.bottom = page.edge({centre.x(), expected.bottom() + reach}, {centre.x(), expected.bottom() - reach}, red);
+    box.bottom =
+        page.edge({centre.x(), expected.bottom() + reach}, {centre.x(), expected.bottom() - reach}, red);
     return box;
 }
 
@@ -223,9 +226,9 @@ inline QStringList faults(const QString& pdf, const CCDPaperFormat& sheet, doubl
             found << QStringLiteral("label %1: no ink edge near its outline").arg(i);
             continue;
         }
-        const double off = std::max({std::abs(*box.left - expected.left()), std::abs(*box.top - expected.top()),
-                                     std::abs(*box.right - expected.right()),
-                                     std::abs(*box.bottom - expected.bottom())});
+        const double off =
+            std::max({std::abs(*box.left - expected.left()), std::abs(*box.top - expected.top()),
+                      std::abs(*box.right - expected.right()), std::abs(*box.bottom - expected.bottom())});
         if (off > kPlaceTolerance)
             found << QStringLiteral("label %1: ink %2, %3 to %4, %5 pt; outline %6, %7 to %8, %9 pt")
                          .arg(i)
@@ -252,10 +255,11 @@ inline void sheetRows()
 {
     QTest::addColumn<QString>("paper");
     QTest::addColumn<bool>("calibrated");
-    const QList<std::pair<const char*, QString>> sheets{{"A4 sheet", QStringLiteral("Generic A4 Slim Case Inserts")},
-                                                        {"Letter sheet", QStringLiteral("Avery 5931")},
-                                                        {"disc sheet", QStringLiteral("JAC 987349-1")},
-                                                        {"30-up address sheet", kAddressSheet}};
+    const QList<std::pair<const char*, QString>> sheets{
+        {"A4 sheet", QStringLiteral("Generic A4 Slim Case Inserts")},
+        {"Letter sheet", QStringLiteral("Avery 5931")},
+        {"disc sheet", QStringLiteral("JAC 987349-1")},
+        {"30-up address sheet", kAddressSheet}};
     for (const auto& [name, id] : sheets) {
         QTest::newRow(name) << id << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, calibrated").arg(QLatin1String(name)))) << id << true;

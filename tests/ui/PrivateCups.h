@@ -25,8 +25,8 @@ public:
     // error() saying why.
     bool start(const QString& queue, const QString& ppd)
     {
-        const QString cupsd =
-            QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString cupsd = QStandardPaths::findExecutable(
+            QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (cupsd.isEmpty())
             return fail(QStringLiteral("cupsd is not installed (Debian package cups-daemon)"));
         if (!m_folder.isValid())
@@ -57,10 +57,11 @@ public:
                   .arg(m_folder.path()));
         for (int attempt = 0; attempt < 3; ++attempt) {
             m_port = freePort();
-            write("cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nBrowsing No\nWebInterface No\n"
-                                               "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
-                                               "</Location>\n")
-                                    .arg(m_port));
+            write("cupsd.conf",
+                  QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nBrowsing No\nWebInterface No\n"
+                                 "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
+                                 "</Location>\n")
+                      .arg(m_port));
             m_daemon.setProcessChannelMode(QProcess::MergedChannels);
             m_daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), path("cupsd.conf"),
                                    QStringLiteral("-s"), path("cups-files.conf")});
@@ -104,8 +105,8 @@ public:
             const QString log = errorLog();
             if (log.contains(tag + QStringLiteral("Job completed.")))
                 return QString();
-            for (const QString& ending : {QStringLiteral("Job stopped"), QStringLiteral("aborted"),
-                                          QStringLiteral("canceled")})
+            for (const QString& ending :
+                 {QStringLiteral("Job stopped"), QStringLiteral("aborted"), QStringLiteral("canceled")})
                 if (log.contains(tag + ending))
                     return QStringLiteral("job %1 did not complete:\n%2").arg(n).arg(logTail());
             QTest::qWait(100);

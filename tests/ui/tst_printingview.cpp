@@ -221,7 +221,8 @@ private slots:
     void calibratedDiscsInPlace()
     {
         sw::Defaults::standard().setObject(
-            QVariantMap{{QStringLiteral("Q"), QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
+            QVariantMap{
+                {QStringLiteral("Q"), QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
             QStringLiteral("FTCalibrationDictionary"));
         const auto format = catalogueFormat(QStringLiteral("JAC 987349-1"));
         const CCDLabelFormat& first = *format->labelArray().front();

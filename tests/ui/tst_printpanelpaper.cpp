@@ -88,7 +88,8 @@ private slots:
                 QVERIFY(view);
                 doc.placeAll(*sheetFormat, *view);
                 bleed = view->bleed();
-                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")),
+                                  Qt::LeftButton);
             }();
             return sheet->result();
         });
@@ -116,8 +117,9 @@ private slots:
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
         const QStringList wrong = printedsheet::faults(
             pdf, *sheetFormat, bleed, printedsheet::shiftFor(kPrinter, *sheetFormat), folder.path());
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n')) +
-                                             QStringLiteral("\n(the panel left \u201c%1\u201d)").arg(panelPaper)));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(wrong.join(QLatin1Char('\n')) +
+                            QStringLiteral("\n(the panel left \u201c%1\u201d)").arg(panelPaper)));
     }
 };
 

@@ -79,8 +79,8 @@ class TestPrintQueue : public QObject
 
     // File ▸ Print… on the paper, the queue's printer in the sheet, then the
     // panel's Print on the printer it shows.
-    Outcome print(const QString& paper, const printedsheet::SheetDocument& doc, const CCDPaperFormat& sheetFormat,
-                  bool refused)
+    Outcome print(const QString& paper, const printedsheet::SheetDocument& doc,
+                  const CCDPaperFormat& sheetFormat, bool refused)
     {
         Outcome outcome;
         DialogScript script;
@@ -93,7 +93,8 @@ class TestPrintQueue : public QObject
                 QVERIFY(view);
                 doc.placeAll(sheetFormat, *view);
                 outcome.bleed = view->bleed();
-                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")),
+                                  Qt::LeftButton);
             }();
             return sheet->result();
         });
@@ -114,7 +115,10 @@ class TestPrintQueue : public QObject
         });
         if (refused)
             script.answer(QStringLiteral("PrintFailed"), sw::DialogRunner::AlertFirstButtonReturn);
-        [&] { QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.document.get(), nullptr)); }();
+        [&] {
+            QVERIFY(
+                sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.document.get(), nullptr));
+        }();
         outcome.seen = script.seen();
         outcome.alerts = script.alerts();
         return outcome;
@@ -128,7 +132,8 @@ private slots:
                  qPrintable(m_cups.error()));
         const QStringList printers = QPrinterInfo::availablePrinterNames();
         QVERIFY2(printers.contains(kQueue),
-                 qPrintable(QStringLiteral("the daemon at %1 lists %2").arg(m_cups.server(), printers.join(", "))));
+                 qPrintable(
+                     QStringLiteral("the daemon at %1 lists %2").arg(m_cups.server(), printers.join(", "))));
         const QPrinterInfo printer = QPrinterInfo::printerInfo(kQueue);
         QCOMPARE(printer.defaultPageSize().id(), QPageSize::Letter);
     }
@@ -166,8 +171,8 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("queued.pdf"));
         QVERIFY(QFile::copy(m_cups.outputPath(), pdf));
-        const QStringList wrong = printedsheet::faults(pdf, *sheetFormat, outcome.bleed,
-                                                       printedsheet::shiftFor(kQueue, *sheetFormat), folder.path());
+        const QStringList wrong = printedsheet::faults(
+            pdf, *sheetFormat, outcome.bleed, printedsheet::shiftFor(kQueue, *sheetFormat), folder.path());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 

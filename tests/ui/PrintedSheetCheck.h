@@ -5,16 +5,21 @@
 // outline grown by the bleed and moved by the printer's calibration, circles
 // must stay round, and the page must be the sheet's paper.
 
+#include "DialogScript.h"
 #include "PrintingTesting.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "platform/Defaults.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDPrintingView.h"
 #include "printing/ui/SheetPage.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -248,6 +253,48 @@ inline QStringList faults(const QString& pdf, const CCDPaperFormat& sheet, doubl
                          .arg(box.height(), 0, 'f', 2);
     }
     return found;
+}
+
+// Moves the pop-up to the item of that title as the arrow keys do; false
+// when it has no such item.
+inline bool choose(QComboBox* popup, const QString& title)
+{
+    const int target = popup->findText(title);
+    if (target < 0)
+        return false;
+    for (int steps = popup->count(); popup->currentIndex() != target && steps > 0; --steps)
+        QTest::keyClick(popup, popup->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return popup->currentIndex() == target;
+}
+
+// The printer's stored shift of (-1, 2) units: (-2.85, -5.7) points.
+inline void calibrate(const QString& printer)
+{
+    sw::Defaults::standard().setObject(
+        QVariantMap{{printer, QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
+        QStringLiteral("FTCalibrationDictionary"));
+}
+
+// Drives the print sheet: the paper and the printer chosen in its pop-ups,
+// the document's elements on every position, then Print; *bleed gets the
+// sheet's bleed.
+inline void drivePrintSheet(DialogScript& script, const QString& paper, const QString& printer,
+                            const SheetDocument& doc, const CCDPaperFormat& sheet, double* bleed)
+{
+    script.drive(QStringLiteral("PrintingView"), [=, &doc, &sheet](QDialog* window) {
+        window->show();
+        [&] {
+            QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_paperList")), paper));
+            QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_printerList")), printer));
+            auto* view = window->findChild<CCDPrintingView*>();
+            QVERIFY(view);
+            doc.placeAll(sheet, *view);
+            *bleed = view->bleed();
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("_printButton")),
+                              Qt::LeftButton);
+        }();
+        return window->result();
+    });
 }
 
 // The sheets every print path is checked with.

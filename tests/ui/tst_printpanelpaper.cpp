@@ -28,17 +28,6 @@ namespace {
 const QString kPrinter = QStringLiteral("P");
 const QString kPdfChoice = QStringLiteral("Print to File (PDF)");
 
-// Moves the pop-up to the item of that title as the arrow keys do.
-bool choose(QComboBox* popup, const QString& title)
-{
-    const int target = popup->findText(title);
-    if (target < 0)
-        return false;
-    for (int steps = popup->count(); popup->currentIndex() != target && steps > 0; --steps)
-        QTest::keyClick(popup, popup->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    return popup->currentIndex() == target;
-}
-
 } // namespace
 
 class TestPrintPanelPaper : public QObject
@@ -69,9 +58,7 @@ private slots:
         QVERIFY(sheetFormat);
         RecentPaperFormats::shared().add(paper);
         if (calibrated)
-            sw::Defaults::standard().setObject(
-                QVariantMap{{kPrinter, QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
-                QStringLiteral("FTCalibrationDictionary"));
+            printedsheet::calibrate(kPrinter);
         const printedsheet::SheetDocument doc(*sheetFormat);
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
@@ -79,27 +66,15 @@ private slots:
         double bleed = -1;
         QString panelPaper;
         DialogScript script;
-        script.drive(QStringLiteral("PrintingView"), [&](QDialog* sheet) {
-            sheet->show();
-            [&] {
-                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")), paper));
-                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kPrinter));
-                auto* view = sheet->findChild<CCDPrintingView*>();
-                QVERIFY(view);
-                doc.placeAll(*sheetFormat, *view);
-                bleed = view->bleed();
-                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")),
-                                  Qt::LeftButton);
-            }();
-            return sheet->result();
-        });
+        printedsheet::drivePrintSheet(script, paper, kPrinter, doc, *sheetFormat, &bleed);
         script.drive(QStringLiteral("PrintPanel"), [&](QDialog* dialog) {
             auto* panel = qobject_cast<QPrintDialog*>(dialog);
             if (!panel)
                 return int(QDialog::Rejected);
             panel->show();
             [&] {
-                QVERIFY(choose(panel->findChild<QComboBox*>(QStringLiteral("printers")), kPdfChoice));
+                QVERIFY(printedsheet::choose(panel->findChild<QComboBox*>(QStringLiteral("printers")),
+                                             kPdfChoice));
                 auto* file = panel->findChild<QLineEdit*>(QStringLiteral("filename"));
                 QVERIFY(file && file->isEnabled());
                 file->selectAll();

@@ -32,16 +32,6 @@ namespace {
 const QString kQueue = QStringLiteral("Letter");
 const QString kPostcardSheet = QStringLiteral("Postcard Labels");
 
-bool choose(QComboBox* popup, const QString& title)
-{
-    const int target = popup->findText(title);
-    if (target < 0)
-        return false;
-    for (int steps = popup->count(); popup->currentIndex() != target && steps > 0; --steps)
-        QTest::keyClick(popup, popup->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    return popup->currentIndex() == target;
-}
-
 // A 100 × 150 mm sheet of the user's, a size the queue's printer has no paper for.
 void addPostcardSheet()
 {
@@ -84,20 +74,7 @@ class TestPrintQueue : public QObject
     {
         Outcome outcome;
         DialogScript script;
-        script.drive(QStringLiteral("PrintingView"), [&](QDialog* sheet) {
-            sheet->show();
-            [&] {
-                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")), paper));
-                QVERIFY(choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")), kQueue));
-                auto* view = sheet->findChild<CCDPrintingView*>();
-                QVERIFY(view);
-                doc.placeAll(sheetFormat, *view);
-                outcome.bleed = view->bleed();
-                QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")),
-                                  Qt::LeftButton);
-            }();
-            return sheet->result();
-        });
+        printedsheet::drivePrintSheet(script, paper, kQueue, doc, sheetFormat, &outcome.bleed);
         script.drive(QStringLiteral("PrintPanel"), [&](QDialog* dialog) {
             auto* panel = qobject_cast<QPrintDialog*>(dialog);
             if (!panel)
@@ -158,9 +135,7 @@ private slots:
         QVERIFY(sheetFormat);
         RecentPaperFormats::shared().add(paper);
         if (calibrated)
-            sw::Defaults::standard().setObject(
-                QVariantMap{{kQueue, QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
-                QStringLiteral("FTCalibrationDictionary"));
+            printedsheet::calibrate(kQueue);
         const printedsheet::SheetDocument doc(*sheetFormat);
         QFile::remove(m_cups.outputPath());
 

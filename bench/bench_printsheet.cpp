@@ -1,7 +1,8 @@
 // The printed sheet: a 5 x 6 sheet of 40-mm hub labels on A4 with 30
 // distinct elements of five components each: the map, 300-dpi renderings
 // and the page drawn into a 300-dpi image; one element on all 30 positions;
-// the page printed to PDF as vectors; a preview repaint from the cache.
+// the page printed to PDF as vectors; ten pages printed to PDF as bitmaps;
+// a preview repaint from the cache.
 #include "BenchApplication.h"
 #include "document/CCDDocument.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
@@ -177,6 +178,33 @@ void BM_PrintSheet_PageToVectorPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintSheet_PageToVectorPdf)->Unit(benchmark::kMillisecond);
+
+// The 30-up sheet printed ten times to PDF as the print sheet prints it:
+// 300-dpi renderings made afresh, the page put on the paper, drawn and
+// written; one iteration is one page.
+void BM_PrintSheet_TenPagesToPdf(benchmark::State& state)
+{
+    Fixture fixture(kColumns * kRows);
+    QTemporaryDir dir;
+    fixture.view->setPrintViewMode(CCDPrintingView::PrintMode);
+    int page = 0;
+    for (auto _ : state) {
+        fixture.view->clearImageList();
+        fixture.view->processDesignElementsMap();
+        const PaperPrintResult result =
+            PaperPrintOperation::run({.printInfo = &fixture.info,
+                                      .drawPage =
+                                          [&](QPainter& painter, QString*) {
+                                              fixture.view->drawPage(painter, false);
+                                              return true;
+                                          },
+                                      .pdfPath = dir.filePath(QStringLiteral("page%1.pdf").arg(++page))});
+        if (!result.ok)
+            state.SkipWithError(qPrintable(result.reason));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrintSheet_TenPagesToPdf)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_PrintSheet_PreviewRepaintFromCache(benchmark::State& state)
 {

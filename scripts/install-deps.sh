@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang clang-format libclang-rt-14-dev
   xvfb xauth desktop-file-utils
+  # the print tests' private CUPS daemon and its PDF queue
+  cups-daemon cups-filters
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

@@ -8,12 +8,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
-QPainterPath labelPath(const CCDLabelFormat& label, double k, const QPointF& origin)
+// The label's outline in the picture: corner and size truncated to whole
+// pixels, the corner then moved to the pixel's middle so that the half-pixel
+// stroke stays sharp.
+QPainterPath labelPath(const CCDLabelFormat& label, double k)
 {
-    const QRectF rect(origin.x() + k * label.x(), origin.y() + k * label.y(), k * label.width(),
-                      k * label.height());
+    const QRectF rect(std::trunc(k * label.x()) + 0.5, std::trunc(k * label.y()) + 0.5,
+                      std::trunc(k * label.width()), std::trunc(k * label.height()));
     QPainterPath path = CCDLabelFormat::labelSurfacePathForRect(rect, label, k, 0);
     path.setFillRule(Qt::OddEvenFill);
     return path;
@@ -74,23 +79,57 @@ void CCDPaperPreview::showType()
         label ? CCDDesignElementFormat::designElementUserName(label->labelType(), label->name()) : QString());
 }
 
-double CCDPaperPreview::scale() const
+QSize CCDPaperPreview::pictureSize() const
 {
     if (!m_format)
-        return 0;
-    const QSizeF paper = CCDPaperFormat::paperSizeForPaperFormat(*m_format);
-    if (!(paper.width() > 0 && paper.height() > 0))
-        return 0;
+        return QSize();
+    const QSizeF paper = CCDPaperFormat::paperSizeForPaperFormat(*m_format) / 72; // inches
     const QSizeF area = QSizeF(size()) - QSizeF(4, 4);
-    return std::max(0.0, std::min(area.width() / paper.width(), area.height() / paper.height()));
+    if (!(paper.width() > 0 && paper.height() > 0) || !(area.width() > 0 && area.height() > 0))
+        return QSize();
+    // Pixels per inch: the paper fitted by its width or by its height.
+    const double s = paper.width() / paper.height() > area.width() / area.height()
+                         ? area.width() / paper.width()
+                         : area.height() / paper.height();
+    return QSize(int(paper.width() * s), int(paper.height() * s));
+}
+
+double CCDPaperPreview::scale() const
+{
+    const QSize picture = pictureSize();
+    if (picture.isEmpty())
+        return 0;
+    return picture.height() / CCDPaperFormat::paperSizeForPaperFormat(*m_format).height();
 }
 
 QRectF CCDPaperPreview::sheetRect() const
 {
-    if (!m_format)
+    const QSize picture = pictureSize();
+    if (picture.isEmpty())
         return QRectF();
-    const QSizeF paper = CCDPaperFormat::paperSizeForPaperFormat(*m_format) * scale();
-    return QRectF(QPointF((width() - paper.width()) / 2, (height() - paper.height()) / 2), paper);
+    // Centred on whole pixels, so that clicks meet the picture as drawn.
+    return QRectF(QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture);
+}
+
+QImage CCDPaperPreview::picture() const
+{
+    const QSize size = pictureSize();
+    if (size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+    const double k = scale();
+    for (int i = 0; i < m_format->labelCount(); ++i) {
+        const QPainterPath path = labelPath(*m_format->labelAtIndex(i), k);
+        painter.strokePath(path, QPen(Qt::black, 0.5));
+        const bool selected = m_selectable && i == m_selectedLabelIndex;
+        painter.fillPath(path, selected ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+    }
+    return image;
 }
 
 int CCDPaperPreview::labelIndexAt(const QPointF& point) const
@@ -98,10 +137,10 @@ int CCDPaperPreview::labelIndexAt(const QPointF& point) const
     if (!m_format)
         return -1;
     const double k = scale();
-    const QPointF origin = sheetRect().topLeft();
+    const QPointF inPicture = point - sheetRect().topLeft();
     int found = -1;
     for (int i = 0; i < m_format->labelCount(); ++i) {
-        if (labelPath(*m_format->labelAtIndex(i), k, origin).contains(point))
+        if (labelPath(*m_format->labelAtIndex(i), k).contains(inPicture))
             found = i; // the last one in label order wins
     }
     return found;
@@ -109,21 +148,12 @@ int CCDPaperPreview::labelIndexAt(const QPointF& point) const
 
 void CCDPaperPreview::paintEvent(QPaintEvent*)
 {
-    if (!m_format)
+    const QImage image = picture();
+    if (image.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF sheet = sheetRect();
-    painter.fillRect(sheet, Qt::white);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(sheet);
-    const double k = scale();
-    for (int i = 0; i < m_format->labelCount(); ++i) {
-        const QPainterPath path = labelPath(*m_format->labelAtIndex(i), k, sheet.topLeft());
-        const bool selected = m_selectable && i == m_selectedLabelIndex;
-        painter.fillPath(path, selected ? palette().color(QPalette::Highlight) : QColor(Qt::white));
-        painter.strokePath(path, QPen(Qt::black, 0.5));
-    }
+    // Shown as made, pixel for pixel.
+    painter.drawImage(sheetRect().topLeft(), image);
 }
 
 void CCDPaperPreview::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 // The paper chooser's picture of a paper format: the sheet scaled into the
 // view with its label positions, one of which may be selected by a click.
 
+#include <QImage>
 #include <QWidget>
 
 class CCDPaperFormat;
@@ -23,9 +24,14 @@ public:
     void selectLabelAtIndex(int index);
     int docType() const { return m_docType; }
     void setDocType(int type) { m_docType = type; }
-    // Pixels per point and the sheet's place in the view.
+    // The sheet's picture in whole pixels, the paper fitted into the view.
+    QSize pictureSize() const;
+    // Pixels per point: the picture's height over the paper's.
     double scale() const;
+    // The picture's place in the view, centred.
     QRectF sheetRect() const;
+    // The sheet as shown: white, framed, every label's outline.
+    QImage picture() const;
     // The label position under a point of the view; -1 when none.
     int labelIndexAt(const QPointF& point) const;
 

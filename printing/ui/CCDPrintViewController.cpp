@@ -22,6 +22,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +108,8 @@ CCDPrintViewController::~CCDPrintViewController()
 {
     // The sheet may be disposed of while its window reports its end: the
     // views of the document go now, the window once that report is over.
+    // A drive held for a job that never started goes back to the system.
+    releaseHeldLabelFlashDrive();
     if (m_window) {
         m_window->removeEventFilter(this);
         m_window->hide();
@@ -303,9 +306,15 @@ void CCDPrintViewController::fillPrintersPopup()
     if (media != PaperPrinter && media != DirectToDisc)
         return fillDiscDrivePopup(media, chosenDrive);
     printers->addItems(PaperPrintOperation::availablePrinterNames());
-    const int index = printers->findText(m_printInfo->printerName);
-    if (index >= 0)
+    // The printer shown is the one printed on and calibrated for: the
+    // settings' own, else the system's default, else the first.
+    int index = printers->findText(m_printInfo->printerName);
+    if (index < 0)
+        index = std::max(0, printers->findText(QPrinterInfo::defaultPrinterName()));
+    if (index < printers->count()) {
         printers->setCurrentIndex(index);
+        m_printInfo->printerName = printers->itemText(index);
+    }
 }
 
 void CCDPrintViewController::setPrinter()
@@ -678,6 +687,8 @@ void CCDPrintViewController::Print()
     fillControls();
     const int media = mediaType();
     if ((media == LightScribe || media == LabelFlash) && !discDriveReady(media))
+        return;
+    if (media == LabelFlash && !holdLabelFlashDrive())
         return;
     setPlainPaperSize();
     saveBleeds();

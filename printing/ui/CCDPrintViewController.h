@@ -177,6 +177,10 @@ private:
     bool discDriveReady(int media) const;
     // Lets other programs at the LabelFlash drives again, unless a job runs.
     void releaseLabelFlashDrives();
+    // Keeps the chosen drive open for the job the sheet's end starts; the
+    // alert and false when it is gone.
+    bool holdLabelFlashDrive();
+    void releaseHeldLabelFlashDrive();
     void showLightScribeAlert();
     void showLabelFlashAlert();
     int currentElementType() const;
@@ -200,5 +204,7 @@ private:
     bool m_labelFlashDiscPresent = false;
     // The sheet asked the LabelFlash drives something since it last let them go.
     bool m_labelFlashDrivesUsed = false;
+    // Print held the chosen drive for the job.
+    bool m_labelFlashDriveHeld = false;
     std::function<void(int)> m_didEnd;
 };

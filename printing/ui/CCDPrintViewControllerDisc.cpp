@@ -175,6 +175,28 @@ void CCDPrintViewController::releaseLabelFlashDrives()
         controller.driver().Clear();
 }
 
+bool CCDPrintViewController::holdLabelFlashDrive()
+{
+    // From the sheet's end until the job's: no other program gets the drive between.
+    m_labelFlashDriveHeld = labelFlash().driver().HoldSelectedDrive();
+    if (!m_labelFlashDriveHeld) {
+        m_labelFlashDiscPresent = false;
+        showLabelFlashAlert();
+    }
+    return m_labelFlashDriveHeld;
+}
+
+void CCDPrintViewController::releaseHeldLabelFlashDrive()
+{
+    if (!m_labelFlashDriveHeld)
+        return;
+    m_labelFlashDriveHeld = false;
+    // A running job holds the drive now and lets it go at its end.
+    CCDLabelFlashPrinting& controller = labelFlash();
+    if (!controller.isProgressLaunching())
+        controller.driver().Clear();
+}
+
 // ---- options
 
 void CCDPrintViewController::contrastLevelPopup()

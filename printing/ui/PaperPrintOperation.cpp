@@ -2,10 +2,9 @@
 
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "printing/ui/SheetPage.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -76,14 +75,10 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
             return failure(swTr("The printer \u201c%1\u201d is not available.").arg(info->printerName));
         printer.setPrinterName(info->printerName);
     }
-    printer.setFullPage(true);
-    // The page box is written in whole points (the platform's limit).
-    const QPageSize pageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    const QPageLayout layout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    if (!printer.setPageLayout(layout))
-        return failure(swTr("The printer does not take paper of this size."));
-
+    QString reason;
     if (request.showPrintPanel) {
+        // The panel opens on the sheet's paper where the printer has it.
+        SheetPage::apply(printer, size, nullptr);
         QPrintDialog dialog(&printer, request.window);
         if (sw::DialogRunner::runModal(&dialog, QStringLiteral("PrintPanel")) != QDialog::Accepted) {
             PaperPrintResult result;
@@ -91,24 +86,30 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
             return result;
         }
     }
+    // Whatever the panel left, the label sheet is the paper: the job's page
+    // is the sheet's again, on the printer chosen last, or nothing prints.
+    if (!SheetPage::apply(printer, size, &reason))
+        return failure(reason);
+    const QString outputPath =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return failure(pdfPath.isEmpty()
+        return failure(outputPath.isEmpty()
                            ? swTr("The printer could not be started.")
-                           : swTr("The file \u201c%1\u201d could not be written.").arg(pdfPath));
+                           : swTr("The file \u201c%1\u201d could not be written.").arg(outputPath));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Points onto the device, whatever its resolution.
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    painter.scale(paper.width() / size.width(), paper.height() / size.height());
-    QString reason;
+    // Points onto the device by its resolution, one factor both ways: a
+    // page box rounded to whole points or a paper a little larger than the
+    // sheet never stretches the labels.
+    painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
     if (!request.drawPage(painter, &reason)) {
         printer.abort();
         painter.end();
         // No half-drawn page is left behind as if it were the print.
-        if (!pdfPath.isEmpty())
-            QFile::remove(pdfPath);
+        if (!outputPath.isEmpty())
+            QFile::remove(outputPath);
         return failure(reason.isEmpty() ? swTr("The page could not be drawn.") : reason);
     }
     if (!painter.end())

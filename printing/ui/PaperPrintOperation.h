@@ -1,9 +1,12 @@
 #pragma once
-// Prints one page on paper: the page of the print settings' size, exact to the
-// point, full page with no margins, on the named printer or into a PDF file,
-// optionally after the print dialog (run through the dialog runner as
-// "PrintPanel"). The page is drawn in points by the caller. Answers success or
-// the reason it failed. Main thread only.
+// Prints one page on paper: the page of the print settings' size, full page
+// with no margins, on the named printer or into a PDF file, optionally after
+// the print dialog (run through the dialog runner as "PrintPanel"). Whatever
+// paper the dialog leaves, the job is printed on the settings' size, on the
+// printer chosen last; one that has no such paper is refused before anything
+// prints. The page is drawn in points by the caller, mapped to the device by
+// its resolution alone. Answers success or the reason it failed. Main thread
+// only.
 
 #include "platform/PrintInfo.h"
 

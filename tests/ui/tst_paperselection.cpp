@@ -4,6 +4,7 @@
 // window's delegate calls, the recent prompts and the preview's selection.
 #include "DialogScript.h"
 #include "TestSupport.h"
+#include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
 #include "platform/ui/DialogRunner.h"
@@ -284,6 +285,48 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(chooser.recentRows().size(), left);
         QCOMPARE(RecentPaperFormats::shared().ids().size(), left);
+    }
+
+    // The preview is a picture of whole pixels: the paper fitted into the
+    // view and truncated, each label's corner truncated and moved to the
+    // middle of its pixel, its size truncated, so every outline is one sharp
+    // column wide with white on both sides.
+    void previewOnWholePixels_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("discs, tall view") << "JAC 987349-1" << QSize(300, 400);
+        QTest::newRow("discs, wide view") << "JAC 987349-1" << QSize(517, 311);
+        QTest::newRow("inserts") << "Generic A4 Slim Case Inserts" << QSize(333, 401);
+    }
+    void previewOnWholePixels()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QSize, view);
+        CCDPaperSelectionController chooser;
+        chooser.setCurrentFormat(paper, 3);
+        CCDPaperPreview* preview = chooser.paperView();
+        preview->resize(view);
+        const QImage picture = preview->picture();
+        const QSizeF inches = CCDPaperFormat::paperSizeForPaperFormat(*preview->format()) / 72;
+        const QSizeF area = QSizeF(view) - QSizeF(4, 4);
+        const double s = inches.width() / inches.height() > area.width() / area.height()
+                             ? area.width() / inches.width()
+                             : area.height() / inches.height();
+        QCOMPARE(picture.size(), QSize(int(inches.width() * s), int(inches.height() * s)));
+        const double k = picture.height() / (inches.height() * 72);
+        for (int i = 0; i < preview->format()->labelCount(); ++i) {
+            const CCDLabelFormat& label = *preview->format()->labelAtIndex(i);
+            const int left = int(k * label.x());
+            const int right = left + int(k * label.width());
+            const int row = int(int(k * label.y()) + 0.5 + int(k * label.height()) / 2.0);
+            for (const int column : {left, right}) {
+                const QString where = QStringLiteral("label %1, column %2").arg(i).arg(column);
+                QVERIFY2(qGray(picture.pixel(column, row)) < 250, qPrintable(where));
+                QVERIFY2(qGray(picture.pixel(column - 1, row)) >= 250, qPrintable(where));
+                QVERIFY2(qGray(picture.pixel(column + 1, row)) >= 250, qPrintable(where));
+            }
+        }
     }
 
     void previewSelection()

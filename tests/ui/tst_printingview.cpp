@@ -2,6 +2,7 @@
 // pages printed to PDF and read back (page size, ink edges with the printer's
 // calibration and the bleed, cut lines, bitmap resolution, vector output), a
 // rendering that fails, and drops given as drag events.
+#include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -211,6 +212,62 @@ private slots:
             QVERIFY(darkNear(-2 * kMm - 19.5));
             QVERIFY(!darkNear(-1.7 * kMm));
             QVERIFY(!darkNear(-2 * kMm - 21));
+        }
+    }
+
+    // The printer's shift and the bleed move every disc as a whole: centre
+    // and size exact to a twentieth of a point, across as well as down,
+    // though the page box is written in whole points.
+    void calibratedDiscsInPlace()
+    {
+        sw::Defaults::standard().setObject(
+            QVariantMap{
+                {QStringLiteral("Q"), QVariantMap{{QStringLiteral("x"), -1}, {QStringLiteral("y"), 2}}}},
+            QStringLiteral("FTCalibrationDictionary"));
+        const auto format = catalogueFormat(QStringLiteral("JAC 987349-1"));
+        const CCDLabelFormat& first = *format->labelArray().front();
+        auto doc = document({{first.labelType(), {first.width(), first.height()}}});
+        StubSheet sheet;
+        sw::PrintInfo info;
+        info.printerName = QStringLiteral("Q");
+        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
+        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, 300);
+        QCOMPARE(view.bleed(), 2.5);
+        for (int position = 0; position < format->labelCount(); ++position)
+            view.addDesignElementIntoMap(position, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("discs.pdf"));
+        QVERIFY(printToPdf(view, info, pdf).ok);
+
+        const QPointF shift(-2.85, -5.7);
+        auto edge = [&](const QPointF& outside, const QPointF& inside) {
+            const QRectF strip = QRectF(outside, inside).normalized().adjusted(-1, -1, 1, 1);
+            return printedsheet::InkRaster::of(pdf, 1200, dir.path(), strip).edge(outside, inside, true);
+        };
+        for (int position = 0; position < format->labelCount(); ++position) {
+            const CCDLabelFormat& label = *format->labelAtIndex(position);
+            const QRectF expected = QRectF(label.x(), label.y(), label.width(), label.height())
+                                        .adjusted(-2.5, -2.5, 2.5, 2.5)
+                                        .translated(shift);
+            const QPointF c = expected.center();
+            const auto left = edge({expected.left() - 3, c.y()}, {expected.left() + 3, c.y()});
+            const auto right = edge({expected.right() + 3, c.y()}, {expected.right() - 3, c.y()});
+            const auto top = edge({c.x(), expected.top() - 3}, {c.x(), expected.top() + 3});
+            const auto bottom = edge({c.x(), expected.bottom() + 3}, {c.x(), expected.bottom() - 3});
+            QVERIFY(left && right && top && bottom);
+            const QString where = QStringLiteral("disc %1: centre (%2, %3), %4 x %5; expected (%6, %7), %8")
+                                      .arg(position)
+                                      .arg((*left + *right) / 2, 0, 'f', 3)
+                                      .arg((*top + *bottom) / 2, 0, 'f', 3)
+                                      .arg(*right - *left, 0, 'f', 3)
+                                      .arg(*bottom - *top, 0, 'f', 3)
+                                      .arg(c.x(), 0, 'f', 3)
+                                      .arg(c.y(), 0, 'f', 3)
+                                      .arg(expected.width(), 0, 'f', 3);
+            QVERIFY2(qAbs((*left + *right) / 2 - c.x()) < 0.05, qPrintable(where));
+            QVERIFY2(qAbs((*top + *bottom) / 2 - c.y()) < 0.05, qPrintable(where));
+            QVERIFY2(qAbs(*right - *left - expected.width()) < 0.05, qPrintable(where));
+            QVERIFY2(qAbs(*bottom - *top - expected.height()) < 0.05, qPrintable(where));
         }
     }
 

@@ -8,6 +8,7 @@
 #include "PrintingTesting.h"
 #include "RecordingObserver.h"
 #include "TestSupport.h"
+#include "document/ui/CCDDocumentPrinting.h"
 #include "platform/Defaults.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
@@ -232,6 +233,47 @@ private slots:
         QVERIFY(observer.alerts().isEmpty());
         QCOMPARE(rig.drives[0]->count(0xAA), size_t(0));
         QVERIFY(rig.drives[1]->count(0xAA) > 0);
+    }
+
+    // From the sheet's end with 4 to the job's end the chosen drive stays
+    // open to this program, so no other one takes it between; a sheet
+    // disposed of without a job lets it go.
+    void labelFlashDriveHeldForTheJob_data()
+    {
+        QTest::addColumn<bool>("jobRuns");
+        QTest::newRow("the document starts the job") << true;
+        QTest::newRow("no job follows") << false;
+    }
+    void labelFlashDriveHeldForTheJob()
+    {
+        QFETCH(bool, jobRuns);
+        LabelFlashRig rig;
+        auto doc = discDocument(25);
+        sw::PrintInfo info;
+        auto sheet = sheetFor(doc.get(), info, kLabelflash);
+        const SheetRun run = printSheet(*sheet, {}, {});
+        QCOMPARE(run.code, int(CCDPrintViewController::PrintOnLabelFlash));
+        DriveState drive = rig.drives[0];
+        QCOMPARE(drive->openNow, 1);
+        const int openings = drive->opened;
+        if (!jobRuns) {
+            sheet.reset();
+            QCOMPARE(drive->openNow, 0);
+            return;
+        }
+        CCDLabelFlashPrinting& job = CCDLabelFlashPrinting::sharedLableFlashController();
+        RecordingObserver observer;
+        job.setObserver(&observer);
+        job.settings().outerRadius = 26.0;
+        // The document renders the element, hands it to the job, then disposes of the sheet.
+        CCDDocumentPrinting::sheetDidEnd(*doc, std::move(sheet), run.code);
+        job.waitUntilFinished();
+        job.setObserver(nullptr);
+        QVERIFY(observer.alerts().isEmpty());
+        QVERIFY(drive->count(0xAA) > 0);
+        // Never let go and opened again on the way.
+        QCOMPARE(drive->opened, openings);
+        QCOMPARE(drive->openNow, 0);
     }
 
     // Leaving the sheet without a LabelFlash print lets the drives go.

@@ -41,11 +41,12 @@ MusicLibrarySheetModel::MusicLibrarySheetModel()
 {
 }
 
-std::optional<sw::MusicLibrary> MusicLibrarySheetModel::load(const sw::MusicLibraryReader::Request& request)
+std::optional<sw::MusicLibrary> MusicLibrarySheetModel::load(const sw::MusicLibraryReader::Request& request,
+                                                             QString* error)
 {
     sw::MusicLibraryReader::Request polled = request;
     polled.stop = sw::importStopOr(request.stop);
-    return sw::MusicLibraryReader::load(polled);
+    return sw::MusicLibraryReader::load(polled, error);
 }
 
 bool MusicLibrarySheetModel::takeLibrary(std::optional<sw::MusicLibrary> library, bool scriptingChanged)

@@ -17,7 +17,8 @@ public:
 
     // Worker: the whole load; none when there is no library. Without a stop
     // function of its own the request polls the environment's stop flag.
-    static std::optional<sw::MusicLibrary> load(const sw::MusicLibraryReader::Request& request);
+    static std::optional<sw::MusicLibrary> load(const sw::MusicLibraryReader::Request& request,
+                                                QString* error = nullptr);
     // Main thread: replaces the playlists; the filter, sort state and
     // selection's track ids survive. Answers whether the outline is to select
     // its first row (the playlist count changed or scripting was switched).

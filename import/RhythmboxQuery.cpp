@@ -1,0 +1,274 @@
+#include "import/RhythmboxQuery.h"
+
+#include <QDate>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace sw {
+
+namespace {
+
+using Criterion = RhythmboxQuery::Criterion;
+
+// Deeper nesting than any playlist editor makes: the rest is read as unknown.
+constexpr int kMaxDepth = 16;
+constexpr qint64 kGDateToJulianDay = 1721425;
+
+Criterion::Op opNamed(QStringView name)
+{
+    static const std::pair<const char16_t*, Criterion::Op> ops[] = {
+        {u"subquery", Criterion::Subquery},   {u"disjunction", Criterion::Disjunction},
+        {u"equals", Criterion::Equals},       {u"like", Criterion::Like},
+        {u"not-like", Criterion::NotLike},    {u"prefix", Criterion::Prefix},
+        {u"suffix", Criterion::Suffix},       {u"greater", Criterion::Greater},
+        {u"less", Criterion::Less},           {u"current-time-within", Criterion::Within},
+        {u"current-time-not-within", Criterion::NotWithin},
+    };
+    for (const auto& [text, op] : ops)
+        if (name == QStringView(text))
+            return op;
+    return Criterion::Unknown;
+}
+
+// The criteria of the <conjunction> the reader is on, to its end.
+std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth)
+{
+    std::vector<Criterion> criteria;
+    while (reader.readNextStartElement()) {
+        Criterion criterion;
+        criterion.op = opNamed(reader.name());
+        criterion.prop = reader.attributes().value(QLatin1String("prop")).toString();
+        if (criterion.op == Criterion::Subquery) {
+            while (reader.readNextStartElement()) {
+                if (reader.name() == u"conjunction" && depth < kMaxDepth && criterion.subquery.empty())
+                    criterion.subquery = readConjunction(reader, depth + 1);
+                else
+                    reader.skipCurrentElement();
+            }
+            if (criterion.subquery.empty())
+                criterion.op = Criterion::Unknown;
+        } else {
+            criterion.value = reader.readElementText(QXmlStreamReader::SkipChildElements);
+        }
+        criteria.push_back(std::move(criterion));
+    }
+    return criteria;
+}
+
+std::optional<QString> textProp(const RhythmboxSong& song, QStringView prop)
+{
+    if (prop.endsWith(u"-folded")) {
+        const std::optional<QString> plain = textProp(song, prop.chopped(7));
+        return plain ? std::optional<QString>(plain->toCaseFolded()) : std::nullopt;
+    }
+    if (prop == u"type")
+        return song.type;
+    if (prop == u"title")
+        return song.title;
+    if (prop == u"artist")
+        return song.artist;
+    if (prop == u"album")
+        return song.album;
+    if (prop == u"genre")
+        return song.genre;
+    if (prop == u"composer")
+        return song.composer;
+    if (prop == u"album-artist")
+        return song.albumArtist;
+    if (prop == u"location")
+        return song.location;
+    if (prop == u"comment")
+        return song.comment;
+    return std::nullopt;
+}
+
+std::optional<double> numberProp(const RhythmboxSong& song, QStringView prop)
+{
+    if (prop == u"rating")
+        return song.rating;
+    const std::pair<const char16_t*, qint64> numbers[] = {
+        {u"duration", song.duration},     {u"track-number", song.trackNumber}, {u"disc-number", song.discNumber},
+        {u"play-count", song.playCount},  {u"bitrate", song.bitrate},          {u"file-size", song.fileSize},
+        {u"first-seen", song.firstSeen}, {u"last-seen", song.lastSeen},       {u"last-played", song.lastPlayed},
+        {u"mtime", song.mtime},           {u"date", song.date},
+    };
+    for (const auto& [name, value] : numbers)
+        if (prop == QStringView(name))
+            return double(value);
+    return std::nullopt;
+}
+
+int yearOfDay(double day)
+{
+    const QDate date = QDate::fromJulianDay(qint64(day) + kGDateToJulianDay);
+    return day > 0 && date.isValid() ? date.year() : 0;
+}
+
+bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, qint64 now);
+
+bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
+{
+    if (c.op == Criterion::Subquery)
+        return matchesAll(c.subquery, song, now);
+    if (const std::optional<QString> text = textProp(song, c.prop)) {
+        switch (c.op) {
+        case Criterion::Equals:
+            return *text == c.value;
+        case Criterion::Like:
+            return text->contains(c.value, Qt::CaseInsensitive);
+        case Criterion::NotLike:
+            return !text->contains(c.value, Qt::CaseInsensitive);
+        case Criterion::Prefix:
+            return text->startsWith(c.value, Qt::CaseInsensitive);
+        case Criterion::Suffix:
+            return text->endsWith(c.value, Qt::CaseInsensitive);
+        default:
+            return false;
+        }
+    }
+    const std::optional<double> number = numberProp(song, c.prop);
+    bool ok = false;
+    const double value = c.value.trimmed().toDouble(&ok);
+    if (!number || !ok)
+        return false;
+    if (c.prop == u"date" && (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
+        // The year forms: the song's year against the year of the day given.
+        const int year = yearOfDay(*number);
+        const int wanted = yearOfDay(value);
+        if (year == 0)
+            return false;
+        return c.op == Criterion::Equals ? year == wanted : c.op == Criterion::Greater ? year >= wanted : year <= wanted;
+    }
+    switch (c.op) {
+    case Criterion::Equals:
+        return *number == value;
+    case Criterion::Greater:
+        return *number >= value;
+    case Criterion::Less:
+        return *number <= value;
+    case Criterion::Within:
+        return *number >= double(now) - value;
+    case Criterion::NotWithin:
+        return *number < double(now) - value;
+    default:
+        return false;
+    }
+}
+
+// Alternatives split by <disjunction/>: one whose criteria all match is enough.
+bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, qint64 now)
+{
+    bool alternative = true;
+    for (const Criterion& c : criteria) {
+        if (c.op == Criterion::Disjunction) {
+            if (alternative)
+                return true;
+            alternative = true;
+        } else if (alternative && !matchesOne(c, song, now)) {
+            alternative = false;
+        }
+    }
+    return alternative;
+}
+
+// The entry view's column names Rhythmbox keeps as sort keys.
+std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
+{
+    const auto byText = [](QString RhythmboxSong::* field) {
+        return [field](const RhythmboxSong& a, const RhythmboxSong& b) {
+            return QString::compare(a.*field, b.*field, Qt::CaseInsensitive) < 0;
+        };
+    };
+    const auto byNumber = [](qint64 RhythmboxSong::* field) {
+        return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
+    };
+    if (key == u"Title")
+        return byText(&RhythmboxSong::title);
+    if (key == u"Artist")
+        return byText(&RhythmboxSong::artist);
+    if (key == u"Album")
+        return byText(&RhythmboxSong::album);
+    if (key == u"Genre")
+        return byText(&RhythmboxSong::genre);
+    if (key == u"Composer")
+        return byText(&RhythmboxSong::composer);
+    if (key == u"Location")
+        return byText(&RhythmboxSong::location);
+    if (key == u"Duration" || key == u"Time")
+        return byNumber(&RhythmboxSong::duration);
+    if (key == u"Track")
+        return byNumber(&RhythmboxSong::trackNumber);
+    if (key == u"PlayCount")
+        return byNumber(&RhythmboxSong::playCount);
+    if (key == u"LastPlayed")
+        return byNumber(&RhythmboxSong::lastPlayed);
+    if (key == u"FirstSeen")
+        return byNumber(&RhythmboxSong::firstSeen);
+    if (key == u"LastSeen")
+        return byNumber(&RhythmboxSong::lastSeen);
+    if (key == u"Year")
+        return byNumber(&RhythmboxSong::date);
+    if (key == u"Quality")
+        return byNumber(&RhythmboxSong::bitrate);
+    if (key == u"Rating")
+        return [](const RhythmboxSong& a, const RhythmboxSong& b) { return a.rating < b.rating; };
+    return std::nullopt;
+}
+
+} // namespace
+
+RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist)
+{
+    RhythmboxQuery query;
+    query.m_sortKey = playlist.value(QLatin1String("sort-key")).toString();
+    query.m_descending = playlist.value(QLatin1String("sort-direction")).toInt() == 1;
+    query.m_limitCount = playlist.value(QLatin1String("limit-count")).toLongLong();
+    query.m_limitBytes = playlist.value(QLatin1String("limit-size")).toLongLong() * 1024 * 1024;
+    query.m_limitSeconds = playlist.value(QLatin1String("limit-time")).toLongLong();
+    bool read = false;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"conjunction" && !read) {
+            query.m_criteria = readConjunction(reader, 0);
+            read = true;
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    if (!read) // no criteria at all: nothing is known to match
+        query.m_criteria.push_back(Criterion{});
+    return query;
+}
+
+std::vector<qint64> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now) const
+{
+    const qint64 seconds = now.toSecsSinceEpoch();
+    std::vector<const RhythmboxSong*> found;
+    for (const RhythmboxSong& song : songs)
+        if (matchesAll(m_criteria, song, seconds))
+            found.push_back(&song);
+    if (const auto less = sorter(m_sortKey)) {
+        std::stable_sort(found.begin(), found.end(), [&](const RhythmboxSong* a, const RhythmboxSong* b) {
+            return m_descending ? (*less)(*b, *a) : (*less)(*a, *b);
+        });
+    }
+    std::vector<qint64> ids;
+    qint64 bytes = 0;
+    qint64 time = 0;
+    for (const RhythmboxSong* song : found) {
+        if (m_limitCount > 0 && qint64(ids.size()) >= m_limitCount)
+            break;
+        if (m_limitBytes > 0 && bytes + song->fileSize > m_limitBytes)
+            break;
+        if (m_limitSeconds > 0 && time + song->duration > m_limitSeconds)
+            break;
+        bytes += song->fileSize;
+        time += song->duration;
+        ids.push_back(song->id);
+    }
+    return ids;
+}
+
+} // namespace sw

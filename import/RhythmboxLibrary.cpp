@@ -78,15 +78,17 @@ void setField(RhythmboxSong& song, QStringView name, const QString& value)
 }
 
 // The record the sheet shows: only the keys the library's tracks have.
+// Rhythmbox writes "Unknown" for a tag a file lacks; it is no name to print.
 QVariantMap trackRecord(const RhythmboxSong& song, qint64 id)
 {
     QVariantMap track;
     track.insert(QStringLiteral("Track ID"), id);
     const auto put = [&track](const char* key, const QString& value) {
-        if (!value.isEmpty())
+        if (!value.isEmpty() && value != QLatin1String("Unknown"))
             track.insert(QLatin1String(key), value);
     };
-    put("Name", song.title);
+    if (!song.title.isEmpty())
+        track.insert(QStringLiteral("Name"), song.title);
     put("Artist", song.artist);
     put("Album", song.album);
     put("Composer", song.composer);
@@ -138,6 +140,8 @@ public:
             }
         }
         *error = failure();
+        if (error->isEmpty())
+            *error = QStringLiteral("the file holds no element");
         return false;
     }
     // Why the read stopped early; empty when it did not.

@@ -27,54 +27,58 @@ qint64 number(QStringView value)
     return value.trimmed().toLongLong();
 }
 
-void setNumber(RhythmboxSong& song, QStringView name, const QString& value)
+// The entry's elements this reader keeps, as fields of RhythmboxSong.
+enum class Field {
+    None, Title, Artist, Album, Genre, Composer, AlbumArtist, Location, Comment,
+    Duration, TrackNumber, DiscNumber, Rating, PlayCount, FirstSeen, LastSeen, LastPlayed, Date, Bitrate,
+    FileSize, Mtime,
+};
+
+Field fieldNamed(QStringView name)
 {
-    if (name == u"duration")
-        song.duration = number(value);
-    else if (name == u"track-number")
-        song.trackNumber = number(value);
-    else if (name == u"disc-number")
-        song.discNumber = number(value);
-    else if (name == u"rating")
-        song.rating = value.trimmed().toDouble();
-    else if (name == u"play-count")
-        song.playCount = number(value);
-    else if (name == u"first-seen")
-        song.firstSeen = number(value);
-    else if (name == u"last-seen")
-        song.lastSeen = number(value);
-    else if (name == u"last-played")
-        song.lastPlayed = number(value);
-    else if (name == u"date")
-        song.date = number(value);
-    else if (name == u"bitrate")
-        song.bitrate = number(value);
-    else if (name == u"file-size")
-        song.fileSize = number(value);
-    else if (name == u"mtime")
-        song.mtime = number(value);
+    static const std::pair<const char16_t*, Field> fields[] = {
+        {u"title", Field::Title},           {u"artist", Field::Artist},
+        {u"album", Field::Album},           {u"genre", Field::Genre},
+        {u"composer", Field::Composer},     {u"album-artist", Field::AlbumArtist},
+        {u"location", Field::Location},     {u"comment", Field::Comment},
+        {u"duration", Field::Duration},     {u"track-number", Field::TrackNumber},
+        {u"disc-number", Field::DiscNumber}, {u"rating", Field::Rating},
+        {u"play-count", Field::PlayCount},  {u"first-seen", Field::FirstSeen},
+        {u"last-seen", Field::LastSeen},    {u"last-played", Field::LastPlayed},
+        {u"date", Field::Date},             {u"bitrate", Field::Bitrate},
+        {u"file-size", Field::FileSize},    {u"mtime", Field::Mtime},
+    };
+    for (const auto& [text, field] : fields)
+        if (name == QStringView(text))
+            return field;
+    return Field::None;
 }
 
-void setField(RhythmboxSong& song, QStringView name, const QString& value)
+void setField(RhythmboxSong& song, Field field, const QString& value)
 {
-    if (name == u"title")
-        song.title = value;
-    else if (name == u"artist")
-        song.artist = value;
-    else if (name == u"album")
-        song.album = value;
-    else if (name == u"genre")
-        song.genre = value;
-    else if (name == u"composer")
-        song.composer = value;
-    else if (name == u"album-artist")
-        song.albumArtist = value;
-    else if (name == u"location")
-        song.location = value;
-    else if (name == u"comment")
-        song.comment = value;
-    else
-        setNumber(song, name, value);
+    switch (field) {
+    case Field::Title: song.title = value; break;
+    case Field::Artist: song.artist = value; break;
+    case Field::Album: song.album = value; break;
+    case Field::Genre: song.genre = value; break;
+    case Field::Composer: song.composer = value; break;
+    case Field::AlbumArtist: song.albumArtist = value; break;
+    case Field::Location: song.location = value; break;
+    case Field::Comment: song.comment = value; break;
+    case Field::Duration: song.duration = number(value); break;
+    case Field::TrackNumber: song.trackNumber = number(value); break;
+    case Field::DiscNumber: song.discNumber = number(value); break;
+    case Field::Rating: song.rating = QStringView(value).trimmed().toDouble(); break;
+    case Field::PlayCount: song.playCount = number(value); break;
+    case Field::FirstSeen: song.firstSeen = number(value); break;
+    case Field::LastSeen: song.lastSeen = number(value); break;
+    case Field::LastPlayed: song.lastPlayed = number(value); break;
+    case Field::Date: song.date = number(value); break;
+    case Field::Bitrate: song.bitrate = number(value); break;
+    case Field::FileSize: song.fileSize = number(value); break;
+    case Field::Mtime: song.mtime = number(value); break;
+    case Field::None: break;
+    }
 }
 
 // The record the sheet shows: only the keys the library's tracks have.
@@ -184,7 +188,8 @@ bool readDatabase(const QString& path, MusicLibrary& library, Database& database
             reader.skipCurrentElement();
             continue;
         }
-        const QStringView type = reader.attributes().value(QLatin1String("type"));
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringView type = attributes.value(QLatin1String("type"));
         const bool song = type == u"song";
         const bool podcast = type == u"podcast-post";
         if (!song && !podcast) {
@@ -193,8 +198,14 @@ bool readDatabase(const QString& path, MusicLibrary& library, Database& database
         }
         RhythmboxSong entry;
         entry.type = type.toString();
-        while (reader.readNextStartElement())
-            setField(entry, reader.name(), text(reader));
+        while (reader.readNextStartElement()) {
+            // The name first: reading the text moves the reader on.
+            const Field field = fieldNamed(reader.name());
+            if (field == Field::None)
+                reader.skipCurrentElement();
+            else
+                setField(entry, field, text(reader));
+        }
         if (reader.hasError())
             break;
         const qint64 id = nextId++;
@@ -301,7 +312,7 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     }
     MusicPlaylist master = playlistNamed(QStringLiteral("Library"), "Master");
     for (const RhythmboxSong& song : database.songs)
-        if (song.type == u"song")
+        if (song.type == QLatin1String("song"))
             master.trackIds.push_back(song.id);
     library.playlists.push_back(std::move(master));
     if (!database.podcasts.empty()) {

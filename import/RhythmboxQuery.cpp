@@ -134,7 +134,7 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
     const double value = c.value.trimmed().toDouble(&ok);
     if (!number || !ok)
         return false;
-    if (c.prop == u"date" && (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
+    if (c.prop == QLatin1String("date") && (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
         // The year forms: the song's year against the year of the day given.
         const int year = yearOfDay(*number);
         const int wanted = yearOfDay(value);
@@ -185,35 +185,35 @@ std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> s
     const auto byNumber = [](qint64 RhythmboxSong::* field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
     };
-    if (key == u"Title")
+    if (key == QLatin1String("Title"))
         return byText(&RhythmboxSong::title);
-    if (key == u"Artist")
+    if (key == QLatin1String("Artist"))
         return byText(&RhythmboxSong::artist);
-    if (key == u"Album")
+    if (key == QLatin1String("Album"))
         return byText(&RhythmboxSong::album);
-    if (key == u"Genre")
+    if (key == QLatin1String("Genre"))
         return byText(&RhythmboxSong::genre);
-    if (key == u"Composer")
+    if (key == QLatin1String("Composer"))
         return byText(&RhythmboxSong::composer);
-    if (key == u"Location")
+    if (key == QLatin1String("Location"))
         return byText(&RhythmboxSong::location);
-    if (key == u"Duration" || key == u"Time")
+    if (key == QLatin1String("Duration") || key == QLatin1String("Time"))
         return byNumber(&RhythmboxSong::duration);
-    if (key == u"Track")
+    if (key == QLatin1String("Track"))
         return byNumber(&RhythmboxSong::trackNumber);
-    if (key == u"PlayCount")
+    if (key == QLatin1String("PlayCount"))
         return byNumber(&RhythmboxSong::playCount);
-    if (key == u"LastPlayed")
+    if (key == QLatin1String("LastPlayed"))
         return byNumber(&RhythmboxSong::lastPlayed);
-    if (key == u"FirstSeen")
+    if (key == QLatin1String("FirstSeen"))
         return byNumber(&RhythmboxSong::firstSeen);
-    if (key == u"LastSeen")
+    if (key == QLatin1String("LastSeen"))
         return byNumber(&RhythmboxSong::lastSeen);
-    if (key == u"Year")
+    if (key == QLatin1String("Year"))
         return byNumber(&RhythmboxSong::date);
-    if (key == u"Quality")
+    if (key == QLatin1String("Quality"))
         return byNumber(&RhythmboxSong::bitrate);
-    if (key == u"Rating")
+    if (key == QLatin1String("Rating"))
         return [](const RhythmboxSong& a, const RhythmboxSong& b) { return a.rating < b.rating; };
     return std::nullopt;
 }

@@ -6,8 +6,8 @@
 // The database is "AlbumData.xml" in the folder named by "RootDirectory" of
 // ~/Library/Preferences/com.apple.iPhoto.plist, else in ~/Pictures/iPhoto Library;
 // XML or binary. Without that file the reader reads Shotwell's library instead
-// (ShotwellLibrary), the photo manager Linux users keep their photos in. A load builds a whole new state and swaps it in atomically, so
-// a reload on a loader thread never disturbs queries on the main thread: each
+// (ShotwellLibrary), the photo manager Linux users keep their photos in. A load builds a whole new state and
+// swaps it in atomically, so a reload on a loader thread never disturbs queries on the main thread: each
 // query answers from one state, and tree nodes stay alive as long as the list
 // they were taken from is held. Picture paths are untrusted text: relative ones
 // are taken in the library folder, and the library is never written to.

@@ -55,7 +55,8 @@ QString text(sqlite3_stmt* statement, int column, const ShotwellLimits& limits)
 
 qint64 integer(sqlite3_stmt* statement, int column)
 {
-    return sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column) : 0;
+    return sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column)
+                                                                    : 0;
 }
 
 int pastDeadline(void* deadline)
@@ -88,7 +89,8 @@ QString notTables(sqlite3* db)
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 0));
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 1));
         if (!type || qstrcmp(type, "table") != 0)
-            return QStringLiteral("%1 is a %2, not a table").arg(QString::fromUtf8(name), QString::fromUtf8(type));
+            return QStringLiteral("%1 is a %2, not a table")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(type));
         ++tables;
     }
     return tables == 2 ? QString() : QStringLiteral("it is no Shotwell library");
@@ -112,7 +114,8 @@ QString xdgFolder(const char* variable, const char* fallback)
 
 QString ShotwellLibrary::databasePath()
 {
-    return QDir(xdgFolder("XDG_DATA_HOME", ".local/share")).filePath(QStringLiteral("shotwell/data/photo.db"));
+    return QDir(xdgFolder("XDG_DATA_HOME", ".local/share"))
+        .filePath(QStringLiteral("shotwell/data/photo.db"));
 }
 
 QString ShotwellLibrary::thumbnailFolder()
@@ -138,7 +141,8 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(opened);
     if (status != SQLITE_OK)
-        return refuse(QStringLiteral("it cannot be opened (%1)").arg(QString::fromUtf8(sqlite3_errstr(status))));
+        return refuse(
+            QStringLiteral("it cannot be opened (%1)").arg(QString::fromUtf8(sqlite3_errstr(status))));
     harden(db.get(), limits);
     sqlite3_busy_timeout(db.get(), limits.busyTimeoutMs);
     QDeadlineTimer deadline(limits.deadlineMs);
@@ -186,7 +190,8 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
             photo.taken = integer(photos.get(), 5);
         photo.key = QString::number(photo.id);
         const QString title = text(photos.get(), 2, limits);
-        const QString thumb = QDir(thumbnails).filePath(QStringLiteral("thumb%1.jpg").arg(photo.id, 16, 16, QLatin1Char('0')));
+        const QString thumb =
+            QDir(thumbnails).filePath(QStringLiteral("thumb%1.jpg").arg(photo.id, 16, 16, QLatin1Char('0')));
         library->images.insert(photo.key, {file, QFileInfo::exists(thumb) ? thumb : file,
                                            title.isEmpty() ? QFileInfo(file).completeBaseName() : title});
         kept.push_back(std::move(photo));
@@ -194,7 +199,8 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
     if (step != SQLITE_DONE)
         return failed();
 
-    std::stable_sort(kept.begin(), kept.end(), [](const Photo& a, const Photo& b) { return a.taken < b.taken; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Photo& a, const Photo& b) { return a.taken < b.taken; });
     CiPhotoAlbum all;
     all.name = QStringLiteral("Photos");
     all.albumId = 0;
@@ -215,8 +221,9 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         if (keys == byEvent.cend())
             continue; // Shotwell drops empty events too
         CiPhotoAlbum event;
-        event.name = !name.isEmpty() ? name
-                                     : QDateTime::fromSecsSinceEpoch(firstTaken.value(id)).date().toString(Qt::ISODate);
+        event.name = !name.isEmpty()
+                         ? name
+                         : QDateTime::fromSecsSinceEpoch(firstTaken.value(id)).date().toString(Qt::ISODate);
         event.albumId = id;
         event.albumType = QStringLiteral("Special Roll");
         event.keyList = *keys;

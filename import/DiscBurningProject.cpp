@@ -23,7 +23,7 @@ struct Track
 {
     QString title;
     QString artist;
-    QString file;                  // the first source file's path
+    QString file;                 // the first source file's path
     std::optional<qint64> length; // milliseconds; none when a part is unknown
 };
 
@@ -242,9 +242,10 @@ std::optional<QVariantList> readK3b(QXmlStreamReader& reader, QString* why)
 {
     const QStringView root = reader.name();
     if (root != u"k3b_audio_project") {
-        *why = root.startsWith(u"k3b_") ? QStringLiteral("it is a K3b project of another kind (%1), not an audio one")
-                                              .arg(root.toString())
-                                        : QStringLiteral("it is no K3b project");
+        *why = root.startsWith(u"k3b_")
+                   ? QStringLiteral("it is a K3b project of another kind (%1), not an audio one")
+                         .arg(root.toString())
+                   : QStringLiteral("it is no K3b project");
         return std::nullopt;
     }
     QString discTitle;

@@ -297,7 +297,8 @@ std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QSt
         oldVersion = version.value_or(QVariant()).toString().left(1).toInt() < 5;
     }
     const Stop stop = [&request] { return stopNow(request.stop); };
-    const std::optional<QVariantMap> dictionary = xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop);
+    const std::optional<QVariantMap> dictionary =
+        xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop);
     if (!dictionary)
         return std::nullopt;
     MusicLibrary library = MusicLibrary::fromDictionary(*dictionary);

@@ -27,57 +27,21 @@ qint64 number(QStringView value)
     return value.trimmed().toLongLong();
 }
 
-// The entry's elements this reader keeps, as fields of RhythmboxSong.
-enum class Field {
-    None, Title, Artist, Album, Genre, Composer, AlbumArtist, Location, Comment,
-    Duration, TrackNumber, DiscNumber, Rating, PlayCount, FirstSeen, LastSeen, LastPlayed, Date, Bitrate,
-    FileSize, Mtime,
-};
-
-Field fieldNamed(QStringView name)
+// Reads the element the reader is on into the song when it is one the song
+// keeps; the name is looked at before the text moves the reader on.
+void readField(QXmlStreamReader& reader, RhythmboxSong& song)
 {
-    static const std::pair<const char16_t*, Field> fields[] = {
-        {u"title", Field::Title},           {u"artist", Field::Artist},
-        {u"album", Field::Album},           {u"genre", Field::Genre},
-        {u"composer", Field::Composer},     {u"album-artist", Field::AlbumArtist},
-        {u"location", Field::Location},     {u"comment", Field::Comment},
-        {u"duration", Field::Duration},     {u"track-number", Field::TrackNumber},
-        {u"disc-number", Field::DiscNumber}, {u"rating", Field::Rating},
-        {u"play-count", Field::PlayCount},  {u"first-seen", Field::FirstSeen},
-        {u"last-seen", Field::LastSeen},    {u"last-played", Field::LastPlayed},
-        {u"date", Field::Date},             {u"bitrate", Field::Bitrate},
-        {u"file-size", Field::FileSize},    {u"mtime", Field::Mtime},
-    };
-    for (const auto& [text, field] : fields)
-        if (name == QStringView(text))
-            return field;
-    return Field::None;
-}
-
-void setField(RhythmboxSong& song, Field field, const QString& value)
-{
-    switch (field) {
-    case Field::Title: song.title = value; break;
-    case Field::Artist: song.artist = value; break;
-    case Field::Album: song.album = value; break;
-    case Field::Genre: song.genre = value; break;
-    case Field::Composer: song.composer = value; break;
-    case Field::AlbumArtist: song.albumArtist = value; break;
-    case Field::Location: song.location = value; break;
-    case Field::Comment: song.comment = value; break;
-    case Field::Duration: song.duration = number(value); break;
-    case Field::TrackNumber: song.trackNumber = number(value); break;
-    case Field::DiscNumber: song.discNumber = number(value); break;
-    case Field::Rating: song.rating = QStringView(value).trimmed().toDouble(); break;
-    case Field::PlayCount: song.playCount = number(value); break;
-    case Field::FirstSeen: song.firstSeen = number(value); break;
-    case Field::LastSeen: song.lastSeen = number(value); break;
-    case Field::LastPlayed: song.lastPlayed = number(value); break;
-    case Field::Date: song.date = number(value); break;
-    case Field::Bitrate: song.bitrate = number(value); break;
-    case Field::FileSize: song.fileSize = number(value); break;
-    case Field::Mtime: song.mtime = number(value); break;
-    case Field::None: break;
+    const QStringView name = reader.name();
+    // The entry's kind is its attribute, never an element of it.
+    const RhythmboxSong::Text field = name == u"type" ? nullptr : RhythmboxSong::textNamed(name);
+    if (field) {
+        song.*field = text(reader);
+    } else if (const RhythmboxSong::Number count = RhythmboxSong::numberNamed(name)) {
+        song.*count = number(text(reader));
+    } else if (name == u"rating") {
+        song.rating = QStringView(text(reader)).trimmed().toDouble();
+    } else {
+        reader.skipCurrentElement();
     }
 }
 
@@ -198,14 +162,8 @@ bool readDatabase(const QString& path, MusicLibrary& library, Database& database
         }
         RhythmboxSong entry;
         entry.type = type.toString();
-        while (reader.readNextStartElement()) {
-            // The name first: reading the text moves the reader on.
-            const Field field = fieldNamed(reader.name());
-            if (field == Field::None)
-                reader.skipCurrentElement();
-            else
-                setField(entry, field, text(reader));
-        }
+        while (reader.readNextStartElement())
+            readField(reader, entry);
         if (reader.hasError())
             break;
         const qint64 id = nextId++;
@@ -322,7 +280,8 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     }
     if (!(request.stop && request.stop()))
         readPlaylists(playlistsPath(request.folder),
-                      request.now.isValid() ? request.now : QDateTime::currentDateTimeUtc(), library, database);
+                      request.now.isValid() ? request.now : QDateTime::currentDateTimeUtc(), library,
+                      database);
     library.orderPlaylists();
     library.buildTree();
     return library;

@@ -20,11 +20,16 @@ constexpr qint64 kGDateToJulianDay = 1721425;
 Criterion::Op opNamed(QStringView name)
 {
     static const std::pair<const char16_t*, Criterion::Op> ops[] = {
-        {u"subquery", Criterion::Subquery},   {u"disjunction", Criterion::Disjunction},
-        {u"equals", Criterion::Equals},       {u"like", Criterion::Like},
-        {u"not-like", Criterion::NotLike},    {u"prefix", Criterion::Prefix},
-        {u"suffix", Criterion::Suffix},       {u"greater", Criterion::Greater},
-        {u"less", Criterion::Less},           {u"current-time-within", Criterion::Within},
+        {u"subquery", Criterion::Subquery},
+        {u"disjunction", Criterion::Disjunction},
+        {u"equals", Criterion::Equals},
+        {u"like", Criterion::Like},
+        {u"not-like", Criterion::NotLike},
+        {u"prefix", Criterion::Prefix},
+        {u"suffix", Criterion::Suffix},
+        {u"greater", Criterion::Greater},
+        {u"less", Criterion::Less},
+        {u"current-time-within", Criterion::Within},
         {u"current-time-not-within", Criterion::NotWithin},
     };
     for (const auto& [text, op] : ops)
@@ -64,24 +69,8 @@ std::optional<QString> textProp(const RhythmboxSong& song, QStringView prop)
         const std::optional<QString> plain = textProp(song, prop.chopped(7));
         return plain ? std::optional<QString>(plain->toCaseFolded()) : std::nullopt;
     }
-    if (prop == u"type")
-        return song.type;
-    if (prop == u"title")
-        return song.title;
-    if (prop == u"artist")
-        return song.artist;
-    if (prop == u"album")
-        return song.album;
-    if (prop == u"genre")
-        return song.genre;
-    if (prop == u"composer")
-        return song.composer;
-    if (prop == u"album-artist")
-        return song.albumArtist;
-    if (prop == u"location")
-        return song.location;
-    if (prop == u"comment")
-        return song.comment;
+    if (const RhythmboxSong::Text field = RhythmboxSong::textNamed(prop))
+        return song.*field;
     return std::nullopt;
 }
 
@@ -89,15 +78,8 @@ std::optional<double> numberProp(const RhythmboxSong& song, QStringView prop)
 {
     if (prop == u"rating")
         return song.rating;
-    const std::pair<const char16_t*, qint64> numbers[] = {
-        {u"duration", song.duration},     {u"track-number", song.trackNumber}, {u"disc-number", song.discNumber},
-        {u"play-count", song.playCount},  {u"bitrate", song.bitrate},          {u"file-size", song.fileSize},
-        {u"first-seen", song.firstSeen}, {u"last-seen", song.lastSeen},       {u"last-played", song.lastPlayed},
-        {u"mtime", song.mtime},           {u"date", song.date},
-    };
-    for (const auto& [name, value] : numbers)
-        if (prop == QStringView(name))
-            return double(value);
+    if (const RhythmboxSong::Number field = RhythmboxSong::numberNamed(prop))
+        return double(song.*field);
     return std::nullopt;
 }
 
@@ -134,13 +116,16 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
     const double value = c.value.trimmed().toDouble(&ok);
     if (!number || !ok)
         return false;
-    if (c.prop == QLatin1String("date") && (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
+    if (c.prop == QLatin1String("date") &&
+        (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
         // The year forms: the song's year against the year of the day given.
         const int year = yearOfDay(*number);
         const int wanted = yearOfDay(value);
         if (year == 0)
             return false;
-        return c.op == Criterion::Equals ? year == wanted : c.op == Criterion::Greater ? year >= wanted : year <= wanted;
+        return c.op == Criterion::Equals    ? year == wanted
+               : c.op == Criterion::Greater ? year >= wanted
+                                            : year <= wanted;
     }
     switch (c.op) {
     case Criterion::Equals:
@@ -177,12 +162,12 @@ bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& son
 // The entry view's column names Rhythmbox keeps as sort keys.
 std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
 {
-    const auto byText = [](QString RhythmboxSong::* field) {
+    const auto byText = [](QString RhythmboxSong::*field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) {
             return QString::compare(a.*field, b.*field, Qt::CaseInsensitive) < 0;
         };
     };
-    const auto byNumber = [](qint64 RhythmboxSong::* field) {
+    const auto byNumber = [](qint64 RhythmboxSong::*field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
     };
     if (key == QLatin1String("Title"))
@@ -220,6 +205,46 @@ std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> s
 
 } // namespace
 
+RhythmboxSong::Text RhythmboxSong::textNamed(QStringView name)
+{
+    static const std::pair<const char16_t*, Text> texts[] = {
+        {u"type", &RhythmboxSong::type},
+        {u"title", &RhythmboxSong::title},
+        {u"artist", &RhythmboxSong::artist},
+        {u"album", &RhythmboxSong::album},
+        {u"genre", &RhythmboxSong::genre},
+        {u"composer", &RhythmboxSong::composer},
+        {u"album-artist", &RhythmboxSong::albumArtist},
+        {u"location", &RhythmboxSong::location},
+        {u"comment", &RhythmboxSong::comment},
+    };
+    for (const auto& [text, field] : texts)
+        if (name == QStringView(text))
+            return field;
+    return nullptr;
+}
+
+RhythmboxSong::Number RhythmboxSong::numberNamed(QStringView name)
+{
+    static const std::pair<const char16_t*, Number> numbers[] = {
+        {u"duration", &RhythmboxSong::duration},
+        {u"track-number", &RhythmboxSong::trackNumber},
+        {u"disc-number", &RhythmboxSong::discNumber},
+        {u"play-count", &RhythmboxSong::playCount},
+        {u"bitrate", &RhythmboxSong::bitrate},
+        {u"file-size", &RhythmboxSong::fileSize},
+        {u"first-seen", &RhythmboxSong::firstSeen},
+        {u"last-seen", &RhythmboxSong::lastSeen},
+        {u"last-played", &RhythmboxSong::lastPlayed},
+        {u"mtime", &RhythmboxSong::mtime},
+        {u"date", &RhythmboxSong::date},
+    };
+    for (const auto& [text, field] : numbers)
+        if (name == QStringView(text))
+            return field;
+    return nullptr;
+}
+
 RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist)
 {
     RhythmboxQuery query;
@@ -242,7 +267,8 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
     return query;
 }
 
-std::vector<qint64> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now) const
+std::vector<qint64> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& songs,
+                                            const QDateTime& now) const
 {
     const qint64 seconds = now.toSecsSinceEpoch();
     std::vector<const RhythmboxSong*> found;

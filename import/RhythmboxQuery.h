@@ -27,7 +27,14 @@ struct RhythmboxSong
     qint64 duration = 0; // seconds
     qint64 trackNumber = 0, discNumber = 0, playCount = 0, bitrate = 0, fileSize = 0;
     qint64 firstSeen = 0, lastSeen = 0, lastPlayed = 0, mtime = 0; // seconds since 1970
-    qint64 date = 0;                                                // GDate day number, 0 when none
+    qint64 date = 0;                                               // GDate day number, 0 when none
+
+    // The fields by the names Rhythmbox gives them, in its database's elements
+    // and its criteria's properties alike; null for other names.
+    using Text = QString RhythmboxSong::*;
+    using Number = qint64 RhythmboxSong::*;
+    static Text textNamed(QStringView name);
+    static Number numberNamed(QStringView name);
 };
 
 class RhythmboxQuery

@@ -19,7 +19,10 @@ class Bytes
 {
 public:
     explicit Bytes(const QByteArray& data) : m_data(data) {}
-    bool has(qsizetype at, qsizetype size) const { return at >= 0 && size >= 0 && at <= m_data.size() - size; }
+    bool has(qsizetype at, qsizetype size) const
+    {
+        return at >= 0 && size >= 0 && at <= m_data.size() - size;
+    }
     quint32 u16(qsizetype at) const { return byte(at) | byte(at + 1) << 8; }
     quint32 u32(qsizetype at) const { return u16(at) | u16(at + 2) << 16; }
 
@@ -61,7 +64,8 @@ std::optional<QByteArray> readZipMember(const QByteArray& archive, const QString
     const Bytes bytes(archive);
     // The end record sits in the last 22 bytes plus a comment of at most 65535.
     qsizetype end = -1;
-    for (qsizetype at = archive.size() - kEndSize; at >= 0 && at >= archive.size() - kEndSize - 0xffff; --at) {
+    for (qsizetype at = archive.size() - kEndSize; at >= 0 && at >= archive.size() - kEndSize - 0xffff;
+         --at) {
         if (bytes.u32(at) == kEndOfDirectory) {
             end = at;
             break;
@@ -106,7 +110,8 @@ std::optional<QByteArray> readZipMember(const QByteArray& archive, const QString
             content = inflateRaw(packed, size);
         else
             return fail(error, QStringLiteral("%1 is compressed in a way not read here").arg(name));
-        if (!content || crc32(0, reinterpret_cast<const Bytef*>(content->constData()), uInt(content->size())) != crc)
+        if (!content ||
+            crc32(0, reinterpret_cast<const Bytef*>(content->constData()), uInt(content->size())) != crc)
             return fail(error, QStringLiteral("%1 is broken").arg(name));
         return content;
     }

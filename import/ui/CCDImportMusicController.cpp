@@ -242,11 +242,12 @@ void CCDImportMusicController::updateSourceAvailability()
     if (!library)
         return;
     const bool available = QFileInfo(CCDiTunesImportDialog::libraryPath()).isFile() ||
-                            sw::RhythmboxLibrary::exists(sw::RhythmboxLibrary::folder());
+                           sw::RhythmboxLibrary::exists(sw::RhythmboxLibrary::folder());
     library->setEnabled(available);
-    library->setToolTip(available ? QString()
-                                  : swTr("No music library was found at %1, nor a Rhythmbox library in %2.")
-                                        .arg(CCDiTunesImportDialog::libraryPath(), sw::RhythmboxLibrary::folder()));
+    library->setToolTip(available
+                            ? QString()
+                            : swTr("No music library was found at %1, nor a Rhythmbox library in %2.")
+                                  .arg(CCDiTunesImportDialog::libraryPath(), sw::RhythmboxLibrary::folder()));
     m_ui->_importFromPopUp->setItemData(KilneryItem, swTr("A Brasero (.brasero) or K3b (.k3b) audio project"),
                                         Qt::ToolTipRole);
 }

@@ -77,9 +77,10 @@ void CCDImportVideoController::loadPictures()
     // pane says so rather than showing an empty grid.
     const bool noProject = m_video.currentProject().isEmpty() || !QFileInfo::exists(m_video.currentProject());
     m_ui->_pictCatalog->setEmptyStateText(
-        noProject ? tr("No iDVD project: iDVD projects are made on a Mac, and no program on this computer keeps "
-                       "them. Choose a project copied from a Mac to import its texts and pictures.")
-                  : tr("No Images"));
+        noProject
+            ? tr("No iDVD project: iDVD projects are made on a Mac, and no program on this computer keeps "
+                 "them. Choose a project copied from a Mac to import its texts and pictures.")
+            : tr("No Images"));
 }
 
 void CCDImportVideoController::loadTextData()

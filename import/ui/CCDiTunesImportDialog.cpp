@@ -62,8 +62,8 @@ void CCDiTunesImportDialog::loadDataFromiTunes()
     QPointer<CCDiTunesImportDialog> guard(this);
     launchLoading([request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
         auto error = std::make_shared<QString>();
-        auto library =
-            std::make_shared<std::optional<sw::MusicLibrary>>(MusicLibrarySheetModel::load(request, error.get()));
+        auto library = std::make_shared<std::optional<sw::MusicLibrary>>(
+            MusicLibrarySheetModel::load(request, error.get()));
         return [guard, library, error] {
             if (guard)
                 guard->takeLibrary(std::move(*library), *error);

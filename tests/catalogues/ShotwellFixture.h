@@ -20,7 +20,8 @@ inline constexpr const char* kShotwellSchema =
     "thumbnail_md5 TEXT, exif_md5 TEXT, time_created INTEGER, flags INTEGER DEFAULT 0, rating INTEGER "
     "DEFAULT 0, file_format INTEGER DEFAULT 0, title TEXT, backlinks TEXT, time_reimported INTEGER, "
     "editable_id INTEGER DEFAULT -1, metadata_dirty INTEGER DEFAULT 0, developer TEXT, develop_shotwell_id "
-    "INTEGER DEFAULT -1, develop_camera_id INTEGER DEFAULT -1, develop_embedded_id INTEGER DEFAULT -1, comment "
+    "INTEGER DEFAULT -1, develop_camera_id INTEGER DEFAULT -1, develop_embedded_id INTEGER DEFAULT -1, "
+    "comment "
     "TEXT);"
     "CREATE INDEX PhotoEventIDIndex ON PhotoTable (event_id);"
     "CREATE TABLE EventTable (id INTEGER PRIMARY KEY, name TEXT, primary_photo_id INTEGER, time_created "
@@ -35,17 +36,18 @@ inline constexpr qint64 kJune = 1717243200;
 // The rows, the photos' files under `folder`.
 inline QString rows(const QString& folder = QStringLiteral("/photos"))
 {
-    return QStringLiteral(
-               "INSERT INTO EventTable (id, name, time_created) VALUES (1, 'Beach', 1), (2, NULL, 2), (3, 'Empty', 3), "
-               "(4, 'Hike', 4);"
-               "INSERT INTO PhotoTable (id, filename, width, height, filesize, timestamp, exposure_time, event_id, "
-               "flags, title) VALUES "
-               "(1, '%7/beach/b.jpg', 800, 600, 1000, %1, %2, 1, 0, NULL),"
-               "(2, '%7/beach/a.jpg', 800, 600, 1000, %1, %3, 1, 0, 'Sunset'),"
-               "(3, '%7/garden/rose.png', 640, 480, 900, %1, %4, 2, 0, ''),"
-               "(4, '%7/trash/gone.jpg', 640, 480, 900, %1, %4, 2, 4, 'Gone'),"
-               "(5, '%7/hike/summit.jpg', 640, 480, 900, %5, 0, 4, 0, 'Summit'),"
-               "(6, '%7/loose.jpg', 640, 480, 900, %1, %6, NULL, 0, NULL);")
+    return QStringLiteral("INSERT INTO EventTable (id, name, time_created) VALUES (1, 'Beach', 1), (2, NULL, "
+                          "2), (3, 'Empty', 3), "
+                          "(4, 'Hike', 4);"
+                          "INSERT INTO PhotoTable (id, filename, width, height, filesize, timestamp, "
+                          "exposure_time, event_id, "
+                          "flags, title) VALUES "
+                          "(1, '%7/beach/b.jpg', 800, 600, 1000, %1, %2, 1, 0, NULL),"
+                          "(2, '%7/beach/a.jpg', 800, 600, 1000, %1, %3, 1, 0, 'Sunset'),"
+                          "(3, '%7/garden/rose.png', 640, 480, 900, %1, %4, 2, 0, ''),"
+                          "(4, '%7/trash/gone.jpg', 640, 480, 900, %1, %4, 2, 4, 'Gone'),"
+                          "(5, '%7/hike/summit.jpg', 640, 480, 900, %5, 0, 4, 0, 'Summit'),"
+                          "(6, '%7/loose.jpg', 640, 480, 900, %1, %6, NULL, 0, NULL);")
         .arg(kJune)
         .arg(kJune + 200)
         .arg(kJune + 100)

@@ -45,8 +45,10 @@ class TestShotwellLibrary : public QObject
 private slots:
     void paths()
     {
-        QCOMPARE(sw::ShotwellLibrary::databasePath(), sw::test::homePath() + "/.local/share/shotwell/data/photo.db");
-        QCOMPARE(sw::ShotwellLibrary::thumbnailFolder(), sw::test::homePath() + "/.cache/shotwell/thumbs/thumbs360");
+        QCOMPARE(sw::ShotwellLibrary::databasePath(),
+                 sw::test::homePath() + "/.local/share/shotwell/data/photo.db");
+        QCOMPARE(sw::ShotwellLibrary::thumbnailFolder(),
+                 sw::test::homePath() + "/.cache/shotwell/thumbs/thumbs360");
     }
 
     void eventsAsAlbums()
@@ -93,9 +95,9 @@ private slots:
 
         const QString albumFile = sw::CiPhoto::databasePath();
         QDir().mkpath(QFileInfo(albumFile).absolutePath());
-        const QVariantMap database{
-            {"List of Albums", QVariantList{QVariantMap{{"AlbumName", "From the Mac"}, {"KeyList", QVariantList{}}}}},
-            {"Master Image List", QVariantMap{}}};
+        const QVariantMap database{{"List of Albums", QVariantList{QVariantMap{{"AlbumName", "From the Mac"},
+                                                                               {"KeyList", QVariantList{}}}}},
+                                   {"Master Image List", QVariantMap{}}};
         QFile file(albumFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(sw::PropertyList::writeXml(database));
@@ -117,11 +119,13 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a view") << QString("CREATE TABLE EventTable (id INTEGER PRIMARY KEY, name TEXT);"
-                                           "CREATE VIEW PhotoTable AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
-                                           "SELECT x + 1 FROM n) SELECT x AS id, 'f' AS filename FROM n;")
+        QTest::newRow("a view") << QString(
+                                       "CREATE TABLE EventTable (id INTEGER PRIMARY KEY, name TEXT);"
+                                       "CREATE VIEW PhotoTable AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                       "SELECT x + 1 FROM n) SELECT x AS id, 'f' AS filename FROM n;")
                                 << "PhotoTable is a view, not a table";
-        QTest::newRow("another program's database") << QString("CREATE TABLE Other (x);") << "no Shotwell library";
+        QTest::newRow("another program's database")
+            << QString("CREATE TABLE Other (x);") << "no Shotwell library";
         QTest::newRow("more rows than allowed") << QString(kShotwellSchema) + rows() << "more than 3 rows";
     }
     void refused()

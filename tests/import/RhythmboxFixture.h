@@ -125,14 +125,17 @@ inline QByteArray playlists()
     </conjunction>
   </playlist>
   <playlist name="Play Queue" show-browser="true" browser-position="180" search-type="search-match" type="queue">
-    <location>)" + locationOf(2).toUtf8() +
+    <location>)" +
+           locationOf(2).toUtf8() +
            R"(</location>
   </playlist>
   <playlist name="Road Trip" show-browser="true" browser-position="180" search-type="search-match" type="static">
-    <location>)" + locationOf(5).toUtf8() +
+    <location>)" +
+           locationOf(5).toUtf8() +
            R"(</location>
     <location>file:///music/gone.ogg</location>
-    <location>)" + locationOf(1).toUtf8() +
+    <location>)" +
+           locationOf(1).toUtf8() +
            R"(</location>
   </playlist>
   <playlist name="Empty" show-browser="true" browser-position="180" search-type="search-match" type="static"/>

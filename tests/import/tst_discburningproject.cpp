@@ -59,7 +59,8 @@ QByteArray zip(const QList<Member>& members)
     QByteArray directory;
     for (const Member& member : members) {
         const QByteArray packed = member.deflate ? deflated(member.data) : member.data;
-        const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(member.data.constData()), uInt(member.data.size()));
+        const quint32 crc =
+            crc32(0, reinterpret_cast<const Bytef*>(member.data.constData()), uInt(member.data.size()));
         const quint32 size = quint32(member.claimedSize >= 0 ? member.claimedSize : member.data.size());
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
@@ -105,7 +106,7 @@ QByteArray zip(const QList<Member>& members)
     return out;
 }
 
-QByteArray k3bProject(const QByteArray& root, const QByteArray& contents)
+QByteArray k3bMainData(const QByteArray& root, const QByteArray& contents)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
            ">\n <general><writing_mode>auto</writing_mode></general>\n"
@@ -173,9 +174,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sources");
         QTest::addColumn<QString>("time");
-        QTest::newRow("trimmed file") << QByteArray(
-            "<file url=\"/music/a.mp3\" start_offset=\"00:01:00\" end_offset=\"03:26:00\" />")
-                                      << "3:25";
+        QTest::newRow("trimmed file")
+            << QByteArray("<file url=\"/music/a.mp3\" start_offset=\"00:01:00\" end_offset=\"03:26:00\" />")
+            << "3:25";
         QTest::newRow("file and silence")
             << QByteArray("<file url=\"/music/a.mp3\" start_offset=\"00:00:00\" end_offset=\"02:00:00\" />"
                           "<silence length=\"00:30:00\" />")
@@ -192,20 +193,22 @@ private slots:
         QFETCH(QString, time);
         const QByteArray archive =
             zip({{"mimetype", "application/x-k3b", false},
-                 {"maindata.xml", k3bProject("k3b_audio_project", k3bTrack(sources, "Sunny", "Bee"))}});
+                 {"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "Sunny", "Bee"))}});
         QString error;
-        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(archive, "mix.k3b", &error);
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(archive, "mix.k3b", &error);
         QVERIFY2(records, qPrintable(error));
         QCOMPARE(*records, QVariantList({record("Summer Mix", "Sunny", time, "Bee")}));
     }
 
     void k3bTrackToTheEndOfItsFile()
     {
-        const QByteArray file = "<file url=\"" + m_tagged.toUtf8() +
-                                "\" start_offset=\"00:00:00\" end_offset=\"00:00:00\" />";
+        const QByteArray file =
+            "<file url=\"" + m_tagged.toUtf8() + "\" start_offset=\"00:00:00\" end_offset=\"00:00:00\" />";
         const QString path = m_dir.filePath("whole.k3b");
         QVERIFY(sw::test::audio::writeFile(
-            path, zip({{"maindata.xml", k3bProject("k3b_audio_project", k3bTrack(file, QByteArray(), "X"))}})));
+            path,
+            zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(file, QByteArray(), "X"))}})));
         QString error;
         const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
         QVERIFY2(records, qPrintable(error));
@@ -225,29 +228,33 @@ private slots:
             << QByteArray("<braseroproject><version>0.2</version><track><data><graft><path>/a</path>"
                           "</graft></data></track></braseroproject>")
             << "data or video project";
-        QTest::newRow("no tracks") << "e.brasero" << QByteArray("<braseroproject><label>x</label></braseroproject>")
+        QTest::newRow("no tracks") << "e.brasero"
+                                   << QByteArray("<braseroproject><label>x</label></braseroproject>")
                                    << "holds no tracks";
         QTest::newRow("entity expansion")
             << "x.brasero"
-            << QByteArray("<!DOCTYPE b [<!ENTITY a \"aaaaaaaa\">]><braseroproject><label>&a;</label></braseroproject>")
+            << QByteArray("<!DOCTYPE b [<!ENTITY a "
+                          "\"aaaaaaaa\">]><braseroproject><label>&a;</label></braseroproject>")
             << "document type declarations";
-        QTest::newRow("another program's XML") << "p.brasero" << QByteArray("<plist><dict/></plist>")
-                                               << "no Brasero project";
+        QTest::newRow("another program's XML")
+            << "p.brasero" << QByteArray("<plist><dict/></plist>") << "no Brasero project";
         QTest::newRow("broken XML") << "b.brasero" << QByteArray("<braseroproject><track><audio><uri>")
                                     << "b.brasero: ";
         QTest::newRow("a K3b data project")
-            << "d.k3b" << zip({{"maindata.xml", k3bProject("k3b_data_project", QByteArray())}})
+            << "d.k3b" << zip({{"maindata.xml", k3bMainData("k3b_data_project", QByteArray())}})
             << "another kind (k3b_data_project)";
         QTest::newRow("no ZIP") << "n.k3b" << QByteArray("<k3b_audio_project/>") << "no ZIP archive";
-        QTest::newRow("no maindata.xml") << "m.k3b" << zip({{"other.xml", "<x/>"}}) << "holds no maindata.xml";
+        QTest::newRow("no maindata.xml")
+            << "m.k3b" << zip({{"other.xml", "<x/>"}}) << "holds no maindata.xml";
         QTest::newRow("bomb") << "z.k3b" << zip({{"maindata.xml", QByteArray(32 * 1024 * 1024, ' ')}})
                               << "larger than";
-        QTest::newRow("size lies")
-            << "l.k3b" << zip({{"maindata.xml", k3bProject("k3b_audio_project", QByteArray()), true, 10}})
-            << "maindata.xml is broken";
-        QTest::newRow("cut short") << "c.k3b"
-                                   << zip({{"maindata.xml", k3bProject("k3b_audio_project", QByteArray())}}).left(60)
-                                   << "no ZIP archive";
+        QTest::newRow("size lies") << "l.k3b"
+                                   << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray()),
+                                            true, 10}})
+                                   << "maindata.xml is broken";
+        QTest::newRow("cut short")
+            << "c.k3b" << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray())}}).left(60)
+            << "no ZIP archive";
         QTest::newRow("another file type") << "a.ctc" << QByteArray("x") << "only Brasero";
     }
     void refused()

@@ -90,14 +90,15 @@ private slots:
         QVERIFY(sw::RhythmboxLibrary::exists(folder));
         const std::optional<sw::MusicLibrary> library = read(folder, 1797319060 + 60);
         QVERIFY(library);
-        QCOMPARE(playlistNames(*library), QStringList({"Library", "Play Queue", "My Top Rated", "Recently Added",
-                                                       "Recently Played", "Road Trip"}));
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Play Queue", "My Top Rated",
+                                                       "Recently Added", "Recently Played", "Road Trip"}));
         QCOMPARE(library->playlists[0].iconName(), QString("libraryTunes"));
         QCOMPARE(library->playlists[1].iconName(), QString("party"));
         QCOMPARE(library->playlists[2].iconName(), QString("smart"));
         QCOMPARE(library->playlists[5].iconName(), QString("playlist"));
         QCOMPARE(library->topLevel.size(), library->playlists.size());
-        QCOMPARE(trackNames(*library, "Library"), QStringList({"Two Voices", "Quiet VBR", "untagged-cbr.mp3"}));
+        QCOMPARE(trackNames(*library, "Library"),
+                 QStringList({"Two Voices", "Quiet VBR", "untagged-cbr.mp3"}));
         QCOMPARE(trackNames(*library, "Recently Added"), trackNames(*library, "Library"));
         QVERIFY(trackNames(*library, "My Top Rated").isEmpty());
         QCOMPARE(trackNames(*library, "Play Queue"), QStringList({"untagged-cbr.mp3"}));
@@ -130,16 +131,17 @@ private slots:
         QTest::addColumn<int>("count");
         const qint64 week = 7 * 86400;
         QTest::newRow("rating at least 4, best first")
-            << "My Top Rated" << rhythmbox::kFirstSeen << QStringList({"Song 5 & more", "Song 11 & more"}) << 100;
-        QTest::newRow("added within the week") << "Recently Added" << rhythmbox::kFirstSeen + week - 1
-                                               << QStringList({"Song 0 & more"}) << 300;
-        QTest::newRow("added before the week") << "Recently Added" << rhythmbox::kFirstSeen + week + 1
-                                               << QStringList() << 0;
+            << "My Top Rated" << rhythmbox::kFirstSeen << QStringList({"Song 5 & more", "Song 11 & more"})
+            << 100;
+        QTest::newRow("added within the week")
+            << "Recently Added" << rhythmbox::kFirstSeen + week - 1 << QStringList({"Song 0 & more"}) << 300;
+        QTest::newRow("added before the week")
+            << "Recently Added" << rhythmbox::kFirstSeen + week + 1 << QStringList() << 0;
         QTest::newRow("never played") << "Recently Played" << rhythmbox::kFirstSeen << QStringList() << 0;
         // 30 songs of "Artist 3" (found by the folded name), or 16 of 1981 and 1982.
         QTest::newRow("like, or a year range, by title")
             << "Artist 3 or the Eighties" << rhythmbox::kFirstSeen
-            << QStringList({"Song 1 & more", "Song 113 & more", "Song 121 & more"}) << 46;
+            << QStringList({"Song 1 & more", "Song 103 & more", "Song 113 & more"}) << 46;
         QTest::newRow("the five longest")
             << "Five Longest" << rhythmbox::kFirstSeen
             << QStringList({"Song 239 & more", "Song 238 & more", "Song 237 & more", "Song 236 & more",
@@ -209,9 +211,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
-        QTest::newRow("entity expansion") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\">"
-                                                        "<!ENTITY b \"&a;&a;&a;&a;\">]><rhythmdb>&b;</rhythmdb>")
-                                          << "document type declarations are not accepted";
+        QTest::newRow("entity expansion")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;\">]><rhythmdb>&b;</rhythmdb>")
+            << "document type declarations are not accepted";
         QTest::newRow("another program's file")
             << QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>") << "root element is <plist>";
         QTest::newRow("cut short") << QByteArray("<rhythmdb version=\"2.0\"><entry type=\"song\"><title>x")

@@ -50,12 +50,13 @@ QString query(const QString& target)
     return QUrlQuery(QUrl(target)).queryItemValue("q", QUrl::FullyDecoded);
 }
 
-const QByteArray kProject = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<braseroproject><version>0.2</version>"
-                            "<label>Disc</label><track>"
-                            "<audio><uri>file:///m/one.ogg</uri><start>0</start><end>181000000000</end>"
-                            "<title>One</title></audio>"
-                            "<audio><uri>file:///m/two.ogg</uri><start>0</start><end>240000000000</end>"
-                            "<title>Two</title></audio></track></braseroproject>";
+const QByteArray kProject =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<braseroproject><version>0.2</version>"
+    "<label>Disc</label><track>"
+    "<audio><uri>file:///m/one.ogg</uri><start>0</start><end>181000000000</end>"
+    "<title>One</title></audio>"
+    "<audio><uri>file:///m/two.ogg</uri><start>0</start><end>240000000000</end>"
+    "<title>Two</title></audio></track></braseroproject>";
 
 class RefillRecorder : public QObject
 {
@@ -377,8 +378,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a data project") << QByteArray("<braseroproject><track><data/></track></braseroproject>")
-                                        << "b.brasero: it is a data or video project, not an audio one";
+        QTest::newRow("a data project")
+            << QByteArray("<braseroproject><track><data/></track></braseroproject>")
+            << "b.brasero: it is a data or video project, not an audio one";
         QTest::newRow("not a project") << QByteArray("<html/>") << "b.brasero: it is no Brasero project";
     }
     void unreadableProjectKeepsTheList()
@@ -419,7 +421,8 @@ private slots:
         const QModelIndex item = sources->model()->index(0, 0);
         QVERIFY(!(sources->model()->flags(item) & Qt::ItemIsEnabled));
         QVERIFY(item.data(Qt::ToolTipRole).toString().contains(library));
-        QVERIFY(item.data(Qt::ToolTipRole).toString().contains(sw::test::homePath() + "/.local/share/rhythmbox"));
+        QVERIFY(
+            item.data(Qt::ToolTipRole).toString().contains(sw::test::homePath() + "/.local/share/rhythmbox"));
         // Import with the item chosen opens no empty sheet.
         DialogScript script;
         sources->setCurrentIndex(0);

@@ -85,8 +85,10 @@ private slots:
 
     void rhythmboxLibraryToADocument()
     {
-        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/rhythmdb.xml", sw::test::rhythmbox::database(300)));
-        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/playlists.xml", sw::test::rhythmbox::playlists()));
+        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/rhythmdb.xml",
+                                           sw::test::rhythmbox::database(300)));
+        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/playlists.xml",
+                                           sw::test::rhythmbox::playlists()));
         const auto remove = qScopeGuard([] { QDir(rhythmboxFolder()).removeRecursively(); });
 
         CCDImportMusicController pane;
@@ -105,9 +107,9 @@ private slots:
             return int(ImportSheetSelectedRows);
         });
         pane.iTunesButton();
-        QCOMPARE(outline, QStringList({"Library", "Podcasts", "Play Queue", "Artist 3 or the Eighties",
-                                       "Five Longest", "My Top Rated", "Recently Added", "Recently Played",
-                                       "Empty", "Road Trip"}));
+        QCOMPARE(outline,
+                 QStringList({"Library", "Podcasts", "Play Queue", "Artist 3 or the Eighties", "Five Longest",
+                              "My Top Rated", "Recently Added", "Recently Played", "Empty", "Road Trip"}));
         QCOMPARE(keys(pane.getData(), {"PlayList Name", "Name", "Artist", "Album", "Year", "Total Time"}),
                  QVariantList({QVariantMap{{"PlayList Name", "Road Trip"},
                                            {"Name", "Song 5 & more"},
@@ -131,7 +133,8 @@ private slots:
     void shotwellLibraryToADocument()
     {
         const QString photos = sw::test::homePath() + "/Pictures/Shotwell";
-        for (const char* file : {"beach/a.jpg", "beach/b.jpg", "garden/rose.png", "hike/summit.jpg", "loose.jpg"})
+        for (const char* file :
+             {"beach/a.jpg", "beach/b.jpg", "garden/rose.png", "hike/summit.jpg", "loose.jpg"})
             QVERIFY(sw::test::writePicture(photos + "/" + file));
         QVERIFY(sw::test::shotwell::makeDatabase(sw::ShotwellLibrary::databasePath(),
                                                  QString(sw::test::shotwell::kShotwellSchema) +
@@ -187,12 +190,13 @@ private slots:
         DialogScript script;
         script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
         pane.kilneryButton();
-        QCOMPARE(pane.getData(),
-                 QVariantList({QVariantMap{{"PlayList Name", "Summer Mix"},
-                                           {"Name", "Sunny"},
-                                           {"Artist", "Bee"},
-                                           {"Total Time", "3:25"}},
-                               QVariantMap{{"PlayList Name", "Summer Mix"}, {"Name", "Rain"}, {"Total Time", "4:00"}}}));
+        QCOMPARE(pane.getData(), QVariantList({QVariantMap{{"PlayList Name", "Summer Mix"},
+                                                           {"Name", "Sunny"},
+                                                           {"Artist", "Bee"},
+                                                           {"Total Time", "3:25"}},
+                                               QVariantMap{{"PlayList Name", "Summer Mix"},
+                                                           {"Name", "Rain"},
+                                                           {"Total Time", "4:00"}}}));
         CanvasFixture f(1, QSizeF(300, 300));
         CFTTextExt* text = holder(f, "#NO. #SN (#SD)");
         f.canvas->rearrangeDataHolders(&pane);

@@ -80,6 +80,22 @@ QVariantList recordsOf(const std::vector<Track>& tracks, const QString& discName
     return records;
 }
 
+// The records of a project read to its end; none when the reading failed or
+// found no audio track (`noTracks`, else "it holds no tracks", says why).
+std::optional<QVariantList> finished(const QXmlStreamReader& reader, const std::vector<Track>& tracks,
+                                     const QString& discName, const QString& noTracks, QString* why)
+{
+    if (reader.hasError()) {
+        *why = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
+        return std::nullopt;
+    }
+    if (tracks.empty()) {
+        *why = noTracks.isEmpty() ? QStringLiteral("it holds no tracks") : noTracks;
+        return std::nullopt;
+    }
+    return recordsOf(tracks, discName);
+}
+
 // Moves to the root element; false (with the reason) for a document type
 // declaration or a broken document.
 bool openRoot(QXmlStreamReader& reader, QString* why)
@@ -147,16 +163,9 @@ std::optional<QVariantList> readBrasero(QXmlStreamReader& reader, QString* why)
             reader.skipCurrentElement();
         }
     }
-    if (reader.hasError()) {
-        *why = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
-        return std::nullopt;
-    }
-    if (tracks.empty()) {
-        *why = otherTracks ? QStringLiteral("it is a data or video project, not an audio one")
-                           : QStringLiteral("it holds no tracks");
-        return std::nullopt;
-    }
-    return recordsOf(tracks, label);
+    return finished(
+        reader, tracks, label,
+        otherTracks ? QStringLiteral("it is a data or video project, not an audio one") : QString(), why);
 }
 
 // K3b's positions: "minutes:seconds:frames" at 75 frames a second, or frames alone.
@@ -265,15 +274,7 @@ std::optional<QVariantList> readK3b(QXmlStreamReader& reader, QString* why)
             reader.skipCurrentElement();
         }
     }
-    if (reader.hasError()) {
-        *why = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
-        return std::nullopt;
-    }
-    if (tracks.empty()) {
-        *why = QStringLiteral("it holds no tracks");
-        return std::nullopt;
-    }
-    return recordsOf(tracks, discTitle);
+    return finished(reader, tracks, discTitle, QString(), why);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "import/ui/CCDImportVideoController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Defaults.h"
@@ -32,6 +33,8 @@
 #include <QScopeGuard>
 #include <QTreeView>
 #include <QTreeWidget>
+
+using namespace sw::test::music;
 
 namespace {
 
@@ -107,27 +110,28 @@ private slots:
             return int(ImportSheetSelectedRows);
         });
         pane.iTunesButton();
+        // The sheet's table sorts by artist at first.
         QCOMPARE(outline,
                  QStringList({"Library", "Podcasts", "Play Queue", "Artist 3 or the Eighties", "Five Longest",
                               "My Top Rated", "Recently Added", "Recently Played", "Empty", "Road Trip"}));
         QCOMPARE(keys(pane.getData(), {"PlayList Name", "Name", "Artist", "Album", "Year", "Total Time"}),
                  QVariantList({QVariantMap{{"PlayList Name", "Road Trip"},
-                                           {"Name", "Song 5 & more"},
-                                           {"Artist", "Artist 5"},
-                                           {"Album", "Album 0"},
-                                           {"Year", "1985"},
-                                           {"Total Time", "2:05"}},
-                               QVariantMap{{"PlayList Name", "Road Trip"},
                                            {"Name", "Song 1 & more"},
                                            {"Artist", "Artist 1"},
                                            {"Album", "Album 0"},
                                            {"Year", "1981"},
-                                           {"Total Time", "2:01"}}}));
+                                           {"Total Time", "2:01"}},
+                               QVariantMap{{"PlayList Name", "Road Trip"},
+                                           {"Name", "Song 5 & more"},
+                                           {"Artist", "Artist 5"},
+                                           {"Album", "Album 0"},
+                                           {"Year", "1985"},
+                                           {"Total Time", "2:05"}}}));
 
         CanvasFixture f(1, QSizeF(300, 300));
         CFTTextExt* text = holder(f, "#SN - #SA (#SD)");
         f.canvas->rearrangeDataHolders(&pane);
-        QCOMPARE(textOf(text), QString("Song 5 & more - Artist 5 (2:05)\nSong 1 & more - Artist 1 (2:01)"));
+        QCOMPARE(textOf(text), QString("Song 1 & more - Artist 1 (2:01)\nSong 5 & more - Artist 5 (2:05)"));
     }
 
     void shotwellLibraryToADocument()

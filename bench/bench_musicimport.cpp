@@ -3,7 +3,7 @@
 // keystroke's refilter of the 30,000-track playlist sorted by artist; and a
 // folder of 10,000 tagged MP3 and MP4 files scanned into records (warm); the
 // same keystroke typed into the library sheet's filter field, its table view
-// shown; and a Rhythmbox library of 30,000 songs (about 19 MB, with automatic
+// shown; and a Rhythmbox library of 30,000 songs (about 17 MB, with automatic
 // playlists to evaluate) loaded into the library sheet's model.
 #include "BenchApplication.h"
 #include "BenchMemory.h"

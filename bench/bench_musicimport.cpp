@@ -1,18 +1,22 @@
 // Music import: a generated 30,000-track library (50 playlists, about 42 MB)
 // loaded into the library sheet's track table with the memory it holds; a
 // keystroke's refilter of the 30,000-track playlist sorted by artist; and a
-// folder of 10,000 tagged MP3 and MP4 files scanned into records (warm); and
-// the same keystroke typed into the library sheet's filter field, its table
-// view shown.
+// folder of 10,000 tagged MP3 and MP4 files scanned into records (warm); the
+// same keystroke typed into the library sheet's filter field, its table view
+// shown; and a Rhythmbox library of 30,000 songs (about 17 MB, with automatic
+// playlists to evaluate) loaded into the library sheet's model.
 #include "BenchApplication.h"
 #include "BenchMemory.h"
 #include "GeneratedFile.h"
 #include "MusicLibraryGenerator.h"
 #include "import/CCDMusicFolderItem.h"
 #include "import/MusicLibraryReader.h"
+#include "import/MusicLibrarySheetModel.h"
+#include "import/RhythmboxLibrary.h"
 #include "import/TrackTable.h"
 #include "import/ui/CCDiTunesImportDialog.h"
 #include "tests/import/AudioFixtures.h"
+#include "tests/import/RhythmboxFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -67,6 +71,54 @@ void BM_MusicLibraryLoad(benchmark::State& state)
     state.counters["held_per_file_byte"] = heldMB * 1024 * 1024 / double(file.size);
 }
 BENCHMARK(BM_MusicLibraryLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A Rhythmbox data folder: its rhythmdb.xml of 30,000 songs and its playlists.
+const sw::bench::GeneratedFile& rhythmboxLibrary()
+{
+    static const std::unique_ptr<sw::bench::GeneratedFile> generated =
+        sw::bench::generateFile(QStringLiteral("rhythmdb.xml"), [](const QString& path) {
+            const QByteArray songs = sw::test::rhythmbox::database(30000);
+            const QByteArray playlists = sw::test::rhythmbox::playlists();
+            QFile db(path);
+            QFile lists(sw::RhythmboxLibrary::playlistsPath(QFileInfo(path).absolutePath()));
+            return db.open(QIODevice::WriteOnly) && db.write(songs) == songs.size() &&
+                   lists.open(QIODevice::WriteOnly) && lists.write(playlists) == playlists.size();
+        });
+    return *generated;
+}
+
+void BM_RhythmboxLibraryLoad(benchmark::State& state)
+{
+    const sw::bench::GeneratedFile& file = rhythmboxLibrary();
+    sw::MusicLibraryReader::Request request;
+    request.path = QFileInfo(file.path).absolutePath() + QStringLiteral("/no library file.xml");
+    request.rhythmboxFolder = QFileInfo(file.path).absolutePath();
+    request.stop = [] { return false; };
+    std::size_t tracks = 0;
+    double heldMB = 0;
+    double peakMB = 0;
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        const qint64 before = sw::bench::statusKilobytes("VmRSS");
+        auto model = std::make_unique<MusicLibrarySheetModel>();
+        model->takeLibrary(MusicLibrarySheetModel::load(request));
+        if (!model->hasPlaylists()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.PauseTiming();
+        tracks = model->library()->tracks.size();
+        heldMB = double(sw::bench::statusKilobytes("VmRSS") - before) / 1024;
+        peakMB = double(sw::bench::statusKilobytes("VmHWM")) / 1024;
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(file.size) / 1e6;
+    state.counters["tracks"] = double(tracks);
+    state.counters["held_MB"] = heldMB;
+    state.counters["process_peak_MB"] = peakMB;
+}
+BENCHMARK(BM_RhythmboxLibraryLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_MusicLibraryRefilter(benchmark::State& state)
 {

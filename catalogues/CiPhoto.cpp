@@ -1,8 +1,10 @@
 #include "catalogues/CiPhoto.h"
 
 #include "catalogues/CiPhotoLibrary.h"
+#include "catalogues/ShotwellLibrary.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,13 +53,19 @@ void CiPhoto::deleteSharedInstance()
     sharedReader().reset();
 }
 
-CiPhoto::CiPhoto() : m_library(iPhotoAlbum()) {}
+CiPhoto::CiPhoto()
+{
+    reloadData();
+}
 
 CiPhoto::~CiPhoto() = default;
 
 bool CiPhoto::reloadData()
 {
-    m_library.store(iPhotoAlbum());
+    QString error;
+    m_library.store(iPhotoAlbum(&error));
+    const std::lock_guard lock(m_errorMutex);
+    m_loadError = error;
     return true;
 }
 
@@ -73,16 +81,43 @@ QString CiPhoto::databasePath()
     return home + QStringLiteral("/Pictures/iPhoto Library/AlbumData.xml");
 }
 
-std::shared_ptr<const CiPhotoLibrary> CiPhoto::iPhotoAlbum()
+std::shared_ptr<const CiPhotoLibrary> CiPhoto::iPhotoAlbum(QString* error)
 {
     const QString path = databasePath();
-    QString error;
-    std::shared_ptr<const CiPhotoLibrary> library = CiPhotoLibrary::load(path, &error);
+    QString why;
+    std::shared_ptr<const CiPhotoLibrary> library;
+    // The album file first when there is one; else Shotwell's library.
+    if (QFileInfo(path).isFile()) {
+        library = CiPhotoLibrary::load(path, &why);
+        if (!library)
+            why = QStringLiteral("%1: %2").arg(path, why);
+    } else {
+        const QString shotwell = ShotwellLibrary::databasePath();
+        library = ShotwellLibrary::load(shotwell, ShotwellLibrary::thumbnailFolder(), {}, &why);
+        if (!library && !why.isEmpty())
+            why = QStringLiteral("%1: %2").arg(shotwell, why);
+    }
     if (!library) {
         SW_LOG() << QStringLiteral("can't load AlbumData.xml from '%1'").arg(path);
-        SW_DEBUG_LOG() << error;
+        SW_DEBUG_LOG() << why;
+        if (error)
+            *error = why;
     }
     return library;
+}
+
+QString CiPhoto::missingLibraryText()
+{
+    if (QFileInfo(databasePath()).isFile() || QFileInfo(ShotwellLibrary::databasePath()).isFile())
+        return QString();
+    return swTr("No photo library was found at %1, nor a Shotwell library at %2.")
+        .arg(databasePath(), ShotwellLibrary::databasePath());
+}
+
+QString CiPhoto::loadError() const
+{
+    const std::lock_guard lock(m_errorMutex);
+    return m_loadError;
 }
 
 int CiPhoto::albumsCount() const

@@ -5,8 +5,9 @@
 //
 // The database is "AlbumData.xml" in the folder named by "RootDirectory" of
 // ~/Library/Preferences/com.apple.iPhoto.plist, else in ~/Pictures/iPhoto Library;
-// XML or binary. A load builds a whole new state and swaps it in atomically, so
-// a reload on a loader thread never disturbs queries on the main thread: each
+// XML or binary. Without that file the reader reads Shotwell's library instead
+// (ShotwellLibrary), the photo manager Linux users keep their photos in. A load builds a whole new state and
+// swaps it in atomically, so a reload on a loader thread never disturbs queries on the main thread: each
 // query answers from one state, and tree nodes stay alive as long as the list
 // they were taken from is held. Picture paths are untrusted text: relative ones
 // are taken in the library folder, and the library is never written to.
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace sw {
@@ -44,8 +46,13 @@ public:
     // Where the database is looked for.
     static QString databasePath();
     // The freshly loaded database with its tree; null when it cannot be loaded
-    // (logged).
-    static std::shared_ptr<const CiPhotoLibrary> iPhotoAlbum();
+    // (logged; *error says why when a library was there but could not be read).
+    static std::shared_ptr<const CiPhotoLibrary> iPhotoAlbum(QString* error = nullptr);
+    // Where the views say no library is, when there is none on this machine;
+    // empty when there is one.
+    static QString missingLibraryText();
+    // Why the last load found a library it could not read; empty when none.
+    QString loadError() const;
 
     int albumsCount() const;
     // Null without a database, out of range, or for an album without a name.
@@ -78,6 +85,8 @@ private:
     QString inLibraryFolder(const CiPhotoLibrary& library, const QString& path) const;
 
     std::atomic<std::shared_ptr<const CiPhotoLibrary>> m_library;
+    mutable std::mutex m_errorMutex;
+    QString m_loadError;
 };
 
 } // namespace sw

@@ -46,6 +46,7 @@ public:
 
 private:
     friend class CiPhotoXmlHandler;
+    friend class ShotwellLibrary;
     // Links the albums into the tree; albums whose parent is missing, in or
     // under a parent cycle, or nested deeper than kMaxNesting stay out.
     void buildTree();

@@ -1,6 +1,7 @@
 #include "import/MusicLibraryReader.h"
 
 #include "import/MusicScriptBridge.h"
+#include "import/RhythmboxLibrary.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistExpansion.h"
 #include "platform/PlistTreeBuilder.h"
@@ -275,31 +276,43 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
 
 std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QString* error)
 {
-    std::optional<MusicLibrary> library;
-    bool oldVersion = true;
     const bool exists = QFileInfo(request.path).isFile();
-    if (exists) {
-        library = readFile(request.path, request.stop, error);
-        if (library && request.useScripting) {
-            oldVersion = library->majorVersion() < 5;
-            library.reset();
+    if (exists && !request.useScripting) {
+        std::optional<MusicLibrary> library = readFile(request.path, request.stop, error);
+        if (!library) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(request.path, *error);
+            return std::nullopt;
         }
+        library->orderPlaylists();
+        library->buildTree();
+        return library;
     }
-    if ((!exists || request.useScripting) && request.bridge) {
-        if (!exists) {
-            const std::optional<QVariant> version =
-                request.bridge->runScript(QStringLiteral("tell application \"iTunes\" to get version"));
-            oldVersion = version.value_or(QVariant()).toString().left(1).toInt() < 5;
-        }
-        const Stop stop = [&request] { return stopNow(request.stop); };
-        if (std::optional<QVariantMap> dictionary =
-                xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop))
-            library = MusicLibrary::fromDictionary(*dictionary);
+    if (!request.rhythmboxFolder.isEmpty() && RhythmboxLibrary::exists(request.rhythmboxFolder)) {
+        RhythmboxLibrary::Request read;
+        read.folder = request.rhythmboxFolder;
+        read.stop = [&request] { return stopNow(request.stop); };
+        return RhythmboxLibrary::read(read, error);
     }
-    if (!library)
+    if (!request.bridge)
         return std::nullopt;
-    library->orderPlaylists();
-    library->buildTree();
+    bool oldVersion = true;
+    if (exists) {
+        if (const std::optional<MusicLibrary> file = readFile(request.path, request.stop))
+            oldVersion = file->majorVersion() < 5;
+    } else {
+        const std::optional<QVariant> version =
+            request.bridge->runScript(QStringLiteral("tell application \"iTunes\" to get version"));
+        oldVersion = version.value_or(QVariant()).toString().left(1).toInt() < 5;
+    }
+    const Stop stop = [&request] { return stopNow(request.stop); };
+    const std::optional<QVariantMap> dictionary =
+        xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop);
+    if (!dictionary)
+        return std::nullopt;
+    MusicLibrary library = MusicLibrary::fromDictionary(*dictionary);
+    library.orderPlaylists();
+    library.buildTree();
     return library;
 }
 

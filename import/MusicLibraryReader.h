@@ -1,9 +1,10 @@
 #pragma once
 // Reads the user's music library for the library sheet: the library file
 // "Music/iTunes/iTunes Music Library.xml" under the home folder (XML read as
-// a stream, a binary library through PropertyList), or the music application
-// through its script bridge. Runs on the loader's worker; polls `stop` after
-// each track and playlist and keeps what was read.
+// a stream, a binary library through PropertyList), or the music application:
+// Rhythmbox's library when it keeps one, else the script bridge. Runs on the
+// loader's worker; polls `stop` after each track and playlist and keeps what
+// was read.
 
 #include "import/MusicLibrary.h"
 
@@ -32,10 +33,12 @@ public:
         bool useScripting = false; // "FTAppleScriptImport"
         MusicScriptBridge* bridge = nullptr;
         Stop stop;
+        QString rhythmboxFolder; // the music application's library (none: not asked)
     };
-    // The whole load: the file, or the bridge when the file is missing or
-    // scripting is chosen; playlists ordered and the tree built. None when
-    // neither gives a library, with *error saying why the file was refused.
+    // The whole load: the file, or the music application when the file is
+    // missing or scripting is chosen; playlists ordered and the tree built.
+    // None when neither gives a library; *error then says why when a library
+    // was there but could not be read.
     static std::optional<MusicLibrary> load(const Request& request, QString* error = nullptr);
 };
 

@@ -1,5 +1,6 @@
 #include "import/MusicPaneModel.h"
 
+#include "import/DiscBurningProject.h"
 #include "import/ImportFormats.h"
 #include "import/KilneryProject.h"
 #include "import/MusicSearchString.h"
@@ -52,6 +53,19 @@ int MusicPaneModel::importKilneryProject(ImportPaneModel& pane, const QString& p
         pane.validateTextTagAttributes();
     }
     return int(records.size());
+}
+
+std::optional<int> MusicPaneModel::importDiscProject(ImportPaneModel& pane, const QString& path,
+                                                     const sw::Defaults& defaults, QString* error)
+{
+    const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, error);
+    if (!records)
+        return std::nullopt;
+    pane.setImportedList(*records, true);
+    pane.setDialogControllerId(KilneryProjectSource);
+    pane.validateDataFormats(defaults);
+    pane.validateTextTagAttributes();
+    return int(records->size());
 }
 
 int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge)

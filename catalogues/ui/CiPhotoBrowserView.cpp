@@ -31,6 +31,7 @@ CiPhotoBrowserView::CiPhotoBrowserView(QWidget* parent)
     m_grid->installInScrollArea(m_ui->scrollView);
     m_ui->text->setText(swTr("Loading photo library..."));
     m_ui->text->hide();
+    m_ui->text->setWordWrap(true);
     m_ui->progress->hide();
     connect(m_ui->categoryPopup, &QComboBox::activated, this, &CiPhotoBrowserView::categoryPopup);
 }
@@ -45,12 +46,18 @@ QComboBox* CiPhotoBrowserView::categoryPopupButton() const
     return m_ui->categoryPopup;
 }
 
+QString CiPhotoBrowserView::statusText() const
+{
+    return m_ui->text->isVisibleTo(this) ? m_ui->text->text() : QString();
+}
+
 bool CiPhotoBrowserView::loadPictures()
 {
     if (m_loaded || m_loading)
         return false;
     m_loading = true;
     m_ui->scrollView->hide();
+    m_ui->text->setText(swTr("Loading photo library..."));
     m_ui->text->show();
     m_ui->progress->show();
     // The destructor waits for the pool, so the worker never outlives the view.
@@ -83,7 +90,15 @@ void CiPhotoBrowserView::fillPopup()
         categoryPopup(item);
     }
     m_ui->progress->hide();
-    m_ui->text->hide();
+    // Without albums the label stays to say why, in place of an empty grid.
+    const QString why = albums > 0 ? QString()
+                        : !reader.loadError().isEmpty()
+                            ? swTr("The photo library could not be read: %1").arg(reader.loadError())
+                            : CiPhoto::missingLibraryText();
+    m_ui->text->setText(why);
+    m_ui->text->setVisible(!why.isEmpty());
+    popup->setEnabled(albums > 0);
+    popup->setToolTip(why);
     m_ui->scrollView->show();
     m_loading = false;
     m_loaded = true;

@@ -29,6 +29,9 @@ public:
 
     CiPhotoCatalog* catalog() const { return m_grid; }
     QComboBox* categoryPopupButton() const;
+    // The line shown in place of the grid: while loading, and why no album is
+    // listed; empty otherwise.
+    QString statusText() const;
     bool isLoaded() const { return m_loaded; }
     bool isLoading() const { return m_loading; }
 

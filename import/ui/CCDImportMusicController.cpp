@@ -1,10 +1,11 @@
 #include "import/ui/CCDImportMusicController.h"
 
 #include "catalogues/CCGoogleSearch.h"
+#include "import/DiscBurningProject.h"
 #include "import/ImportFormats.h"
-#include "import/KilneryProject.h"
 #include "import/MusicPaneModel.h"
 #include "import/MusicSearchString.h"
+#include "import/RhythmboxLibrary.h"
 #include "import/ui/BundleIcons.h"
 #include "import/ui/CCDCDDBImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
@@ -18,7 +19,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -61,6 +64,8 @@ CCDImportMusicController::CCDImportMusicController(QObject* parent)
 
     for (const SourceEntry& source : kSources)
         m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)), swTr(source.title));
+    updateSourceAvailability();
+    m_ui->_importFromPopUp->installEventFilter(this);
     m_ui->_importFromPopUp->setCurrentIndex(MusicPaneModel::selectedSourceItem(sw::Defaults::standard()));
     connect(m_ui->_importFromPopUp, &QComboBox::activated, this,
             &CCDImportMusicController::performSourceItem);
@@ -145,7 +150,12 @@ void CCDImportMusicController::performSourceItem(int item)
 
 void CCDImportMusicController::importButton()
 {
-    performSourceItem(m_ui->_importFromPopUp->currentIndex());
+    updateSourceAvailability();
+    const int item = m_ui->_importFromPopUp->currentIndex();
+    if (!(m_ui->_importFromPopUp->model()->flags(m_ui->_importFromPopUp->model()->index(item, 0)) &
+          Qt::ItemIsEnabled))
+        return;
+    performSourceItem(item);
 }
 
 void CCDImportMusicController::beginSheet(CCDImportDialogController* sheet)
@@ -179,6 +189,7 @@ QString CCDImportMusicController::browseProject()
     sw::FilePanelRequest request;
     request.name = QStringLiteral("ChooseKilneryProject");
     request.title = swTr("Choose Kilnery Pro project");
+    request.fileTypes = sw::DiscBurningProject::fileTypes();
     if (!m_currentProject.isEmpty()) {
         request.directory = QFileInfo(m_currentProject).absolutePath();
         request.fileName = QFileInfo(m_currentProject).fileName();
@@ -195,14 +206,50 @@ void CCDImportMusicController::kilneryButton()
         const QString title = formatsPopUp()->currentText();
         const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
         m_currentProject = path;
-        MusicPaneModel::importKilneryProject(model(), path, sw::KilneryBridge::shared(),
-                                             sw::Defaults::standard());
-        searchInternetButton();
-        updateFormatsMenu();
-        reselectFormat(title, otherChosen);
-        emit importedDataChanged();
+        QString error;
+        if (MusicPaneModel::importDiscProject(model(), path, sw::Defaults::standard(), &error)) {
+            searchInternetButton();
+            updateFormatsMenu();
+            reselectFormat(title, otherChosen);
+            emit importedDataChanged();
+        } else {
+            // The imported list stays as it was: say why nothing came in.
+            sw::AlertRequest alert;
+            alert.name = QStringLiteral("DiscProjectRefused");
+            alert.messageText = swTr("The project could not be imported.");
+            alert.informativeText = error;
+            alert.window = m_view ? m_view->window() : nullptr;
+            sw::DialogRunner::runAlert(alert);
+        }
     }
     saveImportFromValue();
+}
+
+bool CCDImportMusicController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->_importFromPopUp &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        updateSourceAvailability();
+    return CCDImportMediaController::eventFilter(watched, event);
+}
+
+void CCDImportMusicController::updateSourceAvailability()
+{
+    // The library source needs a library file or Rhythmbox's library; without
+    // either the item says where it looked instead of opening an empty sheet.
+    auto* items = qobject_cast<QStandardItemModel*>(m_ui->_importFromPopUp->model());
+    QStandardItem* library = items ? items->item(LibraryItem) : nullptr;
+    if (!library)
+        return;
+    const bool available = QFileInfo(CCDiTunesImportDialog::libraryPath()).isFile() ||
+                           sw::RhythmboxLibrary::exists(sw::RhythmboxLibrary::folder());
+    library->setEnabled(available);
+    library->setToolTip(available
+                            ? QString()
+                            : swTr("No music library was found at %1, nor a Rhythmbox library in %2.")
+                                  .arg(CCDiTunesImportDialog::libraryPath(), sw::RhythmboxLibrary::folder()));
+    m_ui->_importFromPopUp->setItemData(KilneryItem, swTr("A Brasero (.brasero) or K3b (.k3b) audio project"),
+                                        Qt::ToolTipRole);
 }
 
 void CCDImportMusicController::directoryImportSheetDidEnd(QWidget* window, int result,

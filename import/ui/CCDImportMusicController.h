@@ -61,6 +61,8 @@ public:
     void saveImportFromValue();
     // The project file the user chose; empty when cancelled.
     QString browseProject();
+    // Disables the sources with nothing to read on this machine, their tool tip saying why.
+    void updateSourceAvailability();
     const QString& currentProject() const { return m_currentProject; }
 
     void updateControls() override;
@@ -82,6 +84,10 @@ public:
     void showProgress(bool shown);
     sw::CCGoogleSearch* googleSearch() const { return m_googleSearch; }
     int numberSearchies() const { return m_numberSearchies; }
+
+protected:
+    // The popup's items are checked again each time it is about to open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void performSourceItem(int item);

@@ -72,6 +72,11 @@ void CCDImportPhotoController::libraryLoaded()
 {
     m_libraryLoaded = true;
     m_ui->_iPhotoCategoryPopup->setEnabled(true);
+    // With no photo library on this machine the album sheet has nothing to
+    // show: its button says where the pane looked.
+    const QString missing = sw::CiPhoto::missingLibraryText();
+    m_ui->_iPhotoButton->setEnabled(missing.isEmpty());
+    m_ui->_iPhotoButton->setToolTip(missing);
     filliPhotoCategoryPopup();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 
 CCDImportVideoController::CCDImportVideoController(const QString& home, QObject* parent)
     : CCDImportMediaController(ImportFormats::VideoPane, parent), m_ui(std::make_unique<Ui::ImportVideo>()),
@@ -72,6 +73,14 @@ void CCDImportVideoController::projectButton()
 void CCDImportVideoController::loadPictures()
 {
     m_ui->_pictCatalog->setItems(m_video.pictureItems());
+    // No program on Linux keeps iDVD projects: without one copied here the
+    // pane says so rather than showing an empty grid.
+    const bool noProject = m_video.currentProject().isEmpty() || !QFileInfo::exists(m_video.currentProject());
+    m_ui->_pictCatalog->setEmptyStateText(
+        noProject
+            ? tr("No iDVD project: iDVD projects are made on a Mac, and no program on this computer keeps "
+                 "them. Choose a project copied from a Mac to import its texts and pictures.")
+            : tr("No Images"));
 }
 
 void CCDImportVideoController::loadTextData()

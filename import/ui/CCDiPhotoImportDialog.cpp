@@ -11,6 +11,7 @@
 #include "ui_iPhotoImportDialog.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
@@ -50,6 +51,12 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
     m_ui->m_scrollView->viewport()->installEventFilter(this);
     m_ui->_splitView->setStretchFactor(1, 1);
     m_ui->_splitView->setSizes({180, 540});
+    // Says why no album is listed, above the tree and grid.
+    m_emptyState = new QLabel(m_ui->_importView);
+    m_emptyState->setObjectName(QStringLiteral("_emptyStateText"));
+    m_emptyState->setWordWrap(true);
+    m_emptyState->hide();
+    m_ui->_importLayout->insertWidget(0, m_emptyState);
 
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemSelectionChanged, this,
             &CCDiPhotoImportDialog::updateFilteredAll);
@@ -135,7 +142,19 @@ void CCDiPhotoImportDialog::updateControls()
         tree->clearSelection();
         m_pictCatalog->deselectAllCells();
     }
+    const sw::CiPhoto& reader = sw::CiPhoto::sharedInstance();
+    const QString why = reader.albumsCount() > 0 ? QString()
+                        : !reader.loadError().isEmpty()
+                            ? tr("The photo library could not be read: %1").arg(reader.loadError())
+                            : sw::CiPhoto::missingLibraryText();
+    m_emptyState->setText(why);
+    m_emptyState->setVisible(!why.isEmpty());
     updateFilteredAll();
+}
+
+QString CCDiPhotoImportDialog::emptyStateText() const
+{
+    return m_emptyState->isVisibleTo(m_ui->_importView) ? m_emptyState->text() : QString();
 }
 
 void CCDiPhotoImportDialog::windowDidUpdate(QObject*)

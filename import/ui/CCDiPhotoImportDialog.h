@@ -19,6 +19,7 @@ class CiPhotoImportModel;
 struct CiPhotoAlbum;
 } // namespace sw
 class CiPhotoCatalogForDialog;
+class QLabel;
 class QTreeWidgetItem;
 
 class CCDiPhotoImportDialog : public CCDImportDialogController
@@ -51,6 +52,10 @@ public:
     // The selected albums into the grid.
     void updateFilteredAll();
 
+    // Why no album is listed (no library on this machine, or one that cannot
+    // be read); empty while albums are listed.
+    QString emptyStateText() const;
+
     CiPhotoCatalogForDialog* catalog() const { return m_pictCatalog; }
     sw::CiPhotoImportModel& model() const { return *m_model; }
     // The tree's icon for an "Album Type".
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<Ui::iPhotoImportDialog> m_ui;
     std::unique_ptr<sw::CiPhotoImportModel> m_model;
     CiPhotoCatalogForDialog* m_pictCatalog = nullptr;
+    QLabel* m_emptyState = nullptr;
     // Keeps the nodes the tree's items point to alive.
     std::shared_ptr<const std::vector<const sw::CiPhotoAlbum*>> m_albumsTree;
     QHash<QString, QIcon> m_icons;

@@ -3,6 +3,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "import/ImportSettings.h"
 #include "import/MusicScriptBridge.h"
+#include "import/RhythmboxLibrary.h"
 #include "import/ui/BundleIcons.h"
 #include "platform/Strings.h"
 
@@ -57,24 +58,32 @@ void CCDiTunesImportDialog::loadDataFromiTunes()
     request.path = libraryPath();
     request.useScripting = CCDMainPropertiesController::properties().appleScriptImport();
     request.bridge = &sw::MusicScriptBridge::shared();
+    request.rhythmboxFolder = sw::RhythmboxLibrary::folder();
     QPointer<CCDiTunesImportDialog> guard(this);
     launchLoading([request, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
         auto error = std::make_shared<QString>();
         auto library = std::make_shared<std::optional<sw::MusicLibrary>>(
             MusicLibrarySheetModel::load(request, error.get()));
         return [guard, library, error] {
-            if (guard) {
-                guard->m_loadError = *error;
-                guard->takeLibrary(std::move(*library));
-            }
+            if (guard)
+                guard->takeLibrary(std::move(*library), *error);
         };
     });
 }
 
-void CCDiTunesImportDialog::takeLibrary(std::optional<sw::MusicLibrary> library)
+void CCDiTunesImportDialog::takeLibrary(std::optional<sw::MusicLibrary> library, const QString& error)
 {
+    m_loadError = error;
     m_selectFirstRow = m_model.takeLibrary(std::move(library), std::exchange(m_scriptingChanged, false));
     updateControls();
+}
+
+QString CCDiTunesImportDialog::noLibraryText() const
+{
+    if (!m_loadError.isEmpty())
+        return swTr("The music library could not be read: %1").arg(m_loadError);
+    return swTr("No music library was found at %1, nor a Rhythmbox library in %2.")
+        .arg(libraryPath(), sw::RhythmboxLibrary::folder());
 }
 
 void CCDiTunesImportDialog::appleScriptCheck(bool on)
@@ -112,10 +121,7 @@ void CCDiTunesImportDialog::updateControls()
         outlineView()->setFocus();
     } else {
         clearSelections();
-        setEmptyStateText(
-            m_loadError.isEmpty()
-                ? swTr("No music library was found at %1.").arg(libraryPath())
-                : swTr("The music library at %1 cannot be read: %2.").arg(libraryPath(), m_loadError));
+        setEmptyStateText(noLibraryText());
     }
     outlineSelectionChanged();
 }

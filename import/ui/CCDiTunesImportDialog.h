@@ -1,10 +1,10 @@
 #pragma once
 // The music-library sheet ("iTunesImportDialog"): the library's playlists in
 // an outline with their folders, the tracks of the selected ones in the
-// table. The library file under HOME (or the music application, through its
-// script bridge) is read on the background loader when the sheet is first
-// shown and again on updateSource; without a library the sheet says which
-// file it looked for.
+// table. The library file under HOME (or the music application: Rhythmbox's
+// library, else the script bridge) is read on the background loader when the
+// sheet is first shown and again on updateSource; without a library the sheet
+// says where it looked, and with one it cannot read, why.
 
 #include "import/MusicLibrarySheetModel.h"
 #include "import/ui/CCDMusicTrackSheet.h"
@@ -44,7 +44,9 @@ protected:
     void applySelectedRows(const QList<int>& rows) override { m_model.setSelectedTracks(rows); }
 
 private:
-    void takeLibrary(std::optional<sw::MusicLibrary> library);
+    void takeLibrary(std::optional<sw::MusicLibrary> library, const QString& error);
+    // Why the sheet shows no playlists.
+    QString noLibraryText() const;
     void appleScriptCheck(bool on);
     void fillOutline();
 

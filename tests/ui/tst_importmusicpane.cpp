@@ -2,7 +2,9 @@
 // without records, the first format "#SN", the refill sent with the sheet as
 // sender, the pictures of the delivering sheet (and the empty state for an
 // audio CD and a project), the internet picture search against a loopback
-// server, and a Kilnery project through the fake bridge.
+// server, a disc-burning project (a Brasero project written by hand) and one
+// that cannot be read, and the library source disabled while this machine
+// has no library.
 #include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "LoopbackServer.h"
@@ -11,7 +13,6 @@
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "import/ImportSettings.h"
-#include "import/KilneryProject.h"
 #include "import/ui/CCDCDDBImportDialog.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportMusicController.h"
@@ -49,7 +50,13 @@ QString query(const QString& target)
     return QUrlQuery(QUrl(target)).queryItemValue("q", QUrl::FullyDecoded);
 }
 
-const QString kProject = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";
+const QByteArray kProject =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<braseroproject><version>0.2</version>"
+    "<label>Disc</label><track>"
+    "<audio><uri>file:///m/one.ogg</uri><start>0</start><end>181000000000</end>"
+    "<title>One</title></audio>"
+    "<audio><uri>file:///m/two.ogg</uri><start>0</start><end>240000000000</end>"
+    "<title>Two</title></audio></track></braseroproject>";
 
 class RefillRecorder : public QObject
 {
@@ -331,10 +338,8 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, kept);
-        auto owned = std::make_unique<FakeKilnery>();
-        owned->description = kProject;
-        sw::KilneryBridge::setShared(std::move(owned));
-        const auto restore = qScopeGuard([] { sw::KilneryBridge::setShared(nullptr); });
+        const QString project = m_dir.filePath("Projects/a.brasero");
+        QVERIFY(sw::test::audio::writeFile(project, kProject));
 
         CCDImportMusicController pane;
         DialogScript script;
@@ -343,12 +348,12 @@ private slots:
         const QStringList full = formatTitles(pane.formatsPopUp());
         choose(pane.formatsPopUp(), chosen);
 
-        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {"/p/a.ctc"});
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
         choose(pane.importFromPopUp(), "Kilnery Pro");
         const sw::FilePanelRequest panel = script.panels().last();
         QCOMPARE(panel.title, QString("Choose Kilnery Pro project"));
-        QVERIFY(panel.fileTypes.isEmpty());
-        QCOMPARE(pane.currentProject(), QString("/p/a.ctc"));
+        QCOMPARE(panel.fileTypes, QStringList({"brasero", "k3b"}));
+        QCOMPARE(pane.currentProject(), project);
         QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 3);
         QStringList dropped = full;
         for (const QString& title : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
@@ -363,8 +368,76 @@ private slots:
         // The panel cancelled: the project stays.
         script.answerPanel("ChooseKilneryProject", sw::DialogRunner::CancelButton);
         pane.importButton();
-        QCOMPARE(script.panels().last().directory, QString("/p"));
+        QCOMPARE(script.panels().last().directory, m_dir.filePath("Projects"));
         QCOMPARE(pane.model().importedList().size(), 2);
+    }
+
+    // A project that cannot be read, or holds no audio track, says why and
+    // leaves the imported tracks as they were.
+    void unreadableProjectKeepsTheList_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a data project")
+            << QByteArray("<braseroproject><track><data/></track></braseroproject>")
+            << "b.brasero: it is a data or video project, not an audio one";
+        QTest::newRow("not a project") << QByteArray("<html/>") << "b.brasero: it is no Brasero project";
+    }
+    void unreadableProjectKeepsTheList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString project = m_dir.filePath("Refused/b.brasero");
+        QVERIFY(sw::test::audio::writeFile(project, bytes));
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.drive("iTunesImportDialog", importWhenLoaded());
+        pane.iTunesButton();
+        const QVariantList before = pane.model().importedList();
+        QVERIFY(!before.isEmpty());
+        const QString shown = preview(pane);
+
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
+        script.answer("DiscProjectRefused", sw::DialogRunner::OKButton);
+        choose(pane.importFromPopUp(), "Kilnery Pro");
+        QCOMPARE(script.alerts().size(), 1);
+        QCOMPARE(script.alerts().first().messageText, QString("The project could not be imported."));
+        QCOMPARE(script.alerts().first().informativeText, why);
+        QCOMPARE(pane.model().importedList(), before);
+        QVERIFY(!pane.model().isKilneryImport());
+        QCOMPARE(preview(pane), shown);
+    }
+
+    // The library source needs a library: without the library file or
+    // Rhythmbox's, the item is disabled and says where it looked.
+    void librarySourceWithoutALibrary()
+    {
+        const QString library = CCDiTunesImportDialog::libraryPath();
+        const QByteArray bytes = sw::PropertyList::writeXml(sw::test::music::library());
+        QVERIFY(QFile::remove(library));
+        const auto restore = qScopeGuard([&] { sw::test::audio::writeFile(library, bytes); });
+        CCDImportMusicController pane;
+        QComboBox* sources = pane.importFromPopUp();
+        const QModelIndex item = sources->model()->index(0, 0);
+        QVERIFY(!(sources->model()->flags(item) & Qt::ItemIsEnabled));
+        QVERIFY(item.data(Qt::ToolTipRole).toString().contains(library));
+        QVERIFY(
+            item.data(Qt::ToolTipRole).toString().contains(sw::test::homePath() + "/.local/share/rhythmbox"));
+        // Import with the item chosen opens no empty sheet.
+        DialogScript script;
+        sources->setCurrentIndex(0);
+        pane.importButton();
+        QVERIFY(script.seen().isEmpty());
+
+        // A Rhythmbox library appears: the popup offers the source again when opened.
+        QVERIFY(sw::test::audio::writeFile(sw::test::homePath() + "/.local/share/rhythmbox/rhythmdb.xml",
+                                           "<rhythmdb version=\"2.0\"/>"));
+        const auto removeRhythmbox =
+            qScopeGuard([] { QFile::remove(sw::test::homePath() + "/.local/share/rhythmbox/rhythmdb.xml"); });
+        QTest::mouseClick(sources, Qt::LeftButton);
+        sources->hidePopup();
+        QVERIFY(sources->model()->flags(item) & Qt::ItemIsEnabled);
+        QVERIFY(item.data(Qt::ToolTipRole).toString().isEmpty());
     }
 };
 

@@ -1,0 +1,236 @@
+#include "catalogues/ShotwellLibrary.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace sw {
+
+namespace {
+
+// Constant SQL: nothing read from the database ever becomes part of a statement.
+constexpr const char* kEventsQuery = "SELECT id, name FROM EventTable ORDER BY id";
+constexpr const char* kPhotosQuery = "SELECT id, filename, title, event_id, exposure_time, timestamp, flags "
+                                     "FROM PhotoTable ORDER BY id";
+constexpr qint64 kTrashFlag = 0x04;
+
+struct CloseDatabase
+{
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement
+{
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+Statement prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return Statement(statement);
+}
+
+// The column as text when it holds text within the limit; else null.
+QString text(sqlite3_stmt* statement, int column, const ShotwellLimits& limits)
+{
+    if (sqlite3_column_type(statement, column) != SQLITE_TEXT)
+        return QString();
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    if (!bytes || size > limits.maxTextBytes)
+        return QString();
+    return QString::fromUtf8(bytes, size);
+}
+
+qint64 integer(sqlite3_stmt* statement, int column)
+{
+    return sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column)
+                                                                    : 0;
+}
+
+int pastDeadline(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+// Nothing the schema says runs: no view, trigger or schema-defined function,
+// and no value grows past the limit.
+void harden(sqlite3* db, const ShotwellLimits& limits)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 64 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+}
+
+// Why PhotoTable and EventTable are not both tables; empty when they are.
+QString notTables(sqlite3* db)
+{
+    const Statement kinds =
+        prepare(db, "SELECT name, type FROM sqlite_schema WHERE name IN ('PhotoTable', 'EventTable')");
+    if (!kinds)
+        return QStringLiteral("its schema cannot be read");
+    int tables = 0;
+    while (sqlite3_step(kinds.get()) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(kinds.get(), 1));
+        if (!type || qstrcmp(type, "table") != 0)
+            return QStringLiteral("%1 is a %2, not a table")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(type));
+        ++tables;
+    }
+    return tables == 2 ? QString() : QStringLiteral("it is no Shotwell library");
+}
+
+struct Photo
+{
+    qint64 id = 0;
+    qint64 event = 0;
+    qint64 taken = 0; // seconds since 1970; the file's time when the camera gave none
+    QString key;
+};
+
+QString xdgFolder(const char* variable, const char* fallback)
+{
+    const QString folder = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(folder) ? folder : QDir::home().filePath(QLatin1String(fallback));
+}
+
+} // namespace
+
+QString ShotwellLibrary::databasePath()
+{
+    return QDir(xdgFolder("XDG_DATA_HOME", ".local/share"))
+        .filePath(QStringLiteral("shotwell/data/photo.db"));
+}
+
+QString ShotwellLibrary::thumbnailFolder()
+{
+    return QDir(xdgFolder("XDG_CACHE_HOME", ".cache")).filePath(QStringLiteral("shotwell/thumbs/thumbs360"));
+}
+
+std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path, const QString& thumbnails,
+                                                            const ShotwellLimits& limits, QString* error)
+{
+    const auto refuse = [error](const QString& why) -> std::shared_ptr<const CiPhotoLibrary> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (!QFileInfo(path).isFile())
+        return refuse(QString());
+    // mode=ro and the read-only flag: the database is never created, written
+    // or journalled by us; not immutable, as Shotwell may be writing it.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
+    sqlite3* opened = nullptr;
+    const int status = sqlite3_open_v2(uri.constData(), &opened,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(opened);
+    if (status != SQLITE_OK)
+        return refuse(
+            QStringLiteral("it cannot be opened (%1)").arg(QString::fromUtf8(sqlite3_errstr(status))));
+    harden(db.get(), limits);
+    sqlite3_busy_timeout(db.get(), limits.busyTimeoutMs);
+    QDeadlineTimer deadline(limits.deadlineMs);
+    sqlite3_progress_handler(db.get(), 1000, &pastDeadline, &deadline);
+    const auto failed = [&]() {
+        if (deadline.hasExpired())
+            return refuse(QStringLiteral("reading it took longer than %1 ms").arg(limits.deadlineMs));
+        return refuse(QString::fromUtf8(sqlite3_errmsg(db.get())));
+    };
+
+    if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed();
+    if (const QString why = notTables(db.get()); !why.isEmpty())
+        return deadline.hasExpired() ? failed() : refuse(why);
+    const Statement events = prepare(db.get(), kEventsQuery);
+    const Statement photos = prepare(db.get(), kPhotosQuery);
+    if (!events || !photos)
+        return failed();
+
+    auto library = std::make_shared<CiPhotoLibrary>();
+    library->folder = QFileInfo(path).absolutePath();
+    qsizetype rows = limits.maxRows;
+    std::vector<std::pair<qint64, QString>> eventNames;
+    int step;
+    while ((step = sqlite3_step(events.get())) == SQLITE_ROW) {
+        if (--rows < 0)
+            return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
+        eventNames.emplace_back(integer(events.get(), 0), text(events.get(), 1, limits));
+    }
+    if (step != SQLITE_DONE)
+        return failed();
+
+    std::vector<Photo> kept;
+    while ((step = sqlite3_step(photos.get())) == SQLITE_ROW) {
+        if (--rows < 0)
+            return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
+        const QString file = text(photos.get(), 1, limits);
+        if (file.isEmpty() || (integer(photos.get(), 6) & kTrashFlag))
+            continue;
+        Photo photo;
+        photo.id = integer(photos.get(), 0);
+        photo.event = integer(photos.get(), 3);
+        photo.taken = integer(photos.get(), 4);
+        if (photo.taken <= 0)
+            photo.taken = integer(photos.get(), 5);
+        photo.key = QString::number(photo.id);
+        const QString title = text(photos.get(), 2, limits);
+        const QString thumb =
+            QDir(thumbnails).filePath(QStringLiteral("thumb%1.jpg").arg(photo.id, 16, 16, QLatin1Char('0')));
+        library->images.insert(photo.key, {file, QFileInfo::exists(thumb) ? thumb : file,
+                                           title.isEmpty() ? QFileInfo(file).completeBaseName() : title});
+        kept.push_back(std::move(photo));
+    }
+    if (step != SQLITE_DONE)
+        return failed();
+
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Photo& a, const Photo& b) { return a.taken < b.taken; });
+    CiPhotoAlbum all;
+    all.name = QStringLiteral("Photos");
+    all.albumId = 0;
+    all.keyList.emplace();
+    QHash<qint64, QStringList> byEvent;
+    QHash<qint64, qint64> firstTaken;
+    for (const Photo& photo : kept) {
+        all.keyList->append(photo.key);
+        if (photo.event > 0) {
+            byEvent[photo.event].append(photo.key);
+            if (!firstTaken.contains(photo.event))
+                firstTaken.insert(photo.event, photo.taken);
+        }
+    }
+    library->albums.push_back(std::move(all));
+    for (const auto& [id, name] : eventNames) {
+        const auto keys = byEvent.constFind(id);
+        if (keys == byEvent.cend())
+            continue; // Shotwell drops empty events too
+        CiPhotoAlbum event;
+        event.name = !name.isEmpty()
+                         ? name
+                         : QDateTime::fromSecsSinceEpoch(firstTaken.value(id)).date().toString(Qt::ISODate);
+        event.albumId = id;
+        event.albumType = QStringLiteral("Special Roll");
+        event.keyList = *keys;
+        library->albums.push_back(std::move(event));
+    }
+    library->buildTree();
+    return library;
+}
+
+} // namespace sw

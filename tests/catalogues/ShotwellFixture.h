@@ -1,0 +1,71 @@
+#pragma once
+// A Shotwell library the tests write: the tables Shotwell 0.30.17 created in
+// an empty photo.db (their CREATE statements copied from it) with rows written
+// by hand: events "Beach", an unnamed one, "Empty" (no photos) and "Hike";
+// photos with and without titles, one in the trash, one in no event.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <sqlite3.h>
+
+namespace sw::test::shotwell {
+
+// As Shotwell 0.30.17 creates them (schema version 20).
+inline constexpr const char* kShotwellSchema =
+    "CREATE TABLE PhotoTable (id INTEGER PRIMARY KEY, filename TEXT UNIQUE NOT NULL, width INTEGER, "
+    "height INTEGER, filesize INTEGER, timestamp INTEGER, exposure_time INTEGER, orientation INTEGER, "
+    "original_orientation INTEGER, import_id INTEGER, event_id INTEGER, transformations TEXT, md5 TEXT, "
+    "thumbnail_md5 TEXT, exif_md5 TEXT, time_created INTEGER, flags INTEGER DEFAULT 0, rating INTEGER "
+    "DEFAULT 0, file_format INTEGER DEFAULT 0, title TEXT, backlinks TEXT, time_reimported INTEGER, "
+    "editable_id INTEGER DEFAULT -1, metadata_dirty INTEGER DEFAULT 0, developer TEXT, develop_shotwell_id "
+    "INTEGER DEFAULT -1, develop_camera_id INTEGER DEFAULT -1, develop_embedded_id INTEGER DEFAULT -1, "
+    "comment "
+    "TEXT);"
+    "CREATE INDEX PhotoEventIDIndex ON PhotoTable (event_id);"
+    "CREATE TABLE EventTable (id INTEGER PRIMARY KEY, name TEXT, primary_photo_id INTEGER, time_created "
+    "INTEGER,primary_source_id TEXT,comment TEXT);"
+    "CREATE TABLE VersionTable (id INTEGER PRIMARY KEY, schema_version INTEGER, app_version TEXT, user_data "
+    "TEXT NULL);"
+    "INSERT INTO VersionTable VALUES (1, 20, '0.30.17', NULL);";
+
+// 2024-06-01 12:00 UTC and on.
+inline constexpr qint64 kJune = 1717243200;
+
+// The rows, the photos' files under `folder`.
+inline QString rows(const QString& folder = QStringLiteral("/photos"))
+{
+    return QStringLiteral("INSERT INTO EventTable (id, name, time_created) VALUES (1, 'Beach', 1), (2, NULL, "
+                          "2), (3, 'Empty', 3), "
+                          "(4, 'Hike', 4);"
+                          "INSERT INTO PhotoTable (id, filename, width, height, filesize, timestamp, "
+                          "exposure_time, event_id, "
+                          "flags, title) VALUES "
+                          "(1, '%7/beach/b.jpg', 800, 600, 1000, %1, %2, 1, 0, NULL),"
+                          "(2, '%7/beach/a.jpg', 800, 600, 1000, %1, %3, 1, 0, 'Sunset'),"
+                          "(3, '%7/garden/rose.png', 640, 480, 900, %1, %4, 2, 0, ''),"
+                          "(4, '%7/trash/gone.jpg', 640, 480, 900, %1, %4, 2, 4, 'Gone'),"
+                          "(5, '%7/hike/summit.jpg', 640, 480, 900, %5, 0, 4, 0, 'Summit'),"
+                          "(6, '%7/loose.jpg', 640, 480, 900, %1, %6, NULL, 0, NULL);")
+        .arg(kJune)
+        .arg(kJune + 200)
+        .arg(kJune + 100)
+        .arg(kJune + 86400 * 30)
+        .arg(kJune - 86400)
+        .arg(kJune + 50)
+        .arg(folder);
+}
+
+inline bool makeDatabase(const QString& path, const QString& sql)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace sw::test::shotwell

@@ -1,0 +1,171 @@
+// Shotwell's library as the photo library. The database is made here with the
+// tables Shotwell 0.30.17 created in an empty photo.db (their CREATE statements
+// copied from it); the rows are written by hand: three events (one without a
+// name), photos with and without titles, one in the trash, one in no event. The
+// shared reader prefers the album file when there is one. Databases made to
+// harm their reader are refused with a message.
+#include "ShotwellFixture.h"
+#include "TestSupport.h"
+#include "catalogues/CiPhoto.h"
+#include "catalogues/ShotwellLibrary.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sw::test::shotwell;
+
+namespace {
+
+QStringList albumNames(const sw::CiPhotoLibrary& library)
+{
+    QStringList names;
+    for (const sw::CiPhotoAlbum& album : library.albums)
+        names.append(album.name);
+    return names;
+}
+
+QStringList captions(const sw::CiPhotoLibrary& library, int album)
+{
+    QStringList out;
+    for (const QString& key : library.albums[std::size_t(album)].keyList.value_or(QStringList()))
+        out.append(library.images.value(key).caption);
+    return out;
+}
+
+} // namespace
+
+class TestShotwellLibrary : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void paths()
+    {
+        QCOMPARE(sw::ShotwellLibrary::databasePath(),
+                 sw::test::homePath() + "/.local/share/shotwell/data/photo.db");
+        QCOMPARE(sw::ShotwellLibrary::thumbnailFolder(),
+                 sw::test::homePath() + "/.cache/shotwell/thumbs/thumbs360");
+    }
+
+    void eventsAsAlbums()
+    {
+        const QString path = m_dir.filePath("events/photo.db");
+        QVERIFY(makeDatabase(path, QString(kShotwellSchema) + rows()));
+        const QString thumbs = m_dir.filePath("thumbs");
+        QDir().mkpath(thumbs);
+        QFile thumb(thumbs + "/thumb0000000000000002.jpg");
+        QVERIFY(thumb.open(QIODevice::WriteOnly));
+        thumb.close();
+
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, thumbs, {}, &error);
+        QVERIFY2(library, qPrintable(error));
+        // The library first, then the events with photos in the order they were made;
+        // the unnamed one by the day of its first photo.
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Beach", "2024-07-01", "Hike"}));
+        QVERIFY(library->albums[0].albumType.isNull());
+        QCOMPARE(library->albums[1].albumType, QString("Special Roll"));
+        QCOMPARE(library->topLevel.size(), std::size_t(4));
+        // By the time taken (the file's time when the camera gave none), the trash left out.
+        QCOMPARE(captions(*library, 0), QStringList({"Summit", "loose", "Sunset", "b", "rose"}));
+        QCOMPARE(captions(*library, 1), QStringList({"Sunset", "b"}));
+        QCOMPARE(captions(*library, 2), QStringList({"rose"}));
+        QCOMPARE(library->albums[1].keyList, QStringList({"2", "1"}));
+        QCOMPARE(library->images.value("2").imagePath, QString("/photos/beach/a.jpg"));
+        QCOMPARE(library->images.value("2").thumbPath, thumbs + "/thumb0000000000000002.jpg");
+        // No thumbnail cached: the photo itself.
+        QCOMPARE(library->images.value("1").thumbPath, QString("/photos/beach/b.jpg"));
+        QVERIFY(!library->images.contains("4"));
+    }
+
+    void theSharedReaderPrefersTheAlbumFile()
+    {
+        const auto restore = qScopeGuard([] { sw::CiPhoto::deleteSharedInstance(); });
+        QVERIFY(makeDatabase(sw::ShotwellLibrary::databasePath(), QString(kShotwellSchema) + rows()));
+        QVERIFY(sw::CiPhoto::missingLibraryText().isEmpty());
+        sw::CiPhoto reader;
+        QCOMPARE(reader.albumsCount(), 4);
+        QCOMPARE(reader.albumName(1), QString("Beach"));
+        QCOMPARE(reader.captionForKey("2"), QString("Sunset"));
+        QCOMPARE(reader.imagePathForKey("5"), QString("/photos/hike/summit.jpg"));
+
+        const QString albumFile = sw::CiPhoto::databasePath();
+        QDir().mkpath(QFileInfo(albumFile).absolutePath());
+        const QVariantMap database{{"List of Albums", QVariantList{QVariantMap{{"AlbumName", "From the Mac"},
+                                                                               {"KeyList", QVariantList{}}}}},
+                                   {"Master Image List", QVariantMap{}}};
+        QFile file(albumFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sw::PropertyList::writeXml(database));
+        file.close();
+        reader.reloadData();
+        QCOMPARE(reader.albumsCount(), 1);
+        QCOMPARE(reader.albumName(0), QString("From the Mac"));
+
+        QVERIFY(QFile::remove(albumFile));
+        QVERIFY(QFile::remove(sw::ShotwellLibrary::databasePath()));
+        reader.reloadData();
+        QCOMPARE(reader.albumsCount(), 0);
+        QVERIFY(reader.loadError().isEmpty());
+        QVERIFY(sw::CiPhoto::missingLibraryText().contains(sw::ShotwellLibrary::databasePath()));
+        QVERIFY(sw::CiPhoto::missingLibraryText().contains(albumFile));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a view") << QString(
+                                       "CREATE TABLE EventTable (id INTEGER PRIMARY KEY, name TEXT);"
+                                       "CREATE VIEW PhotoTable AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                       "SELECT x + 1 FROM n) SELECT x AS id, 'f' AS filename FROM n;")
+                                << "PhotoTable is a view, not a table";
+        QTest::newRow("another program's database")
+            << QString("CREATE TABLE Other (x);") << "no Shotwell library";
+        QTest::newRow("more rows than allowed") << QString(kShotwellSchema) + rows() << "more than 3 rows";
+    }
+    void refused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, why);
+        const QString path = m_dir.filePath(QString("refused/%1.db").arg(QTest::currentDataTag()));
+        QVERIFY(makeDatabase(path, sql));
+        sw::ShotwellLimits limits;
+        if (why.startsWith("more than"))
+            limits.maxRows = 3;
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, QString(), limits, &error);
+        QVERIFY(!library);
+        QVERIFY2(error.contains(why), qPrintable(error));
+    }
+
+    void notADatabase()
+    {
+        const QString path = m_dir.filePath("text/photo.db");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QString error;
+        QVERIFY(!sw::ShotwellLibrary::load(path, QString(), {}, &error));
+        QVERIFY(!error.isEmpty());
+        // The file is never changed by reading it.
+        QCOMPARE(QFileInfo(path).size(), 4096);
+        QVERIFY(!QFileInfo::exists(path + "-journal"));
+    }
+
+    void noDatabase()
+    {
+        QString error = "unchanged";
+        QVERIFY(!sw::ShotwellLibrary::load(m_dir.filePath("none.db"), QString(), {}, &error));
+        QVERIFY(error.isEmpty());
+    }
+};
+
+SW_TEST(TestShotwellLibrary)
+#include "tst_shotwelllibrary.moc"

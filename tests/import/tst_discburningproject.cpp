@@ -1,0 +1,285 @@
+// Brasero and K3b audio projects as the music pane's project source. The
+// projects are written by hand here after each program's project reader and
+// writer (brasero-project-parse.c, K3b's AudioDoc::saveDocumentData): Brasero's
+// percent-escaped titles and nanosecond boundaries, K3b's ZIP archive with
+// "maindata.xml", its CD-Text and "mm:ss:ff" offsets, and a track to the end of
+// its file, whose length comes from the file's tags. Projects of other kinds,
+// other programs' files and hostile archives are refused with a message.
+#include "MusicFolderFixture.h"
+#include "TestSupport.h"
+#include "import/AudioTagReader.h"
+#include "import/DiscBurningProject.h"
+#include "import/ZipMember.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <zlib.h>
+
+namespace {
+
+struct Member
+{
+    QByteArray name;
+    QByteArray data;
+    bool deflate = true;
+    qint64 claimedSize = -1; // the size the directory states (-1: the true one)
+};
+
+void put16(QByteArray& out, quint32 value)
+{
+    out.append(char(value & 0xff)).append(char(value >> 8 & 0xff));
+}
+void put32(QByteArray& out, quint32 value)
+{
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+QByteArray deflated(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A ZIP archive as KDE's archive classes write a K3b project.
+QByteArray zip(const QList<Member>& members)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const Member& member : members) {
+        const QByteArray packed = member.deflate ? deflated(member.data) : member.data;
+        const quint32 crc =
+            crc32(0, reinterpret_cast<const Bytef*>(member.data.constData()), uInt(member.data.size()));
+        const quint32 size = quint32(member.claimedSize >= 0 ? member.claimedSize : member.data.size());
+        const quint32 offset = quint32(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, member.deflate ? 8 : 0);
+        put32(out, 0);
+        put32(out, crc);
+        put32(out, quint32(packed.size()));
+        put32(out, size);
+        put16(out, quint32(member.name.size()));
+        put16(out, 0);
+        out += member.name + packed;
+
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0);
+        put16(directory, member.deflate ? 8 : 0);
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(packed.size()));
+        put32(directory, size);
+        put16(directory, quint32(member.name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += member.name;
+    }
+    const quint32 start = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(members.size()));
+    put16(out, quint32(members.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, start);
+    put16(out, 0);
+    return out;
+}
+
+QByteArray k3bMainData(const QByteArray& root, const QByteArray& contents)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
+           ">\n <general><writing_mode>auto</writing_mode></general>\n"
+           " <normalize>no</normalize>\n"
+           " <cd-text activated=\"yes\"><title>Summer Mix</title><artist>Various</artist></cd-text>\n"
+           " <contents>\n" +
+           contents + " </contents>\n</" + root + ">\n";
+}
+
+QByteArray k3bTrack(const QByteArray& sources, const QByteArray& title, const QByteArray& artist)
+{
+    return "  <track>\n   <sources>" + sources + "</sources>\n   <cd-text><title>" + title +
+           "</title><artist>" + artist + "</artist></cd-text>\n  </track>\n";
+}
+
+QVariantMap record(const QString& disc, const QString& name, const QString& time, const QString& artist)
+{
+    QVariantMap r{{"PlayList Name", disc}, {"Name", name}};
+    if (!time.isEmpty())
+        r.insert("Total Time", time);
+    if (!artist.isEmpty())
+        r.insert("Artist", artist);
+    return r;
+}
+
+} // namespace
+
+class TestDiscBurningProject : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_tagged; // an MP3 whose tags give its length
+
+private slots:
+    void initTestCase()
+    {
+        m_tagged = sw::test::fixturePath("audio/vbr-id3v2-id3v1.mp3");
+        QVERIFY(!sw::getDataFromID3Tag(m_tagged).value("Total Time").toString().isEmpty());
+    }
+
+    void braseroProject()
+    {
+        const QByteArray uri = QUrl::fromLocalFile(m_tagged).toEncoded();
+        const QByteArray project =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<braseroproject>\n<version>0.2</version>\n"
+            "<label>Road Trip &amp; Co</label>\n<track>\n"
+            "<audio>\n<uri>file:///music/one.ogg</uri>\n<start>0</start>\n<end>181000000000</end>\n"
+            "<title>First%20Song</title>\n<artist>Ann%C3%A9e</artist>\n</audio>\n"
+            "<audio>\n<uri>file:///music/two%20b.flac</uri>\n<silence>2000000000</silence>\n"
+            "<start>1000000000</start>\n<end>241000000000</end>\n</audio>\n"
+            "<audio>\n<uri>" +
+            uri + "</uri>\n<title>To%20the%20End</title>\n</audio>\n</track>\n</braseroproject>\n";
+        QString error;
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(project, "trip.brasero", &error);
+        QVERIFY2(records, qPrintable(error));
+        const QString tagged = sw::getDataFromID3Tag(m_tagged).value("Total Time").toString();
+        QVERIFY(!tagged.isEmpty());
+        QCOMPARE(*records, QVariantList({record("Road Trip & Co", "First Song", "3:01", "Année"),
+                                         record("Road Trip & Co", "two b", "4:00", QString()),
+                                         record("Road Trip & Co", "To the End", tagged, QString())}));
+    }
+
+    void k3bProject_data()
+    {
+        QTest::addColumn<QByteArray>("sources");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("trimmed file")
+            << QByteArray("<file url=\"/music/a.mp3\" start_offset=\"00:01:00\" end_offset=\"03:26:00\" />")
+            << "3:25";
+        QTest::newRow("file and silence")
+            << QByteArray("<file url=\"/music/a.mp3\" start_offset=\"00:00:00\" end_offset=\"02:00:00\" />"
+                          "<silence length=\"00:30:00\" />")
+            << "2:30";
+        QTest::newRow("a CD track") << QByteArray("<cdtrack length=\"04:00:00\" start_offset=\"00:00:00\" "
+                                                  "end_offset=\"00:00:00\"><title_number>3</title_number>"
+                                                  "<disc_id>1a2b</disc_id></cdtrack>")
+                                    << "4:00";
+        QTest::newRow("an unknown source") << QByteArray("<mystery />") << QString();
+    }
+    void k3bProject()
+    {
+        QFETCH(QByteArray, sources);
+        QFETCH(QString, time);
+        const QByteArray archive =
+            zip({{"mimetype", "application/x-k3b", false},
+                 {"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "Sunny", "Bee"))}});
+        QString error;
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(archive, "mix.k3b", &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(*records, QVariantList({record("Summer Mix", "Sunny", time, "Bee")}));
+    }
+
+    void k3bTrackToTheEndOfItsFile()
+    {
+        const QByteArray file =
+            "<file url=\"" + m_tagged.toUtf8() + "\" start_offset=\"00:00:00\" end_offset=\"00:00:00\" />";
+        const QString path = m_dir.filePath("whole.k3b");
+        QVERIFY(sw::test::audio::writeFile(
+            path,
+            zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(file, QByteArray(), "X"))}})));
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
+        QVERIFY2(records, qPrintable(error));
+        // Without a CD-Text title the track is named by its file.
+        QCOMPARE(records->value(0).toMap().value("Name"), QVariant(QFileInfo(m_tagged).completeBaseName()));
+        QCOMPARE(records->value(0).toMap().value("Total Time"),
+                 sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a data project")
+            << "d.brasero"
+            << QByteArray("<braseroproject><version>0.2</version><track><data><graft><path>/a</path>"
+                          "</graft></data></track></braseroproject>")
+            << "data or video project";
+        QTest::newRow("no tracks") << "e.brasero"
+                                   << QByteArray("<braseroproject><label>x</label></braseroproject>")
+                                   << "holds no tracks";
+        QTest::newRow("entity expansion")
+            << "x.brasero"
+            << QByteArray("<!DOCTYPE b [<!ENTITY a "
+                          "\"aaaaaaaa\">]><braseroproject><label>&a;</label></braseroproject>")
+            << "document type declarations";
+        QTest::newRow("another program's XML")
+            << "p.brasero" << QByteArray("<plist><dict/></plist>") << "no Brasero project";
+        QTest::newRow("broken XML") << "b.brasero" << QByteArray("<braseroproject><track><audio><uri>")
+                                    << "b.brasero: ";
+        QTest::newRow("a K3b data project")
+            << "d.k3b" << zip({{"maindata.xml", k3bMainData("k3b_data_project", QByteArray())}})
+            << "another kind (k3b_data_project)";
+        QTest::newRow("no ZIP") << "n.k3b" << QByteArray("<k3b_audio_project/>") << "no ZIP archive";
+        QTest::newRow("no maindata.xml")
+            << "m.k3b" << zip({{"other.xml", "<x/>"}}) << "holds no maindata.xml";
+        QTest::newRow("bomb") << "z.k3b" << zip({{"maindata.xml", QByteArray(32 * 1024 * 1024, ' ')}})
+                              << "larger than";
+        QTest::newRow("size lies") << "l.k3b"
+                                   << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray()),
+                                            true, 10}})
+                                   << "maindata.xml is broken";
+        QTest::newRow("cut short")
+            << "c.k3b" << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray())}}).left(60)
+            << "no ZIP archive";
+        QTest::newRow("another file type") << "a.ctc" << QByteArray("x") << "only Brasero";
+    }
+    void refused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::fromBytes(bytes, name, &error));
+        QVERIFY2(error.startsWith(name + ": ") && error.contains(why), qPrintable(error));
+    }
+
+    void missingAndLargeFiles()
+    {
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::read(m_dir.filePath("none.brasero"), &error));
+        QCOMPARE(error, QString("none.brasero: no such file"));
+        const QString large = m_dir.filePath("large.brasero");
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(sw::DiscBurningProject::kMaxProjectBytes + 1));
+        file.close();
+        QVERIFY(!sw::DiscBurningProject::read(large, &error));
+        QVERIFY(error.contains("larger than"));
+    }
+};
+
+SW_TEST(TestDiscBurningProject)
+#include "tst_discburningproject.moc"

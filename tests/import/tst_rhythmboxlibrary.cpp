@@ -1,0 +1,297 @@
+// Rhythmbox's library as the music application's: the pair of files Rhythmbox
+// wrote itself (tests/fixtures/rhythmbox, two playlists added by hand), a
+// generated library of 300 songs with automatic playlists of every criterion
+// kind, files that are not Rhythmbox's or are made to harm, and which library
+// the library sheet reads when there is a library file too.
+#include "MusicLibraryFixture.h"
+#include "RhythmboxFixture.h"
+#include "TestSupport.h"
+#include "import/MusicLibraryReader.h"
+#include "import/RhythmboxLibrary.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sw::test;
+
+namespace {
+
+QStringList playlistNames(const sw::MusicLibrary& library)
+{
+    QStringList names;
+    for (const sw::MusicPlaylist& playlist : library.playlists)
+        names.append(playlist.name());
+    return names;
+}
+
+const sw::MusicPlaylist* playlistNamed(const sw::MusicLibrary& library, const QString& name)
+{
+    for (const sw::MusicPlaylist& playlist : library.playlists)
+        if (playlist.name() == name)
+            return &playlist;
+    return nullptr;
+}
+
+QStringList trackNames(const sw::MusicLibrary& library, const QString& playlist)
+{
+    QStringList names;
+    if (const sw::MusicPlaylist* found = playlistNamed(library, playlist))
+        for (qint64 id : found->trackIds)
+            names.append(library.tracks.value(id).value("Name").toString());
+    return names;
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestRhythmboxLibrary : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    std::optional<sw::MusicLibrary> read(const QString& folder, qint64 now, QString* error = nullptr)
+    {
+        sw::RhythmboxLibrary::Request request;
+        request.folder = folder;
+        request.now = QDateTime::fromSecsSinceEpoch(now, Qt::UTC);
+        return sw::RhythmboxLibrary::read(request, error);
+    }
+
+    QString generated(int songs)
+    {
+        const QString folder = m_dir.filePath(QString("generated%1").arg(songs));
+        if (!QFileInfo::exists(folder) &&
+            !(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(songs)) &&
+              write(sw::RhythmboxLibrary::playlistsPath(folder), rhythmbox::playlists())))
+            return QString();
+        return folder;
+    }
+
+private slots:
+    void folder()
+    {
+        // The test runner points XDG_DATA_HOME into its own home.
+        QCOMPARE(sw::RhythmboxLibrary::folder(), homePath() + "/.local/share/rhythmbox");
+        QCOMPARE(sw::RhythmboxLibrary::folder("/home/u"), QString("/home/u/.local/share/rhythmbox"));
+        QVERIFY(!sw::RhythmboxLibrary::exists(sw::RhythmboxLibrary::folder()));
+    }
+
+    void filesRhythmboxWrote()
+    {
+        const QString folder = fixturePath("rhythmbox");
+        QVERIFY(sw::RhythmboxLibrary::exists(folder));
+        const std::optional<sw::MusicLibrary> library = read(folder, 1797319060 + 60);
+        QVERIFY(library);
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Play Queue", "My Top Rated",
+                                                       "Recently Added", "Recently Played", "Road Trip"}));
+        QCOMPARE(library->playlists[0].iconName(), QString("libraryTunes"));
+        QCOMPARE(library->playlists[1].iconName(), QString("party"));
+        QCOMPARE(library->playlists[2].iconName(), QString("smart"));
+        QCOMPARE(library->playlists[5].iconName(), QString("playlist"));
+        QCOMPARE(library->topLevel.size(), library->playlists.size());
+        QCOMPARE(trackNames(*library, "Library"),
+                 QStringList({"Two Voices", "Quiet VBR", "untagged-cbr.mp3"}));
+        QCOMPARE(trackNames(*library, "Recently Added"), trackNames(*library, "Library"));
+        QVERIFY(trackNames(*library, "My Top Rated").isEmpty());
+        QCOMPARE(trackNames(*library, "Play Queue"), QStringList({"untagged-cbr.mp3"}));
+        // A location that names no song of the library is passed over.
+        QCOMPARE(trackNames(*library, "Road Trip"), QStringList({"Quiet VBR", "Two Voices"}));
+
+        const QVariantMap quiet = library->tracks.value(2);
+        QCOMPARE(quiet, QVariantMap({{"Track ID", 2},
+                                     {"Name", "Quiet VBR"},
+                                     {"Artist", "Silent Artist"},
+                                     {"Album", "Hush"},
+                                     {"Genre", "Rock"},
+                                     {"Year", "2004"},
+                                     {"Total Time", "0:02"},
+                                     {"Track Number", "3"},
+                                     {"Location", "file:///tmp/rbhome/Music/vbr-id3v2-id3v1.mp3"}}));
+        // Rhythmbox's "Unknown" for a missing tag is no name to print.
+        const QVariantMap voices = library->tracks.value(1);
+        QVERIFY(!voices.contains("Album"));
+        QVERIFY(!voices.contains("Composer"));
+        QVERIFY(!voices.contains("Year"));
+        QCOMPARE(voices.value("Artist"), QVariant("Artist A"));
+    }
+
+    void automaticPlaylists_data()
+    {
+        QTest::addColumn<QString>("playlist");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("count");
+        const qint64 week = 7 * 86400;
+        QTest::newRow("rating at least 4, best first")
+            << "My Top Rated" << rhythmbox::kFirstSeen << QStringList({"Song 5 & more", "Song 11 & more"})
+            << 100;
+        QTest::newRow("added within the week")
+            << "Recently Added" << rhythmbox::kFirstSeen + week - 1 << QStringList({"Song 0 & more"}) << 300;
+        QTest::newRow("added before the week")
+            << "Recently Added" << rhythmbox::kFirstSeen + week + 1 << QStringList() << 0;
+        QTest::newRow("never played") << "Recently Played" << rhythmbox::kFirstSeen << QStringList() << 0;
+        // 30 songs of "Artist 3" (found by the folded name), or 16 of 1981 and 1982.
+        QTest::newRow("like, or a year range, by title")
+            << "Artist 3 or the Eighties" << rhythmbox::kFirstSeen
+            << QStringList({"Song 1 & more", "Song 103 & more", "Song 113 & more"}) << 46;
+        QTest::newRow("the five longest")
+            << "Five Longest" << rhythmbox::kFirstSeen
+            << QStringList({"Song 239 & more", "Song 238 & more", "Song 237 & more", "Song 236 & more",
+                            "Song 235 & more"})
+            << 5;
+    }
+    void automaticPlaylists()
+    {
+        QFETCH(QString, playlist);
+        QFETCH(qint64, now);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        const QString folder = generated(300);
+        QVERIFY(!folder.isEmpty());
+        const std::optional<sw::MusicLibrary> library = read(folder, now);
+        QVERIFY(library);
+        const QStringList names = trackNames(*library, playlist);
+        QCOMPARE(names.size(), count);
+        QCOMPARE(names.mid(0, first.size()), first);
+    }
+
+    void generatedLibrary()
+    {
+        const std::optional<sw::MusicLibrary> library = read(generated(300), rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QCOMPARE(playlistNames(*library),
+                 QStringList({"Library", "Podcasts", "Play Queue", "Artist 3 or the Eighties", "Five Longest",
+                              "My Top Rated", "Recently Added", "Recently Played", "Empty", "Road Trip"}));
+        QCOMPARE(trackNames(*library, "Library").size(), 300);
+        QCOMPARE(trackNames(*library, "Podcasts"), QStringList({"Episode 1", "Episode 2"}));
+        QCOMPARE(trackNames(*library, "Road Trip"), QStringList({"Song 5 & more", "Song 1 & more"}));
+        QVERIFY(trackNames(*library, "Empty").isEmpty());
+        // The radio station is no track.
+        QCOMPARE(library->tracks.size(), 302);
+
+        // Song 7: album "Unknown" left out, the rest as the music pane's keys.
+        const QVariantMap song = library->tracks.value(8);
+        QCOMPARE(song.value("Name"), QVariant("Song 7 & more"));
+        QCOMPARE(song.value("Artist"), QVariant("Artist 7"));
+        QVERIFY(!song.contains("Album"));
+        QCOMPARE(song.value("Composer"), QVariant("Composer 1"));
+        QCOMPARE(song.value("Year"), QVariant("1987"));
+        QCOMPARE(song.value("Total Time"), QVariant("2:07"));
+        QCOMPARE(song.value("Track Number"), QVariant("8"));
+        QCOMPARE(library->tracks.value(1).value("Album"), QVariant()); // song 0: album Unknown
+        QCOMPARE(library->tracks.value(2).value("Album"), QVariant("Album 0"));
+        QVERIFY(!library->tracks.value(1).contains("Composer"));
+
+        // The records the sheet's table makes carry the playlist's name.
+        const std::vector<sw::TrackList> lists = library->trackLists();
+        QCOMPARE(lists.at(9).playlistName, QString("Road Trip"));
+        QCOMPARE(lists.at(9).tracks.size(), 2);
+    }
+
+    void stopKeepsWhatWasRead()
+    {
+        int polled = 0;
+        sw::RhythmboxLibrary::Request request;
+        request.folder = generated(300);
+        request.stop = [&polled] { return ++polled >= 10; };
+        const std::optional<sw::MusicLibrary> library = sw::RhythmboxLibrary::read(request);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "Library").size(), 10);
+    }
+
+    void refusedDatabases_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("entity expansion")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;\">]><rhythmdb>&b;</rhythmdb>")
+            << "document type declarations are not accepted";
+        QTest::newRow("another program's file")
+            << QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>") << "root element is <plist>";
+        QTest::newRow("cut short") << QByteArray("<rhythmdb version=\"2.0\"><entry type=\"song\"><title>x")
+                                   << "line 1";
+        QTest::newRow("empty") << QByteArray() << "rhythmdb.xml";
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5) << "rhythmdb.xml";
+    }
+    void refusedDatabases()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString folder = m_dir.filePath(QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), bytes));
+        QString error;
+        QVERIFY(!read(folder, 0, &error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY(error.contains(sw::RhythmboxLibrary::databasePath(folder)));
+    }
+
+    void brokenPlaylistsKeepTheLibrary()
+    {
+        const QString folder = m_dir.filePath("brokenplaylists");
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><rhythmdb-playlists>&e;"));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Podcasts"}));
+    }
+
+    // The library sheet's load: the library file first when present, the
+    // music application (Rhythmbox) when there is none or the user chose it.
+    void whichLibraryTheSheetReads_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<bool>("scripting");
+        QTest::addColumn<bool>("rhythmbox");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("file") << true << false << true << "Library";
+        QTest::newRow("file, scripting chosen") << true << true << true << "Library";
+        QTest::newRow("no file") << false << false << true << "Library";
+        QTest::newRow("nothing") << false << false << false << QString();
+        QTest::newRow("file only, scripting chosen") << true << true << false << QString();
+    }
+    void whichLibraryTheSheetReads()
+    {
+        QFETCH(bool, file);
+        QFETCH(bool, scripting);
+        QFETCH(bool, rhythmbox);
+        QFETCH(QString, first);
+        const QString home = m_dir.filePath(QString("home-") + QTest::currentDataTag());
+        const QString path = sw::MusicLibraryReader::libraryPath(home);
+        if (file)
+            QVERIFY(write(path, sw::PropertyList::writeXml(music::library())));
+        const QString folder = sw::RhythmboxLibrary::folder(home);
+        if (rhythmbox)
+            QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
+        sw::MusicLibraryReader::Request request{path, scripting, nullptr, {}, folder};
+        QString error;
+        const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::load(request, &error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(library.has_value(), !first.isEmpty());
+        if (!library)
+            return;
+        const bool fromRhythmbox = library->tracks.value(1).value("Name") == QVariant("Song 0 & more");
+        QCOMPARE(fromRhythmbox, !file || scripting);
+    }
+
+    void unreadableLibraryFileSaysWhy()
+    {
+        const QString path = m_dir.filePath("broken/iTunes Music Library.xml");
+        QVERIFY(write(path, "<plist><dict><key>Tracks</key>"));
+        QString error;
+        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}}, &error));
+        QVERIFY2(error.startsWith(path + ": "), qPrintable(error));
+    }
+};
+
+SW_TEST(TestRhythmboxLibrary)
+#include "tst_rhythmboxlibrary.moc"

@@ -1,6 +1,7 @@
 #include "document/DocumentPackage.h"
 
 #include "foundation/PackageItemNames.h"
+#include "platform/Image.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -25,6 +26,17 @@ std::function<void(const QString&)>& beforeSwapHook()
     return hook;
 }
 
+qint64& documentLimit()
+{
+    static qint64 limit = kMaxThreadBytes;
+    return limit;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', bytes < 10 * 1024 * 1024 ? 1 : 0);
+}
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -34,6 +46,23 @@ bool setError(QString* error, const QString& message)
 {
     if (error)
         *error = message;
+    return false;
+}
+
+// What the reader would refuse: the document data beyond the limit, a picture
+// beyond what a picture file may have, a preview beyond its own limit.
+bool refuseOversized(const QByteArray& thread, const std::vector<Item>& items, QString* error)
+{
+    if (thread.size() > documentLimit())
+        return !setError(error, QStringLiteral("the document would be %1, more than the %2 a document can "
+                                               "have and still be opened; save it as a package instead")
+                                    .arg(megabytes(thread.size()), megabytes(documentLimit())));
+    for (const Item& item : items) {
+        const qint64 limit = item.preview ? kMaxPreviewBytes : Image::kMaxFileBytes;
+        if (item.data.size() > limit)
+            return !setError(error, QStringLiteral("its file '%1' would be %2, more than the %3 it may have")
+                                        .arg(item.name, megabytes(item.data.size()), megabytes(limit)));
+    }
     return false;
 }
 
@@ -170,6 +199,8 @@ bool writePackage(const QString& path, const QByteArray& thread, const std::vect
 {
     if (thread.isEmpty())
         return setError(error, QStringLiteral("there is no document data to write"));
+    if (refuseOversized(thread, items, error))
+        return false;
     const QString temporary = makeTemporaryFolder(path, error);
     if (temporary.isEmpty())
         return false;
@@ -184,6 +215,8 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error)
 {
     if (data.isEmpty())
         return setError(error, QStringLiteral("there is no document data to write"));
+    if (refuseOversized(data, {}, error))
+        return false;
     const QFileInfo target(path);
     if (target.isDir() && !target.isSymLink()) {
         // A package becomes a file: the file is made beside it and swapped in whole.
@@ -220,8 +253,8 @@ std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage,
         *isPackage = folder;
     QString reason;
     std::optional<QByteArray> data =
-        folder ? RegularFile::readInFolder(path, kThreadName, kMaxThreadBytes, nullptr, &reason)
-               : RegularFile::read(path, kMaxThreadBytes, nullptr, &reason);
+        folder ? RegularFile::readInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
+               : RegularFile::read(path, documentLimit(), nullptr, &reason);
     if (!data)
         setError(error,
                  folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
@@ -233,6 +266,16 @@ std::optional<QByteArray> readPreview(const QString& packagePath, const QString&
     if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
         return std::nullopt;
     return RegularFile::readInFolder(packagePath + u'/' + kPreviewFolder, name, kMaxPreviewBytes);
+}
+
+qint64 maxDocumentBytes()
+{
+    return documentLimit();
+}
+
+void setMaxDocumentBytes(qint64 bytes)
+{
+    documentLimit() = bytes;
 }
 
 void setBeforeSwapHook(std::function<void(const QString&)> hook)

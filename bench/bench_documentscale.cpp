@@ -48,16 +48,7 @@ struct Shape
 constexpr Shape kFiftyPages{"FiftyPages", 1, 3};
 constexpr Shape kStress{"Stress", 10, 190};
 
-QTemporaryDir& workFolder()
-{
-    static QTemporaryDir folder;
-    static const bool settled = [] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        return true;
-    }();
-    (void)settled;
-    return folder;
-}
+using bench::workFolder;
 
 // A photo-like JPEG: soft colour fields with grain, so that it compresses as photos do.
 QString photo(int n)
@@ -222,8 +213,9 @@ void save(benchmark::State& state, const Shape& shape, bool flat, bool previews)
         state.SkipWithError("the package was not read");
         return;
     }
-    const QString path = workFolder().filePath(
-        QStringLiteral("%1-%2.slvdoc").arg(QLatin1String(shape.name), QLatin1String(flat ? "flat" : "saved")));
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-%2.slvdoc")
+                                  .arg(QLatin1String(shape.name), QLatin1String(flat ? "flat" : "saved")));
     setForm(flat, previews);
     const Peak peak;
     for (auto _ : state) {
@@ -241,7 +233,8 @@ void save(benchmark::State& state, const Shape& shape, bool flat, bool previews)
 QString savedFlat(const Shape& shape)
 {
     auto document = opened(savedPackage(shape));
-    const QString path = workFolder().filePath(QStringLiteral("%1-open.slvdoc").arg(QLatin1String(shape.name)));
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-open.slvdoc").arg(QLatin1String(shape.name)));
     setForm(true, false);
     const bool written = document && document->writeToPath(path);
     setForm(false, true);
@@ -266,22 +259,31 @@ void flatOpen(benchmark::State& state, const Shape& shape)
     state.counters["flat_MB"] = megabytes(path);
 }
 
-#define SCALE_BENCHMARKS(shape)                                                                      \
-    void BM_Scale##shape##PackageOpen(benchmark::State& state) { packageOpen(state, k##shape); }     \
-    BENCHMARK(BM_Scale##shape##PackageOpen)->Unit(benchmark::kMillisecond);                          \
-    void BM_Scale##shape##PackageSaveWithPreviews(benchmark::State& state)                          \
-    {                                                                                                \
-        save(state, k##shape, false, true);                                                          \
-    }                                                                                                \
-    BENCHMARK(BM_Scale##shape##PackageSaveWithPreviews)->Unit(benchmark::kMillisecond);              \
-    void BM_Scale##shape##PackageSaveWithoutPreviews(benchmark::State& state)                       \
-    {                                                                                                \
-        save(state, k##shape, false, false);                                                         \
-    }                                                                                                \
-    BENCHMARK(BM_Scale##shape##PackageSaveWithoutPreviews)->Unit(benchmark::kMillisecond);           \
-    void BM_Scale##shape##FlatSave(benchmark::State& state) { save(state, k##shape, true, false); }  \
-    BENCHMARK(BM_Scale##shape##FlatSave)->Unit(benchmark::kMillisecond);                             \
-    void BM_Scale##shape##FlatOpen(benchmark::State& state) { flatOpen(state, k##shape); }           \
+#define SCALE_BENCHMARKS(shape)                                                                              \
+    void BM_Scale##shape##PackageOpen(benchmark::State& state)                                               \
+    {                                                                                                        \
+        packageOpen(state, k##shape);                                                                        \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##PackageOpen)->Unit(benchmark::kMillisecond);                                  \
+    void BM_Scale##shape##PackageSaveWithPreviews(benchmark::State& state)                                   \
+    {                                                                                                        \
+        save(state, k##shape, false, true);                                                                  \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##PackageSaveWithPreviews)->Unit(benchmark::kMillisecond);                      \
+    void BM_Scale##shape##PackageSaveWithoutPreviews(benchmark::State& state)                                \
+    {                                                                                                        \
+        save(state, k##shape, false, false);                                                                 \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##PackageSaveWithoutPreviews)->Unit(benchmark::kMillisecond);                   \
+    void BM_Scale##shape##FlatSave(benchmark::State& state)                                                  \
+    {                                                                                                        \
+        save(state, k##shape, true, false);                                                                  \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##FlatSave)->Unit(benchmark::kMillisecond);                                     \
+    void BM_Scale##shape##FlatOpen(benchmark::State& state)                                                  \
+    {                                                                                                        \
+        flatOpen(state, k##shape);                                                                           \
+    }                                                                                                        \
     BENCHMARK(BM_Scale##shape##FlatOpen)->Unit(benchmark::kMillisecond)
 
 SCALE_BENCHMARKS(FiftyPages);

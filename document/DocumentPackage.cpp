@@ -34,7 +34,8 @@ qint64& documentLimit()
 
 QString megabytes(qint64 bytes)
 {
-    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', bytes < 10 * 1024 * 1024 ? 1 : 0);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f',
+                                       bytes < 10 * 1024 * 1024 ? 1 : 0);
 }
 
 QString systemError()

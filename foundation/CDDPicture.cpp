@@ -5,8 +5,8 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/CImageURL.h"
 #include "foundation/PictureLoader.h"
-#include "foundation/SharedPictureFiles.h"
 #include "foundation/PictureReference.h"
+#include "foundation/SharedPictureFiles.h"
 #include "foundation/TempCopies.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -261,7 +261,8 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
         return nullptr;
     }
     const auto readItem = [](const QString& file) {
-        return sw::SharedPictureFiles::image(file, [&file] { return sw::PictureLoader::imageFromItem(file); });
+        return sw::SharedPictureFiles::image(file,
+                                             [&file] { return sw::PictureLoader::imageFromItem(file); });
     };
     std::shared_ptr<sw::Image> image = readItem(path);
     if (!image) {

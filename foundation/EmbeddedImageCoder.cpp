@@ -95,7 +95,8 @@ std::optional<Decoded> decode(const QByteArray& data)
     std::optional<sw::KeyedImage> keyed = sw::KeyedArchive::decodeImage(data);
     if (!keyed)
         return std::nullopt;
-    return Decoded{sw::Image::readingOnDemand([bytes = std::move(keyed->data)] { return bytes; }), keyed->name};
+    return Decoded{sw::Image::readingOnDemand([bytes = std::move(keyed->data)] { return bytes; }),
+                   keyed->name};
 }
 
 } // namespace EmbeddedImageCoder

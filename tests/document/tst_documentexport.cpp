@@ -541,14 +541,16 @@ private slots:
             const auto* a = reinterpret_cast<const QRgb*>(needed.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(fullResolution.constScanLine(y));
             for (int x = 0; x < needed.width(); ++x) {
-                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                const int d =
+                    std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                              std::abs(qBlue(a[x]) - qBlue(b[x]))});
                 worst = std::max(worst, d);
                 total += d;
             }
         }
         const double mean = double(total) / (qint64(needed.width()) * needed.height());
-        QVERIFY2(worst <= 4 && mean < 0.25, qPrintable(QStringLiteral("worst %1, mean %2").arg(worst).arg(mean)));
+        QVERIFY2(worst <= 4 && mean < 0.25,
+                 qPrintable(QStringLiteral("worst %1, mean %2").arg(worst).arg(mean)));
     }
 };
 

@@ -2,6 +2,8 @@
 // The application object that fonts and widgets need; the benchmarks run without a display.
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace bench {
 
@@ -16,6 +18,19 @@ inline void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application = new QApplication(argc, argv);
     }
+}
+
+// A folder of the process's own, removed at exit, which also holds the
+// benchmarks' settings so that the user's are neither read nor written.
+inline QTemporaryDir& workFolder()
+{
+    static QTemporaryDir folder;
+    static const bool settled = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        return true;
+    }();
+    (void)settled;
+    return folder;
 }
 
 } // namespace bench

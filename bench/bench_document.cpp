@@ -27,17 +27,7 @@ namespace {
 
 constexpr int kPages = 100;
 
-// Settings of the benchmark's own, so that the user's are neither read nor written.
-QTemporaryDir& workFolder()
-{
-    static QTemporaryDir folder;
-    static const bool settled = [] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        return true;
-    }();
-    (void)settled;
-    return folder;
-}
+using bench::workFolder;
 
 QString pictureFile(const QString& name, const QColor& color)
 {

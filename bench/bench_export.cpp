@@ -1,6 +1,8 @@
 // Exports of a DVD cover (273 × 183 mm) holding 200 components, 20 of them
 // pictures: TIFF at 600 dpi with a 9-point bleed, PDF, and the disc printers'
-// 300-dpi picture of a disc label. Each reports the process's peak memory.
+// 300-dpi picture of a disc label; and the PDF of a 120 mm disc label with a
+// photo at 80 % opacity, 10 shadowed circles, 8 turned rounded boxes and 10
+// shadowed texts. Each reports the process's peak memory.
 #include "BenchApplication.h"
 #include "BenchMemory.h"
 #include "document/CCDDocument.h"
@@ -137,5 +139,74 @@ void BM_ExportDiscPicture300(benchmark::State& state)
     reportPeak(state);
 }
 BENCHMARK(BM_ExportDiscPicture300)->Unit(benchmark::kMillisecond);
+
+// The shadowed disc label: a 1000-pixel photo at 80 %, 10 circles and 10 texts
+// with shadows, 8 turned rounded boxes.
+void fillShadowedLabel(CFTCDDocument* element, const QTemporaryDir& folder)
+{
+    QImage photo(1000, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x / 4, y / 4, (x + y) / 8));
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    photo.save(path, "JPG");
+    CDDPicture data(sw::Image::fromFile(path));
+    auto* picture = new CFTPicture(data);
+    picture->SetOrigin(0, 0);
+    picture->SetSize(element->getWidth(), element->getHeight());
+    picture->SetOpacity(0.8f);
+    element->AddObject(picture, 0, false);
+    const CDDColor shadowColor(0, 0, 0, 0.6);
+    auto shadowed = [&](CFTComponent* component) {
+        component->SetHasShadow(true);
+        component->SetShadowOffset(4, -4);
+        component->SetShadowBlurRadius(8);
+        component->SetShadowColor(&shadowColor);
+        element->AddObject(component, 0, false);
+    };
+    for (int i = 0; i < 10; ++i) {
+        auto* circle = new CFTFilledBasicShape(40 + (i % 5) * 50, 60 + (i / 5) * 50, 36, 36, nullptr);
+        circle->setType(kCompCircle);
+        const CDDColor fill(0.9, 0.3 + i / 30.0, 0.2, 1);
+        circle->SetFilled(true);
+        circle->SetFillColor(&fill);
+        shadowed(circle);
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto* box = new CFTFilledBasicShape(30 + (i % 4) * 70, 180 + (i / 4) * 40, 56, 24, nullptr);
+        box->setType(kCompRoundedRectangle);
+        const CDDColor fill(0.2, 0.5, 0.9, 1);
+        box->SetFilled(true);
+        box->SetFillColor(&fill);
+        box->SetAngle(0.2 * (i + 1));
+        element->AddObject(box, 0, false);
+    }
+    CFTDefComponentText style;
+    style.Init();
+    for (int i = 0; i < 10; ++i) {
+        auto* text = new CFTAText(60, 250 + i * 8, 220, 12, &style);
+        text->SetString(CDDString(QStringLiteral("Track %1 — shadowed title").arg(i + 1)));
+        shadowed(text);
+    }
+}
+
+void BM_ExportShadowedDiscLabelPDF(benchmark::State& state)
+{
+    bench::ensureApplication();
+    QTemporaryDir folder;
+    auto document = std::make_unique<CCDDocument>();
+    fillShadowedLabel(document->ftDocument(), folder);
+    CCDDocument::ExportRequest request;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray pdf = document->PDFDataForComponents(request);
+        if (pdf.isEmpty())
+            state.SkipWithError("no PDF");
+        bytes = size_t(pdf.size());
+    }
+    state.counters["MB"] = double(bytes) / (1 << 20);
+    reportPeak(state);
+}
+BENCHMARK(BM_ExportShadowedDiscLabelPDF)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,7 @@ struct Growth
 {
     double peakMB = -1;
     double keptMB = -1;
+    double ms = -1; // how long the work took
 };
 Growth growthInChild(const std::function<bool()>& work)
 {
@@ -81,7 +83,10 @@ Growth growthInChild(const std::function<bool()>& work)
         const qint64 before = statusKilobytes("VmRSS");
         resetPeak();
         Growth growth;
+        QElapsedTimer timer;
+        timer.start();
         if (work()) {
+            growth.ms = double(timer.nsecsElapsed()) / 1e6;
             growth.peakMB = double(statusKilobytes("VmHWM") - before) / 1024;
             growth.keptMB = double(statusKilobytes("VmRSS") - before) / 1024;
         }
@@ -248,6 +253,49 @@ void BM_PlistTreeReadBinaryFile(benchmark::State& state)
     treeReadFromFile(state, libraryBinaryPath());
 }
 BENCHMARK(BM_PlistTreeReadBinaryFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// One paired run against Python's plistlib on the same file, when python3 is
+// there: each side's first read in a fresh process (ours in a forked child whose
+// heap is fresh, plistlib.load timed inside Python) and its best of three, with
+// the ratios.
+void BM_PlistTreeReadVersusPlistlib(benchmark::State& state)
+{
+    const Library& file = library();
+    double oursFirstMs = 0, oursBestMs = 0;
+    for (auto _ : state) {
+        oursFirstMs = growthInChild([&] { return sw::PropertyList::readFile(file.path).has_value(); }).ms;
+        oursBestMs = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!sw::PropertyList::readFile(file.path))
+                state.SkipWithError("read failed");
+            oursBestMs = std::min(oursBestMs, double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    const QByteArray script = "import plistlib, sys, time\n"
+                              "times = []\n"
+                              "for _ in range(3):\n"
+                              "    t = time.perf_counter()\n"
+                              "    with open(sys.argv[1], 'rb') as f: plistlib.load(f)\n"
+                              "    times.append(time.perf_counter() - t)\n"
+                              "print(times[0] * 1000, min(times) * 1000)\n";
+    const std::string command =
+        "python3 -c \"" + script.toStdString() + "\" '" + file.path.toStdString() + "' 2>/dev/null";
+    double plistlibFirstMs = 0, plistlibBestMs = 0;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%lf %lf", &plistlibFirstMs, &plistlibBestMs) != 2)
+            plistlibFirstMs = plistlibBestMs = 0;
+        ::pclose(pipe);
+    }
+    state.counters["ours_first_ms"] = oursFirstMs;
+    state.counters["ours_best_ms"] = oursBestMs;
+    state.counters["plistlib_over_ours_first"] = oursFirstMs > 0 ? plistlibFirstMs / oursFirstMs : 0;
+    state.counters["plistlib_first_ms"] = plistlibFirstMs;
+    state.counters["plistlib_best_ms"] = plistlibBestMs;
+    state.counters["plistlib_over_ours_best"] = oursBestMs > 0 ? plistlibBestMs / oursBestMs : 0;
+}
+BENCHMARK(BM_PlistTreeReadVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Calibration: the cost of touching fresh memory on this machine, which a tree build pays
 // for every page its nodes occupy (virtual machines can make it many times that of bare

@@ -19,6 +19,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,30 @@ QByteArray pngData(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
+
+// PNGs of the preview images on worker threads, each as soon as its page is
+// drawn; the destructor waits for the last.
+class ParallelPngs
+{
+public:
+    explicit ParallelPngs(std::vector<QByteArray>* pngs) : m_pngs(pngs)
+    {
+        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    }
+    ~ParallelPngs() { m_pool.waitForDone(); }
+    ParallelPngs(const ParallelPngs&) = delete;
+    ParallelPngs& operator=(const ParallelPngs&) = delete;
+
+    void encode(unsigned index, QImage image)
+    {
+        QByteArray* target = &(*m_pngs)[index];
+        m_pool.start([target, image = std::move(image)] { *target = pngData(image); });
+    }
+
+private:
+    std::vector<QByteArray>* m_pngs;
+    QThreadPool m_pool;
+};
 
 QString lastRootDirectory()
 {
@@ -85,18 +114,24 @@ CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* comp
     if (!defaults.hasStoredValue(kSavePreview))
         defaults.setBool(true, kSavePreview);
     if (defaults.boolForKey(kSavePreview)) {
+        // The pages are drawn here, one after another; their PNGs are made beside.
+        const unsigned count = designElementsCount();
+        std::vector<QByteArray> pngs(count);
+        {
+            ParallelPngs encoder(&pngs);
+            for (unsigned i = 0; i < count; ++i)
+                encoder.encode(i, createImageWithftDocument(designByIndex(i), 72, forCollage));
+        }
         QVariantList entries;
-        for (unsigned i = 0; i < designElementsCount(); ++i) {
-            CFTCDDocument* element = designByIndex(i);
-            const QByteArray png = pngData(createImageWithftDocument(element, 72, forCollage));
-            if (png.isEmpty())
+        for (unsigned i = 0; i < count; ++i) {
+            if (pngs[i].isEmpty())
                 continue;
             const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
-            QVariantMap item = CDDArchive::packageItem(name, png);
+            QVariantMap item = CDDArchive::packageItem(name, pngs[i]);
             item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
             content.packageItems.append(item);
             entries.append(
-                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(element->getDocumentType())}});
+                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(designByIndex(i)->getDocumentType())}});
         }
         archive.setObjectForKey(kDocumentPreview, entries);
     }
@@ -138,6 +173,7 @@ bool CCDDocument::readFromPath(const QString& path)
     if (!root)
         return refuse(why);
 
+    const EmbeddedImageCache embedded;
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
     archive.Attach(std::move(*root));
     archive.SetArchivePath(CDDString(path));

@@ -6,6 +6,7 @@
 #include "document/DocumentPackage.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
+#include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "kernel/document/ArchiveBudget.h"
@@ -309,6 +310,7 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QSt
     const std::optional<QVariantMap> root = readRoot(path, &package);
     if (!root)
         return {};
+    const EmbeddedImageCache embedded;
     CDDArchive archive(false, kFlatPackageType);
     archive.Attach(*root);
     archive.SetArchivePath(CDDString(path));

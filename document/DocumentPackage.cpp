@@ -1,6 +1,7 @@
 #include "document/DocumentPackage.h"
 
 #include "foundation/PackageItemNames.h"
+#include "platform/Image.h"
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
@@ -26,6 +27,18 @@ std::function<void(const QString&)>& beforeSwapHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
+}
+
+qint64& documentLimit()
+{
+    static qint64 limit = kMaxThreadBytes;
+    return limit;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f',
+                                       bytes < 10 * 1024 * 1024 ? 1 : 0);
 }
 
 QString systemError()
@@ -54,7 +67,7 @@ bool isPackageFolder(const QString& path)
 bool isFlatDocument(const QString& path)
 {
     const std::optional<QByteArray> data =
-        RegularFile::read(path, kMaxThreadBytes, nullptr, nullptr, RegularFile::Links::Refuse);
+        RegularFile::read(path, documentLimit(), nullptr, nullptr, RegularFile::Links::Refuse);
     const std::optional<QVariant> root = data ? PropertyList::read(*data) : std::nullopt;
     return root && root->typeId() == QMetaType::QVariantMap &&
            root->toMap().contains(QStringLiteral("Quiverbox Pages"));
@@ -118,6 +131,23 @@ public:
 private:
     int m_fd;
 };
+
+// What the reader would refuse: the document data beyond the limit, a picture
+// beyond what a picture file may have, a preview beyond its own limit.
+bool refuseOversized(const QByteArray& thread, const std::vector<Item>& items, QString* error)
+{
+    if (thread.size() > documentLimit())
+        return !setError(error, QStringLiteral("the document would be %1, more than the %2 a document can "
+                                               "have and still be opened; save it as a package instead")
+                                    .arg(megabytes(thread.size()), megabytes(documentLimit())));
+    for (const Item& item : items) {
+        const qint64 limit = item.preview ? kMaxPreviewBytes : Image::kMaxFileBytes;
+        if (item.data.size() > limit)
+            return !setError(error, QStringLiteral("its file '%1' would be %2, more than the %3 it may have")
+                                        .arg(item.name, megabytes(item.data.size()), megabytes(limit)));
+    }
+    return false;
+}
 
 // Writes the whole file (created, never replacing) and flushes it to the disk.
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
@@ -294,6 +324,8 @@ bool writePackage(const QString& path, const QByteArray& thread, const std::vect
 {
     if (thread.isEmpty())
         return setError(error, QStringLiteral("there is no document data to write"));
+    if (refuseOversized(thread, items, error))
+        return false;
     const QString target = writableTarget(path, false, Replacing::DocumentsOnly, error);
     if (target.isEmpty())
         return false;
@@ -315,6 +347,8 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error, Repl
 {
     if (data.isEmpty())
         return setError(error, QStringLiteral("there is no document data to write"));
+    if (refuseOversized(data, {}, error))
+        return false;
     const QString target = writableTarget(path, true, replacing, error);
     if (target.isEmpty())
         return false;
@@ -363,8 +397,8 @@ std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage,
         *isPackage = folder;
     QString reason;
     std::optional<QByteArray> data =
-        folder ? RegularFile::readInFolder(path, kThreadName, kMaxThreadBytes, nullptr, &reason)
-               : RegularFile::read(path, kMaxThreadBytes, nullptr, &reason);
+        folder ? RegularFile::readInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
+               : RegularFile::read(path, documentLimit(), nullptr, &reason);
     if (!data)
         setError(error,
                  folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
@@ -376,6 +410,16 @@ std::optional<QByteArray> readPreview(const QString& packagePath, const QString&
     if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
         return std::nullopt;
     return RegularFile::readInFolder(packagePath + u'/' + kPreviewFolder, name, kMaxPreviewBytes);
+}
+
+qint64 maxDocumentBytes()
+{
+    return documentLimit();
+}
+
+void setMaxDocumentBytes(qint64 bytes)
+{
+    documentLimit() = bytes;
 }
 
 void setBeforeSwapHook(std::function<void(const QString&)> hook)

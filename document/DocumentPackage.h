@@ -5,7 +5,8 @@
 // complete in a hidden sibling folder, flushed, and swapped in whole
 // (renameat2 RENAME_EXCHANGE, else old -> backup -> new); a flat file is written
 // through QSaveFile. Reading takes "doc.thread" only as a regular file inside
-// the folder, and every file only up to a size limit.
+// the folder, and every file only up to a size limit. The writer refuses, before
+// it writes anything, a document the reader would refuse as too large.
 //
 // Writing never destroys what is not a document: an existing target is
 // replaced only when it is one of our documents (a folder holding a regular
@@ -28,6 +29,9 @@ inline const QString kThreadName = QStringLiteral("doc.thread");
 inline const QString kPreviewFolder = QStringLiteral("Preview");
 constexpr qint64 kMaxThreadBytes = qint64(512) * 1024 * 1024;
 constexpr qint64 kMaxPreviewBytes = qint64(32) * 1024 * 1024;
+// The largest "doc.thread" or flat file read and written: kMaxThreadBytes, lower in tests.
+qint64 maxDocumentBytes();
+void setMaxDocumentBytes(qint64 bytes);
 
 struct Item
 {

@@ -7,6 +7,8 @@
 #include "text/CCTextList.h"
 #include "text/CCTextTagAttribute.h"
 
+#include <QHash>
+
 namespace ArchiveFormCoders {
 
 namespace {
@@ -46,7 +48,16 @@ QByteArray encodeColor(const CDDColor& color)
 
 bool decodeColor(const QByteArray& data, CDDColor& color)
 {
-    const auto decoded = sw::KeyedArchive::decodeColor(data);
+    // A document holds the same few colours thousands of times: each distinct
+    // archive is decoded once per run of reads (the table is emptied when full).
+    static QHash<QByteArray, std::optional<sw::KeyedColor>> recent;
+    auto found = recent.constFind(data);
+    if (found == recent.cend()) {
+        if (recent.size() >= 512)
+            recent.clear();
+        found = recent.insert(data, sw::KeyedArchive::decodeColor(data));
+    }
+    const std::optional<sw::KeyedColor>& decoded = *found;
     if (!decoded)
         return false;
     if (!decoded->isColor())

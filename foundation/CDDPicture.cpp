@@ -6,6 +6,7 @@
 #include "foundation/CImageURL.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
+#include "foundation/SharedPictureFiles.h"
 #include "foundation/TempCopies.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -259,11 +260,15 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
         SW_DEBUG_LOG() << "no image reference given";
         return nullptr;
     }
-    std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromItem(path);
+    const auto readItem = [](const QString& file) {
+        return sw::SharedPictureFiles::image(file,
+                                             [&file] { return sw::PictureLoader::imageFromItem(file); });
+    };
+    std::shared_ptr<sw::Image> image = readItem(path);
     if (!image) {
         const QString backup = backupPath(path);
         if (!backup.isEmpty())
-            image = sw::PictureLoader::imageFromItem(backup);
+            image = readItem(backup);
     }
     if (!image)
         SW_DEBUG_LOG() << QStringLiteral("no image data given at reference '%1'").arg(path);

@@ -5,6 +5,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/PainterTurns.h"
 #include "foundation/SeparableBlur.h"
+#include "foundation/ShadowResolution.h"
 
 #include <QPainter>
 #include <cmath>
@@ -148,7 +149,7 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     const double w = 2 * b + component->GetSizeX() + 4 * t, h = 2 * b + component->GetSizeY() + 4 * t;
     if (!(w > 0 && h > 0))
         return;
-    double r = cacheResolution(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
+    double r = sw::ShadowResolution::forBlur(b, drawer->m_dScale, drawer->m_dMaxShadowScale);
     // A page-sized component at print resolution would need gigabytes; a
     // coarser cache of a soft shadow looks the same.
     if (r * w * r * h > kMaxCachePixels)
@@ -200,7 +201,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
         drawer->m_bShadowPass = true;
         component->DrawUnturned(drawer, components);
     }
-    const QImage alpha = sw::blurredAlpha(silhouette, r * mBlurRadius);
+    const QImage alpha = sw::sharedBlurredAlpha(silhouette, r * mBlurRadius);
 
     CDDColor tint = mShadowColor;
     const bool pictureFill =

@@ -1,16 +1,21 @@
 #pragma once
-// One save's memory of the pictures it has embedded. A flat document embeds
-// a picture in every component that shows it, and the pages of a document
-// often show the same pictures (one file placed on every page, read once per
-// page); encoding each of them again (a TIFF of the pixels for JPEG and PNG
-// pictures) would cost most of the save. While a cache lives it is its
-// thread's current one, and each picture is encoded once: pictures decoded from
-// equal bytes share one encoding, pixels made in memory one per image object
-// (kept alive, so that no other image takes an address the cache knows).
-// Caches nest: the inner one is current until it ends.
+// One save's (or one read's) memory of the pictures it has embedded. The pages
+// of a document often show the same pictures (one photo placed on many pages),
+// and a flat document would otherwise hold each of them once per place, and
+// decode each of them once per place when read.
+//
+// While a cache lives it is its thread's current one. Writing, the first place
+// of a picture embeds it under a name made from its bytes; the later places
+// refer to that name (the string form archives use for named pictures), which
+// the reader registers while it reads. Pictures decoded from equal bytes are
+// one picture, pixels made in memory are one per image object (kept alive, so
+// that no other image takes an address the cache knows). Reading, equal
+// embedded bytes give one image. Caches nest: the inner one is current until
+// it ends.
 
 #include <QByteArray>
 #include <QHash>
+#include <QString>
 
 #include <memory>
 #include <unordered_map>
@@ -27,19 +32,33 @@ public:
     EmbeddedImageCache(const EmbeddedImageCache&) = delete;
     EmbeddedImageCache& operator=(const EmbeddedImageCache&) = delete;
 
-    // The image as EmbeddedImageCoder::encode answers it, from the current
-    // cache when there is one. Empty for a null image.
-    static QByteArray encode(const std::shared_ptr<const sw::Image>& image);
+    // How a picture is stored at one place: keyed-archive data, or the name of
+    // the data stored at an earlier place. Both empty when it cannot be embedded.
+    struct Embedding
+    {
+        QByteArray data;
+        QString name;
+    };
+    // byName: the place may refer to an earlier one by name. Without a current
+    // cache every place holds the data, unnamed.
+    static Embedding embed(const std::shared_ptr<const sw::Image>& image, bool byName);
+
+    // The image of embedded data, shared with earlier places of the same bytes
+    // while a cache lives; null when the data is no archived image.
+    static std::shared_ptr<sw::Image> decode(const QByteArray& data);
 
 private:
-    struct Made
+    struct Entry
     {
-        std::shared_ptr<const sw::Image> image;
+        std::shared_ptr<const sw::Image> image; // pixels made in memory only
         QByteArray data;
+        QString name;
+        bool stored = false;
     };
-    QByteArray encoded(const std::shared_ptr<const sw::Image>& image);
+    Entry& entryFor(const std::shared_ptr<const sw::Image>& image);
 
-    QHash<QByteArray, QByteArray> m_decoded; // the image's own bytes → their encoding
-    std::unordered_map<const sw::Image*, Made> m_made;
+    QHash<QByteArray, Entry> m_decoded; // the image's own bytes → their embedding
+    std::unordered_map<const sw::Image*, Entry> m_made;
+    QHash<QByteArray, std::shared_ptr<sw::Image>> m_read;
     EmbeddedImageCache* m_previous;
 };

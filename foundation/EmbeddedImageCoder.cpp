@@ -49,40 +49,54 @@ QByteArray pdfOf(const sw::Image& image)
 
 } // namespace
 
-QByteArray encode(const sw::Image& image)
+Representation representation(const sw::Image& image)
 {
     if (!image.isValid())
         return {};
-    sw::KeyedImage keyed;
-    keyed.size = image.size();
     switch (image.kind()) {
     case sw::ImageKind::Pdf:
-        keyed.kind = sw::KeyedImage::Pdf;
-        keyed.data = image.encodedData();
-        break;
+        return {image.encodedData(), QStringLiteral("pdf")};
     case sw::ImageKind::Svg:
-        keyed.kind = sw::KeyedImage::Pdf;
-        keyed.data = pdfOf(image);
-        break;
+        return {pdfOf(image), QStringLiteral("pdf")};
     case sw::ImageKind::Eps:
         return {};
+    case sw::ImageKind::Png:
+    case sw::ImageKind::Jpeg:
+    case sw::ImageKind::Gif:
     case sw::ImageKind::Tiff:
-        keyed.data = image.encodedData();
-        break;
+        return {image.encodedData(), sw::Image::extensionForKind(image.kind())};
     default:
         break;
     }
-    if (keyed.data.isEmpty() && image.isBitmap())
-        keyed.data = tiffOf(image.bitmap());
-    return keyed.data.isEmpty() ? QByteArray() : sw::KeyedArchive::encodeImage(keyed);
+    if (!image.isBitmap())
+        return {};
+    return {tiffOf(image.bitmap()), QStringLiteral("tif")};
 }
 
-std::shared_ptr<sw::Image> decode(const QByteArray& data)
+QByteArray encode(const Representation& representation, const QSizeF& size, const QString& name)
 {
-    const auto keyed = sw::KeyedArchive::decodeImage(data);
+    if (representation.data.isEmpty())
+        return {};
+    sw::KeyedImage keyed;
+    keyed.size = size;
+    keyed.name = name;
+    keyed.data = representation.data;
+    keyed.kind = representation.data.startsWith("%PDF") ? sw::KeyedImage::Pdf : sw::KeyedImage::Bitmap;
+    return sw::KeyedArchive::encodeImage(keyed);
+}
+
+QByteArray encode(const sw::Image& image)
+{
+    return image.isValid() ? encode(representation(image), image.size()) : QByteArray();
+}
+
+std::optional<Decoded> decode(const QByteArray& data)
+{
+    std::optional<sw::KeyedImage> keyed = sw::KeyedArchive::decodeImage(data);
     if (!keyed)
-        return nullptr;
-    return sw::Image::fromData(keyed->data);
+        return std::nullopt;
+    return Decoded{sw::Image::readingOnDemand([bytes = std::move(keyed->data)] { return bytes; }),
+                   keyed->name};
 }
 
 } // namespace EmbeddedImageCoder

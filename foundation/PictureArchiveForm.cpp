@@ -1,7 +1,6 @@
 #include "foundation/PictureArchiveForm.h"
 
 #include "foundation/EmbeddedImageCache.h"
-#include "foundation/EmbeddedImageCoder.h"
 
 #include "base/ImageUtils.h"
 #include "foundation/ArchiveKeys.h"
@@ -60,7 +59,7 @@ bool saveAsTemplate()
 bool isLibraryName(const QString& name)
 {
     return !name.isEmpty() && !name.startsWith(Ref::kFile) && !name.startsWith(Ref::kMask) &&
-           !name.startsWith(Ref::kURL);
+           !name.startsWith(Ref::kURL) && !Ref::isEmbedded(name);
 }
 
 // Appends the item and makes it the picture's reference.
@@ -98,14 +97,20 @@ bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImag
     return storeItem(archive, picture, QFileInfo(stored).fileName(), encoded.data);
 }
 
+// The picture's data under the key, or, where an earlier place of the same save
+// embedded it, its name. A mask always holds its data: by name it would read as
+// a converted mask.
 bool writeEmbedded(const CDDArchive& archive, const char* key, const std::shared_ptr<const Image>& image)
 {
-    const QByteArray data = EmbeddedImageCache::encode(image);
-    if (data.isEmpty()) {
+    const bool byName = std::strcmp(key, ArchiveKey::PictureMask) != 0;
+    const EmbeddedImageCache::Embedding embedding = EmbeddedImageCache::embed(image, byName);
+    if (!embedding.name.isEmpty())
+        return archive.setObjectForKey(QString::fromLatin1(key), embedding.name);
+    if (embedding.data.isEmpty()) {
         SW_LOG() << "the picture cannot be embedded under" << key;
         return false;
     }
-    return archive.setObjectForKey(QString::fromLatin1(key), data);
+    return archive.setObjectForKey(QString::fromLatin1(key), embedding.data);
 }
 
 std::shared_ptr<Image> maskVersion(const std::shared_ptr<Image>& image)
@@ -134,7 +139,8 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
     std::shared_ptr<Image> image = ImageRegistry::registeredImage(cacheName);
     if (!image)
         image = ImageRegistry::registeredImage(withExtension(cacheName, QStringLiteral("pdf")));
-    const bool shared = image && image->isValid();
+    // An embedded picture of this document is decoded when it is first drawn.
+    const bool shared = image && (Ref::isEmbedded(name) || image->isValid());
     if (!shared) {
         image.reset();
         const QString clipArt = Ref::libraryFile(CAEnvironment::clipArtPath(), name.section(u'/', -1));
@@ -218,7 +224,7 @@ bool read(const CDDArchive& archive, const char* key, CDDPicture& picture)
         return false;
     const QByteArray data = value.toByteArray();
     // Keyed-archive image data, or the picture's own bytes as older writers stored them.
-    std::shared_ptr<Image> image = ::EmbeddedImageCoder::decode(data);
+    std::shared_ptr<Image> image = EmbeddedImageCache::decode(data);
     if (!image)
         image = PictureLoader::imageFromData(data);
     if (!image) {

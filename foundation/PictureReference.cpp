@@ -1,5 +1,6 @@
 #include "foundation/PictureReference.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStringList>
 
@@ -70,6 +71,17 @@ QString filePath(const QString& name)
 QString withoutFullSize(const QString& name)
 {
     return name.startsWith(kFullSize) ? name.mid(kFullSize.size()) : name;
+}
+
+QString embeddedName(const QByteArray& bytes, const QString& extension)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    return kEmbedded + QString::fromLatin1(digest) + u'.' + extension;
+}
+
+bool isEmbedded(const QString& name)
+{
+    return withoutFullSize(name).startsWith(kEmbedded);
 }
 
 bool isPackageItemName(const QString& name)

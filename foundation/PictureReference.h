@@ -8,10 +8,16 @@
 //   "PREFIX_MASK" + path                 a mask file
 //   "PREFIX_URL_NEED_LOAD " + image address + " " + page address   web picture to download
 //   "PREFIX_URL_LOADED " + image address + " " + page address      downloaded web picture
+//   "PREFIX_EMBEDDED_" + digest + "." + extension   a picture embedded in a flat
+//                                        document, registered (as "FULLSIZE_" + the
+//                                        name) while it is read, so that the later
+//                                        places of the document that show it refer to
+//                                        it by this name instead of embedding it again
 //   anything else                        a library picture name
 //
 // Readers strip a prefix by its length; "PREFIX_URL" matches both web forms.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -24,6 +30,7 @@ inline const QString kMask = QStringLiteral("PREFIX_MASK");
 inline const QString kURL = QStringLiteral("PREFIX_URL");
 inline const QString kURLNeedLoad = QStringLiteral("PREFIX_URL_NEED_LOAD");
 inline const QString kURLLoaded = QStringLiteral("PREFIX_URL_LOADED");
+inline const QString kEmbedded = QStringLiteral("PREFIX_EMBEDDED_");
 
 enum class Form { Library, FullSize, File, Mask, WebNeedLoad, WebLoaded };
 
@@ -50,6 +57,10 @@ QString maskName(const QString& path); // "PREFIX_MASK" + path
 QString filePath(const QString& name);
 // The name without a leading "FULLSIZE_".
 QString withoutFullSize(const QString& name);
+// The name of embedded picture bytes: the same bytes always get the same name.
+QString embeddedName(const QByteArray& bytes, const QString& extension);
+// A name embeddedName made (with or without "FULLSIZE_").
+bool isEmbedded(const QString& name);
 
 // ---- names inside packages and libraries
 // A document refers to its pictures by a single file name inside the package:

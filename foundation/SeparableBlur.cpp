@@ -1,8 +1,12 @@
 #include "foundation/SeparableBlur.h"
 
+#include <QByteArrayView>
+#include <QHashFunctions>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,7 +47,61 @@ void blurPass(const std::vector<float>& in, std::vector<float>& out, int width, 
     }
 }
 
+// Recent blurs by their input: least recently used first out, bounded in bytes.
+class BlurMemory
+{
+public:
+    QImage blurred(const QImage& alpha, double radius)
+    {
+        const Key key = keyOf(alpha, radius);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->key == key && it->input == alpha) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return it->output;
+            }
+        }
+        QImage output = sw::blurredAlpha(alpha, radius);
+        const qsizetype bytes = alpha.sizeInBytes() + output.sizeInBytes();
+        if (bytes > kMaxBytes / 4)
+            return output;
+        m_entries.push_front({key, alpha, output, bytes});
+        m_bytes += bytes;
+        while (m_bytes > kMaxBytes) {
+            m_bytes -= m_entries.back().bytes;
+            m_entries.pop_back();
+        }
+        return output;
+    }
+
+private:
+    using Key = std::tuple<size_t, int, int, double>;
+    static constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
+    struct Entry
+    {
+        Key key;
+        QImage input; // compared in full: equal hashes are not enough
+        QImage output;
+        qsizetype bytes;
+    };
+    static Key keyOf(const QImage& alpha, double radius)
+    {
+        return {qHash(QByteArrayView(alpha.constBits(), alpha.sizeInBytes())), alpha.width(), alpha.height(),
+                radius};
+    }
+    std::list<Entry> m_entries;
+    qsizetype m_bytes = 0;
+};
+
 } // namespace
+
+QImage sw::sharedBlurredAlpha(const QImage& image, double radius)
+{
+    static BlurMemory memory;
+    const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    if (alpha.isNull() || !(radius >= 0.5))
+        return alpha;
+    return memory.blurred(alpha, radius);
+}
 
 QImage sw::blurredAlpha(const QImage& image, double radius)
 {

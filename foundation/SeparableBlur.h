@@ -11,5 +11,9 @@ namespace sw {
 // of the same size. Spread beyond the image edges is lost; a radius below 0.5
 // answers the alpha unchanged.
 QImage blurredAlpha(const QImage& image, double radius);
+// The same, remembered for the process by the image's alpha and the radius:
+// equal shapes (a row of equal circles, a shape drawn again) are blurred once.
+// Main thread only.
+QImage sharedBlurredAlpha(const QImage& image, double radius);
 
 } // namespace sw

@@ -27,11 +27,14 @@ void writePicture(const CDDArchive& archive, const char* key, const char* refKey
 }
 
 // The stored reference joined to the archive's folder; a name that is no file
-// of the package is refused (and logged) and gives an empty reference.
+// of the package is refused (and logged) and gives an empty reference. Flat
+// data holds its pictures itself and needs no reference that names no item.
 CDDString storedReference(const CDDArchive& archive, const char* refKey)
 {
     CDDString stored;
     if (!archive.GetData(refKey, stored) || stored.isEmpty())
+        return CDDString();
+    if (archive.GetPackageType() != kPackageType && !Ref::isPackageItemName(stored.string()))
         return CDDString();
     return CDDPicture::referenceInPackage(archive.GetArchivePath(), stored);
 }
@@ -40,7 +43,8 @@ CDDString storedReference(const CDDArchive& archive, const char* refKey)
 // keeps a copy of the file so that it can be written again.
 void settleReference(const CDDArchive& archive, CDDPicture& picture)
 {
-    if (picture.getDataRef().isEmpty() && picture.hasImage())
+    // An embedded picture's name stands for nothing outside the document it was read from.
+    if (picture.getDataRef().isEmpty() && picture.getData() && !Ref::isEmbedded(picture.getData()->name()))
         picture.setDataRef(CDDString(Ref::withoutFullSize(picture.getData()->name())));
     if (picture.getDataRef().isEmpty() || archive.GetPackageType() != kPackageType)
         return;

@@ -522,14 +522,16 @@ void CFTACoreDoc::validateObjectsValue() const
         for (auto* chosen : {&m_sides[size_t(i)]->backList, &m_sides[size_t(i)]->frontList}) {
             for (CFTComponent* component : *chosen) {
                 const int category = component->GetTextCategory();
+                const bool date = category == kDateCategory;
+                if (!date && (category < kFirstPageCategory || category > kLastPageCategory))
+                    continue;
+                // Made only for smart fields: a value asks the clock (and the time zone) when made.
                 CDDVariant value;
-                if (category == kDateCategory) {
+                if (date) {
                     value.type = CDDVariant::kObject;
                     value.object = nowSource() ? nowSource()() : QDateTime::currentDateTime();
-                } else if (category >= kFirstPageCategory && category <= kLastPageCategory) {
-                    value.SetIntValues(i + 1, sides);
                 } else {
-                    continue;
+                    value.SetIntValues(i + 1, sides);
                 }
                 component->SetValue(value);
             }

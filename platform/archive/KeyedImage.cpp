@@ -12,6 +12,7 @@ namespace {
 
 const QString kTiffKey = QStringLiteral("NSTIFFRepresentation");
 const QString kPdfKey = QStringLiteral("NSPDFRepresentation");
+const QString kNameKey = QStringLiteral("NSName");
 // Keys under which representations keep their bytes, bitmap and PDF forms.
 const QStringList kRepresentationKeys{kPdfKey, QStringLiteral("NSPDFData"), kTiffKey,
                                       QStringLiteral("NSEPSRepresentation")};
@@ -97,6 +98,8 @@ PlistUid KeyedImage::encode(KeyedArchiveWriter& writer, const KeyedImage& image)
                        {QStringLiteral("NSImageFlags"), qlonglong(0x20c00000)}};
     if (!image.size.isEmpty())
         fields.insert(QStringLiteral("NSSize"), KeyedArchiveWriter::uid(writer.string(sizeText(image.size))));
+    if (!image.name.isEmpty())
+        fields.insert(kNameKey, KeyedArchiveWriter::uid(writer.string(image.name)));
     return writer.object({QStringLiteral("NSImage"), QStringLiteral("NSObject")}, fields);
 }
 
@@ -128,6 +131,7 @@ std::optional<KeyedImage> KeyedImage::decode(const KeyedArchiveReader& reader, q
     if (best) {
         if (const auto size = reader.stringAt(uid, QStringLiteral("NSSize")))
             best->size = parseSize(*size);
+        best->name = reader.stringAt(uid, kNameKey).value_or(QString());
     }
     return best;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QSizeF>
+#include <QString>
 #include <optional>
 
 namespace sw {
@@ -19,6 +20,9 @@ struct KeyedImage
     Kind kind = Bitmap;
     QByteArray data;
     QSizeF size; // empty: the representation's own size
+    // The image's name ("NSName"): a reader registers the picture under it, so
+    // that other places of the same document can refer to it by name.
+    QString name;
 
     // Larger representations read as missing.
     static constexpr qsizetype kMaxDataBytes = qsizetype(256) * 1024 * 1024;

@@ -7,12 +7,18 @@
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
 #include "document/ExportOptions.h"
+#include "foundation/CDDDrawer.h"
+#include "foundation/ShadowResolution.h"
 #include "platform/Defaults.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace documenttest;
 namespace options = sw::ExportOptions;
@@ -489,6 +495,62 @@ private slots:
         auto document = redLabel();
         const QByteArray data = document->dataRepresentationOfType(CCDDocument::kDocumentType);
         QVERIFY(data.contains("<plist"));
+    }
+
+    // Soft shadows are rendered at the resolution their blur needs instead of
+    // the export's full one. At print size (300 dpi) the page must look as it
+    // did with full-resolution shadows: no pixel may differ by more than 4 of
+    // 255 levels in any channel, which the eye cannot tell apart on paper, and
+    // on average by less than a quarter of a level.
+    void softShadowsLookTheSameAtPrintSize()
+    {
+        auto label = std::make_unique<CFTCDDocument>();
+        label->setDocumentType(kDocumentLabel);
+        label->setSize(340, 340);
+        const CDDColor shadow(0, 0, 0, 0.6);
+        for (int i = 0; i < 6; ++i) {
+            auto* shape = redBox(QRectF(30 + (i % 3) * 100, 40 + (i / 3) * 140, 60 + i * 4, 50));
+            shape->setType(i % 2 ? kCompCircle : kCompRoundedRectangle);
+            shape->SetAngle(0.3 * i);
+            shape->SetHasShadow(true);
+            shape->SetShadowOffset(4, -4);
+            shape->SetShadowBlurRadius(4 + 3 * i);
+            shape->SetShadowColor(&shadow);
+            label->AddObject(shape, 0, false);
+        }
+        const double bound = sw::ShadowResolution::maxBlurPixels();
+        const auto restore = qScopeGuard([bound] { sw::ShadowResolution::setMaxBlurPixels(bound); });
+        const auto render = [&](double blurBound) {
+            sw::ShadowResolution::setMaxBlurPixels(blurBound);
+            const double scale = 300 / 72.0;
+            QImage page(QSize(340, 340) * scale, QImage::Format_ARGB32_Premultiplied);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            CDDDrawer drawer(false, &painter);
+            drawer.m_dScale = scale;
+            label->DrawComponents(label->GetComponents(0, false), &drawer, false, nullptr);
+            return page;
+        };
+        const QImage fullResolution = render(0);
+        const QImage needed = render(bound);
+        int worst = 0;
+        qint64 total = 0;
+        for (int y = 0; y < needed.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(needed.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(fullResolution.constScanLine(y));
+            for (int x = 0; x < needed.width(); ++x) {
+                const int d =
+                    std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                              std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                worst = std::max(worst, d);
+                total += d;
+            }
+        }
+        const double mean = double(total) / (qint64(needed.width()) * needed.height());
+        QVERIFY2(worst <= 4 && mean < 0.25,
+                 qPrintable(QStringLiteral("worst %1, mean %2").arg(worst).arg(mean)));
     }
 };
 

@@ -15,10 +15,12 @@
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
+#include "platform/archive/KeyedArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -44,15 +46,16 @@ QVariantMap plistAt(const QString& path)
     return sw::PropertyList::read(file.readAll()).value_or(QVariant()).toMap();
 }
 
-// Every byte value under the key, depth first.
-QList<QByteArray> valuesUnder(const QVariant& value, const QString& key)
+// Every data or string value under the key, depth first.
+QVariantList valuesUnder(const QVariant& value, const QString& key)
 {
-    QList<QByteArray> found;
+    QVariantList found;
     if (value.typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (it.key() == key && it.value().typeId() == QMetaType::QByteArray)
-                found.append(it.value().toByteArray());
+            if (it.key() == key &&
+                (it.value().typeId() == QMetaType::QByteArray || it.value().typeId() == QMetaType::QString))
+                found.append(it.value());
             else
                 found += valuesUnder(it.value(), key);
         }
@@ -81,6 +84,12 @@ QList<QRgb> pictureColors(const QString& path, unsigned element)
     }
     std::sort(colors.begin(), colors.end());
     return colors;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -223,9 +232,11 @@ private slots:
         QCOMPARE(panels, 1);
     }
 
-    // Components showing one picture embed the same bytes for it, whether they
-    // hold one image or each read the file; a second save embeds the pictures
-    // the components hold by then.
+    // Components showing one picture embed it once, whether they hold one image
+    // or each read the file: the first place holds the picture's own bytes
+    // under a name, the later ones that name. Reopened, they share one image,
+    // and nothing is logged about references the flat file does not need. A
+    // second save embeds the pictures the components hold by then.
     void flatFileSharedPictures_data()
     {
         QTest::addColumn<QString>("sharing");
@@ -262,11 +273,25 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
         QVERIFY(document->writeToPath(path));
 
-        const QList<QByteArray> embedded = valuesUnder(plistAt(path), QStringLiteral("Picture"));
-        QCOMPARE(embedded.size(), 3);
-        QVERIFY(!embedded.at(0).isEmpty());
-        QCOMPARE(embedded.at(1), embedded.at(0));
-        QVERIFY(embedded.at(2) != embedded.at(0));
+        const QVariantList stored = valuesUnder(plistAt(path), QStringLiteral("Picture"));
+        QCOMPARE(stored.size(), 3);
+        const auto blueKeyed = sw::KeyedArchive::decodeImage(stored.at(0).toByteArray());
+        QVERIFY(blueKeyed);
+        if (sharing != QLatin1String("memory"))
+            QCOMPARE(blueKeyed->data, fileBytes(blue)); // the PNG itself, not its pixels
+        QVERIFY(blueKeyed->name.startsWith(QStringLiteral("PREFIX_EMBEDDED_")));
+        QCOMPARE(stored.at(1), QVariant(blueKeyed->name));
+        QCOMPARE(stored.at(2).typeId(), QMetaType::QByteArray);
+        QVERIFY(stored.at(2) != stored.at(0));
+        {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("refused|not found")));
+            CCDDocument reopened;
+            QVERIFY(reopened.readFromPath(path));
+            const auto components = reopened.designByIndex(0)->GetComponents(0, false);
+            QCOMPARE(components.size(), size_t(2));
+            QCOMPARE(dynamic_cast<CFTPicture*>(components[0])->getData()->getData(),
+                     dynamic_cast<CFTPicture*>(components[1])->getData()->getData());
+        }
         QCOMPARE(pictureColors(path, 0), (QList<QRgb>{qRgb(0, 0, 255), qRgb(0, 0, 255)}));
         QCOMPARE(pictureColors(path, 1), (QList<QRgb>{qRgb(0, 255, 0)}));
 
@@ -601,6 +626,52 @@ private slots:
         QCOMPARE(now.readAll(), oldThread);
         QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("a.slvdoc")});
+    }
+
+    // A save whose file the reader would refuse as too large is refused before
+    // anything is written, saying so; the old document stays as it was and
+    // still opens.
+    void oversizedSaveRefused_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("flat file") << true;
+        QTest::newRow("package") << false;
+    }
+    void oversizedSaveRefused()
+    {
+        QFETCH(bool, flat);
+        sw::Defaults::standard().setBool(flat, QStringLiteral("FTSaveAsFile"));
+        sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveDocumentPreview"));
+        QTemporaryDir folder;
+        const QString work = folder.filePath(QStringLiteral("work"));
+        QDir().mkpath(work);
+        const QString path = work + QStringLiteral("/a.slvdoc");
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        QVERIFY(document->writeToPath(path));
+        const QString data = flat ? path : path + QStringLiteral("/doc.thread");
+        const QByteArray old = fileBytes(data);
+        const QStringList listing = packageListing(flat ? work : path);
+        const auto restore = qScopeGuard([] { Package::setMaxDocumentBytes(Package::kMaxThreadBytes); });
+        Package::setMaxDocumentBytes(old.size() + 16);
+
+        for (int i = 0; i < 4; ++i)
+            document->addDesignElement(element(10));
+        QVERIFY(!document->writeToPath(path));
+        QVERIFY2(document->lastError().contains(QStringLiteral("could not be saved")) &&
+                     document->lastError().contains(QStringLiteral("more than")),
+                 qPrintable(document->lastError()));
+        QCOMPARE(fileBytes(data), old);
+        QCOMPARE(packageListing(flat ? work : path), listing);
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("a.slvdoc")});
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
+        QCOMPARE(reopened.designElementsCount(), 3u);
+
+        // What the writer refuses, the reader refuses too.
+        Package::setMaxDocumentBytes(old.size() - 1);
+        CCDDocument tooLarge;
+        QVERIFY(!tooLarge.readFromPath(path));
     }
 
     // A writer killed just before its package is swapped in leaves the old one whole.

@@ -250,6 +250,7 @@ private slots:
         QVERIFY(unreadable.m_contents.isEmpty());
     }
 
+    // Bitmap files are embedded as their own compressed bytes, vectors as PDF.
     void flatDocumentEmbedsPictures_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -271,6 +272,8 @@ private slots:
         const auto keyed = sw::KeyedArchive::decodeImage(stored);
         QVERIFY(keyed);
         QCOMPARE(keyed->kind == sw::KeyedImage::Pdf, vector);
+        if (!vector)
+            QCOMPARE(keyed->data, bytes);
 
         const CDDArchive reading = reread(written);
         CDDPicture read;

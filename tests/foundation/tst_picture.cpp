@@ -179,6 +179,20 @@ private slots:
         QVERIFY(picture.hasImage());
     }
 
+    // Pictures that show one file (a photo on every page) read it once while any
+    // of them holds it; a file changed since is read again.
+    void oneFileIsOnePictureWhileItIsHeld()
+    {
+        const QString path = file("refs/shared.png", encode(filled(30, 20, Qt::red)));
+        const auto first = CDDPicture::getDataFromRef(CDDString(path));
+        QVERIFY(first);
+        QCOMPARE(CDDPicture::getDataFromRef(CDDString(path)), first);
+        file("refs/shared.png", encode(filled(40, 20, Qt::blue)));
+        const auto changed = CDDPicture::getDataFromRef(CDDString(path));
+        QVERIFY(changed && changed != first);
+        QCOMPARE(changed->size(), QSizeF(40, 20));
+    }
+
     void findsTheBackupCopyOfItsFolder()
     {
         file("docs/Cover~.slvdoc/photo.png", encode(filled(8, 8, Qt::red)));

@@ -284,12 +284,25 @@ private slots:
         QCOMPARE(back.GetTileScale(), scale);
     }
 
+    // A package's reference to a file outside it is refused and said; flat data
+    // holds its pictures itself, so there the reference is dropped silently.
+    void referencesOutsideThePackageAreRefused_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("package") << true;
+        QTest::newRow("flat") << false;
+    }
     void referencesOutsideThePackageAreRefused()
     {
+        QFETCH(bool, package);
         QTemporaryDir dir;
-        CDDArchive archive = reading({{"Class ID", "Picture"}, {"Data Ref", "../x.png"}});
+        CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
+        archive.Attach({{"Class ID", "Picture"}, {"Data Ref", "../x.png"}});
         archive.SetArchivePath(CDDString(dir.path()));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture reference '../x.png' refused"));
+        if (package)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture reference '../x.png' refused"));
+        else
+            QTest::failOnWarning(QRegularExpression("refused"));
         std::unique_ptr<CFTComponent> back(CFTComponent::SerializeFromArchive(archive, nullptr, nullptr));
         QVERIFY(back);
         QVERIFY(back->getDataRef().isEmpty());

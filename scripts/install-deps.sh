@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang clang-format libclang-rt-14-dev
   xvfb xauth desktop-file-utils
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

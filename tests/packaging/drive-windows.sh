@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   "$1" &
   pid=$!
   status=0
-  /usr/bin/python3 "$2" "$3" "$4" || status=$?
+  /usr/bin/python3 -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
   kill -TERM $pid 2>/dev/null || true
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -KILL $pid 2>/dev/null || true

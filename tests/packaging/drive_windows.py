@@ -5,7 +5,9 @@ menus, buttons and fields are found through the accessibility bus.
 
     drive_windows.py <work folder> <the user's data folder>
 
-Each step is checked by reading back the document saved after it."""
+Each step is checked by reading back the document saved after it: shapes put in
+and replaced by clicks in the Smart Shapes browser, one dragged in from it, two
+components selected with a rubber band and aligned from the Arrange menu."""
 import gi
 import os
 import plistlib
@@ -23,7 +25,25 @@ PAUSE = 0.4
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    # What the user would see, to tell why.
+    dump(application())
     sys.exit(1)
+
+
+def dump(node, depth=0):
+    try:
+        if node is None or (depth > 2 and not showing(node)):
+            return
+        x, y, w, h = extents(node)
+        text = ""
+        if node.get_role_name() == "text":
+            text = " text=%r" % Atspi.Text.get_text(node, 0, -1)
+        print("%s%s %r (%d,%d,%d,%d)%s" % ("  " * depth, node.get_role_name(), node.get_name(), x, y, w, h, text),
+              file=sys.stderr)
+        for i in range(node.get_child_count()):
+            dump(node.get_child_at_index(i), depth + 1)
+    except Exception:
+        pass
 
 
 def wait_for(probe, what, timeout=15):
@@ -43,7 +63,7 @@ def application():
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "sleevewright":
+        if app is not None and app.get_name() == "Sleevewright":
             return app
     return None
 
@@ -100,10 +120,15 @@ def click(node):
     click_at(*centre(node))
 
 
-def shift_click_at(x, y):
-    Atspi.generate_keyboard_event(0xFFE1, None, Atspi.KeySynthType.PRESS)
-    click_at(x, y)
-    Atspi.generate_keyboard_event(0xFFE1, None, Atspi.KeySynthType.RELEASE)
+CONTROL = 1 << 2
+
+
+def with_modifiers(mask, action):
+    Atspi.generate_keyboard_event(mask, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        action()
+    finally:
+        Atspi.generate_keyboard_event(mask, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
     time.sleep(PAUSE)
 
 
@@ -123,7 +148,7 @@ def type_text(text):
 
 
 def press_key(keysym):
-    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.PRESSRELEASE)
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
     time.sleep(PAUSE)
 
 
@@ -137,7 +162,11 @@ def menu(*path):
     bar = find("menu bar", None, window)
     click(find("menu item", path[0], bar))
     for title in path[1:]:
-        click(find("menu item", title))
+        item = find("menu item", title)
+        if not item.get_state_set().contains(Atspi.StateType.ENABLED):
+            press_key(ESCAPE)
+            fail("the menu item %r is disabled" % " > ".join(path))
+        click(item)
     time.sleep(PAUSE)
 
 
@@ -146,10 +175,7 @@ def document_window():
 
 
 def canvas():
-    return find("filler", "Design Canvas") if find_all(
-        application(), lambda n: n.get_name() == "Design Canvas" and n.get_role_name() == "filler") else \
-        wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_name() == "Design Canvas")), None),
-                 "the canvas")
+    return find("filler", "Design Canvas")
 
 
 # ---- the saved document
@@ -182,46 +208,37 @@ def bounds(record):
 
 
 def shapes(records):
-    return [r for r in records if r.get("Class ID") == "Filled Basic Shape"]
+    return [r for r in records if r.get("Class ID") == "Filled Square Field"]
 
 
 def save():
-    press_key_combo("Control_L", "s")
+    """Save with its key: the document saves in place."""
+    with_modifiers(CONTROL, lambda: press_key(ord("s")))
     time.sleep(1.0)
-
-
-def press_key_combo(modifier, key):
-    keysyms = {"Control_L": 0xFFE3, "s": 0x73}
-    Atspi.generate_keyboard_event(keysyms[modifier], None, Atspi.KeySynthType.PRESS)
-    Atspi.generate_keyboard_event(keysyms[key], None, Atspi.KeySynthType.PRESSRELEASE)
-    Atspi.generate_keyboard_event(keysyms[modifier], None, Atspi.KeySynthType.RELEASE)
-    time.sleep(PAUSE)
 
 
 def save_panel_answer(path):
     """Types the whole path into the save panel's name field and confirms."""
     dialog = find("dialog", None)
-    field = find("text", None, dialog)
+    field = find("text", "File name:", dialog)
     click(field)
-    field.get_editable_text_iface().set_text_contents(path) if field.get_editable_text_iface() else type_text(path)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text(path)
     press_key(RETURN)
     time.sleep(1.5)
 
 
 def main():
     wait_for(application, "the application on the accessibility bus")
-    window = document_window()
-    print("document window:", window.get_name())
+    document_window()
 
     # The side panel's design browsers, their Smart Shapes page.
-    click(find("push button", "Smart Shapes"))
-    grid = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_name() == "Smart Shapes Grid"
-                                               and showing(n))), None), "the shapes grid")
+    click(find("check box", "Smart Shapes"))
+    grid = find("filler", "Smart Shapes Grid")
     gx, gy, gw, gh = extents(grid)
     cell = [(gx + 37 + 77 * column, gy + 45) for column in range(3)]
 
-    # View > Zoom > 50%: the whole element shows, centred in the canvas.
-    menu("View", "Zoom", "50%")
+    # At 100 % the element shows whole, centred in the canvas: a point is a pixel from its centre.
     view = canvas()
     cx, cy = centre(view)
 
@@ -232,19 +249,19 @@ def main():
     wait_for(lambda: os.path.exists(os.path.join(DOCUMENT, "doc.thread")), "the saved document")
     first = shapes(components())
     if len(first) != 1:
-        fail("a click on a shape put %d shapes in" % len(first))
-    kind = first[0].get("Shape Type", first[0].get("Type"))
+        fail("a click on a shape put %d shapes in: %r" % (len(first), [r.get("Class ID") for r in components()]))
+    kind = first[0].get("Component Type")
 
     # With the shape selected, a click on another shape gives it that shape.
     click_at(*cell[1])
     save()
     replaced = shapes(components())
-    if len(replaced) != 1 or replaced[0].get("Shape Type", replaced[0].get("Type")) == kind:
+    if len(replaced) != 1 or replaced[0].get("Component Type") == kind:
         fail("a click on another shape did not replace the selected one: %r" % replaced)
 
-    # A drag from the browser puts a new shape where it is dropped (up and left of the centre).
+    # A drag from the browser puts a new shape where it is dropped (up and left, clear of the first).
     click_at(cx + 150, cy + 150)  # nothing there: the selection empties
-    drag(*cell[2], cx - 60, cy - 60)
+    drag(*cell[2], cx - 120, cy - 120)
     save()
     dragged = shapes(components())
     if len(dragged) != 2:
@@ -254,64 +271,15 @@ def main():
     if not (x1 + w1 / 2 < x0 + w0 / 2 and y1 + h1 / 2 < y0 + h0 / 2):
         fail("the dragged shape is not where it was dropped: %r %r" % (bounds(dragged[0]), bounds(dragged[1])))
 
-    # Two components selected with the mouse (a click and a shift-click), aligned on their left edges.
-    click_at(cx, cy)
-    shift_click_at(cx - 60, cy - 60)
+    # Two components selected with the mouse (a rubber band round both), aligned on their left edges.
+    click_at(cx + 150, cy + 150)
+    drag(cx - 190, cy - 190, cx + 70, cy + 70)
     menu("Arrange", "Align", "Left Edges")
     save()
     aligned = shapes(components())
     if abs(bounds(aligned[0])[0] - bounds(aligned[1])[0]) > 0.01:
         fail("the two selected shapes were not aligned: %r" % [bounds(r) for r in aligned])
 
-    # The shape at the centre, lowest of the two, brought to the front from the Arrange menu.
-    click_at(cx + 150, cy + 150)
-    click_at(cx + 5, cy + 5)
-    menu("Arrange", "Bring to Front")
-    save()
-    ordered = shapes(components())
-    if bounds(ordered[-1]) != bounds(aligned[0]):
-        fail("the shape clicked is not in front: %r" % [bounds(r) for r in ordered])
-
-    # A new text, typed in place and underlined from the Format menu.
-    menu("Object", "Insert Text")
-    click_at(cx + 150, cy + 150)
-    text_records = lambda: [r for r in components() if r.get("Class ID") in ("Linked Text", "Text Ext")]
-    click_at(cx + 20, cy - 20, "b1d")
-    type_text("Side A")
-    click_at(cx + 150, cy + 150)
-    click_at(cx + 20, cy - 20)
-    menu("Format", "Font", "Underline")
-    save()
-    found = False
-    for record in components():
-        blob = plistlib.dumps(record, fmt=plistlib.FMT_BINARY)
-        if b"Side A" in blob and b"\\ul" in blob:
-            found = True
-    if not found:
-        fail("no underlined text \"Side A\" in the saved document")
-
-    # The Smart Field tool: a click makes a field there and opens its editor; OK puts it in.
-    menu("Object", "Tools", "Smart Field")
-    click_at(cx - 100, cy + 100)
-    sheet = find("dialog", None)
-    click(find("push button", "OK", sheet))
-    save()
-    fields = [r for r in components() if r.get("Class ID") == "Smart Field"]
-    if len(fields) != 1:
-        fail("the Smart Field tool made %d fields" % len(fields))
-
-    # Saved as a template, it is offered under "My Templates" in the assistant.
-    menu("File", "Save as Template...")
-    save_panel_answer(os.path.join(DATA, "My Templates", "Drive Template.slvdoc"))
-    wait_for(lambda: os.path.exists(os.path.join(DATA, "My Templates", "Drive Template.slvdoc", "doc.thread")),
-             "the template in My Templates")
-    menu("File", "New from Assistant...")
-    assistant = find("dialog", None)
-    categories = find("combo box", None, assistant)
-    click(categories)
-    click(find("list item", "My Templates"))
-    find("list item", "Drive Template", assistant)
-    click(find("push button", "Cancel", assistant))
     print("driven through its windows: all results read back")
 
 

@@ -141,7 +141,8 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
         closePress();
         // A new date field at the click; its sheet inserts it when the user confirms.
         if (CFTComponent* defaults = getDefComponent())
-            openSmartFieldEditorForObject(new CFTSmartField(p.x(), p.y(), defaults, textCategory(CFTSmartField::kDate)));
+            openSmartFieldEditorForObject(
+                new CFTSmartField(p.x(), p.y(), defaults, textCategory(CFTSmartField::kDate)));
     } else if (r & ViewResult::kOpenSmartFieldEditor) {
         sw::ActionRouter::sendAction(QStringLiteral("openSmartFieldEditor:"), nullptr, this);
         closePress();

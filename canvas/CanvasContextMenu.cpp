@@ -33,16 +33,17 @@ constexpr Item kOrderItems[] = {{"Bring to Front", "orderFront:", 0},
                                 {"-", nullptr, 0},
                                 {"SEND_TO_BACKGROUND", "sendToBackground:", 0}};
 
-constexpr Item kAlignItems[] = {{"Left Edges", "alignComponentsLeft:", 0},
-                                {"Horizontal Centers", "alignComponentsCenterHorizontally:", 0},
-                                {"Right Edges", "alignComponentsRight:", 0},
-                                {"-", nullptr, 0},
-                                {"Top Edges", "alignComponentsTop:", 0},
-                                {"Vertical Centers", "alignComponentsCenterVertically:", 0},
-                                {"Bottom Edges", "alignComponentsBottom:", 0},
-                                {"-", nullptr, 0},
-                                {"Horizontally to Design Element Center", "alignComponentsToDocumentCenter:", 0},
-                                {"Vertically to Design Element Center", "alignComponentsToDocumentCenter:", 101}};
+constexpr Item kAlignItems[] = {
+    {"Left Edges", "alignComponentsLeft:", 0},
+    {"Horizontal Centers", "alignComponentsCenterHorizontally:", 0},
+    {"Right Edges", "alignComponentsRight:", 0},
+    {"-", nullptr, 0},
+    {"Top Edges", "alignComponentsTop:", 0},
+    {"Vertical Centers", "alignComponentsCenterVertically:", 0},
+    {"Bottom Edges", "alignComponentsBottom:", 0},
+    {"-", nullptr, 0},
+    {"Horizontally to Design Element Center", "alignComponentsToDocumentCenter:", 0},
+    {"Vertically to Design Element Center", "alignComponentsToDocumentCenter:", 101}};
 
 constexpr Item kPictureItems[] = {{"Edit Image...", "openImageEditorDialog:", 0}};
 

@@ -138,14 +138,26 @@ void CCDTextSubView::setFontSizeControls(float size)
 void CCDTextSubView::validateControls(bool enabled)
 {
     const auto& ui = *m_ui;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui._alignmentMatrix, ui._spacingCharacterTextField, ui._spacingLineTextField,
-             ui._spacingBeforeParagraphTextField, ui._spacingCharacterStepper, ui._spacingLineStepper,
-             ui._spacingBeforeParagraphStepper, ui._spacingAfterParagraphTextField,
-             ui._spacingAfterParagraphStepper, ui._insetMarginTextField, ui._insetMarginStepper,
-             ui._textSizeSlider, ui._textSizeTextField, ui._increaseFontSizeButton,
-             ui._decreaseFontSizeButton, ui._dataFieldColorWell, ui._textColorWell,
-             ui._columnsButton, ui._defaultButton, ui._listsPopUpButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{ui._alignmentMatrix,
+                                                            ui._spacingCharacterTextField,
+                                                            ui._spacingLineTextField,
+                                                            ui._spacingBeforeParagraphTextField,
+                                                            ui._spacingCharacterStepper,
+                                                            ui._spacingLineStepper,
+                                                            ui._spacingBeforeParagraphStepper,
+                                                            ui._spacingAfterParagraphTextField,
+                                                            ui._spacingAfterParagraphStepper,
+                                                            ui._insetMarginTextField,
+                                                            ui._insetMarginStepper,
+                                                            ui._textSizeSlider,
+                                                            ui._textSizeTextField,
+                                                            ui._increaseFontSizeButton,
+                                                            ui._decreaseFontSizeButton,
+                                                            ui._dataFieldColorWell,
+                                                            ui._textColorWell,
+                                                            ui._columnsButton,
+                                                            ui._defaultButton,
+                                                            ui._listsPopUpButton})
         control->setEnabled(enabled);
 }
 

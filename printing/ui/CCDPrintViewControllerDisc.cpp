@@ -62,8 +62,8 @@ void CCDPrintViewController::awakeDiscControls()
     ui._qualityPopup->addItems({swTr("Draft"), swTr("Normal"), swTr("Best")});
     const sw::Defaults& defaults = sw::Defaults::standard();
     ui._qualityPopup->setCurrentIndex(defaults.hasStoredValue(kContrastKey)
-                                           ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2)
-                                           : 1);
+                                          ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2)
+                                          : 1);
     for (const auto& [title, tag] : {std::pair{"Draft", int(LabelFlashSheetSettings::Draft)},
                                      std::pair{"Normal", int(LabelFlashSheetSettings::Normal)},
                                      std::pair{"Best", int(LabelFlashSheetSettings::Best)}})

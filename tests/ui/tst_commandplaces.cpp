@@ -156,7 +156,8 @@ constexpr Place kPlaces[] = {
     {"context align left", "context", "alignComponentsLeft:", 0, "two", "shape", "step:CHANGE_ALIGN_COLUMN"},
     {"context centre on the element", "context", "alignComponentsToDocumentCenter:", 0, "shape", nullptr,
      "step:CHANGE_ALIGN_COLUMN"},
-    {"context image editor", "context", "openImageEditorDialog:", 0, "picture", nullptr, "dialog:ImageEditor"},
+    {"context image editor", "context", "openImageEditorDialog:", 0, "picture", nullptr,
+     "dialog:ImageEditor"},
     {"context underline", "context", "underline:", 0, "text", nullptr, "step:UNDERLINE"},
     {"context outline", "context", "outline:", 0, "text", nullptr, "step:OUTLINE"},
     {"context bigger", "context", "increaseFontSize:", 0, "text", nullptr, "step:CHANGE_FONT"},
@@ -204,8 +205,8 @@ class TestCommandPlaces : public QObject
         CFTCDDocument* element = m_canvas->ftDocument();
         if (state == QLatin1String("pages") && m_canvas->document()->designElementsCount() < 2)
             m_canvas->document()->addDesignElement(std::make_unique<CFTCDDocument>());
-        element->paperFormatName = CDDString(state == QLatin1String("paper") ? QStringLiteral("A4 Labels")
-                                                                              : QString());
+        element->paperFormatName =
+            CDDString(state == QLatin1String("paper") ? QStringLiteral("A4 Labels") : QString());
         std::vector<CFTComponent*> chosen;
         if (state == QLatin1String("two"))
             chosen = {m_first, m_second};
@@ -361,8 +362,8 @@ private slots:
             script.answerPanel(QStringLiteral("saveDocument"), sw::DialogRunner::CancelButton);
         if (effect.startsWith(QLatin1String("dialog:")))
             script.answer(effect.mid(7), sw::DialogRunner::CancelButton);
-        QAction* item = findAction(m_window->window()->menuBar()->actions(), QLatin1String(place.selector),
-                                   place.tag);
+        QAction* item =
+            findAction(m_window->window()->menuBar()->actions(), QLatin1String(place.selector), place.tag);
         const QString titleBefore = item ? item->text() : QString();
         QGuiApplication::clipboard()->clear();
 
@@ -376,7 +377,8 @@ private slots:
             QCOMPARE(qRound(m_canvas->zoom() * 100), effect.mid(5).toInt());
         } else if (effect == QLatin1String("clipboard")) {
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            QVERIFY(data && data->hasFormat(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument)));
+            QVERIFY(data &&
+                    data->hasFormat(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument)));
         } else if (effect == QLatin1String("retitled")) {
             QVERIFY(ActionRouter::validate(item));
             QVERIFY2(item->text() != titleBefore, qPrintable(titleBefore));
@@ -424,7 +426,8 @@ private slots:
     // The replaceable item carries the first selected picture's flag.
     void theReplaceableItemIsChecked()
     {
-        QAction* item = findAction(m_window->window()->menuBar()->actions(), "flipReplaceableFlagOfSelected:", 0);
+        QAction* item =
+            findAction(m_window->window()->menuBar()->actions(), "flipReplaceableFlagOfSelected:", 0);
         select("picture");
         QVERIFY(ActionRouter::validate(item));
         QCOMPARE(ActionRouter::state(item), int(ActionRouter::OffState));
@@ -442,7 +445,8 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("nothing") << "none" << QStringList{"cut:", "copy:", "paste:", "duplicate:", "delete:"}
                                  << QStringList{"orderFront:", "openImageEditorDialog:", "underline:"};
-        QTest::newRow("a shape") << "shape" << QStringList{"orderFront:", "sendToBackground:", "alignComponentsLeft:"}
+        QTest::newRow("a shape") << "shape"
+                                 << QStringList{"orderFront:", "sendToBackground:", "alignComponentsLeft:"}
                                  << QStringList{"openImageEditorDialog:", "underline:"};
         QTest::newRow("a picture") << "picture" << QStringList{"openImageEditorDialog:", "orderBack:"}
                                    << QStringList{"underline:"};
@@ -458,7 +462,8 @@ private slots:
         QMenu* menu = openContextMenu();
         QVERIFY(menu);
         for (const QString& selector : offered)
-            QVERIFY2(findAction(menu->actions(), selector, selector == "delete:" ? 123 : 0), qPrintable(selector));
+            QVERIFY2(findAction(menu->actions(), selector, selector == "delete:" ? 123 : 0),
+                     qPrintable(selector));
         for (const QString& selector : absent)
             QVERIFY2(!findAction(menu->actions(), selector, 0), qPrintable(selector));
         menu->close();

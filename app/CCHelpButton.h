@@ -13,6 +13,7 @@ QString helpPagePath(const QString& pageName);
 class CCHelpButton : public QToolButton
 {
     Q_OBJECT
+    Q_PROPERTY(QString pageName READ pageName WRITE setPageName)
 public:
     explicit CCHelpButton(QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
+#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
@@ -65,6 +66,11 @@ void installServices()
     CCDMainPropertiesWindow::install();
     // The design-element commands choose labels in the shared paper chooser.
     PaperChooserHook::install(&PaperSelectionChooser::shared());
+    // Opening a document and changing pages tell the chooser their paper (calibration reads it too).
+    CCDDocument::setPaperChooser([](const QString& paperID, int type) {
+        if (PaperChooserHook* chooser = PaperChooserHook::shared())
+            chooser->setCurrentFormat(paperID, type);
+    });
     // While a well of the inspector's shown page is active, the colour panel's colour is the well's.
     CCDDocView::setColorActiveQuery([] {
         return CCDPropertiesController::exists() &&
@@ -114,6 +120,14 @@ void installServices()
     CCGeneratorsBrowserView::setCoreViewOfCanvas([](QObject* canvas) -> const CFTACoreView* {
         auto* view = qobject_cast<CCDDocView*>(canvas);
         return view ? view->ftView() : nullptr;
+    });
+    // A shape dragged from the shapes browser is a shape of the main window's canvas's default style.
+    CCPictCatalog::setShapePayload([](const QString& file, const QSizeF& size) -> QMimeData* {
+        QWidget* window = sw::ActionRouter::mainWindow();
+        auto* controller = qobject_cast<CCDMainWindowController*>(
+            window ? sw::ActionRouter::windowController(window) : nullptr);
+        auto* canvas = controller ? qobject_cast<CCDDocView*>(controller->docView()) : nullptr;
+        return canvas ? canvas->mimeDataForBasicShape(file, size) : nullptr;
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();

@@ -57,6 +57,8 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // How assistive tools (and the tests that drive the real binary) find the canvas.
+    setAccessibleName(QStringLiteral("Design Canvas"));
     setAcceptDrops(true);
     setMouseTracking(true);
     m_selectColor = CDDDrawer::knobColor();
@@ -368,8 +370,8 @@ void CCDDocView::setZoomByValue(double percent)
 
 void CCDDocView::zoomIn(QObject*)
 {
-    // Only while the menu rule allows it: toolbar buttons are enabled regardless.
-    if (!ftDocument() || !(m_zoom < kZoomInLimit))
+    // The limits only disable the menu items: a step from elsewhere is never refused.
+    if (!ftDocument())
         return;
     _fitSizeMode = -1;
     setScale(m_zoom * 1.4142135);
@@ -377,7 +379,7 @@ void CCDDocView::zoomIn(QObject*)
 
 void CCDDocView::zoomOut(QObject*)
 {
-    if (!ftDocument() || !(m_zoom > kZoomOutLimit))
+    if (!ftDocument())
         return;
     _fitSizeMode = -1;
     setScale(m_zoom * 0.70710677);

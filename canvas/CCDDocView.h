@@ -322,6 +322,9 @@ public:
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBasicShape(int type, const QPointF& point);
+    // A drag's data for a new filled shape of the shape file's kind, in the default
+    // style, at size (the kind's default size when empty): the archive and its PDF.
+    QMimeData* mimeDataForBasicShape(const QString& file, const QSizeF& size);
     // Default sizes for the current design element.
     QSizeF prepareImageSize(const QSizeF& size) const;
     QSizeF prepareShapeSize(int type) const;

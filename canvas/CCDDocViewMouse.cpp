@@ -5,6 +5,8 @@
 // press inside an open text editor goes to the editor instead.
 #include "canvas/CCDDocView.h"
 
+#include "canvas/CanvasContextMenu.h"
+
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CCDMainPropertiesController.h"
@@ -13,6 +15,7 @@
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
@@ -133,10 +136,13 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
     const int r = clickCount >= 2 ? m_ftView->MouseLDoubleClick(p.x(), p.y(), flags)
                                   : m_ftView->MouseLDown(p.x(), p.y(), flags);
     if ((r & ViewResult::kOpenSmartFieldEditor) && (r & ViewResult::kCreated)) {
-        // The new field's editor (it inserts the field on confirmation) belongs to the smart-field commands.
         if (m_ftView->mToolMode == kToolSmartField)
             m_ftView->mToolMode = kToolSelect;
         closePress();
+        // A new date field at the click; its sheet inserts it when the user confirms.
+        if (CFTComponent* defaults = getDefComponent())
+            openSmartFieldEditorForObject(
+                new CFTSmartField(p.x(), p.y(), defaults, textCategory(CFTSmartField::kDate)));
     } else if (r & ViewResult::kOpenSmartFieldEditor) {
         sw::ActionRouter::sendAction(QStringLiteral("openSmartFieldEditor:"), nullptr, this);
         closePress();
@@ -421,10 +427,14 @@ void CCDDocView::contextMenuEvent(QContextMenuEvent* event)
         m_ftView->mInvalObjects.clear();
         m_cursorRectsValid = false;
     }
-    if (m_menu)
+    if (m_menu) {
         m_menu->popup(event->globalPos());
-    else
-        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = CanvasContextMenu::make(this);
+    // Gone once it has closed and its chosen item has run.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(event->globalPos());
 }
 
 void CCDDocView::updateCursorRects()

@@ -2,6 +2,7 @@
 // shapes on the canvas, and the replace-or-insert rule of the picture commands.
 #include "canvas/CCDDocView.h"
 
+#include "base/DocumentTypes.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCPictCatalog.h"
 #include "document/CCDDocument.h"
@@ -22,6 +23,7 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMimeData>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QtDebug>
@@ -271,6 +274,30 @@ CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
     shape->setType(compType(type));
     placeNewComponent(shape, prepareShapeSize(type), point);
     return shape;
+}
+
+QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size)
+{
+    CFTComponent* defaults = getDefComponent();
+    if (!defaults || !m_Document)
+        return nullptr;
+    const compType type = componentTypeByFileName(file);
+    CFTFilledBasicShape shape(0, 0, 1, 1, defaults);
+    shape.setType(type);
+    const QSizeF shapeSize = size.isEmpty() ? prepareShapeSize(type) : size;
+    shape.SetSize(shapeSize.width(), shapeSize.height());
+    std::vector<CFTComponent*> list{&shape};
+    auto* data = new QMimeData;
+    data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument),
+                  m_Document->documentDataForComponents(&list));
+    CCDDocument::ExportRequest request;
+    request.components = &list;
+    request.designElement = m_Document->currentDesignElementIndex();
+    request.imageResolution = 600;
+    const QByteArray pdf = m_Document->PDFDataForComponents(request);
+    if (!pdf.isEmpty())
+        data->setData(QStringLiteral("application/pdf"), pdf);
+    return data;
 }
 
 // ---- commands

@@ -129,6 +129,9 @@ public:
     void printShowingPrintPanel(bool showPanel);
     // Exports the current design element through the export panel hook.
     Q_INVOKABLE void saveDocumentTo(QObject* sender);
+    // Save panels opening in "My Templates" and in the collages folder.
+    Q_INVOKABLE void saveDocumentAsTemplate(QObject*) { saveDocumentAsTemplate(); }
+    Q_INVOKABLE void saveDocumentAsCollage(QObject*) { saveDocumentAsCollage(); }
     // The print sheet of the interface; without it nothing is printed.
     using PrintPanel = std::function<void(CCDDocument& document)>;
     static void setPrintPanel(PrintPanel panel);

@@ -56,10 +56,19 @@ CCDTextSubView::CCDTextSubView(QWidget* parent)
     ui._textColorWell->setAction(QStringLiteral("textColor:"));
     connect(ui._textColorWell, &ColorWell::colorChosen, this,
             [this] { sendToCanvas(m_ui->_textColorWell->action(), m_ui->_textColorWell); });
+    // The data fields are text of the selected holder: their well colours that text as well.
+    ui._dataFieldColorWell->setAction(QStringLiteral("textColor:"));
+    connect(ui._dataFieldColorWell, &ColorWell::colorChosen, this,
+            [this] { sendToCanvas(m_ui->_dataFieldColorWell->action(), m_ui->_dataFieldColorWell); });
 
     onSlider(ui._textSizeSlider, [this] { textSizeSliderAction(); });
     onTyped(ui._textSizeTextField, [this] { textSizeTextFieldAction(); });
     connect(ui._fontsButton, &QAbstractButton::clicked, this, &CCDTextSubView::showFontsButton);
+    // One point up or down: the canvas's relative size change, which then shows the new sizes here.
+    connect(ui._increaseFontSizeButton, &QAbstractButton::clicked, this,
+            [this] { sendToCanvas(QStringLiteral("increaseFontSize:"), m_ui->_increaseFontSizeButton); });
+    connect(ui._decreaseFontSizeButton, &QAbstractButton::clicked, this,
+            [this] { sendToCanvas(QStringLiteral("decreaseFontSize:"), m_ui->_decreaseFontSizeButton); });
 
     static const Spacing character{"setSpacingCharacter:forObject:", "SET_SPACING_CHARACTER",
                                    "Character Spacing", -100, "CircleTextCharacterSpacing"};
@@ -109,7 +118,7 @@ QString CCDTextSubView::displayName() const
 
 bool CCDTextSubView::colorActive() const
 {
-    return m_ui->_textColorWell->isActive();
+    return m_ui->_textColorWell->isActive() || m_ui->_dataFieldColorWell->isActive();
 }
 
 void CCDTextSubView::deactivateColorWells()
@@ -129,13 +138,26 @@ void CCDTextSubView::setFontSizeControls(float size)
 void CCDTextSubView::validateControls(bool enabled)
 {
     const auto& ui = *m_ui;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui._alignmentMatrix, ui._spacingCharacterTextField, ui._spacingLineTextField,
-             ui._spacingBeforeParagraphTextField, ui._spacingCharacterStepper, ui._spacingLineStepper,
-             ui._spacingBeforeParagraphStepper, ui._spacingAfterParagraphTextField,
-             ui._spacingAfterParagraphStepper, ui._insetMarginTextField, ui._insetMarginStepper,
-             ui._textSizeSlider, ui._textSizeTextField, ui._dataFieldColorWell, ui._textColorWell,
-             ui._columnsButton, ui._defaultButton, ui._listsPopUpButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{ui._alignmentMatrix,
+                                                            ui._spacingCharacterTextField,
+                                                            ui._spacingLineTextField,
+                                                            ui._spacingBeforeParagraphTextField,
+                                                            ui._spacingCharacterStepper,
+                                                            ui._spacingLineStepper,
+                                                            ui._spacingBeforeParagraphStepper,
+                                                            ui._spacingAfterParagraphTextField,
+                                                            ui._spacingAfterParagraphStepper,
+                                                            ui._insetMarginTextField,
+                                                            ui._insetMarginStepper,
+                                                            ui._textSizeSlider,
+                                                            ui._textSizeTextField,
+                                                            ui._increaseFontSizeButton,
+                                                            ui._decreaseFontSizeButton,
+                                                            ui._dataFieldColorWell,
+                                                            ui._textColorWell,
+                                                            ui._columnsButton,
+                                                            ui._defaultButton,
+                                                            ui._listsPopUpButton})
         control->setEnabled(enabled);
 }
 

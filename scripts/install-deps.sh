@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang clang-format libclang-rt-14-dev
   xvfb xauth desktop-file-utils
+  # the real binary driven through its windows over the accessibility bus
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   # the print tests' private CUPS daemon and its PDF queue
   cups-daemon cups-filters
 )

@@ -16,7 +16,9 @@ CShapeBrowserView::CShapeBrowserView(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_grid->installInScrollArea(m_ui->scrollView);
-    m_grid->setAction(QStringLiteral("replaceImage:"));
+    m_grid->setAccessibleName(QStringLiteral("Smart Shapes Grid"));
+    // A click puts the shape itself in: the selected shapes take its kind, or a new one is made.
+    m_grid->setAction(QStringLiteral("replaceBasicShape:"));
     const QString folder = CAEnvironment::basicShapePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;

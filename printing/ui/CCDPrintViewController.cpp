@@ -20,6 +20,7 @@
 
 #include "ui_PrintingView.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QEvent>
 #include <QPrinterInfo>
@@ -40,6 +41,8 @@ const char* const kAllFormats = "All Paper or CD Tray Formats...";
 constexpr int kMinDpi = 150;
 constexpr int kMaxDpi = 600;
 constexpr double kZoomStep = 1.5;
+// The paper chooser's tab (identifier "1"; the preview's is "0").
+constexpr int kPaperTab = 1;
 
 struct BleedLimits
 {
@@ -144,7 +147,10 @@ void CCDPrintViewController::awake()
     ui._cutLineCheck->setChecked(m_printInfo->boolValue(kCutLines));
     ui._dotMarkCheck->setChecked(m_printInfo->boolValue(kDottedMark));
     ui._vectorCheck->setChecked(!CCDMainPropertiesController::properties().vectorPrinting());
-    ui._progress->hide();
+    // The spinner and its caption run until the first printed sheet is built.
+    ui._progress_caption->setText(swTr("Preparing the preview..."));
+    ui._progress->show();
+    ui._progress_caption->show();
     ui._logoimageView->hide();
     ui.bleedsLabel->setText(swTr("Bleeds:"));
     ui.dpiLabel->setText(swTr("DPI:"));
@@ -238,12 +244,14 @@ void CCDPrintViewController::loadImageView()
 {
     Ui::PrintingView& ui = *m_ui;
     ui._progress->show();
+    ui._progress_caption->show();
     m_imageView = new CCDPrintingView(this, m_document, m_printInfo, m_paperFormat.get(),
                                       CCDMainPropertiesController::properties().vectorPrinting(),
                                       m_plainPaper, ui._DPIField->value());
     m_imageView->setPrintViewMode(CCDPrintingView::PreviewMode);
     ui._scrollView->setWidget(m_imageView); // the old view goes
     ui._progress->hide();
+    ui._progress_caption->hide();
     {
         const QSignalBlocker blocker(ui._zoom);
         ui._zoom->setValue(ui._zoom->minimum());
@@ -344,6 +352,12 @@ void CCDPrintViewController::updatePopUpPaper()
         if (!m_paperSelection->recentArrayWithMediaType(media).contains(m_paperFormat->idString()))
             m_paperSelection->getSelectedFormatAndAddItToRecent();
     }
+    rebuildPaperPopUp();
+}
+
+void CCDPrintViewController::rebuildPaperPopUp()
+{
+    const int media = mediaType();
     QComboBox* popup = m_ui->_paperList;
     const QSignalBlocker blocker(popup);
     popup->clear();
@@ -669,6 +683,14 @@ void CCDPrintViewController::windowDidUpdate()
     m_ui->_btnOk->setVisible(m_ui->_tabView->currentIndex() == 1);
     m_ui->_printButton->setVisible(m_ui->_tabView->currentIndex() == 0);
     updateDiscControls();
+    const double zoom = m_ui->_zoom->value() / 100.0;
+    if (m_imageView && m_imageView->zoom() != zoom)
+        setZoom();
+    // On the paper tab the list follows the papers chosen there. Only the list: setting the
+    // chooser to the sheet's paper on every update would undo the user's choosing and typing.
+    QComboBox* paper = m_ui->_paperList;
+    if (m_ui->_tabView->currentIndex() == kPaperTab && !paper->view()->isVisible())
+        rebuildPaperPopUp();
 }
 
 void CCDPrintViewController::setPlainPaperSize()

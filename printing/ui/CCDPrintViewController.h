@@ -153,6 +153,8 @@ private:
     void fillControls();
     void fillPrintersPopup();
     void updatePopUpPaper();
+    // The paper pop-up's items for the media, the sheet's paper selected.
+    void rebuildPaperPopUp();
     void updateMeasurementControls();
     void saveBleeds();
     void setPlainPaperSize();

@@ -58,19 +58,19 @@ int rowOf(const QComboBox* popup, const QVariant& index, const QString& title)
 void CCDPrintViewController::awakeDiscControls()
 {
     Ui::PrintingView& ui = *m_ui;
-    // Contrast rows run from the lightest burn to the darkest.
-    ui._contrastLevel->addItems({swTr("Draft"), swTr("Normal"), swTr("Best")});
+    // The quality (the burn's contrast) runs from the lightest to the darkest.
+    ui._qualityPopup->addItems({swTr("Draft"), swTr("Normal"), swTr("Best")});
     const sw::Defaults& defaults = sw::Defaults::standard();
-    ui._contrastLevel->setCurrentIndex(defaults.hasStoredValue(kContrastKey)
-                                           ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2)
-                                           : 1);
+    ui._qualityPopup->setCurrentIndex(defaults.hasStoredValue(kContrastKey)
+                                          ? std::clamp(int(defaults.integerForKey(kContrastKey)), 0, 2)
+                                          : 1);
     for (const auto& [title, tag] : {std::pair{"Draft", int(LabelFlashSheetSettings::Draft)},
                                      std::pair{"Normal", int(LabelFlashSheetSettings::Normal)},
                                      std::pair{"Best", int(LabelFlashSheetSettings::Best)}})
         ui._LFPrintQualityPopup->addItem(swTr(title), tag);
     ui._lightScribeDiagnosticButton->setText(swTr("Drive Information..."));
 
-    connect(ui._contrastLevel, &QComboBox::activated, this, &CCDPrintViewController::contrastLevelPopup);
+    connect(ui._qualityPopup, &QComboBox::activated, this, &CCDPrintViewController::contrastLevelPopup);
     connect(ui._lightScribeDiagnosticButton, &QPushButton::clicked, this,
             &CCDPrintViewController::lightScribeDiagnostic);
     connect(ui._LFPrintQualityPopup, &QComboBox::activated, this,
@@ -202,7 +202,7 @@ void CCDPrintViewController::releaseHeldLabelFlashDrive()
 void CCDPrintViewController::contrastLevelPopup()
 {
     sw::Defaults& defaults = sw::Defaults::standard();
-    defaults.setInteger(m_ui->_contrastLevel->currentIndex(), kContrastKey);
+    defaults.setInteger(m_ui->_qualityPopup->currentIndex(), kContrastKey);
     defaults.synchronize();
 }
 
@@ -264,7 +264,7 @@ LSPrintOptions CCDPrintViewController::lightScribeOptions() const
     options._labelMode = paper == QLatin1String("LightScribe Full Label")    ? 0
                          : paper == QLatin1String("LightScribe Title Label") ? 1
                                                                              : 2;
-    const int contrast = m_ui->_contrastLevel->currentIndex();
+    const int contrast = m_ui->_qualityPopup->currentIndex();
     options._quality = contrast == 1 ? 1 : contrast == 2 ? 0 : 2;
     options._optimizationLevel = 0;
     options._copiesNumber = std::max(1, m_ui->_copiesNumber->value());

@@ -291,17 +291,16 @@ private slots:
         QCOMPARE(f.canvas->docOrigin(), QPointF(200.5, 150.5));
     }
 
-    void zoomStepsStopWhereTheirItemsAreDisabled()
+    // The limits disable only the menu items: the toolbar's steps go on past them.
+    void zoomStepsGoPastTheMenuLimits()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 8; ++i)
             f.canvas->zoomIn(nullptr);
-        QVERIFY(f.canvas->zoom() >= CCDDocView::kZoomInLimit);
-        QVERIFY(f.canvas->zoom() < CCDDocView::kZoomInLimit * 1.4143);
-        for (int i = 0; i < 30; ++i)
+        QVERIFY(f.canvas->zoom() > CCDDocView::kZoomInLimit);
+        for (int i = 0; i < 14; ++i)
             f.canvas->zoomOut(nullptr);
-        QVERIFY(f.canvas->zoom() <= CCDDocView::kZoomOutLimit);
-        QVERIFY(f.canvas->zoom() > CCDDocView::kZoomOutLimit * 0.7071);
+        QVERIFY(f.canvas->zoom() < CCDDocView::kZoomOutLimit);
     }
 
     void zoomValuesThatAreNoPercentageAreIgnored_data()

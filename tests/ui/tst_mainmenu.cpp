@@ -64,8 +64,8 @@ private slots:
         QStringList names;
         for (const QMenu* top : menu.menus())
             names << top->title();
-        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Design Element",
-                                     "Window", "Help"}));
+        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Arrange", "Format",
+                                     "Design Element", "Window", "Help"}));
         for (int tag : {402, 200, 300, 400, 250, 210, 212, 350, 351, 352})
             QVERIFY2(menu.submenu(tag), qPrintable(QString::number(tag)));
         QCOMPARE(menu.submenu(402), menu.menus().first());

@@ -387,7 +387,7 @@ private slots:
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, paper);
         sheet->windowDidBecomeKey();
-        choose(outlet<QComboBox>(*sheet, "_contrastLevel"), contrast);
+        choose(outlet<QComboBox>(*sheet, "_qualityPopup"), contrast);
         outlet<QSpinBox>(*sheet, "_copiesNumber")->setValue(copies);
         const LSPrintOptions options = sheet->lightScribeOptions();
         QCOMPARE(options._driveIndex, 0);
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(int(sw::Defaults::standard().integerForKey(QStringLiteral("ContrastLevel"))), contrast);
         // The next sheet starts on the contrast chosen.
         auto next = sheetFor(doc.get(), info, paper);
-        QCOMPARE(outlet<QComboBox>(*next, "_contrastLevel")->currentIndex(), contrast);
+        QCOMPARE(outlet<QComboBox>(*next, "_qualityPopup")->currentIndex(), contrast);
     }
 
     // The copies field holds no value outside its stepper's range.

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Starts the real binary on a virtual X screen with its own session and
+# accessibility buses and an empty HOME (the new-document assistant turned
+# off), and drives it through its windows with drive_windows.py.
+#   drive-windows.sh <path to sleevewright>
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+export XDG_RUNTIME_DIR=$home/runtime
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+unset SW_RESOURCES_DIR
+mkdir -p "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright" "$home/work"
+cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>FTAssistantStart</key>
+	<false/>
+	<key>NSWindow Frame Document</key>
+	<string>0 0 1024 746 0 0 1024 746 </string>
+</dict>
+</plist>
+PLIST
+
+status=0
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+  "$1" &
+  pid=$!
+  status=0
+  /usr/bin/python3 -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
+  kill -TERM $pid 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $pid 2>/dev/null || true
+  exit $status
+' _ "$binary" "$here/drive_windows.py" "$home/work" \
+  "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" >"$home/log" 2>&1 || status=$?
+# The buses' own chatter left out.
+grep -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" "$home/log" || true
+exit $status

@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""Drives the running application through its windows as a user does: the
+mouse and the keyboard go in through the X server (XTest), and the windows'
+menus, buttons and fields are found through the accessibility bus.
+
+    drive_windows.py <work folder> <the user's data folder>
+
+Each step is checked by reading back the document saved after it: shapes put in
+and replaced by clicks in the Smart Shapes browser, one dragged in from it, two
+components selected with a rubber band and aligned from the Arrange menu."""
+import gi
+import os
+import plistlib
+import sys
+import time
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+WORK = sys.argv[1]
+DATA = sys.argv[2]
+DOCUMENT = os.path.join(WORK, "Drive.slvdoc")
+PAUSE = 0.4
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    # What the user would see, to tell why.
+    dump(application())
+    sys.exit(1)
+
+
+def dump(node, depth=0):
+    try:
+        if node is None or (depth > 2 and not showing(node)):
+            return
+        x, y, w, h = extents(node)
+        text = ""
+        if node.get_role_name() == "text":
+            text = " text=%r" % Atspi.Text.get_text(node, 0, -1)
+        print("%s%s %r (%d,%d,%d,%d)%s" % ("  " * depth, node.get_role_name(), node.get_name(), x, y, w, h, text),
+              file=sys.stderr)
+        for i in range(node.get_child_count()):
+            dump(node.get_child_at_index(i), depth + 1)
+    except Exception:
+        pass
+
+
+def wait_for(probe, what, timeout=15):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+# ---- the accessibility tree
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "Sleevewright":
+            return app
+    return None
+
+
+def showing(node):
+    try:
+        return node.get_state_set().contains(Atspi.StateType.SHOWING)
+    except Exception:
+        return False
+
+
+def find_all(node, predicate, depth=0, found=None):
+    found = [] if found is None else found
+    if node is None or depth > 60:
+        return found
+    try:
+        if predicate(node):
+            found.append(node)
+        for i in range(node.get_child_count()):
+            find_all(node.get_child_at_index(i), predicate, depth + 1, found)
+    except Exception:
+        pass
+    return found
+
+
+def find(role, name, root=None, visible=True):
+    def probe():
+        nodes = find_all(root or application(),
+                         lambda n: n.get_role_name() == role and (name is None or n.get_name() == name)
+                         and (not visible or showing(n)))
+        return nodes[0] if nodes else None
+    return wait_for(probe, "%s %r" % (role, name))
+
+
+def extents(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    return box.x, box.y, box.width, box.height
+
+
+def centre(node):
+    x, y, w, h = extents(node)
+    return x + w // 2, y + h // 2
+
+
+# ---- the user's hands
+
+
+def click_at(x, y, kind="b1c"):
+    Atspi.generate_mouse_event(int(x), int(y), kind)
+    time.sleep(PAUSE)
+
+
+def click(node):
+    click_at(*centre(node))
+
+
+CONTROL = 1 << 2
+
+
+def with_modifiers(mask, action):
+    Atspi.generate_keyboard_event(mask, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        action()
+    finally:
+        Atspi.generate_keyboard_event(mask, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+    time.sleep(PAUSE)
+
+
+def drag(x0, y0, x1, y1):
+    Atspi.generate_mouse_event(int(x0), int(y0), "b1p")
+    time.sleep(0.2)
+    for step in range(1, 11):
+        Atspi.generate_mouse_event(int(x0 + (x1 - x0) * step / 10), int(y0 + (y1 - y0) * step / 10), "abs")
+        time.sleep(0.05)
+    Atspi.generate_mouse_event(int(x1), int(y1), "b1r")
+    time.sleep(1.0)
+
+
+def type_text(text):
+    Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
+    time.sleep(PAUSE)
+
+
+def press_key(keysym):
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    time.sleep(PAUSE)
+
+
+RETURN = 0xFF0D
+ESCAPE = 0xFF1B
+
+
+def menu(*path):
+    """Opens the menu bar's menu and chooses along the path, as with the mouse."""
+    window = document_window()
+    bar = find("menu bar", None, window)
+    click(find("menu item", path[0], bar))
+    for title in path[1:]:
+        item = find("menu item", title)
+        if not item.get_state_set().contains(Atspi.StateType.ENABLED):
+            press_key(ESCAPE)
+            fail("the menu item %r is disabled" % " > ".join(path))
+        click(item)
+    time.sleep(PAUSE)
+
+
+def document_window():
+    return find("frame", None)
+
+
+def canvas():
+    return find("filler", "Design Canvas")
+
+
+# ---- the saved document
+
+
+def components(path=DOCUMENT):
+    """The front components of the first design element, in z order (back first)."""
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        root = plistlib.load(stream)
+    element = root["Quiverbox Pages"][0]
+    records = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            if "Front Side" in node:
+                records.extend(node["Front Side"].get("Components", []))
+                return True
+            return any(walk(value) for value in node.values())
+        if isinstance(node, list):
+            return any(walk(value) for value in node)
+        return False
+
+    walk(element)
+    return records
+
+
+def bounds(record):
+    x, y, w, h = (float(v) for v in record["Bounds"].strip("{} ").replace("{", "").replace("}", "").split(","))
+    return x, y, w, h
+
+
+def shapes(records):
+    return [r for r in records if r.get("Class ID") == "Filled Square Field"]
+
+
+def save():
+    """Save with its key: the document saves in place."""
+    with_modifiers(CONTROL, lambda: press_key(ord("s")))
+    time.sleep(1.0)
+
+
+def save_panel_answer(path):
+    """Types the whole path into the save panel's name field and confirms."""
+    dialog = find("dialog", None)
+    field = find("text", "File name:", dialog)
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text(path)
+    press_key(RETURN)
+    time.sleep(1.5)
+
+
+def main():
+    wait_for(application, "the application on the accessibility bus")
+    document_window()
+
+    # The side panel's design browsers, their Smart Shapes page.
+    click(find("check box", "Smart Shapes"))
+    grid = find("filler", "Smart Shapes Grid")
+    gx, gy, gw, gh = extents(grid)
+    cell = [(gx + 37 + 77 * column, gy + 45) for column in range(3)]
+
+    # At 100 % the element shows whole, centred in the canvas: a point is a pixel from its centre.
+    view = canvas()
+    cx, cy = centre(view)
+
+    # A click on a shape puts that shape in at the element's centre; saved as a package.
+    click_at(*cell[0])
+    menu("File", "Save As...")
+    save_panel_answer(DOCUMENT)
+    wait_for(lambda: os.path.exists(os.path.join(DOCUMENT, "doc.thread")), "the saved document")
+    first = shapes(components())
+    if len(first) != 1:
+        fail("a click on a shape put %d shapes in: %r" % (len(first), [r.get("Class ID") for r in components()]))
+    kind = first[0].get("Component Type")
+
+    # With the shape selected, a click on another shape gives it that shape.
+    click_at(*cell[1])
+    save()
+    replaced = shapes(components())
+    if len(replaced) != 1 or replaced[0].get("Component Type") == kind:
+        fail("a click on another shape did not replace the selected one: %r" % replaced)
+
+    # A drag from the browser puts a new shape where it is dropped (up and left, clear of the first).
+    click_at(cx + 150, cy + 150)  # nothing there: the selection empties
+    drag(*cell[2], cx - 120, cy - 120)
+    save()
+    dragged = shapes(components())
+    if len(dragged) != 2:
+        fail("the dragged shape did not arrive: %r" % dragged)
+    x0, y0, w0, h0 = bounds(dragged[0])
+    x1, y1, w1, h1 = bounds(dragged[1])
+    if not (x1 + w1 / 2 < x0 + w0 / 2 and y1 + h1 / 2 < y0 + h0 / 2):
+        fail("the dragged shape is not where it was dropped: %r %r" % (bounds(dragged[0]), bounds(dragged[1])))
+
+    # Two components selected with the mouse (a rubber band round both), aligned on their left edges.
+    click_at(cx + 150, cy + 150)
+    drag(cx - 190, cy - 190, cx + 70, cy + 70)
+    menu("Arrange", "Align", "Left Edges")
+    save()
+    aligned = shapes(components())
+    if abs(bounds(aligned[0])[0] - bounds(aligned[1])[0]) > 0.01:
+        fail("the two selected shapes were not aligned: %r" % [bounds(r) for r in aligned])
+
+    print("driven through its windows: all results read back")
+
+
+if __name__ == "__main__":
+    main()

@@ -49,7 +49,7 @@ QStringList uniqueNames(const QStringList& names)
 
 QString refusal(const QString& path, const QString& why)
 {
-    return swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QFileInfo(path).fileName(), why);
+    return swTr("The file \u201c%1\u201d cannot be imported: %2.").arg(QDir::toNativeSeparators(path), why);
 }
 
 } // namespace

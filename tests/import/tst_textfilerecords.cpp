@@ -169,7 +169,7 @@ private slots:
         QString message;
         QCOMPARE(records.loadFile(wide, &message), !refused);
         if (refused) {
-            QVERIFY2(message.contains(QStringLiteral("“wide.csv”")) &&
+            QVERIFY2(message.contains(QStringLiteral("“%1”").arg(wide)) &&
                          message.contains(QStringLiteral("%1 columns").arg(columns)),
                      qPrintable(message));
             QCOMPARE(records.fileName(), kept);

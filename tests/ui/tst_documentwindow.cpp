@@ -15,6 +15,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CInternetView.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
@@ -47,7 +48,6 @@ public:
     Q_INVOKABLE void zoomIn(QObject*) { calls << QStringLiteral("zoomIn"); }
     Q_INVOKABLE void circleMode(QObject*) { calls << QStringLiteral("circleMode"); }
     Q_INVOKABLE void paste(QObject*) { calls << QStringLiteral("paste"); }
-    Q_INVOKABLE void selectionChanged() { calls << QStringLiteral("selectionChanged"); }
     Q_INVOKABLE void setZoom(QObject* sender)
     {
         const auto* popup = qobject_cast<QComboBox*>(sender);
@@ -392,18 +392,19 @@ private slots:
     {
         CCDMainWindowController* first = openWindow();
         CCDMainWindowController* second = openWindow();
-        QVERIFY(first && second);
-        auto* one = new StubCanvas;
-        auto* two = new StubCanvas;
-        first->setDocView(one);
-        second->setDocView(two);
-        one->calls.clear();
-        two->calls.clear();
+        QVERIFY(first && second && first->canvas() && second->canvas());
+        QHash<QObject*, int> posted;
+        QObject owner;
+        for (QObject* canvas :
+             {static_cast<QObject*>(first->canvas()), static_cast<QObject*>(second->canvas())})
+            sw::NotificationCenter::defaultCenter().addObserver(
+                &owner, QStringLiteral("Change Selection Notification"), canvas,
+                [&posted, canvas](const sw::Notification&) { ++posted[canvas]; });
         // Closing the preferences window tells the documents.
         CCDMainPropertiesController::properties().setMeasurementUnits(2);
         CCDMainPropertiesController::properties().close();
-        QCOMPARE(one->calls, QStringList{"selectionChanged"});
-        QCOMPARE(two->calls, QStringList{"selectionChanged"});
+        QCOMPARE(posted.value(first->canvas()), 1);
+        QCOMPARE(posted.value(second->canvas()), 1);
     }
 
     void filterMenu_data()

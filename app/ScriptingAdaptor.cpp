@@ -6,9 +6,8 @@
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
-#include "platform/ui/DialogRunner.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -20,30 +19,16 @@
 
 namespace {
 
-// No signal tells that the last modal run ended; scripted work looks again this often (ms).
-constexpr int kModalPollInterval = 50;
-
 QPointer<CCDMainController>& documentController()
 {
     static QPointer<CCDMainController> controller;
     return controller;
 }
 
-// A dialog, sheet or alert is up: what it works on must stay until it ends.
-bool isModalRunActive()
+// Runs after the current call has been answered.
+void afterAnswer(std::function<void(CCDMainController&)> work)
 {
-    return sw::DialogRunner::isRunningModal() || QApplication::activeModalWidget();
-}
-
-// Runs after the current call has been answered, and once no modal run is
-// active: a close or quit from inside one would free what the dialog works on.
-void afterAnswer(std::function<void(CCDMainController&)> work, int delay = 0)
-{
-    QTimer::singleShot(delay, qApp, [work = std::move(work)]() mutable {
-        if (isModalRunActive()) {
-            afterAnswer(std::move(work), kModalPollInterval);
-            return;
-        }
+    QTimer::singleShot(0, qApp, [work = std::move(work)] {
         if (CCDMainController* controller = documentController())
             work(*controller);
     });

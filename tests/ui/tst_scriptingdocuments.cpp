@@ -8,12 +8,10 @@
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
-#include "platform/ui/ActionRouter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -179,44 +177,6 @@ private slots:
         QVERIFY(entryNamed(m_suite->documents(), second).value("path").toString().isEmpty());
         // Its own file is no other document's.
         QVERIFY(m_suite->save(path, QString()));
-    }
-
-    // A close or quit that arrives while a dialog runs waits for it: the
-    // document the dialog works on stays until the dialog has ended.
-    void closeAndQuitWaitForTheModalRun_data()
-    {
-        QTest::addColumn<bool>("quit");
-        QTest::newRow("close") << false;
-        QTest::newRow("quit") << true;
-    }
-    void closeAndQuitWaitForTheModalRun()
-    {
-        QFETCH(bool, quit);
-        CCDMainWindowController* window = m_env.openWindow();
-        QVERIFY(window);
-        QPointer<CCDDocument> document = window->document();
-        int openDuring = -1;
-        int quitsDuring = -1;
-        DialogScript script;
-        script.drive(QStringLiteral("PageSetup"), [&](QDialog*) {
-            if (quit)
-                m_suite->quit();
-            else
-                m_suite->close(QString());
-            QTest::qWait(200);
-            openDuring = int(m_suite->documents().size());
-            quitsDuring = m_env.controller->quits;
-            return int(sw::DialogRunner::OKButton);
-        });
-        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("runPageLayout:"), window, nullptr));
-        QCOMPARE(openDuring, 1);
-        QCOMPARE(quitsDuring, 0);
-        if (quit) {
-            QTRY_COMPARE(m_env.controller->quits, 1);
-        } else {
-            QTRY_VERIFY(!document);
-            QCOMPARE(m_suite->documents().size(), 0);
-        }
     }
 
     void openAndClose_data()

@@ -3,7 +3,6 @@
 #include "app/AssistantFill.h"
 #include "app/CCDAssistantDesignConroller.h"
 #include "app/CCDAssistantImportConroller.h"
-#include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "document/DocumentController.h"
 #include "import/ui/CCDImportDialogController.h"
@@ -12,6 +11,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/InterfaceImages.h"
 
 #include "ui_wizard.h"
 

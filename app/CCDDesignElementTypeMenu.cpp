@@ -1,9 +1,8 @@
 #include "app/CCDDesignElementTypeMenu.h"
 
-#include "app/CCDPageCommandTarget.h"
 #include "app/CustomElementSheet.h"
-#include "app/InterfaceImages.h"
 #include "app/PaperChooserHook.h"
+#include "canvas/CCDPageCommandTarget.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDCustomElement.h"
@@ -17,6 +16,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QMenu>
 #include <QToolButton>

@@ -2,9 +2,9 @@
 
 #include "app/CCDTabButton.h"
 #include "app/CCDZoomPopUp.h"
-#include "app/CCRulerClient.h"
-#include "app/CCRulerView.h"
 #include "canvas/CCDDocView.h"
+#include "views/CCRulerClient.h"
+#include "views/CCRulerView.h"
 
 #include <QBoxLayout>
 #include <QScrollBar>

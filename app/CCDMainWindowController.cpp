@@ -7,7 +7,6 @@
 #include "app/CCDTabButton.h"
 #include "app/CCDToolbar.h"
 #include "app/CCDZoomPopUp.h"
-#include "app/CCRulerView.h"
 #include "app/CRadioMode.h"
 #include "app/DocumentSplitter.h"
 #include "app/MainMenu.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
+#include "views/CCRulerView.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,12 +2,12 @@
 
 #include "app/CCDPageItem.h"
 #include "app/CCDPageToolbarCell.h"
-#include "app/InterfaceImages.h"
 #include "document/CCDocumentChanging.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QPainter>
 #include <QToolButton>

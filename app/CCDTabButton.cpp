@@ -1,7 +1,7 @@
 #include "app/CCDTabButton.h"
 
-#include "app/InterfaceImages.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QMouseEvent>
 #include <QPainter>

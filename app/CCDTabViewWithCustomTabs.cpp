@@ -1,7 +1,7 @@
 #include "app/CCDTabViewWithCustomTabs.h"
 
 #include "app/CCDImageTabCell.h"
-#include "app/InterfaceImages.h"
+#include "views/InterfaceImages.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,12 +1,12 @@
 #include "app/CCDToolbar.h"
 
 #include "app/CRadioMode.h"
-#include "app/InterfaceImages.h"
 #include "app/ToolbarCustomizationDialog.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/InterfaceImages.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "app/CModeCell.h"
 
-#include "app/InterfaceImages.h"
+#include "views/InterfaceImages.h"
 
 #include <QPainter>
 #include <QRect>

@@ -6,11 +6,11 @@
 #include "app/PaperSelectionChooser.h"
 #include "document/CCDDocument.h"
 
+#include "app/ImportPaneFactory.h"
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
@@ -30,7 +30,6 @@
 #include "import/ui/CCDTextFileImportDialog.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
-#include "import/ui/ImportPaneFactory.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTACircleText.h"
@@ -44,6 +43,7 @@
 #include "printing/ui/LabelFlashPrintWindow.h"
 #include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
+#include "views/CCPictCatalog.h"
 
 namespace sw {
 

@@ -6,8 +6,8 @@
 #include "PhotoLibraryGenerator.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCustomFolderBrowserView.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "platform/Defaults.h"
+#include "views/CiPhotoCatalog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -8,8 +8,6 @@
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
 #include "app/CCDToolbar.h"
-#include "app/CCRulerClient.h"
-#include "app/CCRulerView.h"
 #include "app/MainMenu.h"
 #include "document/CCDDocument.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -17,6 +15,8 @@
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerClient.h"
+#include "views/CCRulerView.h"
 
 #include <QFileInfo>
 #include <QImage>

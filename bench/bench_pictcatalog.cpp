@@ -4,7 +4,7 @@
 // through everything against the cache bound.
 #include "BenchApplication.h"
 #include "catalogues/CCThumbnailLoader.h"
-#include "catalogues/ui/CCPictCatalog.h"
+#include "views/CCPictCatalog.h"
 
 #include <QCoreApplication>
 #include <QDir>

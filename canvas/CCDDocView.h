@@ -17,14 +17,14 @@
 // The canvas answers actions (Q_INVOKABLE methods under the selectors' names)
 // as a responder of sw::ActionRouter. Main thread only.
 
-#include "app/CCDPageCommandTarget.h"
-#include "app/CCRulerClient.h"
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
-#include "inspector/CSmartFieldEditorDelegate.h"
+#include "canvas/CCDPageCommandTarget.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
+#include "views/CCRulerClient.h"
+#include "views/CSmartFieldEditorDelegate.h"
 
 #include <QImage>
 #include <QPainterPath>

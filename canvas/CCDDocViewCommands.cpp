@@ -1,7 +1,6 @@
 // Menu validation of the canvas's actions and its small view commands.
 #include "canvas/CCDDocView.h"
 
-#include "app/CCRulerMarker.h"
 #include "canvas/CanvasRulerHost.h"
 #include "document/CCDDocument.h"
 #include "kernel/components/CFTComponent.h"
@@ -12,6 +11,7 @@
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
+#include "views/CCRulerMarker.h"
 
 #include <QAction>
 #include <QSet>

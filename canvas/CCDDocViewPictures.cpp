@@ -4,7 +4,6 @@
 
 #include "base/DocumentTypes.h"
 #include "catalogues/CiPhoto.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
@@ -27,6 +26,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/CCPictCatalog.h"
 
 #include <QAction>
 #include <QBuffer>

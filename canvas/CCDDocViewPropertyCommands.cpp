@@ -5,9 +5,9 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTCDView.h"
+#include "views/PropertyCommand.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -2,8 +2,6 @@
 // disc settings the inspector changes, and a design element for a custom label.
 #include "canvas/CCDDocView.h"
 
-#include "app/CCRulerMarker.h"
-#include "app/CCRulerView.h"
 #include "canvas/CanvasRulerHost.h"
 #include "document/CCDDocument.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -16,6 +14,8 @@
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/ui/CCDPaperSelectionController.h"
+#include "views/CCRulerMarker.h"
+#include "views/CCRulerView.h"
 
 #include <QAction>
 #include <QPointer>

@@ -8,7 +8,6 @@
 #include "foundation/CDDTextBlock.h"
 #include "foundation/CDDVariant.h"
 #include "inspector/CSmartFieldEditor.h"
-#include "inspector/PropertyCommand.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -22,6 +21,7 @@
 #include "printing/ui/CCDCalibrationController.h"
 #include "printing/ui/CCDPaperSelectionController.h"
 #include "text/TabStops.h"
+#include "views/PropertyCommand.h"
 
 #include <QDateTime>
 #include <QPointer>

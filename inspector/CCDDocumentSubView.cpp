@@ -1,7 +1,6 @@
 #include "inspector/CCDDocumentSubView.h"
 
 #include "app/CCDDesignElementTypeMenu.h"
-#include "app/InterfaceImages.h"
 #include "canvas/CCDDocView.h"
 #include "inspector/Stepper.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -11,6 +10,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "ui_DocumentSubView.h"
+#include "views/InterfaceImages.h"
 
 #include <QButtonGroup>
 #include <QMenu>

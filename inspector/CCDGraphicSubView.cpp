@@ -1,12 +1,10 @@
 #include "inspector/CCDGraphicSubView.h"
 
-#include "app/CCDImageView.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/PictureReference.h"
 #include "inspector/ColorWell.h"
-#include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/document/CFTACoreDoc.h"
@@ -14,6 +12,8 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "ui_GraphicSubView.h"
+#include "views/CCDImageView.h"
+#include "views/PropertyCommand.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,12 +9,12 @@
 #include "inspector/CCMaskImageView.h"
 #include "inspector/ColorWell.h"
 #include "inspector/MaskLibrary.h"
-#include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "ui_ImageSubView.h"
+#include "views/PropertyCommand.h"
 
 #include <QDebug>
 

@@ -1,6 +1,5 @@
 #include "inspector/CCDPropertiesController.h"
 
-#include "app/InterfaceImages.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CCDDocumentSubView.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/WindowFrames.h"
 #include "text/CCDFontManager.h"
 #include "ui_PropertiesPanel.h"
+#include "views/InterfaceImages.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,7 +4,6 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
 #include "inspector/CCDGraphicSubView.h"
-#include "inspector/PropertyCommand.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTCDView.h"
@@ -13,6 +12,7 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/PropertyCommand.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // keeps a copy prepared for masking; its cell state says whether the custom
 // mask is the one chosen. This is the Image page's well; CCDMaskImageView
 // reads drops by the other well's rules.
-#include "inspector/MaskDrop.h"
+#include "views/MaskDrop.h"
 
 #include <QWidget>
 

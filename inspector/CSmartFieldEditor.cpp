@@ -1,7 +1,6 @@
 #include "inspector/CSmartFieldEditor.h"
 
 #include "foundation/CDDVariant.h"
-#include "inspector/CSmartFieldEditorDelegate.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/document/FormatValue.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_SmartFieldEditor.h"
+#include "views/CSmartFieldEditorDelegate.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,13 +1,13 @@
 #include "catalogues/ui/CCDDocumentCatalog.h"
 
 #include "catalogues/CCPictGridModel.h"
-#include "catalogues/ui/CellDrawing.h"
-#include "catalogues/ui/CellPress.h"
-#include "catalogues/ui/GridScrollArea.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CellDrawing.h"
+#include "views/CellPress.h"
+#include "views/GridScrollArea.h"
 
 #include <QApplication>
 #include <QDir>

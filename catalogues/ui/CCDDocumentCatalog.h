@@ -6,7 +6,7 @@
 // from a cell with a preview carries the document's path as a collage.
 
 #include "catalogues/ui/CCDDocumentCell.h"
-#include "catalogues/ui/CellPress.h"
+#include "views/CellPress.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,7 +2,6 @@
 
 #include "catalogues/CCFolderWatcher.h"
 #include "catalogues/CCPictureFolder.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTACoreView.h"
@@ -11,6 +10,7 @@
 #include "platform/Workspace.h"
 #include "platform/ui/ActionRouter.h"
 #include "ui_GeneratorsBrowserView.h"
+#include "views/CCPictCatalog.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 
 #include "catalogues/CCClipArtCatalogue.h"
 #include "catalogues/CCGoogleSearch.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCSearchField.h"
 #include "catalogues/ui/FolderPanel.h"
 #include "foundation/CAEnvironment.h"
@@ -11,6 +10,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "ui_PictBrowserView.h"
+#include "views/CCPictCatalog.h"
 
 #include <QComboBox>
 #include <QDir>

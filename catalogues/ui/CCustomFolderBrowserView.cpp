@@ -3,13 +3,13 @@
 #include "catalogues/CCFolderWatcher.h"
 #include "catalogues/CCPictureFolder.h"
 #include "catalogues/ui/CCOpenRecursivelyFoldersAccViewController.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/FolderPanel.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "ui_CustomFolderBrowserView.h"
+#include "views/CCPictCatalog.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "catalogues/ui/CShapeBrowserView.h"
 
 #include "catalogues/CCPictureFolder.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Strings.h"
 #include "ui_ShapeBrowserView.h"
+#include "views/CCPictCatalog.h"
 
 #include <QFileInfo>
 #include <QScrollArea>

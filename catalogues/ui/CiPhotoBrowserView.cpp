@@ -1,10 +1,10 @@
 #include "catalogues/ui/CiPhotoBrowserView.h"
 
 #include "catalogues/CiPhoto.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "ui_PhotoBrowserView.h"
+#include "views/CiPhotoCatalog.h"
 
 #include <QComboBox>
 #include <QLabel>

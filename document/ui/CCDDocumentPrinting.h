@@ -7,7 +7,7 @@
 // print hand-over come through replaceable factories. Main thread only.
 
 #include "document/PrintStart.h"
-#include "document/ui/PrintSheet.h"
+#include "views/PrintSheet.h"
 
 #include <QImage>
 

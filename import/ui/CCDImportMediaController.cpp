@@ -1,6 +1,5 @@
 #include "import/ui/CCDImportMediaController.h"
 
-#include "app/InterfaceImages.h"
 #include "import/ImportSettings.h"
 #include "import/ui/CCDCustomImportFormatController.h"
 #include "import/ui/CCDDragTextImageView.h"
@@ -9,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QComboBox>
 #include <QHeaderView>

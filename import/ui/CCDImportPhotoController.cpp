@@ -1,14 +1,14 @@
 #include "import/ui/CCDImportPhotoController.h"
 
-#include "app/CCScrollViewWithText.h"
 #include "catalogues/CiPhoto.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "import/ImportFormats.h"
 #include "import/ui/CCDImportPicturesAccViewController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "platform/Defaults.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/CCScrollViewWithText.h"
+#include "views/CiPhotoCatalog.h"
 
 #include "ui_ImportPhoto.h"
 

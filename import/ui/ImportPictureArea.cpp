@@ -1,11 +1,11 @@
 #include "import/ui/ImportPictureArea.h"
 
 #include "catalogues/CCGoogleSearch.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/PictureReference.h"
 #include "import/AudioFileCover.h"
 #include "import/TagPicture.h"
 #include "platform/Image.h"
+#include "views/CCPictCatalog.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,10 +8,10 @@
 // controls live in CCDPrintViewControllerDisc.cpp. It is the document's
 // PrintSheet. Main thread only.
 
-#include "document/ui/PrintSheet.h"
 #include "platform/PrintInfo.h"
 #include "printing/ui/CCDPrintingView.h"
 #include "printing/ui/PrintViewDelegate.h"
+#include "views/PrintSheet.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,8 +4,6 @@
 #include "TestSupport.h"
 
 #include "catalogues/CiPhoto.h"
-#include "catalogues/ui/CCPictCatalog.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
@@ -15,6 +13,8 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/CCPictCatalog.h"
+#include "views/CiPhotoCatalog.h"
 
 #include <QAction>
 #include <QDir>

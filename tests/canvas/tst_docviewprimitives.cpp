@@ -4,7 +4,6 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CDDText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
@@ -20,6 +19,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCTextExtContainer.h"
+#include "views/CCPictCatalog.h"
 
 #include <QAction>
 

@@ -3,7 +3,6 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
@@ -11,6 +10,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/PropertyCommand.h"
 
 #include <QCheckBox>
 

@@ -3,14 +3,14 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "app/CCRulerMarker.h"
-#include "app/CCRulerView.h"
 #include "canvas/CanvasRulerHost.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerMarker.h"
+#include "views/CCRulerView.h"
 
 #include <QAction>
 

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include "foundation/CDDTextBlock.h"
-#include "inspector/PropertyCommand.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/ui/CCDCalibrationController.h"
+#include "views/PropertyCommand.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -3,13 +3,13 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "app/CCRulerMarker.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
+#include "views/CCRulerMarker.h"
 
 #include <QAction>
 

@@ -4,11 +4,11 @@
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
 #include "app/CCDAssistantDesignConroller.h"
-#include "app/InterfaceImages.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "views/InterfaceImages.h"
 
 #include <QComboBox>
 #include <QDialog>

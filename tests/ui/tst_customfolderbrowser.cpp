@@ -4,10 +4,10 @@
 // without a click.
 #include "DialogScript.h"
 #include "TestSupport.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCustomFolderBrowserView.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
+#include "views/CCPictCatalog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

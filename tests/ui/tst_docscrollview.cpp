@@ -5,8 +5,8 @@
 #include "app/CCDDocScrollView.h"
 #include "app/CCDTabButton.h"
 #include "app/CCDZoomPopUp.h"
-#include "app/CCRulerView.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerView.h"
 
 #include <QImage>
 #include <QScrollBar>

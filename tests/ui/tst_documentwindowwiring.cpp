@@ -10,8 +10,6 @@
 #include "app/CCDDocScrollView.h"
 #include "app/CCDToolbar.h"
 #include "app/CCDZoomPopUp.h"
-#include "app/CCRulerClient.h"
-#include "app/CCRulerView.h"
 #include "app/CRadioMode.h"
 #include "canvas/CCDDocView.h"
 #include "catalogues/ui/CCDCatalogDesignView.h"
@@ -26,6 +24,8 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerClient.h"
+#include "views/CCRulerView.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -3,7 +3,6 @@
 // validation by the folder's listing and the rearrange button.
 #include "TestSupport.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "kernel/components/CFTAText.h"
@@ -15,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCPictCatalog.h"
 
 #include <QDir>
 #include <QFile>

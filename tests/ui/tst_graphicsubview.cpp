@@ -5,7 +5,6 @@
 #include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
-#include "app/CCDImageView.h"
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTDefComponentBox.h"
@@ -13,6 +12,7 @@
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCDImageView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The image well: what a drop carries and shows, and the click that chooses it.
 #include "TestSupport.h"
-#include "app/CCDImageView.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "views/CCDImageView.h"
 
 #include <QBuffer>
 #include <QDragEnterEvent>

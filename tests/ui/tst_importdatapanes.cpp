@@ -5,7 +5,7 @@
 // table's drag, the disc-catalogue button, and the side panel making the pane.
 #include "DialogScript.h"
 #include "TestSupport.h"
-#include "app/InterfaceImages.h"
+#include "app/ImportPaneFactory.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "import/ImportFormats.h"
 #include "import/ImportPasteboard.h"
@@ -16,9 +16,9 @@
 #include "import/ui/CCDImportFinderController.h"
 #include "import/ui/CCDImportTextFileController.h"
 #include "import/ui/ImportFieldTableModel.h"
-#include "import/ui/ImportPaneFactory.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -11,7 +11,6 @@
 #include "MusicSheetTesting.h"
 #include "TestSupport.h"
 #include "catalogues/CCGoogleSearch.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "import/ImportSettings.h"
 #include "import/ui/CCDCDDBImportDialog.h"
 #include "import/ui/CCDDragTextImageView.h"
@@ -28,6 +27,7 @@
 #include "tests/import/MusicFakes.h"
 #include "tests/import/MusicFolderFixture.h"
 #include "tests/import/MusicLibraryFixture.h"
+#include "views/CCPictCatalog.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,12 +8,10 @@
 #include "MouseEvents.h"
 #include "PhotoAlbumFixture.h"
 #include "TestSupport.h"
-#include "app/CCScrollViewWithText.h"
 #include "base/DocumentTypes.h"
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoImportModel.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "document/CCDDocument.h"
 #include "foundation/CDDColor.h"
 #include "import/ImportSettings.h"
@@ -31,6 +29,8 @@
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCScrollViewWithText.h"
+#include "views/CiPhotoCatalog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 // state in their place while there are none, a picture dragged out for
 // the canvas, and covers shown scaled while a drag carries them whole.
 #include "TestSupport.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "import/AudioFileCover.h"
 #include "import/TagPicture.h"
 #include "import/ui/ImportPictureArea.h"
@@ -11,6 +10,7 @@
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "tests/import/AudioFixtures.h"
+#include "views/CCPictCatalog.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,12 +6,12 @@
 #include "TestSupport.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CiPhotoBrowserView.h"
-#include "catalogues/ui/CiPhotoCatalog.h"
 #include "foundation/PictureReference.h"
 #include "platform/Defaults.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CiPhotoCatalog.h"
 
 #include <QBuffer>
 #include <QComboBox>

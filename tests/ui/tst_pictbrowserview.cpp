@@ -8,11 +8,11 @@
 #include "TestSupport.h"
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/ui/CCPictBrowserView.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CCSearchField.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Defaults.h"
 #include "platform/archive/KeyedArchiveWriter.h"
+#include "views/CCPictCatalog.h"
 
 #include <QComboBox>
 #include <QScrollArea>

@@ -6,11 +6,11 @@
 #include "MouseEvents.h"
 #include "TestSupport.h"
 #include "catalogues/CCThumbnailLoader.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "views/CCPictCatalog.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -2,10 +2,10 @@
 // marker to the client's command, markers dragged along or off with the client
 // asked, and what it paints.
 #include "TestSupport.h"
-#include "app/CCRulerClient.h"
-#include "app/CCRulerMarker.h"
-#include "app/CCRulerView.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerClient.h"
+#include "views/CCRulerMarker.h"
+#include "views/CCRulerView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,12 +3,12 @@
 // name; a drag hands the grid's shape payload the file, never a picture.
 #include "TestSupport.h"
 #include "base/DocumentTypes.h"
-#include "catalogues/ui/CCPictCatalog.h"
 #include "catalogues/ui/CShapeBrowserView.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Image.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
+#include "views/CCPictCatalog.h"
 
 #include <QDir>
 #include <QMimeData>

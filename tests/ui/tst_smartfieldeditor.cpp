@@ -3,9 +3,9 @@
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "inspector/CSmartFieldEditor.h"
-#include "inspector/CSmartFieldEditorDelegate.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
+#include "views/CSmartFieldEditorDelegate.h"
 
 #include <QDialog>
 #include <QLineEdit>

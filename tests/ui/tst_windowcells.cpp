@@ -2,11 +2,11 @@
 // delegate with a picture at its left, the view that remembers the size asked
 // of it, the browser item that carries an icon without drawing it.
 #include "TestSupport.h"
-#include "app/CCDImageAndTextCell.h"
 #include "app/CCDImportDialogView.h"
 #include "app/CCDMinSizeView.h"
-#include "app/CCDTextImageCell.h"
 #include "platform/Image.h"
+#include "views/CCDImageAndTextCell.h"
+#include "views/CCDTextImageCell.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 #include "app/CCDImageTabCell.h"
 #include "app/CCDTabViewWithCustomTabs.h"
 #include "app/CCDToolbar.h"
-#include "app/CCScrollViewWithText.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
+#include "views/CCScrollViewWithText.h"
 
 #include <QImage>
 #include <QSignalSpy>

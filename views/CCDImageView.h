@@ -4,7 +4,7 @@
 // shows it carries the picture the drop names (maskImage), the value the rest
 // of the application uses. A picture with a registered name is shared; any
 // other is carried as a private copy.
-#include "app/CCDImageCell.h"
+#include "views/CCDImageCell.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/CCScrollViewWithText.h"
+#include "views/CCScrollViewWithText.h"
 
 #include "platform/Resources.h"
 #include "platform/rtf/RtfReader.h"

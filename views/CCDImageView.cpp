@@ -1,11 +1,11 @@
-#include "app/CCDImageView.h"
+#include "views/CCDImageView.h"
 
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
-#include "inspector/MaskDrop.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "views/MaskDrop.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

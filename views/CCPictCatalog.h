@@ -13,7 +13,7 @@
 
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCPictGridModel.h"
-#include "catalogues/ui/CellPress.h"
+#include "views/CellPress.h"
 
 #include <QHash>
 #include <QImage>

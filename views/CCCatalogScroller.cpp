@@ -1,4 +1,4 @@
-#include "catalogues/ui/CCCatalogScroller.h"
+#include "views/CCCatalogScroller.h"
 
 #include <QMetaObject>
 

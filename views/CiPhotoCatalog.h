@@ -5,7 +5,7 @@
 // (PDF, or TIFF made only when a drop target asks for it) and its path; its
 // image is drawn from the cell's thumbnail, so no photo is decoded to start it.
 
-#include "catalogues/ui/CCPictCatalog.h"
+#include "views/CCPictCatalog.h"
 
 #include <QHash>
 

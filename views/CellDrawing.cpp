@@ -1,4 +1,4 @@
-#include "catalogues/ui/CellDrawing.h"
+#include "views/CellDrawing.h"
 
 #include "catalogues/CCPictGridModel.h"
 #include "platform/Image.h"

@@ -1,18 +1,18 @@
-#include "catalogues/ui/CCPictCatalog.h"
+#include "views/CCPictCatalog.h"
 
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCGoogleSearch.h"
 #include "catalogues/CCThumbnailLoader.h"
-#include "catalogues/ui/CCCatalogScroller.h"
-#include "catalogues/ui/CellDrawing.h"
-#include "catalogues/ui/CellPress.h"
-#include "catalogues/ui/GridScrollArea.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCCatalogScroller.h"
+#include "views/CellDrawing.h"
+#include "views/CellPress.h"
+#include "views/GridScrollArea.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "import/ui/ImportPaneFactory.h"
+#include "app/ImportPaneFactory.h"
 
 #include "catalogues/ui/CCatalogTabView.h"
 #include "import/ui/CCDImportFinderController.h"

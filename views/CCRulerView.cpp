@@ -1,11 +1,11 @@
-#include "app/CCRulerView.h"
+#include "views/CCRulerView.h"
 
-#include "app/CCRulerClient.h"
-#include "app/CCRulerMarker.h"
-#include "app/InterfaceImages.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerClient.h"
+#include "views/CCRulerMarker.h"
+#include "views/InterfaceImages.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "catalogues/ui/CiPhotoCatalog.h"
+#include "views/CiPhotoCatalog.h"
 
 #include "catalogues/CiPhoto.h"
 #include "foundation/PictureReference.h"

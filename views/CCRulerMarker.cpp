@@ -1,6 +1,6 @@
-#include "app/CCRulerMarker.h"
+#include "views/CCRulerMarker.h"
 
-#include "app/CCRulerView.h"
+#include "views/CCRulerView.h"
 
 CCRulerMarker::CCRulerMarker(CCRulerView* ruler, double location, const QString& imageName,
                              const QPointF& imageOrigin)

@@ -1,4 +1,4 @@
-#include "app/CCDImageAndTextCell.h"
+#include "views/CCDImageAndTextCell.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "app/InterfaceImages.h"
+#include "views/InterfaceImages.h"
 
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"

@@ -1,4 +1,4 @@
-#include "catalogues/ui/CellPress.h"
+#include "views/CellPress.h"
 
 #include <QApplication>
 #include <QMouseEvent>

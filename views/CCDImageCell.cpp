@@ -1,4 +1,4 @@
-#include "app/CCDImageCell.h"
+#include "views/CCDImageCell.h"
 
 #include "platform/Image.h"
 

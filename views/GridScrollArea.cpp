@@ -1,4 +1,4 @@
-#include "catalogues/ui/GridScrollArea.h"
+#include "views/GridScrollArea.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>

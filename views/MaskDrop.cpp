@@ -1,4 +1,4 @@
-#include "inspector/MaskDrop.h"
+#include "views/MaskDrop.h"
 
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"

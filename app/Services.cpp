@@ -1,5 +1,6 @@
 #include "app/Services.h"
 #include "app/CCDAssistantImportConroller.h"
+#include "app/CCDDesignElementTypeMenu.h"
 
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
@@ -30,6 +31,7 @@
 #include "import/ui/CCDTextFileImportDialog.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
+#include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTACircleText.h"
@@ -116,6 +118,14 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The properties window's design-element page offers the document window's type menu.
+    CCDDocumentSubView::setTypeMenu({
+        &CCDDesignElementTypeMenu::fillPopupWithElementTypes,
+        [](QObject* canvas, bool add) {
+            if (auto* view = qobject_cast<CCDDocView*>(canvas))
+                CCDDesignElementTypeMenu::designElementFromPaper(*view, add);
+        },
+    });
     // The generated-images browser reads the selection of the main window's canvas.
     CCGeneratorsBrowserView::setCoreViewOfCanvas([](QObject* canvas) -> const CFTACoreView* {
         auto* view = qobject_cast<CCDDocView*>(canvas);

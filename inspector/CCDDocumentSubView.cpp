@@ -1,6 +1,5 @@
 #include "inspector/CCDDocumentSubView.h"
 
-#include "app/CCDDesignElementTypeMenu.h"
 #include "canvas/CCDDocView.h"
 #include "inspector/Stepper.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -19,12 +18,23 @@ namespace sw {
 
 namespace {
 
+CCDDocumentSubView::TypeMenu& typeMenu()
+{
+    static CCDDocumentSubView::TypeMenu installed;
+    return installed;
+}
+
 bool isLightScribe(int type)
 {
     return type >= 22 && type <= 24;
 }
 
 } // namespace
+
+void CCDDocumentSubView::setTypeMenu(TypeMenu menu)
+{
+    typeMenu() = std::move(menu);
+}
 
 QString CCDDocumentSubView::previewImageName(int type)
 {
@@ -132,8 +142,8 @@ CCDDocumentSubView::CCDDocumentSubView(QWidget* parent)
 
 void CCDDocumentSubView::btnDesignElementFromPaper()
 {
-    if (CCDDocView* canvas = docView())
-        CCDDesignElementTypeMenu::designElementFromPaper(*canvas, false);
+    if (CCDDocView* canvas = docView(); canvas && typeMenu().designElementFromPaper)
+        typeMenu().designElementFromPaper(canvas, false);
 }
 
 CCDDocumentSubView::~CCDDocumentSubView()
@@ -161,7 +171,8 @@ void CCDDocumentSubView::updateCustomDesignList()
     qDeleteAll(submenus);
     m_ui->_designElemPopup->setText(swTr("Change Type"));
     menu->addAction(swTr("Change Type"))->setEnabled(false);
-    CCDDesignElementTypeMenu::fillPopupWithElementTypes(menu, nullptr, QStringLiteral("changePage:"));
+    if (typeMenu().fillPopup)
+        typeMenu().fillPopup(menu, nullptr, QStringLiteral("changePage:"));
 }
 
 void CCDDocumentSubView::validateControls(bool enabled)

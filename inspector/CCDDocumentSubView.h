@@ -4,6 +4,7 @@
 // the inner and outer diameter, and whether text wraps around objects.
 #include "inspector/CCDPropertiesSubView.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -11,6 +12,7 @@ class DocumentSubView;
 }
 
 class CFTCDDocument;
+class QMenu;
 
 namespace sw {
 
@@ -18,6 +20,18 @@ class CCDDocumentSubView : public CCDPropertiesSubView
 {
     Q_OBJECT
 public:
+    // The design-element type menu the page offers belongs to the document window, which
+    // app/Services.cpp hands the page at start-up; unset, the page lists no types and its
+    // paper button does nothing.
+    struct TypeMenu
+    {
+        // Adds the element types to the menu, each item sending the selector to the target.
+        std::function<void(QMenu* menu, QObject* target, const QString& selector)> fillPopup;
+        // The paper chooser offering Replace on the canvas (add false).
+        std::function<void(QObject* canvas, bool add)> designElementFromPaper;
+    };
+    static void setTypeMenu(TypeMenu menu);
+
     // The preview picture of a design-element type.
     static QString previewImageName(int type);
     // The margins' upper limits in points: half the chosen hole, a tenth of the outer diameter.

@@ -25,6 +25,7 @@
 #include "platform/text/TextStorageDelegate.h"
 #include "views/CCRulerClient.h"
 #include "views/CSmartFieldEditorDelegate.h"
+#include "views/EditingCanvas.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -63,6 +64,7 @@ class TextAttributes;
 } // namespace sw
 
 class CCDDocView : public QWidget,
+                   public EditingCanvas,
                    public CCDPageCommandTarget,
                    public CCRulerClient,
                    public CSmartFieldEditorDelegate,
@@ -91,7 +93,8 @@ public:
     CCDDocument* document() const;
     CFTCDDocument* ftDocument() const;
     CFTCDDocumentController* ftDocumentController() const;
-    CFTCDView* ftView() const { return m_ftView.get(); }
+    CFTCDView* ftView() const override { return m_ftView.get(); }
+    QWidget* canvasWidget() override { return this; }
     int fitSizeMode() const { return _fitSizeMode; }
     QObject* mainWindowController() const { return m_mainWindowController; }
     void setMainWindowController(QObject* controller) { m_mainWindowController = controller; }
@@ -100,7 +103,7 @@ public:
     // Makes the canvas the vertical ruler's client again (after a linked text frame's edit).
     void setupRulerView();
     // The default-style component of the current design element; null without a kernel view.
-    CFTComponent* getDefComponent() const;
+    CFTComponent* getDefComponent() const override;
 
     // ---- geometry (CCDDocView.cpp); the visible area is the viewport's size
     void setupView();
@@ -132,7 +135,7 @@ public:
     // ---- refresh entry points
     void invalidateObject(const CFTComponent* component);
     // Invokable: the catalogue side panel, on a floor of its own, calls it by name.
-    Q_INVOKABLE void selectionChanged();
+    Q_INVOKABLE void selectionChanged() override;
     // A picture of that address has arrived.
     void updateImage(const QString& url);
 
@@ -470,7 +473,7 @@ public:
     // Registers the undo of an operation the kernel reports finished (result bits).
     void endOperation(int flags);
     // CCDropProperties: the scale drag sources draw their images at.
-    double getPointAfterConvertation(double length) const { return convertToPoint(length); }
+    double getPointAfterConvertation(double length) const override { return convertToPoint(length); }
     void updateComponents() { update(); }
     Q_INVOKABLE void onClick(QObject* sender);
     // The menu of a right click (the document window's); borrowed.
@@ -505,7 +508,7 @@ public:
     Q_INVOKABLE void replaceCollageByAction(QObject* sender);
     // Shows the collage tip over the window, modally, when it is still to be shown.
     static void setCollageTip(std::function<void(QWidget* window)> tip);
-    QSizeF getComponentSizeByComponentType(int type) const { return prepareShapeSize(type); }
+    QSizeF getComponentSizeByComponentType(int type) const override { return prepareShapeSize(type); }
     // The MIME data of a drag of these components: the archive now, PDF and TIFF when asked.
     QMimeData* mimeDataForComponents(const std::vector<CFTComponent*>& components, const QPointF& start);
     // The kernel's modifier bits of Qt's modifiers.
@@ -523,7 +526,7 @@ public:
     // The colour panel: each selected component by its kind, then the defaults the tool flags name.
     Q_INVOKABLE void changeColor(QObject* sender);
     // The shared font manager's change, to the selection and the default text.
-    Q_INVOKABLE void changeFont(QObject* sender);
+    Q_INVOKABLE void changeFont(QObject* sender) override;
     Q_INVOKABLE void changeAttributes(QObject* sender);
     Q_INVOKABLE void capitalizeSelection(QObject* sender);
     // Whether an inspector colour well is active (the panel's colour then belongs

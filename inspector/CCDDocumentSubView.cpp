@@ -1,6 +1,5 @@
 #include "inspector/CCDDocumentSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "inspector/Stepper.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -9,6 +8,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "ui_DocumentSubView.h"
+#include "views/EditingCanvas.h"
 #include "views/InterfaceImages.h"
 
 #include <QButtonGroup>
@@ -142,8 +142,8 @@ CCDDocumentSubView::CCDDocumentSubView(QWidget* parent)
 
 void CCDDocumentSubView::btnDesignElementFromPaper()
 {
-    if (CCDDocView* canvas = docView(); canvas && typeMenu().designElementFromPaper)
-        typeMenu().designElementFromPaper(canvas, false);
+    if (EditingCanvas* canvas = docView(); canvas && typeMenu().designElementFromPaper)
+        typeMenu().designElementFromPaper(canvas->canvasWidget(), false);
 }
 
 CCDDocumentSubView::~CCDDocumentSubView()
@@ -252,7 +252,7 @@ void CCDDocumentSubView::changeMargin(bool outer, QLineEdit* field)
     const std::optional<double> typed =
         checkedNumber(field->text(), {outer ? swTr("Outer margin") : swTr("Inner margin"), 0, limit * k});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     sendCommand(outer ? QStringLiteral("changeOuterDiameterMargine:")

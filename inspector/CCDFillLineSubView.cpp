@@ -1,6 +1,5 @@
 #include "inspector/CCDFillLineSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
@@ -10,6 +9,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
 #include "ui_FillLineSubView.h"
+#include "views/EditingCanvas.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ void CCDFillLineSubView::disableAll()
 
 void CCDFillLineSubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     if (!view) {
         disableAll();
@@ -179,7 +179,7 @@ void CCDFillLineSubView::fillOpacityTextField()
     const std::optional<double> typed =
         checkedNumber(m_ui->m_fillOpacityTextField->text(), {swTr("Opacity"), 0, 100});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const int percent = int(std::trunc(*typed));
@@ -224,7 +224,7 @@ void CCDFillLineSubView::rotateEdit()
         checkedNumber(m_ui->m_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
                                                    std::numeric_limits<double>::max()});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const double a = wrapAngle(*typed);

@@ -1,6 +1,5 @@
 #include "inspector/CCDGeometrySubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
@@ -9,6 +8,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "ui_GeometrySubView.h"
+#include "views/EditingCanvas.h"
 
 #include <QRectF>
 
@@ -30,7 +30,7 @@ QRectF boundsOf(const CFTComponent* item)
     return QRectF(item->GetOriginX(), item->GetOriginY(), item->GetSizeX(), item->GetSizeY());
 }
 
-const CFTCDDocument* elementOf(const CCDDocView* canvas)
+const CFTCDDocument* elementOf(const EditingCanvas* canvas)
 {
     return canvas && canvas->ftView() ? dynamic_cast<const CFTCDDocument*>(canvas->ftView()->currentElement())
                                       : nullptr;
@@ -106,7 +106,7 @@ std::vector<CCDGeometrySubView::Item> CCDGeometrySubView::items() const
 
 void CCDGeometrySubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     if (!view) {
         validateControls(false);
@@ -199,7 +199,7 @@ void CCDGeometrySubView::showAngle(double degrees)
 void CCDGeometrySubView::finishBounds(const char* undoKey)
 {
     nameUndo(undoKey);
-    docView()->update();
+    docView()->canvasWidget()->update();
     docView()->selectionChanged();
 }
 
@@ -222,7 +222,7 @@ void CCDGeometrySubView::positionField(bool horizontal)
     const std::optional<double> typed = checkedNumber(
         field->text(), {horizontal ? swTr("X") : swTr("Y"), -kMaximumLength * k, kMaximumLength * k});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const std::vector<Item> all = items();
@@ -260,7 +260,7 @@ void CCDGeometrySubView::sizeField(bool width)
     std::optional<double> typed = checkedNumber(
         field->text(), {width ? swTr("Width") : swTr("Height"), -kMaximumLength * k, kMaximumLength * k});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     if (*typed < 0) {
@@ -397,7 +397,7 @@ void CCDGeometrySubView::rotateEdit()
         checkedNumber(m_ui->_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
                                                   std::numeric_limits<double>::max()});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const double a = wrapAngle(*typed);
@@ -426,7 +426,7 @@ void CCDGeometrySubView::centerRotateSlider()
     for (CFTComponent* component : selection())
         sendCommand(QStringLiteral("rotateObject:byAngle:"), double(delta) * M_PI / 180, component);
     nameUndo("CHANGE_ANGLE");
-    updateWithView(docView());
+    updateWithView(canvasObject());
 }
 
 void CCDGeometrySubView::centerMoveSlider()
@@ -437,7 +437,7 @@ void CCDGeometrySubView::centerMoveSlider()
     for (CFTComponent* component : selection())
         sendCommand(QStringLiteral("changeObjectRadius:byDelta:"), delta, component);
     nameUndo("CHANGE_RADIUS");
-    updateWithView(docView());
+    updateWithView(canvasObject());
 }
 
 void CCDGeometrySubView::originalSize()
@@ -456,7 +456,7 @@ void CCDGeometrySubView::originalSize()
                             picture->getData()->getImageSizeX(), picture->getData()->getImageSizeY());
         sendCommand(QStringLiteral("setObject:Bound:"), bounds, component);
     }
-    docView()->update();
+    docView()->canvasWidget()->update();
     docView()->selectionChanged();
     nameUndo("CHANGE_SIZE");
 }

@@ -1,6 +1,5 @@
 #include "inspector/CCDGraphicSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/PictureReference.h"
@@ -13,6 +12,7 @@
 #include "platform/Strings.h"
 #include "ui_GraphicSubView.h"
 #include "views/CCDImageView.h"
+#include "views/EditingCanvas.h"
 #include "views/PropertyCommand.h"
 
 #include <QDir>
@@ -159,7 +159,7 @@ void CCDGraphicSubView::validateControls(bool enabled)
 
 void CCDGraphicSubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     const std::vector<CFTComponent*> selected = selection();
     if (!view || selected.empty()) {
@@ -305,7 +305,7 @@ void CCDGraphicSubView::fillOpacityTextField()
     const std::optional<double> typed =
         checkedNumber(m_ui->_fillOpacityTextField->text(), {swTr("Opacity"), 0, 100});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const int percent = int(std::trunc(*typed));
@@ -415,7 +415,7 @@ void CCDGraphicSubView::offsetAction()
                                                    std::numeric_limits<double>::max()})
             : std::nullopt;
     if (!distance || !direction) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     {
@@ -456,7 +456,7 @@ void CCDGraphicSubView::blurRadiusAction()
     const std::optional<double> blur =
         checkedNumber(m_ui->_blurRadius->text(), {swTr("Blur"), 0, kMaximumShadowLength});
     if (!blur) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     {

@@ -1,6 +1,5 @@
 #include "inspector/CCDImageSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureReference.h"
@@ -14,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "ui_ImageSubView.h"
+#include "views/EditingCanvas.h"
 #include "views/PropertyCommand.h"
 
 #include <QDebug>
@@ -98,7 +98,7 @@ void CCDImageSubView::validateControls(bool enabled)
 
 void CCDImageSubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     const std::vector<CFTComponent*> selected = selection();
     if (!view || selected.empty()) {

@@ -1,6 +1,5 @@
 #include "inspector/CCDPropertiesController.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDGeometrySubView.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/WindowFrames.h"
 #include "text/CCDFontManager.h"
 #include "ui_PropertiesPanel.h"
+#include "views/EditingCanvas.h"
 #include "views/InterfaceImages.h"
 
 #include <QAction>
@@ -242,7 +242,7 @@ void CCDPropertiesController::setFontSizeControls(float size)
 
 CFTCDView* CCDPropertiesController::ftView() const
 {
-    auto* canvas = qobject_cast<CCDDocView*>(m_inspectingDocView.data());
+    auto* canvas = EditingCanvas::of(m_inspectingDocView.data());
     return canvas ? canvas->ftView() : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "inspector/CCDPropertiesSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
 #include "inspector/CCDGraphicSubView.h"
@@ -12,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/EditingCanvas.h"
 #include "views/PropertyCommand.h"
 
 #include <QFileInfo>
@@ -92,29 +92,41 @@ std::optional<double> CCDPropertiesSubView::checkedNumber(const QString& text, c
     return std::nullopt;
 }
 
-void CCDPropertiesSubView::setDocView(CCDDocView* canvas)
+void CCDPropertiesSubView::setDocView(EditingCanvas* canvas)
 {
-    m_docView = canvas;
+    m_docView = canvas ? canvas->canvasWidget() : nullptr;
     const auto fields = findChildren<QLineEdit*>();
     for (QLineEdit* field : fields)
-        ActionRouter::setNextResponder(field, canvas);
+        ActionRouter::setNextResponder(field, m_docView.data());
 }
 
-CCDDocView* CCDPropertiesSubView::asCanvas(QObject* canvas)
+EditingCanvas* CCDPropertiesSubView::docView() const
 {
-    return qobject_cast<CCDDocView*>(canvas);
+    return EditingCanvas::of(m_docView.data());
+}
+
+QObject* CCDPropertiesSubView::canvasObject() const
+{
+    return m_docView.data();
+}
+
+EditingCanvas* CCDPropertiesSubView::asCanvas(QObject* canvas)
+{
+    return EditingCanvas::of(canvas);
 }
 
 std::vector<CFTComponent*> CCDPropertiesSubView::selection() const
 {
-    if (!m_docView || !m_docView->ftView())
+    EditingCanvas* canvas = docView();
+    if (!canvas || !canvas->ftView())
         return {};
-    return m_docView->ftView()->mSelection;
+    return canvas->ftView()->mSelection;
 }
 
 UndoManager* CCDPropertiesSubView::undoManager() const
 {
-    return m_docView ? m_docView->undoManager() : nullptr;
+    EditingCanvas* canvas = docView();
+    return canvas ? canvas->undoManager() : nullptr;
 }
 
 bool CCDPropertiesSubView::sendCommand(const QString& selector, const QVariant& value,
@@ -154,7 +166,7 @@ void CCDPropertiesSubView::applyLineWidth(double width) const
         return;
     sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
     nameUndo("CHANGE_LINEWIDTH");
-    if (CFTComponent* box = m_docView->getDefComponent())
+    if (CFTComponent* box = docView()->getDefComponent())
         box->SetLineWidth(width);
 }
 

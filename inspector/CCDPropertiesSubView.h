@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-class CCDDocView;
 class CFTComponent;
+class EditingCanvas;
 class QLineEdit;
 class QSlider;
 
@@ -57,7 +57,9 @@ public:
     // The typed number within the range, else an alert naming field and range and none.
     std::optional<double> checkedNumber(const QString& text, const NumberRange& range) const;
 
-    CCDDocView* docView() const { return m_docView.data(); }
+    EditingCanvas* docView() const;
+    // The same canvas as the object updateWithView takes.
+    QObject* canvasObject() const;
 
     // Shows a number in the user's locale, without needless digits.
     static void showNumber(QLineEdit* field, double value);
@@ -68,9 +70,9 @@ public:
 
 protected:
     // The canvas when it is one; a closed canvas counts as none.
-    static CCDDocView* asCanvas(QObject* canvas);
+    static EditingCanvas* asCanvas(QObject* canvas);
     // The page's fields hand the canvas the edit keys they have no use for (undo and the clipboard).
-    void setDocView(CCDDocView* canvas);
+    void setDocView(EditingCanvas* canvas);
     // The canvas's selection in order (empty without a canvas).
     std::vector<CFTComponent*> selection() const;
     UndoManager* undoManager() const;
@@ -100,7 +102,7 @@ protected:
     void onSlider(QSlider* slider, std::function<void()> action);
 
 private:
-    QPointer<CCDDocView> m_docView;
+    QPointer<QWidget> m_docView;    // the canvas's widget
     QPointer<QObject> m_sliderUndo; // the manager a slider drag groups on
 };
 

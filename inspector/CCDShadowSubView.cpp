@@ -1,10 +1,10 @@
 #include "inspector/CCDShadowSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "ui_AlignmentSubView.h"
+#include "views/EditingCanvas.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -41,7 +41,7 @@ void CCDShadowSubView::validateControls(bool enabled)
 
 void CCDShadowSubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     if (!view || !view->ftView()) {
         validateControls(false);

@@ -1,6 +1,5 @@
 #include "inspector/CCDTextSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDColor.h"
 #include "inspector/ColorWell.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/FontPanel.h"
 #include "text/CCDFontManager.h"
 #include "ui_TextSubView.h"
+#include "views/EditingCanvas.h"
 
 #include <QButtonGroup>
 #include <QMenu>
@@ -183,7 +183,7 @@ void CCDTextSubView::showDataFields(CFTComponent* first)
 
 void CCDTextSubView::updateWithView(QObject* canvas)
 {
-    CCDDocView* view = asCanvas(canvas);
+    EditingCanvas* view = asCanvas(canvas);
     setDocView(view);
     if (!view) {
         validateControls(false);
@@ -318,7 +318,7 @@ void CCDTextSubView::showFontsButton()
 
 void CCDTextSubView::changeFont(QObject* sender)
 {
-    if (CCDDocView* canvas = docView())
+    if (EditingCanvas* canvas = docView())
         canvas->changeFont(sender);
 }
 
@@ -330,7 +330,7 @@ void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
     const std::optional<double> typed =
         checkedNumber(field->text(), {swTr(spacing.fieldName), spacing.minimum, maximum});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     const std::vector<CFTComponent*> selected = selection();
@@ -362,7 +362,7 @@ void CCDTextSubView::circleTextAngle(QObject* sender)
             m_ui->_circleTextAngleTextField->text(),
             {swTr("Angle"), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
         if (!typed) {
-            updateWithView(docView());
+            updateWithView(canvasObject());
             return;
         }
         value = *typed;
@@ -384,7 +384,7 @@ void CCDTextSubView::defaultArrangement()
     if (!docView())
         return;
     sendToSelection(QStringLiteral("defaultTabstopsForObject:"), QVariant());
-    docView()->update();
+    docView()->canvasWidget()->update();
 }
 
 void CCDTextSubView::columnsArrangement()
@@ -392,7 +392,7 @@ void CCDTextSubView::columnsArrangement()
     if (!docView())
         return;
     sendToSelection(QStringLiteral("adjustTabstopsForObject:"), QVariant());
-    docView()->update();
+    docView()->canvasWidget()->update();
 }
 
 void CCDTextSubView::tableViewSelectionDidChange()
@@ -410,7 +410,7 @@ void CCDTextSubView::tableViewSelectionDidChange()
         if (row >= 0)
             sendCommand(QStringLiteral("startEditingTextOfObject:"), QVariant(), component);
     }
-    docView()->update();
+    docView()->canvasWidget()->update();
 }
 
 } // namespace sw

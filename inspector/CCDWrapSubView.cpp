@@ -1,10 +1,10 @@
 #include "inspector/CCDWrapSubView.h"
 
-#include "canvas/CCDDocView.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTComponent.h"
 #include "platform/Strings.h"
 #include "ui_WrapSubView.h"
+#include "views/EditingCanvas.h"
 
 #include <QButtonGroup>
 
@@ -147,7 +147,7 @@ void CCDWrapSubView::setInset()
     const std::optional<double> typed =
         checkedNumber(m_ui->_wrapInset->text(), {swTr("Distance"), 0, kMaximumInset * k});
     if (!typed) {
-        updateWithView(docView());
+        updateWithView(canvasObject());
         return;
     }
     applyInset(*typed);
@@ -181,7 +181,7 @@ void CCDWrapSubView::enableControls()
         const QSignalBlocker quiet(ui._wrapInsetStepper);
         ui._wrapInsetStepper->setValue(0);
     }
-    updateWithView(docView());
+    updateWithView(canvasObject());
 }
 
 void CCDWrapSubView::disableControls()

@@ -1,7 +1,6 @@
 #include "import/ui/CCDDragTextImageView.h"
 
 #include "base/KernelTypes.h"
-#include "canvas/CCDDocView.h"
 #include "foundation/CDDDrawer.h"
 #include "import/DragTextSizing.h"
 #include "import/ImportPasteboard.h"
@@ -12,6 +11,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/EditingCanvas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -244,7 +244,7 @@ DragTextSizing CCDDragTextImageView::dragSizing(const QPointF& pressPoint)
     request.pressPoint = pressPoint;
     if (QWidget* responder = window()->focusWidget()) {
         request.responderIsView = true;
-        if (auto* canvas = qobject_cast<CCDDocView*>(responder)) {
+        if (auto* canvas = EditingCanvas::of(responder)) {
             request.zoom = canvas->getPointAfterConvertation(1);
             request.defaultFrameHeight = canvas->getComponentSizeByComponentType(kCompLinkedText).height();
             request.contentWidth = getContSizeX();

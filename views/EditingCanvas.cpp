@@ -1,0 +1,8 @@
+#include "views/EditingCanvas.h"
+
+#include <QObject>
+
+EditingCanvas* EditingCanvas::of(QObject* object)
+{
+    return dynamic_cast<EditingCanvas*>(object);
+}

@@ -1,14 +1,15 @@
 #include "app/Services.h"
 #include "app/CCDAssistantImportConroller.h"
-#include "app/CCDDesignElementTypeMenu.h"
 
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
 #include "app/PaperSelectionChooser.h"
 #include "document/CCDDocument.h"
 
+#include "app/CCDDesignElementTypeMenu.h"
 #include "app/ImportPaneFactory.h"
 #include "canvas/CCDDocView.h"
+#include "canvas/CanvasDialogs.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
@@ -33,6 +34,8 @@
 #include "import/ui/CCDiTunesImportDialog.h"
 #include "inspector/CCDDocumentSubView.h"
 #include "inspector/CCDPropertiesController.h"
+#include "inspector/CCImageEditorController.h"
+#include "inspector/CSmartFieldEditor.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -41,6 +44,8 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FontPanel.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDCalibrationController.h"
+#include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/LabelFlashPrintWindow.h"
 #include "printing/ui/LightScribePrintWindow.h"
@@ -118,6 +123,39 @@ void installServices()
     // Library pictures named by a photo-library key are that library's files.
     sw::PictureLoader::setPhotoLibraryPathSource(
         [](const QString& key) { return sw::CiPhoto::sharedInstance().imagePathForKey(key); });
+    // The canvas opens the properties window's image editor and smart-field sheet and the
+    // print sheet's paper chooser and calibration window.
+    CanvasDialogs::install({
+        [](const std::shared_ptr<sw::Image>& picture, bool useCrop, const QRectF& crop,
+           const QSizeF& size) -> std::optional<CanvasDialogs::ImageEdit> {
+            CCImageEditorController& editor = CCImageEditorController::sharedImageEditor();
+            if (!editor.startEditor(picture, useCrop, crop, size))
+                return std::nullopt;
+            return CanvasDialogs::ImageEdit{editor.outputImage(), editor.isSelected(),
+                                            editor.getSelectedRect()};
+        },
+        [](CFTComponent* component, QWidget* window, CSmartFieldEditorDelegate* delegate,
+           const QVariantMap& description) {
+            CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(component, window, delegate,
+                                                                              description);
+        },
+        [] { return CSmartFieldEditor::sharedSmartFieldEditor().dataFormat(); },
+        [](QWidget* window, std::function<void(const CCDLabelFormat*, CanvasDialogs::Paper)> added) {
+            CCDPaperSelectionController& chooser =
+                CCDPaperSelectionController::sharedPaperSelectionController();
+            chooser.setSelectable(true);
+            chooser.setAddElements(true);
+            chooser.selectCustomTab();
+            chooser.beginSheet(window, [&chooser, added = std::move(added)](int code) {
+                if (code == CCDPaperSelectionController::Add)
+                    added(chooser.getSelectedLabel(), chooser.getSelectedFormat());
+            });
+        },
+        [] { return CCDPaperSelectionController::sharedPaperSelectionController().getSelectedFormat(); },
+        [](const CalibrationRequest& request) {
+            CCDCalibrationController::sharedCalibrationDialog(request).show();
+        },
+    });
     // The properties window's design-element page offers the document window's type menu.
     CCDDocumentSubView::setTypeMenu({
         &CCDDesignElementTypeMenu::fillPopupWithElementTypes,

@@ -1,6 +1,7 @@
 // Pictures into components: the undoable picture primitives, new pictures and
 // shapes on the canvas, and the replace-or-insert rule of the picture commands.
 #include "canvas/CCDDocView.h"
+#include "canvas/CanvasDialogs.h"
 
 #include "base/DocumentTypes.h"
 #include "catalogues/CiPhoto.h"
@@ -11,7 +12,6 @@
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
-#include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
@@ -491,27 +491,30 @@ void CCDDocView::openImageEditorDialog(QObject*)
     const ImagePtr image = picture ? imageOf(picture->GetObjectData()) : nullptr;
     if (!image)
         return;
+    const CanvasDialogs& dialogs = CanvasDialogs::installed();
+    if (!dialogs.editImage)
+        return;
     const QSizeF before = image->size();
-    CCImageEditorController& editor = CCImageEditorController::sharedImageEditor();
     const QRectF crop(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
                       picture->getSrcRectHeight());
-    if (!editor.startEditor(image, picture->hasSrcRect(), crop,
-                            QSizeF(picture->GetSizeX(), picture->GetSizeY())))
+    const std::optional<CanvasDialogs::ImageEdit> editor = dialogs.editImage(
+        image, picture->hasSrcRect(), crop, QSizeF(picture->GetSizeX(), picture->GetSizeY()));
+    if (!editor)
         return;
     bool edited = false;
-    if (const QImage output = editor.outputImage(); !output.isNull()) {
+    if (const QImage& output = editor->output; !output.isNull()) {
         if (ImagePtr made = sw::Image::fromBitmap(output)) {
             replaceImage(made, picture);
             edited = true;
         }
     }
-    if (editor.isSelected()) {
+    if (editor->selected) {
         const ImagePtr now = imageOf(picture->GetObjectData());
         const QSizeF after = now ? now->size() : before;
         // A picture without width or height gives no scale: its crop stays.
         if (before.width() > 0 && before.height() > 0) {
             const double sx = after.width() / before.width(), sy = after.height() / before.height();
-            const QRectF r = editor.getSelectedRect();
+            const QRectF r = editor->selectedRect;
             setSourceRect(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), false, picture);
         }
     } else {

@@ -1,6 +1,7 @@
 // The canvas as its rulers' client, the ruler commands, the layer switch, the
 // disc settings the inspector changes, and a design element for a custom label.
 #include "canvas/CCDDocView.h"
+#include "canvas/CanvasDialogs.h"
 
 #include "canvas/CanvasRulerHost.h"
 #include "document/CCDDocument.h"
@@ -13,7 +14,6 @@
 #include "platform/UndoManager.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
-#include "printing/ui/CCDPaperSelectionController.h"
 #include "views/CCRulerMarker.h"
 #include "views/CCRulerView.h"
 
@@ -150,12 +150,10 @@ void CCDDocView::settingChanged()
 
 namespace {
 
-// What the chooser ended with: a design element of the chosen custom label, on Add only.
-void addCustomPaperElement(CCDDocView& canvas, const CCDPaperSelectionController& chooser, int code)
+// What the chooser ended with on Add: a design element of the chosen custom label.
+void addCustomPaperElement(CCDDocView& canvas, const CCDLabelFormat* label, const CanvasDialogs::Paper& paper)
 {
-    const CCDLabelFormat* label = chooser.getSelectedLabel();
-    const CCDPaperSelectionController::Format paper = chooser.getSelectedFormat();
-    if (!label || !paper || code != CCDPaperSelectionController::Add)
+    if (!label || !paper)
         return;
     const std::unique_ptr<CCDDesignElementFormat> templ =
         CCDDesignElementFormat::designElementFormat(label->labelType(), label->name());
@@ -172,12 +170,12 @@ void addCustomPaperElement(CCDDocView& canvas, const CCDPaperSelectionController
 
 void CCDDocView::customPaperDialog(QObject*)
 {
-    CCDPaperSelectionController& chooser = CCDPaperSelectionController::sharedPaperSelectionController();
-    chooser.setSelectable(true);
-    chooser.setAddElements(true);
-    chooser.selectCustomTab();
-    chooser.beginSheet(window(), [canvas = QPointer<CCDDocView>(this), &chooser](int code) {
+    const CanvasDialogs& dialogs = CanvasDialogs::installed();
+    if (!dialogs.chooseCustomPaper)
+        return;
+    dialogs.chooseCustomPaper(window(), [canvas = QPointer<CCDDocView>(this)](const CCDLabelFormat* label,
+                                                                              CanvasDialogs::Paper paper) {
         if (canvas)
-            addCustomPaperElement(*canvas, chooser, code);
+            addCustomPaperElement(*canvas, label, paper);
     });
 }

@@ -2,12 +2,12 @@
 // switches, the inner-diameter margin, the printer calibration entry and the
 // tab-stop arrangements of linked texts.
 #include "canvas/CCDDocView.h"
+#include "canvas/CanvasDialogs.h"
 
 #include "document/CCDDocument.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDTextBlock.h"
 #include "foundation/CDDVariant.h"
-#include "inspector/CSmartFieldEditor.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -18,9 +18,8 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
-#include "printing/ui/CCDCalibrationController.h"
-#include "printing/ui/CCDPaperSelectionController.h"
 #include "text/TabStops.h"
+#include "views/CalibrationRequest.h"
 #include "views/PropertyCommand.h"
 
 #include <QDateTime>
@@ -50,10 +49,10 @@ QVariantMap CCDDocView::smartFieldDescription(bool createNew) const
 
 void CCDDocView::openSmartFieldEditor(QObject*)
 {
-    if (!m_ftView || m_ftView->mSelection.empty())
+    const CanvasDialogs& dialogs = CanvasDialogs::installed();
+    if (!m_ftView || m_ftView->mSelection.empty() || !dialogs.editSmartField)
         return;
-    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(m_ftView->mSelection.front(), window(),
-                                                                      this, smartFieldDescription(false));
+    dialogs.editSmartField(m_ftView->mSelection.front(), window(), this, smartFieldDescription(false));
 }
 
 void CCDDocView::openSmartFieldEditorForObject(CFTComponent* field)
@@ -62,13 +61,14 @@ void CCDDocView::openSmartFieldEditorForObject(CFTComponent* field)
         return;
     // Owned here until the sheet accepts it.
     m_pendingSmartFields.emplace_back(field);
-    CSmartFieldEditor::sharedSmartFieldEditor().startSmartFieldEditor(field, window(), this,
-                                                                      smartFieldDescription(true));
+    if (const CanvasDialogs& dialogs = CanvasDialogs::installed(); dialogs.editSmartField)
+        dialogs.editSmartField(field, window(), this, smartFieldDescription(true));
 }
 
 void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* context)
 {
-    const QString format = CSmartFieldEditor::sharedSmartFieldEditor().dataFormat();
+    const CanvasDialogs& dialogs = CanvasDialogs::installed();
+    const QString format = dialogs.smartFieldDataFormat ? dialogs.smartFieldDataFormat() : QString();
     if (!context) {
         if (returnCode != 0 || !m_ftView || m_ftView->mSelection.empty())
             return;
@@ -173,15 +173,17 @@ void CCDDocView::changeInnerDiameterMargine(double margin)
 void CCDDocView::calibratePrinter(QObject*)
 {
     const CFTCDDocument* element = ftDocument();
-    const CCDPaperSelectionController::Format paper =
-        CCDPaperSelectionController::sharedPaperSelectionController().getSelectedFormat();
+    const CanvasDialogs& dialogs = CanvasDialogs::installed();
+    if (!dialogs.calibratePrinter)
+        return;
+    const CanvasDialogs::Paper paper = dialogs.chosenPaper ? dialogs.chosenPaper() : nullptr;
     CalibrationRequest request;
     request.format = paper.get();
     request.labelIndex = paper && element ? paper->labelIndexWithType(element->getDocumentType()) : -1;
     request.printer = sw::PrintInfo::shared().printerName;
     request.document = m_Document;
     request.element = m_Document ? m_Document->ftDocument() : nullptr;
-    CCDCalibrationController::sharedCalibrationDialog(request).show();
+    dialogs.calibratePrinter(request);
 }
 
 // ---- tab-stop arrangements

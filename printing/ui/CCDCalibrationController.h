@@ -10,6 +10,7 @@
 #include "platform/PrintInfo.h"
 #include "printing/ui/CCDCalibrationView.h"
 #include "printing/ui/PrintViewDelegate.h"
+#include "views/CalibrationRequest.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,16 +29,6 @@ struct PaperPrintResult;
 namespace Ui {
 class CalibrationDialog;
 }
-
-struct CalibrationRequest
-{
-    const CCDPaperFormat* format = nullptr; // copied; null: plain paper
-    int labelIndex = 0;
-    QString printer;
-    // The element drawn on the label; dropped once its document lets it go.
-    CCDDocument* document = nullptr;
-    CFTCDDocument* element = nullptr;
-};
 
 class CCDCalibrationController : public QObject, public CCDCalibrationView::Host, public PrintViewDelegate
 {

@@ -39,12 +39,14 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/ui/CCDCustomElementController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FontPanel.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCalibrationController.h"
+#include "printing/ui/CCDCustomPaperFormatEditor.h"
 #include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/LabelFlashPrintWindow.h"
@@ -163,6 +165,12 @@ void installServices()
             if (auto* view = qobject_cast<CCDDocView*>(canvas))
                 CCDDesignElementTypeMenu::designElementFromPaper(*view, add);
         },
+    });
+    // The custom paper editor edits the list of custom design elements in their dialog.
+    CCDCustomPaperFormatEditor::setElementListDialog([]() -> QDialog* {
+        CCDCustomElementController& elements = CCDCustomElementController::sharedCustomElementController();
+        elements.prepareToRun(QString());
+        return elements.window();
     });
     // The generated-images browser reads the selection of the main window's canvas.
     CCGeneratorsBrowserView::setCoreViewOfCanvas([](QObject* canvas) -> const CFTACoreView* {

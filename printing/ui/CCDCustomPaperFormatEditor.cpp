@@ -5,7 +5,6 @@
 #include "foundation/ConversionUtilities.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
-#include "kernel/ui/CCDCustomElementController.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/CustomPaperFormatEdits.h"
@@ -21,6 +20,12 @@
 #include <cmath>
 
 namespace {
+
+std::function<QDialog*()>& elementListDialog()
+{
+    static std::function<QDialog*()> prepared;
+    return prepared;
+}
 
 constexpr double kSliderScale = 100;
 constexpr double kZoomFactor = 1.5;
@@ -335,11 +340,17 @@ void CCDCustomPaperFormatEditor::sendPaperMail()
         CAEnvironment::sendPaperFormat(m_paperFormat.get());
 }
 
+void CCDCustomPaperFormatEditor::setElementListDialog(std::function<QDialog*()> prepared)
+{
+    elementListDialog() = std::move(prepared);
+}
+
 void CCDCustomPaperFormatEditor::editElementList()
 {
-    CCDCustomElementController& elements = CCDCustomElementController::sharedCustomElementController();
-    elements.prepareToRun(QString());
-    sw::DialogRunner::beginSheet(elements.window(), m_page->window(), QStringLiteral("CustomElementDialog"),
+    if (!elementListDialog())
+        return;
+    QDialog* dialog = elementListDialog()();
+    sw::DialogRunner::beginSheet(dialog, m_page->window(), QStringLiteral("CustomElementDialog"),
                                  [this](int code) {
                                      if (code != 0)
                                          m_labelMatrix->loadLabels();

@@ -10,11 +10,13 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CCDCustomPaperView;
 class CCDLabelMatrix;
 class CCDPaperFormat;
+class QDialog;
 class QWidget;
 
 namespace Ui {
@@ -34,6 +36,10 @@ public:
         // False: the editor stays open with its edits.
         virtual bool editorPageDidEnd(int code, const std::shared_ptr<CCDPaperFormat>& format) = 0;
     };
+
+    // The custom design-element dialog, which lives with the kernel's dialogs: app/Services.cpp
+    // hands the editor one at start-up, ready to run; unset, the element list's button does nothing.
+    static void setElementListDialog(std::function<QDialog*()> prepared);
 
     explicit CCDCustomPaperFormatEditor(Host* host, QObject* parent = nullptr);
     ~CCDCustomPaperFormatEditor() override;

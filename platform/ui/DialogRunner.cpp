@@ -16,19 +16,6 @@ namespace {
 
 DialogRunner::Handler* g_handler = nullptr;
 QList<QPointer<QDialog>> g_running;
-// Runs a handler is answering: modal for the rest of the application as on the screen.
-int g_handledRuns = 0;
-
-// Counts a handled run while the handler answers it.
-template <class Answer> auto handled(Answer answer)
-{
-    ++g_handledRuns;
-    struct Done
-    {
-        ~Done() { --g_handledRuns; }
-    } done;
-    return answer();
-}
 
 // Keeps the dialog on the list of running ones while it runs.
 class Running
@@ -149,7 +136,7 @@ DialogRunner::Handler* DialogRunner::handler()
 int DialogRunner::runModal(QDialog* dialog, const QString& name)
 {
     if (g_handler)
-        return handled([&] { return g_handler->runDialog(dialog, name); });
+        return g_handler->runDialog(dialog, name);
     Running running(dialog);
     dialog->setWindowModality(Qt::ApplicationModal);
     return dialog->exec();
@@ -165,7 +152,7 @@ void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& na
                               std::function<void(int)> didEnd)
 {
     if (g_handler) {
-        const int code = handled([&] { return g_handler->runDialog(sheet, name); });
+        const int code = g_handler->runDialog(sheet, name);
         if (didEnd)
             didEnd(code);
         return;
@@ -186,7 +173,7 @@ void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& na
 int DialogRunner::runAlert(const AlertRequest& request)
 {
     if (g_handler)
-        return handled([&] { return g_handler->runAlert(request); });
+        return g_handler->runAlert(request);
     QMessageBox* box = makeAlert(request, request.window);
     box->setWindowModality(Qt::ApplicationModal);
     Running running(box);
@@ -200,7 +187,7 @@ int DialogRunner::runAlert(const AlertRequest& request)
 void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<void(int)> didEnd)
 {
     if (g_handler) {
-        const int code = handled([&] { return g_handler->runAlert(request); });
+        const int code = g_handler->runAlert(request);
         if (didEnd)
             didEnd(code);
         return;
@@ -223,21 +210,21 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
 FilePanelResult DialogRunner::runOpenPanel(const FilePanelRequest& request)
 {
     if (g_handler)
-        return handled([&] { return g_handler->runOpenPanel(request); });
+        return g_handler->runOpenPanel(request);
     return runPanel(request, false);
 }
 
 FilePanelResult DialogRunner::runSavePanel(const FilePanelRequest& request)
 {
     if (g_handler)
-        return handled([&] { return g_handler->runSavePanel(request); });
+        return g_handler->runSavePanel(request);
     return runPanel(request, true);
 }
 
 bool DialogRunner::isRunningModal()
 {
     g_running.removeAll(nullptr);
-    return g_handledRuns > 0 || !g_running.isEmpty();
+    return !g_running.isEmpty();
 }
 
 void DialogRunner::abortModal()

@@ -270,8 +270,9 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
         if (!backup.isEmpty())
             image = readItem(backup);
     }
-    if (!image)
+    if (!image) {
         SW_DEBUG_LOG() << QStringLiteral("no image data given at reference '%1'").arg(path);
+    }
     return image;
 }
 

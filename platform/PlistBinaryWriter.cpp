@@ -25,7 +25,7 @@ int bytesFor(quint64 value)
 
 void appendBigEndian(QByteArray& out, quint64 value, int size)
 {
-    char bytes[8];
+    char bytes[8] = {};
     for (int i = 0; i < size; ++i)
         bytes[i] = char(value >> (8 * (size - 1 - i)));
     out.append(bytes, size);

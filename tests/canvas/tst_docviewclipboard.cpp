@@ -35,11 +35,6 @@ std::vector<CFTComponent*> front(CanvasFixture& f)
     return *f.element->GetComponentsPtr(0, false);
 }
 
-std::vector<CFTComponent*> back(CanvasFixture& f)
-{
-    return *f.element->GetComponentsPtr(0, true);
-}
-
 // Keeps the alerts shown.
 class Alerts : public sw::DialogRunner::Handler
 {

@@ -271,7 +271,8 @@ private slots:
         sw::NotificationCenter::defaultCenter().addObserver(
             &observer, QStringLiteral("Change Selection Notification"), nullptr,
             [&](const sw::Notification&) { ++notes; });
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, f.widget(QPointF(150, 140)).toPoint());
+        const QPoint at = f.widget(QPointF(150, 140)).toPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, f.canvas->mapToGlobal(at));
         QCoreApplication::sendEvent(f.canvas, &menu);
         QVERIFY(f.view().isSelected(shape));
         QCOMPARE(notes, 0);

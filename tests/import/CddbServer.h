@@ -20,7 +20,14 @@ public:
         qint64 declaredLength = -1; // a Content-Length other than the body's (a cut reply)
         QByteArray headers;         // extra header lines, each ending in \r\n
 
-        static Response ok(const QByteArray& body) { return Response{200, body}; }
+        static Response with(int status, const QByteArray& body)
+        {
+            Response response;
+            response.status = status;
+            response.body = body;
+            return response;
+        }
+        static Response ok(const QByteArray& body) { return with(200, body); }
     };
     struct Request
     {
@@ -65,7 +72,7 @@ private:
             return;
         requests.append({head, received.mid(headEnd + 4, length)});
         received.remove(0, headEnd + 4 + length);
-        respond(socket, responses.isEmpty() ? Response{404, "no more"} : responses.takeFirst());
+        respond(socket, responses.isEmpty() ? Response::with(404, "no more") : responses.takeFirst());
     }
 
     void respond(QTcpSocket* socket, const Response& response)

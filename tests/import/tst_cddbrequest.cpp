@@ -211,7 +211,7 @@ private slots:
             << Responses{R::ok("202 No match for disc ID 06025803.\r\n")} << 1 << kWait;
         QTest::newRow("empty match list") << Responses{R::ok(queryList(211, ""))} << 1 << kWait;
         QTest::newRow("HTTP 500 with a page")
-            << Responses{R{500, "<html><body>Server Error</body></html>"}} << 1 << kWait;
+            << Responses{R::with(500, "<html><body>Server Error</body></html>")} << 1 << kWait;
         QTest::newRow("an HTML page") << Responses{R::ok("<html><body>Welcome</body></html>")} << 1 << kWait;
         QTest::newRow("query error code") << Responses{R::ok("409 No handshake\r\n")} << 1 << kWait;
         QTest::newRow("bad id") << Responses{R::ok(queryList(211, "rock 0a0b0c0d&cmd=x Artist / Album\r\n"))}
@@ -267,7 +267,7 @@ private slots:
         elsewhere.start();
         elsewhere.responses = {CddbServer::Response::ok("200 rock 0a0b0c0d Artist / Album\r\n")};
         const QString target = (sameHost ? m_server->address() : elsewhere.address()) + "/~cddb/cddb.cgi";
-        CddbServer::Response moved{status, "moved"};
+        CddbServer::Response moved = CddbServer::Response::with(status, "moved");
         moved.headers = "Location: " + target.toLatin1() + "\r\n";
         m_server->responses = {moved, CddbServer::Response::ok("200 rock 0a0b0c0d Artist / Album\r\n")};
 

@@ -46,7 +46,7 @@ class TestMusicLibrary : public QObject
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return std::nullopt;
         file.close();
-        return sw::MusicLibraryReader::load({path, false, nullptr, {}});
+        return sw::MusicLibraryReader::load({path, false, nullptr, {}, {}});
     }
 
 private slots:
@@ -165,7 +165,7 @@ private slots:
             {},
             {"", "", "", "1000", "8", "0", "0", "nowhere"},
         };
-        sw::MusicLibraryReader::Request request{m_dir.filePath("missing.xml"), false, &music, {}};
+        sw::MusicLibraryReader::Request request{m_dir.filePath("missing.xml"), false, &music, {}, {}};
         const std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load(request);
         QVERIFY(loaded);
         QVERIFY(music.ran.contains("set n to 1<script PlaylistsOld>"));
@@ -195,7 +195,8 @@ private slots:
         file.close();
         FakeMusicApplication music;
         music.playlists = {{"Only", "none", "P1", "", false}};
-        const std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load({path, true, &music, {}});
+        const std::optional<sw::MusicLibrary> loaded =
+            sw::MusicLibraryReader::load({path, true, &music, {}, {}});
         QVERIFY(loaded);
         QCOMPARE(allNames(*loaded), QStringList{"Only"});
         QVERIFY(music.ran.contains("set n to 1<script PlaylistsOld>"));
@@ -222,14 +223,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
         QString error;
-        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}}, &error));
+        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}, {}}, &error));
         QVERIFY2(error.contains("would expand into more than"), qPrintable(error));
     }
 
     void noLibraryAnywhere()
     {
         sw::MusicLibraryReader::Request request{
-            m_dir.filePath("none.xml"), false, &sw::MusicScriptBridge::shared(), {}};
+            m_dir.filePath("none.xml"), false, &sw::MusicScriptBridge::shared(), {}, {}};
         QVERIFY(!sw::MusicLibraryReader::load(request));
     }
 };

@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(pane.dialogControllerId(), 4);
         QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 18}));
         QStringList dropped = full;
-        for (const QString& t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
-                                 "All Albums", "All Artists", "All Artists - All Albums"})
+        for (const QString t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
+                                "All Albums", "All Artists", "All Artists - All Albums"})
             QVERIFY(dropped.removeOne(t));
         QCOMPARE(titles(pane.dataFormats()), dropped);
         QCOMPARE(pane.updateFormatsMenu(chosen, *m_defaults),

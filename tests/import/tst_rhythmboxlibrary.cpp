@@ -288,7 +288,7 @@ private slots:
         const QString path = m_dir.filePath("broken/iTunes Music Library.xml");
         QVERIFY(write(path, "<plist><dict><key>Tracks</key>"));
         QString error;
-        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}}, &error));
+        QVERIFY(!sw::MusicLibraryReader::load({path, false, nullptr, {}, {}}, &error));
         QVERIFY2(error.startsWith(path + ": "), qPrintable(error));
     }
 };

@@ -279,7 +279,7 @@ private slots:
     void folders()
     {
         sw::TrackList files{QString(), {}};
-        for (const QString& path :
+        for (const QString path :
              {"/m/Rock/a.mp3", "/m/Rock Classics/b.mp3", "/m/Rock/sub/c.mp3", "/m/d.mp3"})
             files.tracks.append(QVariantMap{{"Path", path}, {"Name", path.section('/', -1)}});
         files.tracks.append(QVariantMap{{"Name", "no path"}});

@@ -352,9 +352,10 @@ private slots:
         QTest::addColumn<QSizeF>("size");
         const QByteArray tiff("II*\0fake tiff", 13), pdf("%PDF-1.4 fake");
         QTest::newRow("ours, bitmap")
-            << KeyedArchive::encodeImage({sw::KeyedImage::Bitmap, tiff, QSizeF(20, 10)})
+            << KeyedArchive::encodeImage({sw::KeyedImage::Bitmap, tiff, QSizeF(20, 10), QString()})
             << int(sw::KeyedImage::Bitmap) << tiff << QSizeF(20, 10);
-        QTest::newRow("ours, PDF") << KeyedArchive::encodeImage({sw::KeyedImage::Pdf, pdf, QSizeF()})
+        QTest::newRow("ours, PDF") << KeyedArchive::encodeImage(
+                                          {sw::KeyedImage::Pdf, pdf, QSizeF(), QString()})
                                    << int(sw::KeyedImage::Pdf) << pdf << QSizeF();
         {
             // Representations listed directly, the PDF one preferred.

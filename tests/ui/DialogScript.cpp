@@ -14,17 +14,17 @@ DialogScript::~DialogScript()
 
 void DialogScript::answer(const QString& name, int code)
 {
-    m_steps.append({name, code, {}, {}});
+    m_steps.append({name, code, {}, {}, {}});
 }
 
 void DialogScript::drive(const QString& name, Driver driver)
 {
-    m_steps.append({name, 0, std::move(driver), {}});
+    m_steps.append({name, 0, std::move(driver), {}, {}});
 }
 
 void DialogScript::answerPanel(const QString& name, int code, const QStringList& paths)
 {
-    m_steps.append({name, code, {}, paths});
+    m_steps.append({name, code, {}, paths, {}});
 }
 
 void DialogScript::drivePanel(const QString& name, AccessoryDriver driver, int code, const QStringList& paths)

@@ -356,8 +356,8 @@ private slots:
         QCOMPARE(pane.currentProject(), project);
         QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 3);
         QStringList dropped = full;
-        for (const QString& title : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
-                                     "All Albums", "All Artists", "All Artists - All Albums"})
+        for (const QString title : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
+                                    "All Albums", "All Artists", "All Artists - All Albums"})
             QVERIFY(dropped.removeOne(title));
         QCOMPARE(formatTitles(pane.formatsPopUp()), dropped);
         QCOMPARE(pane.formatsPopUp()->currentText(), kept);

@@ -62,7 +62,7 @@ private slots:
     void initTestCase()
     {
         // Seven masks, one without a thumbnail, and a file that is no picture.
-        for (const QString& name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "sub/g.png"}) {
+        for (const QString name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "sub/g.png"}) {
             QVERIFY(write(masks() + u'/' + name, encoded(grey(100), "PNG")));
             if (name != QStringLiteral("e.png"))
                 QVERIFY(write(thumbnails() + u'/' + QString(name).replace(".png", ".jpg"),

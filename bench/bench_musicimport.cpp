@@ -39,7 +39,7 @@ const sw::bench::GeneratedFile& library()
 
 std::unique_ptr<sw::TrackTable> loadTable(const QString& path)
 {
-    std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load({path, false, nullptr, {}});
+    std::optional<sw::MusicLibrary> loaded = sw::MusicLibraryReader::load({path, false, nullptr, {}, {}});
     if (!loaded)
         return nullptr;
     auto table =
@@ -144,7 +144,7 @@ void BM_MusicLibrarySheetKeystroke(benchmark::State& state)
     CCDiTunesImportDialog sheet;
     sheet.resize(900, 500);
     sheet.show();
-    sheet.model().takeLibrary(sw::MusicLibraryReader::load({library().path, false, nullptr, {}}));
+    sheet.model().takeLibrary(sw::MusicLibraryReader::load({library().path, false, nullptr, {}, {}}));
     sheet.updateControls();
     // The outline row of the biggest playlist, chosen as a click would.
     const QAbstractItemModel* outline = sheet.outlineView()->model();

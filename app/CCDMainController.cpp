@@ -38,6 +38,14 @@ namespace {
 // The list being handed to the next new document.
 std::unique_ptr<CFTCDDocumentController> sFTDocumentController;
 
+// A document's panels and questions belong to its window: while one runs, that
+// document is in use (a scripted close waits for it).
+QWidget* windowFor(const QObject* document)
+{
+    QWidget* window = sw::ActionRouter::documentWindow(document);
+    return window ? window : sw::ActionRouter::mainWindow();
+}
+
 std::optional<QString> runSavePanel(const sw::SavePanelRequest& request)
 {
     sw::FilePanelRequest panel;
@@ -47,7 +55,7 @@ std::optional<QString> runSavePanel(const sw::SavePanelRequest& request)
     panel.directory = request.folder;
     panel.fileName = request.name;
     panel.fileTypes = {CCDDocument::kExtension};
-    panel.window = sw::ActionRouter::mainWindow();
+    panel.window = windowFor(request.document);
     const sw::FilePanelResult result = sw::DialogRunner::runSavePanel(panel);
     if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
         return std::nullopt;
@@ -62,7 +70,7 @@ int runAlertPanel(const sw::DocumentAlertRequest& request)
     alert.messageText = request.message;
     alert.informativeText = request.information;
     alert.buttons = request.buttons;
-    alert.window = sw::ActionRouter::mainWindow();
+    alert.window = windowFor(request.document);
     const int buttons = std::max(int(request.buttons.size()), 1);
     const int index = sw::DialogRunner::runAlert(alert) - sw::DialogRunner::AlertFirstButtonReturn;
     // An alert ended some other way (a quit aborting it) takes the last, cautious button.

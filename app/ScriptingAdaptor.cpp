@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -25,12 +26,32 @@ QPointer<CCDMainController>& documentController()
     return controller;
 }
 
-// Runs after the current call has been answered.
-void afterAnswer(std::function<void(CCDMainController&)> work)
+using Work = std::function<void(CCDMainController&)>;
+// Whether the work must wait, given the documents running dialogs work on.
+using Held = std::function<bool(const QList<QObject*>& inUse)>;
+
+void runWhenFree(Work work, Held held)
 {
-    QTimer::singleShot(0, qApp, [work = std::move(work)] {
-        if (CCDMainController* controller = documentController())
-            work(*controller);
+    CCDMainController* controller = documentController();
+    if (!controller)
+        return;
+    if (held && held(sw::DialogRunner::documentsInUse())) {
+        sw::DialogRunner::whenRunEnds([work = std::move(work), held = std::move(held)]() mutable {
+            runWhenFree(std::move(work), std::move(held));
+        });
+        return;
+    }
+    work(*controller);
+}
+
+// Runs after the current call has been answered and, when `held` says so,
+// after the dialogs working on what it would close have ended: closing a
+// document under Page Setup or the export options would free what the dialog
+// writes to once it returns.
+void afterAnswer(Work work, Held held = {})
+{
+    QTimer::singleShot(0, qApp, [work = std::move(work), held = std::move(held)]() mutable {
+        runWhenFree(std::move(work), std::move(held));
     });
 }
 
@@ -212,14 +233,19 @@ bool ScriptingAdaptor::close(const QString& document)
     CCDDocument* target = documentNamed(document);
     if (!target)
         return false;
-    afterAnswer([target = QPointer<CCDDocument>(target)](CCDMainController& controller) {
-        if (target)
-            controller.closeDocument(target);
-    });
+    const QPointer<CCDDocument> guarded(target);
+    afterAnswer(
+        [guarded](CCDMainController& controller) {
+            if (guarded)
+                controller.closeDocument(guarded);
+        },
+        [guarded](const QList<QObject*>& inUse) { return guarded && inUse.contains(guarded.data()); });
     return true;
 }
 
 void ScriptingAdaptor::quit()
 {
-    afterAnswer([](CCDMainController& controller) { controller.terminate(nullptr); });
+    // Dialogs over no document (the assistant) hold nothing a quit frees: the quit ends them.
+    afterAnswer([](CCDMainController& controller) { controller.terminate(nullptr); },
+                [](const QList<QObject*>& inUse) { return !inUse.isEmpty(); });
 }

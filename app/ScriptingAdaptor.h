@@ -54,7 +54,9 @@ public slots:
     // document uses is refused, with a message in the log.
     bool save(const QString& document, const QString& path);
     // Whether the document was found; closing asks about unsaved changes.
-    // Closing and quitting wait until no dialog, sheet or alert runs.
+    // A close waits while a dialog, sheet, alert or panel works on the
+    // document, a quit while one works on any document; dialogs over none
+    // (the assistant) the quit ends.
     bool close(const QString& document);
     void quit();
 

@@ -60,10 +60,12 @@ std::unique_ptr<CCDDocument> DocumentController::makeDocument(const QString& typ
 
 void DocumentController::adoptDocument(CCDDocument* document)
 {
-    document->setSavePanel([this](const SavePanelRequest& request) -> std::optional<QString> {
+    document->setSavePanel([this, document](SavePanelRequest request) -> std::optional<QString> {
+        request.document = document;
         return m_savePanel ? m_savePanel(request) : std::nullopt;
     });
-    document->setAlertPanel([this](const DocumentAlertRequest& request) { return alert(request); });
+    document->setAlertPanel(
+        [this, document](const DocumentAlertRequest& request) { return alert(request, document); });
     connect(document, &CCDDocument::fileNameChanged, this, &DocumentController::noteNewRecentDocument);
 }
 
@@ -143,11 +145,12 @@ bool DocumentController::revertDocumentToSaved(CCDDocument* document)
         QStringLiteral("Your current changes will be lost."),
         {QStringLiteral("Revert"), QStringLiteral("Cancel")},
         QStringLiteral("revertToSaved")};
-    if (alert(request) != 0)
+    if (alert(request, document) != 0)
         return false;
     if (document->revertToSaved())
         return true;
-    alert({document->lastError(), QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")});
+    alert({document->lastError(), QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")},
+          document);
     return false;
 }
 
@@ -162,7 +165,7 @@ bool DocumentController::closeDocument(CCDDocument* document)
             QStringLiteral("Your changes will be lost if you don't save them."),
             {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")},
             QStringLiteral("reviewChanges")};
-        const int answer = alert(request);
+        const int answer = alert(request, document);
         if (answer == 2 || (answer == 0 && !document->saveDocument()))
             return false;
     }
@@ -179,8 +182,9 @@ bool DocumentController::reviewUnsavedDocumentsForQuit()
     return true;
 }
 
-int DocumentController::alert(const DocumentAlertRequest& request) const
+int DocumentController::alert(DocumentAlertRequest request, CCDDocument* document) const
 {
+    request.document = document;
     if (m_alert)
         return m_alert(request);
     return int(request.buttons.size()) - 1;

@@ -85,7 +85,8 @@ private:
     CCDDocument* add(std::unique_ptr<CCDDocument> document);
     void remove(CCDDocument* document);
     std::unique_ptr<CCDDocument> makeDocument(const QString& type) const;
-    int alert(const DocumentAlertRequest& request) const;
+    // Asks about the document, in its window.
+    int alert(DocumentAlertRequest request, CCDDocument* document) const;
 
     struct Type
     {

@@ -19,9 +19,10 @@ enum class SaveOperation { Save, SaveAs, SaveTo };
 struct SavePanelRequest
 {
     SaveOperation operation = SaveOperation::SaveAs;
-    QString folder;    // where the panel opens
-    QString name;      // the proposed file name
-    QStringList types; // the file types offered ("SleevewrightDocumentType", ...)
+    QString folder;              // where the panel opens
+    QString name;                // the proposed file name
+    QStringList types;           // the file types offered ("SleevewrightDocumentType", ...)
+    QObject* document = nullptr; // whose window the panel belongs to
 };
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;
@@ -30,8 +31,9 @@ struct DocumentAlertRequest
 {
     QString message;
     QString information;
-    QStringList buttons; // the first is the default
-    QString name;        // what the alert is about: "reviewChanges", "revertToSaved", "documentError"
+    QStringList buttons;         // the first is the default
+    QString name;                // what the alert is about: "reviewChanges", "revertToSaved", "documentError"
+    QObject* document = nullptr; // whose window the alert belongs to
 };
 // The index of the button chosen.
 using AlertPanel = std::function<int(const DocumentAlertRequest&)>;

@@ -85,7 +85,9 @@ CCDExportAccViewController* CCDExportAccViewController::forDocument(CCDDocument*
 std::optional<sw::ExportChoice>
 CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request)
 {
-    QFileDialog panel(sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
+    // On the document's window: while the panel and its options window run, the document is in use.
+    QWidget* window = sw::ActionRouter::documentWindow(_document);
+    QFileDialog panel(window ? window : sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
     panel.setObjectName(QStringLiteral("Export"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -218,6 +220,9 @@ void CCDExportAccViewController::saveOptions()
     for (int i = 0; i < tabs->count(); ++i) {
         const bool current = tabs->widget(i)->objectName() == page;
         tabs->setTabEnabled(i, current);
+        // Each format has its own height: the other pages (the JPEG slider) ask for no room.
+        const auto policy = current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        tabs->widget(i)->setSizePolicy(policy, policy);
         if (current)
             tabs->setCurrentIndex(i);
     }

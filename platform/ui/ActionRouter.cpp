@@ -463,6 +463,21 @@ QObject* ActionRouter::document(const QObject* windowController)
     return objectProperty(windowController, kDocument);
 }
 
+QWidget* ActionRouter::documentWindow(const QObject* document)
+{
+    if (!document || !qApp)
+        return nullptr;
+    QWidget* hidden = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (ActionRouter::document(windowController(window)) != document)
+            continue;
+        if (window->isVisible())
+            return window;
+        hidden = hidden ? hidden : window;
+    }
+    return hidden;
+}
+
 void ActionRouter::setPanel(QWidget* window, bool panel)
 {
     install();

@@ -90,6 +90,8 @@ public:
     // The document a window controller shows.
     static void setDocument(QObject* windowController, QObject* document);
     static QObject* document(const QObject* windowController);
+    // A window showing the document (a visible one first); null when none.
+    static QWidget* documentWindow(const QObject* document);
     // A panel (a floating utility window: inspector, colour panel) passes the
     // chain on to the main window; tool windows (Qt::Tool) are panels anyway.
     static void setPanel(QWidget* window, bool panel);

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogRunner.h"
 
 #include "platform/Strings.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/PackageFileDialog.h"
 
 #include <QDialog>
@@ -9,26 +10,80 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace sw {
 
 namespace {
 
 DialogRunner::Handler* g_handler = nullptr;
-QList<QPointer<QDialog>> g_running;
 
-// Keeps the dialog on the list of running ones while it runs.
+struct Run
+{
+    quint64 id = 0;
+    QPointer<QWidget> window;   // the window the run works in
+    bool holdsCaller = true;    // a caller waits inside it (an open sheet holds none)
+    QPointer<QDialog> onScreen; // what abortModal ends; null for handled runs
+};
+QList<Run> g_runs;
+quint64 g_lastRunId = 0;
+std::vector<std::function<void()>> g_whenRunEnds;
+
+// The window a run works in: the one it is modal to, else the window of the
+// run it was started inside (the export options inside the export panel).
+QWidget* runWindow(const QWidget* dialog, QWidget* window)
+{
+    if (!window && dialog && dialog->parentWidget())
+        window = dialog->parentWidget()->window();
+    for (auto it = g_runs.crbegin(); !window && it != g_runs.crend(); ++it)
+        if (it->holdsCaller)
+            window = it->window;
+    return window;
+}
+
+quint64 beginRun(QDialog* dialog, QWidget* window, bool holdsCaller, bool onScreen)
+{
+    const quint64 id = ++g_lastRunId;
+    g_runs.append(Run{id, runWindow(dialog, window), holdsCaller, onScreen ? dialog : nullptr});
+    return id;
+}
+
+void endRun(quint64 id)
+{
+    if (g_runs.removeIf([id](const Run& run) { return run.id == id; }) == 0 || g_whenRunEnds.empty())
+        return;
+    // From the event loop: the caller of the run goes on first.
+    QTimer::singleShot(0, [calls = std::exchange(g_whenRunEnds, {})] {
+        for (const auto& call : calls)
+            call();
+    });
+}
+
+// Keeps the run on the list while its caller waits in it.
 class Running
 {
 public:
-    explicit Running(QDialog* dialog) : m_dialog(dialog) { g_running.append(dialog); }
-    ~Running() { g_running.removeAll(m_dialog); }
+    Running(QDialog* dialog, QWidget* window, bool onScreen) : m_id(beginRun(dialog, window, true, onScreen))
+    {
+    }
+    ~Running() { endRun(m_id); }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
 private:
-    QPointer<QDialog> m_dialog;
+    quint64 m_id;
 };
+
+// A sheet on the screen is a run from its start to its end, or until it is destroyed unended.
+quint64 beginSheetRun(QDialog* sheet, QWidget* window)
+{
+    const quint64 id = beginRun(sheet, window, false, true);
+    QObject::connect(sheet, &QObject::destroyed, [id] { endRun(id); });
+    return id;
+}
 
 // Lends the accessory view to the panel for the run and gives it back after,
 // so the panel's end does not destroy it.
@@ -110,7 +165,7 @@ FilePanelResult runPanel(const FilePanelRequest& request, bool save)
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.prompt);
     Accessory accessory(request.accessoryView, dialog);
-    Running running(&dialog);
+    Running running(&dialog, request.window, true);
     FilePanelResult result;
     if (dialog.exec() == QDialog::Accepted) {
         result.code = DialogRunner::OKButton;
@@ -135,9 +190,11 @@ DialogRunner::Handler* DialogRunner::handler()
 
 int DialogRunner::runModal(QDialog* dialog, const QString& name)
 {
-    if (g_handler)
+    if (g_handler) {
+        Running running(dialog, nullptr, false);
         return g_handler->runDialog(dialog, name);
-    Running running(dialog);
+    }
+    Running running(dialog, nullptr, true);
     dialog->setWindowModality(Qt::ApplicationModal);
     return dialog->exec();
 }
@@ -152,7 +209,11 @@ void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& na
                               std::function<void(int)> didEnd)
 {
     if (g_handler) {
-        const int code = g_handler->runDialog(sheet, name);
+        int code = 0;
+        {
+            Running running(sheet, window, false);
+            code = g_handler->runDialog(sheet, name);
+        }
         if (didEnd)
             didEnd(code);
         return;
@@ -160,9 +221,9 @@ void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& na
     if (window && !sheet->parentWidget())
         sheet->setParent(window->window(), sheet->windowFlags() | Qt::Sheet);
     sheet->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    g_running.append(sheet);
-    QObject::connect(sheet, &QDialog::finished, sheet, [sheet, didEnd](int code) {
-        g_running.removeAll(sheet);
+    const quint64 run = beginSheetRun(sheet, window);
+    QObject::connect(sheet, &QDialog::finished, sheet, [sheet, didEnd, run](int code) {
+        endRun(run);
         QObject::disconnect(sheet, &QDialog::finished, sheet, nullptr);
         if (didEnd)
             didEnd(code);
@@ -172,11 +233,13 @@ void DialogRunner::beginSheet(QDialog* sheet, QWidget* window, const QString& na
 
 int DialogRunner::runAlert(const AlertRequest& request)
 {
-    if (g_handler)
+    if (g_handler) {
+        Running running(nullptr, request.window, false);
         return g_handler->runAlert(request);
+    }
     QMessageBox* box = makeAlert(request, request.window);
     box->setWindowModality(Qt::ApplicationModal);
-    Running running(box);
+    Running running(box, request.window, true);
     const int result = box->exec();
     const int code =
         alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
@@ -187,7 +250,11 @@ int DialogRunner::runAlert(const AlertRequest& request)
 void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<void(int)> didEnd)
 {
     if (g_handler) {
-        const int code = g_handler->runAlert(request);
+        int code = 0;
+        {
+            Running running(nullptr, request.window, false);
+            code = g_handler->runAlert(request);
+        }
         if (didEnd)
             didEnd(code);
         return;
@@ -195,9 +262,9 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
     QMessageBox* box = makeAlert(request, request.window ? request.window->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
-    g_running.append(box);
-    QObject::connect(box, &QDialog::finished, box, [box, didEnd](int result) {
-        g_running.removeAll(box);
+    const quint64 run = beginSheetRun(box, request.window);
+    QObject::connect(box, &QDialog::finished, box, [box, didEnd, run](int result) {
+        endRun(run);
         const int code =
             alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
         QObject::disconnect(box, &QDialog::finished, box, nullptr);
@@ -209,32 +276,60 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
 
 FilePanelResult DialogRunner::runOpenPanel(const FilePanelRequest& request)
 {
-    if (g_handler)
+    if (g_handler) {
+        Running running(nullptr, request.window, false);
         return g_handler->runOpenPanel(request);
+    }
     return runPanel(request, false);
 }
 
 FilePanelResult DialogRunner::runSavePanel(const FilePanelRequest& request)
 {
-    if (g_handler)
+    if (g_handler) {
+        Running running(nullptr, request.window, false);
         return g_handler->runSavePanel(request);
+    }
     return runPanel(request, true);
 }
 
 bool DialogRunner::isRunningModal()
 {
-    g_running.removeAll(nullptr);
-    return !g_running.isEmpty();
+    return std::any_of(g_runs.cbegin(), g_runs.cend(), [](const Run& run) { return !run.onScreen.isNull(); });
 }
 
 void DialogRunner::abortModal()
 {
     // Innermost first, so that each run returns to the one around it.
-    const auto running = g_running;
+    const auto running = g_runs;
     for (auto it = running.crbegin(); it != running.crend(); ++it) {
-        if (*it && (*it)->isVisible())
-            (*it)->done(RunAbortedResponse);
+        if (it->onScreen && it->onScreen->isVisible())
+            it->onScreen->done(RunAbortedResponse);
     }
+}
+
+QList<QObject*> DialogRunner::documentsInUse()
+{
+    QList<QObject*> documents;
+    for (const Run& run : std::as_const(g_runs)) {
+        // A sheet hidden without ending holds nothing.
+        if (!run.holdsCaller && !(run.onScreen && run.onScreen->isVisible()))
+            continue;
+        // A dialog's own window (a sheet's) leads on to the window it belongs to.
+        for (QWidget* window = run.window ? run.window->window() : nullptr; window;
+             window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+            if (QObject* document = ActionRouter::document(ActionRouter::windowController(window))) {
+                if (!documents.contains(document))
+                    documents.append(document);
+                break;
+            }
+        }
+    }
+    return documents;
+}
+
+void DialogRunner::whenRunEnds(std::function<void()> call)
+{
+    g_whenRunEnds.push_back(std::move(call));
 }
 
 } // namespace sw

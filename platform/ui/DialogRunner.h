@@ -6,11 +6,13 @@
 //
 // With a handler installed (tests) nothing is shown: the handler answers each
 // request at once, and sheets end before begin…Sheet returns. Main thread only.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace sw {
@@ -95,10 +97,21 @@ public:
     // The chosen path carries the first file type as its extension.
     static FilePanelResult runSavePanel(const FilePanelRequest& request);
 
+    // Whether a run or sheet is on the screen (runs a handler answers are not).
     static bool isRunningModal();
     // Ends every modal run and sheet on the screen with RunAbortedResponse
     // (before quitting). Handled requests have ended already.
     static void abortModal();
+
+    // The documents that running dialogs, sheets, alerts and panels work on,
+    // handled ones included: the document of the window each run belongs to
+    // (a sheet's window, the request's window, the dialog's parent; a run with
+    // none belongs to the run it was started inside). Closing one of them now
+    // would free it under a caller waiting in the run.
+    static QList<QObject*> documentsInUse();
+    // Calls once, from the event loop, after the next run has ended (its caller
+    // has gone on by then).
+    static void whenRunEnds(std::function<void()> call);
 };
 
 } // namespace sw

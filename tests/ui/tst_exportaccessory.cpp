@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -178,6 +179,60 @@ private slots:
                 QCOMPARE(child<QLineEdit>(window, qPrintable("options" + page + "Resolution"))->text(),
                          resolution);
             }();
+            return 0;
+        });
+        panel.controller->saveOptions();
+        QVERIFY(script.finished());
+    }
+
+    // At each page's own height every control of the page is inside the window,
+    // at least as tall as it needs, and clear of every other.
+    void pagesFitTheirHeights_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("PDF") << 0 << 185 << "PDF";
+        QTest::newRow("TIFF") << 1 << 225 << "TIFF";
+        QTest::newRow("JPEG") << 2 << 284 << "JPEG";
+    }
+    void pagesFitTheirHeights()
+    {
+        QFETCH(int, format);
+        QFETCH(int, height);
+        QFETCH(QString, page);
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), format);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            window->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                QCOMPARE(window->height(), height);
+                auto* tabs = child<QTabWidget>(window, "tabView");
+                QCOMPARE(tabs->currentWidget()->objectName(), page);
+                QList<QWidget*> controls;
+                for (const char* name :
+                     {"optionsBleeds", "sizeLabel", "optionsSize", "measurementLabel", "optionsMarks"})
+                    controls << child<QWidget>(window, name);
+                controls << tabs->tabBar();
+                for (QWidget* control : tabs->currentWidget()->findChildren<QWidget*>())
+                    controls << control;
+                for (QAbstractButton* button : child<QDialogButtonBox>(window, "buttons")->buttons())
+                    controls << button;
+                QList<QRect> placed;
+                for (QWidget* control : std::as_const(controls)) {
+                    const QString name = control->objectName();
+                    QVERIFY2(control->isVisibleTo(window), qPrintable(name));
+                    const QRect rect(control->mapTo(window, QPoint()), control->size());
+                    QVERIFY2(window->rect().contains(rect), qPrintable(name));
+                    QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(name));
+                    for (const QRect& other : std::as_const(placed))
+                        QVERIFY2(!other.intersects(rect), qPrintable(name));
+                    placed << rect;
+                }
+            }();
+            window->hide();
             return 0;
         });
         panel.controller->saveOptions();

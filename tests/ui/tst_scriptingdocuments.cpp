@@ -8,10 +8,14 @@
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/ui/ActionRouter.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -177,6 +181,89 @@ private slots:
         QVERIFY(entryNamed(m_suite->documents(), second).value("path").toString().isEmpty());
         // Its own file is no other document's.
         QVERIFY(m_suite->save(path, QString()));
+    }
+
+    // A close or quit arriving while a dialog works on a document waits until
+    // it has ended: the caller waiting in the run goes on with the document.
+    // Dialogs over another document or over none hold nothing it frees.
+    void closeAndQuitWaitForTheDialogsOfTheirDocument_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("ofAnother");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("close under Page Setup") << false << "PageSetup" << false << true;
+        QTest::newRow("close under the export options") << false << "ExportOptions" << false << true;
+        QTest::newRow("close under a sheet of its window") << false << "sheet" << false << true;
+        QTest::newRow("close under another document's Page Setup") << false << "PageSetup" << true << false;
+        QTest::newRow("quit under Page Setup") << true << "PageSetup" << false << true;
+        QTest::newRow("quit under the export options") << true << "ExportOptions" << false << true;
+        QTest::newRow("quit under a dialog of no document") << true << "free" << false << false;
+    }
+    void closeAndQuitWaitForTheDialogsOfTheirDocument()
+    {
+        QFETCH(bool, quit);
+        QFETCH(QString, dialog);
+        QFETCH(bool, ofAnother);
+        QFETCH(bool, waits);
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        CCDMainWindowController* other = ofAnother ? m_env.openWindow(2) : nullptr;
+        QVERIFY(!ofAnother || other);
+        QPointer<CCDDocument> document = window->document();
+        const int open = int(m_suite->documents().size());
+        int openDuring = -1;
+        int quitsDuring = -1;
+        const auto scriptAndWait = [&] {
+            if (quit)
+                m_suite->quit();
+            else
+                QVERIFY(m_suite->close(document->displayName()));
+            QTest::qWait(100);
+            openDuring = int(m_suite->documents().size());
+            quitsDuring = m_env.controller->quits;
+        };
+        DialogScript script;
+        if (dialog == QLatin1String("PageSetup")) {
+            script.drive(QStringLiteral("PageSetup"), [&](QDialog*) {
+                scriptAndWait();
+                return int(sw::DialogRunner::OKButton);
+            });
+            QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("runPageLayout:"), other ? other : window,
+                                                 nullptr));
+        } else if (dialog == QLatin1String("ExportOptions")) {
+            script.drive(QStringLiteral("Export"), [&](QDialog* panel) {
+                panel->findChild<QPushButton*>(QStringLiteral("saveOptions"))->click();
+                return int(sw::DialogRunner::CancelButton);
+            });
+            script.drive(QStringLiteral("ExportOptions"), [&](QDialog*) {
+                scriptAndWait();
+                return int(sw::DialogRunner::CancelButton);
+            });
+            QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("saveDocumentTo:"), document, nullptr));
+        } else if (dialog == QLatin1String("sheet")) {
+            script.drive(QStringLiteral("sheet"), [&](QDialog*) {
+                scriptAndWait();
+                return int(sw::DialogRunner::CancelButton);
+            });
+            QDialog sheet;
+            sw::DialogRunner::beginSheet(&sheet, window->window(), QStringLiteral("sheet"));
+        } else {
+            script.drive(QStringLiteral("free"), [&](QDialog*) {
+                scriptAndWait();
+                return int(sw::DialogRunner::CancelButton);
+            });
+            QDialog free;
+            sw::DialogRunner::runModal(&free, QStringLiteral("free"));
+        }
+        QVERIFY(script.finished());
+        QCOMPARE(openDuring, waits ? open : open - (quit ? open : 1));
+        QCOMPARE(quitsDuring, quit && !waits ? 1 : 0);
+        if (quit)
+            QTRY_COMPARE(m_env.controller->quits, 1);
+        else
+            QTRY_VERIFY(!document);
+        QCOMPARE(int(m_suite->documents().size()), quit ? 0 : open - 1);
     }
 
     void openAndClose_data()

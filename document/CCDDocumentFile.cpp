@@ -3,6 +3,7 @@
 #include "document/CCDDocument.h"
 
 #include "document/DocumentPackage.h"
+#include "document/StoredPreviews.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/EmbeddedImageCache.h"
@@ -110,33 +111,53 @@ CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* comp
         return content;
     }
     content.packageItems = archive.packageContent();
+    QVariantMap root = archive.Dettach();
     sw::Defaults& defaults = sw::Defaults::standard();
     if (!defaults.hasStoredValue(kSavePreview))
         defaults.setBool(true, kSavePreview);
-    if (defaults.boolForKey(kSavePreview)) {
-        // The pages are drawn here, one after another; their PNGs are made beside.
-        const unsigned count = designElementsCount();
-        std::vector<QByteArray> pngs(count);
-        {
-            ParallelPngs encoder(&pngs);
-            for (unsigned i = 0; i < count; ++i)
+    if (defaults.boolForKey(kSavePreview))
+        addPreviews(root, content.packageItems, forCollage);
+    content.documentData = sw::PropertyList::writeXml(root);
+    return content;
+}
+
+void CCDDocument::addPreviews(QVariantMap& root, QVariantList& packageItems, bool forCollage)
+{
+    // A page archived as it was when its stored preview was drawn keeps that
+    // preview; the others are drawn here, one after another, their PNGs made beside.
+    const QVariantList pages = root.value(kPages).toList();
+    const QHash<QString, QByteArray> items = StoredPreviews::itemDigests(packageItems);
+    const unsigned count = designElementsCount();
+    std::vector<QString> digests(count);
+    std::vector<QByteArray> pngs(count);
+    {
+        ParallelPngs encoder(&pngs);
+        for (unsigned i = 0; i < count; ++i) {
+            if (i < unsigned(pages.size()))
+                digests[i] = StoredPreviews::digestOf(pages.at(int(i)).toMap(), items, forCollage);
+            pngs[i] = m_storedPreviews->find(digests[i]);
+            if (pngs[i].isEmpty())
                 encoder.encode(i, createImageWithftDocument(designByIndex(i), 72, forCollage));
         }
-        QVariantList entries;
-        for (unsigned i = 0; i < count; ++i) {
-            if (pngs[i].isEmpty())
-                continue;
-            const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
-            QVariantMap item = CDDArchive::packageItem(name, pngs[i]);
-            item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
-            content.packageItems.append(item);
-            entries.append(
-                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(designByIndex(i)->getDocumentType())}});
-        }
-        archive.setObjectForKey(kDocumentPreview, entries);
     }
-    content.documentData = sw::PropertyList::writeXml(archive.Dettach());
-    return content;
+    QVariantList entries;
+    QHash<QString, QByteArray> stored;
+    for (unsigned i = 0; i < count; ++i) {
+        if (pngs[i].isEmpty())
+            continue;
+        const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
+        QVariantMap item = CDDArchive::packageItem(name, pngs[i]);
+        item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
+        packageItems.append(item);
+        QVariantMap entry{{kPreviewPath, name}, {kPreviewType, int(designByIndex(i)->getDocumentType())}};
+        if (!digests[i].isEmpty()) {
+            entry.insert(StoredPreviews::kDigestKey, digests[i]);
+            stored.insert(digests[i], pngs[i]);
+        }
+        entries.append(entry);
+    }
+    root.insert(kDocumentPreview, entries);
+    m_storedPreviews->replace(std::move(stored));
 }
 
 QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent*>* components)
@@ -173,6 +194,9 @@ bool CCDDocument::readFromPath(const QString& path)
     if (!root)
         return refuse(why);
 
+    auto previews = std::make_unique<StoredPreviews>();
+    if (package)
+        previews->readFrom(path, root->value(kDocumentPreview).toList());
     const EmbeddedImageCache embedded;
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
     archive.Attach(std::move(*root));
@@ -208,6 +232,7 @@ bool CCDDocument::readFromPath(const QString& path)
                 .arg(count);
     const unsigned current = list->m_currentIndex;
     takeList(std::move(list));
+    m_storedPreviews = std::move(previews);
     m_isPackage = package;
     if (m_fileName != path) {
         m_fileName = path;

@@ -2,6 +2,7 @@
 // reader, the save commands and the defaults that steer them.
 #include "document/CCDDocument.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentPackage.h"
 #include "document/StoredPreviews.h"
 #include "foundation/CAEnvironment.h"
@@ -14,6 +15,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
 
@@ -187,10 +189,13 @@ bool CCDDocument::readFromPath(const QString& path)
     };
     bool package = false;
     QString why;
-    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    std::unique_ptr<sw::MappedFile> data = sw::DocumentPackage::mapDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why);
+    std::optional<QVariantMap> root = ArchiveBudget::readDocument(data->bytes(), &why);
+    if (data->truncated())
+        return refuse(data->truncatedMessage());
+    data.reset();
     if (!root)
         return refuse(why);
 

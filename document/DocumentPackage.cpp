@@ -1,7 +1,9 @@
 #include "document/DocumentPackage.h"
 
+#include "document/DocumentData.h"
 #include "foundation/PackageItemNames.h"
 #include "platform/Image.h"
+#include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
@@ -436,24 +438,37 @@ bool isDocument(const QString& path)
                                    : S_ISREG(status.st_mode) && isFlatDocument(target);
 }
 
-std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+std::unique_ptr<MappedFile> mapDocumentData(const QString& path, bool* isPackage, QString* error)
 {
     struct stat info = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         setError(error, QStringLiteral("the file does not exist"));
-        return std::nullopt;
+        return nullptr;
     }
     const bool folder = S_ISDIR(info.st_mode);
     if (isPackage)
         *isPackage = folder;
     QString reason;
-    std::optional<QByteArray> data =
-        folder ? RegularFile::readInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
-               : RegularFile::read(path, documentLimit(), nullptr, &reason);
+    std::unique_ptr<MappedFile> data =
+        folder ? RegularFile::mapInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
+               : RegularFile::map(path, documentLimit(), nullptr, &reason);
     if (!data)
         setError(error,
                  folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
     return data;
+}
+
+std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+{
+    const std::unique_ptr<MappedFile> data = mapDocumentData(path, isPackage, error);
+    if (!data)
+        return std::nullopt;
+    QByteArray bytes = data->bytes().toByteArray();
+    if (data->truncated()) {
+        setError(error, data->truncatedMessage());
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name)

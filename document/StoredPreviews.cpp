@@ -12,6 +12,10 @@
 namespace {
 
 const QString kPreviewPath = QStringLiteral("Document Preview Path");
+// A digest names what a preview shows, it guards nothing: a forged one only
+// leaves a document with a stale preview of itself. SHA-1 hashes the megabytes
+// of a large document's records several times faster than SHA-256.
+constexpr auto kDigest = QCryptographicHash::Sha1;
 
 class Digest
 {
@@ -76,20 +80,21 @@ public:
         }
     }
 
-    QString result() { return QString::fromLatin1(m_hash.result().toHex()); }
+    QString result() const { return QString::fromLatin1(QCryptographicHash::hash(m_bytes, kDigest).toHex()); }
     void tagged(char tag, QByteArrayView bytes)
     {
         const qint64 size = bytes.size();
-        m_hash.addData(QByteArrayView(&tag, 1));
-        m_hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        m_hash.addData(bytes);
+        m_bytes.append(tag);
+        m_bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+        m_bytes.append(bytes);
     }
 
 private:
     void text(const QString& string) { tagged('s', QByteArrayView(reinterpret_cast<const char*>(string.utf16()), string.size() * 2)); }
 
     const QHash<QString, QByteArray>& m_items;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QByteArray m_bytes; // hashed once: far cheaper than a hash call per value
+
 };
 
 } // namespace
@@ -112,8 +117,7 @@ QHash<QString, QByteArray> StoredPreviews::itemDigests(const QVariantList& packa
         const QVariantMap item = value.toMap();
         digests.insert(item.value(QString::fromLatin1(CDDArchive::kPackageItemDataRef)).toString(),
                        QCryptographicHash::hash(
-                           item.value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray(),
-                           QCryptographicHash::Sha256));
+                           item.value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray(), kDigest));
     }
     return digests;
 }

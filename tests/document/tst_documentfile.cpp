@@ -397,7 +397,7 @@ private slots:
         const QByteArray second = fileBytes(previews.arg(2));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         for (const QVariant& entry : plistAt(path).value(QStringLiteral("Document Preview")).toList())
-            QCOMPARE(entry.toMap().value(QStringLiteral("Document Preview Digest")).toString().size(), 64);
+            QCOMPARE(entry.toMap().value(QStringLiteral("Document Preview Digest")).toString().size(), 40);
         QImage mark(4, 4, QImage::Format_ARGB32);
         mark.fill(Qt::magenta);
         QVERIFY(mark.save(previews.arg(3), "PNG"));

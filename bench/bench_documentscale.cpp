@@ -180,7 +180,6 @@ const QString& savedPackage(const Shape& shape)
     return path;
 }
 
-
 // Peak memory: the process's peak and what the first pass added to the resident size.
 class Peak
 {
@@ -258,7 +257,8 @@ void saveDrawingEveryPreview(benchmark::State& state, const Shape& shape)
         state.SkipWithError("the flat file was not written");
         return;
     }
-    const QString path = workFolder().filePath(QStringLiteral("%1-drawn.slvdoc").arg(QLatin1String(shape.name)));
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-drawn.slvdoc").arg(QLatin1String(shape.name)));
     setForm(false, true);
     const Peak peak;
     for (auto _ : state) {
@@ -311,7 +311,7 @@ void flatOpen(benchmark::State& state, const Shape& shape)
         save(state, k##shape, false, false);                                                                 \
     }                                                                                                        \
     BENCHMARK(BM_Scale##shape##PackageSaveWithoutPreviews)->Unit(benchmark::kMillisecond);                   \
-    void BM_Scale##shape##PackageSaveDrawingEveryPreview(benchmark::State& state)                           \
+    void BM_Scale##shape##PackageSaveDrawingEveryPreview(benchmark::State& state)                            \
     {                                                                                                        \
         saveDrawingEveryPreview(state, k##shape);                                                            \
     }                                                                                                        \

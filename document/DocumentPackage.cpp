@@ -182,9 +182,11 @@ public:
         bool synced = true;
         for (const Open& file : m_open) {
             if (synced && ::fdatasync(file.fd) != 0)
-                synced = setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
+                synced =
+                    setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
             if (::close(file.fd) != 0 && synced)
-                synced = setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
+                synced =
+                    setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
         }
         m_open.clear();
         return synced;

@@ -90,11 +90,13 @@ public:
     }
 
 private:
-    void text(const QString& string) { tagged('s', QByteArrayView(reinterpret_cast<const char*>(string.utf16()), string.size() * 2)); }
+    void text(const QString& string)
+    {
+        tagged('s', QByteArrayView(reinterpret_cast<const char*>(string.utf16()), string.size() * 2));
+    }
 
     const QHash<QString, QByteArray>& m_items;
     QByteArray m_bytes; // hashed once: far cheaper than a hash call per value
-
 };
 
 } // namespace
@@ -115,9 +117,10 @@ QHash<QString, QByteArray> StoredPreviews::itemDigests(const QVariantList& packa
     QHash<QString, QByteArray> digests;
     for (const QVariant& value : packageItems) {
         const QVariantMap item = value.toMap();
-        digests.insert(item.value(QString::fromLatin1(CDDArchive::kPackageItemDataRef)).toString(),
-                       QCryptographicHash::hash(
-                           item.value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray(), kDigest));
+        digests.insert(
+            item.value(QString::fromLatin1(CDDArchive::kPackageItemDataRef)).toString(),
+            QCryptographicHash::hash(
+                item.value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray(), kDigest));
     }
     return digests;
 }

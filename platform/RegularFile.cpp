@@ -106,8 +106,8 @@ bool fail(const Refusal& refusal, RegularFile::Failure* failure, QString* reason
 
 bool isNameInFolder(const QString& folder, const QString& name)
 {
-    return !folder.isEmpty() && !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !folder.isEmpty() && !name.isEmpty() && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 Refusal notInFolder()
@@ -252,14 +252,14 @@ std::unique_ptr<MappedFile> RegularFile::map(const QString& path, qint64 maxByte
         return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), nullptr;
     auto mapped = std::make_unique<MappedFile>(fd.get(), qint64(info.st_size), path);
     if (!mapped->isOpen())
-        return fail({Failure::ReadError, QStringLiteral("read error (%1)").arg(mapped->errorString())}, failure,
-                    reason),
+        return fail({Failure::ReadError, QStringLiteral("read error (%1)").arg(mapped->errorString())},
+                    failure, reason),
                nullptr;
     return mapped;
 }
 
-std::unique_ptr<MappedFile> RegularFile::mapInFolder(const QString& folder, const QString& name, qint64 maxBytes,
-                                                     Failure* failure, QString* reason)
+std::unique_ptr<MappedFile> RegularFile::mapInFolder(const QString& folder, const QString& name,
+                                                     qint64 maxBytes, Failure* failure, QString* reason)
 {
     if (!isNameInFolder(folder, name))
         return fail(notInFolder(), failure, reason), nullptr;

@@ -49,8 +49,9 @@ public:
     // (a large input read once); null on the same refusals.
     static std::unique_ptr<MappedFile> map(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
                                            QString* reason = nullptr, Links links = Links::Follow);
-    static std::unique_ptr<MappedFile> mapInFolder(const QString& folder, const QString& name, qint64 maxBytes,
-                                                   Failure* failure = nullptr, QString* reason = nullptr);
+    static std::unique_ptr<MappedFile> mapInFolder(const QString& folder, const QString& name,
+                                                   qint64 maxBytes, Failure* failure = nullptr,
+                                                   QString* reason = nullptr);
 };
 
 } // namespace sw

@@ -17,7 +17,8 @@ private slots:
         QTest::newRow("beyond the basic plane") << QByteArray("a\xf0\x9f\x8e\xb5z");
         QTest::newRow("byte-order mark first") << QByteArray("\xef\xbb\xbfname");
         QTest::newRow("byte-order mark inside") << QByteArray("na\xef\xbb\xbfme");
-        QTest::newRow("invalid byte") << QByteArray("ab\xff" "cd");
+        QTest::newRow("invalid byte") << QByteArray("ab\xff"
+                                                    "cd");
         QTest::newRow("cut sequence at the end") << QByteArray("ab\xe2\x82");
         QTest::newRow("overlong form") << QByteArray("\xc0\xaf");
         QTest::newRow("longer than a block shares") << QByteArray(StringArena::kMaxBlockChars, 'x');

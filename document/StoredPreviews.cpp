@@ -17,6 +17,14 @@ const QString kPreviewPath = QStringLiteral("Document Preview Path");
 // of a large document's records several times faster than SHA-256.
 constexpr auto kDigest = QCryptographicHash::Sha1;
 
+constexpr int kDateCategory = 129;
+
+const QString& smartFieldClass()
+{
+    static const QString name = CDDArchive::classNameForID(19);
+    return name;
+}
+
 class Digest
 {
 public:
@@ -28,6 +36,9 @@ public:
         switch (sw::PlistValue::kindOf(value)) {
         case Kind::Dictionary: {
             const QVariantMap map = sw::PlistValue::dictionary(value);
+            if (map.value(QLatin1String(ArchiveKey::ClassID)).toString() == smartFieldClass() &&
+                map.value(QStringLiteral("Text Category")).toInt() == kDateCategory)
+                m_drawnFromOutside = true;
             tagged('d', QByteArray::number(map.size()));
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
                 text(it.key());
@@ -80,6 +91,9 @@ public:
         }
     }
 
+    // A date field shows the day of the drawing, not of the record: its page has
+    // no digest to match.
+    bool drawnFromOutside() const { return m_drawnFromOutside; }
     QString result() const { return QString::fromLatin1(QCryptographicHash::hash(m_bytes, kDigest).toHex()); }
     void tagged(char tag, QByteArrayView bytes)
     {
@@ -97,6 +111,7 @@ private:
 
     const QHash<QString, QByteArray>& m_items;
     QByteArray m_bytes; // hashed once: far cheaper than a hash call per value
+    bool m_drawnFromOutside = false;
 };
 
 } // namespace
@@ -109,7 +124,7 @@ QString StoredPreviews::digestOf(const QVariantMap& page, const QHash<QString, Q
     Digest digest(itemDigests);
     digest.tagged('c', forCollage ? "1" : "0");
     digest.add(page);
-    return digest.result();
+    return digest.drawnFromOutside() ? QString() : digest.result();
 }
 
 QHash<QString, QByteArray> StoredPreviews::itemDigests(const QVariantList& packageItems)

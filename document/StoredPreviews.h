@@ -22,7 +22,8 @@ public:
     static const QString kDigestKey;
 
     // The digest of one page record of a save; items: that save's package items
-    // ({"data", "dataRef"}). forCollage: drawn without paper.
+    // ({"data", "dataRef"}). forCollage: drawn without paper. Empty for a page
+    // whose drawing depends on more than its record (it is drawn at every save).
     static QString digestOf(const QVariantMap& page, const QHash<QString, QByteArray>& itemDigests,
                             bool forCollage);
     // Item name → digest of its bytes, for the picture items of a save.

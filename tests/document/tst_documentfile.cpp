@@ -12,6 +12,7 @@
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
@@ -417,6 +418,33 @@ private slots:
         // Saved again, the new previews are the stored ones.
         QVERIFY(reopened.writeToPath(again));
         QCOMPARE(fileBytes(written.arg(3)), marker);
+    }
+
+    // A date field shows the day of the save: its page keeps no stored preview,
+    // the others do.
+    void datePagesAreAlwaysDrawn()
+    {
+        QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
+        CFTACoreDoc::setClock([&now] { return now; });
+        const auto restore = qScopeGuard([] { CFTACoreDoc::setClock(nullptr); });
+        QTemporaryDir folder;
+        auto document = std::make_unique<CCDDocument>();
+        auto dated = element(10);
+        auto* field = new CFTSmartField(20, 20, dated->getDefaultText(), textCategory(CFTSmartField::kDate));
+        field->SetDataFormat(QStringLiteral("#d"));
+        dated->AddObject(field, 0, false);
+        document->addDesignElement(std::move(dated));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        const QVariantList entries = plistAt(path).value(QStringLiteral("Document Preview")).toList();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries.at(0).toMap().contains(QStringLiteral("Document Preview Digest")));
+        QVERIFY(!entries.at(1).toMap().contains(QStringLiteral("Document Preview Digest")));
+        const QByteArray newYear = fileBytes(path + QStringLiteral("/Preview/PreviewDElement2.png"));
+
+        now = QDateTime(QDate(2026, 12, 15), QTime(12, 0));
+        QVERIFY(document->writeToPath(path));
+        QVERIFY(fileBytes(path + QStringLiteral("/Preview/PreviewDElement2.png")) != newYear);
     }
 
     // A picture changed under the same name in the package is drawn again on

@@ -3,8 +3,9 @@
 // document (50 pages of 200 components, 500 pictures on the same photos). Both
 // are made here once per process and saved as a package; every operation then
 // works on what a user has after opening that package: package open, package
-// save with and without previews, flat save and flat open, with the file sizes
-// and the process's peak memory.
+// save with and without previews (the saved package's previews are kept, its
+// pages unchanged) and with every preview drawn again, flat save and flat open,
+// with the file sizes and the process's peak memory.
 //   build-bench/bench/sw_benchmarks --benchmark_filter=Scale
 #include "BenchApplication.h"
 #include "BenchMemory.h"
@@ -149,6 +150,14 @@ double megabytes(const QString& path)
     return double(total) / 1e6;
 }
 
+std::unique_ptr<CCDDocument> opened(const QString& path)
+{
+    auto document = std::make_unique<CCDDocument>();
+    if (!document->readFromPath(path))
+        return nullptr;
+    return document;
+}
+
 // The saved package every operation starts from (with previews, as saved by default).
 const QString& savedPackage(const Shape& shape)
 {
@@ -157,20 +166,18 @@ const QString& savedPackage(const Shape& shape)
     if (path.isEmpty()) {
         path = workFolder().filePath(QStringLiteral("%1.slvdoc").arg(QLatin1String(shape.name)));
         setForm(false, true);
-        if (!makeDocument(shape)->writeToPath(path)) {
+        // Written, read back and written again: the package as the program keeps
+        // writing it (texts made here take their fitted frames when first read).
+        const auto written = [&path] {
+            auto reopened = opened(path);
+            return reopened && reopened->writeToPath(path);
+        };
+        if (!makeDocument(shape)->writeToPath(path) || !written()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             std::exit(1);
         }
     }
     return path;
-}
-
-std::unique_ptr<CCDDocument> opened(const QString& path)
-{
-    auto document = std::make_unique<CCDDocument>();
-    if (!document->readFromPath(path))
-        return nullptr;
-    return document;
 }
 
 // Peak memory: the process's peak and what the first pass added to the resident size.
@@ -241,6 +248,35 @@ QString savedFlat(const Shape& shape)
     return written ? path : QString();
 }
 
+// A package save that draws every page's preview: the document is read from its
+// flat file, which stores none, before each save (not timed).
+void saveDrawingEveryPreview(benchmark::State& state, const Shape& shape)
+{
+    const QString flat = savedFlat(shape);
+    if (flat.isEmpty()) {
+        state.SkipWithError("the flat file was not written");
+        return;
+    }
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-drawn.slvdoc").arg(QLatin1String(shape.name)));
+    setForm(false, true);
+    const Peak peak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = opened(flat);
+        state.ResumeTiming();
+        if (!document || !document->writeToPath(path)) {
+            state.SkipWithError("the package was not written");
+            break;
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    peak.report(state);
+    state.counters["package_MB"] = megabytes(path);
+}
+
 void flatOpen(benchmark::State& state, const Shape& shape)
 {
     const QString path = savedFlat(shape);
@@ -275,6 +311,11 @@ void flatOpen(benchmark::State& state, const Shape& shape)
         save(state, k##shape, false, false);                                                                 \
     }                                                                                                        \
     BENCHMARK(BM_Scale##shape##PackageSaveWithoutPreviews)->Unit(benchmark::kMillisecond);                   \
+    void BM_Scale##shape##PackageSaveDrawingEveryPreview(benchmark::State& state)                            \
+    {                                                                                                        \
+        saveDrawingEveryPreview(state, k##shape);                                                            \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##PackageSaveDrawingEveryPreview)->Unit(benchmark::kMillisecond);               \
     void BM_Scale##shape##FlatSave(benchmark::State& state)                                                  \
     {                                                                                                        \
         save(state, k##shape, true, false);                                                                  \

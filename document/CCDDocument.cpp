@@ -1,5 +1,6 @@
 #include "document/CCDDocument.h"
 
+#include "document/StoredPreviews.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -58,7 +59,7 @@ void CCDDocument::setPaperChooser(PaperChooser chooser)
 
 CCDDocument::CCDDocument(std::unique_ptr<CFTCDDocumentController> list, QObject* parent)
     : QObject(parent), m_undo(std::make_unique<sw::UndoManager>()), m_list(std::move(list)),
-      m_fileType(kDocumentType)
+      m_fileType(kDocumentType), m_storedPreviews(std::make_unique<StoredPreviews>())
 {
     copyPrintInfo();
 }

@@ -32,6 +32,7 @@ class CDDArchive;
 class CFTCDDocument;
 class CFTCDDocumentController;
 class CFTComponent;
+class StoredPreviews;
 
 namespace sw {
 class Image;
@@ -261,6 +262,8 @@ private:
     bool isCollageWrite() const;
     // Writes the document's form to path without making it the document's file.
     bool writeFile(const QString& path, bool* flat, Replacing replacing);
+    // The previews of the pages into the package content and the root's "Document Preview".
+    void addPreviews(QVariantMap& root, QVariantList& packageItems, bool forCollage);
     void fail(const QString& message);
 
     std::unique_ptr<sw::UndoManager> m_undo;
@@ -278,4 +281,6 @@ private:
     bool m_isPackage = false;
     // The open file is not the whole document (reading stopped at a bad page).
     bool m_needsNewPath = false;
+    // The previews last read or written, by what they were drawn from.
+    std::unique_ptr<StoredPreviews> m_storedPreviews;
 };

@@ -2,7 +2,9 @@
 // reader, the save commands and the defaults that steer them.
 #include "document/CCDDocument.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentPackage.h"
+#include "document/StoredPreviews.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/EmbeddedImageCache.h"
@@ -13,6 +15,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
 
@@ -110,33 +113,53 @@ CCDDocument::documentPackageForComponents(const std::vector<CFTComponent*>* comp
         return content;
     }
     content.packageItems = archive.packageContent();
+    QVariantMap root = archive.Dettach();
     sw::Defaults& defaults = sw::Defaults::standard();
     if (!defaults.hasStoredValue(kSavePreview))
         defaults.setBool(true, kSavePreview);
-    if (defaults.boolForKey(kSavePreview)) {
-        // The pages are drawn here, one after another; their PNGs are made beside.
-        const unsigned count = designElementsCount();
-        std::vector<QByteArray> pngs(count);
-        {
-            ParallelPngs encoder(&pngs);
-            for (unsigned i = 0; i < count; ++i)
+    if (defaults.boolForKey(kSavePreview))
+        addPreviews(root, content.packageItems, forCollage);
+    content.documentData = sw::PropertyList::writeXml(root);
+    return content;
+}
+
+void CCDDocument::addPreviews(QVariantMap& root, QVariantList& packageItems, bool forCollage)
+{
+    // A page archived as it was when its stored preview was drawn keeps that
+    // preview; the others are drawn here, one after another, their PNGs made beside.
+    const QVariantList pages = root.value(kPages).toList();
+    const QHash<QString, QByteArray> items = StoredPreviews::itemDigests(packageItems);
+    const unsigned count = designElementsCount();
+    std::vector<QString> digests(count);
+    std::vector<QByteArray> pngs(count);
+    {
+        ParallelPngs encoder(&pngs);
+        for (unsigned i = 0; i < count; ++i) {
+            if (i < unsigned(pages.size()))
+                digests[i] = StoredPreviews::digestOf(pages.at(int(i)).toMap(), items, forCollage);
+            pngs[i] = m_storedPreviews->find(digests[i]);
+            if (pngs[i].isEmpty())
                 encoder.encode(i, createImageWithftDocument(designByIndex(i), 72, forCollage));
         }
-        QVariantList entries;
-        for (unsigned i = 0; i < count; ++i) {
-            if (pngs[i].isEmpty())
-                continue;
-            const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
-            QVariantMap item = CDDArchive::packageItem(name, pngs[i]);
-            item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
-            content.packageItems.append(item);
-            entries.append(
-                QVariantMap{{kPreviewPath, name}, {kPreviewType, int(designByIndex(i)->getDocumentType())}});
-        }
-        archive.setObjectForKey(kDocumentPreview, entries);
     }
-    content.documentData = sw::PropertyList::writeXml(archive.Dettach());
-    return content;
+    QVariantList entries;
+    QHash<QString, QByteArray> stored;
+    for (unsigned i = 0; i < count; ++i) {
+        if (pngs[i].isEmpty())
+            continue;
+        const QString name = QStringLiteral("PreviewDElement%1.png").arg(i + 1);
+        QVariantMap item = CDDArchive::packageItem(name, pngs[i]);
+        item.insert(QStringLiteral("bundlePreviewPath"), sw::DocumentPackage::kPreviewFolder);
+        packageItems.append(item);
+        QVariantMap entry{{kPreviewPath, name}, {kPreviewType, int(designByIndex(i)->getDocumentType())}};
+        if (!digests[i].isEmpty()) {
+            entry.insert(StoredPreviews::kDigestKey, digests[i]);
+            stored.insert(digests[i], pngs[i]);
+        }
+        entries.append(entry);
+    }
+    root.insert(kDocumentPreview, entries);
+    m_storedPreviews->replace(std::move(stored));
 }
 
 QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent*>* components)
@@ -166,13 +189,19 @@ bool CCDDocument::readFromPath(const QString& path)
     };
     bool package = false;
     QString why;
-    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
+    std::unique_ptr<sw::MappedFile> data = sw::DocumentPackage::mapDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why);
+    std::optional<QVariantMap> root = ArchiveBudget::readDocument(data->bytes(), &why);
+    if (data->truncated())
+        return refuse(data->truncatedMessage());
+    data.reset();
     if (!root)
         return refuse(why);
 
+    auto previews = std::make_unique<StoredPreviews>();
+    if (package)
+        previews->readFrom(path, root->value(kDocumentPreview).toList());
     const EmbeddedImageCache embedded;
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
     archive.Attach(std::move(*root));
@@ -208,6 +237,7 @@ bool CCDDocument::readFromPath(const QString& path)
                 .arg(count);
     const unsigned current = list->m_currentIndex;
     takeList(std::move(list));
+    m_storedPreviews = std::move(previews);
     m_isPackage = package;
     if (m_fileName != path) {
         m_fileName = path;

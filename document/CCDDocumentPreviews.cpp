@@ -138,6 +138,8 @@ void drawElement(CFTCDDocument* element, QPainter& painter, double viewScale)
 {
     CDDDrawer drawer(false, &painter);
     drawer.m_dScale = viewScale;
+    // Smart fields show the day and page of the drawing, as in an export.
+    element->validateObjectsValue();
     element->DrawComponents(element->GetComponents(0, true), &drawer, false, nullptr);
     element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
 }

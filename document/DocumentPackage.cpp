@@ -1,7 +1,9 @@
 #include "document/DocumentPackage.h"
 
+#include "document/DocumentData.h"
 #include "foundation/PackageItemNames.h"
 #include "platform/Image.h"
+#include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
@@ -18,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sw::DocumentPackage {
 
@@ -149,8 +152,58 @@ bool refuseOversized(const QByteArray& thread, const std::vector<Item>& items, Q
     return false;
 }
 
-// Writes the whole file (created, never replacing) and flushes it to the disk.
-bool writeFile(const QString& path, const QByteArray& data, QString* error)
+// The files of one save, on the disk before anything is renamed into place.
+// Each file's writeback starts as soon as it is written, and all of them are
+// waited for together: the first wait commits what every file needs (a sync
+// per file, one after the other, made each wait for a commit of its own). A
+// file stays open until it is synced, so that a failed writeback is reported.
+class FileSyncs
+{
+public:
+    FileSyncs() = default;
+    ~FileSyncs()
+    {
+        for (const Open& file : m_open)
+            ::close(file.fd);
+    }
+    FileSyncs(const FileSyncs&) = delete;
+    FileSyncs& operator=(const FileSyncs&) = delete;
+
+    // Takes the descriptor of a file written whole.
+    bool add(int fd, const QString& path, QString* error)
+    {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_open.push_back({fd, path});
+        return m_open.size() < kMaxOpen || wait(error);
+    }
+    // False with *error when a file could not be put on the disk.
+    bool wait(QString* error)
+    {
+        bool synced = true;
+        for (const Open& file : m_open) {
+            if (synced && ::fdatasync(file.fd) != 0)
+                synced =
+                    setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
+            if (::close(file.fd) != 0 && synced)
+                synced =
+                    setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
+        }
+        m_open.clear();
+        return synced;
+    }
+
+private:
+    static constexpr size_t kMaxOpen = 64;
+    struct Open
+    {
+        int fd;
+        QString path;
+    };
+    std::vector<Open> m_open;
+};
+
+// Writes the whole file (created, never replacing); syncs has it put on the disk.
+bool writeFile(const QString& path, const QByteArray& data, FileSyncs& syncs, QString* error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -167,9 +220,7 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
         }
         done += n;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, systemError()));
-    return true;
+    return syncs.add(fd, path, error);
 }
 
 void syncFolder(const QString& path)
@@ -288,15 +339,18 @@ bool fillPackage(const QString& root, const QByteArray& thread, const std::vecto
                  QString* error)
 {
     const QString previews = root + u'/' + kPreviewFolder;
-    if (!writeFile(root + u'/' + kThreadName, thread, error) || !makeFolder(previews, error))
+    FileSyncs syncs;
+    if (!writeFile(root + u'/' + kThreadName, thread, syncs, error) || !makeFolder(previews, error))
         return false;
     for (const Item& item : items) {
         if (item.name.isEmpty() || item.name.contains(u'/') || item.name == QLatin1String(".") ||
             item.name == QLatin1String("..") || (!item.preview && PackageItemNames::isReserved(item.name)))
             return setError(error, QStringLiteral("the package item name '%1' is refused").arg(item.name));
-        if (!writeFile((item.preview ? previews : root) + u'/' + item.name, item.data, error))
+        if (!writeFile((item.preview ? previews : root) + u'/' + item.name, item.data, syncs, error))
             return false;
     }
+    if (!syncs.wait(error))
+        return false;
     syncFolder(previews);
     syncFolder(root);
     return true;
@@ -361,7 +415,8 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error, Repl
         {
             const SaveLock lock(folder);
             const QString file = folder + QStringLiteral("/document");
-            done = writeFile(file, data, error) && swapIn(file, target, error);
+            FileSyncs syncs;
+            done = writeFile(file, data, syncs, error) && syncs.wait(error) && swapIn(file, target, error);
             removeAll(folder);
         }
         if (done)
@@ -385,24 +440,37 @@ bool isDocument(const QString& path)
                                    : S_ISREG(status.st_mode) && isFlatDocument(target);
 }
 
-std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+std::unique_ptr<MappedFile> mapDocumentData(const QString& path, bool* isPackage, QString* error)
 {
     struct stat info = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         setError(error, QStringLiteral("the file does not exist"));
-        return std::nullopt;
+        return nullptr;
     }
     const bool folder = S_ISDIR(info.st_mode);
     if (isPackage)
         *isPackage = folder;
     QString reason;
-    std::optional<QByteArray> data =
-        folder ? RegularFile::readInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
-               : RegularFile::read(path, documentLimit(), nullptr, &reason);
+    std::unique_ptr<MappedFile> data =
+        folder ? RegularFile::mapInFolder(path, kThreadName, documentLimit(), nullptr, &reason)
+               : RegularFile::map(path, documentLimit(), nullptr, &reason);
     if (!data)
         setError(error,
                  folder ? QStringLiteral("its \"%1\" cannot be read: %2").arg(kThreadName, reason) : reason);
     return data;
+}
+
+std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+{
+    const std::unique_ptr<MappedFile> data = mapDocumentData(path, isPackage, error);
+    if (!data)
+        return std::nullopt;
+    QByteArray bytes = data->bytes().toByteArray();
+    if (data->truncated()) {
+        setError(error, data->truncatedMessage());
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name)

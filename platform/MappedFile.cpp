@@ -126,21 +126,31 @@ MappedFile::MappedFile(const QString& path, qint64 maxSize) : m_path(path)
         ::close(fd);
         return;
     }
-    if (info.st_size > 0) {
-        void* map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        const int slot = map == MAP_FAILED ? -1 : watch(map, qsizetype(info.st_size));
+    mapOrRead(fd, info.st_size, maxSize);
+    ::close(fd);
+}
+
+MappedFile::MappedFile(int fd, qint64 size, const QString& path) : m_path(path)
+{
+    mapOrRead(fd, size, size);
+}
+
+void MappedFile::mapOrRead(int fd, qint64 size, qint64 maxSize)
+{
+    if (size > 0) {
+        void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        const int slot = map == MAP_FAILED ? -1 : watch(map, qsizetype(size));
         if (slot >= 0) {
-            ::madvise(map, size_t(info.st_size), MADV_SEQUENTIAL);
+            ::madvise(map, size_t(size), MADV_SEQUENTIAL);
             m_map = map;
-            m_mapSize = qsizetype(info.st_size);
+            m_mapSize = qsizetype(size);
             m_guard = slot;
             m_view = QByteArrayView(static_cast<const char*>(map), m_mapSize);
             m_open = true;
-            ::close(fd);
             return;
         }
         if (map != MAP_FAILED)
-            ::munmap(map, size_t(info.st_size));
+            ::munmap(map, size_t(size));
     }
     // Not mappable: read it, still bounded.
     char chunk[65536];
@@ -149,20 +159,17 @@ MappedFile::MappedFile(const QString& path, qint64 maxSize) : m_path(path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            m_error = systemError(path, errno);
-            ::close(fd);
+            m_error = systemError(m_path, errno);
             return;
         }
         if (n == 0)
             break;
         if (m_buffer.size() + n > maxSize) {
-            m_error = QStringLiteral("%1: file too large").arg(path);
-            ::close(fd);
+            m_error = QStringLiteral("%1: file too large").arg(m_path);
             return;
         }
         m_buffer.append(chunk, n);
     }
-    ::close(fd);
     m_view = m_buffer;
     m_open = true;
 }

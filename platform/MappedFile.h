@@ -16,6 +16,9 @@ class MappedFile
 public:
     // Refuses files larger than maxSize.
     MappedFile(const QString& path, qint64 maxSize);
+    // Maps the regular file open on fd, of that size, checked by the caller (the
+    // descriptor stays the caller's).
+    MappedFile(int fd, qint64 size, const QString& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -38,6 +41,8 @@ public:
     void releaseAll();
 
 private:
+    void mapOrRead(int fd, qint64 size, qint64 maxSize);
+
     bool m_open = false;
     QString m_path;
     QString m_error;

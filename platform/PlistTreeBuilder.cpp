@@ -1,6 +1,7 @@
 #include "platform/PlistTreeBuilder.h"
 
 #include "platform/PropertyList.h"
+#include "platform/StringArena.h"
 
 #include <QDateTime>
 
@@ -46,7 +47,7 @@ std::string_view view(QByteArrayView bytes)
 class RecentTexts
 {
 public:
-    explicit RecentTexts(size_t slotCount) : m_slotCount(slotCount) {}
+    RecentTexts(size_t slotCount, StringArena& arena) : m_slotCount(slotCount), m_arena(arena) {}
     // The cached text for utf8, or a new one (remembered when short).
     QString get(QByteArrayView utf8, bool* hit = nullptr)
     {
@@ -56,7 +57,7 @@ public:
             *hit = found;
         if (found)
             return slot->text;
-        QString text = QString::fromUtf8(utf8);
+        QString text = m_arena.fromUtf8(utf8);
         if (slot) {
             slot->bytes.assign(view(utf8));
             slot->text = text;
@@ -90,6 +91,7 @@ private:
     }
 
     size_t m_slotCount;
+    StringArena& m_arena;
     int m_lookups = 0;
     std::vector<Slot> m_slots;
 };
@@ -102,10 +104,12 @@ struct PlistTreeBuilder::Private
     size_t depth = 0;
     QVariant result;
 
+    // The tree's strings, in blocks that go with the last string in them.
+    StringArena arena;
     // Every key is shared through `keys`; `recentKeys` answers most lookups first.
     std::unordered_map<std::string, QString, TransparentHash, std::equal_to<>> keys;
-    RecentTexts recentKeys{1024};
-    RecentTexts recentStrings{4096};
+    RecentTexts recentKeys{1024, arena};
+    RecentTexts recentStrings{4096, arena};
 
     void add(QVariant&& value)
     {

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/MappedFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -100,6 +102,17 @@ bool fail(const Refusal& refusal, RegularFile::Failure* failure, QString* reason
     if (reason)
         *reason = refusal.reason;
     return false;
+}
+
+bool isNameInFolder(const QString& folder, const QString& name)
+{
+    return !folder.isEmpty() && !name.isEmpty() && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+Refusal notInFolder()
+{
+    return {RegularFile::Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")};
 }
 
 } // namespace
@@ -222,12 +235,35 @@ bool RegularFile::copy(const QString& source, const QString& target, qint64 maxB
 std::optional<QByteArray> RegularFile::readInFolder(const QString& folder, const QString& name,
                                                     qint64 maxBytes, Failure* failure, QString* reason)
 {
-    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        return fail({Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")},
-                    failure, reason),
-               std::nullopt;
+    if (!isNameInFolder(folder, name))
+        return fail(notInFolder(), failure, reason), std::nullopt;
     return read(folder + QLatin1Char('/') + name, maxBytes, failure, reason, Links::Refuse);
+}
+
+std::unique_ptr<MappedFile> RegularFile::map(const QString& path, qint64 maxBytes, Failure* failure,
+                                             QString* reason, Links links)
+{
+    Refusal refusal;
+    struct stat info = {};
+    const Descriptor fd(openRegular(path, links, &info, &refusal));
+    if (fd.get() < 0)
+        return fail(refusal, failure, reason), nullptr;
+    if (info.st_size > maxBytes)
+        return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), nullptr;
+    auto mapped = std::make_unique<MappedFile>(fd.get(), qint64(info.st_size), path);
+    if (!mapped->isOpen())
+        return fail({Failure::ReadError, QStringLiteral("read error (%1)").arg(mapped->errorString())},
+                    failure, reason),
+               nullptr;
+    return mapped;
+}
+
+std::unique_ptr<MappedFile> RegularFile::mapInFolder(const QString& folder, const QString& name,
+                                                     qint64 maxBytes, Failure* failure, QString* reason)
+{
+    if (!isNameInFolder(folder, name))
+        return fail(notInFolder(), failure, reason), nullptr;
+    return map(folder + QLatin1Char('/') + name, maxBytes, failure, reason, Links::Refuse);
 }
 
 } // namespace sw

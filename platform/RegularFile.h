@@ -7,9 +7,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace sw {
+
+class MappedFile;
 
 class RegularFile
 {
@@ -42,6 +45,13 @@ public:
     // that the reader never leaves the folder.
     static std::optional<QByteArray> readInFolder(const QString& folder, const QString& name, qint64 maxBytes,
                                                   Failure* failure = nullptr, QString* reason = nullptr);
+    // The same as read() and readInFolder(), the bytes mapped rather than copied
+    // (a large input read once); null on the same refusals.
+    static std::unique_ptr<MappedFile> map(const QString& path, qint64 maxBytes, Failure* failure = nullptr,
+                                           QString* reason = nullptr, Links links = Links::Follow);
+    static std::unique_ptr<MappedFile> mapInFolder(const QString& folder, const QString& name,
+                                                   qint64 maxBytes, Failure* failure = nullptr,
+                                                   QString* reason = nullptr);
 };
 
 } // namespace sw

@@ -12,6 +12,7 @@
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
@@ -381,6 +382,103 @@ private slots:
         QVERIFY(reopened.isPackage());
         QCOMPARE(reopened.fileName(), path);
         QVERIFY(!reopened.isDocumentEdited());
+    }
+
+    // A save draws again only the pages that changed since the package was read:
+    // the stored previews of the others are written as they were read (a preview
+    // swapped for a marker shows it), and one that is missing is drawn again.
+    void unchangedPagesKeepTheirPreviews()
+    {
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        const QString previews = path + QStringLiteral("/Preview/PreviewDElement%1.png");
+        const QByteArray first = fileBytes(previews.arg(1));
+        const QByteArray second = fileBytes(previews.arg(2));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        for (const QVariant& entry : plistAt(path).value(QStringLiteral("Document Preview")).toList())
+            QCOMPARE(entry.toMap().value(QStringLiteral("Document Preview Digest")).toString().size(), 40);
+        QImage mark(4, 4, QImage::Format_ARGB32);
+        mark.fill(Qt::magenta);
+        QVERIFY(mark.save(previews.arg(3), "PNG"));
+        const QByteArray marker = fileBytes(previews.arg(3));
+        QVERIFY(QFile::remove(previews.arg(2)));
+
+        CCDDocument reopened;
+        QVERIFY(reopened.readFromPath(path));
+        reopened.designByIndex(0)->AddObject(redBox(QRectF(150, 30, 40, 40)), 0, false);
+        const QString again = folder.filePath(QStringLiteral("b.slvdoc"));
+        QVERIFY2(reopened.writeToPath(again), qPrintable(reopened.lastError()));
+        const QString written = again + QStringLiteral("/Preview/PreviewDElement%1.png");
+        QVERIFY(fileBytes(written.arg(1)) != first);
+        QCOMPARE(QColor(QImage(written.arg(1)).pixel(170, 50)), QColor(Qt::red));
+        QCOMPARE(fileBytes(written.arg(2)), second);
+        QCOMPARE(fileBytes(written.arg(3)), marker);
+        // Saved again, the new previews are the stored ones.
+        QVERIFY(reopened.writeToPath(again));
+        QCOMPARE(fileBytes(written.arg(3)), marker);
+    }
+
+    // A date field shows the day of the save: its page keeps no stored preview,
+    // the others do.
+    void datePagesAreAlwaysDrawn()
+    {
+        QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
+        CFTACoreDoc::setClock([&now] { return now; });
+        const auto restore = qScopeGuard([] { CFTACoreDoc::setClock(nullptr); });
+        QTemporaryDir folder;
+        auto document = std::make_unique<CCDDocument>();
+        auto dated = element(10);
+        auto* field = new CFTSmartField(20, 20, dated->getDefaultText(), textCategory(CFTSmartField::kDate));
+        field->SetDataFormat(QStringLiteral("#d"));
+        dated->AddObject(field, 0, false);
+        document->addDesignElement(std::move(dated));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        const QVariantList entries = plistAt(path).value(QStringLiteral("Document Preview")).toList();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries.at(0).toMap().contains(QStringLiteral("Document Preview Digest")));
+        QVERIFY(!entries.at(1).toMap().contains(QStringLiteral("Document Preview Digest")));
+        const QByteArray newYear = fileBytes(path + QStringLiteral("/Preview/PreviewDElement2.png"));
+
+        now = QDateTime(QDate(2026, 12, 15), QTime(12, 0));
+        QVERIFY(document->writeToPath(path));
+        QVERIFY(fileBytes(path + QStringLiteral("/Preview/PreviewDElement2.png")) != newYear);
+    }
+
+    // A picture changed under the same name in the package is drawn again on
+    // every page that shows it; a page without it keeps its preview.
+    void sharedPictureChangeRenewsItsPages()
+    {
+        QTemporaryDir folder;
+        const QString pictures = folder.filePath(QStringLiteral("pictures"));
+        const QString shared = pictureFile(pictures, QStringLiteral("shared.png"), Qt::blue);
+        auto document = std::make_unique<CCDDocument>();
+        document->ftDocument()->AddObject(pictureOf(shared, QRectF(90, 90, 100, 100)), 0, false);
+        auto cover = element(10);
+        cover->AddObject(pictureOf(shared, QRectF(90, 90, 100, 100)), 0, false);
+        document->addDesignElement(std::move(cover));
+        auto tray = element(5);
+        tray->AddObject(redBox(), 0, false);
+        document->addDesignElement(std::move(tray));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        QStringList items = packageListing(path).filter(QRegularExpression(QStringLiteral("^[^/]*\\.png$")));
+        QCOMPARE(items.size(), 1);
+        const QString previews = path + QStringLiteral("/Preview/PreviewDElement%1.png");
+        QCOMPARE(QColor(QImage(previews.arg(1)).pixel(110, 100)), QColor(Qt::blue));
+        const QByteArray tray1 = fileBytes(previews.arg(3));
+        QImage green(16, 16, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        QVERIFY(green.save(path + u'/' + items.first(), "PNG"));
+
+        CCDDocument reopened;
+        QVERIFY(reopened.readFromPath(path));
+        QVERIFY(reopened.writeToPath(path));
+        QCOMPARE(QColor(QImage(previews.arg(1)).pixel(110, 100)), QColor(Qt::green));
+        QCOMPARE(QColor(QImage(previews.arg(2)).pixel(110, 100)), QColor(Qt::green));
+        QCOMPARE(fileBytes(previews.arg(3)), tray1);
     }
 
     // ---- save commands and their folders

@@ -3,6 +3,7 @@
 // Files of a folder are read only inside it.
 #include "NotAFile.h"
 #include "TestSupport.h"
+#include "platform/MappedFile.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -51,6 +52,12 @@ private slots:
         QVERIFY(!RegularFile::read(path, 16 * 1024 * 1024, &why, &words));
         QCOMPARE(why, failure);
         QCOMPARE(words, reason);
+        // The mapped form refuses the same, in the same words.
+        why = RegularFile::Failure::ReadError;
+        words.clear();
+        QVERIFY(!RegularFile::map(path, 16 * 1024 * 1024, &why, &words));
+        QCOMPARE(why, failure);
+        QCOMPARE(words, reason);
     }
 
     void readsAFileOfUpToTheLimitWhole_data()
@@ -73,6 +80,9 @@ private slots:
         const std::optional<QByteArray> read = RegularFile::read(file.fileName(), limit);
         QVERIFY(read);
         QCOMPARE(*read, bytes);
+        const std::unique_ptr<sw::MappedFile> mapped = RegularFile::map(file.fileName(), limit);
+        QVERIFY(mapped);
+        QCOMPARE(mapped->bytes().toByteArray(), bytes);
     }
 
     // With links refused a path's last component is read or copied only as a
@@ -172,6 +182,9 @@ private slots:
         RegularFile::Failure why = RegularFile::Failure::ReadError;
         const std::optional<QByteArray> bytes = RegularFile::readInFolder(folder, name, 100, &why);
         QCOMPARE(bool(bytes), read);
+        QCOMPARE(why, failure);
+        why = RegularFile::Failure::ReadError;
+        QCOMPARE(bool(RegularFile::mapInFolder(folder, name, 100, &why)), read);
         QCOMPARE(why, failure);
     }
 };

@@ -31,8 +31,8 @@ QString savedWithCurrentDvdCover(const QString& folder)
 {
     CCDDocument document;
     auto cover = std::make_unique<CFTCDDocument>();
-    CCDDocument::setDesignElementFormat(CCDDesignElementFormat::designElementFormat(kDvdCover, QString()).get(),
-                                        cover.get(), QString());
+    CCDDocument::setDesignElementFormat(
+        CCDDesignElementFormat::designElementFormat(kDvdCover, QString()).get(), cover.get(), QString());
     document.addDesignElement(std::move(cover));
     document.setDesignElementIndex(1);
     const QString path = QDir(folder).filePath(QStringLiteral("Cover.slvdoc"));

@@ -13,8 +13,8 @@
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "import/ui/CCDFinderImportDialog.h"
-#include "import/ui/CCDiTunesImportDialog.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
+#include "import/ui/CCDiTunesImportDialog.h"
 #include "views/CCDImageAndTextCell.h"
 #include "views/CCDImageTabCell.h"
 #include "views/CCDMinSizeView.h"
@@ -58,9 +58,8 @@ private slots:
             const QWidget* strip = window->pagesArea()->parentWidget();
             QCOMPARE(strip->geometry(), QRect(0, th, pane->width(), CCDContentView::kStripHeight));
             const QWidget* canvasArea = window->docScrollView()->parentWidget();
-            QCOMPARE(canvasArea->geometry(),
-                     QRect(0, th + CCDContentView::kStripHeight, pane->width(),
-                           pane->height() - th - CCDContentView::kStripHeight));
+            QCOMPARE(canvasArea->geometry(), QRect(0, th + CCDContentView::kStripHeight, pane->width(),
+                                                   pane->height() - th - CCDContentView::kStripHeight));
             QVERIFY(window->docScrollView()->isVisible());
         };
         check();
@@ -131,7 +130,8 @@ private slots:
         QVERIFY(files);
         bool nameColumn = false;
         for (int column = 0; column < files->model()->columnCount(); ++column)
-            nameColumn = nameColumn || qobject_cast<CCDImageAndTextCell*>(files->itemDelegateForColumn(column));
+            nameColumn =
+                nameColumn || qobject_cast<CCDImageAndTextCell*>(files->itemDelegateForColumn(column));
         QVERIFY(nameColumn);
 
         CCDiPhotoImportDialog albums;

@@ -1,5 +1,6 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDContentView.h"
 #include "app/CCDDesignElementTypeMenu.h"
 #include "app/CCDDocScrollView.h"
 #include "app/CCDMainController.h"
@@ -82,7 +83,7 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     // Keeps the custom-folder browser from asking for its folder while the window opens.
     CAEnvironment::sharedEnvironment().setFirstLaunch(true);
 
-    auto* content = new QWidget;
+    auto* content = new CCDContentView;
     m_ui->setupUi(content);
     window()->setCentralWidget(content);
     window()->resize(content->size());
@@ -104,11 +105,16 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     setUpRulerContextMenu();
 
     // The editing pane: tool bar, page strip, the canvas in its scroll view.
-    m_toolbar = new CCDToolbar(this, m_ui->_toolbarArea);
+    m_toolbar = new CCDToolbar(this);
     m_toolbar->setAfterValidation([this] { updateCatalogMatrix(); });
     m_toolbar->setToolModeSource([this] { return canvasToolMode(); });
     m_toolbar->toolPalette()->selectCellWithTag(0);
-    m_ui->toolbarLayout->addWidget(m_toolbar);
+    // The content view hosts the tool bar at the top of the editing pane, the strip and canvas under it.
+    content->setRightView(m_ui->_viewRightSplit);
+    content->setStatusBarView(m_ui->_statusBarView);
+    content->setCanvasView(m_ui->_canvasView);
+    content->setToolbar(m_toolbar);
+    content->arrangeToolBar(true);
     m_pagesMatrix = new CCDPagesRadioMode(m_ui->_pagesArea);
     m_ui->pagesLayout->addWidget(m_pagesMatrix);
     m_pagesMatrix->setDocument(&document);
@@ -132,10 +138,11 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     m_internet->setTag(CInternetView::kTag);
     m_internet->hide();
     bindLinkView();
-    m_catalogMatrix = new sw::CCDCatalogRadioMode(m_ui->_catalogMatrixArea);
-    m_ui->catalogMatrixLayout->addWidget(m_catalogMatrix);
+    // The mode buttons are the side panel's row of tabs.
+    m_catalogMatrix = new sw::CCDCatalogRadioMode;
+    m_ui->_catalogTabView->setCustomTabs(m_catalogMatrix);
     m_catalogMatrix->selectCellWithTag(0);
-    connect(m_ui->_catalogTabView, &QStackedWidget::currentChanged, this,
+    connect(m_ui->_catalogTabView, &CCDTabViewWithCustomTabs::didSelectTabViewItem, this,
             &CCDMainWindowController::updateCatalogMatrix);
     const QString catalogue = CAEnvironment::catalogDesignItemId();
     selectCatalogTab(catalogue.isEmpty() ? QStringLiteral("design") : catalogue);
@@ -384,9 +391,9 @@ QWidget* CCDMainWindowController::editingPane() const
     return m_ui->_viewRightSplit;
 }
 
-QWidget* CCDMainWindowController::toolbarArea() const
+CCDContentView* CCDMainWindowController::contentView() const
 {
-    return m_ui->_toolbarArea;
+    return qobject_cast<CCDContentView*>(window()->centralWidget());
 }
 
 QWidget* CCDMainWindowController::pagesArea() const

@@ -13,6 +13,7 @@
 class CCDMainController;
 class CFTCDDocumentController;
 class CInternetView;
+class CCDContentView;
 class CCDDocScrollView;
 class CCDDocView;
 class CCDPagesRadioMode;
@@ -64,8 +65,9 @@ public:
     sw::DocumentSplitter* splitView() const;
     QWidget* sidePanel() const;
     QWidget* editingPane() const;
-    // The slots the window keeps for the toolbar and the page strip.
-    QWidget* toolbarArea() const;
+    // The window's content view, which hosts the tool bar in the editing pane.
+    CCDContentView* contentView() const;
+    // The slots the window keeps for the page strip.
     QWidget* pagesArea() const;
     QWidget* pageRemoveButton() const;
     QWidget* pagesPopupButton() const;

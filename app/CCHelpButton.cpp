@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
@@ -32,5 +33,6 @@ CCHelpButton::CCHelpButton(QWidget* parent) : QToolButton(parent)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     setAutoRaise(true);
+    setAccessibleName(swTr("Help"));
     connect(this, &QToolButton::clicked, this, [this] { GoToMyHelpAnchor(m_pageName); });
 }

@@ -45,7 +45,8 @@ const QStringList& CCDCatalogDesignView::identifiers()
 }
 
 CCDCatalogDesignView::CCDCatalogDesignView(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::CatalogDesignView>()), m_buttons(new QButtonGroup(this))
+    : CCDMinSizeView(parent), m_ui(std::make_unique<Ui::CatalogDesignView>()),
+      m_buttons(new QButtonGroup(this))
 {
     m_ui->setupUi(this);
     m_pictBrowser = new CCPictBrowserView(m_ui->clipartPage);

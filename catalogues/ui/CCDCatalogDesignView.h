@@ -4,10 +4,11 @@
 // "generators", "collages"). It follows the main window, so that the
 // generated-images browser can act on that window's canvas: the window's
 // controller offers the canvas as its "docView" property and forwards its
-// `windowDidUpdate:` here.
+// `windowDidUpdate:` here. It never becomes smaller than 100 x 50.
+
+#include "views/CCDMinSizeView.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -26,7 +27,7 @@ class CCPictBrowserView;
 class CCustomFolderBrowserView;
 class CShapeBrowserView;
 
-class CCDCatalogDesignView : public QWidget
+class CCDCatalogDesignView : public CCDMinSizeView
 {
     Q_OBJECT
 

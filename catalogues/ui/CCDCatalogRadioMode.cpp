@@ -4,10 +4,10 @@
 #include "platform/ImageRegistry.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCDImageTabCell.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QToolButton>
 
 namespace sw {
 
@@ -51,21 +51,20 @@ CCDCatalogRadioMode::CCDCatalogRadioMode(QWidget* parent) : QWidget(parent), m_b
     layout->setSpacing(0);
     for (int column = 0; column < int(std::size(kModes)); ++column) {
         const Mode& mode = kModes[column];
-        auto* button = new QToolButton(this);
+        // A tab of the side panel's row: the plate behind the chosen one.
+        auto* button = new CCDImageTabCell(QString(), this);
         button->setObjectName(QString::fromLatin1(mode.selector));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
+        button->setAccessibleName(swTr(mode.toolTip));
         button->setFixedSize(kSide, kSide);
         button->setIconSize(QSize(kSide - 4, kSide - 4));
         button->setIcon(iconNamed(mode.image));
         button->setToolTip(swTr(mode.toolTip));
         m_buttons->addButton(button, column);
         layout->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, mode] {
+        connect(button, &QAbstractButton::clicked, this, [this, mode] {
             ActionRouter::sendAction(QString::fromLatin1(mode.selector), nullptr, this);
         });
     }
-    layout->addStretch();
     m_buttons->setExclusive(true);
 }
 

@@ -25,14 +25,14 @@ const char* const kInterfaceFiles[] = {"",           "ImportMusic",      "Import
 
 } // namespace
 
-CCatalogTabView::CCatalogTabView(QWidget* parent) : QStackedWidget(parent)
+CCatalogTabView::CCatalogTabView(QWidget* parent) : CCDTabViewWithCustomTabs(parent)
 {
     for (int page = EmptyPage; page <= DesignPage; ++page) {
-        auto* tab = new QWidget(this);
+        auto* tab = new QWidget;
         tab->setObjectName(identifierOfPage(page));
         auto* layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
-        addWidget(tab);
+        addTabViewItem(identifierOfPage(page), tab);
     }
 }
 
@@ -69,7 +69,7 @@ void CCatalogTabView::loadPane(int page)
         SW_LOG() << QStringLiteral("%1.nib not found").arg(QString::fromLatin1(kInterfaceFiles[page]));
         return;
     }
-    widget(page)->layout()->addWidget(view);
+    tabViewItemAtIndex(page)->layout()->addWidget(view);
     if (page == DesignPage) {
         if (m_viewResponder)
             m_design->view()->pictBrowser()->setViewResponder(m_viewResponder);
@@ -84,7 +84,7 @@ void CCatalogTabView::selectTabViewItemAtIndex(int page)
     loadPane(page);
     if (page != EmptyPage)
         CAEnvironment::setCatalogDesignItemId(identifierOfPage(page));
-    setCurrentIndex(page);
+    CCDTabViewWithCustomTabs::selectTabViewItemAtIndex(page);
     if (page == DesignPage)
         NotificationCenter::defaultCenter().post(QStringLiteral("GeneratorsNeedsValidateData Notification"),
                                                  this);
@@ -92,17 +92,13 @@ void CCatalogTabView::selectTabViewItemAtIndex(int page)
 
 void CCatalogTabView::selectTabViewItemWithIdentifier(const QString& identifier)
 {
-    for (int page = EmptyPage; page <= DesignPage; ++page) {
-        if (identifierOfPage(page) == identifier && !identifier.isEmpty()) {
-            selectTabViewItemAtIndex(page);
-            return;
-        }
-    }
+    if (!identifier.isEmpty())
+        CCDTabViewWithCustomTabs::selectTabViewItemWithIdentifier(identifier);
 }
 
 QString CCatalogTabView::identifierOfSelectedTab() const
 {
-    return identifierOfPage(currentIndex());
+    return identifierOfPage(indexOfSelectedTabViewItem());
 }
 
 QObject* CCatalogTabView::importMediaControllerWithType(int type) const

@@ -1,11 +1,13 @@
 #pragma once
-// The side panel beside the canvas: one page per mode ("music", "photo",
-// "video", "data" for the import panes, "design" for the picture browsers),
-// each made the first time it is shown. The document window puts it in its
-// side-panel slot and selects pages by the mode buttons' actions.
+// The side panel beside the canvas: a custom tab view with one page per mode
+// ("music", "photo", "video", "data" for the import panes, "design" for the
+// picture browsers), each made the first time it is shown. The document
+// window puts it in its side-panel slot, gives it the mode buttons as its row
+// of tabs and selects pages by their actions.
+
+#include "views/CCDTabViewWithCustomTabs.h"
 
 #include <QPointer>
-#include <QStackedWidget>
 
 #include <functional>
 
@@ -15,7 +17,7 @@ class CCDCatalogDesignController;
 class CCDCatalogDesignView;
 class CCPictBrowserView;
 
-class CCatalogTabView : public QStackedWidget
+class CCatalogTabView : public CCDTabViewWithCustomTabs
 {
     Q_OBJECT
 
@@ -34,7 +36,9 @@ public:
     static void setImportPaneFactory(PaneFactory factory);
 
     static QString identifierOfPage(int page);
-    void selectTabViewItemAtIndex(int page);
+    // Loads the page's pane the first time, records the page, then selects it.
+    void selectTabViewItemAtIndex(int page) override;
+    // The empty page has no identifier to select it by.
     void selectTabViewItemWithIdentifier(const QString& identifier);
     QString identifierOfSelectedTab() const;
 

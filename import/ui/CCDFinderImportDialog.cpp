@@ -6,6 +6,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "ui_FinderImportDialog.h"
+#include "views/CCDImageAndTextCell.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -36,6 +37,7 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setIconSize(QSize(FileRecordTable::kIconSize, FileRecordTable::kIconSize));
+    tree->setItemDelegateForColumn(0, new CCDImageAndTextCell(tree));
     tree->header()->setStretchLastSection(true);
     m_files = new FileRecordTable(m_model.files(), m_ui->_filesTableView, m_ui->_searchTextField,
                                   m_ui->_btnImport, &FileRecordTable::pathIcon, this);

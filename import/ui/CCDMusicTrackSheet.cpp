@@ -5,6 +5,7 @@
 #include "platform/Strings.h"
 
 #include "ui_MusicTrackSheet.h"
+#include "views/CCDImageAndTextCell.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,6 +34,9 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
     m_ui->_playListsOutlineView->setModel(m_outline);
+    // Each playlist's icon at the left edge of its name.
+    m_ui->_playListsOutlineView->setItemDelegateForColumn(
+        0, new CCDImageAndTextCell(m_ui->_playListsOutlineView));
     connect(m_ui->_playListsOutlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { outlineSelectionChanged(); });
     // A click in the outline starts a new choice of tracks.

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 
 #include "ui_iPhotoImportDialog.h"
+#include "views/CCDImageAndTextCell.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -58,6 +59,8 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
     m_emptyState->hide();
     m_ui->_importLayout->insertWidget(0, m_emptyState);
 
+    // Each album's icon at the left edge of its name.
+    m_ui->_albumOutlineView->setItemDelegateForColumn(0, new CCDImageAndTextCell(m_ui->_albumOutlineView));
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemSelectionChanged, this,
             &CCDiPhotoImportDialog::updateFilteredAll);
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this,

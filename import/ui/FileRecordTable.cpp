@@ -3,6 +3,7 @@
 #include "import/FileRecordList.h"
 #include "import/ui/TableRows.h"
 #include "platform/Strings.h"
+#include "views/CCDImageAndTextCell.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -120,6 +121,8 @@ FileRecordTable::FileRecordTable(sw::FileRecordList& files, QTableView* table, Q
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setIconSize(QSize(kIconSize, kIconSize));
+    // The file's icon at the name's left edge.
+    table->setItemDelegateForColumn(kNameColumn, new CCDImageAndTextCell(table));
     table->setSortingEnabled(false);
     table->verticalHeader()->hide();
     QHeaderView* header = table->horizontalHeader();

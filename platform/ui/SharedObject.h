@@ -1,7 +1,9 @@
 #pragma once
 // The one shared object of a class (a panel, a dialog's controller), made on
 // first use. Widgets cannot outlive the application object, so it is deleted
-// when the application quits, or earlier by reset() (tests). Main thread only.
+// when the application quits, or, where no event loop ran, when the
+// application object goes (before its widgets are torn down); reset() deletes
+// it earlier (tests). Main thread only.
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -16,8 +18,11 @@ public:
         QPointer<T>& shared = slot();
         if (!shared) {
             shared = make();
-            if (QCoreApplication* application = QCoreApplication::instance())
+            if (QCoreApplication* application = QCoreApplication::instance()) {
                 QObject::connect(application, &QCoreApplication::aboutToQuit, shared.data(), [] { reset(); });
+                static const bool routineAdded = (qAddPostRoutine(&SharedObject::reset), true);
+                Q_UNUSED(routineAdded);
+            }
         }
         return *shared;
     }

@@ -5,6 +5,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrinterCalibration.h"
 #include "printing/ui/CCDPaperSelectionController.h"
@@ -26,12 +27,6 @@ constexpr int kPaperPage = 1;
 // The slider holds the zoom in hundredths.
 constexpr double kSliderScale = 100;
 constexpr int kZoomStep = 50;
-
-std::unique_ptr<CCDCalibrationController>& sharedSlot()
-{
-    static std::unique_ptr<CCDCalibrationController> shared;
-    return shared;
-}
 
 } // namespace
 
@@ -70,19 +65,24 @@ CalibrationRequest CCDCalibrationController::requestForPrintedSheet(const CCDPri
 
 CCDCalibrationController& CCDCalibrationController::sharedCalibrationDialog(const CalibrationRequest& request)
 {
-    auto& shared = sharedSlot();
-    if (!shared)
-        shared = std::make_unique<CCDCalibrationController>();
-    shared->setLabelIndex(request.labelIndex);
-    shared->setDocument(request.document, request.element);
-    shared->setPaperFormat(request.format, request.format ? request.format->paperSize() : 0);
-    shared->setPrinter(request.printer);
-    return *shared;
+    // Its widgets go with the application, not with the process's statics.
+    auto& shared =
+        sw::SharedObject<CCDCalibrationController>::get([] { return new CCDCalibrationController; });
+    shared.setLabelIndex(request.labelIndex);
+    shared.setDocument(request.document, request.element);
+    shared.setPaperFormat(request.format, request.format ? request.format->paperSize() : 0);
+    shared.setPrinter(request.printer);
+    return shared;
+}
+
+bool CCDCalibrationController::sharedExists()
+{
+    return sw::SharedObject<CCDCalibrationController>::exists();
 }
 
 void CCDCalibrationController::resetShared()
 {
-    sharedSlot().reset();
+    sw::SharedObject<CCDCalibrationController>::reset();
 }
 
 CCDCalibrationController::CCDCalibrationController()

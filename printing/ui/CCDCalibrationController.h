@@ -41,7 +41,9 @@ public:
                                                      const CCDPaperFormat* format, const QString& printer,
                                                      CCDDocument* document);
     // The shared dialog, set to the request (label, element, format, printer).
+    // It goes when the application quits or its object is destroyed.
     static CCDCalibrationController& sharedCalibrationDialog(const CalibrationRequest& request);
+    static bool sharedExists();
     static void resetShared();
 
     CCDCalibrationController();

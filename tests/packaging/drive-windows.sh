@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X screen with its own session and
 # accessibility buses and an empty HOME (the new-document assistant turned
-# off), and drives it through its windows with drive_windows.py.
+# off), and drives it through its windows with drive_windows.py, which ends by
+# quitting from the menu: the application must then end by itself with status 0.
 #   drive-windows.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -33,6 +34,21 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   pid=$!
   status=0
   /usr/bin/python3 -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
+  if [ $status -eq 0 ]; then
+    # The script quit from the menu: the application ends by itself, and cleanly.
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then
+      echo "FAIL: the application did not end after Quit" >&2
+      status=1
+    else
+      ended=0
+      wait $pid || ended=$?
+      if [ $ended -ne 0 ]; then
+        echo "FAIL: the application ended with status $ended after Quit" >&2
+        status=1
+      fi
+    fi
+  fi
   kill -TERM $pid 2>/dev/null || true
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -KILL $pid 2>/dev/null || true

@@ -7,7 +7,11 @@ menus, buttons and fields are found through the accessibility bus.
 
 Each step is checked by reading back the document saved after it: shapes put in
 and replaced by clicks in the Smart Shapes browser, one dragged in from it, two
-components selected with a rubber band and aligned from the Arrange menu."""
+components selected with a rubber band and aligned from the Arrange menu, the
+back one brought to front from the Arrange menu, a text underlined from the
+Format menu, a smart field made with the Smart Field tool; then the document
+saved as a template is found in the assistant's "My Templates", and the
+application quits from its menu (the caller checks that it ends cleanly)."""
 import gi
 import os
 import plistlib
@@ -211,14 +215,32 @@ def shapes(records):
     return [r for r in records if r.get("Class ID") == "Filled Square Field"]
 
 
+def of_class(records, class_id):
+    return [r for r in records if r.get("Class ID") == class_id]
+
+
+def underlined(record):
+    """Whether the text's whole run carries an underline (its attributed string's archive)."""
+    archive = plistlib.loads(record["Text Storage 2"])
+    objects = archive["$objects"]
+    for item in objects:
+        if isinstance(item, dict) and "NS.keys" in item:
+            keys = [objects[key.data] for key in item["NS.keys"]]
+            values = [objects[value.data] for value in item["NS.objects"]]
+            if "NSUnderline" in keys and values[keys.index("NSUnderline")] == 1:
+                return True
+    return False
+
+
 def save():
-    """Save with its key: the document saves in place."""
-    with_modifiers(CONTROL, lambda: press_key(ord("s")))
+    """Save from the File menu: the document saves in place. (The menu, not the key: with no window
+    manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
+    menu("File", "Save")
     time.sleep(1.0)
 
 
 def save_panel_answer(path):
-    """Types the whole path into the save panel's name field and confirms."""
+    """Types the whole path (or a name, in the folder it offers) into the save panel's name field and confirms."""
     dialog = find("dialog", None)
     field = find("text", "File name:", dialog)
     click(field)
@@ -226,6 +248,12 @@ def save_panel_answer(path):
     type_text(path)
     press_key(RETURN)
     time.sleep(1.5)
+
+
+def choose_in_combo(combo, title):
+    """Opens the pop-up and clicks the item, as with the mouse."""
+    click(combo)
+    click(find("list item", title))
 
 
 def main():
@@ -280,6 +308,72 @@ def main():
     if abs(bounds(aligned[0])[0] - bounds(aligned[1])[0]) > 0.01:
         fail("the two selected shapes were not aligned: %r" % [bounds(r) for r in aligned])
 
+    # A text typed with the Text tool, chosen with a rubber band, underlined from the Format menu.
+    # (A creation tool's first click while something is selected only ends that selection.)
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Text")
+    click_at(cx + 60, cy + 90)
+    type_text("Side A")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    drag(cx + 50, cy + 80, cx + 180, cy + 160)
+    menu("Format", "Font", "Underline")
+    save()
+    texts = of_class(components(), "Extended Text")
+    if len(texts) != 1 or not underlined(texts[0]):
+        fail("the text was not underlined: %r" % [underlined(r) for r in texts])
+
+    # The back one alone, chosen with a rubber band over its corner away from the other (a band
+    # takes what it touches), brought to front from the Arrange menu. The first shape went in at
+    # the element's centre, which is the canvas's centre: that maps the document's points to the screen.
+    fx, fy, fw, fh = bounds(first[0])
+    to_screen = (cx - (fx + fw / 2), cy - (fy + fh / 2))
+    bx, by, bw, bh = bounds(aligned[0])
+    ox, oy, ow, oh = bounds(aligned[1])
+    if bx + 0.75 * bw <= ox + ow and by + 0.75 * bh <= oy + oh:
+        fail("the two shapes overlap where the band would go: %r" % [bounds(r) for r in aligned])
+    click_at(cx + 150, cy + 150)
+    drag(to_screen[0] + bx + bw + 12, to_screen[1] + by + bh + 12,
+         to_screen[0] + bx + 0.75 * bw, to_screen[1] + by + 0.75 * bh)
+    menu("Arrange", "Bring to Front")
+    save()
+    ordered = shapes(components())
+    if bounds(ordered[-1]) != bounds(aligned[0]) or bounds(ordered[0]) != bounds(aligned[1]):
+        fail("the chosen shape was not brought to front: %r" % [bounds(r) for r in ordered])
+
+    # A click with the Smart Field tool makes a field there once its sheet is confirmed.
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Smart Field")
+    click_at(cx - 60, cy + 120)
+    sheet = find("dialog", "Smart Field")
+    click(find("push button", "OK", sheet))
+    save()
+    fields = of_class(components(), "Smart Field")
+    if len(fields) != 1:
+        fail("the Smart Field tool made %d fields" % len(fields))
+
+    # Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
+    menu("File", "Save as Template...")
+    save_panel_answer("Drive Template")
+    template = os.path.join(DATA, "My Templates", "Drive Template.slvdoc", "doc.thread")
+    wait_for(lambda: os.path.exists(template), "the template in My Templates")
+    if len(of_class(components(os.path.dirname(template)), "Smart Field")) != 1:
+        fail("the template does not hold the document")
+    menu("File", "New from Assistant...")
+    assistant = find("dialog", "New Document")
+    choose_in_combo(find("combo box", None, assistant), "My Templates")
+    # The templates' list (the recents pop-up holds a list of its own, the template among its items).
+    lists = [n for n in find_all(assistant, lambda n: n.get_role_name() == "list" and showing(n)) if extents(n)[3] > 0]
+    design = max(lists, key=lambda n: extents(n)[3])
+    listed = [n.get_name() for n in find_all(design, lambda n: n.get_role_name() == "list item")]
+    if "Drive Template" not in listed:
+        fail("the assistant's My Templates lists %r" % listed)
+    click(find("push button", "Cancel", assistant))
+
+    # Quit from the application menu; the caller checks that the application ends cleanly.
+    click(find("menu item", "Sleevewright", find("menu bar", None, document_window())))
+    click(wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "menu item" and showing(n)
+                                              and n.get_name().startswith("Quit"))), None), "the Quit item"))
     print("driven through its windows: all results read back")
 
 

@@ -25,7 +25,6 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
-#include "printing/ui/CCDCalibrationController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -340,8 +339,6 @@ private slots:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         sw::CCDPropertiesController::reset();
-        // The shared calibration dialog must go while the application still runs.
-        CCDCalibrationController::resetShared();
         m_env.stop();
     }
 

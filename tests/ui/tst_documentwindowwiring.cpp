@@ -290,9 +290,10 @@ private slots:
         sw::CCDCatalogRadioMode* selector = window->catalogMatrix();
         QVERIFY(selector->isVisible());
         QVERIFY(window->sidePanel()->isAncestorOf(selector));
-        const QWidget* tabs = reinterpret_cast<QWidget*>(window->catalogTabView());
-        QVERIFY(selector->mapTo(window->window(), QPoint(0, selector->height())).y() <=
-                tabs->mapTo(window->window(), QPoint(0, 0)).y());
+        // The selector is the side panel's row of tabs, over its pages.
+        const CCDTabViewWithCustomTabs* tabs = window->catalogTabView();
+        QCOMPARE(tabs->customTabs(), selector);
+        QVERIFY(selector->geometry().bottom() < tabs->contentRect().top() + 5);
         // Starting elsewhere, a click shows the tab and the selector keeps it.
         QVERIFY(ActionRouter::sendAction(
             column == 0 ? QStringLiteral("importData:") : QStringLiteral("importMusic:"), window, nullptr));

@@ -1,13 +1,16 @@
 // Help pages reach the desktop as file URLs of the installed help book,
 // from help buttons and from the Help menu.
+#include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
+#include "app/CCDAssistantController.h"
 #include "app/CCHelpButton.h"
 #include "app/MainMenu.h"
 #include "platform/Workspace.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QAction>
+#include <QDialog>
 
 #include <QFileInfo>
 #include <QTest>
@@ -68,6 +71,33 @@ private slots:
         button.setPageName(QStringLiteral("assistant.html"));
         button.resize(24, 24);
         QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("assistant.html"));
+    }
+
+    // The assistant's own help button, clicked while it runs, opens the assistant's page.
+    void assistantsHelpButtonOpensItsPage()
+    {
+        CCDAssistantController assistant;
+        DialogScript script;
+        bool clicked = false;
+        bool stillRunning = false;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            if (!QTest::qWaitForWindowExposed(dialog))
+                return -1;
+            const QList<CCHelpButton*> buttons = dialog->findChildren<CCHelpButton*>();
+            if (buttons.size() != 1 || !buttons.front()->isVisible())
+                return -1;
+            QTest::mouseClick(buttons.front(), Qt::LeftButton);
+            clicked = true;
+            stillRunning = dialog->isVisible();
+            return -1;
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+        QVERIFY(clicked);
+        // Help leaves the assistant running.
+        QVERIFY(stillRunning);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("assistant.html"));
     }

@@ -450,7 +450,7 @@ private slots:
         auto* pane = qobject_cast<CCDImportFinderController*>(
             panel.importMediaControllerWithType(ImportPaneModel::DataAndFiles));
         QVERIFY(pane);
-        QVERIFY(panel.widget(sw::CCatalogTabView::DataPage)->isAncestorOf(pane->view()));
+        QVERIFY(panel.tabViewItemAtIndex(sw::CCatalogTabView::DataPage)->isAncestorOf(pane->view()));
         QCOMPARE(pane->dataSourceType(), int(ImportPaneModel::DataAndFiles));
         QCOMPARE(pane->importTextFileController()->dataSourceType(), int(ImportPaneModel::TextFile));
 

@@ -23,10 +23,12 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 using namespace printingtest;
 
@@ -231,6 +233,57 @@ private slots:
         for (int i = 0; i < 20; ++i)
             sheet.zoomOut();
         QCOMPARE(zoom->value(), zoom->minimum());
+    }
+
+    // The spinner and its caption show from the sheet's set-up until its first showing has built the preview.
+    void progressCaptionUntilThePreviewIsBuilt()
+    {
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        auto* caption = outlet<QLabel>(sheet, "_progress_caption");
+        auto* spinner = outlet<QProgressBar>(sheet, "_progress");
+        QCOMPARE(caption->text(), QStringLiteral("Preparing the preview..."));
+        QVERIFY(caption->isVisibleTo(sheet.window()));
+        QVERIFY(spinner->isVisibleTo(sheet.window()));
+        QVERIFY(!sheet.imageView());
+        sheet.window()->show();
+        sheet.windowDidBecomeKey();
+        QVERIFY(sheet.imageView());
+        QVERIFY(!caption->isVisible());
+        QVERIFY(!spinner->isVisible());
+    }
+
+    // The window's own updates: the slider's zoom goes back to the view, and while the paper
+    // tab is shown the paper list follows the papers chosen lately (on the preview it stays).
+    void windowUpdatesFollowZoomAndPaperTab()
+    {
+        RecentPaperFormats::shared().clear();
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        sheet.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.window()));
+        sheet.windowDidBecomeKey();
+        QComboBox* paper = outlet<QComboBox>(sheet, "_paperList");
+        const auto listed = [paper](const QString& id) { return paper->findText(id) >= 0; };
+        const QString herma = QStringLiteral("Herma 4093");
+        QVERIFY(!listed(herma));
+
+        sheet.imageView()->setZoom(3);
+        QTRY_COMPARE(sheet.imageView()->zoom(), outlet<QSlider>(sheet, "_zoom")->value() / 100.0);
+
+        RecentPaperFormats::shared().add(herma);
+        QTest::qWait(600);
+        QVERIFY(!listed(herma));
+        QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
+        QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 1);
+        const QString avery = QStringLiteral("Avery L6043");
+        QVERIFY(!listed(avery));
+        RecentPaperFormats::shared().add(avery);
+        QTRY_VERIFY(listed(avery));
+        QVERIFY(listed(herma));
+        RecentPaperFormats::shared().clear();
     }
 
     void titlesResolveExactly()

@@ -3,9 +3,9 @@
 // of it, the browser item that carries an icon without drawing it.
 #include "TestSupport.h"
 #include "app/CCDImportDialogView.h"
-#include "app/CCDMinSizeView.h"
 #include "platform/Image.h"
 #include "views/CCDImageAndTextCell.h"
+#include "views/CCDMinSizeView.h"
 #include "views/CCDTextImageCell.h"
 
 #include <QImage>

@@ -3,11 +3,11 @@
 // view that shows a text while empty.
 #include "TestSupport.h"
 #include "app/CCDContentView.h"
-#include "app/CCDImageTabCell.h"
-#include "app/CCDTabViewWithCustomTabs.h"
 #include "app/CCDToolbar.h"
 #include "platform/Defaults.h"
 #include "platform/Resources.h"
+#include "views/CCDImageTabCell.h"
+#include "views/CCDTabViewWithCustomTabs.h"
 #include "views/CCScrollViewWithText.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/CCDMinSizeView.h"
+#include "views/CCDMinSizeView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "app/CCDTabViewWithCustomTabs.h"
+#include "views/CCDTabViewWithCustomTabs.h"
 
-#include "app/CCDImageTabCell.h"
+#include "views/CCDImageTabCell.h"
 #include "views/InterfaceImages.h"
 
 #include <QBoxLayout>
@@ -20,7 +20,7 @@ CCDTabViewWithCustomTabs::CCDTabViewWithCustomTabs(QWidget* parent) : QWidget(pa
     m_buttons = new QButtonGroup(this);
     m_buttons->setExclusive(true);
     connect(m_buttons, &QButtonGroup::idClicked, this,
-            [this](int index) { selectTabViewItemWithIdentifier(m_identifiers.value(index)); });
+            [this](int index) { selectTabViewItemAtIndex(index); });
 }
 
 void CCDTabViewWithCustomTabs::addTabViewItem(const QString& identifier, const QString& label, QWidget* view)
@@ -28,12 +28,41 @@ void CCDTabViewWithCustomTabs::addTabViewItem(const QString& identifier, const Q
     auto* button = new CCDImageTabCell(label, m_customTabs);
     m_customTabs->layout()->addWidget(button);
     m_buttons->addButton(button, int(m_identifiers.size()));
+    m_customTabs->adjustSize();
+    addTabViewItem(identifier, view);
+}
+
+void CCDTabViewWithCustomTabs::addTabViewItem(const QString& identifier, QWidget* view)
+{
     m_identifiers.append(identifier);
     m_stack->addWidget(view ? view : new QWidget);
-    m_customTabs->adjustSize();
     placeRow();
     if (m_identifiers.size() == 1)
-        selectTabViewItemWithIdentifier(identifier);
+        selectTabViewItemAtIndex(0);
+}
+
+void CCDTabViewWithCustomTabs::setCustomTabs(QWidget* row)
+{
+    if (!row || row == m_customTabs)
+        return;
+    delete m_customTabs;
+    m_customTabs = row;
+    row->setParent(this);
+    row->adjustSize();
+    row->show();
+    placeRow();
+}
+
+void CCDTabViewWithCustomTabs::selectTabViewItemAtIndex(int index)
+{
+    if (index < 0 || index >= numberOfTabViewItems())
+        return;
+    if (QAbstractButton* button = m_buttons->button(index))
+        button->setChecked(true);
+    const bool changed = m_stack->currentIndex() != index || m_identifiers.size() == 1;
+    m_stack->setCurrentIndex(index);
+    if (changed)
+        emit didSelectTabViewItem(m_identifiers.at(index));
 }
 
 bool CCDTabViewWithCustomTabs::selectTabViewItemWithIdentifier(const QString& identifier)
@@ -41,17 +70,23 @@ bool CCDTabViewWithCustomTabs::selectTabViewItemWithIdentifier(const QString& id
     const int index = int(m_identifiers.indexOf(identifier));
     if (index < 0)
         return false;
-    m_buttons->button(index)->setChecked(true);
-    const bool changed = m_stack->currentIndex() != index || m_identifiers.size() == 1;
-    m_stack->setCurrentIndex(index);
-    if (changed)
-        emit didSelectTabViewItem(identifier);
+    selectTabViewItemAtIndex(index);
     return true;
+}
+
+int CCDTabViewWithCustomTabs::indexOfSelectedTabViewItem() const
+{
+    return m_stack->currentIndex();
 }
 
 QString CCDTabViewWithCustomTabs::selectedIdentifier() const
 {
     return m_identifiers.value(m_stack->currentIndex());
+}
+
+QWidget* CCDTabViewWithCustomTabs::tabViewItemAtIndex(int index) const
+{
+    return m_stack->widget(index);
 }
 
 QWidget* CCDTabViewWithCustomTabs::viewForIdentifier(const QString& identifier) const

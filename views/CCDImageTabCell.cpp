@@ -1,4 +1,4 @@
-#include "app/CCDImageTabCell.h"
+#include "views/CCDImageTabCell.h"
 
 #include "views/InterfaceImages.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A view that remembers the size last asked of it and never becomes smaller
-// than 100 x 50 through setFrameSize (the catalogue's design view).
+// than 100 x 50: its minimum size, which setFrameSize keeps too (the base of
+// the catalogue's design view).
 
 #include <QWidget>
 
@@ -11,7 +12,10 @@ public:
     static constexpr int kMinWidth = 100;
     static constexpr int kMinHeight = 50;
 
-    explicit CCDMinSizeView(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CCDMinSizeView(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setMinimumSize(kMinWidth, kMinHeight);
+    }
 
     // Records the size and takes the frame unchanged.
     void setFrame(const QRectF& frame);

@@ -38,12 +38,13 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target sw_benchmarks
 	@build-bench/bench/sw_benchmarks
 
-# libFuzzer targets under AddressSanitizer/UBSan (clang; any finding stops the run); run one with
-#   build-fuzz/fuzz/fuzz_<name> -max_total_time=300 fuzz/corpus/<name>
-# The build-time generators run without leak checks, as under `make asan`.
+# libFuzzer targets under AddressSanitizer/UBSan (clang; any finding stops the run). Builds the
+# fuzzers only (build-fuzz/fuzz/fuzz_<name>); run one on its seeds, new inputs going to a scratch folder:
+#   build-fuzz/fuzz/fuzz_<name> -max_total_time=60 [-dict=fuzz/<name>.dict] /tmp/new fuzz/corpus/<name>
+# A finding's reproducer goes to fuzz/corpus/<name>/, its fault to a test under tests/.
 fuzz: deps
 	@CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GEN) -DSW_FUZZ=ON -DSW_TESTS=OFF >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz -j $(JOBS) --target fuzzers
 
 # The whole test suite under AddressSanitizer/UBSan; a UBSan finding fails its test. The
 # build-time generators run without leak checks; the tests with the system libraries' leaks suppressed.

@@ -202,8 +202,10 @@ private slots:
 
     // A manager still held when the library is unloaded is destroyed through
     // the library later on, which stays loaded until then. (The stand-in holds
-    // GNU unique symbols and is never unmapped, so a call into an unloaded
-    // library cannot be shown crashing with it.)
+    // GNU unique symbols and is never unmapped in the release build, so a call
+    // into an unloaded library cannot be shown crashing with it; the sanitizer
+    // build does unmap it once the last handle goes, so the test keeps its own
+    // reference while it reads the stand-in's counters.)
     void unloadWaitsForTheLastHandle()
     {
         FakeLightScribeControl* fake = loadFakeLightScribe(SW_FAKE_LIGHTSCRIBE_FULL);
@@ -213,18 +215,12 @@ private slots:
         QCOMPARE(fake->liveHandles, 1);
         LSLibrary::UnloadLightScribeLibrary();
         QVERIFY(!LSLibrary::isLoaded());
-        QVERIFY(resident(SW_FAKE_LIGHTSCRIBE_FULL));
+        void* pinned = ::dlopen(SW_FAKE_LIGHTSCRIBE_FULL, RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(pinned);
         manager.reset();
-        QCOMPARE(fake->liveHandles, 0);
-    }
-
-private:
-    static bool resident(const char* path)
-    {
-        void* library = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-        if (library)
-            ::dlclose(library);
-        return library != nullptr;
+        const int live = fake->liveHandles;
+        ::dlclose(pinned);
+        QCOMPARE(live, 0);
     }
 };
 

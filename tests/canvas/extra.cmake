@@ -13,6 +13,6 @@ if(XVFB_RUN_FOR_CANVAS)
 endif()
 
 # The image-filter plug-in that tests/foundation builds, for the canvas's generated patterns.
-add_dependencies(tests_canvas tintwell_good)
+sw_test_needs(tests_canvas tintwell_good)
 target_compile_definitions(tests_canvas PRIVATE
   SW_TINTWELL_GOOD="${CMAKE_CURRENT_BINARY_DIR}/tintwell-good/Tintwell.so")

@@ -4,7 +4,7 @@ sw_clipart_library(sw_clipart_fixture
   MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/clipart/manifest.tsv
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/clipart/svg
   OUT ${CMAKE_CURRENT_BINARY_DIR}/clipart-fixture)
-add_dependencies(${exe} sw_clipart_fixture)
+sw_test_needs(${exe} sw_clipart_fixture)
 target_compile_definitions(${exe} PRIVATE
   SW_CLIPART_FIXTURE="${CMAKE_CURRENT_BINARY_DIR}/clipart-fixture"
   SW_CLIPARTGEN="$<TARGET_FILE:sw_clipartgen>")

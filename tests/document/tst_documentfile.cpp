@@ -93,7 +93,7 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+bool writeRaw(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -592,7 +592,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("crafted.slvdoc"));
         const QString outside = folder.filePath(QStringLiteral("x"));
-        QVERIFY(writeBytes(outside, QByteArray("outside")));
+        QVERIFY(writeRaw(outside, QByteArray("outside")));
         {
             auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
             QVERIFY(document->writeToPath(path));
@@ -601,10 +601,10 @@ private slots:
         QVariantMap root = plistAt(path);
         QVariantList pages3 = root.value(QStringLiteral("Quiverbox Pages")).toList();
         auto rewrite = [&](const QVariant& value) {
-            QVERIFY(writeBytes(thread, sw::PropertyList::writeXml(value)));
+            QVERIFY(writeRaw(thread, sw::PropertyList::writeXml(value)));
         };
         if (craft == QLatin1String("text")) {
-            QVERIFY(writeBytes(thread, "hello, world"));
+            QVERIFY(writeRaw(thread, "hello, world"));
         } else if (craft == QLatin1String("array")) {
             rewrite(QVariantList{root});
         } else if (craft == QLatin1String("no pages")) {
@@ -707,7 +707,7 @@ private slots:
 
         QString target = path;
         if (failure == QLatin1String("folder is a file")) {
-            QVERIFY(writeBytes(folder.filePath(QStringLiteral("file")), "x"));
+            QVERIFY(writeRaw(folder.filePath(QStringLiteral("file")), "x"));
             target = folder.filePath(QStringLiteral("file/b.slvdoc"));
         } else if (failure == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));

@@ -7,7 +7,7 @@ foreach(kind good bad)
   set_target_properties(tintwell_${kind} PROPERTIES
     PREFIX "" OUTPUT_NAME Tintwell
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tintwell-${kind})
-  add_dependencies(${exe} tintwell_${kind})
+  sw_test_needs(${exe} tintwell_${kind})
 endforeach()
 target_compile_definitions(${exe} PRIVATE
   SW_TINTWELL_GOOD="${CMAKE_CURRENT_BINARY_DIR}/tintwell-good/Tintwell.so"

@@ -52,7 +52,7 @@ public:
     AttributedString m_default{QStringLiteral("M")};
 };
 
-TextAttributes look(const QString& font, double size)
+TextAttributes textLook(const QString& font, double size)
 {
     TextAttributes attributes;
     attributes.setFont(Font(font, size));
@@ -134,7 +134,7 @@ private slots:
         const auto artist = CCTextTagAttribute::textTagAttribute(13);
         const auto title = CCTextTagAttribute::textTagAttribute(13);
         auto run = [](const QString& s, const QString& name, const sw::IdentityValuePtr& value) {
-            TextAttributes attributes = look(QStringLiteral("DejaVuSans"), 12);
+            TextAttributes attributes = textLook(QStringLiteral("DejaVuSans"), 12);
             attributes.setIdentityValue(name, value);
             return AttributedString(s, attributes);
         };
@@ -167,7 +167,8 @@ private slots:
     void emptyTextStoresOnlyItsDefaultValue()
     {
         Text empty;
-        empty.m_default = AttributedString(QStringLiteral("M"), look(QStringLiteral("DejaVuSans-Bold"), 16));
+        empty.m_default =
+            AttributedString(QStringLiteral("M"), textLook(QStringLiteral("DejaVuSans-Bold"), 16));
         CDDArchive written(true);
         QVERIFY(TextArchiveForm::write(written, ArchiveKey::TextStorage2, empty));
         QCOMPARE(written.objectForKey(QStringLiteral("Text Storage 2")), QVariant());
@@ -201,7 +202,7 @@ private slots:
         const QByteArray k = key.toLatin1();
         Text text;
         text.setAttributedString(
-            AttributedString(QStringLiteral("Side A"), look(QStringLiteral("DejaVuSerif"), 11)));
+            AttributedString(QStringLiteral("Side A"), textLook(QStringLiteral("DejaVuSerif"), 11)));
         CDDArchive written(true);
         QVERIFY(TextArchiveForm::write(written, k.constData(), text));
         QVERIFY(written.objectForKey(key).toByteArray().startsWith(prefix));
@@ -215,7 +216,7 @@ private slots:
     void labelReadsRtfdAndKeyedData_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        const AttributedString label(QStringLiteral("From"), look(QStringLiteral("DejaVuSans"), 9));
+        const AttributedString label(QStringLiteral("From"), textLook(QStringLiteral("DejaVuSans"), 9));
         QTest::newRow("RTFD") << sw::Rtfd::flatten(label);
         QTest::newRow("keyed data") << sw::KeyedArchive::encodeAttributedString(label);
     }

@@ -23,7 +23,7 @@ using sw::TextRange;
 
 namespace {
 
-TextAttributes look(double size, const QColor& color = Qt::black)
+TextAttributes lookOfSize(double size, const QColor& color = Qt::black)
 {
     TextAttributes attributes;
     attributes.setFont(sw::Font(QStringLiteral("DejaVuSans"), size));
@@ -31,7 +31,7 @@ TextAttributes look(double size, const QColor& color = Qt::black)
     return attributes;
 }
 
-void assign(CDDText& text, const QString& characters, const TextAttributes& attributes = look(12))
+void assign(CDDText& text, const QString& characters, const TextAttributes& attributes = lookOfSize(12))
 {
     text.setAttributedString(CDDString(AttributedString(characters, attributes)));
 }
@@ -78,13 +78,13 @@ private slots:
     {
         Edit edit;
         CDDText assigned;
-        assign(assigned, QStringLiteral("Kept"), look(20));
+        assign(assigned, QStringLiteral("Kept"), lookOfSize(20));
         edit.start(assigned);
         QCOMPARE(assigned.getString().string(), QStringLiteral("Kept"));
         assigned.endEditing();
 
         CDDText fresh;
-        fresh.setDefText(CDDString(AttributedString(QStringLiteral("M"), look(26))));
+        fresh.setDefText(CDDString(AttributedString(QStringLiteral("M"), lookOfSize(26))));
         edit.start(fresh);
         QVERIFY(fresh.isEmpty());
         QCOMPARE(CDDText::sharedEditor().typingAttributes().font()->pointSize(), 26.0);
@@ -98,13 +98,13 @@ private slots:
     {
         Edit edit;
         CDDText text;
-        assign(text, QStringLiteral("ab"), look(12));
+        assign(text, QStringLiteral("ab"), lookOfSize(12));
         edit.start(text);
         CCFieldEditor& editor = CDDText::sharedEditor();
         editor.selectAll();
         TextEditingTestHost::key(editor, Qt::Key_Backspace);
         QVERIFY(text.isEmpty());
-        editor.setTypingAttributes(look(30, Qt::red));
+        editor.setTypingAttributes(lookOfSize(30, Qt::red));
         text.endEditing();
         QVERIFY(!text.isEditing());
         QCOMPARE(text.GetFont(nullptr).pointSize(), 30.0);

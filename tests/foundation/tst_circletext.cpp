@@ -106,7 +106,7 @@ QPointF boxCentre(const FTAGlyphLocation& glyph)
 }
 
 // The ink (non-white pixels) in page points.
-QRectF inkBounds(const QImage& image)
+QRectF inkedBounds(const QImage& image)
 {
     const QRect ink = picturetest::inkBounds(image);
     return ink.isEmpty() ? QRectF() : QRectF(QPointF(ink.topLeft()) / kScale, QSizeF(ink.size()) / kScale);
@@ -229,7 +229,7 @@ private slots:
             QVERIFY(qAbs(baseline - 149) < 1e-3);
         } else {
             QVERIFY(baseline < 150 - 20);
-            QVERIFY(inkBounds(drawn.image).top() >= kFrame.top());
+            QVERIFY(inkedBounds(drawn.image).top() >= kFrame.top());
         }
         // Each box lies over its glyph: on the tops' side of the baseline,
         // outwards along the top, inwards along the bottom.
@@ -255,7 +255,7 @@ private slots:
             QVERIFY(qAbs(b.angle - a.angle - kPi / 2) < 1e-9);
         }
         // Along the right-hand side now: the ink lies right of the centre.
-        QVERIFY(inkBounds(turned.image).left() > kCentre.x());
+        QVERIFY(inkedBounds(turned.image).left() > kCentre.x());
     }
 
     // A "T" stands upright in both: its bar above its stem.
@@ -264,7 +264,7 @@ private slots:
     {
         QFETCH(bool, inverted);
         const Drawn drawn = drawCircle({.text = QStringLiteral("T"), .size = 60, .inverted = inverted});
-        const QRectF ink = inkBounds(drawn.image);
+        const QRectF ink = inkedBounds(drawn.image);
         QVERIFY(!ink.isEmpty());
         const QList<int> rows = inkPerRow(drawn.image, ink);
         const int quarter = int(rows.size()) / 4;
@@ -314,7 +314,7 @@ private slots:
                     std::isfinite(g.height) && std::isfinite(g.angle));
         if (!inverted) {
             QVERIFY(drawn.glyphs.empty());
-            QVERIFY(inkBounds(drawn.image).isEmpty());
+            QVERIFY(inkedBounds(drawn.image).isEmpty());
         }
     }
 
@@ -322,11 +322,11 @@ private slots:
     {
         Drawn drawn = drawCircle({.text = QString()});
         QVERIFY(drawn.glyphs.empty());
-        QVERIFY(inkBounds(drawn.image).isEmpty());
+        QVERIFY(inkedBounds(drawn.image).isEmpty());
         // The outline alone: the dashed guide 1 point inside the frame, no glyphs.
         drawn = drawCircle({.text = QStringLiteral("text"), .outlineOnly = true});
         QVERIFY(drawn.glyphs.empty());
-        const QRectF ink = inkBounds(drawn.image);
+        const QRectF ink = inkedBounds(drawn.image);
         QVERIFY(qAbs(ink.left() - (kFrame.left() + 1)) < 1 && qAbs(ink.right() - (kFrame.right() - 1)) < 1);
     }
 };

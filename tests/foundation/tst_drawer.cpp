@@ -16,7 +16,7 @@ using DrawOp = std::function<void(CDDDrawer&)>;
 
 // Paints op with a drawer of the given scale into a white image of size x size
 // points; the painter maps points to pixels like the canvas does.
-QImage paint(double scale, int size, const DrawOp& op, bool onScreen = true)
+QImage paintDrawer(double scale, int size, const DrawOp& op, bool onScreen = true)
 {
     QImage image(int(size * scale), int(size * scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -129,7 +129,7 @@ private slots:
     {
         QFETCH(DrawOp, op);
         QFETCH(double, scale);
-        const QImage image = paint(scale, 40, op);
+        const QImage image = paintDrawer(scale, 40, op);
         CDDDrawer probe(true);
         probe.m_dScale = scale;
         const int edge = int(std::lround(probe.snap(10.37) * scale));
@@ -156,7 +156,7 @@ private slots:
         QFETCH(QPoint, inked);
         QFETCH(QPoint, clear);
         QTransform before;
-        const QImage image = paint(1, 40, [&](CDDDrawer& d) {
+        const QImage image = paintDrawer(1, 40, [&](CDDDrawer& d) {
             const CDDColor fill(0, 0, 1, 1);
             before = d.painter()->transform();
             d.StrokeAndFillFigure(CDDDrawer::PathTriangle(10, 10, 20, 20, 0, true), 10, 10, 20, 20, angle,
@@ -169,7 +169,7 @@ private slots:
 
     void strokeUsesThePensDashes()
     {
-        const QImage image = paint(1, 60, [](CDDDrawer& d) {
+        const QImage image = paintDrawer(1, 60, [](CDDDrawer& d) {
             const CDDColor black(0, 0, 0, 1);
             CDDPen pen;
             pen.mWidth = 2;
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QPoint, inked);
-        const QImage image = paint(1, 40, [&](CDDDrawer& d) {
+        const QImage image = paintDrawer(1, 40, [&](CDDDrawer& d) {
             const CDDColor black(0, 0, 0, 1);
             CDDPen pen;
             pen.mWidth = 2;
@@ -217,7 +217,7 @@ private slots:
     void guidelineBands()
     {
         // x = 10.3 at scale 1: the band starts at 9.5 and is half the pen's 4 points wide.
-        const QImage image = paint(1, 40, [](CDDDrawer& d) {
+        const QImage image = paintDrawer(1, 40, [](CDDDrawer& d) {
             const CDDColor black(0, 0, 0, 1);
             CDDPen pen;
             pen.mWidth = 4;
@@ -272,7 +272,8 @@ private slots:
         QFETCH(QList<int>, bars);
         int answer = -1;
         // Scale 4: bar i is centred at 4 x (10 + 4.5 i) pixels and 9 pixels wide.
-        const QImage image = paint(4, 60, [&](CDDDrawer& d) { answer = d.DrawFIMBarcode(10, 50, type); });
+        const QImage image =
+            paintDrawer(4, 60, [&](CDDDrawer& d) { answer = d.DrawFIMBarcode(10, 50, type); });
         QCOMPARE(answer, 9);
         QList<int> found;
         for (int i = 0; i < 9; ++i)
@@ -288,7 +289,7 @@ private slots:
     void unknownFimTypeDrawsNothing()
     {
         int answer = -1;
-        const QImage image = paint(1, 60, [&](CDDDrawer& d) { answer = d.DrawFIMBarcode(10, 50, 4); });
+        const QImage image = paintDrawer(1, 60, [&](CDDDrawer& d) { answer = d.DrawFIMBarcode(10, 50, 4); });
         QCOMPARE(answer, 0);
         QVERIFY(isWhite(image, 10, 30));
     }
@@ -303,7 +304,7 @@ private slots:
     void knobsKeepTheirPixelSize()
     {
         QFETCH(double, scale);
-        const QImage image = paint(scale, 40, [](CDDDrawer& d) { d.DrawDot(10.2, 10.2); });
+        const QImage image = paintDrawer(scale, 40, [](CDDDrawer& d) { d.DrawDot(10.2, 10.2); });
         // The knob and its shadow span 4 + 1 pixels (plus the frame's one) in both directions.
         CDDDrawer probe(true);
         probe.m_dScale = scale;
@@ -326,7 +327,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(bool, red);
-        const QImage image = paint(2, 40, [&](CDDDrawer& d) { d.DrawSpecialDot(20, 20, 0, 0, 0, kind); });
+        const QImage image =
+            paintDrawer(2, 40, [&](CDDDrawer& d) { d.DrawSpecialDot(20, 20, 0, 0, 0, kind); });
         bool anyRed = false, anyInk = false;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {

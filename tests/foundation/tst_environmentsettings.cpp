@@ -36,7 +36,7 @@ QVariant plain(const QVariant& value)
     return value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value;
 }
 
-bool near(const QPointF& a, const QPointF& b)
+bool nearValue(const QPointF& a, const QPointF& b)
 {
     return qAbs(a.x() - b.x()) < 1e-5 && qAbs(a.y() - b.y()) < 1e-5;
 }
@@ -219,7 +219,7 @@ private slots:
         if (dictionary.isValid())
             defaults().setObject(dictionary, "FTCalibrationDictionary");
         const QPointF vector = CAEnvironment::calibrationVectorForPrinter("Printer A", direct);
-        QVERIFY2(near(vector, offset), qPrintable(QString("(%1, %2)").arg(vector.x()).arg(vector.y())));
+        QVERIFY2(nearValue(vector, offset), qPrintable(QString("(%1, %2)").arg(vector.x()).arg(vector.y())));
     }
 
     void sharedLibraryChosenByTheUser()

@@ -28,7 +28,7 @@ Points vertices(const QPainterPath& path)
     return out;
 }
 
-bool near(const QPointF& a, const QPointF& b, double tolerance = 1e-6)
+bool nearRect(const QPointF& a, const QPointF& b, double tolerance = 1e-6)
 {
     return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
 }
@@ -45,7 +45,7 @@ void compareVertices(const Points& actual, const Points& expected)
 {
     bool same = actual.size() == expected.size();
     for (int i = 0; same && i < actual.size(); ++i)
-        same = near(actual[i], expected[i]);
+        same = nearRect(actual[i], expected[i]);
     if (!same)
         QFAIL(qPrintable(QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))));
 }
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QPointF, firstCorner);
         const Points corners = vertices(CDDDrawer::PathPolygon(0, 0, 200, 100, 0.3, n));
         QCOMPARE(corners.size(), n);
-        QVERIFY2(near(corners.first(), firstCorner, 1e-9), qPrintable(describe(corners)));
+        QVERIFY2(nearRect(corners.first(), firstCorner, 1e-9), qPrintable(describe(corners)));
         for (const QPointF& p : corners) {
             const double dx = (p.x() - 100) / 2, dy = p.y() - 50;
             QVERIFY(std::abs(std::hypot(dx, dy) - 50) < 1e-9);
@@ -162,7 +162,7 @@ private slots:
         const QPainterPath path = CDDDrawer::PathStar(0, 0, 100, 100, k, 5);
         const Points corners = vertices(path);
         QCOMPARE(corners.size(), 10);
-        QVERIFY(near(corners[0], {50, 0}));
+        QVERIFY(nearRect(corners[0], {50, 0}));
         for (int i = 0; i < 10; ++i) {
             const double r = std::hypot(corners[i].x() - 50, corners[i].y() - 50);
             QVERIFY2(std::abs(r - (i % 2 ? innerRadius : 50.0)) < 1e-9, qPrintable(QString::number(i)));
@@ -205,9 +205,9 @@ private slots:
     {
         const QPainterPath path = CDDDrawer::PathRoundedRectangle(0, 0, 100, 50, 0.5);
         // r = 50 x 0.5 x 0.5 = 12.5; starts on the left edge above the lower corner.
-        QVERIFY(near(QPointF(path.elementAt(0).x, path.elementAt(0).y), {0, 37.5}));
-        QVERIFY(near(path.boundingRect().topLeft(), {0, 0}, 1e-9));
-        QVERIFY(near(path.boundingRect().bottomRight(), {100, 50}, 1e-9));
+        QVERIFY(nearRect(QPointF(path.elementAt(0).x, path.elementAt(0).y), {0, 37.5}));
+        QVERIFY(nearRect(path.boundingRect().topLeft(), {0, 0}, 1e-9));
+        QVERIFY(nearRect(path.boundingRect().bottomRight(), {100, 50}, 1e-9));
         QVERIFY(!path.contains(QPointF(1, 1)));
         QVERIFY(!path.contains(QPointF(99, 49)));
         QVERIFY(path.contains(QPointF(12.5, 1)));
@@ -235,15 +235,15 @@ private slots:
         const QPainterPath path = CDDDrawer::PathMoon(0, 0, 100, 100, k);
         QCOMPARE(path.contains(point), inside);
         // The half disc starts at the bottom of the right edge of the rectangle.
-        QVERIFY(near(QPointF(path.elementAt(0).x, path.elementAt(0).y), {100, 100}, 1e-9));
+        QVERIFY(nearRect(QPointF(path.elementAt(0).x, path.elementAt(0).y), {100, 100}, 1e-9));
     }
 
     void cloudCalloutWave()
     {
         // Cloud in (10, 20, 200, 100): the working square is stretched by 2 in x.
         const QPainterPath cloud = CDDDrawer::PathCloud(10, 20, 200, 100);
-        QVERIFY(near(QPointF(cloud.elementAt(0).x, cloud.elementAt(0).y),
-                     {10 + 2 * (0.5 - std::sqrt(3.0) / 8) * 100, 20 + 12.5}, 1e-9));
+        QVERIFY(nearRect(QPointF(cloud.elementAt(0).x, cloud.elementAt(0).y),
+                         {10 + 2 * (0.5 - std::sqrt(3.0) / 8) * 100, 20 + 12.5}, 1e-9));
         QVERIFY(std::abs(cloud.boundingRect().top() - 20) < 0.01);
         QVERIFY(std::abs(cloud.boundingRect().right() - 210) < 0.01);
         QVERIFY(cloud.contains(QPointF(110, 30)));
@@ -260,7 +260,7 @@ private slots:
                               {65, 124.5}, {35, 56},    {0, 90.1}, {0, 9.9}};
         QVERIFY(wave.elementCount() >= expected.size());
         for (int i = 0; i < expected.size(); ++i)
-            QVERIFY2(near(QPointF(wave.elementAt(i).x, wave.elementAt(i).y), expected[i], 1e-9),
+            QVERIFY2(nearRect(QPointF(wave.elementAt(i).x, wave.elementAt(i).y), expected[i], 1e-9),
                      qPrintable(QString::number(i)));
     }
 
@@ -314,8 +314,8 @@ private slots:
         QCOMPARE(moves, 2);
         // The arc starts at angle base - alpha: above the centre facing right, below it facing left.
         const double ex = 60 + (facingLeft ? -1 : 1) * 60 * std::cos(std::asin(30.0 / 60));
-        QVERIFY(
-            near(QPointF(legs.elementAt(0).x, legs.elementAt(0).y), {ex, facingLeft ? 90.0 : 30.0}, 1e-9));
+        QVERIFY(nearRect(QPointF(legs.elementAt(0).x, legs.elementAt(0).y), {ex, facingLeft ? 90.0 : 30.0},
+                         1e-9));
         const Points v = vertices(legs);
         QVERIFY(v.contains(QPointF(60, 90)));
         QVERIFY(v.contains(QPointF(60, 30)));

@@ -13,7 +13,7 @@
 using sw::TempCopies;
 
 namespace {
-QString writeFile(const QString& path, const QByteArray& bytes)
+QString writeTemp(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -35,7 +35,7 @@ class TestTempCopies : public QObject
 
     QString source(const QString& relative, const QByteArray& bytes)
     {
-        return writeFile(m_sources.filePath(relative), bytes);
+        return writeTemp(m_sources.filePath(relative), bytes);
     }
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         for (const QString& file : present)
-            QVERIFY(!writeFile(dir.filePath(file), "x").isEmpty());
+            QVERIFY(!writeTemp(dir.filePath(file), "x").isEmpty());
         QCOMPARE(TempCopies::freeName(name, dir.path()), expected);
     }
 
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(TempCopies::copyOf(path), copy);
         QCOMPARE(QDir(TempCopies::folder()).entryList(QDir::Files).size(), 1);
 
-        writeFile(path, "version 2 of the picture");
+        writeTemp(path, "version 2 of the picture");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(
@@ -183,8 +183,8 @@ private slots:
     void environmentEntryPoints()
     {
         QTemporaryDir folder;
-        writeFile(folder.filePath("a.png"), "a");
-        writeFile(folder.filePath("a-1.png"), "a1");
+        writeTemp(folder.filePath("a.png"), "a");
+        writeTemp(folder.filePath("a-1.png"), "a1");
         QCOMPARE(CAEnvironment::nextTempFileGUIDForPath("a.png", folder.path()),
                  CAEnvironment::tempPath() + "/a-2.png");
 

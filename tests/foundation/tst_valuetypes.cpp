@@ -59,7 +59,7 @@ QList<Interval> expectedPieces(const QList<qreal>& pattern, qreal length)
     return pieces;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool writeBytesAt(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -137,8 +137,8 @@ private slots:
     void fieldLabels()
     {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("addresses.txt")), "x"));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("data.txt")), "x"));
+        QVERIFY(writeBytesAt(dir.filePath(QStringLiteral("addresses.txt")), "x"));
+        QVERIFY(writeBytesAt(dir.filePath(QStringLiteral("data.txt")), "x"));
         QCOMPARE(CDDString::createDefTextLabel().string(), QStringLiteral("Text")); // the English label
         QCOMPARE(CDDString::initStringWithCounterFieldParameters(1, 1).string(),
                  QStringLiteral("Counter 1 by 1"));
@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, line);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lines.txt"));
-        QVERIFY(writeFile(path, "a\n  b \t\n\nc\n"));
+        QVERIFY(writeBytesAt(path, "a\n  b \t\n\nc\n"));
         CDDFile file;
         QVERIFY(file.SetFile(path));
         QCOMPARE(file.lines->size(), 4);
@@ -367,8 +367,8 @@ private slots:
         QTemporaryDir dir;
         const QString good = dir.filePath(QStringLiteral("good.txt"));
         const QString empty = dir.filePath(QStringLiteral("empty.txt"));
-        QVERIFY(writeFile(good, "one\ntwo"));
-        QVERIFY(writeFile(empty, ""));
+        QVERIFY(writeBytesAt(good, "one\ntwo"));
+        QVERIFY(writeBytesAt(empty, ""));
         CDDFile file;
         QVERIFY(!file.GetStringFromFile(1, 0, 0, CDDString()));
         QVERIFY(!file.SetFile(dir.filePath(QStringLiteral("missing.txt"))));
@@ -411,7 +411,7 @@ private slots:
         QByteArray bytes(16 * 1024 * 1024, 'a');
         bytes[0] = 'b';
         bytes[1] = '\n';
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(writeBytesAt(path, bytes));
         CDDFile file;
         QVERIFY(file.SetFile(path));
         QCOMPARE(file.lines->size(), 2);

@@ -9,9 +9,9 @@ foreach(kind otheriid nonconforming malformed)
   set_target_properties(platterly_${kind} PROPERTIES
     PREFIX "" OUTPUT_NAME PlatterlyDataExchanger
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/platterly-${kind})
-  add_dependencies(${exe} platterly_${kind})
+  sw_test_needs(${exe} platterly_${kind})
 endforeach()
-add_dependencies(${exe} PlatterlyDataExchanger)
+sw_test_needs(${exe} PlatterlyDataExchanger)
 find_package(SQLite3 REQUIRED)
 target_link_libraries(${exe} PRIVATE SQLite::SQLite3)
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/platterly)

@@ -10,7 +10,7 @@ using namespace sw::test::audio;
 
 namespace {
 
-const QVariant absent;
+const QVariant noValue;
 
 QString audioFixture(const QString& name)
 {
@@ -31,7 +31,7 @@ private slots:
 
         // 4,176 bytes at 16 kbit/s: 2.09 s.
         QTest::newRow("LAME, no tag")
-            << "untagged-cbr.mp3" << QVariantMap{{"Total Time", "0:02"}, {"BitRate", 16}, {"Name", absent}}
+            << "untagged-cbr.mp3" << QVariantMap{{"Total Time", "0:02"}, {"BitRate", 16}, {"Name", noValue}}
             << 0;
         // 58 frames of 576 samples at 16 kHz (2.09 s) over the 2,376 audio bytes
         // between the tags: 9.1 kbit/s.

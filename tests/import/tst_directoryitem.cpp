@@ -16,7 +16,7 @@ using sw::CCDDirectoryItem;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeEntry(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -47,18 +47,18 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        writeFile(path("visible.txt"), "hello");
-        writeFile(path(".hidden.txt"), "secret");
-        writeFile(path("empty.dat"), "");
+        writeEntry(path("visible.txt"), "hello");
+        writeEntry(path(".hidden.txt"), "secret");
+        writeEntry(path("empty.dat"), "");
         QVERIFY(QDir().mkpath(path("Tool.app/Contents")));
         QVERIFY(QDir().mkpath(path(".Quiet.app")));
         QVERIFY(QDir().mkpath(path("Design.slvdoc")));
         QVERIFY(QDir().mkpath(path("my.folder")));
         QVERIFY(QDir().mkpath(path(".git")));
         QVERIFY(QDir().mkpath(path("photos")));
-        writeFile(path("photos/a.jpg"), "x");
-        writeFile(path("photos/b.jpg"), "y");
-        writeFile(path("photos/.c"), "z");
+        writeEntry(path("photos/a.jpg"), "x");
+        writeEntry(path("photos/b.jpg"), "y");
+        writeEntry(path("photos/.c"), "z");
         QVERIFY(QFile::link(path("visible.txt"), path("link.txt")));
         QVERIFY(QFile::link(path("nowhere"), path("dangling")));
         QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
@@ -221,7 +221,7 @@ private slots:
     {
         QTemporaryDir dir;
         for (int i = 0; i < 5; ++i)
-            writeFile(dir.filePath(QStringLiteral("f%1").arg(i)), "x");
+            writeEntry(dir.filePath(QStringLiteral("f%1").arg(i)), "x");
         CAEnvironment::sharedEnvironment().setTerminateScriptExecutionFlag(true);
         const CCDDirectoryItem item(QStringLiteral("Stop"), dir.path());
         CAEnvironment::sharedEnvironment().setTerminateScriptExecutionFlag(false);

@@ -16,7 +16,7 @@ using namespace sw::test::music;
 
 namespace {
 
-QStringList names(const sw::MusicLibrary& library, const std::vector<int>& indexes)
+QStringList namesAt(const sw::MusicLibrary& library, const std::vector<int>& indexes)
 {
     QStringList out;
     for (int i : indexes)
@@ -73,10 +73,10 @@ private slots:
                  QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
                               "Child", "Cycle A", "Cycle B", "Orphan", "Plain A", "Plain B"}));
         // The orphan and the cycle stay out of the tree; the child sits in its folder.
-        QCOMPARE(names(*loaded, loaded->topLevel),
+        QCOMPARE(namesAt(*loaded, loaded->topLevel),
                  QStringList({"Library", "Podcasts", "Videos", "Party", "Folder A", "Folder Z", "Smart",
                               "Plain A", "Plain B"}));
-        QCOMPARE(names(*loaded, loaded->playlists[5].children), QStringList{"Child"});
+        QCOMPARE(namesAt(*loaded, loaded->playlists[5].children), QStringList{"Child"});
         QStringList icons;
         for (const sw::MusicPlaylist& p : loaded->playlists)
             icons.append(p.iconName());
@@ -174,7 +174,7 @@ private slots:
         for (const sw::MusicPlaylist& p : loaded->playlists)
             icons.append(p.iconName());
         QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "folder", "smart"}));
-        QCOMPARE(names(*loaded, loaded->playlists[2].children), QStringList{"Smartie"});
+        QCOMPARE(namesAt(*loaded, loaded->playlists[2].children), QStringList{"Smartie"});
         const QVariantMap first = loaded->tracks.value(7);
         QCOMPARE(first.value("Location"), QVariant("file://localhost/Users/x/Music/a%20b.mp3"));
         QCOMPARE(first.value("Total Time"), QVariant("4:05"));

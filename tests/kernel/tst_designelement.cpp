@@ -35,7 +35,7 @@ public:
     int* deleted;
 };
 
-CFTFilledBasicShape* shape(double x, double y = 0, double w = 10, double h = 10)
+CFTFilledBasicShape* placedShape(double x, double y = 0, double w = 10, double h = 10)
 {
     return new CFTFilledBasicShape(x, y, w, h, nullptr);
 }
@@ -57,7 +57,7 @@ private slots:
     void deleteAndAddBackExchangeTheSameObject()
     {
         CFTCDDocument element;
-        CFTComponent* c = shape(1);
+        CFTComponent* c = placedShape(1);
         element.AddObject(c, 0, false);
         element.AddObject(c, 0, false);
         QCOMPARE(element.GetComponents(0, false).size(), size_t(1));
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(element->GetLayoutGuidelines(0).empty());
         QVERIFY(element->isInPool(a) && element->isInPool(b));
         QVERIFY(element->AddLayoutGuideline(new CFTLayoutGuideline(kGuidelineVertical, 5), 0));
-        element->AddObject(shape(0), 0, false);
+        element->AddObject(placedShape(0), 0, false);
         element->DeleteObject(element->GetComponents(0, false).front(), 0, false);
         element.reset(); // LeakSanitizer checks the pools and the side were freed
     }
@@ -129,7 +129,7 @@ private slots:
     void badSidesChangeNothing()
     {
         CFTCDDocument element;
-        auto c = std::unique_ptr<CFTComponent>(shape(0));
+        auto c = std::unique_ptr<CFTComponent>(placedShape(0));
         for (int side : {-1, 1, 7}) {
             QVERIFY(element.GetComponents(side, false).empty());
             QCOMPARE(element.GetComponentsPtr(side, true), nullptr);
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QList<double>, order);
         CFTCDDocument element;
         for (double x : {1, 2, 3, 4})
-            element.AddObject(shape(x), 0, false);
+            element.AddObject(placedShape(x), 0, false);
         CFTComponent* c = element.GetComponents(0, false)[size_t(moved) - 1];
         if (operation == "SendToFront")
             element.SendToFront(0, false, c);
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({1e6, 1e6, -1e6, -1e6}));
         CFTACoreDoc::GetSelectionRectForComponents(&l, &t, &r, &b, none);
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({1e6, 1e6, -2e6, -2e6}));
-        std::unique_ptr<CFTComponent> a(shape(10, 20, 30, 40)), c(shape(50, 5, 10, 10));
+        std::unique_ptr<CFTComponent> a(placedShape(10, 20, 30, 40)), c(placedShape(50, 5, 10, 10));
         CFTACoreDoc::GetBoundForComponents(&l, &t, &r, &b, {a.get(), c.get()});
         QCOMPARE(QList<double>({l, t, r, b}), QList<double>({10, 5, 60, 60}));
         CFTACoreDoc::GetSelectionRectForComponents(&l, &t, &r, &b, {a.get(), c.get()});
@@ -228,8 +228,8 @@ private slots:
         QVERIFY(empty.empty());
 
         CFTCDDocument element;
-        element.AddObject(shape(1), 0, false);
-        element.AddObject(shape(2), 0, false);
+        element.AddObject(placedShape(1), 0, false);
+        element.AddObject(placedShape(2), 0, false);
         CDDArchive written(true);
         QVERIFY(CFTACoreDoc::SerializeComponents(written, element.GetComponentsPtr(0, false), false));
         // An unreadable item is skipped; the others are read and the answer is false.
@@ -245,8 +245,8 @@ private slots:
     void cloneHoldsNewEqualObjects()
     {
         CFTCDDocument element;
-        element.AddObject(shape(1), 0, true);
-        element.AddObject(shape(2), 0, false);
+        element.AddObject(placedShape(1), 0, true);
+        element.AddObject(placedShape(2), 0, false);
         element.AddLayoutGuideline(new CFTLayoutGuideline(kGuidelineVertical, 40), 0);
         element.getSide(0)->setNote(QStringLiteral("note"));
         element.getSide(0)->setPageOrientation(1);

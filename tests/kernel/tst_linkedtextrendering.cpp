@@ -29,7 +29,7 @@ using Side = WrapSide;
 
 constexpr double kScale = 2.0;
 
-bool inked(const QImage& image, const QRectF& rect)
+bool inkedArea(const QImage& image, const QRectF& rect)
 {
     return sw::test::inked(image, rect, kScale);
 }
@@ -70,12 +70,12 @@ private slots:
         image.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("linkedtext.png")));
 
         for (const QRectF& frame : frames)
-            QVERIFY(inked(image, frame));
-        QVERIFY(!inked(image, QRectF(0, 0, 540, 9)));
-        QVERIFY(!inked(image, QRectF(0, 91, 540, 9)));
-        QVERIFY(!inked(image, QRectF(131, 0, 78, 100)));
-        QVERIFY(!inked(image, QRectF(331, 0, 78, 100)));
-        QVERIFY(!inked(image, frames[1].intersected(band).adjusted(0, 1, 0, -1)));
+            QVERIFY(inkedArea(image, frame));
+        QVERIFY(!inkedArea(image, QRectF(0, 0, 540, 9)));
+        QVERIFY(!inkedArea(image, QRectF(0, 91, 540, 9)));
+        QVERIFY(!inkedArea(image, QRectF(131, 0, 78, 100)));
+        QVERIFY(!inkedArea(image, QRectF(331, 0, 78, 100)));
+        QVERIFY(!inkedArea(image, frames[1].intersected(band).adjusted(0, 1, 0, -1)));
 
         const sw::TextRange first = text.getBlockAtPos(0)->textBlock().containerRange();
         const sw::TextRange second = text.getBlockAtPos(1)->textBlock().containerRange();

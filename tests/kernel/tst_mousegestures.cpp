@@ -68,7 +68,7 @@ enum : int {
 };
 } // namespace bit
 
-const double kPi = 3.14159265358979323846;
+const double kHalfTurn = 3.14159265358979323846;
 
 // A (0, 0, 50, 50) and B (100, 0, 40, 40) on an element of the given type.
 Scene twoShapes(documentType type = kDocumentDiscLabel, QStringList selected = {})
@@ -326,7 +326,7 @@ private slots:
                                .gives(bit::geometry)
                                .op(opRotating)
                                .at("A", 90, 140, 20, 20)
-                               .angle("A", kPi / 2),
+                               .angle("A", kHalfTurn / 2),
                            up(100, 150).gives(bit::geometry | bit::snapLines).toolIs(toolRotation)};
         QTest::newRow("shift moves towards the centre instead")
             << disc

@@ -24,7 +24,7 @@ using componenttest::written;
 
 namespace {
 
-constexpr int kShift = 0x20000;
+constexpr int kShiftKey = 0x20000;
 
 std::shared_ptr<sw::Image> solid(double w, double h, const QColor& color = Qt::red)
 {
@@ -217,7 +217,7 @@ private slots:
         p->ModifyVectorForConstrain(15, &dx, &dy, 0);
         QCOMPARE(QPointF(dx, dy), QPointF(20, 10));
         dx = 20, dy = 0;
-        p->ModifyVectorForConstrain(15, &dx, &dy, kShift);
+        p->ModifyVectorForConstrain(15, &dx, &dy, kShiftKey);
         QCOMPARE(QPointF(dx, dy), QPointF(20, 0));
         int dot = 15;
         p->MoveDot(dot, -130, 0, nullptr);

@@ -93,7 +93,7 @@ struct Desk
     ProbedView view{&controller};
 };
 
-QRectF bounds(const CFTComponent* c)
+QRectF boundsOf(const CFTComponent* c)
 {
     return {c->GetOriginX(), c->GetOriginY(), c->GetSizeX(), c->GetSizeY()};
 }
@@ -451,7 +451,7 @@ private slots:
         double cx = 99, cy = 99;
         QCOMPARE(desk.view.MoveOperObjectDot(step.x(), step.y(), modifiers, step.x(), step.y(), &cx, &cy),
                  result);
-        QCOMPARE(bounds(resized), rect);
+        QCOMPARE(boundsOf(resized), rect);
         QCOMPARE(QPointF(cx, cy), correction);
         QCOMPARE(desk.verticalLine(), vertical);
         QCOMPARE(desk.horizontalLine(), horizontal);
@@ -557,8 +557,8 @@ private slots:
         double cx = 99, cy = 99;
         QCOMPARE(desk.view.MoveOperObjectDot(step.x(), step.y(), modifiers, step.x(), step.y(), &cx, &cy), 0);
         QCOMPARE(desk.view.groupRect(), group);
-        QCOMPARE(bounds(a), first);
-        QCOMPARE(bounds(b), second);
+        QCOMPARE(boundsOf(a), first);
+        QCOMPARE(boundsOf(b), second);
         QCOMPARE(QPointF(cx, cy), QPointF(0, 0));
         QVERIFY(desk.view.mVerticalSnapShown);
         QVERIFY(!desk.view.mHorizontalSnapShown);

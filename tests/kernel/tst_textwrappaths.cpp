@@ -27,13 +27,13 @@ using namespace sw::test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kStraightAngle = std::numbers::pi;
 constexpr int kLinkedTextClassID = 16;
 
 using Side = WrapSide;
 
 // The components named by a test, bottom to top.
-struct Scene
+struct WrapScene
 {
     void add(const QString& name, const QPainterPath& outline, textWrap wrap, int classID = 1)
     {
@@ -65,9 +65,9 @@ struct Scene
 };
 
 // Near the line (0, 0, 300, 14) unless said.
-Scene sideScene()
+WrapScene sideScene()
 {
-    Scene scene;
+    WrapScene scene;
     scene.add(QStringLiteral("below"), rectOutline(10, -10, 50, 30), kWrapTextOnRight);
     scene.add(QStringLiteral("text"), rectOutline(0, 0, 300, 200), kWrapTextOnLeft, kLinkedTextClassID);
     scene.add(QStringLiteral("A"), rectOutline(200, -10, 50, 30), kWrapTextOnLeft);
@@ -96,9 +96,10 @@ private slots:
         QTest::newRow("moved") << QRectF(0, 0, 300, 14) << QPointF(10, 20) << QPointF() << 0.0
                                << QRectF(10, 20, 300, 14);
         QTest::newRow("turned a quarter about its centre")
-            << QRectF(0, 0, 100, 20) << QPointF() << QPointF(50, 10) << kPi / 2 << QRectF(40, -40, 20, 100);
+            << QRectF(0, 0, 100, 20) << QPointF() << QPointF(50, 10) << kStraightAngle / 2
+            << QRectF(40, -40, 20, 100);
         QTest::newRow("moved, then turned about the frame's centre")
-            << QRectF(0, 0, 100, 20) << QPointF(100, 100) << QPointF(100, 100) << kPi
+            << QRectF(0, 0, 100, 20) << QPointF(100, 100) << QPointF(100, 100) << kStraightAngle
             << QRectF(0, 80, 100, 20);
         QTest::newRow("single precision")
             << QRectF(0.1, 0.2, 10, 10) << QPointF() << QPointF() << 0.0
@@ -152,7 +153,7 @@ private slots:
         QFETCH(QPointF, move);
         QFETCH(int, wrap);
         QFETCH(QString, paths);
-        const Scene scene = sideScene();
+        const WrapScene scene = sideScene();
         const TextWrapRequest request{
             .rect = QRectF(0, 0, 300, 14), .dx = move.x(), .dy = move.y(), .wrap = textWrap(wrap)};
         const auto answer = textWrapPathsAbove(scene.list(), std::size_t(textIndex), request, nullptr);
@@ -166,7 +167,7 @@ private slots:
     // left edge; no line lies over an outline.
     void textFlowsAroundOutlines()
     {
-        Scene scene;
+        WrapScene scene;
         scene.add(QStringLiteral("text"), rectOutline(20, 20, 320, 320), kWrapTextOnLeft, kLinkedTextClassID);
         scene.add(QStringLiteral("hole"), ellipseOutline(QPointF(180, 180), 50, 50), kWrapTextOnRight);
         scene.add(QStringLiteral("ellipse"), ellipseOutline(QPointF(300, 80), 60, 40), kWrapTextOnLeft);

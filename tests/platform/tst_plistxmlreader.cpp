@@ -24,7 +24,7 @@ QByteArray longArray(const QByteArray& text, qsizetype size)
 
 // Writes each event as a short token; skips the container that follows the key `skipKey`
 // and aborts at the string `abortAt`.
-class Recorder : public sw::PlistXmlHandler
+class ParseRecorder : public sw::PlistXmlHandler
 {
 public:
     QStringList events;
@@ -112,7 +112,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QByteArray, skipKey);
         QFETCH(QString, expected);
-        Recorder recorder;
+        ParseRecorder recorder;
         recorder.skipKey = skipKey;
         sw::PropertyList::Error error;
         QVERIFY2(sw::PlistXmlReader::read(xml, recorder, &error), qPrintable(error.message));
@@ -162,7 +162,7 @@ private slots:
         // Values that end before the bad byte may be reported; nothing after it.
         const qsizetype reportable = xml.left(badAt < 0 ? xml.size() : badAt).count("</string>");
         for (const bool mapped : {false, true}) {
-            Recorder recorder;
+            ParseRecorder recorder;
             sw::PropertyList::Error error;
             const bool ok = mapped ? sw::PlistXmlReader::readFile(path, recorder, &error)
                                    : sw::PlistXmlReader::read(xml, recorder, &error);
@@ -184,7 +184,7 @@ private slots:
     // A skipped subtree is still checked for structure.
     void skippedSubtreeMustBeWellFormed()
     {
-        Recorder recorder;
+        ParseRecorder recorder;
         recorder.skipKey = "a";
         sw::PropertyList::Error error;
         QVERIFY(
@@ -196,7 +196,7 @@ private slots:
     {
         const QByteArray xml =
             "<array><string>one</string><string>two</string><string>three</string></array>";
-        Recorder recorder;
+        ParseRecorder recorder;
         recorder.abortAt = "two";
         sw::PropertyList::Error error;
         QVERIFY(!sw::PlistXmlReader::read(xml, recorder, &error));

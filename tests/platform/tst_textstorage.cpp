@@ -16,7 +16,7 @@ using sw::TextStorage;
 
 namespace {
 
-struct Report
+struct EditReport
 {
     int mask = 0;
     TextRange range;
@@ -26,17 +26,17 @@ struct Report
 class Recorder : public sw::TextStorageDelegate, public sw::TextStorageObserver
 {
 public:
-    QList<Report> will, did;
+    QList<EditReport> will, did;
     QList<TextRange> invalidated;
     std::function<void(TextStorage&)> onDid;
 
     void textStorageWillProcessEditing(TextStorage& s) override
     {
-        will.append(Report{s.editedMask(), s.editedRange(), s.changeInLength()});
+        will.append(EditReport{s.editedMask(), s.editedRange(), s.changeInLength()});
     }
     void textStorageDidProcessEditing(TextStorage& s) override
     {
-        did.append(Report{s.editedMask(), s.editedRange(), s.changeInLength()});
+        did.append(EditReport{s.editedMask(), s.editedRange(), s.changeInLength()});
         if (onDid)
             onDid(s);
     }
@@ -46,7 +46,7 @@ public:
     }
 };
 
-using Edit = std::function<void(TextStorage&)>;
+using StorageEdit = std::function<void(TextStorage&)>;
 constexpr int Attributes = AttributedString::EditedAttributes;
 constexpr int Characters = AttributedString::EditedCharacters | AttributedString::EditedAttributes;
 
@@ -59,7 +59,7 @@ sw::ParagraphStyle aligned(sw::ParagraphStyle::Alignment alignment)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(StorageEdit)
 
 class TestTextStorage : public QObject
 {
@@ -67,34 +67,34 @@ class TestTextStorage : public QObject
 private slots:
     void batchReportsEditedRangeAndChange_data()
     {
-        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<StorageEdit>("edit");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("mask");
         QTest::addColumn<TextRange>("range");
         QTest::addColumn<int>("delta");
         const QString k = QStringLiteral("k");
-        QTest::newRow("replace inside") << Edit([](TextStorage& s) {
+        QTest::newRow("replace inside") << StorageEdit([](TextStorage& s) {
             s.replaceCharacters({2, 3}, QStringLiteral("ab"));
         }) << "01ab56789" << Characters << TextRange(2, 2)
                                         << -1;
-        QTest::newRow("two insertions apart") << Edit([](TextStorage& s) {
+        QTest::newRow("two insertions apart") << StorageEdit([](TextStorage& s) {
             s.insert(1, QStringLiteral("x"));
             s.insert(8, QStringLiteral("yy"));
         }) << "0x123456yy789" << Characters << TextRange(1, 9)
                                               << 3;
-        QTest::newRow("deletion before an earlier insertion") << Edit([](TextStorage& s) {
+        QTest::newRow("deletion before an earlier insertion") << StorageEdit([](TextStorage& s) {
             s.insert(6, QStringLiteral("abc"));
             s.deleteCharacters({0, 2});
         }) << "2345abc6789" << Characters << TextRange(0, 7) << 1;
-        QTest::newRow("attributes only") << Edit([k](TextStorage& s) {
+        QTest::newRow("attributes only") << StorageEdit([k](TextStorage& s) {
             s.addAttribute(k, 1, {3, 2});
         }) << "0123456789" << Attributes << TextRange(3, 2)
                                          << 0;
-        QTest::newRow("attributes, then characters before them") << Edit([k](TextStorage& s) {
+        QTest::newRow("attributes, then characters before them") << StorageEdit([k](TextStorage& s) {
             s.addAttribute(k, 1, {3, 2});
             s.insert(0, QStringLiteral("zz"));
         }) << "zz0123456789" << Characters << TextRange(0, 7) << 2;
-        QTest::newRow("nested batches") << Edit([](TextStorage& s) {
+        QTest::newRow("nested batches") << StorageEdit([](TextStorage& s) {
             s.beginEditing();
             s.deleteCharacters({9, 1});
             s.endEditing();
@@ -104,7 +104,7 @@ private slots:
     }
     void batchReportsEditedRangeAndChange()
     {
-        QFETCH(Edit, edit);
+        QFETCH(StorageEdit, edit);
         QFETCH(QString, result);
         QFETCH(int, mask);
         QFETCH(TextRange, range);

@@ -13,7 +13,7 @@ foreach(variant IN LISTS fake_ls_variants)
   set_target_properties(fakelightscribe_${variant} PROPERTIES
     PREFIX "" OUTPUT_NAME liblightscribe CXX_VISIBILITY_PRESET hidden
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fakelightscribe-${variant})
-  add_dependencies(${exe} fakelightscribe_${variant})
+  sw_test_needs(${exe} fakelightscribe_${variant})
 endforeach()
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/fakelightscribe)
 target_compile_definitions(${exe} PRIVATE

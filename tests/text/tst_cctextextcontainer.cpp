@@ -1,6 +1,7 @@
 // The wrapping text container: lines cut around fixed outlines in a 300 × 200
 // frame, moved down where they find no room, two questions per attempt.
 #include "TestSupport.h"
+#include "WrapCases.h"
 #include "WrapShapes.h"
 
 #include "text/CCTextExtContainer.h"
@@ -18,15 +19,6 @@
 using namespace sw::test;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-struct Outline
-{
-    QPainterPath path;
-    int mode;
-};
-using Outlines = std::vector<Outline>;
 
 // Answers its outlines as the editing view does: those of the asked mode (any
 // but 3 for 5) whose bounds meet the box of the moved and turned rectangle.
@@ -61,9 +53,6 @@ public:
     mutable std::vector<Request> requests;
 };
 
-const int kLeftOnly = WrapOutline::kTextOnLeft;
-const int kRightOnly = WrapOutline::kTextOnRight;
-const int kNoBeside = WrapOutline::kNoTextBeside;
 const int kAutomatic = WrapOutline::kLargerSide;
 
 bool near(const QRectF& a, const QRectF& b, double tolerance)
@@ -78,8 +67,6 @@ QString text(const QRectF& r)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Outlines)
 
 class TestCCTextExtContainer : public QObject
 {

@@ -37,7 +37,7 @@ sw::TextAttributes field(int tag)
 }
 
 // A text in a CCLayoutManager shown by a CCTextView.
-struct Fixture
+struct ViewFixture
 {
     std::shared_ptr<sw::TextStorage> storage = std::make_shared<sw::TextStorage>();
     CCLayoutManager layout;
@@ -45,7 +45,7 @@ struct Fixture
     TextEditingTestHost host;
     CCTextView view;
 
-    Fixture()
+    ViewFixture()
     {
         layout.setTextStorage(storage);
         layout.addTextContainer(&container);
@@ -67,7 +67,7 @@ class TestCCTextView : public QObject
 private slots:
     void deletingAHighlightedFieldRemovesEveryOccurrence()
     {
-        Fixture f;
+        ViewFixture f;
         f.add(QStringLiteral("By "));
         f.add(QStringLiteral("Artist"), field(kArtist));
         f.add(QStringLiteral(" and "));
@@ -89,7 +89,7 @@ private slots:
 
     void clickOnAFieldHighlightsItAndAnyOtherSelectionClearsIt()
     {
-        Fixture f;
+        ViewFixture f;
         f.add(QStringLiteral("Artist"), field(kArtist));
         f.add(QStringLiteral(" plays"));
         const QRectF inField = f.layout.boundingRectForCharacterRange(TextRange(2, 1), &f.container);
@@ -103,7 +103,7 @@ private slots:
 
     void fieldCommandsChangeEveryOccurrenceInOneStep()
     {
-        Fixture f;
+        ViewFixture f;
         f.add(QStringLiteral("Artist"), field(kArtist));
         f.add(QStringLiteral(" x "));
         f.add(QStringLiteral("Artist"), field(kArtist));
@@ -132,7 +132,7 @@ private slots:
     {
         QFETCH(TextRange, requested);
         QFETCH(TextRange, expected);
-        Fixture f;
+        ViewFixture f;
         sw::TextAttributes marker = look();
         marker.setIdentityValue(sw::AttributeName::TextList, std::make_shared<CCTextList>(1));
         f.add(QStringLiteral("\t1.\t"), marker);
@@ -143,7 +143,7 @@ private slots:
 
     void leftArrowPassesAListMarker()
     {
-        Fixture f;
+        ViewFixture f;
         f.add(QStringLiteral("intro\n"));
         sw::TextAttributes marker = look();
         marker.setIdentityValue(sw::AttributeName::TextList, std::make_shared<CCTextList>(1));
@@ -160,7 +160,7 @@ private slots:
 
     void pasteStripsOnlyWhatIsPasted()
     {
-        Fixture f;
+        ViewFixture f;
         f.add(QStringLiteral("Artist"), field(kArtist));
         f.add(QStringLiteral(" "));
         sw::AttributedString pasted(QStringLiteral("Other"), field(5));

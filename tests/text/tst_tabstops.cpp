@@ -16,7 +16,7 @@ using sw::ParagraphStyle;
 
 namespace {
 
-sw::TextAttributes look()
+sw::TextAttributes tabLook()
 {
     sw::TextAttributes attributes;
     attributes.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<double>, stops);
-        AttributedString s(text, look());
+        AttributedString s(text, tabLook());
         adjustTabstopsForString(s);
         const QList<ParagraphStyle> styles = stylesOf(s);
         QCOMPARE(styles.size(), 1); // one style over the whole text
@@ -122,7 +122,7 @@ private slots:
         own.setTabStops(ownStops);
         own.setLineSpacing(lineSpacing);
         own.setAlignment(ParagraphStyle::AlignCenter);
-        AttributedString s(text, look());
+        AttributedString s(text, tabLook());
         s.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(own), {0, s.length()});
 
         adjustTabstopsForString(s);
@@ -139,7 +139,7 @@ private slots:
     // The first paragraph's style, with the new stops, goes to every paragraph.
     void firstParagraphStyleSpreads()
     {
-        AttributedString s(QStringLiteral("a\tb\nc\td"), look());
+        AttributedString s(QStringLiteral("a\tb\nc\td"), tabLook());
         ParagraphStyle first;
         first.setAlignment(ParagraphStyle::AlignCenter);
         first.setLineSpacing(3);
@@ -168,7 +168,7 @@ private slots:
 
     void textWithoutTabsIsLeftAlone()
     {
-        AttributedString s(QStringLiteral("one\ntwo"), look());
+        AttributedString s(QStringLiteral("one\ntwo"), tabLook());
         ParagraphStyle centred;
         centred.setAlignment(ParagraphStyle::AlignCenter);
         s.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(centred), {4, 3});
@@ -182,7 +182,7 @@ private slots:
 
     void defaultStopsOnTextWithoutStyle()
     {
-        AttributedString s(QStringLiteral("a\tb"), look());
+        AttributedString s(QStringLiteral("a\tb"), tabLook());
         defaultTabstopsForString(s);
         QCOMPARE(stylesOf(s), QList<ParagraphStyle>{ParagraphStyle::defaultStyle()});
     }

@@ -1,6 +1,7 @@
 // The routines that cut a line of text around wrap outlines: crossings,
 // distances, the flattened outlines they walk and the two limits of a line.
 #include "TestSupport.h"
+#include "WrapCases.h"
 #include "WrapShapes.h"
 
 #include "text/FlattenedOutline.h"
@@ -14,19 +15,10 @@ using namespace sw::test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 WrapPoint pt(const QPointF& p)
 {
     return {float(p.x()), float(p.y())};
 }
-
-struct Outline
-{
-    QPainterPath path;
-    int mode;
-};
-using Outlines = std::vector<Outline>;
 
 // The flattened shapes must outlive the spans handed to the routines.
 struct Walked
@@ -43,13 +35,7 @@ struct Walked
     std::vector<WrapOutline> list;
 };
 
-const int kLeftOnly = WrapOutline::kTextOnLeft;
-const int kRightOnly = WrapOutline::kTextOnRight;
-const int kNoBeside = WrapOutline::kNoTextBeside;
-
 } // namespace
-
-Q_DECLARE_METATYPE(Outlines)
 
 class TestWrappingGeometry : public QObject
 {

@@ -25,7 +25,7 @@ bool writeTemplate(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write("<plist/>") > 0;
 }
 
-QStringList titles(const QComboBox& popUp)
+QStringList popUpTitles(const QComboBox& popUp)
 {
     QStringList out;
     for (int i = 0; i < popUp.count(); ++i)
@@ -72,8 +72,8 @@ private slots:
     {
         Page p;
         p.page.reloadData(true, true);
-        QCOMPARE(titles(*p.popUp), QStringList({"All", "", "Music", "General", "Blank", "", "My Templates",
-                                                "Custom Folder..."}));
+        QCOMPARE(popUpTitles(*p.popUp), QStringList({"All", "", "Music", "General", "Blank", "",
+                                                     "My Templates", "Custom Folder..."}));
         const QStringList paths = p.page.pathCategory();
         QCOMPARE(paths.size(), 8);
         QCOMPARE(paths.at(0), QString());
@@ -123,7 +123,7 @@ private slots:
         useRoots(QStringLiteral("empty"));
         Page p;
         p.page.reloadData(true, true);
-        QCOMPARE(titles(*p.popUp), QStringList({"All", "", "My Templates", "Custom Folder..."}));
+        QCOMPARE(popUpTitles(*p.popUp), QStringList({"All", "", "My Templates", "Custom Folder..."}));
         QCOMPARE(p.page.pathCategory().size(), 4);
         QVERIFY(!p.page.isDesignSelect());
         QVERIFY(!p.page.showNextButton());

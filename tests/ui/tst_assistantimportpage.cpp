@@ -62,7 +62,7 @@ struct Made
     ~Made() { CCDAssistantImportConroller::setSheetFactory({}); }
 };
 
-bool writeTemplate(const QString& path)
+bool writeMusicTemplate(const QString& path)
 {
     auto list = std::make_unique<CFTCDDocumentController>();
     auto* element = new CFTCDDocument;
@@ -89,7 +89,7 @@ private slots:
     void initTestCase()
     {
         useContentRoots(m_dir);
-        QVERIFY(writeTemplate(CAEnvironment::templatePath() + "/Music/songs.slvdoc"));
+        QVERIFY(writeMusicTemplate(CAEnvironment::templatePath() + "/Music/songs.slvdoc"));
     }
 
     void loading_data()

@@ -48,7 +48,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QPushButton* button(QDialog* dialog, const char* name)
+QPushButton* sheetButton(QDialog* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QLatin1String(name));
 }
@@ -97,9 +97,9 @@ void checkLibraryPage(CCDAssistantController& assistant, QDialog* dialog, const 
     dialog->resize(dialog->size() + QSize(200, 120));
     QTRY_COMPARE(embeddedView(dialog), view);
 
-    QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
+    QTest::mouseClick(sheetButton(dialog, "prevButton"), Qt::LeftButton);
     QVERIFY(!assistant.isImportPage());
-    QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+    QTest::mouseClick(sheetButton(dialog, "nextButton"), Qt::LeftButton);
     QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
     QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
     QCOMPARE(embeddedView(dialog), view);
@@ -162,10 +162,10 @@ class TestAssistantSheets : public QObject
         script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
             dialog->show();
             chooseTemplate(assistant, category, title);
-            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+            QTest::mouseClick(sheetButton(dialog, "nextButton"), Qt::LeftButton);
             if (assistant.isImportPage())
                 onImportPage(assistant, dialog);
-            QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton); // finish
+            QTest::mouseClick(sheetButton(dialog, "nextButton"), Qt::LeftButton); // finish
             return dialog->isVisible() ? -98 : dialog->result();
         });
         for (const QString& folder : folders)
@@ -239,8 +239,8 @@ private slots:
                                    QVERIFY(waitForLoader());
                                    QCOMPARE(sheet->getData().size(), 0);
                                    // Each return to the page asks for the folder again.
-                                   QTest::mouseClick(button(dialog, "prevButton"), Qt::LeftButton);
-                                   QTest::mouseClick(button(dialog, "nextButton"), Qt::LeftButton);
+                                   QTest::mouseClick(sheetButton(dialog, "prevButton"), Qt::LeftButton);
+                                   QTest::mouseClick(sheetButton(dialog, "nextButton"), Qt::LeftButton);
                                    QVERIFY(waitForLoader());
                                    QCOMPARE(assistant.mediaController().value<QObject*>(), sheet);
                                    QCOMPARE(sheet->getData().size(), 2);

@@ -17,7 +17,7 @@ namespace Lib = AssistantTemplateLibrary;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& data)
+bool writeBytesTo(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -43,16 +43,16 @@ private slots:
         QVERIFY(document.writeToPath(root() + "/Music/Album.slvdoc"));
         const QByteArray flat = document.documentDataForComponents(nullptr);
         QVERIFY(!flat.isEmpty());
-        QVERIFY(writeFile(root() + "/Photos/flat.slvdoc", flat));
-        QVERIFY(writeFile(root() + "/General/b.slvdoc", flat));
-        QVERIFY(writeFile(root() + "/General/sub/A.slvdoc", flat));
-        QVERIFY(writeFile(root() + "/General/.hidden.slvdoc", flat));
-        QVERIFY(writeFile(root() + "/General/notes.txt", "no template"));
-        QVERIFY(writeFile(m_dir.filePath("elsewhere/linked.slvdoc"), flat));
+        QVERIFY(writeBytesTo(root() + "/Photos/flat.slvdoc", flat));
+        QVERIFY(writeBytesTo(root() + "/General/b.slvdoc", flat));
+        QVERIFY(writeBytesTo(root() + "/General/sub/A.slvdoc", flat));
+        QVERIFY(writeBytesTo(root() + "/General/.hidden.slvdoc", flat));
+        QVERIFY(writeBytesTo(root() + "/General/notes.txt", "no template"));
+        QVERIFY(writeBytesTo(m_dir.filePath("elsewhere/linked.slvdoc"), flat));
         QVERIFY(QFile::link(m_dir.filePath("elsewhere"), root() + "/General/link"));
         QVERIFY(QFile::link(m_dir.filePath("elsewhere/linked.slvdoc"), root() + "/General/c.slvdoc"));
-        QVERIFY(writeFile(root() + "/Blank/empty.slvdoc", sw::PropertyList::writeXml(QVariantMap())));
-        QVERIFY(writeFile(root() + "/Blank/broken.slvdoc", "not a property list"));
+        QVERIFY(writeBytesTo(root() + "/Blank/empty.slvdoc", sw::PropertyList::writeXml(QVariantMap())));
+        QVERIFY(writeBytesTo(root() + "/Blank/broken.slvdoc", "not a property list"));
     }
 
     void categoryFoldersInOrder()

@@ -34,7 +34,7 @@ void writeCollage(const QString& path)
     QVERIFY2(document->writeToPath(path), qPrintable(document->lastError()));
 }
 
-class Controller : public QObject
+class BrowserController : public QObject
 {
     Q_OBJECT
 public:
@@ -117,7 +117,7 @@ private slots:
 
     void aClickOnAnEmptyCellSelectsAndSends()
     {
-        Controller controller;
+        BrowserController controller;
         sw::ActionRouter::setApplicationController(&controller);
         CCDCollagesBrowserView browser;
         browser.loadPictures(true, false);

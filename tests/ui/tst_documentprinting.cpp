@@ -34,14 +34,15 @@ struct Record
     sw::PrintInfo endedWith;
 };
 
-class StubSheet : public PrintSheet
+class StubPrintSheet : public PrintSheet
 {
 public:
-    StubSheet(Record& record, const PrintSheetRequest& request) : m_record(record), m_info(request.printInfo)
+    StubPrintSheet(Record& record, const PrintSheetRequest& request)
+        : m_record(record), m_info(request.printInfo)
     {
         record.request = request;
     }
-    ~StubSheet() override
+    ~StubPrintSheet() override
     {
         m_record.windowTitle = m_window.windowTitle();
         m_record.endedWith = m_info;
@@ -99,8 +100,9 @@ private slots:
         document->ftDocument()->setDocumentType(kDocumentCustomElement);
         sw::Defaults::standard().setBool(true, QStringLiteral("DottedMark"));
         Record record;
-        CCDDocumentPrinting::setSheetFactory(
-            [&](const PrintSheetRequest& request) { return std::make_unique<StubSheet>(record, request); });
+        CCDDocumentPrinting::setSheetFactory([&](const PrintSheetRequest& request) {
+            return std::make_unique<StubPrintSheet>(record, request);
+        });
         DialogScript script;
         script.answer(QStringLiteral("PrintingView"), PrintSheetCancel);
         // The menu's action reaches the document through the responder chain.
@@ -148,7 +150,7 @@ private slots:
         auto document = discDocument();
         Record record;
         CCDDocumentPrinting::setSheetFactory([&](const PrintSheetRequest& request) {
-            auto sheet = std::make_unique<StubSheet>(record, request);
+            auto sheet = std::make_unique<StubPrintSheet>(record, request);
             sheet->imageIndex = index;
             return sheet;
         });

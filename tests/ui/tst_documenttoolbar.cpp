@@ -32,7 +32,7 @@ public:
     Q_INVOKABLE void orderFrontFontPanel(QObject*) {}
 };
 
-class Canvas : public QObject
+class ToolbarCanvas : public QObject
 {
     Q_OBJECT
 public:
@@ -309,7 +309,7 @@ private slots:
         ActionRouter::updateWindows();
         QCOMPARE(followUps, 1);
         QVERIFY(!zoomIn->isEnabled());
-        Canvas canvas;
+        ToolbarCanvas canvas;
         ActionRouter::setApplicationController(&canvas);
         ActionRouter::updateWindows();
         QVERIFY(zoomIn->isEnabled());

@@ -55,7 +55,7 @@ public:
     QStringList calls;
 };
 
-bool hasInk(const QImage& image)
+bool anyInk(const QImage& image)
 {
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y)
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(palette->isVisible());
         QVERIFY(window->toolbar()->isAncestorOf(palette));
         QCOMPARE(palette->size(), QSize(6 * CRadioMode::kCellSize, CRadioMode::kCellSize));
-        QVERIFY(hasInk(palette->grab().toImage()));
+        QVERIFY(anyInk(palette->grab().toImage()));
     }
 
     void paletteChoosesTheCanvasTool_data()

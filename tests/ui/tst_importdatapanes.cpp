@@ -32,10 +32,10 @@ namespace {
 const QString kStubSheet = QStringLiteral("StubSheet");
 
 // A sheet that delivers fixed records and notes which rows it was asked for.
-class StubSheet : public CCDImportDialogController
+class StubImportSheet : public CCDImportDialogController
 {
 public:
-    StubSheet(int tag, const QVariantList& records, QWidget* parent)
+    StubImportSheet(int tag, const QVariantList& records, QWidget* parent)
         : CCDImportDialogController(parent), m_tag(tag), m_records(records)
     {
         setObjectName(kStubSheet);
@@ -98,7 +98,7 @@ QStringList itemTitles(const QComboBox* popup)
 }
 
 // What a user's pick does: the popup shows the item, then reports it.
-void choose(QComboBox* popup, int index)
+void chooseItem(QComboBox* popup, int index)
 {
     popup->setCurrentIndex(index);
     emit popup->activated(index);
@@ -196,7 +196,7 @@ private slots:
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         QComboBox* popup = finder.formatsPopUp();
-        choose(popup, itemTitles(popup).indexOf("Filename;"));
+        chooseItem(popup, itemTitles(popup).indexOf("Filename;"));
         QCOMPARE(finder.dataFormatString(), QString("#FE"));
         QCOMPARE(finder.delimiter(), QString("; "));
         QCOMPARE(ImportPaneModel::lastFormatTitle(), QString("Filename;"));
@@ -230,13 +230,13 @@ private slots:
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
         QComboBox* popup = finder.formatsPopUp();
-        choose(popup, itemTitles(popup).indexOf(chosen));
+        chooseItem(popup, itemTitles(popup).indexOf(chosen));
         if (!lastTitle.isEmpty())
             ImportPaneModel::setLastFormatTitle(lastTitle);
 
         DialogScript script;
         script.answer(editorSheetName(), 0);
-        choose(popup, popup->count() - 1);
+        chooseItem(popup, popup->count() - 1);
         QVERIFY(script.finished());
         QVERIFY(finder.customImportFormatController());
         QCOMPARE(popup->currentText(), selected);
@@ -263,7 +263,7 @@ private slots:
         storeUserFormats(pane);
         DialogScript script;
         script.answer(editorSheetName(), 1);
-        choose(popup, popup->count() - 1);
+        chooseItem(popup, popup->count() - 1);
         QVERIFY(script.finished());
         QVERIFY(itemTitles(popup).contains("Mine"));
         QVERIFY(itemTitles(popup).contains("Lines"));
@@ -298,10 +298,10 @@ private slots:
         QFETCH(bool, refilled);
         ImportSettings::setAutomaticallyRearrangeDataHolders(rearrange);
         int made = 0;
-        StubSheet* sheet = nullptr;
+        StubImportSheet* sheet = nullptr;
         CCDImportFinderController::setFinderSheetFactory([&](QWidget* parent) -> CCDImportDialogController* {
             ++made;
-            return sheet = new StubSheet(1, empty ? QVariantList() : fileRecords(), parent);
+            return sheet = new StubImportSheet(1, empty ? QVariantList() : fileRecords(), parent);
         });
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(responder.senders, refilled ? QList<QObject*>{sheet} : QList<QObject*>{});
 
         // Another import keeps the format chosen, and the popup shows it.
-        choose(finder.formatsPopUp(), itemTitles(finder.formatsPopUp()).indexOf("Filename;"));
+        chooseItem(finder.formatsPopUp(), itemTitles(finder.formatsPopUp()).indexOf("Filename;"));
         script.answer(kStubSheet, result);
         finder.finderButtonControl()->click();
         QCOMPARE(finder.formatsPopUp()->currentText(), QString("Filename;"));
@@ -343,10 +343,10 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, allRows);
         ImportSettings::setAutomaticallyRearrangeDataHolders(true);
-        StubSheet* sheet = nullptr;
+        StubImportSheet* sheet = nullptr;
         CCDImportTextFileController::setTextFileSheetFactory(
             [&](QWidget* parent) -> CCDImportDialogController* {
-                return sheet = new StubSheet(2, textFileRecords(), parent);
+                return sheet = new StubImportSheet(2, textFileRecords(), parent);
             });
         CCDImportFinderController finder;
         std::unique_ptr<QWidget> view(finder.view());

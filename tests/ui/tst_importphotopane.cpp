@@ -102,7 +102,7 @@ QStringList names(const QVariantList& items, const QString& key)
 }
 
 // The hints of the grid's cells, in cell order.
-QStringList hints(const sw::CCPictCatalog& grid)
+QStringList cellHints(const sw::CCPictCatalog& grid)
 {
     QStringList out;
     for (int i = 0; i < grid.model().cellCount(); ++i)
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(titles(w.pane->getData()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
         QCOMPARE(w.pane->photoModel().selectedImageKeys(), QStringList({"1", "2", "3"}));
         QCOMPARE(w.pane->categoryPopup()->currentText(), QString("Import Result"));
-        QCOMPARE(hints(*w.pane->iPhotoCatalog()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
+        QCOMPARE(cellHints(*w.pane->iPhotoCatalog()), QStringList({"Picture 1", "Picture 2", "Picture 3"}));
         QCOMPARE(w.pane->tabView()->currentIndex(), 0);
         QVERIFY(w.pane->importObjectView()->textStorage().string().contains("Library"));
         QCOMPARE(w.recorder.senders, QList<QObject*>({sheet}));
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(w.pane->tabView()->currentIndex(), 0);
         QCOMPARE(grid->scrollArea(), w.pane->scrollViewiPhoto());
         QVERIFY(!w.pane->scrollViewiPhoto()->drawsEmptyString());
-        QCOMPARE(hints(*grid).mid(0, captions.size()), captions);
+        QCOMPARE(cellHints(*grid).mid(0, captions.size()), captions);
         QCOMPARE(grid->imagesCount(), captions.size());
         QTRY_VERIFY(grid->model().cellAt(cell).loaded);
 

@@ -28,7 +28,7 @@ using sw::test::sendMouse;
 
 namespace {
 
-class RecordingDelegate : public ImportSheetDelegate
+class AlbumDelegate : public ImportSheetDelegate
 {
 public:
     void directoryImportSheetDidEnd(QWidget*, int code, CCDImportDialogController*) override
@@ -46,7 +46,7 @@ QTreeWidgetItem* itemNamed(QTreeWidget* tree, const QString& name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QImage iconImage(const QIcon& icon)
+QImage iconPixels(const QIcon& icon)
 {
     return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -157,7 +157,7 @@ private slots:
         grid()->deselectAllCells();
         DialogScript script;
         script.answer("iPhotoImportDialog", 1);
-        RecordingDelegate delegate;
+        AlbumDelegate delegate;
         QMainWindow window;
         m_sheet->beginSheetModalForWindow(&window, &delegate);
         QCOMPARE(delegate.result, 1);
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(item);
         const QString path = sw::ImageRegistry::bundledImagePath(icon);
         QVERIFY(!path.isEmpty());
-        QCOMPARE(iconImage(item->icon(0)), iconImage(QIcon(path)));
+        QCOMPARE(iconPixels(item->icon(0)), iconPixels(QIcon(path)));
     }
 
     void scrollingReadsEachThumbnailOnce()

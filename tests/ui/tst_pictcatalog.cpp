@@ -38,7 +38,7 @@ QVariantMap item(const QString& name, const QString& hint = QString())
     return {{QStringLiteral("name"), name}, {QStringLiteral("hint"), hint}};
 }
 
-QPointF centreOf(const CCPictCatalog& grid, int index)
+QPointF cellCentre(const CCPictCatalog& grid, int index)
 {
     return grid.cellFrame(index).center();
 }
@@ -170,12 +170,12 @@ private slots:
             ++dragged;
             delete drag.data;
         });
-        sw::test::sendMouse(&grid, QEvent::MouseButtonPress, centreOf(grid, 0));
-        sw::test::sendMouse(&grid, QEvent::MouseButtonRelease, centreOf(grid, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonPress, cellCentre(grid, 0));
+        sw::test::sendMouse(&grid, QEvent::MouseButtonRelease, cellCentre(grid, 0));
         QCOMPARE(grid.selectedIndex(), selects ? 0 : -1);
         QCOMPARE(receiver.sent, selects ? 1 : 0);
         // A press moved less than the drag distance is no drag; past it, one for a picture.
-        const QPointF start = centreOf(grid, 0);
+        const QPointF start = cellCentre(grid, 0);
         sw::test::sendMouse(&grid, QEvent::MouseButtonPress, start);
         sw::test::sendMouse(&grid, QEvent::MouseMove,
                             start + QPointF(QApplication::startDragDistance() - 1, 0));

@@ -43,7 +43,7 @@ QStringList itemsOf(const QComboBox* popup)
 }
 
 // Chooses a row as the user does: the pop-up's action follows.
-void choose(QComboBox* popup, int row)
+void chooseRow(QComboBox* popup, int row)
 {
     popup->setCurrentIndex(row);
     emit popup->activated(row);
@@ -177,7 +177,7 @@ private slots:
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         sheet->windowDidBecomeKey();
-        choose(outlet<QComboBox>(*sheet, "_LFPrintQualityPopup"), row);
+        chooseRow(outlet<QComboBox>(*sheet, "_LFPrintQualityPopup"), row);
         QCOMPARE(int(wordAt(lastPageSent(rig.drives[0]), 84)), passes);
         QCOMPARE(int(sw::Defaults::standard().integerForKey(QStringLiteral("FTLFPrintQuality"))), row);
     }
@@ -216,7 +216,7 @@ private slots:
         const SheetRun run = printSheet(*sheet, {}, {}, [&] {
             auto* printers = outlet<QComboBox>(*sheet, "_printerList");
             QCOMPARE(printers->count(), 2);
-            choose(printers, 1);
+            chooseRow(printers, 1);
         });
         QCOMPARE(run.code, int(CCDPrintViewController::PrintOnLabelFlash));
         QCOMPARE(outlet<QComboBox>(*sheet, "_printerList")->currentIndex(), 1);
@@ -325,7 +325,7 @@ private slots:
         const SheetRun run = printSheet(*sheet, {}, {}, [&] {
             auto* printers = outlet<QComboBox>(*sheet, "_printerList");
             QCOMPARE(itemsOf(printers), (QStringList{"First", "Third"}));
-            choose(printers, 1);
+            chooseRow(printers, 1);
             sheet->windowDidUpdate();
             QVERIFY(outlet<QSpinBox>(*sheet, "_copiesNumber")->isEnabled());
             QVERIFY(!outlet<QComboBox>(*sheet, "_LFDrawingSpeedPopup")->isEnabled());
@@ -347,7 +347,7 @@ private slots:
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
         sheet->windowDidBecomeKey();
-        choose(outlet<QComboBox>(*sheet, "_printerList"), 1);
+        chooseRow(outlet<QComboBox>(*sheet, "_printerList"), 1);
         CCDLightScribeDiagnosticController& window =
             CCDLightScribeDiagnosticController::lightScribeDiagnostic();
         DialogScript script;
@@ -387,7 +387,7 @@ private slots:
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, paper);
         sheet->windowDidBecomeKey();
-        choose(outlet<QComboBox>(*sheet, "_qualityPopup"), contrast);
+        chooseRow(outlet<QComboBox>(*sheet, "_qualityPopup"), contrast);
         outlet<QSpinBox>(*sheet, "_copiesNumber")->setValue(copies);
         const LSPrintOptions options = sheet->lightScribeOptions();
         QCOMPARE(options._driveIndex, 0);

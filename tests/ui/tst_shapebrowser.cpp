@@ -19,7 +19,7 @@ using sw::CShapeBrowserView;
 
 namespace {
 
-constexpr int kWait = 20000;
+constexpr int kLoadWait = 20000;
 
 QString shapes()
 {
@@ -114,7 +114,7 @@ private slots:
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         for (int i = 0; i < 33; ++i)
-            QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(i).loaded, kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(i).loaded, kLoadWait);
         for (int i = 0; i < 33; ++i) {
             sw::CCPictCatalog::Drag drag = grid->dragForCell(i);
             QVERIFY(drag.data);

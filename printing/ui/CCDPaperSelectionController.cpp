@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCustomPaperFormatController.h"
@@ -27,12 +28,6 @@ const QString kPaperSizeKey = QStringLiteral("FTPaperSize");
 const QString kElementKey = QStringLiteral("FTPaperElementType");
 constexpr int kFirstElementType = 3;
 constexpr int kLastElementType = 35;
-
-std::unique_ptr<CCDPaperSelectionController>& shared()
-{
-    static std::unique_ptr<CCDPaperSelectionController> controller;
-    return controller;
-}
 
 void fillTable(QTableWidget* table, const QString& column, const QStringList& rows)
 {
@@ -73,14 +68,13 @@ QString swNotSelected()
 
 CCDPaperSelectionController& CCDPaperSelectionController::sharedPaperSelectionController()
 {
-    if (!shared())
-        shared() = std::make_unique<CCDPaperSelectionController>();
-    return *shared();
+    // Its widgets go with the application, not with the process's statics.
+    return sw::SharedObject<CCDPaperSelectionController>::get([] { return new CCDPaperSelectionController; });
 }
 
 void CCDPaperSelectionController::resetShared()
 {
-    shared().reset();
+    sw::SharedObject<CCDPaperSelectionController>::reset();
 }
 
 CCDPaperSelectionController::CCDPaperSelectionController(QObject* parent)

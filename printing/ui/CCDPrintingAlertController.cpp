@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/SharedObject.h"
 
 #include "ui_PrintingAlert.h"
 
@@ -10,24 +11,17 @@ namespace {
 
 const QString kShowKey = QStringLiteral("FTShowPrintingDialogAtStartUp");
 
-std::unique_ptr<CCDPrintingAlertController>& shared()
-{
-    static std::unique_ptr<CCDPrintingAlertController> alert;
-    return alert;
-}
-
 } // namespace
 
 CCDPrintingAlertController& CCDPrintingAlertController::printingAlert()
 {
-    if (!shared())
-        shared() = std::make_unique<CCDPrintingAlertController>();
-    return *shared();
+    // Its widgets go with the application, not with the process's statics.
+    return sw::SharedObject<CCDPrintingAlertController>::get([] { return new CCDPrintingAlertController; });
 }
 
 void CCDPrintingAlertController::resetShared()
 {
-    shared().reset();
+    sw::SharedObject<CCDPrintingAlertController>::reset();
 }
 
 CCDPrintingAlertController::CCDPrintingAlertController() : m_ui(std::make_unique<Ui::PrintingAlert>())

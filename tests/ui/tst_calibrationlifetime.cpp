@@ -1,10 +1,12 @@
-// The shared calibration dialog lives no longer than the application: a
-// process that calibrated ends cleanly, whether its event loop ran and quit
+// The shared calibration dialog, paper chooser and printing tip live no
+// longer than the application: a process that showed them ends cleanly, whether its event loop ran and quit
 // or the application object simply went.
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/ui/CCDCalibrationController.h"
+#include "printing/ui/CCDPaperSelectionController.h"
+#include "printing/ui/CCDPrintingAlertController.h"
 
 #include <QDialog>
 #include <QProcess>
@@ -27,6 +29,8 @@ void openTheDialog()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.window()));
     QVERIFY(dialog.imageView()->calibratedLabel());
+    CCDPaperSelectionController::sharedPaperSelectionController().getSelectedFormat();
+    CCDPrintingAlertController::printingAlert().show();
 }
 
 } // namespace

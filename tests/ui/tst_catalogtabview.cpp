@@ -29,7 +29,7 @@ using sw::CCDCatalogDesignView;
 
 namespace {
 
-class Controller : public QObject
+class TabController : public QObject
 {
     Q_OBJECT
 public:
@@ -219,7 +219,7 @@ private slots:
 
     void modeButtonsSendTheirActions()
     {
-        Controller controller;
+        TabController controller;
         sw::ActionRouter::setApplicationController(&controller);
         sw::CCDCatalogRadioMode modes;
         for (QAbstractButton* button : modes.buttons()->buttons())

@@ -22,13 +22,13 @@ using sw::DialogRunner;
 namespace {
 
 // Lets the screen answer for the rest of the scope.
-class OnScreen
+class OnScreenRuns
 {
 public:
-    OnScreen() : m_saved(DialogRunner::handler()) { DialogRunner::setHandler(nullptr); }
-    ~OnScreen() { DialogRunner::setHandler(m_saved); }
-    OnScreen(const OnScreen&) = delete;
-    OnScreen& operator=(const OnScreen&) = delete;
+    OnScreenRuns() : m_saved(DialogRunner::handler()) { DialogRunner::setHandler(nullptr); }
+    ~OnScreenRuns() { DialogRunner::setHandler(m_saved); }
+    OnScreenRuns(const OnScreenRuns&) = delete;
+    OnScreenRuns& operator=(const OnScreenRuns&) = delete;
 
 private:
     DialogRunner::Handler* m_saved;
@@ -128,7 +128,7 @@ private slots:
 
     void stopModalEndsTheRun()
     {
-        OnScreen screen;
+        OnScreenRuns screen;
         QDialog dialog;
         whenModal([&dialog](QWidget* modal) {
             QCOMPARE(modal, &dialog);
@@ -141,7 +141,7 @@ private slots:
 
     void sheetsOnScreenEndWithTheirCode()
     {
-        OnScreen screen;
+        OnScreenRuns screen;
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -171,7 +171,7 @@ private slots:
 
     void abortEndsNestedRuns()
     {
-        OnScreen screen;
+        OnScreenRuns screen;
         QDialog outer;
         QDialog inner;
         int innerCode = 0;
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(int, code);
-        OnScreen screen;
+        OnScreenRuns screen;
         const QString title = saveAlert().buttons.value(button);
         whenModal([title](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -211,7 +211,7 @@ private slots:
 
     void escapeAnswersTheSecondButton()
     {
-        OnScreen screen;
+        OnScreenRuns screen;
         whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         QCOMPARE(DialogRunner::runAlert(saveAlert()), 1001);
     }
@@ -232,7 +232,7 @@ private slots:
         inside.close();
         const QString package = folder.filePath(QStringLiteral("Cover.slvdoc"));
 
-        OnScreen screen;
+        OnScreenRuns screen;
         whenModal([package, byEntering](QWidget* modal) {
             auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
             QVERIFY(dialog);
@@ -264,7 +264,7 @@ private slots:
         QTemporaryDir folder;
         QWidget owner;
         auto* box = new QCheckBox(QStringLiteral("Recursively"), &owner);
-        OnScreen screen;
+        OnScreenRuns screen;
         whenModal([box, accept, &folder](QWidget* modal) {
             auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
             QVERIFY(dialog);
@@ -293,7 +293,7 @@ private slots:
     void savePanelAddsTheExtension()
     {
         QTemporaryDir folder;
-        OnScreen screen;
+        OnScreenRuns screen;
         whenModal([&folder](QWidget* modal) {
             auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
             QVERIFY(dialog);

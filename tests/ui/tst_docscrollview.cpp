@@ -17,7 +17,7 @@ using sw::ActionRouter;
 
 namespace {
 
-class Controller : public QObject
+class ScrollController : public QObject
 {
     Q_OBJECT
 public:
@@ -64,7 +64,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(bool, startsOnBackground);
         QFETCH(QList<bool>, sent);
-        Controller controller;
+        ScrollController controller;
         ActionRouter::setApplicationController(&controller);
         CCDTabButton layerSwitch;
         QCOMPARE(layerSwitch.width(), 100);
@@ -91,7 +91,7 @@ private slots:
 
     void zoomPopUp()
     {
-        Controller controller;
+        ScrollController controller;
         ActionRouter::setApplicationController(&controller);
         CCDZoomPopUp popUp;
         QStringList titles;

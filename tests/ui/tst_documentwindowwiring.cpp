@@ -39,7 +39,7 @@ using sw::ActionRouter;
 namespace {
 
 // A canvas that measures for the rulers and records the tools chosen.
-class StubCanvas : public QWidget, public CCRulerClient
+class WiredStubCanvas : public QWidget, public CCRulerClient
 {
     Q_OBJECT
 public:
@@ -134,7 +134,7 @@ private slots:
     {
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
-        auto* stub = new StubCanvas;
+        auto* stub = new WiredStubCanvas;
         window->setDocView(stub);
         CCDDocScrollView* scroll = window->docScrollView();
         QCOMPARE(scroll->horizontalRulerView()->client(), static_cast<CCRulerClient*>(stub));
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, call);
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
-        auto* stub = new StubCanvas;
+        auto* stub = new WiredStubCanvas;
         window->setDocView(stub);
         CRadioMode* palette = window->toolbar()->toolPalette();
         const QPoint centre = palette->cellFrame(palette->columnWithTag(tag)).center();

@@ -32,7 +32,7 @@ using DriveState = FakeDriveState;
 const QString kLabelflash = QString::fromUtf8("Labelflash\u2122 Full Label");
 const QString kLabelFlashAlert = QStringLiteral("LabelFlashNotReady");
 const QString kLightScribeAlert = QStringLiteral("LightScribeNotReady");
-constexpr double kMm = 72 / 25.4;
+constexpr double kDriveMm = 72 / 25.4;
 
 QStringList itemsOf(const QComboBox* popup)
 {
@@ -79,7 +79,7 @@ struct LightScribeRig
 
 std::unique_ptr<CCDDocument> discDocument(int type)
 {
-    return document({{type, {117 * kMm, 117 * kMm}}});
+    return document({{type, {117 * kDriveMm, 117 * kDriveMm}}});
 }
 
 std::unique_ptr<CCDPrintViewController> sheetFor(CCDDocument* doc, sw::PrintInfo& info, const QString& paper)

@@ -5,6 +5,7 @@
 #include "import/MusicScriptBridge.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/ui/BundleIcons.h"
+#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>
@@ -33,7 +34,12 @@ CCDiTunesImportDialog::CCDiTunesImportDialog(QWidget* parent)
     connect(scripting, &QCheckBox::clicked, this, &CCDiTunesImportDialog::appleScriptCheck);
 }
 
-CCDiTunesImportDialog::~CCDiTunesImportDialog() = default;
+CCDiTunesImportDialog::~CCDiTunesImportDialog()
+{
+    // The table reads the model this sheet owns, which goes before QDialog's
+    // destructor hides the table.
+    sw::releaseTable(songsTableView());
+}
 
 QString CCDiTunesImportDialog::libraryPath()
 {

@@ -1,6 +1,7 @@
 #include "import/ui/CCDmp3FilesImportDialog.h"
 
 #include "import/ImportSettings.h"
+#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -31,7 +32,12 @@ CCDmp3FilesImportDialog::CCDmp3FilesImportDialog(QWidget* parent)
     updateSourceButton()->setText(swTr("Choose Folder..."));
 }
 
-CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog() = default;
+CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog()
+{
+    // The table reads the model this sheet owns, which goes before QDialog's
+    // destructor hides the table.
+    sw::releaseTable(songsTableView());
+}
 
 void CCDmp3FilesImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

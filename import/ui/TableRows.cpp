@@ -28,4 +28,11 @@ void selectTableRows(QTableView* table, const QList<int>& rows)
         table->scrollTo(model->index(rows.first(), 0));
 }
 
+void releaseTable(QTableView* table)
+{
+    if (QItemSelectionModel* selection = table->selectionModel())
+        selection->disconnect();
+    table->setModel(nullptr);
+}
+
 } // namespace sw

@@ -5,7 +5,6 @@
 #include "import/ImportSettings.h"
 #include "import/ui/BundleIcons.h"
 #include "import/ui/CCDLaunchScriptController.h"
-#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 
 #include <QPointer>
@@ -27,12 +26,7 @@ CCDCDDBImportDialog::CCDCDDBImportDialog(QWidget* parent)
     m_discIcon = sw::bundleIcon(QStringLiteral("page_disc"));
 }
 
-CCDCDDBImportDialog::~CCDCDDBImportDialog()
-{
-    // The table reads the model this sheet owns, which goes before QDialog's
-    // destructor hides the table.
-    sw::releaseTable(songsTableView());
-}
+CCDCDDBImportDialog::~CCDCDDBImportDialog() = default;
 
 void CCDCDDBImportDialog::setTocSource(std::unique_ptr<sw::TocSource> source)
 {

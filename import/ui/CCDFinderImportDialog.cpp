@@ -3,7 +3,6 @@
 #include "import/ui/FileRecordTable.h"
 #include "import/ui/FolderTreeModel.h"
 #include "import/ui/SheetLoading.h"
-#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "ui_FinderImportDialog.h"
@@ -54,12 +53,7 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }
 
-CCDFinderImportDialog::~CCDFinderImportDialog()
-{
-    // The table reads the model this sheet owns, which goes before QDialog's
-    // destructor hides the table.
-    sw::releaseTable(m_ui->_filesTableView);
-}
+CCDFinderImportDialog::~CCDFinderImportDialog() = default;
 
 bool CCDFinderImportDialog::eventFilter(QObject* watched, QEvent* event)
 {

@@ -5,7 +5,6 @@
 #include "import/MusicScriptBridge.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/ui/BundleIcons.h"
-#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>
@@ -34,12 +33,7 @@ CCDiTunesImportDialog::CCDiTunesImportDialog(QWidget* parent)
     connect(scripting, &QCheckBox::clicked, this, &CCDiTunesImportDialog::appleScriptCheck);
 }
 
-CCDiTunesImportDialog::~CCDiTunesImportDialog()
-{
-    // The table reads the model this sheet owns, which goes before QDialog's
-    // destructor hides the table.
-    sw::releaseTable(songsTableView());
-}
+CCDiTunesImportDialog::~CCDiTunesImportDialog() = default;
 
 QString CCDiTunesImportDialog::libraryPath()
 {

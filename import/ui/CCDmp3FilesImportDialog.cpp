@@ -1,7 +1,6 @@
 #include "import/ui/CCDmp3FilesImportDialog.h"
 
 #include "import/ImportSettings.h"
-#include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -32,12 +31,7 @@ CCDmp3FilesImportDialog::CCDmp3FilesImportDialog(QWidget* parent)
     updateSourceButton()->setText(swTr("Choose Folder..."));
 }
 
-CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog()
-{
-    // The table reads the model this sheet owns, which goes before QDialog's
-    // destructor hides the table.
-    sw::releaseTable(songsTableView());
-}
+CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog() = default;
 
 void CCDmp3FilesImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

@@ -30,8 +30,10 @@ void selectTableRows(QTableView* table, const QList<int>& rows)
 
 void releaseTable(QTableView* table)
 {
+    // Blocked rather than disconnected: the sheets' slots stay connected to this
+    // selection model, which the view replaces but does not delete.
     if (QItemSelectionModel* selection = table->selectionModel())
-        selection->disconnect();
+        selection->blockSignals(true);
     table->setModel(nullptr);
 }
 

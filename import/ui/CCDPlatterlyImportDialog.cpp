@@ -48,7 +48,13 @@ CCDPlatterlyImportDialog::CCDPlatterlyImportDialog(QWidget* parent)
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }
 
-CCDPlatterlyImportDialog::~CCDPlatterlyImportDialog() = default;
+CCDPlatterlyImportDialog::~CCDPlatterlyImportDialog()
+{
+    // The tables read, and their selections write, what this sheet owns, which
+    // goes before QDialog's destructor hides them.
+    sw::releaseTable(m_ui->_filesTableView);
+    sw::releaseTable(m_ui->_discsTableView);
+}
 
 void CCDPlatterlyImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

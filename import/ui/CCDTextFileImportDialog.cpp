@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -122,7 +123,12 @@ CCDTextFileImportDialog::CCDTextFileImportDialog(QWidget* parent)
     rearrangeTableView();
 }
 
-CCDTextFileImportDialog::~CCDTextFileImportDialog() = default;
+CCDTextFileImportDialog::~CCDTextFileImportDialog()
+{
+    // The table's model reads m_records, which goes before QDialog's destructor
+    // hides the table (whose header may still ask for its columns then).
+    sw::releaseTable(m_ui->_dataTableView);
+}
 
 void CCDTextFileImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {
@@ -163,6 +169,9 @@ bool CCDTextFileImportDialog::openFile(const QString& path)
         QEventLoop wait;
     } load;
     Load* const target = &load;
+    // A sheet closed for good during the load drops the delivery: stop waiting.
+    const QPointer<CCDTextFileImportDialog> self(this);
+    connect(this, &QObject::destroyed, &load.wait, &QEventLoop::quit);
     CCDLaunchScriptController::sharedLaunchScriptController().launchScript(
         this,
         [path, target](const std::optional<QString>&) -> BackgroundLoader::Delivery {
@@ -179,6 +188,8 @@ bool CCDTextFileImportDialog::openFile(const QString& path)
         window(), std::nullopt, swTr("Reading %1").arg(QFileInfo(path).fileName()));
     if (!load.done)
         load.wait.exec();
+    if (!self)
+        return false;
     if (sw::importStopOr({})())
         return false; // stopped: the earlier file stays
     if (!load.parsed) {

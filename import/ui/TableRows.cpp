@@ -28,4 +28,13 @@ void selectTableRows(QTableView* table, const QList<int>& rows)
         table->scrollTo(model->index(rows.first(), 0));
 }
 
+void releaseTable(QTableView* table)
+{
+    // Blocked rather than disconnected: the sheets' slots stay connected to this
+    // selection model, which the view replaces but does not delete.
+    if (QItemSelectionModel* selection = table->selectionModel())
+        selection->blockSignals(true);
+    table->setModel(nullptr);
+}
+
 } // namespace sw

@@ -18,11 +18,14 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using sw::CCDDelimitedText;
 using sw::test::encodedText;
@@ -73,6 +76,22 @@ void clickRow(QTableView* table, int row, Qt::KeyboardModifiers modifiers = {})
     table->scrollTo(index);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(index).center());
 }
+
+// Calls back when the watched widget is hidden.
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(std::function<void()> hidden) : m_hidden(std::move(hidden)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_hidden();
+        return false;
+    }
+
+private:
+    std::function<void()> m_hidden;
+};
 
 } // namespace
 
@@ -318,6 +337,42 @@ private slots:
         QVERIFY(loading);
         QCOMPARE(dataTable(&sheet)->model()->rowCount(), 2000);
         QVERIFY(!BackgroundLoader::shared().isProgressLaunching());
+    }
+
+    // The sheet's records go before QDialog's destructor hides the table,
+    // whose header may then still ask its model for the columns (a pending
+    // layout after a refilter does): by then the table must hold no model.
+    void theTableLetsGoOfTheRecordsWhenTheSheetGoes()
+    {
+        auto* sheet = new CCDTextFileImportDialog;
+        showSheet(*sheet);
+        QVERIFY(sheet->openFile(write("numbers.csv", numberedRows(30))));
+        QTableView* table = dataTable(sheet);
+        QTest::keyClicks(sheet->findChild<QLineEdit*>("_searchTextField"), "1");
+        int columnsSeen = -1;
+        int rowsSeen = -1;
+        HideWatch watch([&] {
+            const QAbstractItemModel* model = table->model(); // none is fine
+            columnsSeen = model ? model->columnCount() : 0;
+            rowsSeen = model ? model->rowCount() : 0;
+        });
+        table->installEventFilter(&watch);
+        delete sheet;
+        QCOMPARE(columnsSeen, 0);
+        QCOMPARE(rowsSeen, 0);
+    }
+
+    // A sheet destroyed while its file loads drops the delivery; the load
+    // must not go on waiting for it.
+    void aSheetDestroyedDuringTheLoadStopsWaiting()
+    {
+        const QString path = write("numbers.csv", numberedRows(20000));
+        QPointer<CCDTextFileImportDialog> sheet = new CCDTextFileImportDialog;
+        showSheet(*sheet);
+        QTimer::singleShot(0, [sheet] { delete sheet.data(); });
+        sheet->openFile(path);
+        QTRY_VERIFY(sheet.isNull());
+        QTRY_VERIFY(!BackgroundLoader::shared().isProgressLaunching());
     }
 
     void thePanelOpensByItselfOnlyWithoutAFile()

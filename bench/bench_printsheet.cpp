@@ -156,6 +156,20 @@ void BM_PrintSheet_OneElementOnAll30(benchmark::State& state)
 }
 BENCHMARK(BM_PrintSheet_OneElementOnAll30)->Unit(benchmark::kMillisecond);
 
+// One page as the print sheet prints it: renderings made afresh, then drawn into the PDF.
+PaperPrintResult printOnePage(Fixture& fixture, const QString& pdf)
+{
+    fixture.view->clearImageList();
+    fixture.view->processDesignElementsMap();
+    return PaperPrintOperation::run({.printInfo = &fixture.info,
+                                     .drawPage =
+                                         [&](QPainter& painter, QString*) {
+                                             fixture.view->drawPage(painter, false);
+                                             return true;
+                                         },
+                                     .pdfPath = pdf});
+}
+
 void BM_PrintSheet_PageToVectorPdf(benchmark::State& state)
 {
     Fixture fixture(kColumns * kRows, true);
@@ -163,16 +177,7 @@ void BM_PrintSheet_PageToVectorPdf(benchmark::State& state)
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     fixture.view->setPrintViewMode(CCDPrintingView::PrintMode);
     for (auto _ : state) {
-        fixture.view->clearImageList();
-        fixture.view->processDesignElementsMap();
-        const PaperPrintResult result =
-            PaperPrintOperation::run({.printInfo = &fixture.info,
-                                      .drawPage =
-                                          [&](QPainter& painter, QString*) {
-                                              fixture.view->drawPage(painter, false);
-                                              return true;
-                                          },
-                                      .pdfPath = pdf});
+        const PaperPrintResult result = printOnePage(fixture, pdf);
         if (!result.ok)
             state.SkipWithError(qPrintable(result.reason));
     }
@@ -189,16 +194,8 @@ void BM_PrintSheet_TenPagesToPdf(benchmark::State& state)
     fixture.view->setPrintViewMode(CCDPrintingView::PrintMode);
     int page = 0;
     for (auto _ : state) {
-        fixture.view->clearImageList();
-        fixture.view->processDesignElementsMap();
         const PaperPrintResult result =
-            PaperPrintOperation::run({.printInfo = &fixture.info,
-                                      .drawPage =
-                                          [&](QPainter& painter, QString*) {
-                                              fixture.view->drawPage(painter, false);
-                                              return true;
-                                          },
-                                      .pdfPath = dir.filePath(QStringLiteral("page%1.pdf").arg(++page))});
+            printOnePage(fixture, dir.filePath(QStringLiteral("page%1.pdf").arg(++page)));
         if (!result.ok)
             state.SkipWithError(qPrintable(result.reason));
     }

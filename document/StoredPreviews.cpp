@@ -3,6 +3,7 @@
 #include "document/DocumentPackage.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "kernel/document/CFTSmartField.h"
 #include "platform/PlistValue.h"
 #include "platform/PropertyList.h"
 
@@ -17,11 +18,9 @@ const QString kPreviewPath = QStringLiteral("Document Preview Path");
 // of a large document's records several times faster than SHA-256.
 constexpr auto kDigest = QCryptographicHash::Sha1;
 
-constexpr int kDateCategory = 129;
-
 const QString& smartFieldClass()
 {
-    static const QString name = CDDArchive::classNameForID(19);
+    static const QString name = CDDArchive::classNameForID(CFTSmartField(nullptr).getClassID());
     return name;
 }
 
@@ -37,7 +36,7 @@ public:
         case Kind::Dictionary: {
             const QVariantMap map = sw::PlistValue::dictionary(value);
             if (map.value(QLatin1String(ArchiveKey::ClassID)).toString() == smartFieldClass() &&
-                map.value(QStringLiteral("Text Category")).toInt() == kDateCategory)
+                map.value(QStringLiteral("Text Category")).toInt() == CFTSmartField::kDate)
                 m_drawnFromOutside = true;
             tagged('d', QByteArray::number(map.size()));
             for (auto it = map.cbegin(); it != map.cend(); ++it) {

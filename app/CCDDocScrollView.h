@@ -43,7 +43,7 @@ public:
     bool hasVerticalRuler() const { return m_hasVerticalRuler; }
     CCRulerView* horizontalRulerView();
     CCRulerView* verticalRulerView();
-    void setRulersVisible(bool visible);
+    void setRulersVisible(bool visible) override;
     // The rulers measure this view (the canvas, when it is a ruler client); null: none.
     void setRulerClient(QWidget* view);
 

@@ -39,6 +39,11 @@ function(sw_library name)
   string(REGEX REPLACE "^sw_" "" short ${name})
   add_library(sw::${short} ALIAS ${name})
   sw_refresh_autogen(${name})
+  if(Qt6::Widgets IN_LIST A_LIBS)
+    sw_precompile(${name} WIDGETS)
+  else()
+    sw_precompile(${name} CORE)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${links} ${A_LIBS})
   set_property(GLOBAL PROPERTY SW_LINKS_${name} ${name})
@@ -55,4 +60,40 @@ endfunction()
 # file, so a reconfigure (which a changed glob triggers) makes it scan again.
 function(sw_refresh_autogen target)
   file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
+# Most of a unit's compile time went to parsing the same Qt and standard headers
+# (80-90 % of a library unit, measured with -ftime-report), so each target
+# precompiles the ones its folders use most. Only outside headers go in: a
+# missing include of one of our own headers still fails. KIND is CORE (QtCore,
+# QtGui), WIDGETS (adds QtWidgets) or TEST (adds QtTest).
+# Clang reads a precompiled header lazily; GCC maps all of it (150-200 MB) and
+# writes into it, and on many jobs the copy-on-write faults cost more than the
+# parsing saved (sw_kernel with 8 jobs: 331 CPU-s against 213 without), so GCC
+# builds parse as before.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(pch_default ON)
+else()
+  set(pch_default OFF)
+endif()
+option(SW_PCH "Precompile the common Qt and standard headers" ${pch_default})
+set(SW_PCH_CORE
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QPointer>
+  <QSet> <QString> <QStringList> <QVariant>
+  <QColor> <QImage> <QPainter> <QPainterPath> <QRectF> <QTransform>)
+set(SW_PCH_WIDGETS ${SW_PCH_CORE}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel> <QLayout> <QLineEdit>
+  <QMenu> <QMimeData> <QMouseEvent> <QPushButton> <QScrollArea> <QTimer> <QWidget>)
+set(SW_PCH_TEST ${SW_PCH_WIDGETS} <QSignalSpy> <QTemporaryDir> <QTest>)
+function(sw_precompile target kind)
+  if(NOT SW_PCH)
+    return()
+  endif()
+  set(headers "")
+  foreach(header IN LISTS SW_PCH_${kind})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()

@@ -99,7 +99,7 @@ private slots:
         sw::Defaults::standard().setObject(
             QVariantList{QVariantMap{{"Name", "Earlier"}, {"CDDisc", true}, {"DISC CDDB ID", "01"}}},
             "FTCDDBDiscs");
-        sw::Defaults::standard().setObject(QVariantList{QVariantList{QVariantMap{{"Name", "Old"}}}},
+        sw::Defaults::standard().setObject(QVariantList{QVariant(QVariantList{QVariantMap{{"Name", "Old"}}})},
                                            "FTCDDBSongs");
         FakeTocSource empty({m_dir.filePath("none.plist")});
         AudioCDSheetModel model;

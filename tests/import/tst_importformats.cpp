@@ -153,7 +153,7 @@ private slots:
             << ImportFormats::TextFilePane << QVariant(QVariantMap{{"Text File", QVariantList{}}})
             << QStringList{"First Field Column", "First Field Row", "All Fields", "-"};
         QTest::newRow("stored value of the wrong kind")
-            << ImportFormats::TextFilePane << QVariant(QVariantList{mine})
+            << ImportFormats::TextFilePane << QVariant(QVariantList{QVariant(mine)})
             << QStringList{"First Field Column", "First Field Row", "All Fields", "-"};
         QTest::newRow("the video pane has no menu")
             << ImportFormats::VideoPane << QVariant(QVariantMap{{"iDVD", mine}}) << QStringList{};

@@ -29,8 +29,8 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<int>>("trackCounts");
         QTest::newRow("one disc") << QVariant(QVariantList{discA})
-                                  << QVariant(QVariantList{QVariantList{track1}}) << QStringList{"A"}
-                                  << QList<int>{1};
+                                  << QVariant(QVariantList{QVariant(QVariantList{track1})})
+                                  << QStringList{"A"} << QList<int>{1};
         QTest::newRow("no array") << QVariant(discA) << QVariant() << QStringList() << QList<int>();
         QTest::newRow("no songs") << QVariant(QVariantList{discA}) << QVariant("x") << QStringList{"A"}
                                   << QList<int>{0};
@@ -61,8 +61,8 @@ private slots:
 
     void wrongTrackShowsEmpty()
     {
-        const sw::StoredCDDBDiscs stored =
-            sw::StoredCDDBDiscs::fromValues(QVariantList{discA}, QVariantList{QVariantList{"junk", track1}});
+        const sw::StoredCDDBDiscs stored = sw::StoredCDDBDiscs::fromValues(
+            QVariantList{discA}, QVariantList{QVariant(QVariantList{"junk", track1})});
         sw::TrackTable table(sw::TrackTable::libraryColumns(), "Track ID");
         table.setLists(stored.trackLists);
         table.clickColumn("number");

@@ -192,7 +192,7 @@ private slots:
               plistDict({{QStringLiteral("12"), plistDict({{QStringLiteral("Name"), QStringLiteral("Ä & Ö")},
                                                            {QStringLiteral("Track ID"), qlonglong(12)}})}})},
              {QStringLiteral("Playlists"),
-              QVariantList{QVariantMap(), QVariantList(), QVariantList{QVariantList{true}}}},
+              QVariantList{QVariantMap(), QVariantList(), QVariantList{QVariant(QVariantList{true})}}},
              {QStringLiteral("Schlüssel"), QStringLiteral("value")}}));
     }
     void agreesWithLibplist()

@@ -205,7 +205,7 @@ private slots:
         sw::Defaults::standard().setObject(
             QVariantList{QVariantMap{{"Name", "Earlier"}, {"CDDisc", true}, {"DISC CDDB ID", "01"}}},
             "FTCDDBDiscs");
-        sw::Defaults::standard().setObject(QVariantList{QVariantList{QVariantMap{{"Name", "Old"}}}},
+        sw::Defaults::standard().setObject(QVariantList{QVariant(QVariantList{QVariantMap{{"Name", "Old"}}})},
                                            "FTCDDBSongs");
         pane.CDDBDialog()->setTocSource(std::make_unique<FakeTocSource>(QStringList{}));
         script.drive("CDDDBImportDialog", importWhenLoaded());

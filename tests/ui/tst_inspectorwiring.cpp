@@ -600,7 +600,7 @@ private slots:
         canvas->setFocus();
         CFTCDDocument* element = canvas->ftDocument();
         auto* shape = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
-        const CDDColor white(QColor(Qt::white));
+        const CDDColor white{QColor(Qt::white)};
         shape->SetFillColor(&white);
         selectNew(window, {shape});
         sw::UndoManager& undo = *window->document()->undoManager();

@@ -96,4 +96,7 @@ function(sw_precompile target kind)
     list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
   endforeach()
   target_precompile_headers(${target} PRIVATE ${headers})
+  # What ccache hashes for the header in place of its bytes (CCACHE_PCH_EXTSUM).
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum
+    "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} Qt ${Qt6_VERSION} ${target}: ${SW_PCH_${kind}}\n")
 endfunction()

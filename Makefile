@@ -1,7 +1,7 @@
 # Front door for the two set-up commands of the README, plus developer targets.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# Clang: with its precompiled headers a cold build takes about half the CPU time of GCC's.
+# Clang, for its precompiled headers (cmake/SwHelpers.cmake says why GCC builds go without).
 GEN     := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # Compiler results are shared between clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR := $(CURDIR)

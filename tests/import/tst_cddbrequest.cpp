@@ -53,6 +53,13 @@ QVariantList storedDisc(const QString& name, const QString& id)
     return {QVariantMap{{"Name", name}, {"CDDisc", true}, {"DISC CDDB ID", id}}};
 }
 
+// "FTCDDBSongs" holds one list of songs per stored disc. The element is spelt out as a
+// QVariant: GCC and clang read a braced list of one list of its own type differently.
+QVariantList storedSongs(const QVariantList& songs)
+{
+    return {QVariant(songs)};
+}
+
 } // namespace
 
 class TestCddbRequest : public QObject
@@ -75,9 +82,7 @@ private slots:
         m_server->start();
         Defaults& defaults = Defaults::standard();
         defaults.setObject(storedDisc("Earlier", "01020304"), "FTCDDBDiscs");
-        defaults.setObject(
-            QVariantList{QVariant(QVariantList{song("Old", "1:00", "", "", "Earlier", "", 0)})},
-            "FTCDDBSongs");
+        defaults.setObject(storedSongs({song("Old", "1:00", "", "", "Earlier", "", 0)}), "FTCDDBSongs");
     }
     void cleanup() { m_server.reset(); }
 
@@ -122,9 +127,8 @@ private slots:
         QCOMPARE(m_server->requests.size(), 2);
         QCOMPARE(m_server->requests.first().body, "cmd=cddb+query+0c025803+3+150+15150+30150+602" + kHello);
         QCOMPARE(Defaults::standard().arrayForKey("FTCDDBSongs"),
-                 (QVariantList{QVariant(
-                     QVariantList{song("One", "3:20", "Band ", " Record", "Band / Record", "", 0),
-                                  song("Two", "3:20", "Band ", " Record", "Band / Record", "", 1)})}));
+                 (storedSongs({song("One", "3:20", "Band ", " Record", "Band / Record", "", 0),
+                               song("Two", "3:20", "Band ", " Record", "Band / Record", "", 1)})));
     }
 
     void lookup_data()
@@ -141,40 +145,38 @@ private slots:
                                                                  "blues 11111111 Other / Thing\r\n")),
                          CddbServer::Response::ok(entry("rock 0a0b0c0d", titles))}
             << "cmd=cddb+read+rock+0a0b0c0d" + kHello << storedDisc("Some Artist / Some Album", "0a0b0c0d")
-            << QVariantList{QVariant(QVariantList{song("First", "3:20", "Some Artist ", " Some Album",
-                                                       "Some Artist / Some Album", "1999", 0),
-                                                  song("Second part one and two", "3:20", "Some Artist ",
-                                                       " Some Album", "Some Artist / Some Album", "1999", 1),
-                                                  song("Third", "3:20", "Some Artist ", " Some Album",
-                                                       "Some Artist / Some Album", "1999", 2)})};
+            << storedSongs({song("First", "3:20", "Some Artist ", " Some Album", "Some Artist / Some Album",
+                                 "1999", 0),
+                            song("Second part one and two", "3:20", "Some Artist ", " Some Album",
+                                 "Some Artist / Some Album", "1999", 1),
+                            song("Third", "3:20", "Some Artist ", " Some Album", "Some Artist / Some Album",
+                                 "1999", 2)});
         QTest::newRow("single-line 200, no titles, no year")
             << Responses{CddbServer::Response::ok("200 jazz 06025803 Solo Record\r\n"),
                          CddbServer::Response::ok(entry("jazz 06025803", "DTITLE=Solo Record\r\n"))}
             << "cmd=cddb+read+jazz+06025803" + kHello << storedDisc("Solo Record", "06025803")
-            << QVariantList{
-                   QVariant(QVariantList{song("", "3:20", "", "Solo Record", "Solo Record", "", 0),
-                                         song("", "3:20", "", "Solo Record", "Solo Record", "", 1),
-                                         song("", "3:20", "", "Solo Record", "Solo Record", "", 2)})};
+            << storedSongs({song("", "3:20", "", "Solo Record", "Solo Record", "", 0),
+                            song("", "3:20", "", "Solo Record", "Solo Record", "", 1),
+                            song("", "3:20", "", "Solo Record", "Solo Record", "", 2)});
         QTest::newRow("exact list, a track without a title, an empty year")
             << Responses{CddbServer::Response::ok(queryList(210, "misc 06025803 A/B/C\r\n")),
                          CddbServer::Response::ok(
                              entry("misc 06025803", "DYEAR=\r\nTTITLE0=x\r\nTTITLE2=z\r\n"))}
             << "cmd=cddb+read+misc+06025803" + kHello << storedDisc("A/B/C", "06025803")
-            << QVariantList{QVariant(QVariantList{song("x", "3:20", "A", "B", "A/B/C", "", 0),
-                                                  song("z", "3:20", "A", "B", "A/B/C", "", 1)})};
+            << storedSongs({song("x", "3:20", "A", "B", "A/B/C", "", 0),
+                            song("z", "3:20", "A", "B", "A/B/C", "", 1)});
 
         CddbServer::Response split = CddbServer::Response::ok(entry("rock 0a0b0c0d", "TTITLE0=Grüße\r\n"));
         split.splitAt = split.body.indexOf("ü") + 1; // between the two bytes of ü
         QTest::newRow("UTF-8 character split over two writes")
             << Responses{CddbServer::Response::ok("200 rock 0a0b0c0d Chor / Lieder\r\n"), split}
             << "cmd=cddb+read+rock+0a0b0c0d" + kHello << storedDisc("Chor / Lieder", "0a0b0c0d")
-            << QVariantList{
-                   QVariant(QVariantList{song("Grüße", "3:20", "Chor ", " Lieder", "Chor / Lieder", "", 0)})};
+            << storedSongs({song("Grüße", "3:20", "Chor ", " Lieder", "Chor / Lieder", "", 0)});
         QTest::newRow("Latin-1 when not UTF-8")
             << Responses{CddbServer::Response::ok("200 rock 0a0b0c0d Caf\xE9\r\n"),
                          CddbServer::Response::ok(entry("rock 0a0b0c0d", "TTITLE0=Caf\xE9\r\n"))}
             << "cmd=cddb+read+rock+0a0b0c0d" + kHello << storedDisc("Café", "0a0b0c0d")
-            << QVariantList{QVariant(QVariantList{song("Café", "3:20", "", "Café", "Café", "", 0)})};
+            << storedSongs({song("Café", "3:20", "", "Café", "Café", "", 0)});
     }
     void lookup()
     {

@@ -475,9 +475,9 @@ std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage,
 
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name)
 {
-    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
-        return std::nullopt;
-    return RegularFile::readInFolder(packagePath + u'/' + kPreviewFolder, name, kMaxPreviewBytes);
+    // Neither the preview nor its folder is followed through a link: a received
+    // package's "Preview" linking to ~/.ssh would hand the key to every save.
+    return RegularFile::readBelow(packagePath, {kPreviewFolder, name}, kMaxPreviewBytes);
 }
 
 qint64 maxDocumentBytes()

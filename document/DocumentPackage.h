@@ -58,7 +58,8 @@ bool isDocument(const QString& path);
 // The property-list bytes of a document: a folder's "doc.thread" or the file
 // itself. *isPackage says which; null with *error in words on failure.
 std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error);
-// A preview image file of a package: a single name, a regular file, size-capped.
+// A preview image file of a package: a single name, a regular file, size-capped,
+// read through no symbolic link (neither the file nor the preview folder).
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name);
 
 // Called with the complete temporary package just before it is swapped in (tests).

@@ -4,11 +4,14 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "kernel/document/CFTSmartField.h"
+#include "platform/Image.h"
 #include "platform/PlistValue.h"
 #include "platform/PropertyList.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QImageReader>
 
 namespace {
 
@@ -22,6 +25,22 @@ const QString& smartFieldClass()
 {
     static const QString name = CDDArchive::classNameForID(CFTSmartField(nullptr).getClassID());
     return name;
+}
+
+// What a save may copy as a page's preview: a PNG whose stated size is one a
+// page is drawn at. Anything else found in the package is drawn again.
+bool isSanePreview(const QByteArray& bytes)
+{
+    if (sw::Image::sniffKind(bytes.left(sw::Image::kSniffBytes)) != sw::ImageKind::Png)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    return reader.canRead() && size.width() > 0 && size.height() > 0 &&
+           size.width() <= sw::Image::kMaxPixelsPerSide && size.height() <= sw::Image::kMaxPixelsPerSide &&
+           qint64(size.width()) * size.height() * 4 <= sw::Image::kMaxBitmapBytes;
 }
 
 class Digest
@@ -149,7 +168,7 @@ void StoredPreviews::readFrom(const QString& packagePath, const QVariantList& en
             continue;
         const std::optional<QByteArray> bytes =
             sw::DocumentPackage::readPreview(packagePath, entry.value(kPreviewPath).toString());
-        if (bytes && !bytes->isEmpty())
+        if (bytes && isSanePreview(*bytes))
             m_previews.insert(digest, *bytes);
     }
 }

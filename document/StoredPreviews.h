@@ -31,7 +31,8 @@ public:
 
     // Replaces what is kept by the previews of the package just read: the
     // entries of its "Document Preview" that carry a digest, their images read
-    // from the package's preview folder.
+    // from the package's preview folder; an image that is no PNG of a size a
+    // page is drawn at is not kept (its page is drawn again).
     void readFrom(const QString& packagePath, const QVariantList& entries);
     // The encoded preview drawn from the digest; empty when there is none.
     QByteArray find(const QString& digest) const { return m_previews.value(digest); }

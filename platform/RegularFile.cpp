@@ -115,16 +115,50 @@ Refusal notInFolder()
     return {RegularFile::Failure::CannotOpen, QStringLiteral("cannot open (not a name inside the folder)")};
 }
 
-} // namespace
-
-std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, Failure* failure,
-                                            QString* reason, Links links)
+// Opens folder/names[0]/names[1]/...: the folder as it is named, then each name as an
+// entry of the one before that is no symbolic link, the last a regular file.
+int openBelow(const QString& folder, const QStringList& names, struct stat* info, Refusal* refusal)
 {
-    Refusal refusal;
-    struct stat info = {};
-    const Descriptor fd(openRegular(path, links, &info, &refusal));
-    if (fd.get() < 0)
-        return fail(refusal, failure, reason), std::nullopt;
+    if (names.isEmpty() || !std::all_of(names.cbegin(), names.cend(),
+                                        [&](const QString& n) { return isNameInFolder(folder, n); })) {
+        *refusal = notInFolder();
+        return -1;
+    }
+    int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; dir >= 0 && i < names.size(); ++i) {
+        const Descriptor parent(dir);
+        const QByteArray name = QFile::encodeName(names.at(i));
+        const bool last = i == names.size() - 1;
+        dir = ::openat(parent.get(), name.constData(),
+                       (last ? kReadFlags : O_RDONLY | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW);
+        const int openError = errno;
+        struct stat entry = {};
+        if (dir < 0 && ::fstatat(parent.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(entry.st_mode)) {
+            *refusal = {RegularFile::Failure::NotRegular,
+                        last ? QStringLiteral("a symbolic link, not a file")
+                             : QStringLiteral("“%1” is a symbolic link, not a folder").arg(names.at(i))};
+            return -1;
+        }
+        errno = openError;
+    }
+    if (dir < 0) {
+        *refusal = {RegularFile::Failure::CannotOpen, QStringLiteral("cannot open (%1)").arg(systemError())};
+        return -1;
+    }
+    if (::fstat(dir, info) != 0 || !S_ISREG(info->st_mode)) {
+        ::close(dir);
+        *refusal = {RegularFile::Failure::NotRegular, QStringLiteral("not a regular file")};
+        return -1;
+    }
+    return dir;
+}
+
+// The whole regular file open on fd, of at most maxBytes.
+std::optional<QByteArray> readOpen(int fd, const struct stat& info, qint64 maxBytes,
+                                   RegularFile::Failure* failure, QString* reason)
+{
+    using Failure = RegularFile::Failure;
     if (info.st_size > maxBytes)
         return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), std::nullopt;
     // One byte beyond the limit is asked for, so that a file grown since fstat is seen.
@@ -136,7 +170,7 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes
                 break;
             bytes.resize(qsizetype(std::min<qint64>(done * 2, maxBytes + 1)));
         }
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n == 0)
             break;
         if (n < 0 && errno == EINTR)
@@ -151,6 +185,19 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes
         return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), std::nullopt;
     bytes.truncate(qsizetype(done));
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, Failure* failure,
+                                            QString* reason, Links links)
+{
+    Refusal refusal;
+    struct stat info = {};
+    const Descriptor fd(openRegular(path, links, &info, &refusal));
+    if (fd.get() < 0)
+        return fail(refusal, failure, reason), std::nullopt;
+    return readOpen(fd.get(), info, maxBytes, failure, reason);
 }
 
 std::optional<QByteArray> RegularFile::readStart(const QString& path, qint64 count, Failure* failure,
@@ -235,9 +282,18 @@ bool RegularFile::copy(const QString& source, const QString& target, qint64 maxB
 std::optional<QByteArray> RegularFile::readInFolder(const QString& folder, const QString& name,
                                                     qint64 maxBytes, Failure* failure, QString* reason)
 {
-    if (!isNameInFolder(folder, name))
-        return fail(notInFolder(), failure, reason), std::nullopt;
-    return read(folder + QLatin1Char('/') + name, maxBytes, failure, reason, Links::Refuse);
+    return readBelow(folder, {name}, maxBytes, failure, reason);
+}
+
+std::optional<QByteArray> RegularFile::readBelow(const QString& folder, const QStringList& names,
+                                                 qint64 maxBytes, Failure* failure, QString* reason)
+{
+    Refusal refusal;
+    struct stat info = {};
+    const Descriptor fd(openBelow(folder, names, &info, &refusal));
+    if (fd.get() < 0)
+        return fail(refusal, failure, reason), std::nullopt;
+    return readOpen(fd.get(), info, maxBytes, failure, reason);
 }
 
 std::unique_ptr<MappedFile> RegularFile::map(const QString& path, qint64 maxBytes, Failure* failure,

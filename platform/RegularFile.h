@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -45,6 +46,12 @@ public:
     // that the reader never leaves the folder.
     static std::optional<QByteArray> readInFolder(const QString& folder, const QString& name, qint64 maxBytes,
                                                   Failure* failure = nullptr, QString* reason = nullptr);
+    // The same as readInFolder() for a file further down (a package's
+    // "Preview/<name>"): each of names a single name, and no symbolic link in
+    // place of any of them, folders included.
+    static std::optional<QByteArray> readBelow(const QString& folder, const QStringList& names,
+                                               qint64 maxBytes, Failure* failure = nullptr,
+                                               QString* reason = nullptr);
     // The same as read() and readInFolder(), the bytes mapped rather than copied
     // (a large input read once); null on the same refusals.
     static std::unique_ptr<MappedFile> map(const QString& path, qint64 maxBytes, Failure* failure = nullptr,

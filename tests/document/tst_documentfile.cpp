@@ -11,6 +11,8 @@
 #include "foundation/CDDArchive.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTDefComponentText.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
@@ -18,6 +20,7 @@
 #include "platform/UndoManager.h"
 #include "platform/archive/KeyedArchive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,9 +29,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +104,18 @@ bool writeRaw(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Files under the folder (links not followed) whose bytes hold the secret.
+QStringList filesHolding(const QString& folder, const QByteArray& secret)
+{
+    QStringList found;
+    for (const QString& name : packageListing(folder)) {
+        const QFileInfo info(folder + u'/' + name);
+        if (!info.isSymLink() && info.isFile() && fileBytes(info.filePath()).contains(secret))
+            found.append(name);
+    }
+    return found;
 }
 
 // Three elements: a disc label with two pictures of one file, a DVD cover with
@@ -479,6 +498,77 @@ private slots:
         QCOMPARE(QColor(QImage(previews.arg(1)).pixel(110, 100)), QColor(Qt::green));
         QCOMPARE(QColor(QImage(previews.arg(2)).pixel(110, 100)), QColor(Qt::green));
         QCOMPARE(fileBytes(previews.arg(3)), tray1);
+    }
+
+    // A received package that points outside itself: a link in place of its
+    // preview folder or of a preview, or a preview that is no PNG a page is
+    // drawn at. Opened and saved (Save, Save As), the new
+    // package holds none of those bytes, and each page's preview is drawn anew.
+    void receivedPackageTakesNothingFromOutside_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("saveAs");
+        for (const bool saveAs : {false, true}) {
+            const QByteArray command = saveAs ? "Save As: " : "Save: ";
+            for (const char* form :
+                 {"Preview folder a link", "preview a link", "preview no PNG", "preview a PNG too wide"})
+                QTest::newRow(command + form) << QString::fromLatin1(form) << saveAs;
+        }
+    }
+    void receivedPackageTakesNothingFromOutside()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, saveAs);
+        QTemporaryDir folder;
+        const QString pictures = folder.filePath(QStringLiteral("pictures"));
+        const QString picture = pictureFile(pictures, QStringLiteral("p.png"), Qt::blue);
+        const QString path = folder.filePath(QStringLiteral("received/a.slvdoc"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        auto sent = std::make_unique<CCDDocument>();
+        sent->ftDocument()->AddObject(redBox(QRectF(150, 30, 40, 40)), 0, false);
+        sent->ftDocument()->AddObject(pictureOf(picture, QRectF(60, 60, 40, 40)), 0, false);
+        QVERIFY(sent->writeToPath(path));
+        sent.reset();
+
+        // The user's private files, and the received package made to point at them.
+        const QString home = folder.filePath(QStringLiteral("home/.ssh"));
+        QVERIFY(QDir().mkpath(home));
+        QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+        const QString preview = QStringLiteral("PreviewDElement1.png");
+        if (form == QLatin1String("preview a PNG too wide")) {
+            QImage wide(20000, 1, QImage::Format_ARGB32);
+            wide.fill(Qt::magenta);
+            QBuffer buffer(&secret);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && wide.save(&buffer, "PNG"));
+        }
+        if (form == QLatin1String("Preview folder a link")) {
+            QVERIFY(writeRaw(home + u'/' + preview, secret));
+            QVERIFY(QDir(path + QStringLiteral("/Preview")).removeRecursively());
+            QVERIFY(QFile::link(QStringLiteral("../../home/.ssh"), path + QStringLiteral("/Preview")));
+        } else if (form == QLatin1String("preview a link")) {
+            QVERIFY(writeRaw(home + QStringLiteral("/id_ed25519"), secret));
+            QVERIFY(QFile::remove(path + QStringLiteral("/Preview/") + preview));
+            QVERIFY(QFile::link(home + QStringLiteral("/id_ed25519"),
+                                path + QStringLiteral("/Preview/") + preview));
+        } else {
+            QVERIFY(writeRaw(path + QStringLiteral("/Preview/") + preview, secret));
+        }
+
+        CCDDocument received;
+        QVERIFY2(received.readFromPath(path), qPrintable(received.lastError()));
+        QString saved = path;
+        if (saveAs) {
+            saved = folder.filePath(QStringLiteral("b.slvdoc"));
+            received.setSavePanel([&](const sw::SavePanelRequest&) { return std::optional<QString>(saved); });
+            QVERIFY2(received.saveDocumentAs(), qPrintable(received.lastError()));
+        } else {
+            QVERIFY2(received.saveDocument(), qPrintable(received.lastError()));
+        }
+        QVERIFY(QFileInfo(saved + QStringLiteral("/Preview")).isDir() &&
+                !QFileInfo(saved + QStringLiteral("/Preview")).isSymLink());
+        QCOMPARE(filesHolding(saved, secret), QStringList());
+        const QImage drawn(saved + QStringLiteral("/Preview/") + preview);
+        QCOMPARE(QColor(drawn.pixel(170, 50)), QColor(Qt::red));
     }
 
     // ---- save commands and their folders

@@ -187,6 +187,55 @@ private slots:
         QCOMPARE(bool(RegularFile::mapInFolder(folder, name, 100, &why)), read);
         QCOMPARE(why, failure);
     }
+
+    // A file further down a folder: no link in place of the file or of any
+    // folder on the way, and only single names.
+    void readsBelowWithoutLinks_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<RegularFile::Failure>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file in a subfolder")
+            << QStringList{"sub", "inside"} << RegularFile::Failure::ReadError << QString();
+        QTest::newRow("a linked folder on the way")
+            << QStringList{"linked", "inside"} << RegularFile::Failure::NotRegular
+            << QStringLiteral("“linked” is a symbolic link, not a folder");
+        QTest::newRow("a linked file") << QStringList{"sub", "link"} << RegularFile::Failure::NotRegular
+                                       << QStringLiteral("a symbolic link, not a file");
+        QTest::newRow("a file where a folder is")
+            << QStringList{"sub", "inside", "x"} << RegularFile::Failure::CannotOpen
+            << QStringLiteral("cannot open (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+        QTest::newRow("a path as a name") << QStringList{"sub/inside"} << RegularFile::Failure::CannotOpen
+                                          << QStringLiteral("cannot open (not a name inside the folder)");
+        QTest::newRow("upwards") << QStringList{"sub", ".."} << RegularFile::Failure::CannotOpen
+                                 << QStringLiteral("cannot open (not a name inside the folder)");
+    }
+    void readsBelowWithoutLinks()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(RegularFile::Failure, failure);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")) && QDir().mkpath(dir.filePath("outside")));
+        for (const QString& path :
+             {dir.filePath(QStringLiteral("outside/inside")), folder + QStringLiteral("/sub/inside")}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("data");
+        }
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside")), folder + QStringLiteral("/linked")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/inside")),
+                            folder + QStringLiteral("/sub/link")));
+        RegularFile::Failure why = RegularFile::Failure::ReadError;
+        QString words;
+        const std::optional<QByteArray> bytes = RegularFile::readBelow(folder, names, 100, &why, &words);
+        QCOMPARE(bool(bytes), reason.isEmpty());
+        QCOMPARE(why, failure);
+        QCOMPARE(words, reason);
+        if (bytes)
+            QCOMPARE(*bytes, QByteArray("data"));
+    }
 };
 
 SW_TEST(TestRegularFile)

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -356,21 +355,6 @@ bool fillPackage(const QString& root, const QByteArray& thread, const std::vecto
     return true;
 }
 
-bool writeFlatFile(const QString& path, const QByteArray& data, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
-    if (file.write(data) != data.size()) {
-        const QString message = QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString());
-        file.cancelWriting();
-        return setError(error, message);
-    }
-    if (!file.commit())
-        return setError(error, QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString()));
-    return true;
-}
-
 } // namespace
 
 bool writePackage(const QString& path, const QByteArray& thread, const std::vector<Item>& items,
@@ -392,6 +376,8 @@ bool writePackage(const QString& path, const QByteArray& thread, const std::vect
         done = fillPackage(temporary, thread, items, error) && swapIn(temporary, target, error);
         removeAll(temporary); // the old document once swapped
     }
+    if (!done && error)
+        error->replace(temporary, target); // the document's name, not its hidden copy's
     if (done)
         removeStaleCopies(target);
     return done;
@@ -406,27 +392,31 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error, Repl
     const QString target = writableTarget(path, true, replacing, error);
     if (target.isEmpty())
         return false;
-    if (QFileInfo(target).isDir()) {
-        // A package becomes a file: the file is made beside it and swapped in whole.
-        const QString folder = makeTemporaryFolder(target, error);
-        if (folder.isEmpty())
-            return false;
-        bool done = false;
-        {
-            const SaveLock lock(folder);
-            const QString file = folder + QStringLiteral("/document");
-            FileSyncs syncs;
-            done = writeFile(file, data, syncs, error) && syncs.wait(error) && swapIn(file, target, error);
-            removeAll(folder);
-        }
-        if (done)
-            removeStaleCopies(target);
-        return done;
-    }
-    if (!writeFlatFile(target, data, error))
+    // The file is made in a hidden folder beside the target and swapped in whole,
+    // over a file or a package alike; a failure says why in the system's words
+    // ("No space left on device"), naming the document.
+    struct stat old = {};
+    const bool replacingFile = ::stat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const QString folder = makeTemporaryFolder(target, error);
+    if (folder.isEmpty())
         return false;
-    removeStaleCopies(target);
-    return true;
+    bool done = false;
+    {
+        const SaveLock lock(folder);
+        const QString file = folder + QStringLiteral("/document");
+        FileSyncs syncs;
+        done = writeFile(file, data, syncs, error) && syncs.wait(error);
+        // A file written over keeps who may read it.
+        if (done && replacingFile)
+            ::chmod(encoded(file).constData(), old.st_mode & 07777);
+        done = done && swapIn(file, target, error);
+        if (!done && error)
+            error->replace(file, target);
+        removeAll(folder);
+    }
+    if (done)
+        removeStaleCopies(target);
+    return done;
 }
 
 bool isDocument(const QString& path)

@@ -3,8 +3,8 @@
 // "doc.thread", the picture files and a "Preview" folder; a flat file holds the
 // property list alone. Writing never loses the old document: a package is built
 // complete in a hidden sibling folder, flushed, and swapped in whole
-// (renameat2 RENAME_EXCHANGE, else old -> backup -> new); a flat file is written
-// through QSaveFile. Reading takes "doc.thread" only as a regular file inside
+// (renameat2 RENAME_EXCHANGE, else old -> backup -> new); a flat file likewise,
+// made in a hidden folder beside it. Reading takes "doc.thread" only as a regular file inside
 // the folder, and every file only up to a size limit. The writer refuses, before
 // it writes anything, a document the reader would refuse as too large.
 //

@@ -816,6 +816,47 @@ private slots:
                  QStringList{QStringLiteral("a.slvdoc")});
     }
 
+    // A save onto a full disk says so, naming the document; the old one stays
+    // whole and no hidden copy is left. The disk is a small file system of the
+    // test's own (mounting needs the superuser).
+    void saveOntoAFullDisk_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("flat file") << true;
+        QTest::newRow("package") << false;
+    }
+    void saveOntoAFullDisk()
+    {
+        QFETCH(bool, flat);
+        QTemporaryDir folder;
+        const QString disk = folder.filePath(QStringLiteral("disk"));
+        QDir().mkpath(disk);
+        if (::geteuid() != 0 ||
+            ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k") != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        sw::Defaults::standard().setBool(flat, QStringLiteral("FTSaveAsFile"));
+        const QString path = disk + QStringLiteral("/a.slvdoc");
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        QVERIFY(document->writeToPath(path));
+        const QString data = flat ? path : path + QStringLiteral("/doc.thread");
+        const QByteArray old = fileBytes(data);
+        struct statvfs space = {};
+        QVERIFY(::statvfs(QFile::encodeName(disk).constData(), &space) == 0);
+        QVERIFY(writeRaw(disk + QStringLiteral("/filler"),
+                         QByteArray(qsizetype(space.f_bavail * space.f_frsize) - 4096, 'x')));
+
+        for (int i = 0; i < 20; ++i)
+            document->addDesignElement(element(10));
+        QVERIFY(!document->writeToPath(path));
+        QVERIFY2(document->lastError().contains(QStringLiteral("cannot write %1").arg(path)) &&
+                     document->lastError().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(document->lastError()));
+        QCOMPARE(fileBytes(data), old);
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("a.slvdoc"), QStringLiteral("filler")}));
+    }
+
     // A save whose file the reader would refuse as too large is refused before
     // anything is written, saying so; the old document stays as it was and
     // still opens.

@@ -498,6 +498,12 @@ void CFTAText::SetAttributedString(const CDDString& string)
 bool CFTAText::SerializeText(const CDDArchive& archive)
 {
     using namespace ArchiveKey;
+    if (archive.m_bStoring && m_bNeedExpand) {
+        // The frame is archived as drawn and as a reader fits it: a page read back
+        // and saved unchanged gives the same record (and keeps its preview).
+        ExpandByText();
+        m_bNeedExpand = false;
+    }
     CFTComponent::Serialize(archive, nullptr);
     if (archive.m_bStoring) {
         archive.SetData(TextStorage2, mpText);

@@ -439,6 +439,43 @@ private slots:
         QCOMPARE(fileBytes(written.arg(3)), marker);
     }
 
+    // Texts made by code fit their frames when first drawn or read: saved, read
+    // back and saved again unchanged, their page keeps its stored preview (a
+    // marker put in its place stays).
+    void textPagesReadBackKeepTheirPreviews_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("left") << int(kTextAlignLeft);
+        QTest::newRow("centred") << int(kTextAlignCenter);
+    }
+    void textPagesReadBackKeepTheirPreviews()
+    {
+        QFETCH(int, alignment);
+        QTemporaryDir folder;
+        auto document = std::make_unique<CCDDocument>();
+        CFTDefComponentText style;
+        style.Init();
+        for (int i = 0; i < 3; ++i) {
+            auto* text = new CFTAText(20, 20 + 30 * i, 120, 14, &style);
+            text->SetAlignment(textAlignment(alignment));
+            text->SetString(CDDString(QStringLiteral("Track %1 of the album").arg(i + 1)));
+            document->ftDocument()->AddObject(text, 0, false);
+        }
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+        document.reset();
+        const QString preview = path + QStringLiteral("/Preview/PreviewDElement1.png");
+        QImage mark(4, 4, QImage::Format_ARGB32);
+        mark.fill(Qt::magenta);
+        QVERIFY(mark.save(preview, "PNG"));
+        const QByteArray marker = fileBytes(preview);
+
+        CCDDocument reopened;
+        QVERIFY(reopened.readFromPath(path));
+        QVERIFY(reopened.writeToPath(path));
+        QCOMPARE(fileBytes(preview), marker);
+    }
+
     // A date field shows the day of the save: its page keeps no stored preview,
     // the others do.
     void datePagesAreAlwaysDrawn()

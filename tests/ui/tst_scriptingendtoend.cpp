@@ -5,6 +5,8 @@
 #include "PrivateSessionBus.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
+#include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 
 #include <QDBusConnection>
@@ -12,6 +14,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -173,6 +177,58 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!documentWhere("path", other).isEmpty(), kStartTimeout);
         quit(again);
+    }
+
+    // A received package whose preview folder links to the user's keys, opened
+    // and saved by a script over itself and under a new name: neither file
+    // holds the key.
+    void scriptedSaveOfAReceivedPackage_data()
+    {
+        QTest::addColumn<bool>("onDisplay");
+        QTest::newRow("no display") << false;
+    }
+    void scriptedSaveOfAReceivedPackage()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("received"));
+        const QString keys = m_dir.filePath(QStringLiteral("home/.ssh"));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(keys));
+        const QString path = folder + QStringLiteral("/Sent.slvdoc");
+        {
+            CCDDocument sent;
+            auto* box = new CFTFilledBasicShape(150, 30, 40, 40, nullptr);
+            box->SetFilled(true);
+            sent.ftDocument()->AddObject(box, 0, false);
+            QVERIFY(sent.writeToPath(path));
+        }
+        const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nc2NyaXB0ZWQ=\n";
+        QFile key(keys + QStringLiteral("/PreviewDElement1.png"));
+        QVERIFY(key.open(QIODevice::WriteOnly) && key.write(secret) == secret.size());
+        key.close();
+        QVERIFY(QDir(path + QStringLiteral("/Preview")).removeRecursively());
+        QVERIFY(QFile::link(QStringLiteral("../../home/.ssh"), path + QStringLiteral("/Preview")));
+
+        QProcess app;
+        start(app, {path});
+        QTRY_VERIFY_WITH_TIMEOUT(onBus(), kStartTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!documentWhere("path", path).isEmpty(), kStartTimeout);
+        const QString name = documentWhere("path", path).value("name").toString();
+        const QString other = folder + QStringLiteral("/Copy.slvdoc");
+        for (const QString& target : {QString(), other}) {
+            const QDBusMessage save = call(QStringLiteral("save"), {name, target});
+            QCOMPARE(save.type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(save.arguments().value(0), QVariant(true));
+        }
+        quit(app);
+        for (const QString& saved : {path, other}) {
+            QDirIterator files(saved, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(!files.fileInfo().isSymLink() && file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains(secret), qPrintable(file.fileName()));
+            }
+            QVERIFY(!QFileInfo(saved + QStringLiteral("/Preview")).isSymLink());
+            QVERIFY(QImage(saved + QStringLiteral("/Preview/PreviewDElement1.png")).width() > 0);
+        }
     }
 };
 

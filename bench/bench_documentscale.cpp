@@ -5,7 +5,9 @@
 // works on what a user has after opening that package: package open, package
 // save with and without previews (the saved package's previews are kept, its
 // pages unchanged) and with every preview drawn again, flat save and flat open,
-// with the file sizes and the process's peak memory.
+// with the file sizes and the process's peak memory; and the first save of a
+// package as its first save wrote it, opened unedited. The stress document's
+// goals are printed beside its figures (goal_ms).
 //   build-bench/bench/sw_benchmarks --benchmark_filter=Scale
 #include "BenchApplication.h"
 #include "BenchMemory.h"
@@ -45,9 +47,18 @@ struct Shape
     const char* name;
     int picturesPerPage;
     int othersPerPage; // texts, shapes and circle texts in turn
+    // Goals in milliseconds, printed beside the figures (0: none).
+    int openGoal = 0;
+    int drawingEveryPreviewGoal = 0;
 };
 constexpr Shape kFiftyPages{"FiftyPages", 1, 3};
-constexpr Shape kStress{"Stress", 10, 190};
+constexpr Shape kStress{"Stress", 10, 190, 500, 3000};
+
+void goal(benchmark::State& state, int milliseconds)
+{
+    if (milliseconds > 0)
+        state.counters["goal_ms"] = milliseconds;
+}
 
 using bench::workFolder;
 
@@ -211,6 +222,47 @@ void packageOpen(benchmark::State& state, const Shape& shape)
     }
     peak.report(state);
     state.counters["package_MB"] = megabytes(path);
+    goal(state, shape.openGoal);
+}
+
+// The package as its first save writes it, never read back.
+const QString& freshPackage(const Shape& shape)
+{
+    static std::map<const Shape*, QString> packages;
+    QString& path = packages[&shape];
+    if (path.isEmpty()) {
+        path = workFolder().filePath(QStringLiteral("%1-fresh.slvdoc").arg(QLatin1String(shape.name)));
+        setForm(false, true);
+        if (!makeDocument(shape)->writeToPath(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
+// The first save of a freshly saved package once it is opened, unedited: its
+// stored previews stand, none is drawn.
+void firstResave(benchmark::State& state, const Shape& shape)
+{
+    const QString fresh = freshPackage(shape);
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-resaved.slvdoc").arg(QLatin1String(shape.name)));
+    const Peak peak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = opened(fresh);
+        state.ResumeTiming();
+        if (!document || !document->writeToPath(path)) {
+            state.SkipWithError("the package was not written");
+            break;
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    peak.report(state);
+    state.counters["package_MB"] = megabytes(path);
 }
 
 void save(benchmark::State& state, const Shape& shape, bool flat, bool previews)
@@ -275,6 +327,7 @@ void saveDrawingEveryPreview(benchmark::State& state, const Shape& shape)
     }
     peak.report(state);
     state.counters["package_MB"] = megabytes(path);
+    goal(state, shape.drawingEveryPreviewGoal);
 }
 
 void flatOpen(benchmark::State& state, const Shape& shape)
@@ -306,6 +359,11 @@ void flatOpen(benchmark::State& state, const Shape& shape)
         save(state, k##shape, false, true);                                                                  \
     }                                                                                                        \
     BENCHMARK(BM_Scale##shape##PackageSaveWithPreviews)->Unit(benchmark::kMillisecond);                      \
+    void BM_Scale##shape##PackageFirstResave(benchmark::State& state)                                        \
+    {                                                                                                        \
+        firstResave(state, k##shape);                                                                        \
+    }                                                                                                        \
+    BENCHMARK(BM_Scale##shape##PackageFirstResave)->Unit(benchmark::kMillisecond);                           \
     void BM_Scale##shape##PackageSaveWithoutPreviews(benchmark::State& state)                                \
     {                                                                                                        \
         save(state, k##shape, false, false);                                                                 \

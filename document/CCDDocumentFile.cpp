@@ -368,7 +368,7 @@ QString CCDDocument::prepareSavePanel()
     if (m_saveAsTemplate == 1)
         folder = QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
     else if (m_saveAsTemplate == 2)
-        folder = CAEnvironment::collagesPath();
+        folder = CAEnvironment::userCollagesPath();
     else
         return lastRootDirectory();
     if (!QDir().mkpath(folder))

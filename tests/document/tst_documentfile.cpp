@@ -520,7 +520,7 @@ private slots:
         // A cancelled collage save changes no folder, and its mode ends with the panel.
         answer.reset();
         QVERIFY(!document.saveDocumentAsCollage());
-        QCOMPARE(requests.back().folder, CAEnvironment::collagesPath());
+        QCOMPARE(requests.back().folder, CAEnvironment::userCollagesPath());
         QCOMPARE(document.saveAsTemplateKind(), 0);
         QCOMPARE(defaults.stringForKey(QStringLiteral("FTLastRootDirectory")), ordinary);
         answer = ordinary + QStringLiteral("/two.slvdoc");
@@ -535,7 +535,7 @@ private slots:
         const auto restore = libraryIn(folder);
         CCDDocument document;
         document.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
-        const QString collages = CAEnvironment::collagesPath();
+        const QString collages = CAEnvironment::userCollagesPath();
         std::optional<QString> answer = collages + QStringLiteral("/c.slvdoc");
         document.setSavePanel([&](const sw::SavePanelRequest&) { return answer; });
         QVERIFY(document.saveDocumentAsCollage());

@@ -567,9 +567,17 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a property list") << "text" << false << 0 << 0 << "not a property list";
-        QTest::newRow("array root") << "array" << false << 0 << 0 << "holds no document";
-        QTest::newRow("no pages") << "no pages" << false << 0 << 0 << "none of its pages";
+        // Not a document at all: said so first, the reader's reason after it.
+        QTest::newRow("not a property list")
+            << "text" << false << 0 << 0
+            << "“crafted.slvdoc” is not a Sleevewright document: it is not a property list (";
+        QTest::newRow("array root")
+            << "array" << false << 0 << 0
+            << "“crafted.slvdoc” is not a Sleevewright document: it holds no document.";
+        QTest::newRow("no pages") << "no pages" << false << 0 << 0
+                                  << "“crafted.slvdoc” is not a Sleevewright document: it holds no pages.";
+        QTest::newRow("no page readable")
+            << "pages broken" << false << 0 << 0 << "“crafted.slvdoc” could not be opened: none of its pages";
         QTest::newRow("page 2 of 3 broken") << "broken page" << true << 1 << 0 << "Page 2 of";
         QTest::newRow("page number -4") << "page -4" << true << 3 << 0 << "";
         QTest::newRow("page number 9") << "page 9" << true << 3 << 2 << "";
@@ -609,6 +617,9 @@ private slots:
             rewrite(QVariantList{root});
         } else if (craft == QLatin1String("no pages")) {
             root.remove(QStringLiteral("Quiverbox Pages"));
+            rewrite(root);
+        } else if (craft == QLatin1String("pages broken")) {
+            root.insert(QStringLiteral("Quiverbox Pages"), QVariantList{QStringLiteral("broken")});
             rewrite(root);
         } else if (craft == QLatin1String("broken page")) {
             pages3[1] = QStringLiteral("broken");

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
@@ -99,6 +100,12 @@ CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent)
     connect(this, &sw::DocumentController::recentDocumentsChanged, this,
             [this] { m_menu.fillRecentDocumentsMenu(recentDocumentPaths()); });
     CCDMainPropertiesController::setValidateDocumentsView([this] { validateDocumentsView(nullptr); });
+    if (QMenu* windows = m_menu.windowsMenu()) {
+        connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+            m_menu.fillWindowsMenu(documentWindows(), sw::ActionRouter::mainWindow());
+            sw::ActionRouter::validateMenu(windows);
+        });
+    }
 }
 
 CCDMainController::~CCDMainController()
@@ -165,6 +172,16 @@ void CCDMainController::documentGone(CCDDocument* document)
         m_closedWindowControllers.emplace_back(controller.get());
         controller.release()->deleteLater();
     }
+}
+
+QList<QWidget*> CCDMainController::documentWindows() const
+{
+    QList<QWidget*> windows;
+    for (const auto& document : documents()) {
+        for (sw::WindowController* controller : windowControllers(document.get()))
+            windows.append(controller->window());
+    }
+    return windows;
 }
 
 void CCDMainController::showWindows(const CCDDocument* document)
@@ -538,6 +555,22 @@ void CCDMainController::arrangeInFront(QObject*)
             window->raise();
         }
     }
+}
+
+void CCDMainController::makeKeyAndOrderFront(QObject* sender)
+{
+    const auto* item = qobject_cast<QAction*>(sender);
+    const QObject* wanted = item ? sw::ActionRouter::representedObject(item).value<QObject*>() : nullptr;
+    // Compared before it is used: the item may outlive its window.
+    const QList<QWidget*> windows = documentWindows();
+    const auto found = std::find(windows.cbegin(), windows.cend(), wanted);
+    if (!wanted || found == windows.cend())
+        return;
+    QWidget* window = *found;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void CCDMainController::terminate(QObject*)

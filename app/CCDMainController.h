@@ -117,6 +117,8 @@ public:
     // Hide: every window minimised.
     Q_INVOKABLE void hide(QObject* sender);
     Q_INVOKABLE void arrangeInFront(QObject* sender);
+    // A Window menu item: its window (the represented object) comes to the front and takes the keys.
+    Q_INVOKABLE void makeKeyAndOrderFront(QObject* sender);
     // Quit: a running modal dialog is cancelled first, then the quit is asked
     // for; edited documents are reviewed before the application ends.
     Q_INVOKABLE void terminate(QObject* sender);
@@ -134,6 +136,8 @@ private:
     void answerAssistant(int result);
     CCDDocument* firstDocument() const;
     void showWindows(const CCDDocument* document);
+    // Every document's windows, in the order the documents were opened.
+    QList<QWidget*> documentWindows() const;
     void documentGone(CCDDocument* document);
     void reviewDocumentsAndQuit();
     void quitNow();

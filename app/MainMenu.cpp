@@ -27,17 +27,6 @@ struct MenuRow
 };
 
 constexpr MenuRow kMenuTable[] = {
-    {"", "Sleevewright", nullptr, 402, nullptr},
-    {"Sleevewright", "About Sleevewright", "aboutWindow:", 404, nullptr},
-    {"Sleevewright", "Register Sleevewright...", "registerApplication:", 403, nullptr},
-    {"Sleevewright", "-", nullptr, 0, nullptr},
-    {"Sleevewright", "Preferences...", "showMainPropertiesWindow:", 0, "Ctrl+,"},
-    {"Sleevewright", "-", nullptr, 0, nullptr},
-    {"Sleevewright", "Services", nullptr, 409, nullptr},
-    {"Sleevewright", "Hide Sleevewright", "hide:", 405, "Ctrl+H"},
-    {"Sleevewright", "-", nullptr, 0, nullptr},
-    {"Sleevewright", "Quit Sleevewright", "terminate:", 406, "Ctrl+Q"},
-
     {"", "File", nullptr, 0, nullptr},
     {"File", "New", "newDocument:", 0, "Ctrl+N"},
     {"File", "New from Assistant...", "runWizard:", 0, "Ctrl+Shift+N"},
@@ -60,6 +49,8 @@ constexpr MenuRow kMenuTable[] = {
     {"File", "-", nullptr, 0, nullptr},
     {"File", "Page Setup...", "runPageLayout:", 0, "Ctrl+Shift+P"},
     {"File", "Print...", "printDocument:", 0, "Ctrl+P"},
+    {"File", "-", nullptr, 0, nullptr},
+    {"File", "Quit", "terminate:", 406, "Ctrl+Q"},
 
     {"", "Edit", nullptr, 0, nullptr},
     {"Edit", "Undo", "undo:", 0, "Ctrl+Z"},
@@ -72,6 +63,8 @@ constexpr MenuRow kMenuTable[] = {
     {"Edit", "Duplicate", "duplicate:", 0, "Ctrl+D"},
     {"Edit", "Delete", "delete:", 123, "Del"},
     {"Edit", "Select All", "selectAll:", 0, "Ctrl+A"},
+    {"Edit", "-", nullptr, 0, nullptr},
+    {"Edit", "Preferences...", "showMainPropertiesWindow:", 0, "Ctrl+,"},
 
     {"", "View", nullptr, 0, nullptr},
     {"View", "Zoom In", "zoomIn:", 0, "Ctrl++"},
@@ -225,6 +218,9 @@ constexpr MenuRow kMenuTable[] = {
     {"Help", "Check for Updates...", "checkForUpdates:", 0, nullptr},
     {"Help", "Buy Paper...", "buyPaper:", 0, nullptr},
     {"Help", "Send Feedback...", "sendFeedBack:", 0, nullptr},
+    {"Help", "-", nullptr, 0, nullptr},
+    {"Help", "Register Sleevewright...", "registerApplication:", 403, nullptr},
+    {"Help", "About Sleevewright", "aboutWindow:", 404, nullptr},
 };
 
 // The design-element types of the add and change menus; 0 a separator.
@@ -233,6 +229,8 @@ constexpr int kDesignElementTypes[] = {3,  4,  5,  6,  7,  8,  9,  16, 17, 18, 0
                                        26, 27, 28, 0,  29, 30, 31, 32, 33, 34, 35, 0};
 
 const char* const kTagProperty = "swMenuTag";
+// Marks the Window menu's items for the open document windows.
+const char* const kWindowItemProperty = "swWindowItem";
 
 // What the picture layer reads: the bitmap kinds, PDF and SVG.
 const QSet<QString>& shapeExtensions()
@@ -415,13 +413,17 @@ void MainMenu::fillDesignElementsMenu()
 
 QMenu* MainMenu::recentDocumentsMenu() const
 {
-    // The submenu holding Clear Menu.
+    return menuHolding(QStringLiteral("clearRecentDocuments:"));
+}
+
+QMenu* MainMenu::menuHolding(const QString& selector) const
+{
     QList<QMenu*> pending = m_menus;
     while (!pending.isEmpty()) {
         QMenu* menu = pending.takeFirst();
         const auto actions = menu->actions();
         for (QAction* action : actions) {
-            if (ActionRouter::selector(action) == QLatin1String("clearRecentDocuments:"))
+            if (ActionRouter::selector(action) == selector)
                 return menu;
             if (action->menu())
                 pending.append(action->menu());
@@ -464,30 +466,55 @@ void MainMenu::fillRecentDocumentsMenu(const QStringList& paths)
 
 void MainMenu::finishLaunching()
 {
-    if (QMenu* application = submenu(402)) {
-        for (int tag : {403, 409}) {
-            if (QAction* action = findTagged(application->actions(), tag)) {
-                application->removeAction(action);
-                action->deleteLater();
-            }
-        }
-        const std::pair<int, const char*> titles[] = {{404, "About Sleevewright Solo"},
-                                                      {405, "Hide Sleevewright Solo"},
-                                                      {406, "Quit Sleevewright Solo"}};
-        for (const auto& [tag, title] : titles) {
-            if (QAction* action = findTagged(application->actions(), tag))
-                action->setText(swTr(title));
+    // Where a Linux desktop keeps them: no application menu, so the items the launch
+    // edits are found wherever they stand (Quit in File, About and Register in Help).
+    for (int tag : {403, 408, 409, 410}) {
+        if (QAction* action = item(tag)) {
+            if (auto* holder = qobject_cast<QMenu*>(action->parent()))
+                holder->removeAction(action);
+            action->deleteLater();
         }
     }
-    if (QMenu* help = submenu(400)) {
-        if (QAction* action = findTagged(help->actions(), 407))
-            action->setText(swTr("Sleevewright Solo Help"));
-        for (int tag : {408, 410}) {
-            if (QAction* action = findTagged(help->actions(), tag)) {
-                help->removeAction(action);
-                action->deleteLater();
-            }
+    const std::pair<int, const char*> titles[] = {{404, "About Sleevewright Solo"},
+                                                  {405, "Hide Sleevewright Solo"},
+                                                  {406, "Quit Sleevewright Solo"},
+                                                  {407, "Sleevewright Solo Help"}};
+    for (const auto& [tag, title] : titles) {
+        if (QAction* action = item(tag))
+            action->setText(swTr(title));
+    }
+}
+
+QMenu* MainMenu::windowsMenu() const
+{
+    return menuHolding(QStringLiteral("arrangeInFront:"));
+}
+
+void MainMenu::fillWindowsMenu(const QList<QWidget*>& windows, const QWidget* active)
+{
+    QMenu* menu = windowsMenu();
+    if (!menu)
+        return;
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->property(kWindowItemProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
         }
+    }
+    if (windows.isEmpty())
+        return;
+    auto* separator = menu->addSeparator();
+    separator->setProperty(kWindowItemProperty, true);
+    for (QWidget* window : windows) {
+        QString title = window->windowTitle();
+        title.remove(QStringLiteral("[*]"));
+        QAction* action = ActionRouter::makeAction(title, QStringLiteral("makeKeyAndOrderFront:"), 0, menu);
+        action->setProperty(kWindowItemProperty, true);
+        ActionRouter::setRepresentedObject(action, QVariant::fromValue<QObject*>(window));
+        action->setCheckable(true);
+        ActionRouter::setState(action, window == active ? ActionRouter::OnState : ActionRouter::OffState);
+        menu->addAction(action);
     }
 }
 

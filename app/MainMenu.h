@@ -3,10 +3,11 @@
 // each window's menu bar shows the same menus, so an item changed here
 // changes everywhere. Items send their selector along the responder chain.
 //
-// Tags the application works with: 402 the application menu (403, About 404,
-// Hide 405, Quit 406, 409), 200 Object (Shapes 250; 210 holding the image
-// filter item 212), 300 Design Element (350 holding 351 add, 352 change),
-// 400 Help (407, 408, 410).
+// Menus where a Linux desktop keeps them: no application menu (tag 402 names
+// none); File ends with Quit 406, Edit with Preferences, Help ends with
+// Register 403 and About 404. Tags the application works with: 200 Object
+// (Shapes 250; 210 holding the image filter item 212), 300 Design Element (350
+// holding 351 add, 352 change), 400 Help (407, 408, 410).
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,8 +44,13 @@ public:
     // The recent documents, newest first, above the Clear Menu item.
     void fillRecentDocumentsMenu(const QStringList& paths);
     QMenu* recentDocumentsMenu() const;
-    // The application and help menus as the product shows them after launch.
+    // The Quit, About and help items as the product shows them after launch.
     void finishLaunching();
+    // The Window menu; below its own items one checkable item per window (titled
+    // as the window, sending makeKeyAndOrderFront: with the window as represented
+    // object), the active one checked.
+    QMenu* windowsMenu() const;
+    void fillWindowsMenu(const QList<QWidget*>& windows, const QWidget* active);
 
     // The picture files the shapes menu offers, sorted by path; symbolic links are not followed.
     static QStringList shapeFiles(const QString& folder);
@@ -52,6 +58,8 @@ public:
 private:
     void build();
     void fillDesignElements(QMenu* menu, const QString& selector);
+    // The menu or submenu holding the item that sends the selector.
+    QMenu* menuHolding(const QString& selector) const;
 
     QList<QMenu*> m_menus;
 };

@@ -193,17 +193,25 @@ bool CCDDocument::readFromPath(const QString& path)
         fail(QStringLiteral("The document “%1” could not be opened: %2.").arg(name, why));
         return false;
     };
+    // Said first in the user's words; the reader's reason follows for whoever needs it.
+    auto notADocument = [&](const QString& why) {
+        fail(QStringLiteral("“%1” is not a Sleevewright document: %2.").arg(name, why));
+        return false;
+    };
     bool package = false;
     QString why;
     std::unique_ptr<sw::MappedFile> data = sw::DocumentPackage::mapDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    std::optional<QVariantMap> root = ArchiveBudget::readDocument(data->bytes(), &why);
+    bool beyond = false;
+    std::optional<QVariantMap> root = ArchiveBudget::readDocument(data->bytes(), &why, &beyond);
     if (data->truncated())
         return refuse(data->truncatedMessage());
     data.reset();
     if (!root)
-        return refuse(why);
+        return beyond ? refuse(why) : notADocument(why);
+    if (root->value(kPages).typeId() != QMetaType::QVariantList)
+        return notADocument(QStringLiteral("it holds no pages"));
 
     auto previews = std::make_unique<StoredPreviews>();
     if (package)
@@ -374,7 +382,7 @@ QString CCDDocument::prepareSavePanel()
     if (m_saveAsTemplate == 1)
         folder = QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
     else if (m_saveAsTemplate == 2)
-        folder = CAEnvironment::collagesPath();
+        folder = CAEnvironment::userCollagesPath();
     else
         return lastRootDirectory();
     if (!QDir().mkpath(folder))

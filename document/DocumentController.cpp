@@ -122,8 +122,7 @@ CCDDocument* DocumentController::openDocumentWithContentsOfFile(const QString& p
     std::unique_ptr<CCDDocument> document = type.isEmpty() ? nullptr : makeDocument(type);
     if (!document) {
         if (error)
-            *error =
-                QStringLiteral("The document “%1” could not be opened: its type is not known.").arg(name);
+            *error = QStringLiteral("“%1” is not a Sleevewright document: its type is not known.").arg(name);
         return nullptr;
     }
     if (!document->readFromPath(canonical(path))) {

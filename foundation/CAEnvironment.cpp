@@ -194,6 +194,11 @@ QString CAEnvironment::userContentLibraryPath()
     return roots().userLibrary;
 }
 
+QString CAEnvironment::userCollagesPath()
+{
+    return join(userContentLibraryPath(), QStringLiteral("Collages"));
+}
+
 QString CAEnvironment::contentLibraryPath()
 {
     return roots().machineLibrary;

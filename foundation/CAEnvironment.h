@@ -107,6 +107,9 @@ public:
     static QString clipArtCategoriesIndexPath(); // the folder of the category indexes
     // The user's own content ("My Templates" inside it holds the user's templates).
     static QString userContentLibraryPath();
+    // The collages the user saves, listed after the shared ones: an installed
+    // library is not the user's to write.
+    static QString userCollagesPath();
     // The machine-wide content library (the shared "My Templates" inside it).
     static QString contentLibraryPath();
     static QString picturePath();

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui_CollagesBrowserView.h"
 
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -32,12 +33,43 @@ QString CCDCollagesBrowserView::collagesPath()
     return CAEnvironment::collagesPath();
 }
 
+QStringList CCDCollagesBrowserView::collagesFolders()
+{
+    QStringList folders;
+    for (const QString& folder : {collagesPath(), CAEnvironment::userCollagesPath()})
+        if (!folder.isEmpty())
+            folders.append(folder);
+    return folders;
+}
+
+namespace {
+
+QByteArray listingSignature()
+{
+    QStringList folders;
+    for (const QString& folder : CCDCollagesBrowserView::collagesFolders())
+        folders += CCPictureFolder::withSubFolders(folder);
+    return CCPictureFolder::listingSignature(folders);
+}
+
+} // namespace
+
 bool CCDCollagesBrowserView::loadPictures(bool load, bool scrollToRecent)
 {
     if (load) {
-        const QString folder = collagesPath();
-        m_grid->changeBySearch(CCPictureFolder::items(folder, CCPictureFolder::collages(folder)), folder);
-        m_signature = CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(collagesPath()));
+        // Two folders in one grid: each item named by its whole path.
+        QVariantList items;
+        for (const QString& folder : collagesFolders()) {
+            const QDir root(folder);
+            for (const QVariant& value : CCPictureFolder::items(folder, CCPictureFolder::collages(folder))) {
+                QVariantMap item = value.toMap();
+                item.insert(QStringLiteral("name"),
+                            root.filePath(item.value(QStringLiteral("name")).toString()));
+                items.append(item);
+            }
+        }
+        m_grid->changeBySearch(items, QString());
+        m_signature = listingSignature();
         m_loaded = true;
         ++m_loadCount;
     }
@@ -54,8 +86,7 @@ void CCDCollagesBrowserView::collagesNeedsReloadData()
 void CCDCollagesBrowserView::collagesNeedsValidateData()
 {
     // The whole listing is compared, so that a collage replaced by another reloads.
-    if (m_loaded &&
-        CCPictureFolder::listingSignature(CCPictureFolder::withSubFolders(collagesPath())) == m_signature)
+    if (m_loaded && listingSignature() == m_signature)
         return;
     loadPictures(true, true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The "collages" page: the ready-made documents of the content library's
-// collages folder, each shown by its stored preview. Dragged onto the canvas,
+// collages folder and the collages the user saved, each shown by its stored preview. Dragged onto the canvas,
 // a collage replaces the design there.
 
 #include <QWidget>
@@ -24,6 +24,8 @@ public:
     ~CCDCollagesBrowserView() override;
 
     static QString collagesPath();
+    // The folders listed, in order: the shared collages, then the user's own.
+    static QStringList collagesFolders();
 
     bool isLoaded() const { return m_loaded; }
     CCDDocumentCatalog* catalog() const { return m_grid; }

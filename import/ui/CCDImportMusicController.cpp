@@ -11,6 +11,7 @@
 #include "import/ui/CCDiTunesImportDialog.h"
 #include "import/ui/CCDmp3FilesImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
+#include "import/ui/SourceTitles.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
@@ -33,11 +34,12 @@ struct SourceEntry
     const char* image;
 };
 
+// The library's and the disc project's titles say what this machine reads (SourceTitles).
 constexpr SourceEntry kSources[] = {
-    {"iTunes", "iTunes"},
+    {nullptr, "iTunes"},
     {"Music Files", "iTunes-database"},
     {"Audio CD", "page_audioCD"},
-    {"Kilnery Pro", "kilnicon"},
+    {nullptr, "kilnicon"},
 };
 
 } // namespace
@@ -63,7 +65,9 @@ CCDImportMusicController::CCDImportMusicController(QObject* parent)
     connect(choice, &QButtonGroup::idClicked, this, [this] { searchInternetButton(); });
 
     for (const SourceEntry& source : kSources)
-        m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)), swTr(source.title));
+        m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)),
+                                        source.title ? swTr(source.title) : QString());
+    m_ui->_importFromPopUp->setItemText(KilneryItem, sw::SourceTitles::discProject());
     updateSourceAvailability();
     m_ui->_importFromPopUp->installEventFilter(this);
     m_ui->_importFromPopUp->setCurrentIndex(MusicPaneModel::selectedSourceItem(sw::Defaults::standard()));
@@ -188,7 +192,7 @@ QString CCDImportMusicController::browseProject()
 {
     sw::FilePanelRequest request;
     request.name = QStringLiteral("ChooseKilneryProject");
-    request.title = swTr("Choose Kilnery Pro project");
+    request.title = swTr("Choose a Brasero or K3b project");
     request.fileTypes = sw::DiscBurningProject::fileTypes();
     if (!m_currentProject.isEmpty()) {
         request.directory = QFileInfo(m_currentProject).absolutePath();
@@ -243,6 +247,7 @@ void CCDImportMusicController::updateSourceAvailability()
         return;
     const bool available = QFileInfo(CCDiTunesImportDialog::libraryPath()).isFile() ||
                            sw::RhythmboxLibrary::exists(sw::RhythmboxLibrary::folder());
+    library->setText(sw::SourceTitles::musicLibrary());
     library->setEnabled(available);
     library->setToolTip(available
                             ? QString()

@@ -2,9 +2,11 @@
 
 #include "catalogues/CiPhoto.h"
 #include "import/ImportFormats.h"
+#include "import/ui/BundleIcons.h"
 #include "import/ui/CCDImportPicturesAccViewController.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
+#include "import/ui/SourceTitles.h"
 #include "platform/Defaults.h"
 #include "platform/ui/DialogRunner.h"
 #include "views/CCScrollViewWithText.h"
@@ -47,6 +49,8 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
     connect(m_ui->_iPhotoCategoryPopup, &QComboBox::activated, this,
             &CCDImportPhotoController::iPhotoCategoryPopup);
 
+    m_ui->_tabView->setTabText(0, sw::SourceTitles::photoLibrary());
+    m_ui->_tabView->setTabIcon(0, sw::bundleIcon(QStringLiteral("library")));
     m_ui->_tabView->setCurrentIndex(1);
     updateControls();
     loadLibrary();
@@ -71,6 +75,7 @@ void CCDImportPhotoController::loadLibrary()
 void CCDImportPhotoController::libraryLoaded()
 {
     m_libraryLoaded = true;
+    m_ui->_tabView->setTabText(0, sw::SourceTitles::photoLibrary());
     m_ui->_iPhotoCategoryPopup->setEnabled(true);
     // With no photo library on this machine the album sheet has nothing to
     // show: its button says where the pane looked.

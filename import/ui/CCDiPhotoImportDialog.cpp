@@ -5,6 +5,7 @@
 #include "catalogues/CiPhotoImportModel.h"
 #include "import/ui/CCDLaunchScriptController.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
+#include "import/ui/SourceTitles.h"
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
 
@@ -35,6 +36,7 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
       m_model(std::make_unique<sw::CiPhotoImportModel>(sw::CiPhoto::sharedInstance()))
 {
     m_ui->setupUi(this);
+    setWindowTitle(sw::SourceTitles::photoLibrary());
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
     for (const char* name : {"library", "album", "folder", "Cal", "roll"}) {
@@ -106,6 +108,7 @@ QWidget* CCDiPhotoImportDialog::getView() const
 
 void CCDiPhotoImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {
+    setWindowTitle(sw::SourceTitles::photoLibrary());
     CCDImportDialogController::beginSheetModalForWindow(window, delegate);
     if (!m_bLaunched)
         loadDataFromiPhoto();

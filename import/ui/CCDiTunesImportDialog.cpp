@@ -5,6 +5,7 @@
 #include "import/MusicScriptBridge.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/ui/BundleIcons.h"
+#include "import/ui/SourceTitles.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>
@@ -28,7 +29,8 @@ CCDiTunesImportDialog::CCDiTunesImportDialog(QWidget* parent)
     for (const char* name : {"libraryTunes", "podcasts", "videos", "party", "folder", "playlist", "smart"})
         m_icons.insert(QLatin1String(name), sw::bundleIcon(QLatin1String(name)));
     QCheckBox* scripting = scriptingCheckBox();
-    scripting->setText(swTr("Read the library through the music application"));
+    scripting->setText(sw::SourceTitles::musicApplicationChoice());
+    setWindowTitle(sw::SourceTitles::musicLibrary());
     scripting->show();
     connect(scripting, &QCheckBox::clicked, this, &CCDiTunesImportDialog::appleScriptCheck);
 }
@@ -45,6 +47,7 @@ void CCDiTunesImportDialog::beginSheetModalForWindow(QWidget* window, ImportShee
     setAutomaticallyRearrangeDataHolders(ImportSettings::automaticallyRearrangeDataHolders());
     takeBackImportView();
     scriptingCheckBox()->setChecked(CCDMainPropertiesController::properties().appleScriptImport());
+    setWindowTitle(sw::SourceTitles::musicLibrary());
     // Loading first: the run is under way (and can be waited for) while the sheet shows.
     if (!m_loaded)
         loadDataFromiTunes();
@@ -90,6 +93,7 @@ void CCDiTunesImportDialog::appleScriptCheck(bool on)
 {
     CCDMainPropertiesController::properties().appleScriptCheck(on);
     m_scriptingChanged = true;
+    setWindowTitle(sw::SourceTitles::musicLibrary());
 }
 
 void CCDiTunesImportDialog::fillOutline()

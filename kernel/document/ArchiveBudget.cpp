@@ -79,14 +79,16 @@ std::optional<QVariantMap> readRoot(QByteArrayView data, const QString& holds, Q
 
 } // namespace
 
-std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error)
+std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error, bool* beyond)
 {
-    std::optional<QVariantMap> root = readRoot(data, QStringLiteral("document"), error, nullptr);
+    std::optional<QVariantMap> root = readRoot(data, QStringLiteral("document"), error, beyond);
     if (!root)
         return std::nullopt;
     const QVariant pages = root->value(kPages);
     if (pages.typeId() == QMetaType::QVariantList &&
         static_cast<const QVariantList*>(pages.constData())->size() > kMaxPages) {
+        if (beyond)
+            *beyond = true;
         setError(error, QStringLiteral("it has %1 pages, more than the %2 a document may have")
                             .arg(static_cast<const QVariantList*>(pages.constData())->size())
                             .arg(kMaxPages));

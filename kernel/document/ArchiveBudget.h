@@ -22,9 +22,11 @@ constexpr int kMaxComponents = 10000;
 // dictionary, would expand into more values than its size allows (see
 // sw::PlistExpansion), holds more than kMaxPages pages or a list of more than
 // kMaxComponents components.
-std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error = nullptr);
-// The same for the components of the pasteboard's document types; *beyond
-// tells a refusal for the limits from data that is no property list at all.
+// *beyond tells a refusal for the limits from data that is no property-list
+// dictionary at all.
+std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error = nullptr,
+                                        bool* beyond = nullptr);
+// The same for the components of the pasteboard's document types.
 std::optional<QVariantMap> readComponents(QByteArrayView data, QString* error = nullptr,
                                           bool* beyond = nullptr);
 

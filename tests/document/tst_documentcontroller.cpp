@@ -73,9 +73,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a property list") << "b.slvdoc" << QByteArray("text") << "not a property list";
-        QTest::newRow("missing") << "c.slvdoc" << QByteArray() << "does not exist";
-        QTest::newRow("unknown type") << "d.txt" << QByteArray("text") << "type is not known";
+        // In the user's words first: what the file is not; the reason after it.
+        QTest::newRow("not a property list")
+            << "b.slvdoc" << QByteArray("text")
+            << "“b.slvdoc” is not a Sleevewright document: it is not a property list";
+        QTest::newRow("missing") << "c.slvdoc" << QByteArray()
+                                 << "could not be opened: the file does not exist";
+        QTest::newRow("unknown type") << "d.txt" << QByteArray("text")
+                                      << "“d.txt” is not a Sleevewright document: its type is not known";
     }
     void refusedFiles()
     {

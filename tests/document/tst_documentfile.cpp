@@ -647,7 +647,7 @@ private slots:
         // A cancelled collage save changes no folder, and its mode ends with the panel.
         answer.reset();
         QVERIFY(!document.saveDocumentAsCollage());
-        QCOMPARE(requests.back().folder, CAEnvironment::collagesPath());
+        QCOMPARE(requests.back().folder, CAEnvironment::userCollagesPath());
         QCOMPARE(document.saveAsTemplateKind(), 0);
         QCOMPARE(defaults.stringForKey(QStringLiteral("FTLastRootDirectory")), ordinary);
         answer = ordinary + QStringLiteral("/two.slvdoc");
@@ -662,7 +662,7 @@ private slots:
         const auto restore = libraryIn(folder);
         CCDDocument document;
         document.ftDocument()->AddObject(redBox(QRectF(0, 0, 30, 30)), 0, false);
-        const QString collages = CAEnvironment::collagesPath();
+        const QString collages = CAEnvironment::userCollagesPath();
         std::optional<QString> answer = collages + QStringLiteral("/c.slvdoc");
         document.setSavePanel([&](const sw::SavePanelRequest&) { return answer; });
         QVERIFY(document.saveDocumentAsCollage());
@@ -694,9 +694,17 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a property list") << "text" << false << 0 << 0 << "not a property list";
-        QTest::newRow("array root") << "array" << false << 0 << 0 << "holds no document";
-        QTest::newRow("no pages") << "no pages" << false << 0 << 0 << "none of its pages";
+        // Not a document at all: said so first, the reader's reason after it.
+        QTest::newRow("not a property list")
+            << "text" << false << 0 << 0
+            << "“crafted.slvdoc” is not a Sleevewright document: it is not a property list (";
+        QTest::newRow("array root")
+            << "array" << false << 0 << 0
+            << "“crafted.slvdoc” is not a Sleevewright document: it holds no document.";
+        QTest::newRow("no pages") << "no pages" << false << 0 << 0
+                                  << "“crafted.slvdoc” is not a Sleevewright document: it holds no pages.";
+        QTest::newRow("no page readable")
+            << "pages broken" << false << 0 << 0 << "“crafted.slvdoc” could not be opened: none of its pages";
         QTest::newRow("page 2 of 3 broken") << "broken page" << true << 1 << 0 << "Page 2 of";
         QTest::newRow("page number -4") << "page -4" << true << 3 << 0 << "";
         QTest::newRow("page number 9") << "page 9" << true << 3 << 2 << "";
@@ -736,6 +744,9 @@ private slots:
             rewrite(QVariantList{root});
         } else if (craft == QLatin1String("no pages")) {
             root.remove(QStringLiteral("Quiverbox Pages"));
+            rewrite(root);
+        } else if (craft == QLatin1String("pages broken")) {
+            root.insert(QStringLiteral("Quiverbox Pages"), QVariantList{QStringLiteral("broken")});
             rewrite(root);
         } else if (craft == QLatin1String("broken page")) {
             pages3[1] = QStringLiteral("broken");

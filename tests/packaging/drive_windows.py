@@ -256,6 +256,16 @@ def choose_in_combo(combo, title):
     click(find("list item", title))
 
 
+def step_preferences_from_edit():
+    """Preferences are at the end of the Edit menu, where Linux programs keep them."""
+    menu("Edit", "Preferences...")
+    window = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("dialog", "frame")
+                                                 and n.get_name() == "Preferences" and showing(n))), None),
+                      "the Preferences window")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(window), "the Preferences window to close")
+
+
 def main():
     wait_for(application, "the application on the accessibility bus")
     document_window()
@@ -370,10 +380,10 @@ def main():
         fail("the assistant's My Templates lists %r" % listed)
     click(find("push button", "Cancel", assistant))
 
-    # Quit from the application menu; the caller checks that the application ends cleanly.
-    click(find("menu item", "Sleevewright", find("menu bar", None, document_window())))
-    click(wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "menu item" and showing(n)
-                                              and n.get_name().startswith("Quit"))), None), "the Quit item"))
+    step_preferences_from_edit()
+
+    # Quit from the File menu; the caller checks that the application ends cleanly.
+    menu("File", "Quit")
     print("driven through its windows: all results read back")
 
 

@@ -2,6 +2,7 @@
 // collages, stored previews shown, a damaged one read once and left empty, a
 // click on an empty cell, the collage drag, validation, and the tip's check box.
 #include "TestSupport.h"
+#include "app/AssistantTemplateLibrary.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCDCollagesBrowserView.h"
 #include "catalogues/ui/CCDDocumentCatalog.h"
@@ -15,8 +16,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +117,65 @@ private slots:
         QCoreApplication::processEvents();
         for (int i = 0; i < grid->imagesCount(); ++i)
             QCOMPARE(grid->cellAt(i).hasFailed(), grid->cellAt(i).imageHint() == "Broken");
+    }
+
+    // Installed to a prefix the user cannot write: what the user saves as a template or a
+    // collage goes to the user's own folders, and the assistant and this page list it
+    // beside the installed ones. (Tests run as root, whom permission bits do not stop:
+    // so the installed tree is checked to be left exactly as it was.)
+    void savesBesideAReadOnlyInstalledTree()
+    {
+        QTemporaryDir prefix;
+        const QString installed = prefix.path() + "/share/sleevewright/BundleLibrary";
+        writeCollage(installed + "/Sleevewright/Collages/Shipped.slvdoc");
+        writeCollage(installed + "/Sleevewright/Templates/General/Shipped Template.slvdoc");
+        const auto treeOf = [&installed] {
+            QStringList files;
+            QDirIterator it(installed, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+            return files;
+        };
+        const QStringList before = treeOf();
+        QVERIFY(QProcess::execute("chmod", {"-R", "a-w", prefix.path() + "/share"}) == 0);
+        const auto writable = qScopeGuard([&prefix] {
+            QProcess::execute("chmod", {"-R", "u+w", prefix.path() + "/share"});
+        });
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.bundleLibrary = installed;
+        roots.userLibrary = prefix.path() + "/home/.local/share/sleevewright";
+        roots.machineLibrary = prefix.path() + "/machine";
+        CAEnvironment::setRoots(roots);
+
+        QObject owner;
+        auto* document = new CCDDocument(&owner);
+        QStringList offered;
+        // The user keeps the folder the panel offers.
+        document->setSavePanel([&offered](const sw::SavePanelRequest& request) -> std::optional<QString> {
+            offered << request.folder;
+            return request.folder + "/Mine.slvdoc";
+        });
+        QVERIFY2(document->saveDocumentAsTemplate(), qPrintable(document->lastError()));
+        QVERIFY2(document->saveDocumentAsCollage(), qPrintable(document->lastError()));
+        QCOMPARE(offered,
+                 QStringList({roots.userLibrary + "/My Templates", roots.userLibrary + "/Collages"}));
+        QVERIFY(QFileInfo(roots.userLibrary + "/My Templates/Mine.slvdoc/doc.thread").isFile());
+        QVERIFY(QFileInfo(roots.userLibrary + "/Collages/Mine.slvdoc/doc.thread").isFile());
+        QCOMPARE(treeOf(), before);
+
+        CCDCollagesBrowserView browser;
+        QVERIFY(browser.loadPictures(true, false));
+        QCOMPARE(captions(*browser.catalog()), QStringList({"Mine", "Shipped"}));
+        QCOMPARE(AssistantTemplateLibrary::templatesIn(AssistantTemplateLibrary::userTemplatesFolder()),
+                 QStringList({roots.userLibrary + "/My Templates/Mine.slvdoc"}));
+        // Saving another collage shows at the next validation.
+        document->setSavePanel([](const sw::SavePanelRequest& request) -> std::optional<QString> {
+            return request.folder + "/Second.slvdoc";
+        });
+        QVERIFY(document->saveDocumentAsCollage());
+        browser.collagesNeedsValidateData();
+        QCOMPARE(captions(*browser.catalog()), QStringList({"Mine", "Second", "Shipped"}));
     }
 
     void aClickOnAnEmptyCellSelectsAndSends()

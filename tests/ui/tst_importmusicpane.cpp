@@ -124,7 +124,7 @@ private slots:
         CCDImportMusicController pane;
         QComboBox* sources = pane.importFromPopUp();
         QCOMPARE(columnTexts(sources->model()),
-                 QStringList({"iTunes", "Music Files", "Audio CD", "Kilnery Pro"}));
+                 QStringList({"Music Library", "Music Files", "Audio CD", "Brasero or K3b Project"}));
         QCOMPARE(sources->currentIndex(), 2);
         QCOMPARE(pane.view()->objectName(), QString("ImportMusic"));
         QCOMPARE(pane.importDataSourceName(), QString("iTunes"));
@@ -147,7 +147,7 @@ private slots:
         CCDImportMusicController pane;
         DialogScript script;
         script.drive("iTunesImportDialog", importWhenLoaded());
-        choose(pane.importFromPopUp(), "iTunes");
+        choose(pane.importFromPopUp(), "Music Library");
         QVERIFY(script.finished());
         QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 0);
         QCOMPARE(pane.model().importedList().size(), 3);
@@ -349,9 +349,9 @@ private slots:
         choose(pane.formatsPopUp(), chosen);
 
         script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
-        choose(pane.importFromPopUp(), "Kilnery Pro");
+        choose(pane.importFromPopUp(), "Brasero or K3b Project");
         const sw::FilePanelRequest panel = script.panels().last();
-        QCOMPARE(panel.title, QString("Choose Kilnery Pro project"));
+        QCOMPARE(panel.title, QString("Choose a Brasero or K3b project"));
         QCOMPARE(panel.fileTypes, QStringList({"brasero", "k3b"}));
         QCOMPARE(pane.currentProject(), project);
         QCOMPARE(sw::Defaults::standard().integerForKey("FTImportMusicSelectedItem"), 3);
@@ -399,7 +399,7 @@ private slots:
 
         script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
         script.answer("DiscProjectRefused", sw::DialogRunner::OKButton);
-        choose(pane.importFromPopUp(), "Kilnery Pro");
+        choose(pane.importFromPopUp(), "Brasero or K3b Project");
         QCOMPARE(script.alerts().size(), 1);
         QCOMPARE(script.alerts().first().messageText, QString("The project could not be imported."));
         QCOMPARE(script.alerts().first().informativeText, why);

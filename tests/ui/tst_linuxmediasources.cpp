@@ -12,6 +12,7 @@
 #include "catalogues/CiPhoto.h"
 #include "catalogues/ShotwellLibrary.h"
 #include "catalogues/ui/CiPhotoBrowserView.h"
+#include "foundation/CCDMainPropertiesController.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportMusicController.h"
@@ -27,10 +28,12 @@
 #include "tests/import/MusicFolderFixture.h"
 #include "tests/import/RhythmboxFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -205,6 +208,51 @@ private slots:
         CFTTextExt* text = holder(f, "#NO. #SN (#SD)");
         f.canvas->rearrangeDataHolders(&pane);
         QCOMPARE(textOf(text), QString("1. Sunny (3:25)\n2. Rain (4:00)"));
+    }
+
+    // Each source is named for what it reads here, with its icon; the stored choice is untouched.
+    void sourceTitles_data()
+    {
+        QTest::addColumn<bool>("libraryFile");
+        QTest::addColumn<bool>("musicApplication");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("the library file") << true << false << "Music Library";
+        QTest::newRow("the library file, Rhythmbox asked for") << true << true << "Rhythmbox Library";
+        QTest::newRow("no library file") << false << false << "Rhythmbox Library";
+    }
+    void sourceTitles()
+    {
+        QFETCH(bool, libraryFile);
+        QFETCH(bool, musicApplication);
+        QFETCH(QString, library);
+        const QString path = CCDiTunesImportDialog::libraryPath();
+        if (libraryFile)
+            QVERIFY(sw::test::audio::writeFile(path, "<plist version=\"1.0\"><dict/></plist>"));
+        const auto remove = qScopeGuard([path] {
+            QFile::remove(path);
+            CCDMainPropertiesController::properties().appleScriptCheck(false);
+        });
+        CCDMainPropertiesController::properties().appleScriptCheck(musicApplication);
+        sw::Defaults::standard().setInteger(3, "FTImportMusicSelectedItem");
+
+        CCDImportMusicController music;
+        QComboBox* sources = music.importFromPopUp();
+        QCOMPARE(columnTexts(sources->model()),
+                 QStringList({library, "Music Files", "Audio CD", "Brasero or K3b Project"}));
+        for (int i = 0; i < sources->count(); ++i)
+            QVERIFY2(!sources->itemIcon(i).isNull(), qPrintable(sources->itemText(i)));
+        QCOMPARE(sources->currentIndex(), 3);
+        CCDiTunesImportDialog sheet;
+        QCOMPARE(sheet.windowTitle(), library);
+        QCOMPARE(sheet.findChild<QCheckBox*>("_appleScriptBtn")->text(),
+                 QString("Read the Rhythmbox library"));
+
+        CCDImportPhotoController photo;
+        auto* tabs = photo.view()->findChild<QTabWidget*>("_tabView");
+        QCOMPARE(tabs->tabText(0), QString("Shotwell Library"));
+        QVERIFY(!tabs->tabIcon(0).isNull());
+        CCDiPhotoImportDialog albums;
+        QCOMPARE(albums.windowTitle(), QString("Shotwell Library"));
     }
 
     void aMachineWithoutThesePrograms()

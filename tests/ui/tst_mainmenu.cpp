@@ -1,6 +1,8 @@
-// The main menu: the launch edits of the application and help menus, the two
-// generated design-element menus in their order, the shapes menu from a
+// The main menu: where each item stands after launch (Quit in File, Preferences
+// in Edit, About and help in Help), the Window menu's list of document windows,
+// the two generated design-element menus in their order, the shapes menu from a
 // folder (sorted, pictures only, no links followed), shared by every window.
+#include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/MainMenu.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -64,28 +66,127 @@ private slots:
         QStringList names;
         for (const QMenu* top : menu.menus())
             names << top->title();
-        QCOMPARE(names, QStringList({"Sleevewright", "File", "Edit", "View", "Object", "Arrange", "Format",
-                                     "Design Element", "Window", "Help"}));
-        for (int tag : {402, 200, 300, 400, 250, 210, 212, 350, 351, 352})
+        // No menu named after the program: its items stand where a Linux desktop keeps them.
+        QCOMPARE(names, QStringList({"File", "Edit", "View", "Object", "Arrange", "Format", "Design Element",
+                                     "Window", "Help"}));
+        for (int tag : {200, 300, 400, 250, 210, 212, 350, 351, 352})
             QVERIFY2(menu.submenu(tag), qPrintable(QString::number(tag)));
-        QCOMPARE(menu.submenu(402), menu.menus().first());
+        QVERIFY(!menu.item(402));
         QCOMPARE(menu.submenu(400), menu.menus().last());
     }
 
-    void launchEditsApplicationAndHelpMenus()
+    // Where each item the user looks for stands after launch: its menu, its place counted
+    // from the menu's end (separators included), its title, selector, tag and key.
+    void menuTable_data()
+    {
+        QTest::addColumn<QString>("menuTitle");
+        QTest::addColumn<int>("fromEnd");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("quit") << "File" << 0 << "Quit"
+                              << "terminate:" << 406 << "Ctrl+Q";
+        QTest::newRow("print") << "File" << 2 << "Print..."
+                               << "printDocument:" << 0 << "Ctrl+P";
+        QTest::newRow("preferences") << "Edit" << 0 << "Preferences..."
+                                     << "showMainPropertiesWindow:" << 0 << "Ctrl+,";
+        QTest::newRow("select all") << "Edit" << 2 << "Select All"
+                                    << "selectAll:" << 0 << "Ctrl+A";
+        QTest::newRow("about") << "Help" << 0 << "About Sleevewright"
+                               << "aboutWindow:" << 404 << "";
+        QTest::newRow("help") << "Help" << 9 << "Sleevewright Help"
+                              << "showHelp:" << 407 << "F1";
+        QTest::newRow("bring all to front") << "Window" << 0 << "Bring All to Front"
+                                            << "arrangeInFront:" << 0 << "";
+    }
+    void menuTable()
+    {
+        QFETCH(QString, menuTitle);
+        QFETCH(int, fromEnd);
+        QFETCH(QString, title);
+        QFETCH(QString, selector);
+        QFETCH(int, tag);
+        QFETCH(QString, shortcut);
+        MainMenu menu;
+        menu.finishLaunching();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QMenu* holder = nullptr;
+        for (const QMenu* top : menu.menus())
+            if (top->title() == menuTitle)
+                holder = top;
+        QVERIFY(holder);
+        const auto actions = holder->actions();
+        QVERIFY(fromEnd < actions.size());
+        const QAction* item = actions.at(actions.size() - 1 - fromEnd);
+        QCOMPARE(item->text(), title);
+        QCOMPARE(ActionRouter::selector(item), selector);
+        QCOMPARE(ActionRouter::tag(item), tag);
+        QCOMPARE(item->shortcut(), QKeySequence(shortcut));
+    }
+
+    void launchRemovesTheItemsLinuxHasNoUseFor()
     {
         MainMenu menu;
-        for (int tag : {403, 408, 409, 410})
+        for (int tag : {403, 408, 410})
             QVERIFY(menu.item(tag));
         menu.finishLaunching();
         for (int tag : {403, 408, 409, 410})
             QVERIFY2(!menu.item(tag), qPrintable(QString::number(tag)));
-        QCOMPARE(menu.item(404)->text(), QStringLiteral("About Sleevewright Solo"));
-        QCOMPARE(menu.item(405)->text(), QStringLiteral("Hide Sleevewright Solo"));
-        QCOMPARE(menu.item(406)->text(), QStringLiteral("Quit Sleevewright Solo"));
-        QCOMPARE(menu.item(407)->text(), QStringLiteral("Sleevewright Solo Help"));
-        QCOMPARE(ActionRouter::selector(menu.item(406)), QStringLiteral("terminate:"));
-        QCOMPARE(menu.item(406)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        // One program name wherever the user reads it; no Hide or Services items.
+        std::function<void(const QMenu*)> walk = [&](const QMenu* submenu) {
+            const auto actions = submenu->actions();
+            for (const QAction* action : actions) {
+                QVERIFY2(!action->text().contains(QLatin1String("Solo")), qPrintable(action->text()));
+                QVERIFY2(ActionRouter::selector(action) != QLatin1String("hide:"),
+                         qPrintable(action->text()));
+                QVERIFY2(action->text() != QLatin1String("Services"), qPrintable(action->text()));
+                if (action->menu())
+                    walk(action->menu());
+            }
+        };
+        for (const QMenu* top : menu.menus())
+            walk(top);
+    }
+
+    // Two documents: the Window menu lists both windows and checks the active one; choosing
+    // the other brings it to the front.
+    void windowMenuListsTheDocumentWindows()
+    {
+        apptest::WindowTestEnvironment env;
+        env.start({"NSWindow Frame Document"});
+        CCDMainWindowController* first = env.openWindow();
+        CCDMainWindowController* second = env.openWindow();
+        QVERIFY(first && second);
+        QVERIFY(first->window()->windowTitle() != second->window()->windowTitle());
+        second->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(second->window()));
+        QMenu* windows = env.menu->windowsMenu();
+        QVERIFY(windows);
+        const auto listed = [windows] {
+            QStringList out;
+            const auto actions = windows->actions();
+            for (const QAction* action : actions)
+                out << (action->isSeparator()
+                            ? QStringLiteral("-")
+                            : action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
+            return out;
+        };
+        const QString firstTitle = first->document()->displayName();
+        const QString secondTitle = second->document()->displayName();
+        emit windows->aboutToShow();
+        QCOMPARE(listed(), QStringList({"Minimize", "Zoom", "-", "Bring All to Front", "-", firstTitle,
+                                        secondTitle + " *"}));
+        // Shown again: the list is made anew, not added to.
+        emit windows->aboutToShow();
+        QCOMPARE(listed().size(), 7);
+        QAction* firstItem = windows->actions().at(5);
+        QVERIFY(firstItem->isEnabled());
+        firstItem->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(first->window()));
+        emit windows->aboutToShow();
+        QCOMPARE(listed().mid(5), QStringList({firstTitle + " *", secondTitle}));
+        env.stop();
     }
 
     void designElementMenus_data()

@@ -63,15 +63,15 @@ std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth)
     return criteria;
 }
 
+// A text property, or its "-folded" form (one suffix: Rhythmbox knows no
+// doubly folded property, so "artist-folded-folded" is unknown).
 std::optional<QString> textProp(const RhythmboxSong& song, QStringView prop)
 {
-    if (prop.endsWith(u"-folded")) {
-        const std::optional<QString> plain = textProp(song, prop.chopped(7));
-        return plain ? std::optional<QString>(plain->toCaseFolded()) : std::nullopt;
-    }
-    if (const RhythmboxSong::Text field = RhythmboxSong::textNamed(prop))
-        return song.*field;
-    return std::nullopt;
+    const bool folded = prop.endsWith(u"-folded");
+    const RhythmboxSong::Text field = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop);
+    if (!field)
+        return std::nullopt;
+    return folded ? (song.*field).toCaseFolded() : song.*field;
 }
 
 std::optional<double> numberProp(const RhythmboxSong& song, QStringView prop)

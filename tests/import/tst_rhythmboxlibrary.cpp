@@ -43,6 +43,15 @@ QStringList trackNames(const sw::MusicLibrary& library, const QString& playlist)
     return names;
 }
 
+// A playlists file of one automatic playlist "P" over songs, its criteria
+// inside the conjunction, its attributes beside the type.
+QByteArray automaticPlaylist(const QByteArray& criteria, const QByteArray& attributes = QByteArray())
+{
+    return "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n<playlist name=\"P\" type=\"automatic\" " +
+           attributes + ">\n<conjunction><equals prop=\"type\">song</equals>" + criteria +
+           "</conjunction>\n</playlist>\n</rhythmdb-playlists>\n";
+}
+
 bool write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -232,6 +241,35 @@ private slots:
         QVERIFY(!read(folder, 0, &error));
         QVERIFY2(error.contains(why), qPrintable(error));
         QVERIFY(error.contains(sw::RhythmboxLibrary::databasePath(folder)));
+    }
+
+    // Playlists made to harm or beyond what Rhythmbox writes, over 300 songs:
+    // the library is read and the automatic playlist "P" lists what it says.
+    void hostileAutomaticPlaylists_data()
+    {
+        QTest::addColumn<QByteArray>("playlists");
+        QTest::addColumn<int>("count");
+        QByteArray folds = "<like prop=\"artist";
+        for (int i = 0; i < 200000; ++i)
+            folds += "-folded";
+        folds += "\">artist 3</like>";
+        QTest::newRow("200,000 folded suffixes") << automaticPlaylist(folds) << 0;
+        QTest::newRow("folded twice")
+            << automaticPlaylist("<like prop=\"artist-folded-folded\">artist 3</like>") << 0;
+        QTest::newRow("folded once") << automaticPlaylist("<like prop=\"artist-folded\">artist 3</like>")
+                                     << 30;
+    }
+    void hostileAutomaticPlaylists()
+    {
+        QFETCH(QByteArray, playlists);
+        QFETCH(int, count);
+        const QString folder = m_dir.filePath(QString("hostile-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(300)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), playlists));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QVERIFY(playlistNamed(*library, "P"));
+        QCOMPARE(trackNames(*library, "P").size(), count);
     }
 
     void brokenPlaylistsKeepTheLibrary()

@@ -193,7 +193,10 @@ MusicPlaylist playlistNamed(const QString& name, const char* marker)
     return playlist;
 }
 
-void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& library, const Database& database)
+// Stop ends the read between playlists or inside an automatic playlist's
+// evaluation; the playlists made so far stay.
+void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& library, const Database& database,
+                   const std::function<bool()>& stop)
 {
     XmlFile file(path);
     QString error;
@@ -205,13 +208,18 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
             reader.skipCurrentElement();
             continue;
         }
+        if (stop && stop())
+            return;
         const QXmlStreamAttributes attributes = reader.attributes();
         const QStringView type = attributes.value(QLatin1String("type"));
         const QString name = attributes.value(QLatin1String("name")).toString();
         if (type == u"automatic") {
-            MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
             const RhythmboxQuery query = RhythmboxQuery::read(reader, attributes);
-            playlist.trackIds = query.matches(database.songs, now);
+            std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
+            if (!ids)
+                return;
+            MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
+            playlist.trackIds = std::move(*ids);
             library.playlists.push_back(std::move(playlist));
         } else if (type == u"static" || type == u"queue") {
             MusicPlaylist playlist = playlistNamed(name, type == u"queue" ? "Party Shuffle" : nullptr);
@@ -281,7 +289,7 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     if (!(request.stop && request.stop()))
         readPlaylists(playlistsPath(request.folder),
                       request.now.isValid() ? request.now : QDateTime::currentDateTimeUtc(), library,
-                      database);
+                      database, request.stop);
     library.orderPlaylists();
     library.buildTree();
     return library;

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "import/MusicLibraryReader.h"
 #include "import/RhythmboxLibrary.h"
+#include "import/RhythmboxQuery.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -216,6 +217,24 @@ private slots:
         QCOMPARE(trackNames(*library, "Library").size(), 10);
     }
 
+    // Stop asked while an automatic playlist is evaluated ends the read there:
+    // the songs stay, that playlist and those after it are not made.
+    void stopEndsAutomaticPlaylists()
+    {
+        const int entries = 302; // the database's songs and episodes, each followed by a question
+        int polled = 0;
+        sw::RhythmboxLibrary::Request request;
+        request.folder = generated(300);
+        request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
+        // The answer turns after the questions before the playlists and before the first of them.
+        request.stop = [&polled] { return ++polled > entries + 2; };
+        const std::optional<sw::MusicLibrary> library = sw::RhythmboxLibrary::read(request);
+        QVERIFY(library);
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Podcasts"}));
+        QCOMPARE(trackNames(*library, "Library").size(), 300);
+        QCOMPARE(polled, entries + 3);
+    }
+
     void refusedDatabases_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -258,6 +277,25 @@ private slots:
             << automaticPlaylist("<like prop=\"artist-folded-folded\">artist 3</like>") << 0;
         QTest::newRow("folded once") << automaticPlaylist("<like prop=\"artist-folded\">artist 3</like>")
                                      << 30;
+        // Criteria beyond the cap (the type's among them, subqueries' counted)
+        // make a playlist that lists nothing rather than one that runs for minutes.
+        const auto criteria = [](int total) {
+            QByteArray more;
+            for (int counted = 1; counted < total;) { // the type's criterion is the first
+                if (total - counted >= 2 && counted % 3 == 1) {
+                    more += "<subquery><conjunction><less prop=\"rating\">5</less></conjunction></subquery>";
+                    counted += 2;
+                } else {
+                    more += "<greater prop=\"duration\">1</greater>";
+                    counted += 1;
+                }
+            }
+            return more;
+        };
+        const int cap = sw::RhythmboxQuery::kMaxCriteria;
+        QTest::newRow("criteria at the cap") << automaticPlaylist(criteria(cap)) << 300;
+        QTest::newRow("criteria past the cap") << automaticPlaylist(criteria(cap + 1)) << 0;
+        QTest::newRow("20,000 criteria") << automaticPlaylist(criteria(20000)) << 0;
     }
     void hostileAutomaticPlaylists()
     {

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace sw {
 
 namespace {
@@ -22,9 +26,17 @@ QString text(QXmlStreamReader& reader)
     return reader.readElementText(QXmlStreamReader::SkipChildElements);
 }
 
+// Rhythmbox keeps its numbers unsigned: a negative one, or one beyond 64 bits, is none.
 qint64 number(QStringView value)
 {
-    return value.trimmed().toLongLong();
+    return std::max<qint64>(value.trimmed().toLongLong(), 0);
+}
+
+// A rating from 0 to 5; one that is no number is none.
+double rating(QStringView value)
+{
+    const double rating = value.trimmed().toDouble();
+    return std::isfinite(rating) ? std::clamp(rating, 0.0, 5.0) : 0.0;
 }
 
 // Reads the element the reader is on into the song when it is one the song
@@ -39,7 +51,7 @@ void readField(QXmlStreamReader& reader, RhythmboxSong& song)
     } else if (const RhythmboxSong::Number count = RhythmboxSong::numberNamed(name)) {
         song.*count = number(text(reader));
     } else if (name == u"rating") {
-        song.rating = QStringView(text(reader)).trimmed().toDouble();
+        song.rating = rating(text(reader));
     } else {
         reader.skipCurrentElement();
     }
@@ -62,12 +74,12 @@ QVariantMap trackRecord(const RhythmboxSong& song, qint64 id)
     put("Composer", song.composer);
     put("Genre", song.genre);
     put("Location", song.location);
-    if (song.date > 0) {
+    if (song.date > 0 && song.date <= RhythmboxSong::kMaxDay) {
         const QDate date = QDate::fromJulianDay(song.date + kGDateToJulianDay);
         if (date.isValid())
             track.insert(QStringLiteral("Year"), date.year());
     }
-    if (song.duration > 0)
+    if (song.duration > 0 && song.duration <= std::numeric_limits<qint64>::max() / 1000)
         track.insert(QStringLiteral("Total Time"), song.duration * 1000);
     if (song.trackNumber > 0)
         track.insert(QStringLiteral("Track Number"), QString::number(song.trackNumber));

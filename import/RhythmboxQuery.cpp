@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace sw {
@@ -38,10 +39,13 @@ Criterion::Op opNamed(QStringView name)
     return Criterion::Unknown;
 }
 
+// The year of a GDate day number; 0 for none or one outside GDate's days.
 int yearOfDay(double day)
 {
+    if (!(day >= 1 && day <= double(RhythmboxSong::kMaxDay)))
+        return 0;
     const QDate date = QDate::fromJulianDay(qint64(day) + kGDateToJulianDay);
-    return day > 0 && date.isValid() ? date.year() : 0;
+    return date.isValid() ? date.year() : 0;
 }
 
 // Names the song field the criterion tests and parses its value once.
@@ -61,8 +65,11 @@ void resolve(Criterion& c, QStringView prop)
     // The year forms: the song's year against the year of the day given.
     c.year = prop == u"date" &&
              (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less);
-    if (c.year && c.numberOk)
-        c.numberValue = yearOfDay(c.numberValue);
+    if (c.year && c.numberOk) {
+        // A day beyond GDate's is no year to compare with (day 0 is "none").
+        c.numberOk = c.numberValue >= 0 && c.numberValue <= double(RhythmboxSong::kMaxDay);
+        c.numberValue = c.numberOk ? yearOfDay(c.numberValue) : 0;
+    }
 }
 
 // The criteria of the <conjunction> the reader is on, to its end; `budget`
@@ -254,9 +261,15 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
     RhythmboxQuery query;
     query.m_sortKey = playlist.value(QLatin1String("sort-key")).toString();
     query.m_descending = playlist.value(QLatin1String("sort-direction")).toInt() == 1;
-    query.m_limitCount = playlist.value(QLatin1String("limit-count")).toLongLong();
-    query.m_limitBytes = playlist.value(QLatin1String("limit-size")).toLongLong() * 1024 * 1024;
-    query.m_limitSeconds = playlist.value(QLatin1String("limit-time")).toLongLong();
+    // A limit too large for its unit is no limit at all.
+    const auto limit = [&playlist](const char* name, qint64 unit) {
+        const qint64 value = playlist.value(QLatin1String(name)).toLongLong();
+        return value > std::numeric_limits<qint64>::max() / unit ? std::numeric_limits<qint64>::max()
+                                                                 : value * unit;
+    };
+    query.m_limitCount = limit("limit-count", 1);
+    query.m_limitBytes = limit("limit-size", 1024 * 1024); // kept in megabytes
+    query.m_limitSeconds = limit("limit-time", 1);
     bool read = false;
     int budget = kMaxCriteria;
     while (reader.readNextStartElement()) {
@@ -295,15 +308,18 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
     std::vector<qint64> ids;
     qint64 bytes = 0;
     qint64 time = 0;
+    // Sizes and durations are never negative (the reader refuses such), and the
+    // sums stay within their limits, so "fits" is asked without adding.
+    const auto fits = [](qint64 sum, qint64 more, qint64 limit) { return limit <= 0 || more <= limit - sum; };
     for (const RhythmboxSong* song : found) {
         if (m_limitCount > 0 && qint64(ids.size()) >= m_limitCount)
             break;
-        if (m_limitBytes > 0 && bytes + song->fileSize > m_limitBytes)
+        if (!fits(bytes, song->fileSize, m_limitBytes) || !fits(time, song->duration, m_limitSeconds))
             break;
-        if (m_limitSeconds > 0 && time + song->duration > m_limitSeconds)
-            break;
-        bytes += song->fileSize;
-        time += song->duration;
+        if (m_limitBytes > 0)
+            bytes += song->fileSize;
+        if (m_limitSeconds > 0)
+            time += song->duration;
         ids.push_back(song->id);
     }
     return ids;

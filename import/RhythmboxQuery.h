@@ -31,6 +31,9 @@ struct RhythmboxSong
     qint64 firstSeen = 0, lastSeen = 0, lastPlayed = 0, mtime = 0; // seconds since 1970
     qint64 date = 0;                                               // GDate day number, 0 when none
 
+    // GDate keeps its day number in 32 bits.
+    static constexpr qint64 kMaxDay = 0xffffffff;
+
     // The fields by the names Rhythmbox gives them, in its database's elements
     // and its criteria's properties alike; null for other names.
     using Text = QString RhythmboxSong::*;

@@ -235,6 +235,66 @@ private slots:
         QCOMPARE(polled, entries + 3);
     }
 
+    // Numbers beyond what their fields hold are refused or clamped, never
+    // wrapped: three songs with the given fields after their own, the first
+    // one's record and what the automatic playlist "P" lists.
+    void outOfRangeNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QByteArray>("criteria");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("count");
+        const QByteArray max = "9223372036854775807";
+        QTest::newRow("ordinary numbers")
+            << QByteArray() << QByteArray() << QByteArray() << "Total Time" << QVariant("3:20") << 3;
+        QTest::newRow("duration beyond milliseconds") << "<duration>" + max + "</duration>" << QByteArray()
+                                                      << QByteArray() << "Total Time" << QVariant() << 3;
+        QTest::newRow("day beyond GDate's") << QByteArray("<date>4294968296</date>") << QByteArray()
+                                            << QByteArray() << "Year" << QVariant() << 3;
+        QTest::newRow("day at 64 bits")
+            << "<date>" + max + "</date>" << QByteArray() << QByteArray() << "Year" << QVariant() << 3;
+        QTest::newRow("negative file sizes")
+            << QByteArray("<file-size>-9223372036854775807</file-size>") << QByteArray("limit-size=\"1\"")
+            << QByteArray() << "Year" << QVariant("1990") << 3;
+        QTest::newRow("size limit beyond bytes")
+            << QByteArray() << QByteArray("limit-size=\"17592186044417\"") << QByteArray() << "Year"
+            << QVariant("1990") << 3;
+        QTest::newRow("durations summing past 64 bits")
+            << QByteArray("<duration>4611686018427387904</duration>") << "limit-time=\"" + max + "\""
+            << QByteArray() << "Total Time" << QVariant() << 1;
+        QTest::newRow("year of no day")
+            << QByteArray() << QByteArray() << QByteArray("<greater prop=\"date\">1e300</greater>") << "Year"
+            << QVariant("1990") << 0;
+        QTest::newRow("rating of no number")
+            << QByteArray("<rating>nan</rating>") << QByteArray("sort-key=\"Rating\"")
+            << QByteArray("<less prop=\"rating\">5</less>") << "Year" << QVariant("1990") << 3;
+    }
+    void outOfRangeNumbers()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(QByteArray, attributes);
+        QFETCH(QByteArray, criteria);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, count);
+        QByteArray songs = "<rhythmdb version=\"2.0\">";
+        for (int i = 0; i < 3; ++i)
+            songs +=
+                "<entry type=\"song\"><title>S</title><duration>200</duration><file-size>4000000</file-size>"
+                "<date>" +
+                QByteArray::number(rhythmbox::gdate(1990)) + "</date>" + fields + "</entry>";
+        songs += "</rhythmdb>";
+        const QString folder = m_dir.filePath(QString("numbers-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), songs));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist(criteria, attributes)));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QCOMPARE(library->tracks.value(1).value(key), value);
+        QCOMPARE(trackNames(*library, "P").size(), count);
+    }
+
     void refusedDatabases_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -295,6 +295,26 @@ private slots:
         QCOMPARE(trackNames(*library, "P").size(), count);
     }
 
+    // What XML allows beside Rhythmbox's plain form reads as its text.
+    void markupInEntries()
+    {
+        const QString folder = m_dir.filePath("markup");
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- by hand -->\n<rhythmdb version='2.0'>"
+            "<entry type='song'><title>A &amp; B &#233;&#x1F3B5; <![CDATA[<raw>]]><i>left out</i>!</title>"
+            "<album/><artist><!-- none --></artist><extra><nested><deeper/></nested></extra>"
+            "<duration> 61 </duration></entry><entry type=\"song\"/></rhythmdb>\n<?end?>\n"));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(library->tracks.size(), 2);
+        QCOMPARE(library->tracks.value(1),
+                 QVariantMap({{"Track ID", 1},
+                              {"Name", QString::fromUtf8("A & B \xC3\xA9\xF0\x9F\x8E\xB5 <raw>!")},
+                              {"Total Time", "1:01"}}));
+        QCOMPARE(library->tracks.value(2), QVariantMap({{"Track ID", 2}}));
+    }
+
     void refusedDatabases_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -307,6 +327,12 @@ private slots:
             << QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>") << "root element is <plist>";
         QTest::newRow("cut short") << QByteArray("<rhythmdb version=\"2.0\"><entry type=\"song\"><title>x")
                                    << "line 1";
+        QTest::newRow("end tag of another element")
+            << QByteArray("<rhythmdb><entry type=\"song\"><title>x</album></entry></rhythmdb>") << "line 1";
+        QTest::newRow("undefined entity")
+            << QByteArray("<rhythmdb>\n<entry type=\"song\"><title>&e;</title></entry></rhythmdb>")
+            << "line 2";
+        QTest::newRow("content after the root") << QByteArray("<rhythmdb/><rhythmdb/>") << "after the root";
         QTest::newRow("empty") << QByteArray() << "rhythmdb.xml";
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5) << "rhythmdb.xml";
     }

@@ -1,10 +1,10 @@
 #include "import/RhythmboxLibrary.h"
 
-#include "import/RhythmboxQuery.h"
+#include "import/RhythmboxDatabase.h"
 #include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 
-#include <QDate>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -13,77 +13,24 @@ namespace sw {
 
 namespace {
 
-// GDate's day 1 is 1 January of year 1; QDate counts from the astronomers' epoch.
-constexpr qint64 kGDateToJulianDay = 1721425;
-
 // One element's text; nested elements are skipped, so a hostile nesting costs nothing.
 QString text(QXmlStreamReader& reader)
 {
     return reader.readElementText(QXmlStreamReader::SkipChildElements);
 }
 
-qint64 number(QStringView value)
-{
-    return value.trimmed().toLongLong();
-}
-
-// Reads the element the reader is on into the song when it is one the song
-// keeps; the name is looked at before the text moves the reader on.
-void readField(QXmlStreamReader& reader, RhythmboxSong& song)
-{
-    const QStringView name = reader.name();
-    // The entry's kind is its attribute, never an element of it.
-    const RhythmboxSong::Text field = name == u"type" ? nullptr : RhythmboxSong::textNamed(name);
-    if (field) {
-        song.*field = text(reader);
-    } else if (const RhythmboxSong::Number count = RhythmboxSong::numberNamed(name)) {
-        song.*count = number(text(reader));
-    } else if (name == u"rating") {
-        song.rating = QStringView(text(reader)).trimmed().toDouble();
-    } else {
-        reader.skipCurrentElement();
-    }
-}
-
-// The record the sheet shows: only the keys the library's tracks have.
-// Rhythmbox writes "Unknown" for a tag a file lacks; it is no name to print.
-QVariantMap trackRecord(const RhythmboxSong& song, qint64 id)
-{
-    QVariantMap track;
-    track.insert(QStringLiteral("Track ID"), id);
-    const auto put = [&track](const char* key, const QString& value) {
-        if (!value.isEmpty() && value != QLatin1String("Unknown"))
-            track.insert(QLatin1String(key), value);
-    };
-    if (!song.title.isEmpty())
-        track.insert(QStringLiteral("Name"), song.title);
-    put("Artist", song.artist);
-    put("Album", song.album);
-    put("Composer", song.composer);
-    put("Genre", song.genre);
-    put("Location", song.location);
-    if (song.date > 0) {
-        const QDate date = QDate::fromJulianDay(song.date + kGDateToJulianDay);
-        if (date.isValid())
-            track.insert(QStringLiteral("Year"), date.year());
-    }
-    if (song.duration > 0)
-        track.insert(QStringLiteral("Total Time"), song.duration * 1000);
-    if (song.trackNumber > 0)
-        track.insert(QStringLiteral("Track Number"), QString::number(song.trackNumber));
-    rewriteTrackTexts(track);
-    return track;
-}
-
 // Another program's file, read without trusting it: no document type
-// declaration (and so no entity of its own), a bounded size.
+// declaration (and so no entity of its own), a bounded size. The reader takes
+// it through a device, a piece at a time, never turned into UTF-16 whole.
 class XmlFile
 {
 public:
     explicit XmlFile(const QString& path)
         : m_file(path, PropertyList::kMaxInputSize),
-          m_bytes(QByteArray::fromRawData(m_file.bytes().data(), m_file.bytes().size())), m_reader(m_bytes)
+          m_bytes(QByteArray::fromRawData(m_file.bytes().data(), m_file.bytes().size())), m_device(&m_bytes)
     {
+        m_device.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_device);
     }
     bool isOpen() const { return m_file.isOpen(); }
     QString errorString() const { return m_file.errorString(); }
@@ -125,64 +72,9 @@ public:
 private:
     MappedFile m_file;
     QByteArray m_bytes;
+    QBuffer m_device;
     QXmlStreamReader m_reader;
 };
-
-struct Database
-{
-    std::vector<RhythmboxSong> songs;
-    std::vector<qint64> podcasts; // track ids of the podcast episodes
-    QHash<QString, qint64> byLocation;
-};
-
-bool readDatabase(const QString& path, MusicLibrary& library, Database& database,
-                  const std::function<bool()>& stop, QString* error)
-{
-    XmlFile file(path);
-    if (!file.isOpen()) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!file.openRoot("rhythmdb", error))
-        return false;
-    QXmlStreamReader& reader = file.reader();
-    qint64 nextId = 1;
-    while (reader.readNextStartElement()) {
-        if (reader.name() != u"entry") {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const QStringView type = attributes.value(QLatin1String("type"));
-        const bool song = type == u"song";
-        const bool podcast = type == u"podcast-post";
-        if (!song && !podcast) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        RhythmboxSong entry;
-        entry.type = type.toString();
-        while (reader.readNextStartElement())
-            readField(reader, entry);
-        if (reader.hasError())
-            break;
-        const qint64 id = nextId++;
-        library.tracks.insert(id, trackRecord(entry, id));
-        if (podcast)
-            database.podcasts.push_back(id);
-        if (!entry.location.isEmpty())
-            database.byLocation.insert(entry.location, id);
-        entry.id = id;
-        database.songs.push_back(std::move(entry));
-        if (stop && stop())
-            return true; // what was read so far stays
-    }
-    if (const QString why = file.failure(); !why.isEmpty()) {
-        *error = why;
-        return false;
-    }
-    return true;
-}
 
 MusicPlaylist playlistNamed(const QString& name, const char* marker)
 {
@@ -193,7 +85,10 @@ MusicPlaylist playlistNamed(const QString& name, const char* marker)
     return playlist;
 }
 
-void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& library, const Database& database)
+// Stop ends the read between playlists or inside an automatic playlist's
+// evaluation; the playlists made so far stay.
+void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& library,
+                   const RhythmboxDatabase& database, const std::function<bool()>& stop)
 {
     XmlFile file(path);
     QString error;
@@ -205,19 +100,24 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
             reader.skipCurrentElement();
             continue;
         }
+        if (stop && stop())
+            return;
         const QXmlStreamAttributes attributes = reader.attributes();
         const QStringView type = attributes.value(QLatin1String("type"));
         const QString name = attributes.value(QLatin1String("name")).toString();
         if (type == u"automatic") {
-            MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
             const RhythmboxQuery query = RhythmboxQuery::read(reader, attributes);
-            playlist.trackIds = query.matches(database.songs, now);
+            std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
+            if (!ids)
+                return;
+            MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
+            playlist.trackIds = std::move(*ids);
             library.playlists.push_back(std::move(playlist));
         } else if (type == u"static" || type == u"queue") {
             MusicPlaylist playlist = playlistNamed(name, type == u"queue" ? "Party Shuffle" : nullptr);
             while (reader.readNextStartElement()) {
                 if (reader.name() == u"location") {
-                    const qint64 id = database.byLocation.value(text(reader), -1);
+                    const qint64 id = database.idAt(text(reader));
                     if (id > 0)
                         playlist.trackIds.push_back(id);
                 } else {
@@ -261,9 +161,9 @@ bool RhythmboxLibrary::exists(const QString& folder)
 std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QString* error)
 {
     MusicLibrary library;
-    Database database;
+    RhythmboxDatabase database;
     QString why;
-    if (!readDatabase(databasePath(request.folder), library, database, request.stop, &why)) {
+    if (!database.read(databasePath(request.folder), library.tracks, request.stop, &why)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(databasePath(request.folder), why);
         return std::nullopt;
@@ -281,7 +181,7 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     if (!(request.stop && request.stop()))
         readPlaylists(playlistsPath(request.folder),
                       request.now.isValid() ? request.now : QDateTime::currentDateTimeUtc(), library,
-                      database);
+                      database, request.stop);
     library.orderPlaylists();
     library.buildTree();
     return library;

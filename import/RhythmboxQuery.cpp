@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace sw {
@@ -38,18 +39,56 @@ Criterion::Op opNamed(QStringView name)
     return Criterion::Unknown;
 }
 
-// The criteria of the <conjunction> the reader is on, to its end.
-std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth)
+// The year of a GDate day number; 0 for none or one outside GDate's days.
+int yearOfDay(double day)
+{
+    if (!(day >= 1 && day <= double(RhythmboxSong::kMaxDay)))
+        return 0;
+    const QDate date = QDate::fromJulianDay(qint64(day) + kGDateToJulianDay);
+    return date.isValid() ? date.year() : 0;
+}
+
+// Names the song field the criterion tests and parses its value once.
+void resolve(Criterion& c, QStringView prop)
+{
+    const bool folded = prop.endsWith(u"-folded");
+    // One suffix: Rhythmbox knows no doubly folded property.
+    if ((c.text = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop))) {
+        c.folded = folded;
+        return;
+    }
+    if (folded)
+        return;
+    c.rating = prop == u"rating";
+    c.number = c.rating ? nullptr : RhythmboxSong::numberNamed(prop);
+    c.numberValue = QStringView(c.value).trimmed().toDouble(&c.numberOk);
+    // The year forms: the song's year against the year of the day given.
+    c.year = prop == u"date" &&
+             (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less);
+    if (c.year && c.numberOk) {
+        // A day beyond GDate's is no year to compare with (day 0 is "none").
+        c.numberOk = c.numberValue >= 0 && c.numberValue <= double(RhythmboxSong::kMaxDay);
+        c.numberValue = c.numberOk ? yearOfDay(c.numberValue) : 0;
+    }
+}
+
+// The criteria of the <conjunction> the reader is on, to its end; `budget`
+// counts down the criteria a playlist may still have (below 0: too many).
+std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth, int& budget)
 {
     std::vector<Criterion> criteria;
     while (reader.readNextStartElement()) {
+        if (--budget < 0) {
+            reader.skipCurrentElement();
+            continue;
+        }
         Criterion criterion;
         criterion.op = opNamed(reader.name());
-        criterion.prop = reader.attributes().value(QLatin1String("prop")).toString();
+        const QString prop = reader.attributes().value(QLatin1String("prop")).toString();
         if (criterion.op == Criterion::Subquery) {
             while (reader.readNextStartElement()) {
                 if (reader.name() == u"conjunction" && depth < kMaxDepth && criterion.subquery.empty())
-                    criterion.subquery = readConjunction(reader, depth + 1);
+                    criterion.subquery = readConjunction(reader, depth + 1, budget);
                 else
                     reader.skipCurrentElement();
             }
@@ -57,36 +96,11 @@ std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth)
                 criterion.op = Criterion::Unknown;
         } else {
             criterion.value = reader.readElementText(QXmlStreamReader::SkipChildElements);
+            resolve(criterion, prop);
         }
         criteria.push_back(std::move(criterion));
     }
     return criteria;
-}
-
-std::optional<QString> textProp(const RhythmboxSong& song, QStringView prop)
-{
-    if (prop.endsWith(u"-folded")) {
-        const std::optional<QString> plain = textProp(song, prop.chopped(7));
-        return plain ? std::optional<QString>(plain->toCaseFolded()) : std::nullopt;
-    }
-    if (const RhythmboxSong::Text field = RhythmboxSong::textNamed(prop))
-        return song.*field;
-    return std::nullopt;
-}
-
-std::optional<double> numberProp(const RhythmboxSong& song, QStringView prop)
-{
-    if (prop == u"rating")
-        return song.rating;
-    if (const RhythmboxSong::Number field = RhythmboxSong::numberNamed(prop))
-        return double(song.*field);
-    return std::nullopt;
-}
-
-int yearOfDay(double day)
-{
-    const QDate date = QDate::fromJulianDay(qint64(day) + kGDateToJulianDay);
-    return day > 0 && date.isValid() ? date.year() : 0;
 }
 
 bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, qint64 now);
@@ -95,49 +109,46 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
 {
     if (c.op == Criterion::Subquery)
         return matchesAll(c.subquery, song, now);
-    if (const std::optional<QString> text = textProp(song, c.prop)) {
+    if (c.text) {
+        const QString& text = song.*c.text;
         switch (c.op) {
         case Criterion::Equals:
-            return *text == c.value;
+            return c.folded ? text.compare(c.value, Qt::CaseInsensitive) == 0 : text == c.value;
         case Criterion::Like:
-            return text->contains(c.value, Qt::CaseInsensitive);
+            return text.contains(c.value, Qt::CaseInsensitive);
         case Criterion::NotLike:
-            return !text->contains(c.value, Qt::CaseInsensitive);
+            return !text.contains(c.value, Qt::CaseInsensitive);
         case Criterion::Prefix:
-            return text->startsWith(c.value, Qt::CaseInsensitive);
+            return text.startsWith(c.value, Qt::CaseInsensitive);
         case Criterion::Suffix:
-            return text->endsWith(c.value, Qt::CaseInsensitive);
+            return text.endsWith(c.value, Qt::CaseInsensitive);
         default:
             return false;
         }
     }
-    const std::optional<double> number = numberProp(song, c.prop);
-    bool ok = false;
-    const double value = c.value.trimmed().toDouble(&ok);
-    if (!number || !ok)
+    if (!c.numberOk || !(c.number || c.rating))
         return false;
-    if (c.prop == QLatin1String("date") &&
-        (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less)) {
-        // The year forms: the song's year against the year of the day given.
-        const int year = yearOfDay(*number);
-        const int wanted = yearOfDay(value);
+    const double number = c.rating ? song.rating : double(song.*c.number);
+    const double value = c.numberValue;
+    if (c.year) {
+        const int year = yearOfDay(number);
         if (year == 0)
             return false;
-        return c.op == Criterion::Equals    ? year == wanted
-               : c.op == Criterion::Greater ? year >= wanted
-                                            : year <= wanted;
+        return c.op == Criterion::Equals    ? year == value
+               : c.op == Criterion::Greater ? year >= value
+                                            : year <= value;
     }
     switch (c.op) {
     case Criterion::Equals:
-        return *number == value;
+        return number == value;
     case Criterion::Greater:
-        return *number >= value;
+        return number >= value;
     case Criterion::Less:
-        return *number <= value;
+        return number <= value;
     case Criterion::Within:
-        return *number >= double(now) - value;
+        return number >= double(now) - value;
     case Criterion::NotWithin:
-        return *number < double(now) - value;
+        return number < double(now) - value;
     default:
         return false;
     }
@@ -250,31 +261,45 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
     RhythmboxQuery query;
     query.m_sortKey = playlist.value(QLatin1String("sort-key")).toString();
     query.m_descending = playlist.value(QLatin1String("sort-direction")).toInt() == 1;
-    query.m_limitCount = playlist.value(QLatin1String("limit-count")).toLongLong();
-    query.m_limitBytes = playlist.value(QLatin1String("limit-size")).toLongLong() * 1024 * 1024;
-    query.m_limitSeconds = playlist.value(QLatin1String("limit-time")).toLongLong();
+    // A limit too large for its unit is no limit at all.
+    const auto limit = [&playlist](const char* name, qint64 unit) {
+        const qint64 value = playlist.value(QLatin1String(name)).toLongLong();
+        return value > std::numeric_limits<qint64>::max() / unit ? std::numeric_limits<qint64>::max()
+                                                                 : value * unit;
+    };
+    query.m_limitCount = limit("limit-count", 1);
+    query.m_limitBytes = limit("limit-size", 1024 * 1024); // kept in megabytes
+    query.m_limitSeconds = limit("limit-time", 1);
     bool read = false;
+    int budget = kMaxCriteria;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"conjunction" && !read) {
-            query.m_criteria = readConjunction(reader, 0);
+            query.m_criteria = readConjunction(reader, 0, budget);
             read = true;
         } else {
             reader.skipCurrentElement();
         }
     }
-    if (!read) // no criteria at all: nothing is known to match
-        query.m_criteria.push_back(Criterion{});
+    // No criteria at all, or too many: nothing is known to match.
+    if (!read || budget < 0)
+        query.m_criteria.assign(1, Criterion{});
     return query;
 }
 
-std::vector<qint64> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& songs,
-                                            const QDateTime& now) const
+std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& songs,
+                                                           const QDateTime& now,
+                                                           const std::function<bool()>& stop) const
 {
+    // Stop is asked every so many songs: a criterion costs little, the question not nothing.
+    constexpr std::size_t kSongsBetweenStops = 64;
     const qint64 seconds = now.toSecsSinceEpoch();
     std::vector<const RhythmboxSong*> found;
-    for (const RhythmboxSong& song : songs)
-        if (matchesAll(m_criteria, song, seconds))
-            found.push_back(&song);
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        if (i % kSongsBetweenStops == 0 && stop && stop())
+            return std::nullopt;
+        if (matchesAll(m_criteria, songs[i], seconds))
+            found.push_back(&songs[i]);
+    }
     if (const auto less = sorter(m_sortKey)) {
         std::stable_sort(found.begin(), found.end(), [&](const RhythmboxSong* a, const RhythmboxSong* b) {
             return m_descending ? (*less)(*b, *a) : (*less)(*a, *b);
@@ -283,15 +308,18 @@ std::vector<qint64> RhythmboxQuery::matches(const std::vector<RhythmboxSong>& so
     std::vector<qint64> ids;
     qint64 bytes = 0;
     qint64 time = 0;
+    // Sizes and durations are never negative (the reader refuses such), and the
+    // sums stay within their limits, so "fits" is asked without adding.
+    const auto fits = [](qint64 sum, qint64 more, qint64 limit) { return limit <= 0 || more <= limit - sum; };
     for (const RhythmboxSong* song : found) {
         if (m_limitCount > 0 && qint64(ids.size()) >= m_limitCount)
             break;
-        if (m_limitBytes > 0 && bytes + song->fileSize > m_limitBytes)
+        if (!fits(bytes, song->fileSize, m_limitBytes) || !fits(time, song->duration, m_limitSeconds))
             break;
-        if (m_limitSeconds > 0 && time + song->duration > m_limitSeconds)
-            break;
-        bytes += song->fileSize;
-        time += song->duration;
+        if (m_limitBytes > 0)
+            bytes += song->fileSize;
+        if (m_limitSeconds > 0)
+            time += song->duration;
         ids.push_back(song->id);
     }
     return ids;

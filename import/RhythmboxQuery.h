@@ -12,6 +12,8 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QXmlStreamReader;
@@ -29,6 +31,9 @@ struct RhythmboxSong
     qint64 firstSeen = 0, lastSeen = 0, lastPlayed = 0, mtime = 0; // seconds since 1970
     qint64 date = 0;                                               // GDate day number, 0 when none
 
+    // GDate keeps its day number in 32 bits.
+    static constexpr qint64 kMaxDay = 0xffffffff;
+
     // The fields by the names Rhythmbox gives them, in its database's elements
     // and its criteria's properties alike; null for other names.
     using Text = QString RhythmboxSong::*;
@@ -40,12 +45,19 @@ struct RhythmboxSong
 class RhythmboxQuery
 {
 public:
+    // More criteria than any playlist editor makes (subqueries' included): a
+    // playlist with more matches nothing rather than run for minutes.
+    static constexpr int kMaxCriteria = 256;
+
     // Reads the <playlist> element the reader is on, to its end.
     static RhythmboxQuery read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist);
 
-    // The ids of the matching songs, sorted and limited as the playlist asks.
-    std::vector<qint64> matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now) const;
+    // The ids of the matching songs, sorted and limited as the playlist asks;
+    // none when `stop` answered true on the way.
+    std::optional<std::vector<qint64>> matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now,
+                                               const std::function<bool()>& stop = {}) const;
 
+    // One criterion, resolved when read so that a song costs no parsing.
     struct Criterion
     {
         enum Op {
@@ -63,8 +75,17 @@ public:
             NotWithin,
         };
         Op op = Unknown;
-        QString prop;
+        // The song's field it tests: a text (compared ignoring case when the
+        // property is a "-folded" one), a number, the rating, or the year of
+        // "date".
+        RhythmboxSong::Text text = nullptr;
+        bool folded = false;
+        RhythmboxSong::Number number = nullptr;
+        bool rating = false;
+        bool year = false;
         QString value;
+        double numberValue = 0; // value as a number (a year for the year forms)
+        bool numberOk = false;
         std::vector<Criterion> subquery;
     };
 

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "import/MusicLibraryReader.h"
 #include "import/RhythmboxLibrary.h"
+#include "import/RhythmboxQuery.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -41,6 +42,15 @@ QStringList trackNames(const sw::MusicLibrary& library, const QString& playlist)
         for (qint64 id : found->trackIds)
             names.append(library.tracks.value(id).value("Name").toString());
     return names;
+}
+
+// A playlists file of one automatic playlist "P" over songs, its criteria
+// inside the conjunction, its attributes beside the type.
+QByteArray automaticPlaylist(const QByteArray& criteria, const QByteArray& attributes = QByteArray())
+{
+    return "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n<playlist name=\"P\" type=\"automatic\" " +
+           attributes + ">\n<conjunction><equals prop=\"type\">song</equals>" + criteria +
+           "</conjunction>\n</playlist>\n</rhythmdb-playlists>\n";
 }
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -207,6 +217,104 @@ private slots:
         QCOMPARE(trackNames(*library, "Library").size(), 10);
     }
 
+    // Stop asked while an automatic playlist is evaluated ends the read there:
+    // the songs stay, that playlist and those after it are not made.
+    void stopEndsAutomaticPlaylists()
+    {
+        const int entries = 302; // the database's songs and episodes, each followed by a question
+        int polled = 0;
+        sw::RhythmboxLibrary::Request request;
+        request.folder = generated(300);
+        request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
+        // The answer turns after the questions before the playlists and before the first of them.
+        request.stop = [&polled] { return ++polled > entries + 2; };
+        const std::optional<sw::MusicLibrary> library = sw::RhythmboxLibrary::read(request);
+        QVERIFY(library);
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Podcasts"}));
+        QCOMPARE(trackNames(*library, "Library").size(), 300);
+        QCOMPARE(polled, entries + 3);
+    }
+
+    // Numbers beyond what their fields hold are refused or clamped, never
+    // wrapped: three songs with the given fields after their own, the first
+    // one's record and what the automatic playlist "P" lists.
+    void outOfRangeNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QByteArray>("criteria");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("count");
+        const QByteArray max = "9223372036854775807";
+        QTest::newRow("ordinary numbers")
+            << QByteArray() << QByteArray() << QByteArray() << "Total Time" << QVariant("3:20") << 3;
+        QTest::newRow("duration beyond milliseconds") << "<duration>" + max + "</duration>" << QByteArray()
+                                                      << QByteArray() << "Total Time" << QVariant() << 3;
+        QTest::newRow("day beyond GDate's") << QByteArray("<date>4294968296</date>") << QByteArray()
+                                            << QByteArray() << "Year" << QVariant() << 3;
+        QTest::newRow("day at 64 bits")
+            << "<date>" + max + "</date>" << QByteArray() << QByteArray() << "Year" << QVariant() << 3;
+        QTest::newRow("negative file sizes")
+            << QByteArray("<file-size>-9223372036854775807</file-size>") << QByteArray("limit-size=\"1\"")
+            << QByteArray() << "Year" << QVariant("1990") << 3;
+        QTest::newRow("size limit beyond bytes")
+            << QByteArray() << QByteArray("limit-size=\"17592186044417\"") << QByteArray() << "Year"
+            << QVariant("1990") << 3;
+        QTest::newRow("durations summing past 64 bits")
+            << QByteArray("<duration>4611686018427387904</duration>") << "limit-time=\"" + max + "\""
+            << QByteArray() << "Total Time" << QVariant() << 1;
+        QTest::newRow("year of no day")
+            << QByteArray() << QByteArray() << QByteArray("<greater prop=\"date\">1e300</greater>") << "Year"
+            << QVariant("1990") << 0;
+        QTest::newRow("rating of no number")
+            << QByteArray("<rating>nan</rating>") << QByteArray("sort-key=\"Rating\"")
+            << QByteArray("<less prop=\"rating\">5</less>") << "Year" << QVariant("1990") << 3;
+    }
+    void outOfRangeNumbers()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(QByteArray, attributes);
+        QFETCH(QByteArray, criteria);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, count);
+        QByteArray songs = "<rhythmdb version=\"2.0\">";
+        for (int i = 0; i < 3; ++i)
+            songs +=
+                "<entry type=\"song\"><title>S</title><duration>200</duration><file-size>4000000</file-size>"
+                "<date>" +
+                QByteArray::number(rhythmbox::gdate(1990)) + "</date>" + fields + "</entry>";
+        songs += "</rhythmdb>";
+        const QString folder = m_dir.filePath(QString("numbers-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), songs));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist(criteria, attributes)));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QCOMPARE(library->tracks.value(1).value(key), value);
+        QCOMPARE(trackNames(*library, "P").size(), count);
+    }
+
+    // What XML allows beside Rhythmbox's plain form reads as its text.
+    void markupInEntries()
+    {
+        const QString folder = m_dir.filePath("markup");
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- by hand -->\n<rhythmdb version='2.0'>"
+            "<entry type='song'><title>A &amp; B &#233;&#x1F3B5; <![CDATA[<raw>]]><i>left out</i>!</title>"
+            "<album/><artist><!-- none --></artist><extra><nested><deeper/></nested></extra>"
+            "<duration> 61 </duration></entry><entry type=\"song\"/></rhythmdb>\n<?end?>\n"));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(library->tracks.size(), 2);
+        QCOMPARE(library->tracks.value(1),
+                 QVariantMap({{"Track ID", 1},
+                              {"Name", QString::fromUtf8("A & B \xC3\xA9\xF0\x9F\x8E\xB5 <raw>!")},
+                              {"Total Time", "1:01"}}));
+        QCOMPARE(library->tracks.value(2), QVariantMap({{"Track ID", 2}}));
+    }
+
     void refusedDatabases_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -219,6 +327,12 @@ private slots:
             << QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>") << "root element is <plist>";
         QTest::newRow("cut short") << QByteArray("<rhythmdb version=\"2.0\"><entry type=\"song\"><title>x")
                                    << "line 1";
+        QTest::newRow("end tag of another element")
+            << QByteArray("<rhythmdb><entry type=\"song\"><title>x</album></entry></rhythmdb>") << "line 1";
+        QTest::newRow("undefined entity")
+            << QByteArray("<rhythmdb>\n<entry type=\"song\"><title>&e;</title></entry></rhythmdb>")
+            << "line 2";
+        QTest::newRow("content after the root") << QByteArray("<rhythmdb/><rhythmdb/>") << "after the root";
         QTest::newRow("empty") << QByteArray() << "rhythmdb.xml";
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5) << "rhythmdb.xml";
     }
@@ -232,6 +346,54 @@ private slots:
         QVERIFY(!read(folder, 0, &error));
         QVERIFY2(error.contains(why), qPrintable(error));
         QVERIFY(error.contains(sw::RhythmboxLibrary::databasePath(folder)));
+    }
+
+    // Playlists made to harm or beyond what Rhythmbox writes, over 300 songs:
+    // the library is read and the automatic playlist "P" lists what it says.
+    void hostileAutomaticPlaylists_data()
+    {
+        QTest::addColumn<QByteArray>("playlists");
+        QTest::addColumn<int>("count");
+        QByteArray folds = "<like prop=\"artist";
+        for (int i = 0; i < 200000; ++i)
+            folds += "-folded";
+        folds += "\">artist 3</like>";
+        QTest::newRow("200,000 folded suffixes") << automaticPlaylist(folds) << 0;
+        QTest::newRow("folded twice")
+            << automaticPlaylist("<like prop=\"artist-folded-folded\">artist 3</like>") << 0;
+        QTest::newRow("folded once") << automaticPlaylist("<like prop=\"artist-folded\">artist 3</like>")
+                                     << 30;
+        // Criteria beyond the cap (the type's among them, subqueries' counted)
+        // make a playlist that lists nothing rather than one that runs for minutes.
+        const auto criteria = [](int total) {
+            QByteArray more;
+            for (int counted = 1; counted < total;) { // the type's criterion is the first
+                if (total - counted >= 2 && counted % 3 == 1) {
+                    more += "<subquery><conjunction><less prop=\"rating\">5</less></conjunction></subquery>";
+                    counted += 2;
+                } else {
+                    more += "<greater prop=\"duration\">1</greater>";
+                    counted += 1;
+                }
+            }
+            return more;
+        };
+        const int cap = sw::RhythmboxQuery::kMaxCriteria;
+        QTest::newRow("criteria at the cap") << automaticPlaylist(criteria(cap)) << 300;
+        QTest::newRow("criteria past the cap") << automaticPlaylist(criteria(cap + 1)) << 0;
+        QTest::newRow("20,000 criteria") << automaticPlaylist(criteria(20000)) << 0;
+    }
+    void hostileAutomaticPlaylists()
+    {
+        QFETCH(QByteArray, playlists);
+        QFETCH(int, count);
+        const QString folder = m_dir.filePath(QString("hostile-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(300)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), playlists));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QVERIFY(playlistNamed(*library, "P"));
+        QCOMPARE(trackNames(*library, "P").size(), count);
     }
 
     void brokenPlaylistsKeepTheLibrary()

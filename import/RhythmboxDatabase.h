@@ -1,0 +1,35 @@
+#pragma once
+// The songs of Rhythmbox's "rhythmdb.xml": one pass over the file's bytes
+// (UTF-8, as Rhythmbox writes it) by a scanner of its own, with no copy of the
+// file in another encoding and no string for an element it does not keep.
+// Never trusted: a document type declaration, a root that is not <rhythmdb>
+// or a document that is not well-formed refuses the file with a message.
+// Texts many songs share (artists, albums, genres, composers) are held once.
+
+#include "import/MusicLibrary.h"
+#include "import/RhythmboxQuery.h"
+
+#include <functional>
+
+namespace sw {
+
+struct RhythmboxDatabase
+{
+    // Songs and podcast episodes, in file order, numbered from 1.
+    std::vector<RhythmboxSong> songs;
+    std::vector<qint64> podcasts; // track ids of the podcast episodes
+
+    // Reads the file at path: the songs here, their records into tracks.
+    // False when the file cannot be read (*error says why); stop ends the read
+    // after a song, what was read so far staying.
+    bool read(const QString& path, QHash<qint64, QVariantMap>& tracks, const std::function<bool()>& stop,
+              QString* error);
+
+    // The track id of the song at a location; -1 for none.
+    qint64 idAt(const QString& location) const;
+
+private:
+    mutable QHash<QString, qint64> m_byLocation; // made on the first question
+};
+
+} // namespace sw

@@ -25,6 +25,8 @@ struct Member
     QByteArray data;
     bool deflate = true;
     qint64 claimedSize = -1; // the size the directory states (-1: the true one)
+    QByteArray localExtra{}; // extra fields of the local header and of the directory entry
+    QByteArray directoryExtra{};
 };
 
 void put16(QByteArray& out, quint32 value)
@@ -72,8 +74,8 @@ QByteArray zip(const QList<Member>& members)
         put32(out, quint32(packed.size()));
         put32(out, size);
         put16(out, quint32(member.name.size()));
-        put16(out, 0);
-        out += member.name + packed;
+        put16(out, quint32(member.localExtra.size()));
+        out += member.name + member.localExtra + packed;
 
         put32(directory, 0x02014b50);
         put16(directory, 20);
@@ -85,13 +87,13 @@ QByteArray zip(const QList<Member>& members)
         put32(directory, quint32(packed.size()));
         put32(directory, size);
         put16(directory, quint32(member.name.size()));
-        put16(directory, 0);
+        put16(directory, quint32(member.directoryExtra.size()));
         put16(directory, 0);
         put16(directory, 0);
         put16(directory, 0);
         put32(directory, 0);
         put32(directory, offset);
-        directory += member.name;
+        directory += member.name + member.directoryExtra;
     }
     const quint32 start = quint32(out.size());
     out += directory;
@@ -120,6 +122,36 @@ QByteArray k3bTrack(const QByteArray& sources, const QByteArray& title, const QB
 {
     return "  <track>\n   <sources>" + sources + "</sources>\n   <cd-text><title>" + title +
            "</title><artist>" + artist + "</artist></cd-text>\n  </track>\n";
+}
+
+// The bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
+
+// The MP3 at `path` behind an ID3v2 tag of `padding` bytes in place of its own.
+QByteArray behindALargeTag(const QString& path, qint64 padding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray audio = file.readAll();
+    if (audio.startsWith("ID3")) {
+        const auto b = [&](int i) { return qint64(uchar(audio[i]) & 0x7f); };
+        audio.remove(0, qsizetype(10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9))));
+    }
+    QByteArray out("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        out.append(char(padding >> shift & 0x7f));
+    return out + QByteArray(qsizetype(padding), '\0') + audio;
 }
 
 QVariantMap record(const QString& disc, const QString& name, const QString& time, const QString& artist)
@@ -216,6 +248,106 @@ private slots:
         QCOMPARE(records->value(0).toMap().value("Name"), QVariant(QFileInfo(m_tagged).completeBaseName()));
         QCOMPARE(records->value(0).toMap().value("Total Time"),
                  sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+    }
+
+    // The work a project may ask for is bounded: tracks, sources, nesting.
+    void bounded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        const int tracks = sw::DiscBurningProject::kMaxTracks + 1;
+        QTest::newRow("too many Brasero tracks")
+            << "t.brasero"
+            << "<braseroproject><track>" + QByteArray("<audio><title>a</title></audio>").repeated(tracks) +
+                   "</track></braseroproject>"
+            << QString("t.brasero: it holds more than %1 tracks").arg(tracks - 1);
+        QTest::newRow("too many K3b tracks")
+            << "t.k3b"
+            << zip({{"maindata.xml",
+                     k3bMainData("k3b_audio_project",
+                                 k3bTrack("<silence length=\"1\"/>", "a", "b").repeated(tracks))}})
+            << QString("t.k3b: it holds more than %1 tracks").arg(tracks - 1);
+        QTest::newRow("too many sources")
+            << "s.k3b"
+            << zip({{"maindata.xml",
+                     k3bMainData("k3b_audio_project",
+                                 k3bTrack(QByteArray("<silence length=\"1\"/>")
+                                              .repeated(sw::DiscBurningProject::kMaxSources + 1),
+                                          "a", "b"))}})
+            << QString("s.k3b: it holds more than %1 sources").arg(sw::DiscBurningProject::kMaxSources);
+        const int deep = 1000000;
+        QTest::newRow("a million elements deep in a title")
+            << "n.brasero"
+            << "<braseroproject><track><audio><title>" + QByteArray("<a>").repeated(deep) +
+                   QByteArray("</a>").repeated(deep) + "</title></audio></track></braseroproject>"
+            << QString("n.brasero: its elements are nested more than %1 deep")
+                   .arg(sw::DiscBurningProject::kMaxNesting);
+        QTest::newRow("deep in an element not read")
+            << "n.k3b"
+            << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray("<x>").repeated(200) +
+                                                                          QByteArray("</x>").repeated(200))}})
+            << QString("n.k3b: its elements are nested more than %1 deep")
+                   .arg(sw::DiscBurningProject::kMaxNesting);
+    }
+    void bounded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::fromBytes(bytes, name, &error));
+        QCOMPARE(error, why);
+    }
+
+    // A track's length comes from its file's audio header: a large tag in front
+    // is skipped unread, and a file named by many tracks is measured once.
+    void lengthFromTheAudioHeaderAlone()
+    {
+        const QString large = m_dir.filePath("large tag.mp3");
+        QVERIFY(sw::test::audio::writeFile(large, behindALargeTag(m_tagged, 16 * 1024 * 1024)));
+        const QByteArray file = "<file url=\"" + large.toUtf8() + "\" />";
+        const QString path = m_dir.filePath("large.k3b");
+        QVERIFY(sw::test::audio::writeFile(
+            path, zip({{"maindata.xml",
+                        k3bMainData("k3b_audio_project", k3bTrack(file, "Long", "X").repeated(20))}})));
+        const qint64 before = bytesRead();
+        QVERIFY(before >= 0);
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
+        const qint64 read = bytesRead() - before;
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(records->size(), 20);
+        QCOMPARE(records->value(19).toMap().value("Total Time"),
+                 sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+        QVERIFY2(read < 2 * sw::DiscBurningProject::kMaxLengthBytes, qPrintable(QString::number(read)));
+    }
+
+    // The files are measured with progress, and Stop ends the reading.
+    void progressAndStop()
+    {
+        const QString other = m_dir.filePath("other.mp3");
+        QFile::remove(other);
+        QVERIFY(QFile::copy(m_tagged, other));
+        const QByteArray sources = "<file url=\"" + m_tagged.toUtf8() + "\" /><file url=\"" + other.toUtf8() +
+                                   "\" /><silence length=\"75\" />";
+        const QByteArray archive = zip(
+            {{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "a", "b").repeated(3))}});
+        QList<QPair<int, int>> steps;
+        sw::DiscBurningProject::Polling polling{.stop = [] { return false; },
+                                                .progress =
+                                                    [&](int done, int count) {
+                                                        steps.append({done, count});
+                                                    }};
+        QString error;
+        QVERIFY2(sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling), qPrintable(error));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+
+        steps.clear();
+        polling.stop = [&] { return !steps.isEmpty(); };
+        QVERIFY(!sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling));
+        QCOMPARE(error, QString("p.k3b: the reading was stopped"));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
     }
 
     void refused_data()

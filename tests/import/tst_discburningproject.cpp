@@ -350,6 +350,52 @@ private slots:
         QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
     }
 
+    // Times out of range are refused (the track's length is unknown), never wrapped.
+    void timesOutOfRange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("time");
+        const auto brasero = [](const QByteArray& start, const QByteArray& end) {
+            return "<braseroproject><track><audio><uri>file:///music/a.ogg</uri><start>" + start +
+                   "</start><end>" + end + "</end><title>a</title></audio></track></braseroproject>";
+        };
+        const auto k3b = [](const QByteArray& sources) {
+            return zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "a", "b"))}});
+        };
+        QTest::newRow("Brasero: INT64_MAX - INT64_MIN")
+            << "a.brasero" << brasero("-9223372036854775808", "9223372036854775807") << QString();
+        QTest::newRow("Brasero: a negative start")
+            << "b.brasero" << brasero("-180000000000", "0") << QString();
+        QTest::newRow("Brasero: the largest end")
+            << "c.brasero" << brasero("0", "9223372036854775807") << "106751:23:47:16";
+        QTest::newRow("K3b: minutes times 4500")
+            << "a.k3b" << k3b("<silence length=\"99999999999999999:00:00\" />") << QString();
+        QTest::newRow("K3b: INT64_MAX frames times 1000")
+            << "b.k3b" << k3b("<silence length=\"9223372036854775807\" />") << QString();
+        QTest::newRow("K3b: frames that wrapped to three minutes")
+            << "c.k3b" << k3b("<silence length=\"18446744073723052\" />") << "2846719764:11:7:20";
+        QTest::newRow("K3b: an end offset out of range")
+            << "d.k3b"
+            << k3b("<file url=\"/music/a.mp3\" start_offset=\"0\" end_offset=\"99999999999999999:00:00\" />")
+            << QString();
+        QTest::newRow("K3b: a sum out of range")
+            << "e.k3b" << k3b(QByteArray("<silence length=\"450000000000000000\" />").repeated(2))
+            << QString();
+        QTest::newRow("K3b: a CD track of INT64_MAX frames")
+            << "f.k3b" << k3b("<cdtrack length=\"9223372036854775807\" />") << QString();
+    }
+    void timesOutOfRange()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, time);
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(bytes, name, &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(records->value(0).toMap().value("Total Time").toString(), time);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("name");

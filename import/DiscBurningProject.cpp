@@ -70,12 +70,12 @@ public:
     QXmlStreamReader reader;
 
     // Moves to the root element; false (with the reason) for a document type
-    // declaration or a broken document.
-    bool openRoot(QString* why)
+    // declaration other than a bare one naming `root`, or a broken document.
+    bool openRoot(QStringView root, QString* why)
     {
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::DTD) {
+            if (token == QXmlStreamReader::DTD && !isBareDoctype(root)) {
                 *why = QStringLiteral("document type declarations are not accepted");
                 return false;
             }
@@ -104,6 +104,15 @@ public:
     bool countSource() { return count(m_sources, DiscBurningProject::kMaxSources, "sources"); }
 
 private:
+    // K3b writes `<!DOCTYPE k3b_audio_project>`; a subset (entities), an
+    // external identifier or another root is refused.
+    bool isBareDoctype(QStringView root) const
+    {
+        return reader.dtdName() == root && reader.entityDeclarations().isEmpty() &&
+               reader.notationDeclarations().isEmpty() && reader.dtdPublicId().isEmpty() &&
+               reader.dtdSystemId().isEmpty() && !reader.text().contains(u'[');
+    }
+
     // Reads to the end of the current element, handing its own text (not its
     // children's) to `onText`. The reader walks nested elements one by one, so
     // a deep pile of them is refused rather than walked.
@@ -468,12 +477,12 @@ std::optional<QVariantList> DiscBurningProject::fromBytes(const QByteArray& byte
             readZipMember(bytes, QStringLiteral("maindata.xml"), kMaxProjectBytes, &why);
         if (xml) {
             ProjectReader project(*xml);
-            if (project.openRoot(&why))
+            if (project.openRoot(u"k3b_audio_project", &why))
                 tracks = readK3b(project, &discName, &why);
         }
     } else if (fileName.endsWith(QLatin1String(".brasero"), Qt::CaseInsensitive)) {
         ProjectReader project(bytes);
-        if (project.openRoot(&why))
+        if (project.openRoot(u"braseroproject", &why))
             tracks = readBrasero(project, &discName, &why);
     } else {
         why = QStringLiteral("only Brasero (.brasero) and K3b (.k3b) projects are read");

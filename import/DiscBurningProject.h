@@ -2,8 +2,9 @@
 // The track lists of the disc-burning programs Linux users keep their audio
 // discs in: Brasero's projects (".brasero", XML) and K3b's (".k3b", a ZIP
 // archive whose "maindata.xml" holds the project). Read only and without
-// trusting the file: a document type declaration, another program's file, a
-// data or video project, or a broken one is refused with a message.
+// trusting the file: a document type declaration (but a bare one naming the
+// project's root, as K3b writes), another program's file, a data or video
+// project, or a broken one is refused with a message.
 //
 // Each track gives one record: "PlayList Name" (the disc's name: Brasero's
 // label, K3b's CD-Text title), "Name" (the track's title, else its file name

@@ -396,6 +396,75 @@ private slots:
         QCOMPARE(records->value(0).toMap().value("Total Time").toString(), time);
     }
 
+    // K3b writes its project through KDE's ZIP writer: "mimetype" first and
+    // stored, then "maindata.xml" deflated, each with an extended-timestamp extra
+    // field (longer in the local header than in the directory), and the XML
+    // through QDomDocument, whose document type names the root.
+    void k3bProjectAsK3bWritesIt()
+    {
+        const QByteArray mainData =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE k3b_audio_project>\n"
+            "<k3b_audio_project>\n <general>\n  <writing_mode>auto</writing_mode>\n </general>\n"
+            " <cd-text activated=\"yes\">\n  <title>Summer Mix</title>\n  <artist>Various</artist>\n"
+            " </cd-text>\n <contents>\n  <track>\n   <sources>\n"
+            "    <file url=\"/music/a.mp3\" start_offset=\"00:00:00\" end_offset=\"03:25:00\"/>\n"
+            "   </sources>\n   <index0>00:00:00</index0>\n   <cd-text>\n    <title>Sunny</title>\n"
+            "    <artist>Bee</artist>\n   </cd-text>\n  </track>\n </contents>\n</k3b_audio_project>\n";
+        const QByteArray stamp = QByteArray::fromHex("5554") + QByteArray::fromHex("0d00") +
+                                 QByteArray::fromHex("07") + QByteArray(12, '\x61');
+        const QByteArray shortStamp = QByteArray::fromHex("5554") + QByteArray::fromHex("0500") +
+                                      QByteArray::fromHex("01") + QByteArray(4, '\x61');
+        const QByteArray archive = zip({{"mimetype", "application/x-k3b", false, -1, stamp, shortStamp},
+                                        {"maindata.xml", mainData, true, -1, stamp, shortStamp}});
+        QVERIFY(archive.mid(30, 8) == "mimetype" && archive.mid(8, 2) == QByteArray(2, '\0'));
+        QString error;
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(archive, "mix.k3b", &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(*records, QVariantList({record("Summer Mix", "Sunny", "3:25", "Bee")}));
+    }
+
+    // Only a bare document type naming the project's own root is accepted.
+    void documentTypes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("K3b's own") << "a.k3b" << QByteArray("<!DOCTYPE k3b_audio_project>") << true;
+        QTest::newRow("Brasero's root") << "a.brasero" << QByteArray("<!DOCTYPE braseroproject>") << true;
+        QTest::newRow("another root") << "b.k3b" << QByteArray("<!DOCTYPE k3b_data_project>") << false;
+        QTest::newRow("an entity") << "c.k3b"
+                                   << QByteArray("<!DOCTYPE k3b_audio_project [<!ENTITY a \"aaaa\">]>")
+                                   << false;
+        QTest::newRow("an empty subset") << "d.k3b" << QByteArray("<!DOCTYPE k3b_audio_project []>") << false;
+        QTest::newRow("a system identifier")
+            << "e.k3b" << QByteArray("<!DOCTYPE k3b_audio_project SYSTEM \"http://example.org/k3b.dtd\">")
+            << false;
+        QTest::newRow("a public identifier")
+            << "f.k3b" << QByteArray("<!DOCTYPE k3b_audio_project PUBLIC \"-//K3b//EN\" \"k3b.dtd\">")
+            << false;
+    }
+    void documentTypes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, doctype);
+        QFETCH(bool, accepted);
+        const bool k3b = name.endsWith(".k3b");
+        const QByteArray xml =
+            k3b ? k3bMainData("k3b_audio_project", k3bTrack("<silence length=\"75\" />", "a", "b"))
+                : QByteArray(
+                      "<braseroproject><track><audio><title>a</title></audio></track></braseroproject>");
+        const QByteArray declared =
+            xml.startsWith("<?xml") ? xml.left(xml.indexOf('\n') + 1) + doctype + xml.mid(xml.indexOf('\n'))
+                                    : doctype + xml;
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(
+            k3b ? zip({{"maindata.xml", declared}}) : declared, name, &error);
+        QCOMPARE(bool(records), accepted);
+        if (!accepted)
+            QCOMPARE(error, name + ": document type declarations are not accepted");
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("name");

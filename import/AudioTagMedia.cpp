@@ -184,11 +184,11 @@ qint64 mp4Seconds(QByteArrayView bytes, const Mp4Box& moov)
 
 } // namespace
 
-void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record)
+AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
 {
     const FrameHeader header = findFrameHeader(window);
     if (header.at < 0)
-        return;
+        return {};
     using Wide = unsigned __int128;
     const qint64 n = std::max<qint64>(audioBytes, 0);
     qint64 bitRate = header.bitRate;
@@ -206,13 +206,19 @@ void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMa
             bitRate = qint64((Wide(n) * 8 * Wide(header.sampleRate) / samples + 500) / 1000);
         }
     }
-    if (seconds != 0)
-        record.insert(kTotalTime, getSecondsString(seconds));
-    if (bitRate != 0)
-        record.insert(kBitRate, int(std::min<qint64>(bitRate, INT_MAX)));
+    return {seconds, bitRate};
 }
 
-void parseMP4Tag(ByteSource& source, QVariantMap& record)
+void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record)
+{
+    const AudioTiming timing = audioTiming(window, audioBytes);
+    if (timing.seconds != 0)
+        record.insert(kTotalTime, getSecondsString(timing.seconds));
+    if (timing.bitRate != 0)
+        record.insert(kBitRate, int(std::min<qint64>(timing.bitRate, INT_MAX)));
+}
+
+std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize)
 {
     const qint64 size = source.size();
     qint64 at = 0;
@@ -233,25 +239,38 @@ void parseMP4Tag(ByteSource& source, QVariantMap& record)
         if (length < headerLength)
             break;
         if (header.sliced(4, 4) == "moov") {
-            if (length <= quint64(kMaxMoovSize)) {
-                const QByteArray moov = source.read(at, qint64(length));
-                parseMP4Moov(TagBytes{moov, at, source.filePath()}, record);
-                return;
-            }
-            break;
+            if (length > quint64(maxSize))
+                break;
+            *moov = source.read(at, qint64(length));
+            return at;
         }
         if (length > quint64(size - at))
             break;
         at += qint64(length);
     }
-    record.insert(kTotalTime, QString());
+    return std::nullopt;
+}
+
+void parseMP4Tag(ByteSource& source, QVariantMap& record)
+{
+    QByteArray moov;
+    if (const std::optional<qint64> at = findMp4Moov(source, &moov, kMaxMoovSize))
+        parseMP4Moov(TagBytes{moov, *at, source.filePath()}, record);
+    else
+        record.insert(kTotalTime, QString());
+}
+
+qint64 mp4MoovSeconds(QByteArrayView moov)
+{
+    const std::optional<Mp4Box> root = mp4Box(moov, 0, moov.size());
+    return root ? mp4Seconds(moov, *root) : 0;
 }
 
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record)
 {
     const QByteArrayView bytes = moov.bytes;
     const std::optional<Mp4Box> root = mp4Box(bytes, 0, bytes.size());
-    record.insert(kTotalTime, getSecondsString(root ? mp4Seconds(bytes, *root) : 0));
+    record.insert(kTotalTime, getSecondsString(mp4MoovSeconds(bytes)));
     if (!root)
         return;
     std::optional<Mp4Box> meta;

@@ -87,9 +87,21 @@ void parseID3FramesV23(const TagBytes& frames, QVariantMap& record, int majorVer
 void parseFrameV23(const TagBytes& data, QByteArrayView id, QVariantMap& record, int majorVersion);
 
 // ---- audio and MP4
+struct AudioTiming
+{
+    qint64 seconds = 0;
+    qint64 bitRate = 0; // kbit/s
+};
+// `window`: the first bytes of the audio; `audioBytes`: how many there are in all.
+AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes);
 // `window`: the first bytes of the audio; `audioBytes`: how many there are in all.
 void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record);
 void parseMP4Tag(ByteSource& source, QVariantMap& record);
+// The top-level "moov" box (header included) into *moov, answering where it
+// starts; none when there is none or it is larger than maxSize.
+std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize);
+// The length of the protected-audio track a "moov" box describes; 0 when none.
+qint64 mp4MoovSeconds(QByteArrayView moov);
 // The "moov" box, header included.
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record);
 

@@ -10,12 +10,90 @@ namespace sw {
 
 using namespace audiotags;
 
+namespace {
+
+// The first bytes of the audio after audioStart and how many bytes of audio
+// there are; an ID3v1 tag at the end is no part of it, whatever tag leads the
+// file, and is answered in `endTag` when there is one.
+struct AudioStart
+{
+    QByteArray window;
+    qint64 audioBytes = 0;
+    QByteArray endTag;
+};
+
+AudioStart audioAfter(ByteSource& source, qint64 audioStart)
+{
+    const qint64 size = source.size();
+    const qint64 available = std::max<qint64>(size - audioStart, 0);
+    QByteArray window = source.read(audioStart, std::min(available, kAudioWindow + 128));
+    // A small file's end is in the window already.
+    const QByteArray tail = window.size() == available && available >= 128 ? window.right(128)
+                            : size >= 128                                  ? source.read(size - 128, 128)
+                                                                           : QByteArray();
+    const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
+    const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - audioStart, 0);
+    window.truncate(qsizetype(std::min({audioBytes, kAudioWindow, qint64(window.size())})));
+    return {std::move(window), audioBytes, endTag ? tail : QByteArray()};
+}
+
+// Stops reading once `budget` bytes were asked for, so a hostile header cannot
+// make a length lookup read a whole file.
+class BudgetedSource : public ByteSource
+{
+public:
+    BudgetedSource(ByteSource& source, qint64 budget) : m_source(source), m_budget(budget) {}
+    qint64 size() const override { return m_source.size(); }
+    qint64 readAt(qint64 offset, char* out, qint64 length) override
+    {
+        length = std::min(length, m_budget);
+        if (length <= 0)
+            return 0;
+        m_budget -= length;
+        return m_source.readAt(offset, out, length);
+    }
+    QString filePath() const override { return m_source.filePath(); }
+
+private:
+    ByteSource& m_source;
+    qint64 m_budget;
+};
+
+} // namespace
+
 QVariantMap getDataFromID3Tag(const QString& path)
 {
     auto file = FileByteSource::open(path);
     if (!file)
         return {};
     return readAudioTags(*file, path);
+}
+
+std::optional<qint64> readAudioSeconds(ByteSource& source, qint64 maxBytes)
+{
+    BudgetedSource budgeted(source, maxBytes);
+    const QByteArray head = budgeted.read(0, 10);
+    if (head.size() < 10)
+        return std::nullopt;
+    qint64 seconds = 0;
+    if (head.sliced(4, 4) == "ftyp") {
+        QByteArray moov;
+        if (findMp4Moov(budgeted, &moov, maxBytes))
+            seconds = mp4MoovSeconds(moov);
+    } else {
+        // An ID3v2 tag is skipped unread: the length is the audio's.
+        const qint64 audioStart =
+            head.startsWith("ID3") ? 10 + packedLengthFrom(QByteArrayView(head).sliced(6, 4)) : 0;
+        const AudioStart audio = audioAfter(budgeted, audioStart);
+        seconds = audioTiming(audio.window, audio.audioBytes).seconds;
+    }
+    return seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt;
+}
+
+std::optional<qint64> readAudioSeconds(const QString& path, qint64 maxBytes)
+{
+    auto file = FileByteSource::open(path);
+    return file ? readAudioSeconds(*file, maxBytes) : std::nullopt;
 }
 
 QVariantMap readAudioTags(ByteSource& source, const QString& path)
@@ -27,21 +105,12 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     if (size <= 9 || head.size() < 10)
         return record;
 
-    // Duration and bit rate from the audio after audioStart; an ID3v1 tag at the end
-    // is no part of it, whatever tag leads the file. Answers that tag, or nothing.
+    // Duration and bit rate from the audio after audioStart. Answers the
+    // ID3v1 tag at the end, or nothing.
     auto fillFromAudio = [&](qint64 audioStart) {
-        const qint64 available = std::max<qint64>(size - audioStart, 0);
-        const QByteArray window = source.read(audioStart, std::min(available, kAudioWindow + 128));
-        // A small file's end is in the window already.
-        const QByteArray tail = window.size() == available && available >= 128 ? window.right(128)
-                                : size >= 128                                  ? source.read(size - 128, 128)
-                                                                               : QByteArray();
-        const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
-        const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - audioStart, 0);
-        fillBitRateAndDuration(
-            QByteArrayView(window).first(std::min({audioBytes, kAudioWindow, qint64(window.size())})),
-            audioBytes, record);
-        return endTag ? tail : QByteArray();
+        const AudioStart audio = audioAfter(source, audioStart);
+        fillBitRateAndDuration(audio.window, audio.audioBytes, record);
+        return audio.endTag;
     };
 
     if (head.startsWith("ID3")) {

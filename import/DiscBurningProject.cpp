@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -19,50 +20,184 @@ const QString kArtist = QStringLiteral("Artist");
 
 constexpr qint64 kFramesPerSecond = 75;
 
+// One source of a track: a length known from the project, or what plays of a
+// file from `start` to its end, known once the file is measured.
+struct Part
+{
+    std::optional<qint64> length; // milliseconds
+    QString file;
+    qint64 start = 0;
+};
+
+Part known(std::optional<qint64> length)
+{
+    Part part;
+    part.length = length;
+    return part;
+}
+
+Part toEndOf(const QString& file, qint64 start)
+{
+    Part part;
+    part.file = file;
+    part.start = start;
+    return part;
+}
+
 struct Track
 {
     QString title;
     QString artist;
-    QString file;                 // the first source file's path
-    std::optional<qint64> length; // milliseconds; none when a part is unknown
+    QString file; // the first source file's path
+    std::vector<Part> parts;
 };
 
-QString text(QXmlStreamReader& reader)
+// Sums of lengths: none once a part is unknown or the sum no longer fits.
+std::optional<qint64> plus(std::optional<qint64> a, std::optional<qint64> b)
 {
-    return reader.readElementText(QXmlStreamReader::SkipChildElements);
-}
-
-// A duration text as the tag reader writes it ("1:2:03", "4:05"), in milliseconds.
-std::optional<qint64> durationOfText(const QString& duration)
-{
-    if (duration.isEmpty())
+    qint64 sum = 0;
+    if (!a || !b || *a < 0 || *b < 0 || __builtin_add_overflow(*a, *b, &sum))
         return std::nullopt;
-    qint64 seconds = 0;
-    for (const QString& part : duration.split(QLatin1Char(':')))
-        seconds = seconds * 60 + part.toLongLong();
-    return seconds * 1000;
+    return sum;
 }
 
-// The length of a file's sound from its tags.
-std::optional<qint64> lengthOfFile(const QString& path)
+// The project's reading, with the counts that bound it.
+class ProjectReader
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    return durationOfText(getDataFromID3Tag(path).value(kTotalTime).toString());
-}
+public:
+    explicit ProjectReader(const QByteArray& xml) : reader(xml) {}
 
-void addPart(Track& track, std::optional<qint64> length)
-{
-    if (track.length && length && *length >= 0)
-        *track.length += *length;
-    else
-        track.length.reset();
-}
+    QXmlStreamReader reader;
+
+    // Moves to the root element; false (with the reason) for a document type
+    // declaration other than a bare one naming `root`, or a broken document.
+    bool openRoot(QStringView root, QString* why)
+    {
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::DTD && !isBareDoctype(root)) {
+                *why = QStringLiteral("document type declarations are not accepted");
+                return false;
+            }
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+        }
+        *why = reader.hasError() ? reader.errorString() : QStringLiteral("the file is empty");
+        return false;
+    }
+
+    // The text of the current element, its child elements skipped.
+    QString text()
+    {
+        QString out;
+        walkElement([&] { out += reader.text(); });
+        return out;
+    }
+
+    void skip()
+    {
+        walkElement([] {});
+    }
+
+    // Counts a track or a source; false (the reading ends with the reason) past the bound.
+    bool countTrack() { return count(m_tracks, DiscBurningProject::kMaxTracks, "tracks"); }
+    bool countSource() { return count(m_sources, DiscBurningProject::kMaxSources, "sources"); }
+
+private:
+    // K3b writes `<!DOCTYPE k3b_audio_project>`; a subset (entities), an
+    // external identifier or another root is refused.
+    bool isBareDoctype(QStringView root) const
+    {
+        return reader.dtdName() == root && reader.entityDeclarations().isEmpty() &&
+               reader.notationDeclarations().isEmpty() && reader.dtdPublicId().isEmpty() &&
+               reader.dtdSystemId().isEmpty() && !reader.text().contains(u'[');
+    }
+
+    // Reads to the end of the current element, handing its own text (not its
+    // children's) to `onText`. The reader walks nested elements one by one, so
+    // a deep pile of them is refused rather than walked.
+    template <class OnText> void walkElement(OnText onText)
+    {
+        int depth = 1;
+        while (depth > 0 && !reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > DiscBurningProject::kMaxNesting) {
+                    reader.raiseError(QStringLiteral("its elements are nested more than %1 deep")
+                                          .arg(DiscBurningProject::kMaxNesting));
+                    return;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                if (depth == 1)
+                    onText();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    bool count(int& counter, int bound, const char* what)
+    {
+        if (++counter <= bound)
+            return true;
+        reader.raiseError(QStringLiteral("it holds more than %1 %2").arg(bound).arg(QLatin1String(what)));
+        return false;
+    }
+
+    int m_tracks = 0;
+    int m_sources = 0;
+};
 
 QString pathOfUri(const QString& uri)
 {
     const QUrl url(uri);
     return url.isLocalFile() ? url.toLocalFile() : (url.scheme().isEmpty() ? uri : QString());
+}
+
+// Fills in the parts that play to the end of their file from the file's audio
+// header, each file measured once; false when stopped.
+bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling& polling)
+{
+    QHash<QString, std::optional<qint64>> lengths;
+    QStringList files;
+    for (const Track& track : tracks) {
+        for (const Part& part : track.parts) {
+            if (!part.file.isEmpty() && !lengths.contains(part.file)) {
+                lengths.insert(part.file, std::nullopt);
+                files.append(part.file);
+            }
+        }
+    }
+    const ImportStop stopped = importStopOr(polling.stop);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (stopped())
+            return false;
+        if (polling.progress)
+            polling.progress(int(i), int(files.size()));
+        const std::optional<qint64> seconds =
+            readAudioSeconds(files.at(i), DiscBurningProject::kMaxLengthBytes);
+        qint64 milliseconds = 0;
+        if (seconds && !__builtin_mul_overflow(*seconds, qint64(1000), &milliseconds))
+            lengths[files.at(i)] = milliseconds;
+    }
+    if (polling.progress)
+        polling.progress(int(files.size()), int(files.size()));
+    for (Track& track : tracks) {
+        for (Part& part : track.parts) {
+            if (part.file.isEmpty())
+                continue;
+            const std::optional<qint64> whole = lengths.value(part.file);
+            part.length =
+                whole ? std::optional<qint64>(std::max<qint64>(*whole - part.start, 0)) : std::nullopt;
+        }
+    }
+    return true;
 }
 
 QVariantList recordsOf(const std::vector<Track>& tracks, const QString& discName)
@@ -71,8 +206,11 @@ QVariantList recordsOf(const std::vector<Track>& tracks, const QString& discName
     for (const Track& track : tracks) {
         QVariantMap record{{kPlaylistName, discName}};
         record.insert(kName, !track.title.isEmpty() ? track.title : QFileInfo(track.file).completeBaseName());
-        if (track.length && *track.length > 0)
-            record.insert(kTotalTime, getSecondsStringMicroseconds(*track.length));
+        std::optional<qint64> length = track.parts.empty() ? std::nullopt : std::optional<qint64>(0);
+        for (const Part& part : track.parts)
+            length = plus(length, part.length);
+        if (length && *length > 0)
+            record.insert(kTotalTime, getSecondsStringMicroseconds(*length));
         if (!track.artist.isEmpty())
             record.insert(kArtist, track.artist);
         records.append(record);
@@ -80,95 +218,100 @@ QVariantList recordsOf(const std::vector<Track>& tracks, const QString& discName
     return records;
 }
 
-// The records of a project read to its end; none when the reading failed or
-// found no audio track (`noTracks`, else "it holds no tracks", says why).
-std::optional<QVariantList> finished(const QXmlStreamReader& reader, const std::vector<Track>& tracks,
-                                     const QString& discName, const QString& noTracks, QString* why)
+// Whether a project read to its end gave tracks; false when the reading failed
+// or found no audio track (`noTracks`, else "it holds no tracks", says why).
+bool finished(const QXmlStreamReader& reader, const std::vector<Track>& tracks, const QString& noTracks,
+              QString* why)
 {
+    if (reader.error() == QXmlStreamReader::CustomError) {
+        *why = reader.errorString();
+        return false;
+    }
     if (reader.hasError()) {
         *why = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
-        return std::nullopt;
+        return false;
     }
     if (tracks.empty()) {
         *why = noTracks.isEmpty() ? QStringLiteral("it holds no tracks") : noTracks;
-        return std::nullopt;
+        return false;
     }
-    return recordsOf(tracks, discName);
+    return true;
 }
 
-// Moves to the root element; false (with the reason) for a document type
-// declaration or a broken document.
-bool openRoot(QXmlStreamReader& reader, QString* why)
+// Brasero's times: nanoseconds; none for a negative or broken one.
+std::optional<qint64> nanoseconds(const QString& value)
 {
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            *why = QStringLiteral("document type declarations are not accepted");
-            return false;
-        }
-        if (token == QXmlStreamReader::StartElement)
-            return true;
-    }
-    *why = reader.hasError() ? reader.errorString() : QStringLiteral("the file is empty");
-    return false;
+    bool ok = false;
+    const qint64 number = value.trimmed().toLongLong(&ok);
+    return ok && number >= 0 ? std::optional<qint64>(number) : std::nullopt;
 }
 
 // Brasero keeps titles and artists percent-escaped, and times in nanoseconds.
-Track braseroTrack(QXmlStreamReader& reader)
+Track braseroTrack(ProjectReader& project)
 {
+    QXmlStreamReader& reader = project.reader;
     Track track;
-    qint64 start = 0;
-    qint64 end = 0;
+    std::optional<qint64> start = 0;
+    std::optional<qint64> end = 0;
     while (reader.readNextStartElement()) {
         const QStringView name = reader.name();
         if (name == u"uri")
-            track.file = pathOfUri(QUrl::fromPercentEncoding(text(reader).toUtf8()));
+            track.file = pathOfUri(QUrl::fromPercentEncoding(project.text().toUtf8()));
         else if (name == u"title")
-            track.title = QUrl::fromPercentEncoding(text(reader).toUtf8());
+            track.title = QUrl::fromPercentEncoding(project.text().toUtf8());
         else if (name == u"artist")
-            track.artist = QUrl::fromPercentEncoding(text(reader).toUtf8());
+            track.artist = QUrl::fromPercentEncoding(project.text().toUtf8());
         else if (name == u"start")
-            start = text(reader).toLongLong();
+            start = nanoseconds(project.text());
         else if (name == u"end")
-            end = text(reader).toLongLong();
+            end = nanoseconds(project.text());
         else
-            reader.skipCurrentElement();
+            project.skip();
     }
-    track.length = end > start ? std::optional<qint64>((end - start) / 1000000) : lengthOfFile(track.file);
+    if (!start || !end)
+        track.parts.push_back({});
+    else if (*end > *start)
+        track.parts.push_back(known((*end - *start) / 1000000));
+    else
+        track.parts.push_back(toEndOf(track.file, 0));
     return track;
 }
 
-std::optional<QVariantList> readBrasero(QXmlStreamReader& reader, QString* why)
+std::optional<std::vector<Track>> readBrasero(ProjectReader& project, QString* discName, QString* why)
 {
+    QXmlStreamReader& reader = project.reader;
     if (reader.name() != u"braseroproject") {
         *why = QStringLiteral("it is no Brasero project");
         return std::nullopt;
     }
-    QString label;
     std::vector<Track> tracks;
     bool otherTracks = false;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"label") {
-            label = text(reader);
+            *discName = project.text();
         } else if (reader.name() == u"track") {
             while (reader.readNextStartElement()) {
                 if (reader.name() == u"audio") {
-                    tracks.push_back(braseroTrack(reader));
+                    if (project.countTrack())
+                        tracks.push_back(braseroTrack(project));
                 } else {
                     otherTracks = true;
-                    reader.skipCurrentElement();
+                    project.skip();
                 }
             }
         } else {
-            reader.skipCurrentElement();
+            project.skip();
         }
     }
-    return finished(
-        reader, tracks, label,
-        otherTracks ? QStringLiteral("it is a data or video project, not an audio one") : QString(), why);
+    if (!finished(reader, tracks,
+                  otherTracks ? QStringLiteral("it is a data or video project, not an audio one") : QString(),
+                  why))
+        return std::nullopt;
+    return tracks;
 }
 
-// K3b's positions: "minutes:seconds:frames" at 75 frames a second, or frames alone.
+// K3b's positions: "minutes:seconds:frames" at 75 frames a second, or frames
+// alone, in milliseconds; none for a broken one or one too large to count.
 std::optional<qint64> msf(QStringView value)
 {
     const QList<QStringView> parts = value.trimmed().split(u':');
@@ -179,76 +322,92 @@ std::optional<qint64> msf(QStringView value)
     for (qsizetype i = parts.size() - 1; i >= 0; --i) {
         bool ok = false;
         const qint64 part = parts.at(i).toLongLong(&ok);
-        if (!ok || part < 0)
+        qint64 scaled = 0;
+        if (!ok || part < 0 || __builtin_mul_overflow(part, scale, &scaled) ||
+            __builtin_add_overflow(frames, scaled, &frames))
             return std::nullopt;
-        frames += part * scale;
         scale *= i == parts.size() - 1 && parts.size() > 1 ? kFramesPerSecond : 60;
     }
-    return frames * 1000 / kFramesPerSecond;
-}
-
-// One part of a K3b track: from its start to its end, or to the end of what it plays.
-std::optional<qint64> k3bPart(const QXmlStreamAttributes& attributes, std::optional<qint64> whole)
-{
-    const qint64 start = msf(attributes.value(QLatin1String("start_offset"))).value_or(0);
-    const qint64 end = msf(attributes.value(QLatin1String("end_offset"))).value_or(0);
-    if (end > 0)
-        return end > start ? end - start : 0;
-    if (!whole)
+    qint64 milliseconds = 0;
+    if (__builtin_mul_overflow(frames / kFramesPerSecond, qint64(1000), &milliseconds))
         return std::nullopt;
-    return *whole > start ? *whole - start : 0;
+    return milliseconds + frames % kFramesPerSecond * 1000 / kFramesPerSecond;
 }
 
-void readCdText(QXmlStreamReader& reader, QString& title, QString& artist)
+// An offset attribute: 0 when absent, none when broken.
+std::optional<qint64> offset(const QXmlStreamAttributes& attributes, QLatin1String name)
 {
+    const QStringView value = attributes.value(name);
+    return value.trimmed().isEmpty() ? std::optional<qint64>(0) : msf(value);
+}
+
+// One part of a K3b track: from its start to its end, else to the end of
+// `file` (measured later) or of what it plays (`whole`).
+Part k3bPart(const QXmlStreamAttributes& attributes, std::optional<qint64> whole, const QString& file = {})
+{
+    const std::optional<qint64> start = offset(attributes, QLatin1String("start_offset"));
+    const std::optional<qint64> end = offset(attributes, QLatin1String("end_offset"));
+    if (!start || !end)
+        return {};
+    if (*end > 0)
+        return known(std::max<qint64>(*end - *start, 0));
+    if (!file.isEmpty())
+        return toEndOf(file, *start);
+    if (!whole)
+        return {};
+    return known(std::max<qint64>(*whole - *start, 0));
+}
+
+void readCdText(ProjectReader& project, QString& title, QString& artist)
+{
+    QXmlStreamReader& reader = project.reader;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"title")
-            title = text(reader);
+            title = project.text();
         else if (reader.name() == u"artist")
-            artist = text(reader);
+            artist = project.text();
         else
-            reader.skipCurrentElement();
+            project.skip();
     }
 }
 
-Track k3bTrack(QXmlStreamReader& reader)
+Track k3bTrack(ProjectReader& project)
 {
+    QXmlStreamReader& reader = project.reader;
     Track track;
-    track.length = 0;
-    bool anySource = false;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"cd-text") {
-            readCdText(reader, track.title, track.artist);
+            readCdText(project, track.title, track.artist);
         } else if (reader.name() == u"sources") {
             while (reader.readNextStartElement()) {
+                if (!project.countSource())
+                    break;
                 const QXmlStreamAttributes attributes = reader.attributes();
-                anySource = true;
                 if (reader.name() == u"file") {
                     const QString path = pathOfUri(attributes.value(QLatin1String("url")).toString());
                     if (track.file.isEmpty())
                         track.file = path;
-                    const bool toEnd = msf(attributes.value(QLatin1String("end_offset"))).value_or(0) == 0;
-                    addPart(track, k3bPart(attributes, toEnd ? lengthOfFile(path) : std::nullopt));
+                    track.parts.push_back(k3bPart(attributes, std::nullopt, path));
                 } else if (reader.name() == u"silence") {
-                    addPart(track, msf(attributes.value(QLatin1String("length"))));
+                    track.parts.push_back(known(msf(attributes.value(QLatin1String("length")))));
                 } else if (reader.name() == u"cdtrack") {
-                    addPart(track, k3bPart(attributes, msf(attributes.value(QLatin1String("length")))));
+                    track.parts.push_back(
+                        k3bPart(attributes, msf(attributes.value(QLatin1String("length")))));
                 } else {
-                    addPart(track, std::nullopt);
+                    track.parts.push_back({});
                 }
-                reader.skipCurrentElement();
+                project.skip();
             }
         } else {
-            reader.skipCurrentElement();
+            project.skip();
         }
     }
-    if (!anySource)
-        track.length.reset();
     return track;
 }
 
-std::optional<QVariantList> readK3b(QXmlStreamReader& reader, QString* why)
+std::optional<std::vector<Track>> readK3b(ProjectReader& project, QString* discName, QString* why)
 {
+    QXmlStreamReader& reader = project.reader;
     const QStringView root = reader.name();
     if (root != u"k3b_audio_project") {
         *why = root.startsWith(u"k3b_")
@@ -257,24 +416,27 @@ std::optional<QVariantList> readK3b(QXmlStreamReader& reader, QString* why)
                    : QStringLiteral("it is no K3b project");
         return std::nullopt;
     }
-    QString discTitle;
     QString discArtist;
     std::vector<Track> tracks;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"cd-text") {
-            readCdText(reader, discTitle, discArtist);
+            readCdText(project, *discName, discArtist);
         } else if (reader.name() == u"contents") {
             while (reader.readNextStartElement()) {
-                if (reader.name() == u"track")
-                    tracks.push_back(k3bTrack(reader));
-                else
-                    reader.skipCurrentElement();
+                if (reader.name() == u"track") {
+                    if (project.countTrack())
+                        tracks.push_back(k3bTrack(project));
+                } else {
+                    project.skip();
+                }
             }
         } else {
-            reader.skipCurrentElement();
+            project.skip();
         }
     }
-    return finished(reader, tracks, discTitle, QString(), why);
+    if (!finished(reader, tracks, QString(), why))
+        return std::nullopt;
+    return tracks;
 }
 
 } // namespace
@@ -284,7 +446,8 @@ QStringList DiscBurningProject::fileTypes()
     return {QStringLiteral("brasero"), QStringLiteral("k3b")};
 }
 
-std::optional<QVariantList> DiscBurningProject::read(const QString& path, QString* error)
+std::optional<QVariantList> DiscBurningProject::read(const QString& path, QString* error,
+                                                     const Polling& polling)
 {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
@@ -299,34 +462,41 @@ std::optional<QVariantList> DiscBurningProject::read(const QString& path, QStrin
         return refuse(QStringLiteral("larger than %1 bytes").arg(kMaxProjectBytes));
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
-    return fromBytes(file.read(kMaxProjectBytes), path, error);
+    return fromBytes(file.read(kMaxProjectBytes), path, error, polling);
 }
 
 std::optional<QVariantList> DiscBurningProject::fromBytes(const QByteArray& bytes, const QString& fileName,
-                                                          QString* error)
+                                                          QString* error, const Polling& polling)
 {
     const QString name = QFileInfo(fileName).fileName();
     QString why;
-    std::optional<QVariantList> records;
-    const bool k3b = fileName.endsWith(QLatin1String(".k3b"), Qt::CaseInsensitive);
-    if (k3b) {
+    QString discName;
+    std::optional<std::vector<Track>> tracks;
+    if (fileName.endsWith(QLatin1String(".k3b"), Qt::CaseInsensitive)) {
         const std::optional<QByteArray> xml =
             readZipMember(bytes, QStringLiteral("maindata.xml"), kMaxProjectBytes, &why);
         if (xml) {
-            QXmlStreamReader reader(*xml);
-            if (openRoot(reader, &why))
-                records = readK3b(reader, &why);
+            ProjectReader project(*xml);
+            if (project.openRoot(u"k3b_audio_project", &why))
+                tracks = readK3b(project, &discName, &why);
         }
     } else if (fileName.endsWith(QLatin1String(".brasero"), Qt::CaseInsensitive)) {
-        QXmlStreamReader reader(bytes);
-        if (openRoot(reader, &why))
-            records = readBrasero(reader, &why);
+        ProjectReader project(bytes);
+        if (project.openRoot(u"braseroproject", &why))
+            tracks = readBrasero(project, &discName, &why);
     } else {
         why = QStringLiteral("only Brasero (.brasero) and K3b (.k3b) projects are read");
     }
-    if (!records && error)
-        *error = QStringLiteral("%1: %2").arg(name, why);
-    return records;
+    if (tracks && !measureFiles(*tracks, polling)) {
+        tracks.reset();
+        why = QStringLiteral("the reading was stopped");
+    }
+    if (!tracks) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(name, why);
+        return std::nullopt;
+    }
+    return recordsOf(*tracks, discName);
 }
 
 } // namespace sw

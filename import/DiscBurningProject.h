@@ -2,18 +2,25 @@
 // The track lists of the disc-burning programs Linux users keep their audio
 // discs in: Brasero's projects (".brasero", XML) and K3b's (".k3b", a ZIP
 // archive whose "maindata.xml" holds the project). Read only and without
-// trusting the file: a document type declaration, another program's file, a
-// data or video project, or a broken one is refused with a message.
+// trusting the file: a document type declaration (but a bare one naming the
+// project's root, as K3b writes), another program's file, a data or video
+// project, or a broken one is refused with a message.
 //
 // Each track gives one record: "PlayList Name" (the disc's name: Brasero's
 // label, K3b's CD-Text title), "Name" (the track's title, else its file name
 // without extension), "Total Time" (its length as a duration text; absent when
 // unknown) and "Artist" when the project names one. A length the project does
-// not give (a track to the end of its file) is taken from the file's tags.
+// not give (a track to the end of its file) is taken from the file's audio
+// header, each file once and at most kMaxLengthBytes of it. The work is
+// bounded: at most kMaxTracks tracks and kMaxSources sources, elements nested
+// at most kMaxNesting deep; the files are measured with progress and stop.
+
+#include "import/ImportStop.h"
 
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace sw {
@@ -22,15 +29,29 @@ class DiscBurningProject
 {
 public:
     static constexpr qint64 kMaxProjectBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxTracks = 999;
+    static constexpr int kMaxSources = 999;
+    static constexpr int kMaxNesting = 64;
+    static constexpr qint64 kMaxLengthBytes = 1024 * 1024;
+
+    // How the audio files are measured: `stop` is polled before each file
+    // (empty: the environment's stop flag), `progress` told the files measured
+    // so far and their count.
+    struct Polling
+    {
+        ImportStop stop;
+        std::function<void(int done, int count)> progress;
+    };
 
     // The file types the open panel offers.
     static QStringList fileTypes();
-    // The records of the project at `path`; none when it cannot be read or
-    // holds no audio track (*error says why).
-    static std::optional<QVariantList> read(const QString& path, QString* error = nullptr);
+    // The records of the project at `path`; none when it cannot be read, holds
+    // no audio track or the reading was stopped (*error says why).
+    static std::optional<QVariantList> read(const QString& path, QString* error = nullptr,
+                                            const Polling& polling = {});
     // The same for a project's bytes, of the kind its file name ends with.
     static std::optional<QVariantList> fromBytes(const QByteArray& bytes, const QString& fileName,
-                                                 QString* error = nullptr);
+                                                 QString* error = nullptr, const Polling& polling = {});
 };
 
 } // namespace sw

@@ -1,6 +1,5 @@
 #include "import/MusicPaneModel.h"
 
-#include "import/DiscBurningProject.h"
 #include "import/ImportFormats.h"
 #include "import/KilneryProject.h"
 #include "import/MusicSearchString.h"
@@ -55,17 +54,14 @@ int MusicPaneModel::importKilneryProject(ImportPaneModel& pane, const QString& p
     return int(records.size());
 }
 
-std::optional<int> MusicPaneModel::importDiscProject(ImportPaneModel& pane, const QString& path,
-                                                     const sw::Defaults& defaults, QString* error)
+int MusicPaneModel::takeDiscProject(ImportPaneModel& pane, const QVariantList& records,
+                                    const sw::Defaults& defaults)
 {
-    const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, error);
-    if (!records)
-        return std::nullopt;
-    pane.setImportedList(*records, true);
+    pane.setImportedList(records, true);
     pane.setDialogControllerId(KilneryProjectSource);
     pane.validateDataFormats(defaults);
     pane.validateTextTagAttributes();
-    return int(records->size());
+    return int(records.size());
 }
 
 int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge)

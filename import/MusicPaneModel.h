@@ -35,11 +35,10 @@ public:
     const QString& currentProject() const { return m_currentProject; }
 
     // A Brasero or K3b audio project's tracks (the disc-burning source on
-    // Linux): with tracks they replace the imported ones and the pane shows a
-    // project import; a project that cannot be read or holds no track changes
-    // nothing and answers none, with the reason in *error.
-    static std::optional<int> importDiscProject(ImportPaneModel& pane, const QString& path,
-                                                const sw::Defaults& defaults, QString* error);
+    // Linux, read by DiscBurningProject): they replace the imported ones and
+    // the pane shows a project import. Answers the record count.
+    static int takeDiscProject(ImportPaneModel& pane, const QVariantList& records,
+                               const sw::Defaults& defaults);
 
     // Rebuilds the formats and answers the index of the item to select: the
     // one titled `selectedTitle` when still listed, else 0.

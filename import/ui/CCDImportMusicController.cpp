@@ -12,6 +12,7 @@
 #include "import/ui/CCDmp3FilesImportDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "import/ui/SourceTitles.h"
+#include "import/ui/SheetLoading.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
@@ -210,19 +211,37 @@ void CCDImportMusicController::kilneryButton()
         const QString title = formatsPopUp()->currentText();
         const bool otherChosen = formatsPopUp()->currentData().toInt() == kOtherTag;
         m_currentProject = path;
-        QString error;
-        if (MusicPaneModel::importDiscProject(model(), path, sw::Defaults::standard(), &error)) {
+        QWidget* window = m_view ? m_view->window() : nullptr;
+        // The tracks' files are measured on the loader's worker, with its progress and Stop.
+        struct Project
+        {
+            std::optional<QVariantList> records;
+            QString error;
+        };
+        const std::optional<Project> project =
+            sw::loadAndWait(this, window, swTr("Reading %1").arg(QFileInfo(path).fileName()), [path] {
+                Project read;
+                BackgroundLoader& loader = BackgroundLoader::shared();
+                read.records = sw::DiscBurningProject::read(
+                    path, &read.error, {.progress = [&loader](int done, int count) {
+                        loader.setNumberOfImportingRecords(unsigned(count));
+                        loader.setCurrentImportingRecordIndex(unsigned(done));
+                    }});
+                return read;
+            });
+        // Stopped, or refused: the imported list stays as it was.
+        if (project && project->records) {
+            MusicPaneModel::takeDiscProject(model(), *project->records, sw::Defaults::standard());
             searchInternetButton();
             updateFormatsMenu();
             reselectFormat(title, otherChosen);
             emit importedDataChanged();
-        } else {
-            // The imported list stays as it was: say why nothing came in.
+        } else if (project) {
             sw::AlertRequest alert;
             alert.name = QStringLiteral("DiscProjectRefused");
             alert.messageText = swTr("The project could not be imported.");
-            alert.informativeText = error;
-            alert.window = m_view ? m_view->window() : nullptr;
+            alert.informativeText = project->error;
+            alert.window = window;
             sw::DialogRunner::runAlert(alert);
         }
     }

@@ -1,7 +1,6 @@
 #include "import/ui/CCDTextFileImportDialog.h"
 
-#include "import/ImportStop.h"
-#include "import/ui/CCDLaunchScriptController.h"
+#include "import/ui/SheetLoading.h"
 #include "import/ui/TableRows.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
@@ -9,10 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -165,38 +162,20 @@ bool CCDTextFileImportDialog::openFile(const QString& path)
     {
         std::optional<sw::TextFileRecords::Parsed> parsed;
         QString message;
-        bool done = false;
-        QEventLoop wait;
-    } load;
-    Load* const target = &load;
-    // A sheet closed for good during the load drops the delivery: stop waiting.
-    const QPointer<CCDTextFileImportDialog> self(this);
-    connect(this, &QObject::destroyed, &load.wait, &QEventLoop::quit);
-    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(
-        this,
-        [path, target](const std::optional<QString>&) -> BackgroundLoader::Delivery {
-            auto message = std::make_shared<QString>();
-            auto parsed = std::make_shared<std::optional<sw::TextFileRecords::Parsed>>(
-                sw::TextFileRecords::parseFile(path, message.get()));
-            return [target, parsed, message] {
-                target->parsed = std::move(*parsed);
-                target->message = *message;
-                target->done = true;
-                target->wait.quit();
-            };
-        },
-        window(), std::nullopt, swTr("Reading %1").arg(QFileInfo(path).fileName()));
-    if (!load.done)
-        load.wait.exec();
-    if (!self)
-        return false;
-    if (sw::importStopOr({})())
-        return false; // stopped: the earlier file stays
-    if (!load.parsed) {
-        refuse(load.message);
+    };
+    std::optional<Load> load =
+        sw::loadAndWait(this, window(), swTr("Reading %1").arg(QFileInfo(path).fileName()), [path] {
+            Load parse;
+            parse.parsed = sw::TextFileRecords::parseFile(path, &parse.message);
+            return parse;
+        });
+    if (!load)
+        return false; // stopped, or the sheet closed: the earlier file stays
+    if (!load->parsed) {
+        refuse(load->message);
         return false;
     }
-    m_records.take(std::move(*load.parsed));
+    m_records.take(std::move(*load->parsed));
     fileParsed();
     return true;
 }

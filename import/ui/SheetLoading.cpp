@@ -10,4 +10,10 @@ void launchSheetLoading(QWidget* sheet, BackgroundLoader::Loading loading, const
                                                                            data);
 }
 
+void launchLoading(QObject* target, BackgroundLoader::Loading loading, QWidget* window, const QString& status)
+{
+    CCDLaunchScriptController::sharedLaunchScriptController().launchScript(target, std::move(loading), window,
+                                                                           std::nullopt, status);
+}
+
 } // namespace sw

@@ -25,6 +25,8 @@ struct Member
     QByteArray data;
     bool deflate = true;
     qint64 claimedSize = -1; // the size the directory states (-1: the true one)
+    QByteArray localExtra{}; // extra fields of the local header and of the directory entry
+    QByteArray directoryExtra{};
 };
 
 void put16(QByteArray& out, quint32 value)
@@ -72,8 +74,8 @@ QByteArray zip(const QList<Member>& members)
         put32(out, quint32(packed.size()));
         put32(out, size);
         put16(out, quint32(member.name.size()));
-        put16(out, 0);
-        out += member.name + packed;
+        put16(out, quint32(member.localExtra.size()));
+        out += member.name + member.localExtra + packed;
 
         put32(directory, 0x02014b50);
         put16(directory, 20);
@@ -85,13 +87,13 @@ QByteArray zip(const QList<Member>& members)
         put32(directory, quint32(packed.size()));
         put32(directory, size);
         put16(directory, quint32(member.name.size()));
-        put16(directory, 0);
+        put16(directory, quint32(member.directoryExtra.size()));
         put16(directory, 0);
         put16(directory, 0);
         put16(directory, 0);
         put32(directory, 0);
         put32(directory, offset);
-        directory += member.name;
+        directory += member.name + member.directoryExtra;
     }
     const quint32 start = quint32(out.size());
     out += directory;
@@ -120,6 +122,36 @@ QByteArray k3bTrack(const QByteArray& sources, const QByteArray& title, const QB
 {
     return "  <track>\n   <sources>" + sources + "</sources>\n   <cd-text><title>" + title +
            "</title><artist>" + artist + "</artist></cd-text>\n  </track>\n";
+}
+
+// The bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
+
+// The MP3 at `path` behind an ID3v2 tag of `padding` bytes in place of its own.
+QByteArray behindALargeTag(const QString& path, qint64 padding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray audio = file.readAll();
+    if (audio.startsWith("ID3")) {
+        const auto b = [&](int i) { return qint64(uchar(audio[i]) & 0x7f); };
+        audio.remove(0, qsizetype(10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9))));
+    }
+    QByteArray out("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        out.append(char(padding >> shift & 0x7f));
+    return out + QByteArray(qsizetype(padding), '\0') + audio;
 }
 
 QVariantMap record(const QString& disc, const QString& name, const QString& time, const QString& artist)
@@ -216,6 +248,221 @@ private slots:
         QCOMPARE(records->value(0).toMap().value("Name"), QVariant(QFileInfo(m_tagged).completeBaseName()));
         QCOMPARE(records->value(0).toMap().value("Total Time"),
                  sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+    }
+
+    // The work a project may ask for is bounded: tracks, sources, nesting.
+    void bounded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        const int tracks = sw::DiscBurningProject::kMaxTracks + 1;
+        QTest::newRow("too many Brasero tracks")
+            << "t.brasero"
+            << "<braseroproject><track>" + QByteArray("<audio><title>a</title></audio>").repeated(tracks) +
+                   "</track></braseroproject>"
+            << QString("t.brasero: it holds more than %1 tracks").arg(tracks - 1);
+        QTest::newRow("too many K3b tracks")
+            << "t.k3b"
+            << zip({{"maindata.xml",
+                     k3bMainData("k3b_audio_project",
+                                 k3bTrack("<silence length=\"1\"/>", "a", "b").repeated(tracks))}})
+            << QString("t.k3b: it holds more than %1 tracks").arg(tracks - 1);
+        QTest::newRow("too many sources")
+            << "s.k3b"
+            << zip({{"maindata.xml",
+                     k3bMainData("k3b_audio_project",
+                                 k3bTrack(QByteArray("<silence length=\"1\"/>")
+                                              .repeated(sw::DiscBurningProject::kMaxSources + 1),
+                                          "a", "b"))}})
+            << QString("s.k3b: it holds more than %1 sources").arg(sw::DiscBurningProject::kMaxSources);
+        const int deep = 1000000;
+        QTest::newRow("a million elements deep in a title")
+            << "n.brasero"
+            << "<braseroproject><track><audio><title>" + QByteArray("<a>").repeated(deep) +
+                   QByteArray("</a>").repeated(deep) + "</title></audio></track></braseroproject>"
+            << QString("n.brasero: its elements are nested more than %1 deep")
+                   .arg(sw::DiscBurningProject::kMaxNesting);
+        QTest::newRow("deep in an element not read")
+            << "n.k3b"
+            << zip({{"maindata.xml", k3bMainData("k3b_audio_project", QByteArray("<x>").repeated(200) +
+                                                                          QByteArray("</x>").repeated(200))}})
+            << QString("n.k3b: its elements are nested more than %1 deep")
+                   .arg(sw::DiscBurningProject::kMaxNesting);
+    }
+    void bounded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::fromBytes(bytes, name, &error));
+        QCOMPARE(error, why);
+    }
+
+    // A track's length comes from its file's audio header: a large tag in front
+    // is skipped unread, and a file named by many tracks is measured once.
+    void lengthFromTheAudioHeaderAlone()
+    {
+        const QString large = m_dir.filePath("large tag.mp3");
+        QVERIFY(sw::test::audio::writeFile(large, behindALargeTag(m_tagged, 16 * 1024 * 1024)));
+        const QByteArray file = "<file url=\"" + large.toUtf8() + "\" />";
+        const QString path = m_dir.filePath("large.k3b");
+        QVERIFY(sw::test::audio::writeFile(
+            path, zip({{"maindata.xml",
+                        k3bMainData("k3b_audio_project", k3bTrack(file, "Long", "X").repeated(20))}})));
+        const qint64 before = bytesRead();
+        QVERIFY(before >= 0);
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
+        const qint64 read = bytesRead() - before;
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(records->size(), 20);
+        QCOMPARE(records->value(19).toMap().value("Total Time"),
+                 sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+        QVERIFY2(read < 2 * sw::DiscBurningProject::kMaxLengthBytes, qPrintable(QString::number(read)));
+    }
+
+    // The files are measured with progress, and Stop ends the reading.
+    void progressAndStop()
+    {
+        const QString other = m_dir.filePath("other.mp3");
+        QFile::remove(other);
+        QVERIFY(QFile::copy(m_tagged, other));
+        const QByteArray sources = "<file url=\"" + m_tagged.toUtf8() + "\" /><file url=\"" + other.toUtf8() +
+                                   "\" /><silence length=\"75\" />";
+        const QByteArray archive = zip(
+            {{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "a", "b").repeated(3))}});
+        QList<QPair<int, int>> steps;
+        sw::DiscBurningProject::Polling polling{.stop = [] { return false; },
+                                                .progress =
+                                                    [&](int done, int count) {
+                                                        steps.append({done, count});
+                                                    }};
+        QString error;
+        QVERIFY2(sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling), qPrintable(error));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+
+        steps.clear();
+        polling.stop = [&] { return !steps.isEmpty(); };
+        QVERIFY(!sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling));
+        QCOMPARE(error, QString("p.k3b: the reading was stopped"));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
+    }
+
+    // Times out of range are refused (the track's length is unknown), never wrapped.
+    void timesOutOfRange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("time");
+        const auto brasero = [](const QByteArray& start, const QByteArray& end) {
+            return "<braseroproject><track><audio><uri>file:///music/a.ogg</uri><start>" + start +
+                   "</start><end>" + end + "</end><title>a</title></audio></track></braseroproject>";
+        };
+        const auto k3b = [](const QByteArray& sources) {
+            return zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack(sources, "a", "b"))}});
+        };
+        QTest::newRow("Brasero: INT64_MAX - INT64_MIN")
+            << "a.brasero" << brasero("-9223372036854775808", "9223372036854775807") << QString();
+        QTest::newRow("Brasero: a negative start")
+            << "b.brasero" << brasero("-180000000000", "0") << QString();
+        QTest::newRow("Brasero: the largest end")
+            << "c.brasero" << brasero("0", "9223372036854775807") << "106751:23:47:16";
+        QTest::newRow("K3b: minutes times 4500")
+            << "a.k3b" << k3b("<silence length=\"99999999999999999:00:00\" />") << QString();
+        QTest::newRow("K3b: INT64_MAX frames times 1000")
+            << "b.k3b" << k3b("<silence length=\"9223372036854775807\" />") << QString();
+        QTest::newRow("K3b: frames that wrapped to three minutes")
+            << "c.k3b" << k3b("<silence length=\"18446744073723052\" />") << "2846719764:11:7:20";
+        QTest::newRow("K3b: an end offset out of range")
+            << "d.k3b"
+            << k3b("<file url=\"/music/a.mp3\" start_offset=\"0\" end_offset=\"99999999999999999:00:00\" />")
+            << QString();
+        QTest::newRow("K3b: a sum out of range")
+            << "e.k3b" << k3b(QByteArray("<silence length=\"450000000000000000\" />").repeated(2))
+            << QString();
+        QTest::newRow("K3b: a CD track of INT64_MAX frames")
+            << "f.k3b" << k3b("<cdtrack length=\"9223372036854775807\" />") << QString();
+    }
+    void timesOutOfRange()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, time);
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(bytes, name, &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(records->value(0).toMap().value("Total Time").toString(), time);
+    }
+
+    // K3b writes its project through KDE's ZIP writer: "mimetype" first and
+    // stored, then "maindata.xml" deflated, each with an extended-timestamp extra
+    // field (longer in the local header than in the directory), and the XML
+    // through QDomDocument, whose document type names the root.
+    void k3bProjectAsK3bWritesIt()
+    {
+        const QByteArray mainData =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE k3b_audio_project>\n"
+            "<k3b_audio_project>\n <general>\n  <writing_mode>auto</writing_mode>\n </general>\n"
+            " <cd-text activated=\"yes\">\n  <title>Summer Mix</title>\n  <artist>Various</artist>\n"
+            " </cd-text>\n <contents>\n  <track>\n   <sources>\n"
+            "    <file url=\"/music/a.mp3\" start_offset=\"00:00:00\" end_offset=\"03:25:00\"/>\n"
+            "   </sources>\n   <index0>00:00:00</index0>\n   <cd-text>\n    <title>Sunny</title>\n"
+            "    <artist>Bee</artist>\n   </cd-text>\n  </track>\n </contents>\n</k3b_audio_project>\n";
+        const QByteArray stamp = QByteArray::fromHex("5554") + QByteArray::fromHex("0d00") +
+                                 QByteArray::fromHex("07") + QByteArray(12, '\x61');
+        const QByteArray shortStamp = QByteArray::fromHex("5554") + QByteArray::fromHex("0500") +
+                                      QByteArray::fromHex("01") + QByteArray(4, '\x61');
+        const QByteArray archive = zip({{"mimetype", "application/x-k3b", false, -1, stamp, shortStamp},
+                                        {"maindata.xml", mainData, true, -1, stamp, shortStamp}});
+        QVERIFY(archive.mid(30, 8) == "mimetype" && archive.mid(8, 2) == QByteArray(2, '\0'));
+        QString error;
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(archive, "mix.k3b", &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(*records, QVariantList({record("Summer Mix", "Sunny", "3:25", "Bee")}));
+    }
+
+    // Only a bare document type naming the project's own root is accepted.
+    void documentTypes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("K3b's own") << "a.k3b" << QByteArray("<!DOCTYPE k3b_audio_project>") << true;
+        QTest::newRow("Brasero's root") << "a.brasero" << QByteArray("<!DOCTYPE braseroproject>") << true;
+        QTest::newRow("another root") << "b.k3b" << QByteArray("<!DOCTYPE k3b_data_project>") << false;
+        QTest::newRow("an entity") << "c.k3b"
+                                   << QByteArray("<!DOCTYPE k3b_audio_project [<!ENTITY a \"aaaa\">]>")
+                                   << false;
+        QTest::newRow("an empty subset") << "d.k3b" << QByteArray("<!DOCTYPE k3b_audio_project []>") << false;
+        QTest::newRow("a system identifier")
+            << "e.k3b" << QByteArray("<!DOCTYPE k3b_audio_project SYSTEM \"http://example.org/k3b.dtd\">")
+            << false;
+        QTest::newRow("a public identifier")
+            << "f.k3b" << QByteArray("<!DOCTYPE k3b_audio_project PUBLIC \"-//K3b//EN\" \"k3b.dtd\">")
+            << false;
+    }
+    void documentTypes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, doctype);
+        QFETCH(bool, accepted);
+        const bool k3b = name.endsWith(".k3b");
+        const QByteArray xml =
+            k3b ? k3bMainData("k3b_audio_project", k3bTrack("<silence length=\"75\" />", "a", "b"))
+                : QByteArray(
+                      "<braseroproject><track><audio><title>a</title></audio></track></braseroproject>");
+        const QByteArray declared =
+            xml.startsWith("<?xml") ? xml.left(xml.indexOf('\n') + 1) + doctype + xml.mid(xml.indexOf('\n'))
+                                    : doctype + xml;
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(
+            k3b ? zip({{"maindata.xml", declared}}) : declared, name, &error);
+        QCOMPARE(bool(records), accepted);
+        if (!accepted)
+            QCOMPARE(error, name + ": document type declarations are not accepted");
     }
 
     void refused_data()

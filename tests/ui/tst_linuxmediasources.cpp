@@ -13,6 +13,8 @@
 #include "catalogues/ShotwellLibrary.h"
 #include "catalogues/ui/CiPhotoBrowserView.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "foundation/CAEnvironment.h"
+#include "import/BackgroundLoader.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportMusicController.h"
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace sw::test::music;
 
@@ -253,6 +256,43 @@ private slots:
         QVERIFY(!tabs->tabIcon(0).isNull());
         CCDiPhotoImportDialog albums;
         QCOMPARE(albums.windowTitle(), QString("Shotwell Library"));
+    }
+
+    // A project is read on the background loader: its progress sheet names the
+    // project and counts the files measured, and Stop leaves the list as it was.
+    void discProjectOnTheLoader()
+    {
+        const QString tagged = sw::test::fixturePath("audio/vbr-id3v2-id3v1.mp3");
+        const QString copy = sw::test::homePath() + "/Projects/copy.mp3";
+        QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(tagged, copy));
+        const QString project = sw::test::homePath() + "/Projects/trip.brasero";
+        QByteArray tracks;
+        for (const QString& file : {tagged, copy, tagged})
+            tracks += "<audio><uri>" + QUrl::fromLocalFile(file).toEncoded() + "</uri></audio>";
+        QVERIFY(sw::test::audio::writeFile(project, "<braseroproject><label>Trip</label><track>" + tracks +
+                                                        "</track></braseroproject>"));
+        CCDImportMusicController pane;
+        DialogScript script;
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
+        QStringList statuses;
+        const auto stopAtOnce = connect(&BackgroundLoader::shared(), &BackgroundLoader::runStarted, this,
+                                        [&](const QString& status) {
+                                            statuses.append(status);
+                                            BackgroundLoader::shared().stop();
+                                        });
+        pane.kilneryButton();
+        disconnect(stopAtOnce);
+        QCOMPARE(statuses, QStringList({"Reading trip.brasero"}));
+        QVERIFY(pane.model().importedList().isEmpty());
+        QVERIFY(script.alerts().isEmpty());
+
+        script.answerPanel("ChooseKilneryProject", sw::DialogRunner::OKButton, {project});
+        pane.kilneryButton();
+        QCOMPARE(pane.getData().size(), 3);
+        QCOMPARE(CAEnvironment::sharedEnvironment().importRecordCount(), 2u);
+        QCOMPARE(CAEnvironment::sharedEnvironment().currentImportRecordIndex(), 2u);
     }
 
     void aMachineWithoutThesePrograms()

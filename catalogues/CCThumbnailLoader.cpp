@@ -3,9 +3,10 @@
 #include "base/HemeraImage.h"
 #include "platform/Image.h"
 #include "platform/PdfVectorImage.h"
+#include "platform/RegularFile.h"
 #include "platform/SvgVectorImage.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -28,12 +29,8 @@ QSize fitted(const QSizeF& size, const QSize& cell)
     return QSize(qMax(1, qRound(result.width())), qMax(1, qRound(result.height())));
 }
 
-QImage decodeVector(const QString& path, const QSize& cell, bool pdf)
+QImage decodeVector(const QByteArray& bytes, const QSize& cell, bool pdf)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > Image::kMaxFileBytes)
-        return {};
-    const QByteArray bytes = file.readAll();
     const auto vector = pdf ? PdfVectorImage::decode(bytes, nullptr) : SvgVectorImage::decode(bytes, nullptr);
     if (!vector)
         return {};
@@ -41,9 +38,13 @@ QImage decodeVector(const QString& path, const QSize& cell, bool pdf)
     return pixels.isEmpty() ? QImage() : vector->rasterize(pixels);
 }
 
-QImage decodeBitmap(const QString& path, const QSize& cell)
+QImage decodeBitmap(const QByteArray& bytes, const QString& extension, const QSize& cell)
 {
-    QImageReader reader(path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The extension is a hint; the bytes decide when it names no reader.
+    QImageReader reader(&buffer, extension.toLatin1());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0 || size.width() > Image::kMaxPixelsPerSide ||
@@ -76,17 +77,24 @@ CCThumbnailLoader::~CCThumbnailLoader()
 
 QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
 {
+    // Photo libraries and folders are other people's files: a FIFO among them
+    // would hold a pool thread, and the grid's closing, for ever, and a link to
+    // a device would be read until memory runs out. So only a regular file is
+    // read, opened without waiting, and no further than a picture may be long.
+    const std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes);
+    if (!bytes)
+        return {};
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"hpi") {
         const QMutexLocker locker(&g_hemeraLock);
-        const QImage image = loadHemeraImage(path);
+        const QImage image = loadHemeraImageFromData(*bytes);
         return image.width() > 0 && image.height() > 0 ? image : QImage();
     }
     if (extension == u"pdf")
-        return decodeVector(path, cell, true);
+        return decodeVector(*bytes, cell, true);
     if (extension == u"svg")
-        return decodeVector(path, cell, false);
-    return decodeBitmap(path, cell);
+        return decodeVector(*bytes, cell, false);
+    return decodeBitmap(*bytes, extension, cell);
 }
 
 void CCThumbnailLoader::request(const QString& key, const QString& path, const QSize& cell)

@@ -1,5 +1,10 @@
 #include "platform/ThumbnailCache.h"
 
+#include "platform/Image.h"
+#include "platform/RegularFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -28,7 +33,15 @@ QImage ThumbnailCache::thumbnail(const QString& path, const QSize& fit)
 
 QImage ThumbnailCache::read(const QString& path, const QSize& fit)
 {
-    QImageReader reader(path);
+    // A library's photos and cached thumbnails are other programs' files: a
+    // FIFO among them would stop the window for ever, a link to a device fill
+    // memory. Only a regular file is read, without waiting, and only so far.
+    std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes);
+    if (!bytes)
+        return QImage();
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && fit.isValid() && (size.width() > fit.width() || size.height() > fit.height()))

@@ -2,6 +2,7 @@
 // the loader that decodes cell pictures on a thread pool: sizes that fit the
 // cell, failures as null pictures, and waiting jobs of cells scrolled away dropped.
 #include "CatalogueTesting.h"
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCThumbnailLoader.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 using sw::CCCellPicture;
 using sw::CCThumbnailLoader;
@@ -160,6 +164,59 @@ private slots:
         QCOMPARE(image.isNull(), size.isEmpty());
         if (!size.isEmpty())
             QCOMPARE(image.size(), size);
+    }
+
+    // A photo library is someone else's folder: a picture or cached thumbnail
+    // there may be a FIFO (which hung the decoder) or a link to a device (read
+    // until the process aborted).
+    void refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"photo.jpg", "photo.png", "drawing.svg", "page.pdf", "art.hpi"}) {
+            QTest::addRow("link to /dev/zero named %s", name) << "/dev/zero" << name;
+            QTest::addRow("FIFO named %s", name) << "fifo" << name;
+        }
+        QTest::newRow("folder named like a picture") << "folder"
+                                                     << "photo.jpg";
+    }
+    void refusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QTemporaryDir scratch;
+        const QString target = sw::test::notAFile(kind, scratch);
+        QVERIFY(!target.isEmpty());
+        const QString path = m_dir->filePath(name);
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(sw::test::passesInChild([&] { return CCThumbnailLoader::decode(path, {64, 65}).isNull(); }));
+    }
+
+    void closingDoesNotWaitForAFifo()
+    {
+        QTemporaryDir scratch;
+        const QString fifo = sw::test::notAFile("fifo", scratch);
+        QVERIFY(!fifo.isEmpty());
+        auto loader = std::make_unique<CCThumbnailLoader>(1);
+        loader->request("fifo", fifo, {64, 65});
+        // Should the decode wait in opening the FIFO, a writer comes along after
+        // a while, so that the test ends (failing) rather than hangs.
+        std::atomic<bool> closed = false;
+        std::atomic<bool> released = false;
+        std::thread watchdog([&] {
+            const QDeadlineTimer deadline(5000);
+            while (!closed) {
+                if (deadline.hasExpired()) {
+                    released = true;
+                    sw::test::releaseFifoReader(fifo);
+                }
+                QThread::msleep(10);
+            }
+        });
+        loader.reset();
+        closed = true;
+        watchdog.join();
+        QVERIFY2(!released, "closing the loader waited for a FIFO");
     }
 
     void loaderDeliversOnTheMainThread()

@@ -1,5 +1,6 @@
 // Thumbnails kept in a cache bounded by their bytes: sizes, the least
 // recently used going first, unreadable files remembered.
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "platform/ThumbnailCache.h"
 
@@ -81,6 +82,26 @@ private slots:
         QVERIFY(cache.thumbnail(path, QSize(50, 50)).isNull());
         QCOMPARE(cache.fileReads(), 1);
         QCOMPARE(ThumbnailCache::shared().maxBytes(), ThumbnailCache::kDefaultBytes);
+    }
+
+    // The album sheet draws a library's cached thumbnails and photos: one that
+    // is a FIFO stopped the window, a link to a device read until it aborted.
+    void noRegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to /dev/zero") << "/dev/zero";
+        QTest::newRow("FIFO") << "fifo";
+    }
+    void noRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir scratch;
+        const QString target = sw::test::notAFile(kind, scratch);
+        QVERIFY(!target.isEmpty());
+        const QString path = scratch.filePath("thumb0000000000000001.jpg");
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(sw::test::passesInChild(
+            [&] { return ThumbnailCache().thumbnail(path, QSize(360, 360)).isNull(); }));
     }
 };
 

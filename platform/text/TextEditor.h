@@ -146,6 +146,11 @@ public:
     virtual void turnOffKerning();
     virtual void loosenKerning();
     virtual void tightenKerning();
+    // Switches on the selection, as its first character has them.
+    void underline();
+    void outline();
+    void raiseBaseline();
+    void lowerBaseline();
     // Alignment (a ParagraphStyle::Alignment) of the selected paragraphs.
     void setParagraphAlignment(int alignment);
     // The paragraphs the selection touches, for a paragraph attribute change.
@@ -215,6 +220,7 @@ private:
                         const std::shared_ptr<TextEditorUndoRecord>& record,
                         const std::function<void()>& change, const QString& actionName);
     void applyToSelection(const std::function<void(TextAttributes&)>& change, const QString& actionName = {});
+    void toggleOnSelection(const QString& name, double on);
     void typeText(const QString& text);
     void selectionMoved(const TextRange& range);
     void showSelection();

@@ -155,6 +155,13 @@ public:
     void setParagraphAlignment(int alignment);
     // The paragraphs the selection touches, for a paragraph attribute change.
     TextRange rangeForParagraphAttributeChange() const;
+    // The paragraph style at the selection's start (the typing attributes' in an empty text).
+    ParagraphStyle paragraphStyleAtSelection() const;
+    // What a ruler's marker change restyles: the selected paragraphs.
+    virtual TextRange rangeForRulerChange() const { return rangeForParagraphAttributeChange(); }
+    // The ruler's change: the style at the selection's start, changed, set over the ruler's
+    // range as one undo step named actionName (and into the typing attributes).
+    void changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change, const QString& actionName);
 
     // Changing the text as the user does -------------------------------------------
     // Replaces range with text as one undoable change named actionName (none:

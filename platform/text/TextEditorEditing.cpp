@@ -429,6 +429,28 @@ TextRange TextEditor::rangeForParagraphAttributeChange() const
     return storage ? storage->paragraphRange(selectedRange()) : TextRange();
 }
 
+ParagraphStyle TextEditor::paragraphStyleAtSelection() const
+{
+    const TextStorage* storage = textStorage();
+    const int at = selectedRange().location;
+    const TextAttributes attributes = storage && at < storage->length() ? storage->attributesAt(at)
+                                      : storage && !storage->isEmpty()
+                                          ? storage->attributesAt(storage->length() - 1)
+                                          : typingAttributes();
+    return attributes.paragraphStyle().value_or(ParagraphStyle::defaultStyle());
+}
+
+void TextEditor::changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change,
+                                      const QString& actionName)
+{
+    ParagraphStyle style = paragraphStyleAtSelection();
+    change(style);
+    auto apply = [&style](TextAttributes& attributes) { attributes.setParagraphStyle(style); };
+    changeAttributesInRange(rangeForRulerChange(), apply, actionName);
+    if (m_shared)
+        apply(m_shared->typingAttributes);
+}
+
 void TextEditor::setParagraphAlignment(int alignment)
 {
     const TextRange range = rangeForParagraphAttributeChange();

@@ -758,8 +758,6 @@ private:
     QVariantMap smartFieldDescription(bool createNew) const;
     void setDisplayFlags(bool margins, bool borders);
     void arrangeTabstops(CFTComponent* c, bool columns);
-    // A linked text's column-arrangement flag, undoably.
-    void setColumnArrangement(CFTComponent* c, bool on);
 
     // ---- helpers of CCDDocViewRulers.cpp
     // The edited paragraph's tab stops and indents onto the text ruler (none without an editor).

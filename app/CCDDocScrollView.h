@@ -52,6 +52,7 @@ public:
     void setVerticalRulerClient(CCDDocView* canvas) override;
     void setHorizontalRulerOriginOffset(double points) override;
     void setRulerTextEditor(sw::TextEditor* editor) override;
+    CCRulerView* textRuler() override { return m_hasHorizontalRuler ? horizontalRulerView() : nullptr; }
     double horizontalRulerOriginOffset() const { return m_horizontalOriginOffset; }
     sw::TextEditor* rulerTextEditor() const { return m_rulerTextEditor; }
     // The rulers repaint after the client scrolled, zoomed or moved its origin.

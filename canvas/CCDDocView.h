@@ -572,6 +572,10 @@ public:
     // CCRulerClient: locations are design-element points.
     double rulerScale(const CCRulerView& ruler) const override;
     double rulerZeroPosition(const CCRulerView& ruler) const override;
+    // While a text is edited with the rulers shown, their markers are its paragraph's
+    // tab stops and indents: a move or removal restyles the paragraph.
+    void rulerDidMoveMarker(CCRulerView& ruler, CCRulerMarker& marker) override;
+    void rulerDidRemoveMarker(CCRulerView& ruler, CCRulerMarker& marker) override;
     QScrollArea* scrollView() const;
     // Toggles the scroll view's rulers and stores the state under "FTRulersVisible".
     Q_INVOKABLE void showRuler(QObject* sender);
@@ -754,8 +758,13 @@ private:
     QVariantMap smartFieldDescription(bool createNew) const;
     void setDisplayFlags(bool margins, bool borders);
     void arrangeTabstops(CFTComponent* c, bool columns);
-    // A linked text's column-arrangement flag, undoably.
-    void setColumnArrangement(CFTComponent* c, bool on);
+
+    // ---- helpers of CCDDocViewRulers.cpp
+    // The edited paragraph's tab stops and indents onto the text ruler (none without an editor).
+    void showRulerParagraph();
+    // Where the edited text's location 0 lies on the ruler, in design-element points.
+    double rulerTextOrigin() const;
+    void rulerDidAddMarker(CCRulerMarker& marker);
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.
@@ -822,7 +831,8 @@ private:
     QImage _cacheDesignView;
     CFTComponent* _pObjectEnteredIn = nullptr;
     QPointer<QWidget> m_superview;
-    std::vector<sw::TextEditor*> m_editors; // shown, in the order added; borrowed
+    std::vector<sw::TextEditor*> m_editors;  // shown, in the order added; borrowed
+    sw::TextEditor* m_rulerEditor = nullptr; // the edited text the rulers show; borrowed
     sw::TextEditor* m_firstResponder = nullptr;
     CanvasTextResponder* m_textResponder = nullptr;                  // a child
     std::vector<std::unique_ptr<CFTComponent>> m_pendingSmartFields; // new fields while their sheet runs

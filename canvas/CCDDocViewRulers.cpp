@@ -12,6 +12,9 @@
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextEditor.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCRulerMarker.h"
@@ -21,9 +24,28 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRulersVisible = QStringLiteral("FTRulersVisible");
+
+// What an indent marker stands for (its represented object); a tab stop's is its TextTab.
+const QString kFirstLineIndent = QStringLiteral("firstLineHeadIndent");
+const QString kHeadIndent = QStringLiteral("headIndent");
+const QString kTailIndent = QStringLiteral("tailIndent");
+
+double containerWidth(const sw::TextEditor& editor)
+{
+    const sw::TextContainer* container = editor.textContainer();
+    return container ? container->size().width() - 2 * container->lineFragmentPadding() : 0;
+}
+
+// The tail indent's place from the leading edge: 0 and less count from the trailing edge.
+double tailLocation(const sw::ParagraphStyle& style, const sw::TextEditor& editor)
+{
+    return style.tailIndent() > 0 ? style.tailIndent() : containerWidth(editor) + style.tailIndent();
+}
 
 } // namespace
 
@@ -39,6 +61,94 @@ double CCDDocView::rulerZeroPosition(const CCRulerView& ruler) const
     // The element's origin as the ruler sees it: follows scrolling and the canvas's place.
     const QPointF origin = ruler.mapFromGlobal(mapToGlobal(QPointF(m_DocOriginX, m_DocOriginY)));
     return ruler.orientation() == Qt::Horizontal ? origin.x() : origin.y();
+}
+
+// ---- the edited text's paragraph on the ruler
+
+double CCDDocView::rulerTextOrigin() const
+{
+    const sw::TextContainer* container = m_rulerEditor ? m_rulerEditor->textContainer() : nullptr;
+    return m_rulerEditor ? m_rulerEditor->frame().x() + (container ? container->lineFragmentPadding() : 0)
+                         : 0;
+}
+
+void CCDDocView::showRulerParagraph()
+{
+    CanvasRulerHost* host = rulerHost();
+    CCRulerView* ruler = host ? host->textRuler() : nullptr;
+    if (!ruler)
+        return;
+    QList<CCRulerMarker*> markers;
+    if (m_rulerEditor) {
+        const sw::ParagraphStyle style = m_rulerEditor->paragraphStyleAtSelection();
+        const double origin = rulerTextOrigin();
+        for (const sw::TextTab& tab : style.tabStops()) {
+            auto* marker = new CCRulerMarker(ruler, origin + tab.location(),
+                                             CCRulerView::imageForTab(tab.type()), QPointF(5, 0));
+            marker->setRepresentedObject(QVariant::fromValue(tab));
+            markers.append(marker);
+        }
+        const std::pair<QString, double> indents[] = {{kFirstLineIndent, style.firstLineHeadIndent()},
+                                                      {kHeadIndent, style.headIndent()},
+                                                      {kTailIndent, tailLocation(style, *m_rulerEditor)}};
+        for (const auto& [kind, location] : indents) {
+            // The first line's marker stands above the others, which may share its place.
+            auto* marker = new CCRulerMarker(ruler, origin + location, kind,
+                                             QPointF(4.5, kind == kFirstLineIndent ? -6 : 0));
+            marker->setRepresentedObject(kind);
+            marker->setRemovable(false);
+            markers.append(marker);
+        }
+    }
+    ruler->setMarkers(markers);
+}
+
+void CCDDocView::rulerDidMoveMarker(CCRulerView&, CCRulerMarker& marker)
+{
+    if (!m_rulerEditor)
+        return;
+    const double location = std::max(0.0, marker.markerLocation() - rulerTextOrigin());
+    const QVariant represented = marker.representedObject();
+    const double width = containerWidth(*m_rulerEditor);
+    m_rulerEditor->changeParagraphStyle(
+        [&](sw::ParagraphStyle& style) {
+            if (represented.canConvert<sw::TextTab>()) {
+                const sw::TextTab old = represented.value<sw::TextTab>();
+                style.removeTabStop(old);
+                style.addTabStop(sw::TextTab(old.type(), location, old.options()));
+            } else if (represented == kFirstLineIndent) {
+                style.setFirstLineHeadIndent(location);
+            } else if (represented == kHeadIndent) {
+                style.setHeadIndent(location);
+            } else if (represented == kTailIndent) {
+                style.setTailIndent(style.tailIndent() > 0 ? location : location - width);
+            }
+        },
+        swTr("CHANGE_RULER"));
+    showRulerParagraph();
+}
+
+void CCDDocView::rulerDidRemoveMarker(CCRulerView&, CCRulerMarker& marker)
+{
+    const QVariant represented = marker.representedObject();
+    if (!m_rulerEditor || !represented.canConvert<sw::TextTab>())
+        return;
+    m_rulerEditor->changeParagraphStyle(
+        [&](sw::ParagraphStyle& style) { style.removeTabStop(represented.value<sw::TextTab>()); },
+        swTr("CHANGE_RULER"));
+    showRulerParagraph();
+}
+
+void CCDDocView::rulerDidAddMarker(CCRulerMarker& marker)
+{
+    const QVariant represented = marker.representedObject();
+    if (!m_rulerEditor || !represented.canConvert<sw::TextTab>())
+        return;
+    const sw::TextTab tab(represented.value<sw::TextTab>().type(),
+                          std::max(0.0, marker.markerLocation() - rulerTextOrigin()));
+    m_rulerEditor->changeParagraphStyle([&](sw::ParagraphStyle& style) { style.addTabStop(tab); },
+                                        swTr("CHANGE_RULER"));
+    showRulerParagraph();
 }
 
 // ---- ruler commands
@@ -77,6 +187,8 @@ void CCDDocView::changeRulerFromMenu(QObject* sender)
                                         marker->imageOrigin());
         added->setRepresentedObject(QVariant::fromValue(tab));
         ruler->addMarker(added);
+        // While a text is edited the new marker is a tab stop of its paragraph.
+        rulerDidAddMarker(*added);
     }
     ruler->update();
 }

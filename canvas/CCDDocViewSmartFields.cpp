@@ -188,13 +188,6 @@ void CCDDocView::calibratePrinter(QObject*)
 
 // ---- tab-stop arrangements
 
-void CCDDocView::setColumnArrangement(CFTComponent* c, bool on)
-{
-    auto* text = static_cast<CFTTextExt*>(c);
-    registerInverse([this, c, old = text->needAutoAdjustTabstops()] { setColumnArrangement(c, old); });
-    text->setNeedAutoAdjustTabstops(on);
-}
-
 void CCDDocView::arrangeTabstops(CFTComponent* c, bool columns)
 {
     CDDTextBlock* block = c && c->getClassID() == ComponentClass::kLinkedText ? c->GetTextBlock() : nullptr;
@@ -207,10 +200,10 @@ void CCDDocView::arrangeTabstops(CFTComponent* c, bool columns)
         adjustTabstopsForString(text);
     else
         defaultTabstopsForString(text);
-    // The flag goes with the text: undo restores both.
-    setColumnArrangement(c, columns);
     setAttrString(CDDString(text), c);
     nameStep(columns ? "COLUMNS_ARRANGEMENT" : "DEFAULT_ARRANGEMENT");
+    // The flag says what the user last chose for refills; undo gives back the tab stops only.
+    static_cast<CFTTextExt*>(c)->setNeedAutoAdjustTabstops(columns);
 }
 
 void CCDDocView::defaultTabstopsForObject(CFTComponent* c)

@@ -56,6 +56,8 @@ void CCDDocView::addTextEditor(sw::TextEditor* editor)
 void CCDDocView::removeTextEditor(sw::TextEditor* editor)
 {
     std::erase(m_editors, editor);
+    if (m_rulerEditor == editor)
+        setupRulers(nullptr);
     if (m_press.editor == editor)
         m_press.editor = nullptr;
     if (m_firstResponder == editor)
@@ -88,8 +90,10 @@ bool CCDDocView::rulersVisible() const
 
 void CCDDocView::setupRulers(sw::TextEditor* editor)
 {
+    m_rulerEditor = editor;
     if (CanvasRulerHost* host = rulerHost())
         host->setRulerTextEditor(editor);
+    showRulerParagraph();
     // The rulers describe the canvas again once an editor lets them go.
     if (!editor)
         setupRulerView();
@@ -140,6 +144,8 @@ void CCDDocView::textDidEndEditing(sw::TextEditor&, int movement)
 void CCDDocView::textViewDidChangeSelection(sw::TextEditor& editor)
 {
     selectionChanged();
+    if (&editor == m_rulerEditor)
+        showRulerParagraph();
     const sw::TextStorage* storage = editor.textStorage();
     if (!storage || storage->length() == 0)
         return;

@@ -5,6 +5,7 @@
 // the scroll area whose viewport is its parent.
 
 class CCDDocView;
+class CCRulerView;
 namespace sw {
 class TextEditor;
 }
@@ -28,4 +29,6 @@ public:
     // While a text is edited in place the rulers may describe its editor's
     // paragraphs (tab stops, indents); null when the edit ends.
     virtual void setRulerTextEditor(sw::TextEditor* editor) { (void)editor; }
+    // The ruler that shows the edited text's paragraph (the horizontal one); null: none.
+    virtual CCRulerView* textRuler() { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "canvas/CanvasTextResponder.h"
 
 #include "canvas/CCDDocView.h"
+#include "platform/text/FontManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -70,4 +71,66 @@ void CanvasTextResponder::loosenKerning(QObject*)
 void CanvasTextResponder::tightenKerning(QObject*)
 {
     onEditor(m_canvas, [](sw::TextEditor& editor) { editor.tightenKerning(); });
+}
+
+void CanvasTextResponder::turnOffKerning(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.turnOffKerning(); });
+}
+
+void CanvasTextResponder::useStandardLigatures(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.useStandardLigatures(); });
+}
+
+void CanvasTextResponder::useAllLigatures(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.useAllLigatures(); });
+}
+
+void CanvasTextResponder::turnOffLigatures(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.turnOffLigatures(); });
+}
+
+void CanvasTextResponder::underline(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.underline(); });
+}
+
+void CanvasTextResponder::outline(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.outline(); });
+}
+
+void CanvasTextResponder::raiseBaseline(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.raiseBaseline(); });
+}
+
+void CanvasTextResponder::lowerBaseline(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) { editor.lowerBaseline(); });
+}
+
+void CanvasTextResponder::increaseFontSize(QObject* sender)
+{
+    m_canvas->increaseFontSize(sender);
+}
+
+void CanvasTextResponder::decreaseFontSize(QObject* sender)
+{
+    m_canvas->decreaseFontSize(sender);
+}
+
+void CanvasTextResponder::changeFont(QObject*)
+{
+    onEditor(m_canvas,
+             [](sw::TextEditor& editor) { editor.changeFont(sw::FontManager::sharedFontManager()); });
+}
+
+void CanvasTextResponder::changeAttributes(QObject*)
+{
+    onEditor(m_canvas,
+             [](sw::TextEditor& editor) { editor.changeAttributes(sw::FontManager::sharedFontManager()); });
 }

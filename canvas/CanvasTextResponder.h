@@ -21,6 +21,20 @@ public:
     Q_INVOKABLE void delete_(QObject* sender);
     Q_INVOKABLE void loosenKerning(QObject* sender);
     Q_INVOKABLE void tightenKerning(QObject* sender);
+    Q_INVOKABLE void turnOffKerning(QObject* sender);
+    Q_INVOKABLE void useStandardLigatures(QObject* sender);
+    Q_INVOKABLE void useAllLigatures(QObject* sender);
+    Q_INVOKABLE void turnOffLigatures(QObject* sender);
+    Q_INVOKABLE void underline(QObject* sender);
+    Q_INVOKABLE void outline(QObject* sender);
+    Q_INVOKABLE void raiseBaseline(QObject* sender);
+    Q_INVOKABLE void lowerBaseline(QObject* sender);
+    // The canvas's size steps, whose font change then comes back here.
+    Q_INVOKABLE void increaseFontSize(QObject* sender);
+    Q_INVOKABLE void decreaseFontSize(QObject* sender);
+    // The font manager's conversions, on the editor's selection only.
+    Q_INVOKABLE void changeFont(QObject* sender);
+    Q_INVOKABLE void changeAttributes(QObject* sender);
 
 private:
     CCDDocView* m_canvas;

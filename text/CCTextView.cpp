@@ -43,6 +43,20 @@ int CCTextView::highlightedDataField() const
     return selection ? selection->getHighlightedDataField() : 0;
 }
 
+// With a data field highlighted, a ruler change keeps the tab stops alike in every
+// paragraph: the whole text, when the field starts the selection; else nothing.
+sw::TextRange CCTextView::rangeForRulerChange() const
+{
+    if (highlightedDataField() == 0)
+        return TextEditor::rangeForRulerChange();
+    const sw::TextStorage* storage = textStorage();
+    const int at = selectedRange().location;
+    if (!storage || at >= storage->length() ||
+        !storage->attributesAt(at).contains(sw::AttributeName::TextTag))
+        return sw::TextRange();
+    return sw::TextRange(0, storage->length());
+}
+
 // Text ------------------------------------------------------------------------------------
 
 void CCTextView::insertTextualObject(const QString& text)

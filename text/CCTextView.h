@@ -62,6 +62,7 @@ public:
     void mouseRelease(const QPointF& point) override;
     bool shouldDrawInsertionPoint() const override;
     int highlightedDataField() const;
+    sw::TextRange rangeForRulerChange() const override;
 
     // Whether a drag offering data is accepted (a copy): a vCard, a colour,
     // file names, plain or rich text.

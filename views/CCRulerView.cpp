@@ -67,6 +67,8 @@ QMenu* CCRulerView::contextMenu() const
 
 double CCRulerView::pointsPerUnit(const QString& unitName)
 {
+    if (unitName == QLatin1String("Millimeters"))
+        return 72 / 25.4;
     if (unitName == QLatin1String("Centimeters"))
         return 28.35;
     if (unitName == QLatin1String("Inches"))
@@ -79,8 +81,9 @@ double CCRulerView::pointsPerUnit(const QString& unitName)
 QString CCRulerView::unitNameForMeasurementUnits(int measurementUnits)
 {
     switch (measurementUnits) {
+    // The preference's lengths are millimetres: the ruler counts in them too.
     case 0:
-        return QStringLiteral("Centimeters");
+        return QStringLiteral("Millimeters");
     case 1:
         return QStringLiteral("Inches");
     case 2:

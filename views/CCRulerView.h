@@ -1,6 +1,6 @@
 #pragma once
 // A horizontal or vertical ruler painted in code along a client view: marks
-// and labels in the measurement unit ("Centimeters", "Inches", "Points"),
+// and labels in the measurement unit ("Millimeters", "Centimeters", "Inches", "Points"),
 // following the client's origin, zoom and scroll; tab-stop markers with
 // pictures that the user drags along the ruler or off it, the client asked at
 // each step. A right click (or control-click) pops up the context menu whose
@@ -35,11 +35,11 @@ public:
     // The client's origin, zoom or scroll changed.
     void clientChanged() { update(); }
 
-    // "Centimeters", "Inches" or "Points"; any other name is refused (false).
+    // "Millimeters", "Centimeters", "Inches" or "Points"; any other name is refused (false).
     bool setMeasurementUnits(const QString& unitName);
     QString measurementUnits() const { return m_units; }
     static double pointsPerUnit(const QString& unitName); // 0 for an unknown unit
-    // The unit of the preference's value (0 "Centimeters", 1 "Inches", 2 "Points"); empty for another.
+    // The unit of the preference's value (0 "Millimeters", 1 "Inches", 2 "Points"); empty for another.
     static QString unitNameForMeasurementUnits(int measurementUnits);
 
     // The window's tab-stop menu: "Left Tab", "Right Tab", "Center Tab",

@@ -51,7 +51,9 @@ CFTACircleText::CFTACircleText(double x, double y, const CFTComponent* defaults)
     : CFTAText(x, y, defaults, true)
 {
     initDirection();
-    mpText.setString(CDDString(swTr("Simple Circle Text")), nullptr);
+    // The placeholder takes the element's text style: plain characters would carry no font.
+    const sw::TextAttributes look = mpText.GetFontAttr(nullptr);
+    mpText.setString(CDDString(swTr("Simple Circle Text")), &look);
 }
 
 CFTACircleText::CFTACircleText(double x, double y, double width, double height, const CFTComponent* defaults)

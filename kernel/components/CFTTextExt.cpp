@@ -223,6 +223,16 @@ void CFTTextExt::InitWithOneTextBlockHavingOrigin(const FrameRequest& r)
     mSelectedBlocks.push_back(made);
 }
 
+void CFTTextExt::setStartingLook(const sw::TextAttributes& look)
+{
+    const std::shared_ptr<CCLayoutManager> flow = sharedFlow();
+    if (!flow)
+        return;
+    sw::TextAttributes starting = flow->defaultAttributes();
+    starting.add(look);
+    flow->setDefaultAttributes(starting);
+}
+
 int CFTTextExt::pushTextBlock(int mode, double x, double y, double width, double height, CFTTextBlock** out)
 {
     if (out)

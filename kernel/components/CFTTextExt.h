@@ -73,6 +73,8 @@ public:
     static constexpr double CDDTextBlockDefaultWidth = 240.0;
     static constexpr double CDDTextBlockDefaultHeight = 180.0;
     void InitWithOneTextBlockHavingOrigin(const FrameRequest& request);
+    // The look an empty text starts with: what is typed into it first carries these attributes.
+    void setStartingLook(const sw::TextAttributes& look);
     // −1 for a mode other than kAfterLast and kBeforeFirst (out gets null). The
     // new frame's container stands beside this text's first or last in the flow.
     int pushTextBlock(int mode, double x, double y, double width, double height,

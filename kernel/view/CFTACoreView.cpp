@@ -406,6 +406,12 @@ CFTTextExt* CFTACoreView::addLinkedText(const QRectF& frame)
     auto text = std::make_unique<CFTTextExt>();
     text->InitWithOneTextBlockHavingOrigin(
         {.x = frame.x(), .y = frame.y(), .width = frame.width(), .height = frame.height()});
+    // What the user types first takes the element's text style, as a simple text does: a
+    // run without a font would draw in the fallback and no size or font command could reach it.
+    if (CFTACoreDoc* element = currentElement()) {
+        if (const auto look = element->getDefaultText()->GetFontAttr(nullptr))
+            text->setStartingLook(*look);
+    }
     return static_cast<CFTTextExt*>(addToCurrentList(std::move(text)));
 }
 

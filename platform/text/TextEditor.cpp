@@ -50,6 +50,8 @@ std::shared_ptr<TextEditor::Shared> TextEditor::Shared::forLayoutManager(LayoutM
         return existing;
     auto state = std::make_shared<Shared>();
     state->layoutManager = layoutManager;
+    // A fresh editor types in its layout's default look, as an empty text is drawn.
+    state->typingAttributes = layoutManager->defaultAttributes();
     states.insert(layoutManager, state);
     return state;
 }

@@ -146,10 +146,22 @@ public:
     virtual void turnOffKerning();
     virtual void loosenKerning();
     virtual void tightenKerning();
+    // Switches on the selection, as its first character has them.
+    void underline();
+    void outline();
+    void raiseBaseline();
+    void lowerBaseline();
     // Alignment (a ParagraphStyle::Alignment) of the selected paragraphs.
     void setParagraphAlignment(int alignment);
     // The paragraphs the selection touches, for a paragraph attribute change.
     TextRange rangeForParagraphAttributeChange() const;
+    // The paragraph style at the selection's start (the typing attributes' in an empty text).
+    ParagraphStyle paragraphStyleAtSelection() const;
+    // What a ruler's marker change restyles: the selected paragraphs.
+    virtual TextRange rangeForRulerChange() const { return rangeForParagraphAttributeChange(); }
+    // The ruler's change: the style at the selection's start, changed, set over the ruler's
+    // range as one undo step named actionName (and into the typing attributes).
+    void changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change, const QString& actionName);
 
     // Changing the text as the user does -------------------------------------------
     // Replaces range with text as one undoable change named actionName (none:
@@ -215,6 +227,7 @@ private:
                         const std::shared_ptr<TextEditorUndoRecord>& record,
                         const std::function<void()>& change, const QString& actionName);
     void applyToSelection(const std::function<void(TextAttributes&)>& change, const QString& actionName = {});
+    void toggleOnSelection(const QString& name, double on);
     void typeText(const QString& text);
     void selectionMoved(const TextRange& range);
     void showSelection();

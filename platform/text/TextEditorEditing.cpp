@@ -24,6 +24,9 @@ namespace {
 const QString kRtfMime = QStringLiteral("text/rtf");
 
 constexpr double kKernStep = 1.0;
+constexpr double kBaselineStep = 1.0;
+// The stroke of outlined characters, in percent of the font size (hollow glyphs).
+constexpr double kOutlineStrokeWidth = 3.0;
 // The font of pasted characters where neither they nor the insertion point have one.
 constexpr const char* kFallbackFontName = "Helvetica";
 constexpr double kFallbackFontSize = 12;
@@ -382,10 +385,70 @@ void TextEditor::tightenKerning()
     });
 }
 
+void TextEditor::underline()
+{
+    toggleOnSelection(AttributeName::Underline, 1);
+}
+
+void TextEditor::outline()
+{
+    toggleOnSelection(AttributeName::StrokeWidth, kOutlineStrokeWidth);
+}
+
+// On when the selection's first character (the typing attributes at a caret) lacks it.
+void TextEditor::toggleOnSelection(const QString& name, double on)
+{
+    const TextStorage* storage = textStorage();
+    const TextRange range = selectedRange();
+    const TextAttributes first = storage && !range.isEmpty() && range.location < storage->length()
+                                     ? storage->attributesAt(range.location)
+                                     : typingAttributes();
+    const double value = first.number(name) == 0 ? on : 0.0;
+    applyToSelection([&name, value](TextAttributes& attributes) { attributes.set(name, value); });
+}
+
+void TextEditor::raiseBaseline()
+{
+    applyToSelection([](TextAttributes& attributes) {
+        attributes.set(AttributeName::BaselineOffset,
+                       attributes.number(AttributeName::BaselineOffset) + kBaselineStep);
+    });
+}
+
+void TextEditor::lowerBaseline()
+{
+    applyToSelection([](TextAttributes& attributes) {
+        attributes.set(AttributeName::BaselineOffset,
+                       attributes.number(AttributeName::BaselineOffset) - kBaselineStep);
+    });
+}
+
 TextRange TextEditor::rangeForParagraphAttributeChange() const
 {
     const TextStorage* storage = textStorage();
     return storage ? storage->paragraphRange(selectedRange()) : TextRange();
+}
+
+ParagraphStyle TextEditor::paragraphStyleAtSelection() const
+{
+    const TextStorage* storage = textStorage();
+    const int at = selectedRange().location;
+    const TextAttributes attributes = storage && at < storage->length() ? storage->attributesAt(at)
+                                      : storage && !storage->isEmpty()
+                                          ? storage->attributesAt(storage->length() - 1)
+                                          : typingAttributes();
+    return attributes.paragraphStyle().value_or(ParagraphStyle::defaultStyle());
+}
+
+void TextEditor::changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change,
+                                      const QString& actionName)
+{
+    ParagraphStyle style = paragraphStyleAtSelection();
+    change(style);
+    auto apply = [&style](TextAttributes& attributes) { attributes.setParagraphStyle(style); };
+    changeAttributesInRange(rangeForRulerChange(), apply, actionName);
+    if (m_shared)
+        apply(m_shared->typingAttributes);
 }
 
 void TextEditor::setParagraphAlignment(int alignment)

@@ -161,7 +161,7 @@ private slots:
     }
 
     // Columns then defaults, as the inspector sends them: each one step whose
-    // undo restores the text and the column-arrangement flag.
+    // undo restores the text; the column-arrangement flag keeps the last choice.
     void tabStopArrangements()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
@@ -182,10 +182,13 @@ private slots:
         QVERIFY(!text->needAutoAdjustTabstops());
         QCOMPARE(undo->undoActionName(), swTr("DEFAULT_ARRANGEMENT"));
         undo->undo();
-        QVERIFY(text->needAutoAdjustTabstops());
+        QVERIFY(!text->needAutoAdjustTabstops());
         QVERIFY(textOf(text) == columns);
         undo->undo();
-        QVERIFY(!text->needAutoAdjustTabstops());
+        QVERIFY(textOf(text) == plain);
+        f.step([&] { f.canvas->adjustTabstopsForObject(text); });
+        undo->undo();
+        QVERIFY(text->needAutoAdjustTabstops());
         QVERIFY(textOf(text) == plain);
         undo->redo();
         QVERIFY(text->needAutoAdjustTabstops());

@@ -20,6 +20,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "text/CCLayoutManager.h"
 #include "text/CCTextTagAttribute.h"
 #include "text/CCTextView.h"
 #include "text/SystemAttributeName.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -55,6 +57,60 @@ struct EditingFixture : CanvasFixture
 };
 
 constexpr int kArtist = 2;
+
+// A text added as the user adds it: a click with the Text tool and typing, or Object > Circle Text.
+// The element's text style is DejaVu Sans 17; the canvas's window has the keys.
+struct AddedTextFixture : CanvasFixture
+{
+    CFTComponent* text = nullptr;
+
+    explicit AddedTextFixture(bool circle) : CanvasFixture(kDocumentDVDCover, QSizeF(400, 300))
+    {
+        element->getDefaultText()->GetText()->SetFont(sw::Font(QStringLiteral("DejaVuSans"), 17));
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        canvas->setFocus();
+        if (circle) {
+            canvas->createCircleText(nullptr);
+            QCOMPARE(view().mSelection.size(), std::size_t(1));
+            text = view().mSelection.front();
+            return;
+        }
+        view().mToolMode = kToolLinkedText;
+        const QPointF at = canvas->pointToWidget().map(QPointF(60, 60));
+        QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &release);
+        QVERIFY(canvas->firstResponder());
+        QTest::keyClicks(canvas, QStringLiteral("Side A"));
+        text = view().mCurrentComponent;
+    }
+
+    sw::AttributedString contents() const
+    {
+        if (const CDDText* simple = text->GetTextData())
+            return simple->contents();
+        const auto* linked = dynamic_cast<const CFTTextExt*>(text);
+        return linked && linked->getLayoutManager()
+                   ? sw::AttributedString(*linked->getLayoutManager()->textStorage())
+                   : sw::AttributedString();
+    }
+    double sizeAt(int index) const
+    {
+        const auto font = contents().attributesAt(index).font();
+        return font ? font->pointSize() : 0;
+    }
+    void endEditing()
+    {
+        if (sw::TextEditor* editor = canvas->firstResponder())
+            canvas->textDidEndEditing(*editor, sw::kTextMovementOther);
+        view().mSelection.clear();
+        view().select(text);
+    }
+};
 
 // Sheets shown as the window system shows them: the run returns at once.
 struct Sheets : sw::DialogRunner::Handler
@@ -201,6 +257,87 @@ private slots:
         f.canvas->textDidEndEditing(*f.canvas->firstResponder(), sw::kTextMovementOther);
         QVERIFY(!sw::ActionRouter::fieldEditor(f.canvas));
         QCOMPARE(sw::ActionRouter::responderChain().value(0), static_cast<QObject*>(f.canvas));
+    }
+
+    // A text the user adds starts in the element's text style from its first character, and the
+    // size steps reach it: selected on the canvas, and edited in place (a part or all of it).
+    void sizeStepsReachAnAddedText_data()
+    {
+        QTest::addColumn<bool>("circle");
+        QTest::addColumn<QString>("where"); // "selected", or the editor's selection "start,length"
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::newRow("text tool, selected, bigger") << false << "selected"
+                                                     << "increaseFontSize:" << 18.0 << 18.0;
+        QTest::newRow("text tool, selected, smaller") << false << "selected"
+                                                      << "decreaseFontSize:" << 16.0 << 16.0;
+        QTest::newRow("text tool, edited, all bigger") << false << "0,6"
+                                                       << "increaseFontSize:" << 18.0 << 18.0;
+        QTest::newRow("text tool, edited, a part smaller") << false << "0,4"
+                                                           << "decreaseFontSize:" << 16.0 << 17.0;
+        QTest::newRow("circle text, selected, bigger") << true << "selected"
+                                                       << "increaseFontSize:" << 18.0 << 18.0;
+    }
+    void sizeStepsReachAnAddedText()
+    {
+        QFETCH(bool, circle);
+        QFETCH(QString, where);
+        QFETCH(QString, command);
+        QFETCH(double, first);
+        QFETCH(double, last);
+        AddedTextFixture f(circle);
+        QVERIFY(f.text);
+        const int length = f.contents().length();
+        QVERIFY(length > 0);
+        for (int i : {0, length - 1}) {
+            const auto font = f.contents().attributesAt(i).font();
+            QVERIFY2(font, qPrintable(QStringLiteral("no font at %1").arg(i)));
+            QCOMPARE(font->pointSize(), 17.0);
+        }
+        if (where == QLatin1String("selected")) {
+            f.endEditing();
+        } else {
+            const QStringList range = where.split(u',');
+            f.canvas->firstResponder()->setSelectedRange(sw::TextRange(range[0].toInt(), range[1].toInt()));
+        }
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
+        QCOMPARE(f.sizeAt(0), first);
+        QCOMPARE(f.sizeAt(length - 1), last);
+    }
+
+    // While a text is edited in place, the Format menu's text styles act on the editor's selection.
+    void textStylesWhileEditing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<double>("value");
+        QTest::newRow("underline") << "underline:" << sw::AttributeName::Underline << 1.0;
+        QTest::newRow("outline") << "outline:" << sw::AttributeName::StrokeWidth << 3.0;
+        QTest::newRow("raise baseline") << "raiseBaseline:" << sw::AttributeName::BaselineOffset << 1.0;
+        QTest::newRow("lower baseline") << "lowerBaseline:" << sw::AttributeName::BaselineOffset << -1.0;
+        QTest::newRow("loosen kerning") << "loosenKerning:" << sw::AttributeName::Kern << 1.0;
+        QTest::newRow("turn off kerning") << "turnOffKerning:" << sw::AttributeName::Kern << 0.0;
+        QTest::newRow("standard ligatures") << "useStandardLigatures:" << sw::AttributeName::Ligature << 1.0;
+        QTest::newRow("all ligatures") << "useAllLigatures:" << sw::AttributeName::Ligature << 2.0;
+        QTest::newRow("no ligatures") << "turnOffLigatures:" << sw::AttributeName::Ligature << 0.0;
+    }
+    void textStylesWhileEditing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, attribute);
+        QFETCH(double, value);
+        AddedTextFixture f(false);
+        f.canvas->firstResponder()->setSelectedRange(sw::TextRange(0, 4));
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
+        const sw::AttributedString now = f.contents();
+        QVERIFY(now.attributesAt(0).contains(attribute));
+        QCOMPARE(now.attributesAt(0).number(attribute), value);
+        QVERIFY(!now.attributesAt(5).contains(attribute));
     }
 
     void endingMovements_data()

@@ -232,6 +232,42 @@ def underlined(record):
     return False
 
 
+def font_sizes(record):
+    """The point size of each run of the text (its attributed string's archive); None where a run has no font."""
+    archive = plistlib.loads(record["Text Storage 2"])
+    objects = archive["$objects"]
+    sizes = []
+    for item in objects:
+        if isinstance(item, dict) and "NS.keys" in item:
+            keys = [objects[key.data] for key in item["NS.keys"]]
+            if not any(key in keys for key in ("NSFont", "NSColor", "NSParagraphStyle", "NSUnderline")):
+                continue
+            font = objects[item["NS.objects"][keys.index("NSFont")].data] if "NSFont" in keys else None
+            sizes.append(font.get("NSSize") if isinstance(font, dict) else None)
+    return sizes
+
+
+def step_text_size(cx, cy):
+    """The text just added with the Text tool (selected) made bigger from Format > Font; then, edited in
+    place (a double click), all of it chosen and made bigger again. Read back from the saved document."""
+    before = font_sizes(of_class(components(), "Extended Text")[0])
+    if not before or None in before:
+        fail("the added text has runs without a font: %r" % before)
+    menu("Format", "Font", "Bigger")
+    save()
+    bigger = font_sizes(of_class(components(), "Extended Text")[0])
+    if bigger != [size + 1 for size in before]:
+        fail("Format > Font > Bigger left the selected text at %r (was %r)" % (bigger, before))
+    click_at(cx + 75, cy + 100, "b1d")
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    menu("Format", "Font", "Bigger")
+    press_key(ESCAPE)
+    save()
+    edited = font_sizes(of_class(components(), "Extended Text")[0])
+    if edited != [size + 2 for size in before]:
+        fail("Format > Font > Bigger while editing left the text at %r (was %r)" % (edited, bigger))
+
+
 def save():
     """Save from the File menu: the document saves in place. (The menu, not the key: with no window
     manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
@@ -332,6 +368,7 @@ def main():
     texts = of_class(components(), "Extended Text")
     if len(texts) != 1 or not underlined(texts[0]):
         fail("the text was not underlined: %r" % [underlined(r) for r in texts])
+    step_text_size(cx, cy)
 
     # The back one alone, chosen with a rubber band over its corner away from the other (a band
     # takes what it touches), brought to front from the Arrange menu. The first shape went in at

@@ -153,7 +153,7 @@ private slots:
     {
         QTest::addColumn<int>("preference");
         QTest::addColumn<QString>("units");
-        QTest::newRow("centimetres") << 0 << "Centimeters";
+        QTest::newRow("millimetres") << 0 << "Millimeters";
         QTest::newRow("inches") << 1 << "Inches";
         QTest::newRow("points") << 2 << "Points";
         // An unknown unit leaves the ruler's own.

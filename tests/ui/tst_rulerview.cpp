@@ -125,7 +125,7 @@ private slots:
         QTest::addColumn<int>("preference");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<double>("points");
-        QTest::newRow("millimetres") << 0 << "Centimeters" << 28.35;
+        QTest::newRow("millimetres") << 0 << "Millimeters" << 72 / 25.4;
         QTest::newRow("inches") << 1 << "Inches" << 72.0;
         QTest::newRow("points") << 2 << "Points" << 1.0;
         QTest::newRow("unknown: the ruler keeps its unit") << 3 << "Inches" << 72.0;

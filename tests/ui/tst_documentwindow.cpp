@@ -4,10 +4,13 @@
 // right edge when the panel's width is set), collapsing and expanding with and
 // without a stored width, the panel's state kept at close, the remove-page
 // button, the catalogue tabs, the canvas's commands forwarded, the image-filter
-// menu from the cache or the stand-in plug-in, and generated-picture names.
+// menu from the cache or the stand-in plug-in, generated-picture names, and
+// the page strip's clicks reaching the canvas.
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCDDocScrollView.h"
+#include "app/CCDPageToolbarCell.h"
+#include "app/CCDPagesRadioMode.h"
 #include "app/CCDZoomPopUp.h"
 #include "app/DocumentSplitter.h"
 #include "canvas/CCDDocView.h"
@@ -30,6 +33,8 @@
 #include <QPluginLoader>
 #include <QScreen>
 #include <QSplitterHandle>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -274,6 +279,45 @@ private slots:
         QVERIFY(window->pageRemoveButton()->isEnabled());
     }
 
+    // Clicks on the strip's cells and arrows make their element current, before
+    // and after an element is added: the canvas reads the strip's page by name.
+    void pageStripSwitchesElements()
+    {
+        QTemporaryDir folder;
+        const QString path = apptest::savedDocument(folder.path(), QStringLiteral("Three"), 2);
+        CCDDocument* document = m_env.controller->openDocumentWithContentsOfFile(path, true);
+        QVERIFY(document);
+        CCDMainWindowController* window = m_env.controller->windowOf(document);
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        CCDPagesRadioMode* strip = window->pagesMatrix();
+        const auto clickPage = [&](int page) {
+            for (CCDPageToolbarCell* cell : strip->cells())
+                if (cell->tag() == page && cell->isVisible())
+                    return QTest::mouseClick(cell, Qt::LeftButton);
+            QFAIL(qPrintable(QStringLiteral("no cell shows page %1").arg(page)));
+        };
+        const auto current = [&] { return int(document->currentDesignElementIndex()); };
+        QCOMPARE(document->designElementsCount(), 3u);
+        for (int page : {1, 2, 0, 2}) {
+            clickPage(page);
+            QCOMPARE(current(), page);
+        }
+        QTest::mouseClick(strip->prevScrollButton(), Qt::LeftButton);
+        QCOMPARE(current(), 1);
+        QTest::mouseClick(strip->nextScrollButton(), Qt::LeftButton);
+        QCOMPARE(current(), 2);
+
+        QAction cover;
+        ActionRouter::setTag(&cover, kDocumentCover);
+        window->addPage(&cover);
+        QCOMPARE(document->designElementsCount(), 4u);
+        QCOMPARE(current(), 3);
+        for (int page : {0, 1, 3}) {
+            clickPage(page);
+            QCOMPARE(current(), page);
+        }
+    }
+
     void catalogueTabs_data()
     {
         QTest::addColumn<QString>("selector");
@@ -333,14 +377,17 @@ private slots:
         bool fontShown = false;
         QList<QObject*> propertiesSenders;
         bool propertiesShown = false;
-        m_env.controller->setFontPanel({[&] { return fontShown; }, [&](QObject*) { fontShown = true; },
-                                        [&](QObject*) { fontShown = false; }});
+        m_env.controller->setFontPanel({[&] { return fontShown; },
+                                        [&](QObject*) { fontShown = true; },
+                                        [&](QObject*) { fontShown = false; },
+                                        {}});
         m_env.controller->setPropertiesPanel({[&] { return propertiesShown; },
                                               [&](QObject* sender) {
                                                   propertiesShown = true;
                                                   propertiesSenders << sender;
                                               },
-                                              [&](QObject*) { propertiesShown = false; }});
+                                              [&](QObject*) { propertiesShown = false; },
+                                              {}});
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
         QVERIFY(fontShown);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));

@@ -22,6 +22,7 @@
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
+#include "platform/ui/ToolWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -403,6 +405,52 @@ private slots:
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontColorPanel:"), window, nullptr));
         QVERIFY(!sw::ColorPanel::shared().isVisible());
         sw::ColorPanel::deleteShared();
+    }
+
+    // Panels are tool windows of the document window in use, so the window system keeps them
+    // above it; Show closes only a panel over the window in use and otherwise brings it there.
+    void panelsStayAboveTheDocumentWindow()
+    {
+        QWidget properties(nullptr, Qt::Tool);
+        properties.resize(200, 300);
+        QWidget font(nullptr, Qt::Tool);
+        font.resize(200, 300);
+        const auto handle = [](QWidget& panel) {
+            return PanelHandle{[&panel] { return panel.isVisible(); }, [&panel](QObject*) { panel.show(); },
+                               [&panel](QObject*) { panel.close(); }, [&panel] { return &panel; }};
+        };
+        m_env.controller->setPropertiesPanel(handle(properties));
+        m_env.controller->setFontPanel(handle(font));
+        CCDMainWindowController* first = openWindow(1);
+        QVERIFY(first);
+        const auto above = [](const QWidget& panel, CCDMainWindowController* window) {
+            return panel.windowType() == Qt::Tool && panel.windowHandle() &&
+                   panel.windowHandle()->transientParent() == window->window()->windowHandle();
+        };
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), first, nullptr));
+        QVERIFY(properties.isVisible());
+        QVERIFY(above(properties, first));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), first, nullptr));
+        QVERIFY(font.isVisible());
+        QVERIFY(above(font, first));
+
+        // The user turns to another document window: the panels follow it.
+        CCDMainWindowController* second = openWindow(1);
+        QVERIFY(second);
+        second->window()->activateWindow();
+        QTRY_COMPARE(ActionRouter::mainWindow(), second->window());
+        QTRY_VERIFY(above(properties, second));
+        QVERIFY(above(font, second));
+        QVERIFY(properties.isVisible());
+        // A panel still kept above the first window is not closed from the second: it comes over it.
+        sw::ToolWindows::keepAbove(&properties, first->window());
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), second, nullptr));
+        QVERIFY(properties.isVisible());
+        QVERIFY(above(properties, second));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), second, nullptr));
+        QVERIFY(!properties.isVisible());
+        m_env.controller->setPropertiesPanel({});
+        m_env.controller->setFontPanel({});
     }
 
     // The real canvas opens bound to the document at the pop-up's 100 %, then fitted; the

@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
@@ -79,7 +80,7 @@ CCDAboutController::CCDAboutController(QObject* parent)
     : QObject(parent), m_panel(std::make_unique<CCDAboutPanel>(this)), m_ui(std::make_unique<Ui::About>())
 {
     m_ui->setupUi(m_panel.get());
-    m_panel->setWindowTitle(QStringLiteral("About"));
+    m_panel->setWindowTitle(swTr("About Sleevewright"));
     m_scrollingTimer.setInterval(50);
     connect(&m_scrollingTimer, &QTimer::timeout, this, &CCDAboutController::scrollOneUnit);
     displayVersionInfo();

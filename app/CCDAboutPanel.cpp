@@ -3,7 +3,8 @@
 #include <QEvent>
 
 CCDAboutPanel::CCDAboutPanel(CCDAboutPanelDelegate* delegate, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_delegate(delegate)
+    // A title bar and a close button, as any window has; a click or key inside still closes it.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_delegate(delegate)
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();

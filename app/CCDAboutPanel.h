@@ -1,6 +1,7 @@
 #pragma once
-// The about panel: borderless and white, taking keys and clicks; its delegate
-// sees each key press and mouse press first and may consume it.
+// The about panel: white, with a title bar and a close button, taking keys and
+// clicks; its delegate sees each key press and mouse press first and may
+// consume it.
 #include <QDialog>
 
 class CCDAboutPanelDelegate

@@ -20,6 +20,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/ToolWindows.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -106,6 +108,13 @@ CCDMainController::CCDMainController(sw::MainMenu& menu, QObject* parent)
             sw::ActionRouter::validateMenu(windows);
         });
     }
+    // The panels follow the document window the user turns to.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        for (const auto& [document, controllers] : m_windowControllers)
+            for (const auto& controller : controllers)
+                if (focused && controller->window()->windowHandle() == focused)
+                    keepPanelsAbove(controller->window());
+    });
 }
 
 CCDMainController::~CCDMainController()
@@ -188,6 +197,59 @@ void CCDMainController::showWindows(const CCDDocument* document)
 {
     for (sw::WindowController* controller : windowControllers(document))
         controller->showWindow();
+    if (m_panelsPending && documentWindowInUse())
+        restorePanels();
+}
+
+QWidget* CCDMainController::documentWindowInUse() const
+{
+    QWidget* main = sw::ActionRouter::mainWindow();
+    QWidget* first = nullptr;
+    for (const auto& [document, controllers] : m_windowControllers)
+        for (const auto& controller : controllers) {
+            QWidget* window = controller->window();
+            if (!window->isVisible())
+                continue;
+            if (window == main)
+                return window;
+            first = first ? first : window;
+        }
+    return first;
+}
+
+void CCDMainController::keepPanelsAbove(QWidget* documentWindow)
+{
+    for (const PanelHandle* panel : {&m_fontPanel, &m_propertiesPanel})
+        if (QWidget* window = panel->panelWindow())
+            sw::ToolWindows::keepAbove(window, documentWindow);
+    if (sw::ColorPanel::exists())
+        sw::ToolWindows::keepAbove(&sw::ColorPanel::shared(), documentWindow);
+}
+
+void CCDMainController::showPanel(const PanelHandle& panel, QObject* sender)
+{
+    if (!panel.show)
+        return;
+    QWidget* owner = documentWindowInUse();
+    if (QWidget* window = panel.panelWindow())
+        sw::ToolWindows::keepAbove(window, owner);
+    panel.show(sender);
+    // Made by its first showing.
+    if (QWidget* window = panel.panelWindow(); window && sw::ToolWindows::owner(window) != owner)
+        sw::ToolWindows::keepAbove(window, owner);
+}
+
+void CCDMainController::restorePanels()
+{
+    m_panelsPending = false;
+    if (CAEnvironment::colorPanelVisible()) {
+        sw::ToolWindows::keepAbove(&sw::ColorPanel::shared(), documentWindowInUse());
+        sw::ColorPanel::shared().orderFront();
+    }
+    if (CAEnvironment::fontPanelVisible())
+        showPanel(m_fontPanel, nullptr);
+    if (CAEnvironment::propertiesWindowVisible())
+        showPanel(m_propertiesPanel, nullptr);
 }
 
 // ---- documents
@@ -442,12 +504,10 @@ void CCDMainController::applicationDidFinishLaunching()
     m_menu.fillShapesMenu(CAEnvironment::basicShapePath());
     m_menu.fillDesignElementsMenu();
     m_menu.finishLaunching();
-    if (CAEnvironment::colorPanelVisible())
-        sw::ColorPanel::shared().orderFront();
-    if (CAEnvironment::fontPanelVisible() && m_fontPanel.show)
-        m_fontPanel.show(nullptr);
-    if (CAEnvironment::propertiesWindowVisible())
-        showPropertiesWindow(nullptr);
+    // Not over the assistant or an empty screen: with the first document window.
+    m_panelsPending = true;
+    if (documentWindowInUse())
+        restorePanels();
     sw::Defaults::standard().setString(QCoreApplication::applicationDirPath(),
                                        QStringLiteral("FTLastRunningPath"));
 }
@@ -478,7 +538,20 @@ void CCDMainController::applicationWillTerminate()
 
 void CCDMainController::showPropertiesWindow(QObject* sender)
 {
-    m_propertiesPanel.toggle(sender);
+    togglePanel(m_propertiesPanel, sender);
+}
+
+void CCDMainController::togglePanel(const PanelHandle& panel, QObject* sender)
+{
+    // A panel kept above another window may be out of sight: it comes over this one instead.
+    const QWidget* window = panel.panelWindow();
+    const bool inSight = !window || sw::ToolWindows::owner(window) == documentWindowInUse();
+    if (panel.visible() && inSight) {
+        if (panel.close)
+            panel.close(sender);
+    } else {
+        showPanel(panel, sender);
+    }
 }
 
 void CCDMainController::showMainPropertiesWindow(QObject*)
@@ -527,13 +600,13 @@ void CCDMainController::sendFeedBack(QObject*)
 
 void CCDMainController::orderFrontColorPanel(QObject*)
 {
+    sw::ToolWindows::keepAbove(&sw::ColorPanel::shared(), documentWindowInUse());
     sw::ColorPanel::shared().orderFront();
 }
 
 void CCDMainController::orderFrontFontPanel(QObject* sender)
 {
-    if (m_fontPanel.show)
-        m_fontPanel.show(sender);
+    showPanel(m_fontPanel, sender);
 }
 
 void CCDMainController::hide(QObject*)

@@ -46,6 +46,8 @@ public:
     void setPropertiesPanel(PanelHandle panel) { m_propertiesPanel = std::move(panel); }
     const PanelHandle& fontPanel() const { return m_fontPanel; }
     const PanelHandle& propertiesPanel() const { return m_propertiesPanel; }
+    // Closes the panel the user sees over the document window in use; shows it there otherwise.
+    void togglePanel(const PanelHandle& panel, QObject* sender);
     // Not owned; null: none (a plain untitled document instead).
     void setAssistant(NewDocumentAssistant* assistant) { m_assistant = assistant; }
 
@@ -138,6 +140,14 @@ private:
     void showWindows(const CCDDocument* document);
     // Every document's windows, in the order the documents were opened.
     QList<QWidget*> documentWindows() const;
+    // The shown document window the user works in (the main one, else the first shown).
+    QWidget* documentWindowInUse() const;
+    // The floating panels become tool windows of the document window.
+    void keepPanelsAbove(QWidget* documentWindow);
+    // Shows the panel above the document window in use.
+    void showPanel(const PanelHandle& panel, QObject* sender);
+    // Shows the panels that were open at the last quit.
+    void restorePanels();
     void documentGone(CCDDocument* document);
     void reviewDocumentsAndQuit();
     void quitNow();
@@ -152,6 +162,8 @@ private:
     // Closed windows waiting for the event loop to delete them.
     std::vector<QPointer<sw::WindowController>> m_closedWindowControllers;
     bool m_launched = false;
+    // Panels open at the last quit wait for the first document window.
+    bool m_panelsPending = false;
     bool m_waitingToTerminate = false;
     bool m_terminating = false;
 };

@@ -38,6 +38,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/ToolWindows.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_Document.h"
 #include "views/CCRulerView.h"
@@ -523,22 +524,24 @@ void CCDMainWindowController::updateCatalogMatrix()
 
 void CCDMainWindowController::orderFrontColorPanel(QObject*)
 {
-    if (sw::ColorPanel::exists() && sw::ColorPanel::shared().isVisible())
+    if (sw::ColorPanel::exists() && sw::ColorPanel::shared().isVisible()) {
         sw::ColorPanel::shared().close();
-    else
+    } else {
+        sw::ToolWindows::keepAbove(&sw::ColorPanel::shared(), window());
         sw::ColorPanel::shared().orderFront();
+    }
 }
 
 void CCDMainWindowController::orderFrontFontPanel(QObject* sender)
 {
     if (CCDMainController* app = application())
-        app->fontPanel().toggle(sender);
+        app->togglePanel(app->fontPanel(), sender);
 }
 
 void CCDMainWindowController::showProperties(QObject*)
 {
     if (CCDMainController* app = application())
-        app->propertiesPanel().toggle(window());
+        app->togglePanel(app->propertiesPanel(), window());
 }
 
 void CCDMainWindowController::inspectorTabChange(QObject* sender)

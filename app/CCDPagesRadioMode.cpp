@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/InterfaceImages.h"
 
@@ -33,10 +34,11 @@ QToolButton* makeArrow(QWidget* parent, const QString& image)
 
 CCDPagesRadioMode::CCDPagesRadioMode(QWidget* parent) : QWidget(parent)
 {
-    setProperty("tag", kViewTag);
     m_pageMatrix = new QWidget(this);
     m_prevScrollButton = makeArrow(this, QStringLiteral("left_scr_arrow"));
     m_nextScrollButton = makeArrow(this, QStringLiteral("right_scr_arrow"));
+    m_prevScrollButton->setAccessibleName(swTr("Previous Design Element"));
+    m_nextScrollButton->setAccessibleName(swTr("Next Design Element"));
     connect(m_prevScrollButton, &QToolButton::clicked, this, &CCDPagesRadioMode::selectPrevPage);
     connect(m_nextScrollButton, &QToolButton::clicked, this, &CCDPagesRadioMode::selectNextPage);
     // Until the first page list: one empty cell.
@@ -187,6 +189,7 @@ void CCDPagesRadioMode::updateMatrixWithWidth(double width)
         cell->setImage(item.image());
         cell->setTag(c + m_firstPageOrigin);
         cell->setToolTip(item.toolTip());
+        cell->setAccessibleName(item.toolTip());
     }
     m_nextScrollButton->move(visible * kCell + kCell, 0);
     update();

@@ -21,6 +21,9 @@ class Image;
 class CCDPagesRadioMode : public QWidget
 {
     Q_OBJECT
+    // Read by name along the responder chain: the canvas sits below this layer.
+    Q_PROPERTY(int selectedPage READ selectedPage)
+    Q_PROPERTY(int tag READ tag)
 public:
     static constexpr int kCell = 24;
     // The strip's view tag, read by the canvas with the sender.

@@ -4,6 +4,8 @@
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 #include "platform/Workspace.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QDir>
 #include <QStyle>
@@ -25,7 +27,22 @@ QString helpPagePath(const QString& pageName)
 bool GoToMyHelpAnchor(const QString& pageName)
 {
     const QString path = helpPagePath(pageName);
-    return !path.isEmpty() && sw::Workspace::openFile(path);
+    if (path.isEmpty())
+        return false;
+    if (sw::Workspace::openFile(path))
+        return true;
+    // Without a program for web pages nothing would show: the user learns where the page is.
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("HelpNotShown");
+    alert.messageText = swTr("The help could not be shown.");
+    alert.informativeText =
+        swTr("No program for web pages is set up on this computer. The help is in “%1”; open it with a web "
+             "browser.")
+            .arg(QDir::toNativeSeparators(path));
+    alert.style = sw::AlertRequest::Informational;
+    alert.window = sw::ActionRouter::mainWindow();
+    sw::DialogRunner::runAlert(alert);
+    return false;
 }
 
 CCHelpButton::CCHelpButton(QWidget* parent) : QToolButton(parent)

@@ -5,7 +5,8 @@
 
 // Opens a page of the installed help book ("CFBundleHelpBookFolder" in the
 // resources) on the desktop; an empty name opens "index.html". False when the
-// page is missing or the name leaves the help folder.
+// page is missing or the name leaves the help folder, and when the desktop
+// cannot show it (the user is told where the page is).
 bool GoToMyHelpAnchor(const QString& pageName);
 // The file a page name stands for; empty when there is none.
 QString helpPagePath(const QString& pageName);

@@ -3,6 +3,7 @@
 // (the font panel, the properties inspector), reached through these calls so
 // that tests can stand in for it.
 #include <QObject>
+#include <QWidget>
 #include <functional>
 
 struct PanelHandle
@@ -10,16 +11,9 @@ struct PanelHandle
     std::function<bool()> isVisible;
     std::function<void(QObject* sender)> show;
     std::function<void(QObject* sender)> close;
+    // The panel's window once it has been made (kept above the document window in use).
+    std::function<QWidget*()> window;
 
     bool visible() const { return isVisible && isVisible(); }
-    // Closes the shown panel, shows the hidden one.
-    void toggle(QObject* sender) const
-    {
-        if (visible()) {
-            if (close)
-                close(sender);
-        } else if (show) {
-            show(sender);
-        }
-    }
+    QWidget* panelWindow() const { return window ? window() : nullptr; }
 };

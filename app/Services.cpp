@@ -236,12 +236,14 @@ void installServices()
 
 void installPanels(CCDMainController& controller)
 {
-    controller.setFontPanel({[] { return FontPanel::exists() && FontPanel::shared().isVisible(); },
-                             [](QObject*) { FontPanel::shared().orderFront(); },
-                             [](QObject*) {
-                                 if (FontPanel::exists())
-                                     FontPanel::shared().close();
-                             }});
+    controller.setFontPanel(
+        {[] { return FontPanel::exists() && FontPanel::shared().isVisible(); },
+         [](QObject*) { FontPanel::shared().orderFront(); },
+         [](QObject*) {
+             if (FontPanel::exists())
+                 FontPanel::shared().close();
+         },
+         []() -> QWidget* { return FontPanel::exists() ? &FontPanel::shared() : nullptr; }});
     // The inspector follows the main window; shown, it comes to the front.
     controller.setPropertiesPanel(
         {[] {
@@ -256,6 +258,11 @@ void installPanels(CCDMainController& controller)
          [](QObject*) {
              if (CCDPropertiesController::exists())
                  CCDPropertiesController::sharedPropertiesController().window()->close();
+         },
+         []() -> QWidget* {
+             return CCDPropertiesController::exists()
+                        ? CCDPropertiesController::sharedPropertiesController().window()
+                        : nullptr;
          }});
 }
 

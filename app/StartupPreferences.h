@@ -1,8 +1,10 @@
 #pragma once
 // What the application writes into its preferences before any window exists:
 // the anti-aliasing threshold, and first-run frames for the document window,
-// the properties panel and (on wide screens) the colour and font panels.
-// Stored frames are kept. The defaults are written to disk before returning.
+// the properties panel and (on wide screens) the colour and font panels; on a
+// screen larger than the wide set was laid out for, the document window takes
+// the room left of the properties panel. Stored frames are kept. The defaults are written to disk before
+// returning.
 namespace sw {
 
 class Defaults;
@@ -10,6 +12,7 @@ class Defaults;
 // Screens at least this wide get the wide set of frames.
 constexpr int kWideScreenWidth = 1200;
 
-void writeStartupPreferences(Defaults& defaults, int screenWidth);
+// A height of 0: the wide set's own screen height.
+void writeStartupPreferences(Defaults& defaults, int screenWidth, int screenHeight = 0);
 
 } // namespace sw

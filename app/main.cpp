@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         return 0;
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    sw::writeStartupPreferences(sw::Defaults::standard(), screen ? screen->geometry().width() : 0);
+    sw::writeStartupPreferences(sw::Defaults::standard(), screen ? screen->geometry().width() : 0,
+                                screen ? screen->availableGeometry().height() : 0);
     sw::installServices();
 
     sw::MainMenu menu;

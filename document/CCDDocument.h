@@ -120,7 +120,7 @@ public:
     sw::PrintInfo& printInfo() { return m_printInfo; }
     const sw::PrintInfo& printInfo() const { return m_printInfo; }
     void setPrintInfoPaperSize(const QSizeF& size) { m_printInfo.paperSize = size; }
-    // The paper the last print sheet ended on; a change marks the document edited (it is saved).
+    // The paper the last print sheet ended on, saved with the document; no edit of the design.
     QString preferredPaperID() const;
     void setPreferredPaperID(const QString& paperID);
 

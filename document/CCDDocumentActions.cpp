@@ -42,8 +42,8 @@ void CCDDocument::setPreferredPaperID(const QString& paperID)
 {
     if (!m_list || m_list->m_preferredPaperID.string() == paperID)
         return;
+    // A print setting, kept by the next save; choosing paper to print on is no edit of the design.
     m_list->m_preferredPaperID = CDDString(paperID);
-    m_undo->noteChangeWithoutUndo();
 }
 
 void CCDDocument::printDocument(QObject*)

@@ -314,12 +314,25 @@ QPainterPath CCDPrintingView::positionOutline(const CCDPrintingDesignElementCont
     return label.labelSurfacePathForRect(rectOf(label), 0);
 }
 
+namespace {
+
+// Inside any closed part of the outline: a disc's hole belongs to its position, since a
+// disc is dragged onto its middle as often as onto its ring.
+bool covers(const QPainterPath& outline, const QPointF& point)
+{
+    const QList<QPolygonF> parts = outline.toSubpathPolygons();
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const QPolygonF& part) { return part.containsPoint(point, Qt::OddEvenFill); });
+}
+
+} // namespace
+
 int CCDPrintingView::designContainerIndexByPoint(const QPointF& point) const
 {
     for (size_t i = 0; i < m_map.size(); ++i) {
         if (m_singlePaper && m_map[i].designElementIndex == -1)
             continue;
-        if (positionOutline(m_map[i]).contains(point))
+        if (covers(positionOutline(m_map[i]), point))
             return int(i);
     }
     return -1;

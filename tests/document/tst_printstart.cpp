@@ -157,14 +157,12 @@ private slots:
         QCOMPARE(info.dictionary.value(QStringLiteral("CutLines")), QVariant(false));
     }
 
-    void preferredPaperMarksTheDocumentEdited()
+    // The paper a print ended on is kept for the next save, without marking the document changed.
+    void preferredPaperIsNoEdit()
     {
         CCDDocument document;
-        QVERIFY(!document.isDocumentEdited());
-        document.setPreferredPaperID(document.preferredPaperID());
-        QVERIFY(!document.isDocumentEdited());
         document.setPreferredPaperID(PrintStart::kA4Plain);
-        QVERIFY(document.isDocumentEdited());
+        QVERIFY(!document.isDocumentEdited());
         QCOMPARE(document.preferredPaperID(), PrintStart::kA4Plain);
     }
 };

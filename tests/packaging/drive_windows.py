@@ -185,11 +185,11 @@ def canvas():
 # ---- the saved document
 
 
-def components(path=DOCUMENT):
-    """The front components of the first design element, in z order (back first)."""
+def components(path=DOCUMENT, index=0):
+    """The front components of a design element (the first one), in z order (back first)."""
     with open(os.path.join(path, "doc.thread"), "rb") as stream:
         root = plistlib.load(stream)
-    element = root["Quiverbox Pages"][0]
+    element = root["Quiverbox Pages"][index]
     records = []
 
     def walk(node):
@@ -302,6 +302,37 @@ def step_preferences_from_edit():
     wait_for(lambda: not showing(window), "the Preferences window to close")
 
 
+def step_page_strip():
+    """Two elements added from the Design Element menu, then each element reached from the page
+    strip, by its cell or an arrow: a shape clicked in from the Smart Shapes browser lands in it."""
+    def add(title):
+        # The menu and its first item share a name: items are taken from the open menus only.
+        click(find("menu item", "Design Element", find("menu bar", None, document_window())))
+        for name in ("Design Element", "Add Design Element", title):
+            click(wait_for(lambda: next(iter(find_all(
+                application(), lambda n: n.get_role_name() == "menu item" and n.get_name() == name
+                and showing(n) and n.get_parent().get_role_name() != "menu bar")), None), "menu item %r" % name))
+        time.sleep(PAUSE)
+
+    add("CD Cover")
+    add("CD Tray Insert")
+    save()
+    gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
+    window = document_window()
+    for name, index in (("CD Cover", 1), ("Previous Design Element", 0), ("CD Tray Insert", 2),
+                        ("Previous Design Element", 1)):
+        before = len(shapes(components(DOCUMENT, index)))
+        # A cell or an arrow of the strip, by its name (menu items share the elements' names).
+        click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == name and showing(n)
+                                                  and n.get_role_name() != "menu item")), None), name))
+        click_at(gx + 37, gy + 45)
+        save()
+        after = len(shapes(components(DOCUMENT, index)))
+        if after != before + 1:
+            fail("after %r on the page strip the shape did not go into element %d (%d -> %d)"
+                 % (name, index, before, after))
+
+
 def main():
     wait_for(application, "the application on the accessibility bus")
     document_window()
@@ -398,6 +429,8 @@ def main():
     fields = of_class(components(), "Smart Field")
     if len(fields) != 1:
         fail("the Smart Field tool made %d fields" % len(fields))
+
+    step_page_strip()
 
     # Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
     menu("File", "Save as Template...")

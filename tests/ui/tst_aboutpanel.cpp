@@ -1,5 +1,6 @@
 // The about panel: credits padded off screen, scrolling and wrapping round,
-// closed by any key or click.
+// closed by any key or click or its title bar's close button.
+#include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAboutController.h"
 
@@ -18,7 +19,12 @@ private slots:
     void panelShowsVersionAndCredits()
     {
         CCDAboutController about;
-        QVERIFY(about.panelToDisplay()->windowFlags() & Qt::FramelessWindowHint);
+        // A window the user can tell and close like any other.
+        const Qt::WindowFlags flags = about.panelToDisplay()->windowFlags();
+        QVERIFY(!(flags & Qt::FramelessWindowHint));
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(about.panelToDisplay()->windowTitle(), QStringLiteral("About Sleevewright"));
         QVERIFY(about.versionText().startsWith(QStringLiteral("Version ")));
         QVERIFY(about.versionText().contains(QStringLiteral("(v")));
         QVERIFY(!about.copyrightText().isEmpty());
@@ -113,6 +119,23 @@ private slots:
         else
             QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!panel->isVisible());
+        QVERIFY(!about.isScrolling());
+    }
+
+    // The title bar's close button closes the panel while the About command runs it.
+    void closeButtonCloses()
+    {
+        CCDAboutController about;
+        DialogScript script;
+        bool closed = false;
+        script.drive(QStringLiteral("About"), [&](QDialog* dialog) {
+            dialog->show();
+            closed = QTest::qWaitForWindowExposed(dialog) && dialog->close() && !dialog->isVisible();
+            return 0;
+        });
+        about.showPanel();
+        QVERIFY(script.finished());
+        QVERIFY(closed);
         QVERIFY(!about.isScrolling());
     }
 };

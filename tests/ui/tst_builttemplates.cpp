@@ -15,8 +15,10 @@
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextStorage.h"
+#include "printing/PrintedSheetLayout.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@ struct Holders
     int replaceable = 0;
     int components = 0;
     int outlinedBackgrounds = 0; // shapes under a whole element that draw an outline
+    int backgrounds = 0;         // shapes under the whole element
+    int shortBackgrounds = 0;    // of those, ones that stop short of the bleed on some edge
 };
 
 Holders holdersOf(const CFTCDDocumentController& list)
@@ -50,13 +54,17 @@ Holders holdersOf(const CFTCDDocumentController& list)
                     out.formats << circle->GetFormatString()->string();
                 }
                 out.replaceable += component->isReplaceable();
-                // A shape under the whole element is a fill only.
+                // A shape under the whole element is a fill only, reaching into the bleed on every side.
                 auto* element = static_cast<CFTCDDocument*>(list.elementAt(i));
-                const auto near = [](double a, double b) { return qAbs(a - b) < 0.01; };
-                out.outlinedBackgrounds +=
-                    near(component->GetOriginX(), 0) && near(component->GetOriginY(), 0) &&
-                    near(component->GetSizeX(), element->getWidth()) &&
-                    near(component->GetSizeY(), element->getHeight()) && component->IsStroked();
+                const QRectF bounds(component->GetOriginX(), component->GetOriginY(), component->GetSizeX(),
+                                    component->GetSizeY());
+                const QRectF page(0, 0, element->getWidth(), element->getHeight());
+                if (!bounds.adjusted(-0.01, -0.01, 0.01, 0.01).contains(page))
+                    continue;
+                ++out.backgrounds;
+                out.outlinedBackgrounds += component->IsStroked();
+                const double bleed = PrintedSheetLayout::kPlainPaperBleed - 0.01;
+                out.shortBackgrounds += !bounds.contains(page.adjusted(-bleed, -bleed, bleed, bleed));
             }
     return out;
 }
@@ -145,6 +153,24 @@ private slots:
             QVERIFY(holders.components >= 2 * list->count());
         // Previews for the design page, one per element.
         QCOMPARE(int(CCDDocument::documentPreviewWithPath(path, false).size()), int(types.size()));
+    }
+
+    // Full-page backgrounds carry on into the bleed a label sheet prints round each element,
+    // so that a disc prints round to its bleed rather than with four flat edges.
+    void backgroundsReachIntoTheBleed()
+    {
+        int backgrounds = 0;
+        QDirIterator found(CAEnvironment::templatePath(), {QStringLiteral("*.slvdoc")},
+                           QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString path = found.next();
+            const std::unique_ptr<CFTCDDocumentController> list = Lib::readTemplate(path, nullptr);
+            QVERIFY2(list, qPrintable(path));
+            const Holders holders = holdersOf(*list);
+            QVERIFY2(holders.shortBackgrounds == 0, qPrintable(path));
+            backgrounds += holders.backgrounds;
+        }
+        QVERIFY(backgrounds >= 5);
     }
 
     void generalSetsLabelSheets()

@@ -116,12 +116,13 @@ private slots:
         QCOMPARE(record.selectedTitle, QStringLiteral("US Plain"));
         QCOMPARE(record.windowTitle, document->displayName());
         QVERIFY(record.disposed);
-        // Every result: no margins, no centring, the sheet's paper kept as the document's (and saved).
+        // Every result: no margins, no centring, the sheet's paper kept as the document's (saved with
+        // it), without marking the document changed: a print is no edit.
         const sw::PrintInfo& info = document->printInfo();
         QCOMPARE(info.leftMargin + info.rightMargin + info.topMargin + info.bottomMargin, 0.0);
         QVERIFY(!info.horizontallyCentered && !info.verticallyCentered);
         QCOMPARE(document->preferredPaperID(), QStringLiteral("A4 Plain"));
-        QVERIFY(document->isDocumentEdited());
+        QVERIFY(!document->isDocumentEdited());
     }
 
     void results_data()

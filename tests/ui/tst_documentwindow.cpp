@@ -4,10 +4,13 @@
 // right edge when the panel's width is set), collapsing and expanding with and
 // without a stored width, the panel's state kept at close, the remove-page
 // button, the catalogue tabs, the canvas's commands forwarded, the image-filter
-// menu from the cache or the stand-in plug-in, and generated-picture names.
+// menu from the cache or the stand-in plug-in, generated-picture names, and
+// the page strip's clicks reaching the canvas.
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCDDocScrollView.h"
+#include "app/CCDPageToolbarCell.h"
+#include "app/CCDPagesRadioMode.h"
 #include "app/CCDZoomPopUp.h"
 #include "app/DocumentSplitter.h"
 #include "canvas/CCDDocView.h"
@@ -19,6 +22,7 @@
 #include "platform/WindowFrame.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
+#include "platform/ui/ToolWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +34,9 @@
 #include <QPluginLoader>
 #include <QScreen>
 #include <QSplitterHandle>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -274,6 +281,45 @@ private slots:
         QVERIFY(window->pageRemoveButton()->isEnabled());
     }
 
+    // Clicks on the strip's cells and arrows make their element current, before
+    // and after an element is added: the canvas reads the strip's page by name.
+    void pageStripSwitchesElements()
+    {
+        QTemporaryDir folder;
+        const QString path = apptest::savedDocument(folder.path(), QStringLiteral("Three"), 2);
+        CCDDocument* document = m_env.controller->openDocumentWithContentsOfFile(path, true);
+        QVERIFY(document);
+        CCDMainWindowController* window = m_env.controller->windowOf(document);
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        CCDPagesRadioMode* strip = window->pagesMatrix();
+        const auto clickPage = [&](int page) {
+            for (CCDPageToolbarCell* cell : strip->cells())
+                if (cell->tag() == page && cell->isVisible())
+                    return QTest::mouseClick(cell, Qt::LeftButton);
+            QFAIL(qPrintable(QStringLiteral("no cell shows page %1").arg(page)));
+        };
+        const auto current = [&] { return int(document->currentDesignElementIndex()); };
+        QCOMPARE(document->designElementsCount(), 3u);
+        for (int page : {1, 2, 0, 2}) {
+            clickPage(page);
+            QCOMPARE(current(), page);
+        }
+        QTest::mouseClick(strip->prevScrollButton(), Qt::LeftButton);
+        QCOMPARE(current(), 1);
+        QTest::mouseClick(strip->nextScrollButton(), Qt::LeftButton);
+        QCOMPARE(current(), 2);
+
+        QAction cover;
+        ActionRouter::setTag(&cover, kDocumentCover);
+        window->addPage(&cover);
+        QCOMPARE(document->designElementsCount(), 4u);
+        QCOMPARE(current(), 3);
+        for (int page : {0, 1, 3}) {
+            clickPage(page);
+            QCOMPARE(current(), page);
+        }
+    }
+
     void catalogueTabs_data()
     {
         QTest::addColumn<QString>("selector");
@@ -333,14 +379,17 @@ private slots:
         bool fontShown = false;
         QList<QObject*> propertiesSenders;
         bool propertiesShown = false;
-        m_env.controller->setFontPanel({[&] { return fontShown; }, [&](QObject*) { fontShown = true; },
-                                        [&](QObject*) { fontShown = false; }});
+        m_env.controller->setFontPanel({[&] { return fontShown; },
+                                        [&](QObject*) { fontShown = true; },
+                                        [&](QObject*) { fontShown = false; },
+                                        {}});
         m_env.controller->setPropertiesPanel({[&] { return propertiesShown; },
                                               [&](QObject* sender) {
                                                   propertiesShown = true;
                                                   propertiesSenders << sender;
                                               },
-                                              [&](QObject*) { propertiesShown = false; }});
+                                              [&](QObject*) { propertiesShown = false; },
+                                              {}});
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
         QVERIFY(fontShown);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), window, nullptr));
@@ -356,6 +405,52 @@ private slots:
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontColorPanel:"), window, nullptr));
         QVERIFY(!sw::ColorPanel::shared().isVisible());
         sw::ColorPanel::deleteShared();
+    }
+
+    // Panels are tool windows of the document window in use, so the window system keeps them
+    // above it; Show closes only a panel over the window in use and otherwise brings it there.
+    void panelsStayAboveTheDocumentWindow()
+    {
+        QWidget properties(nullptr, Qt::Tool);
+        properties.resize(200, 300);
+        QWidget font(nullptr, Qt::Tool);
+        font.resize(200, 300);
+        const auto handle = [](QWidget& panel) {
+            return PanelHandle{[&panel] { return panel.isVisible(); }, [&panel](QObject*) { panel.show(); },
+                               [&panel](QObject*) { panel.close(); }, [&panel] { return &panel; }};
+        };
+        m_env.controller->setPropertiesPanel(handle(properties));
+        m_env.controller->setFontPanel(handle(font));
+        CCDMainWindowController* first = openWindow(1);
+        QVERIFY(first);
+        const auto above = [](const QWidget& panel, CCDMainWindowController* window) {
+            return panel.windowType() == Qt::Tool && panel.windowHandle() &&
+                   panel.windowHandle()->transientParent() == window->window()->windowHandle();
+        };
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), first, nullptr));
+        QVERIFY(properties.isVisible());
+        QVERIFY(above(properties, first));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontFontPanel:"), first, nullptr));
+        QVERIFY(font.isVisible());
+        QVERIFY(above(font, first));
+
+        // The user turns to another document window: the panels follow it.
+        CCDMainWindowController* second = openWindow(1);
+        QVERIFY(second);
+        second->window()->activateWindow();
+        QTRY_COMPARE(ActionRouter::mainWindow(), second->window());
+        QTRY_VERIFY(above(properties, second));
+        QVERIFY(above(font, second));
+        QVERIFY(properties.isVisible());
+        // A panel still kept above the first window is not closed from the second: it comes over it.
+        sw::ToolWindows::keepAbove(&properties, first->window());
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), second, nullptr));
+        QVERIFY(properties.isVisible());
+        QVERIFY(above(properties, second));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("showProperties:"), second, nullptr));
+        QVERIFY(!properties.isVisible());
+        m_env.controller->setPropertiesPanel({});
+        m_env.controller->setFontPanel({});
     }
 
     // The real canvas opens bound to the document at the pop-up's 100 %, then fitted; the

@@ -1,5 +1,6 @@
 // Help pages reach the desktop as file URLs of the installed help book,
-// from help buttons and from the Help menu.
+// from help buttons and from the Help menu; without a program to show them,
+// a message says where the help is.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
@@ -100,6 +101,19 @@ private slots:
         QVERIFY(stillRunning);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(QFileInfo(m_opened.front().toLocalFile()).fileName(), QStringLiteral("assistant.html"));
+    }
+
+    // With no program to show web pages, the user is told where the help is.
+    void withoutABrowserTheUserLearnsWhere()
+    {
+        sw::Workspace::setHandler([](const QUrl&) { return false; });
+        DialogScript script;
+        script.answer(QStringLiteral("HelpNotShown"), 0);
+        QVERIFY(!GoToMyHelpAnchor(QStringLiteral("assistant.html")));
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().size(), 1);
+        const QString text = script.alerts().front().informativeText;
+        QVERIFY2(text.contains(helpPagePath(QStringLiteral("assistant.html"))), qPrintable(text));
     }
 
     void helpMenuOpensTheContents()

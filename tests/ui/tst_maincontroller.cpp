@@ -1,8 +1,10 @@
 // The application controller: what launching finishes (menus, the panels of
 // the last quit, the running path), the quit replies 0/1/2 with a late reply,
-// a modal dialog cancelled by a quit, panels remembered across a quit, and
+// a modal dialog cancelled by a quit, panels remembered across a quit (shown
+// again with the first document window), and
 // its own menu commands.
 #include "DialogScript.h"
+#include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCDMainController.h"
 #include "app/MainMenu.h"
@@ -54,7 +56,8 @@ struct FakePanel
                 [this](QObject*) {
                     shown = false;
                     calls << QStringLiteral("close");
-                }};
+                },
+                {}};
     }
 };
 
@@ -134,10 +137,14 @@ private slots:
         fontPanel = FakePanel();
         propertiesPanel = FakePanel();
 
-        Controller after(*m_menu);
+        apptest::Controller after(*m_menu);
         after.setFontPanel(fontPanel.handle());
         after.setPropertiesPanel(propertiesPanel.handle());
         after.applicationDidFinishLaunching();
+        // Not over an empty screen or the assistant: they wait for the first document window.
+        QVERIFY(!(ColorPanel::exists() && ColorPanel::shared().isVisible()));
+        QVERIFY(!fontPanel.shown && !propertiesPanel.shown);
+        QVERIFY(after.openUntitledDocumentOfType(CCDDocument::kDocumentType, true));
         QCOMPARE(ColorPanel::exists() && ColorPanel::shared().isVisible(), color);
         QCOMPARE(fontPanel.shown, font);
         QCOMPARE(propertiesPanel.shown, properties);

@@ -353,30 +353,35 @@ private slots:
         QTest::addColumn<int>("element");
         QTest::addColumn<int>("source");   // -1 matrix
         QTest::addColumn<int>("target");   // position, -1 blank paper
+        QTest::addColumn<double>("right"); // points right of the position's middle
         QTest::addColumn<bool>("foreign"); // another document's drag
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("dropped");
         QTest::addColumn<QList<int>>("after");
         QTest::newRow("matrix onto a position")
-            << 1 << -1 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 1};
+            << 1 << -1 << 1 << 60.0 << false << int(Qt::CopyAction) << true << QList<int>{0, 1};
+        // Onto a disc's middle, where the user aims: the hole belongs to the position.
+        QTest::newRow("matrix onto a disc's middle")
+            << 1 << -1 << 1 << 0.0 << false << int(Qt::CopyAction) << true << QList<int>{0, 1};
         QTest::newRow("matrix onto blank paper")
-            << 1 << -1 << -1 << false << int(Qt::LinkAction) << false << QList<int>{0, -1};
+            << 1 << -1 << -1 << 60.0 << false << int(Qt::LinkAction) << false << QList<int>{0, -1};
         QTest::newRow("position onto blank paper")
-            << 0 << 0 << -1 << false << int(Qt::MoveAction) << true << QList<int>{-1, -1};
+            << 0 << 0 << -1 << 60.0 << false << int(Qt::MoveAction) << true << QList<int>{-1, -1};
         QTest::newRow("position onto a position")
-            << 0 << 0 << 1 << false << int(Qt::CopyAction) << true << QList<int>{0, 0};
+            << 0 << 0 << 1 << 60.0 << false << int(Qt::CopyAction) << true << QList<int>{0, 0};
         QTest::newRow("another sheet's drag")
-            << 1 << -1 << 1 << true << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+            << 1 << -1 << 1 << 60.0 << true << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
         QTest::newRow("element out of range")
-            << 9 << -1 << 1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+            << 9 << -1 << 1 << 60.0 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
         QTest::newRow("source out of range")
-            << 0 << 5 << -1 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
+            << 0 << 5 << -1 << 60.0 << false << int(Qt::IgnoreAction) << false << QList<int>{0, -1};
     }
     void labelSheetDrops()
     {
         QFETCH(int, element);
         QFETCH(int, source);
         QFETCH(int, target);
+        QFETCH(double, right);
         QFETCH(bool, foreign);
         QFETCH(int, action);
         QFETCH(bool, dropped);
@@ -396,7 +401,7 @@ private slots:
         const auto data = dragData(foreign ? &other : doc.get(), element, source);
         const QPointF at =
             target == -1 ? QPointF(5, 5)
-                         : centreOf(view.designElementsMap()[size_t(target)].paperLabel) + QPointF(60, 0);
+                         : centreOf(view.designElementsMap()[size_t(target)].paperLabel) + QPointF(right, 0);
         const DropAnswer answer = dropAt(view, data.get(), at);
         QCOMPARE(int(answer.action), action);
         QCOMPARE(answer.moveAccepted, action != int(Qt::IgnoreAction));
@@ -456,9 +461,10 @@ private slots:
         const QRgb ring = grabbed.pixel((centre + QPointF(100, 0)).toPoint());
         QVERIFY(qRed(ring) == qGreen(ring) && qGreen(ring) == qBlue(ring) && qRed(ring) < 200);
         QCOMPARE(grabbed.pixel((centre + QPointF(40, 0)).toPoint()), qRgb(255, 255, 255));
-        // Every position is hit through the full label's outline.
+        // Every position is hit through the full label's outline, its hole included.
         QCOMPARE(view.designContainerIndexByPoint(centre + QPointF(100, 0)), 0);
-        QCOMPARE(view.designContainerIndexByPoint(centre), -1);
+        QCOMPARE(view.designContainerIndexByPoint(centre), 0);
+        QCOMPARE(view.designContainerIndexByPoint(centre + QPointF(200, 0)), -1);
     }
 
     // Wider than the page, narrower than its height: stood on end.

@@ -72,6 +72,26 @@ private slots:
         }
     }
 
+    // On a screen larger than the wide set's, the document window fills the room beside the
+    // properties panel: wide and tall enough for the element beside the side panel.
+    void largeScreenDocumentWindow()
+    {
+        QTemporaryDir folder;
+        sw::Defaults defaults(folder.filePath(QStringLiteral("Sleevewright.plist")));
+        sw::writeStartupPreferences(defaults, 1600, 1000);
+        const QRect screen(0, 0, 1600, 1000);
+        const auto document = sw::WindowFrame::parse(defaults.stringForKey(kDocument));
+        const auto properties = sw::WindowFrame::parse(defaults.stringForKey(kProperties));
+        QVERIFY(document && properties);
+        const QRect window = document->placement({screen}, 1000);
+        const QRect panel = properties->placement({screen}, 1000);
+        QVERIFY2(window.width() >= 1250 && window.height() >= 900,
+                 qPrintable(defaults.stringForKey(kDocument)));
+        QVERIFY(screen.contains(window) && screen.contains(panel));
+        QVERIFY(!window.intersects(panel));
+        QCOMPARE(defaults.stringForKey(kColor), QStringLiteral("924 80 201 309 0 0 1280 1002 "));
+    }
+
     void narrowFramesPlacedThroughTheFlip()
     {
         QTemporaryDir folder;

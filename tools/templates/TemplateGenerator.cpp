@@ -26,6 +26,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
+#include "printing/PrintedSheetLayout.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -126,9 +127,12 @@ QRectF whole(const CFTCDDocument& e)
 
 // A shape under the whole element: a fill without the outline a new shape has, which would
 // show as a frame round an exported element and as marks where a disc touches its square.
+// It reaches as far beyond every edge as the widest bleed the print sheet gives by itself,
+// so that a printed element keeps its colour, and a disc its round edge, out to the bleed.
 void addBackground(CFTCDDocument& to, compType type, const CDDColor& color)
 {
-    addShape(to, whole(to), type, color)->SetStroked(false);
+    const double bleed = PrintedSheetLayout::kPlainPaperBleed;
+    addShape(to, whole(to).adjusted(-bleed, -bleed, bleed, bleed), type, color)->SetStroked(false);
 }
 
 // Four pictures in a square around the middle.

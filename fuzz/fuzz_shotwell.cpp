@@ -22,14 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const QString path = QDir::temp().filePath(QStringLiteral("fuzz-shotwell-%1.db").arg(::getpid()));
     // No thumbnails: every photo's thumbnail is the photo.
-    static const QString thumbnails = QDir::temp().filePath(QStringLiteral("fuzz-shotwell-%1-none").arg(::getpid()));
+    static const QString thumbnails =
+        QDir::temp().filePath(QStringLiteral("fuzz-shotwell-%1-none").arg(::getpid()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
     const auto library = sw::ShotwellLibrary::load(
-        path, thumbnails, {.busyTimeoutMs = 0, .deadlineMs = 2000, .maxValueBytes = 1 << 20, .maxRows = 10'000});
+        path, thumbnails,
+        {.busyTimeoutMs = 0, .deadlineMs = 2000, .maxValueBytes = 1 << 20, .maxRows = 10'000});
     if (!library)
         return 0;
     if (library->albums.empty() || library->albums.front().name != QLatin1String("Photos") ||
@@ -40,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         for (const QString& key : *album.keyList) {
             const auto image = library->images.constFind(key);
-            if (image == library->images.cend() || image->imagePath.isEmpty() || image->thumbPath != image->imagePath)
+            if (image == library->images.cend() || image->imagePath.isEmpty() ||
+                image->thumbPath != image->imagePath)
                 __builtin_trap();
         }
     }

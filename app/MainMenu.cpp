@@ -1,8 +1,10 @@
 #include "app/MainMenu.h"
 
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/InterfaceImages.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -273,6 +275,22 @@ void clear(QMenu* menu)
     }
 }
 
+// The shapes menu's items name their shape's file here until its icon is drawn.
+constexpr const char* kShapeFileProperty = "swShapeFile";
+constexpr const char* kShapeIconsHookedProperty = "swShapeIconsHooked";
+const QSizeF kShapeIconPoints(16, 16);
+
+void drawShapeIcons(QMenu* shapes)
+{
+    for (QAction* action : shapes->actions()) {
+        const QString file = action->property(kShapeFileProperty).toString();
+        if (file.isEmpty() || !action->icon().isNull())
+            continue;
+        if (const std::shared_ptr<Image> picture = Image::fromFile(file))
+            action->setIcon(InterfaceImages::icon(*picture, kShapeIconPoints));
+    }
+}
+
 } // namespace
 
 MainMenu::MainMenu(QObject* parent) : QObject(parent)
@@ -379,7 +397,14 @@ void MainMenu::fillShapesMenu(const QString& folder)
         QAction* action = ActionRouter::makeAction(swTr(shapeName),
                                                    QStringLiteral("replaceBasicShapeWithMenu:"), 0, shapes);
         ActionRouter::setRepresentedObject(action, QVariantMap{{QStringLiteral("shapeName"), shapeName}});
+        action->setProperty(kShapeFileProperty, file);
         shapes->addAction(action);
+    }
+    // Each item shows its shape, drawn when the menu first opens: reading every
+    // shape's file at start-up would slow each launch.
+    if (!shapes->property(kShapeIconsHookedProperty).toBool()) {
+        shapes->setProperty(kShapeIconsHookedProperty, true);
+        connect(shapes, &QMenu::aboutToShow, shapes, [shapes] { drawShapeIcons(shapes); });
     }
 }
 

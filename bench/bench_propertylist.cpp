@@ -261,9 +261,11 @@ BENCHMARK(BM_PlistTreeReadBinaryFile)->Unit(benchmark::kMillisecond)->MinTime(2)
 void BM_PlistTreeReadVersusPlistlib(benchmark::State& state)
 {
     const Library& file = library();
-    double oursFirstMs = 0, oursBestMs = 0;
+    double oursFirstMs = 0, oursBestMs = 0, oursFirstPeakMB = 0;
     for (auto _ : state) {
-        oursFirstMs = growthInChild([&] { return sw::PropertyList::readFile(file.path).has_value(); }).ms;
+        const Growth first = growthInChild([&] { return sw::PropertyList::readFile(file.path).has_value(); });
+        oursFirstMs = first.ms;
+        oursFirstPeakMB = first.peakMB;
         oursBestMs = 1e9;
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
@@ -294,6 +296,13 @@ void BM_PlistTreeReadVersusPlistlib(benchmark::State& state)
     state.counters["plistlib_first_ms"] = plistlibFirstMs;
     state.counters["plistlib_best_ms"] = plistlibBestMs;
     state.counters["plistlib_over_ours_best"] = oursBestMs > 0 ? plistlibBestMs / oursBestMs : 0;
+    // The goals: ten times plistlib on the first read, at a peak within 1.5 times the file.
+    state.counters["goal_plistlib_over_ours_first"] = 10;
+    state.counters["ours_first_peak_per_file_byte"] = oursFirstPeakMB * 1024 * 1024 / double(file.size);
+    state.counters["goal_peak_per_file_byte"] = 1.5;
+    // Ratios taken on a busy machine say less: the run says how busy it was.
+    double load = -1;
+    state.counters["machine_load_1min"] = ::getloadavg(&load, 1) == 1 ? load : -1;
 }
 BENCHMARK(BM_PlistTreeReadVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,11 +4,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace sw {
 
@@ -57,6 +59,20 @@ qint64 integer(sqlite3_stmt* statement, int column)
 {
     return sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column)
                                                                     : 0;
+}
+
+// A row's id, once: a damaged table can give rows without an integer id, or
+// several with one id, which would list one photo (or event) more than once.
+// The first row with an id holds it.
+std::optional<qint64> newId(sqlite3_stmt* statement, QSet<qint64>& seen)
+{
+    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER)
+        return std::nullopt;
+    const qint64 id = sqlite3_column_int64(statement, 0);
+    if (seen.contains(id))
+        return std::nullopt;
+    seen.insert(id);
+    return id;
 }
 
 int pastDeadline(void* deadline)
@@ -166,24 +182,30 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
     library->folder = QFileInfo(path).absolutePath();
     qsizetype rows = limits.maxRows;
     std::vector<std::pair<qint64, QString>> eventNames;
+    QSet<qint64> ids;
     int step;
     while ((step = sqlite3_step(events.get())) == SQLITE_ROW) {
         if (--rows < 0)
             return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
-        eventNames.emplace_back(integer(events.get(), 0), text(events.get(), 1, limits));
+        if (const std::optional<qint64> id = newId(events.get(), ids))
+            eventNames.emplace_back(*id, text(events.get(), 1, limits));
     }
     if (step != SQLITE_DONE)
         return failed();
 
     std::vector<Photo> kept;
+    ids.clear();
     while ((step = sqlite3_step(photos.get())) == SQLITE_ROW) {
         if (--rows < 0)
             return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
         const QString file = text(photos.get(), 1, limits);
         if (file.isEmpty() || (integer(photos.get(), 6) & kTrashFlag))
             continue;
+        const std::optional<qint64> id = newId(photos.get(), ids);
+        if (!id)
+            continue;
         Photo photo;
-        photo.id = integer(photos.get(), 0);
+        photo.id = *id;
         photo.event = integer(photos.get(), 3);
         photo.taken = integer(photos.get(), 4);
         if (photo.taken <= 0)

@@ -48,6 +48,9 @@ std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QStr
         return fail("the PDF picture has an empty page");
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
+    // Without this hint the bitmap renderer composes the page on the paper's colour
+    // taken as opaque: a transparent page (a shape, a clip-art drawing) came out on black.
+    document->setRenderHint(Poppler::Document::IgnorePaperColor);
     document->setPaperColor(Qt::transparent);
     std::unique_ptr<PdfVectorImage> image(new PdfVectorImage);
     image->m_document = std::move(document);

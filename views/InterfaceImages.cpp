@@ -30,12 +30,17 @@ std::shared_ptr<Image> named(const QString& name)
 QIcon icon(const QString& name)
 {
     const std::shared_ptr<Image> image = named(name);
-    if (!image)
+    return image ? icon(*image, image->size()) : QIcon();
+}
+
+QIcon icon(const Image& image, const QSizeF& points)
+{
+    if (!image.isValid() || image.size().isEmpty())
         return QIcon();
+    const QSize fitted = image.size().scaled(points, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
     QIcon icon;
-    const QSize points = image->size().toSize().expandedTo(QSize(1, 1));
     for (int scale : {1, 2}) {
-        QPixmap pixmap = QPixmap::fromImage(image->rasterized(points * scale));
+        QPixmap pixmap = QPixmap::fromImage(image.rasterized(fitted * scale));
         pixmap.setDevicePixelRatio(scale);
         icon.addPixmap(pixmap);
     }

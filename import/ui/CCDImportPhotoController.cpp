@@ -261,7 +261,8 @@ void CCDImportPhotoController::customFolderButton()
     pullModel();
     const ImportDataSource* refill = m_photo.folderImport(folder, defaults());
     pushModel();
-    m_ui->_customFolderCatalog->setItems(m_photo.folderItems(), m_photo.dialogDirectory());
+    // The grid reads the pictures by their "Image Path"; the folder items name them only.
+    m_ui->_customFolderCatalog->setItems(m_photo.getArtWorks(), m_photo.dialogDirectory());
     updateFormatsMenu();
     selectFormatInPopup();
     m_ui->_iPhotoCategoryPopup->setCurrentIndex(m_photo.selectedCategoryItem());

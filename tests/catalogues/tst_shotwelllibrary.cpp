@@ -143,6 +143,28 @@ private slots:
         QVERIFY2(error.contains(why), qPrintable(error));
     }
 
+    // Found by fuzzing: a damaged table gave every photo a null id, and the
+    // library listed one photo under one key once per row.
+    void damagedIdsListEachPhotoOnce()
+    {
+        const QString path = m_dir.filePath("damaged/photo.db");
+        QVERIFY(makeDatabase(path,
+                             "CREATE TABLE EventTable (id, name TEXT);"
+                             "CREATE TABLE PhotoTable (id, filename TEXT, title TEXT, event_id INTEGER, "
+                             "exposure_time INTEGER, timestamp INTEGER, flags INTEGER);"
+                             "INSERT INTO EventTable VALUES (1, 'Beach'), (1, 'Again'), (NULL, 'None');"
+                             "INSERT INTO PhotoTable VALUES (NULL, '/p/a.jpg', 'A', 1, 1, 1, 0),"
+                             "(NULL, '/p/b.jpg', 'B', 1, 2, 2, 0), (7, '/p/c.jpg', 'C', 1, 3, 3, 0),"
+                             "(7, '/p/d.jpg', 'D', 1, 4, 4, 0), ('7', '/p/e.jpg', 'E', 1, 5, 5, 0);"));
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, QString(), {}, &error);
+        QVERIFY2(library, qPrintable(error));
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Beach"}));
+        QCOMPARE(captions(*library, 0), QStringList({"C"}));
+        QCOMPARE(captions(*library, 1), QStringList({"C"}));
+        QCOMPARE(library->images.size(), 1);
+    }
+
     void notADatabase()
     {
         const QString path = m_dir.filePath("text/photo.db");

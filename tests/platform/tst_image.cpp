@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 using sw::Image;
@@ -240,6 +242,28 @@ private slots:
         painter.end();
         QCOMPARE(canvas.pixelColor(5, 5), QColor(Qt::blue));
         QCOMPARE(image->rasterized(QSize(4, 2)).size(), QSize(4, 2));
+    }
+
+    // A PDF page's paper is transparent: what it draws shows over whatever lies
+    // below (a thumbnail's plate), not over black.
+    void pdfPaperIsTransparent()
+    {
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QSizeF(72, 72), QPageSize::Point));
+            writer.setPageMargins({});
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            painter.fillRect(QRectF(24, 24, 24, 24), Qt::red);
+        }
+        const std::shared_ptr<Image> image = Image::fromData(pdf);
+        QVERIFY(image && image->isValid());
+        const QImage pixels = image->rasterized(QSize(72, 72));
+        QCOMPARE(pixels.pixelColor(4, 4).alpha(), 0);
+        QCOMPARE(pixels.pixelColor(36, 36), QColor(Qt::red));
     }
 
     // ---- registry

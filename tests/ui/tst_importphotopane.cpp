@@ -281,6 +281,9 @@ private slots:
         ImportPictureArea* area = w.pane->customFolderCatalog();
         QCOMPARE(names(area->artworkRecords(), "name"),
                  QStringList({"a.png", "sub/b.jpg", "sub/deeper/c.png"}));
+        // The folder tab shows the pictures themselves, not its "No Images".
+        QCOMPARE(area->grid()->imagesCount(), 3);
+        QVERIFY(!area->isShowingEmptyState());
         QCOMPARE(names(w.pane->getArtWorks(), "Image Path"),
                  QStringList({folder + "/a.png", folder + "/sub/b.jpg", folder + "/sub/deeper/c.png"}));
         QCOMPARE(w.pane->dataFormatString(), QString("#PN"));

@@ -251,6 +251,26 @@ private slots:
         QVERIFY(shapes->actions().isEmpty());
     }
 
+    // Each item of the Shapes menu shows its shape once the menu opens.
+    void shapeItemsShowTheirShapes()
+    {
+        MainMenu menu;
+        menu.fillShapesMenu(QStringLiteral(SW_BUILT_LIBRARY) + "/BasicShapes");
+        QMenu* shapes = menu.submenu(250);
+        QCOMPARE(shapes->actions().size(), 33);
+        emit shapes->aboutToShow();
+        for (const QAction* action : shapes->actions()) {
+            const QImage icon = action->icon().pixmap(QSize(32, 32)).toImage();
+            int ink = 0;
+            for (int y = 0; y < icon.height(); ++y) {
+                for (int x = 0; x < icon.width(); ++x)
+                    ink += icon.pixelColor(x, y).alpha() > 0;
+            }
+            // Some of it drawn, not all of it: the shape's outline, not a square.
+            QVERIFY2(ink > 0 && ink < icon.width() * icon.height(), qPrintable(action->text()));
+        }
+    }
+
     void everyWindowShowsTheSameMenus()
     {
         MainMenu menu;

@@ -38,6 +38,18 @@ bool hasInk(const QImage& image)
     return false;
 }
 
+// The shapes are outlines on a transparent page: most of a thumbnail shows the
+// plate below (they were drawn as black squares).
+double opaqueShare(const QImage& image)
+{
+    qint64 opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            opaque += image.pixelColor(x, y).alpha() > 0;
+    }
+    return image.isNull() ? 1 : double(opaque) / (qint64(image.width()) * image.height());
+}
+
 } // namespace
 
 class TestShapeBrowser : public QObject
@@ -123,6 +135,7 @@ private slots:
                 drag.data->data(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument)).toInt(),
                 int(componentTypeByFileName(file)));
             QVERIFY(!drag.data->hasImage());
+            QVERIFY2(opaqueShare(drag.image.toImage()) < 0.5, qPrintable(grid->model().cellAt(i).imageHint));
             QVERIFY(!drag.data->hasFormat("application/pdf"));
             QCOMPARE(QFileInfo(file).completeBaseName(),
                      QFileInfo(grid->model().cellAt(i).imageRef).completeBaseName());

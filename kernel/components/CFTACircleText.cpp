@@ -51,7 +51,12 @@ CFTACircleText::CFTACircleText(double x, double y, const CFTComponent* defaults)
     : CFTAText(x, y, defaults, true)
 {
     initDirection();
-    mpText.setString(CDDString(swTr("Simple Circle Text")), nullptr);
+    mpText.setString(CDDString(sampleText()), nullptr);
+}
+
+QString CFTACircleText::sampleText()
+{
+    return swTr("Simple Circle Text");
 }
 
 CFTACircleText::CFTACircleText(double x, double y, double width, double height, const CFTComponent* defaults)

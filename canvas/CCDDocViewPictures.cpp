@@ -528,6 +528,7 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel)
 {
     sw::FilePanelRequest request;
     request.name = panel;
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                          QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
                          QStringLiteral("pdf"), QStringLiteral("svg")};

@@ -206,6 +206,7 @@ std::shared_ptr<Image> CCDPropertiesSubView::choosePicture(const QString& panel,
     FilePanelRequest request;
     request.name = panel;
     request.directory = directory;
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.window = window();
     const FilePanelResult result = DialogRunner::runOpenPanel(request);
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())

@@ -50,8 +50,9 @@ void CCDmp3FilesImportDialog::loadDataFromMp3Folder(bool chooseAnew)
     sw::FilePanelRequest request;
     request.name = QStringLiteral("ChooseMusicFolder");
     request.title = swTr("Choose a folder of music files");
-    request.directory =
-        chooseAnew && !m_model.rootFolder().isEmpty() ? m_model.rootFolder() : QDir::homePath();
+    if (chooseAnew)
+        request.directory = m_model.rootFolder();
+    request.usualFolder = QStandardPaths::MusicLocation;
     request.choosesFolders = true;
     request.prompt = swTr("Choose");
     request.window = isVisible() || !m_window ? static_cast<QWidget*>(this) : m_window.data();

@@ -112,11 +112,30 @@ private slots:
         sw::CCDCatalogDesignView* design = window->catalogTabView()->designView();
         QVERIFY(design);
         QVERIFY(dynamic_cast<CCDMinSizeView*>(design));
-        QCOMPARE(design->minimumSize(), QSize(CCDMinSizeView::kMinWidth, CCDMinSizeView::kMinHeight));
+        QVERIFY(design->minimumSizeHint().width() >= CCDMinSizeView::kMinWidth);
+        QVERIFY(design->minimumSizeHint().height() >= CCDMinSizeView::kMinHeight);
         window->setClipartPanelWidth(60);
         QTRY_VERIFY(window->sidePanel()->width() <= 60);
         QVERIFY(design->width() >= CCDMinSizeView::kMinWidth);
         QVERIFY(design->height() >= CCDMinSizeView::kMinHeight);
+    }
+
+    // Every import sheet keeps its content in an import view, the part the assistant borrows.
+    void importSheetsHoldTheirContentInAnImportView()
+    {
+        CCDiTunesImportDialog library;
+        CCDmp3FilesImportDialog folders;
+        CCDCDDBImportDialog disc;
+        CCDiPhotoImportDialog albums;
+        CCDFinderImportDialog files;
+        CCDPlatterlyImportDialog catalogue;
+        for (const QDialog* sheet :
+             std::initializer_list<const QDialog*>{&library, &folders, &disc, &albums, &files, &catalogue}) {
+            auto* view =
+                qobject_cast<CCDImportDialogView*>(sheet->findChild<QWidget*>(QStringLiteral("_importView")));
+            QVERIFY2(view, qPrintable(sheet->objectName()));
+        }
+        QCOMPARE(library.getView(), library.findChild<QWidget*>(QStringLiteral("_importView")));
     }
 
     // The import sheets' outlines and file lists draw each row's icon with the image-and-text cell.

@@ -183,17 +183,19 @@ int CCDDocView::dragOperationForDraggingInfo(const QMimeData* data, const QPoint
     CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
     if (data->hasFormat(kVCard))
         return kCopy;
+    // The first of colour, file names, RTF and import text decides (RTF marks
+    // nothing); a drag carrying file names and text is a drag of files.
     if (data->hasColor()) {
         if (under)
             return kCopy;
-    } else if (offers(data, Types::QuiverboxAttributedText)) {
+    } else if (!localFiles(data).isEmpty()) {
+        return kCopy;
+    } else if (!data->hasFormat(kRtf) && offers(data, Types::QuiverboxAttributedText)) {
         if (under && under->canSetText()) {
             markDropDestination(under);
             return kMove;
         }
         markDropDestination(nullptr);
-    } else if (!localFiles(data).isEmpty()) {
-        return kCopy;
     }
     if (offersImage(data)) {
         if (under && under->canSetImage() && m_ftView->isSelected(under)) {

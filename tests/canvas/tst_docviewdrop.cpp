@@ -377,6 +377,38 @@ private slots:
         QVERIFY(!picture->IsDropDestination());
     }
 
+    // The first of file names, RTF and import text that a drag carries decides.
+    void feedbackTakesFileNamesBeforeImportText_data()
+    {
+        QTest::addColumn<bool>("files");
+        QTest::addColumn<bool>("rtf");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("import text alone: onto the text") << false << false << 16 << true;
+        QTest::newRow("file names too: a drag of files") << true << false << 1 << false;
+        QTest::newRow("RTF too: a new text") << false << true << 1 << false;
+    }
+    void feedbackTakesFileNamesBeforeImportText()
+    {
+        QFETCH(bool, files);
+        QFETCH(bool, rtf);
+        QFETCH(int, operation);
+        QFETCH(bool, marked);
+        DropFixture f;
+        auto* text = new CFTACircleText(60, 60, 160, 160, f.element->getDefaultText());
+        f.element->AddObject(text, 0, false);
+        CFTTextExt records;
+        records.InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = 100, .height = 100});
+        QMimeData data;
+        ImportPasteboard::setTextDrag(data, sw::AttributedString(QStringLiteral("One")), &records, QPointF());
+        if (files)
+            data.setUrls({QUrl::fromLocalFile(f.picture(QStringLiteral("a.png"), QSize(4, 4)))});
+        if (rtf)
+            data.setData(QStringLiteral("text/rtf"), "{\\rtf1 One}");
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(140, 140)), operation);
+        QCOMPARE(text->IsDropDestination(), marked);
+    }
+
     void pictureData_data()
     {
         QTest::addColumn<bool>("selected");

@@ -15,6 +15,7 @@
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTACoreDoc.h"
@@ -379,13 +380,16 @@ bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
         const bool target = under && under->canSetImage() && m_ftView->isSelected(under);
         // A selected shape is filled with the picture; a selected picture takes it
-        // in its bounds and stays the same component, settings and place kept.
+        // in its bounds and stays the same component, settings and place kept; a
+        // selected picture table shows it in the cell under the pointer.
         if (target && under->getClassID() == ComponentClass::kFilledBasicShape) {
             givePicture(image, under);
             placed = true;
         } else if (target && under->getClassID() == ComponentClass::kPicture) {
             replaceImageSavingBound(image, under);
             placed = true;
+        } else if (target && under->getClassID() == ComponentClass::kTable) {
+            placed = setTableCellImage(image, static_cast<CFTTable*>(under), point);
         } else {
             placed = insertImage(image, point);
         }

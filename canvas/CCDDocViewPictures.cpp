@@ -16,6 +16,7 @@
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
@@ -188,6 +189,22 @@ void CCDDocView::setPictureSavingBound(ImagePtr image, const CDDString& dataRef,
     picture->setDataWithoutChangingBounds(std::move(image), false);
     picture->setDataRef(dataRef);
     refresh(picture, kI | kS);
+}
+
+bool CCDDocView::setTableCellImage(ImagePtr image, CFTTable* table, const QPointF& point)
+{
+    CFTTableCell* cell = table->cellAtPoint(point.x(), point.y());
+    if (!cell)
+        return false;
+    setCellPicture(CDDPicture(std::move(image)), cell, table);
+    return true;
+}
+
+void CCDDocView::setCellPicture(const CDDPicture& picture, CFTTableCell* cell, CFTTable* table)
+{
+    registerInverse([this, old = cell->picture(), cell, table] { setCellPicture(old, cell, table); });
+    cell->picture() = picture;
+    refresh(table, kI | kS);
 }
 
 // ---- new components

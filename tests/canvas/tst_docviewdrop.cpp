@@ -14,6 +14,7 @@
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
@@ -641,6 +642,28 @@ private slots:
         QCOMPARE(picture->getDataRef().string(), QStringLiteral("green.png"));
         QCOMPARE(picture->GetNSBoundRect(), bound);
         QCOMPARE(f.components(), order);
+    }
+
+    // A picture table takes the picture into the cell under the pointer, as one step.
+    void pictureOntoASelectedPictureTableFillsTheCell()
+    {
+        DropFixture f;
+        auto* table = new CFTTable(50, 50, 200, 100, 2, 1, f.element->getDefaultBox());
+        f.element->AddObject(table, 0, false);
+        f.view().select(table);
+        QCoreApplication::processEvents();
+        std::unique_ptr<QMimeData> data(DropFixture::picture(QSize(30, 20), Qt::red));
+        QCOMPARE(f.dropAsOneStep(data.get(), QPointF(200, 100)), Qt::MoveAction);
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{table});
+        const auto image = [&](int cell) {
+            return table->cellAtPoint(60 + 100 * cell, 100)->picture().getData();
+        };
+        QVERIFY(!image(0));
+        QVERIFY(image(1));
+        QCOMPARE(image(1)->size(), QSizeF(30, 20));
+        f.undo().undo();
+        QVERIFY(!image(1));
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{table});
     }
 
     // A simple text dragged in empty opens for typing; one with text does not.

@@ -7,6 +7,7 @@
 #include "catalogues/CiPhoto.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/ITintwell.h"
 #include "foundation/PictureLoader.h"
@@ -293,7 +294,7 @@ CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
     return shape;
 }
 
-QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size)
+QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size, QImage* image)
 {
     CFTComponent* defaults = getDefComponent();
     if (!defaults || !m_Document)
@@ -314,6 +315,8 @@ QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& 
     const QByteArray pdf = m_Document->PDFDataForComponents(request);
     if (!pdf.isEmpty())
         data->setData(QStringLiteral("application/pdf"), pdf);
+    if (image)
+        *image = CDDDrawer::dragComponentImage(&shape, convertToPoint(1.0));
     return data;
 }
 

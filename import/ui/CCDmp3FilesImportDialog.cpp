@@ -3,8 +3,8 @@
 #include "import/ImportSettings.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/CCDTextImageCell.h"
 
-#include <QDir>
 #include <QFileIconProvider>
 #include <QPointer>
 #include <QPushButton>
@@ -89,7 +89,8 @@ void CCDmp3FilesImportDialog::fillOutline()
         const QFileIconProvider icons;
         const std::function<QStandardItem*(const sw::CCDMusicFolderItem*)> make =
             [&](const sw::CCDMusicFolderItem* folder) {
-                auto* item = new QStandardItem(icons.icon(QFileInfo(folder->path())), folder->name());
+                QStandardItem* item = new CCDTextImageCell(folder->name());
+                item->setIcon(icons.icon(QFileInfo(folder->path())));
                 item->setEditable(false);
                 item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(folder)), kFolderRole);
                 for (int i = 0; i < folder->childCount(); ++i)

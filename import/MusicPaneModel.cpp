@@ -2,7 +2,6 @@
 
 #include "import/DiscBurningProject.h"
 #include "import/ImportFormats.h"
-#include "import/KilneryProject.h"
 #include "import/MusicSearchString.h"
 #include "platform/Defaults.h"
 
@@ -31,30 +30,6 @@ void MusicPaneModel::saveSelectedSourceItem(int item, sw::Defaults& defaults)
     defaults.synchronize();
 }
 
-int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge,
-                                         const sw::Defaults& defaults)
-{
-    if (path.isEmpty())
-        return 0;
-    m_currentProject = path;
-    return importKilneryProject(*this, path, bridge, defaults);
-}
-
-int MusicPaneModel::importKilneryProject(ImportPaneModel& pane, const QString& path,
-                                         sw::KilneryBridge& bridge, const sw::Defaults& defaults)
-{
-    if (path.isEmpty())
-        return 0;
-    const QVariantList records = sw::parseKilneryDiscDescription(sw::loadKilneryData(path, bridge));
-    pane.setImportedList(records, true);
-    if (!records.isEmpty()) {
-        pane.setDialogControllerId(KilneryProjectSource);
-        pane.validateDataFormats(defaults);
-        pane.validateTextTagAttributes();
-    }
-    return int(records.size());
-}
-
 std::optional<int> MusicPaneModel::importDiscProject(ImportPaneModel& pane, const QString& path,
                                                      const sw::Defaults& defaults, QString* error)
 {
@@ -66,11 +41,6 @@ std::optional<int> MusicPaneModel::importDiscProject(ImportPaneModel& pane, cons
     pane.validateDataFormats(defaults);
     pane.validateTextTagAttributes();
     return int(records->size());
-}
-
-int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge)
-{
-    return importKilneryProject(path, bridge, sw::Defaults::standard());
 }
 
 int MusicPaneModel::updateFormatsMenu(const QString& selectedTitle, const sw::Defaults& defaults)

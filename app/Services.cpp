@@ -54,6 +54,9 @@
 #include "text/CCDFontManager.h"
 #include "views/CCPictCatalog.h"
 
+#include <QImage>
+#include <QPixmap>
+
 namespace sw {
 
 void installServices()
@@ -178,12 +181,18 @@ void installServices()
         return view ? view->ftView() : nullptr;
     });
     // A shape dragged from the shapes browser is a shape of the main window's canvas's default style.
-    CCPictCatalog::setShapePayload([](const QString& file, const QSizeF& size) -> QMimeData* {
+    CCPictCatalog::setShapePayload([](const QString& file, const QSizeF& size) -> CCPictCatalog::Drag {
         QWidget* window = sw::ActionRouter::mainWindow();
         auto* controller = qobject_cast<CCDMainWindowController*>(
             window ? sw::ActionRouter::windowController(window) : nullptr);
         auto* canvas = controller ? qobject_cast<CCDDocView*>(controller->docView()) : nullptr;
-        return canvas ? canvas->mimeDataForBasicShape(file, size) : nullptr;
+        if (!canvas)
+            return {};
+        QImage shape;
+        CCPictCatalog::Drag drag;
+        drag.data = canvas->mimeDataForBasicShape(file, size, &shape);
+        drag.image = QPixmap::fromImage(shape);
+        return drag;
     });
     // The custom text tags stand for the columns of the text file formatted last.
     ImportRecordFormatter::installCustomFieldsSource();

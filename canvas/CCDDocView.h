@@ -44,6 +44,7 @@ class CanvasRulerHost;
 class CanvasTextResponder;
 class CCDDocument;
 class CDDColor;
+class CDDPicture;
 class CDDString;
 class CFTACoreDoc;
 class CFTCDDocument;
@@ -52,6 +53,8 @@ class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
 class CFTPicture;
+class CFTTable;
+class CFTTableCell;
 class QAction;
 class QMenu;
 class QMimeData;
@@ -320,14 +323,17 @@ public:
     // the new proportions keeping area and centre.
     void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
     void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c);
+    // The picture table's cell under the point takes the picture; false when no cell is there.
+    bool setTableCellImage(std::shared_ptr<sw::Image> image, CFTTable* table, const QPointF& point);
     // New components centred on the point, selected on top of the current layer;
     // null for a null image or one without area. The caller names the step.
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBasicShape(int type, const QPointF& point);
     // A drag's data for a new filled shape of the shape file's kind, in the default
-    // style, at size (the kind's default size when empty): the archive and its PDF.
-    QMimeData* mimeDataForBasicShape(const QString& file, const QSizeF& size);
+    // style, at size (the kind's default size when empty): the archive and its PDF;
+    // *image gets the shape drawn at the canvas's scale.
+    QMimeData* mimeDataForBasicShape(const QString& file, const QSizeF& size, QImage* image = nullptr);
     // Default sizes for the current design element.
     QSizeF prepareImageSize(const QSizeF& size) const;
     QSizeF prepareShapeSize(int type) const;
@@ -695,6 +701,7 @@ private:
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
     void setPictureSavingBound(std::shared_ptr<sw::Image> image, const CDDString& dataRef,
                                CFTPicture* picture);
+    void setCellPicture(const CDDPicture& picture, CFTTableCell* cell, CFTTable* table);
     CFTComponent* backgroundPicture() const;
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
     std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);

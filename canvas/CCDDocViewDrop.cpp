@@ -15,6 +15,7 @@
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTACoreDoc.h"
@@ -183,17 +184,19 @@ int CCDDocView::dragOperationForDraggingInfo(const QMimeData* data, const QPoint
     CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
     if (data->hasFormat(kVCard))
         return kCopy;
+    // The first of colour, file names, RTF and import text decides (RTF marks
+    // nothing); a drag carrying file names and text is a drag of files.
     if (data->hasColor()) {
         if (under)
             return kCopy;
-    } else if (offers(data, Types::QuiverboxAttributedText)) {
+    } else if (!localFiles(data).isEmpty()) {
+        return kCopy;
+    } else if (!data->hasFormat(kRtf) && offers(data, Types::QuiverboxAttributedText)) {
         if (under && under->canSetText()) {
             markDropDestination(under);
             return kMove;
         }
         markDropDestination(nullptr);
-    } else if (!localFiles(data).isEmpty()) {
-        return kCopy;
     }
     if (offersImage(data)) {
         if (under && under->canSetImage() && m_ftView->isSelected(under)) {
@@ -377,13 +380,16 @@ bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
         const bool target = under && under->canSetImage() && m_ftView->isSelected(under);
         // A selected shape is filled with the picture; a selected picture takes it
-        // in its bounds and stays the same component, settings and place kept.
+        // in its bounds and stays the same component, settings and place kept; a
+        // selected picture table shows it in the cell under the pointer.
         if (target && under->getClassID() == ComponentClass::kFilledBasicShape) {
             givePicture(image, under);
             placed = true;
         } else if (target && under->getClassID() == ComponentClass::kPicture) {
             replaceImageSavingBound(image, under);
             placed = true;
+        } else if (target && under->getClassID() == ComponentClass::kTable) {
+            placed = setTableCellImage(image, static_cast<CFTTable*>(under), point);
         } else {
             placed = insertImage(image, point);
         }

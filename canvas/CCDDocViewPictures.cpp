@@ -7,6 +7,7 @@
 #include "catalogues/CiPhoto.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/ITintwell.h"
 #include "foundation/PictureLoader.h"
@@ -16,6 +17,7 @@
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
@@ -190,6 +192,22 @@ void CCDDocView::setPictureSavingBound(ImagePtr image, const CDDString& dataRef,
     refresh(picture, kI | kS);
 }
 
+bool CCDDocView::setTableCellImage(ImagePtr image, CFTTable* table, const QPointF& point)
+{
+    CFTTableCell* cell = table->cellAtPoint(point.x(), point.y());
+    if (!cell)
+        return false;
+    setCellPicture(CDDPicture(std::move(image)), cell, table);
+    return true;
+}
+
+void CCDDocView::setCellPicture(const CDDPicture& picture, CFTTableCell* cell, CFTTable* table)
+{
+    registerInverse([this, old = cell->picture(), cell, table] { setCellPicture(old, cell, table); });
+    cell->picture() = picture;
+    refresh(table, kI | kS);
+}
+
 // ---- new components
 
 QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
@@ -276,7 +294,7 @@ CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
     return shape;
 }
 
-QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size)
+QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size, QImage* image)
 {
     CFTComponent* defaults = getDefComponent();
     if (!defaults || !m_Document)
@@ -297,6 +315,8 @@ QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& 
     const QByteArray pdf = m_Document->PDFDataForComponents(request);
     if (!pdf.isEmpty())
         data->setData(QStringLiteral("application/pdf"), pdf);
+    if (image)
+        *image = CDDDrawer::dragComponentImage(&shape, convertToPoint(1.0));
     return data;
 }
 
@@ -528,6 +548,7 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel)
 {
     sw::FilePanelRequest request;
     request.name = panel;
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                          QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
                          QStringLiteral("pdf"), QStringLiteral("svg")};

@@ -63,6 +63,11 @@ CDDString stringForMeasurementUnit(int units)
     }
 }
 
+int decimalsOfMeasurementUnit(int units)
+{
+    return units == 1 ? 3 : 2;
+}
+
 QString uniqueName(const QString& base, const QStringList& names)
 {
     qint64 highest = -1;

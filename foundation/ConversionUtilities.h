@@ -21,6 +21,9 @@ float GetFloatFromCFStringWithUnits(const QString& text, int* units = nullptr);
 double convertDotToMeasurementUnits(int units);
 // "mm", "in", or "pt" for any other unit.
 CDDString stringForMeasurementUnit(int units);
+// The decimals a length in the unit is shown with: hundredths of a millimetre
+// or a point, thousandths of an inch.
+int decimalsOfMeasurementUnit(int units);
 
 // The base when no name in the list begins with it; otherwise the base, a
 // space and one more than the highest number following the base in the list

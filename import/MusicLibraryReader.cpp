@@ -277,7 +277,7 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
 std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QString* error)
 {
     const bool exists = QFileInfo(request.path).isFile();
-    if (exists && !request.useScripting) {
+    const auto fromFile = [&]() -> std::optional<MusicLibrary> {
         std::optional<MusicLibrary> library = readFile(request.path, request.stop, error);
         if (!library) {
             if (error)
@@ -287,15 +287,19 @@ std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QSt
         library->orderPlaylists();
         library->buildTree();
         return library;
-    }
+    };
+    if (exists && !request.useScripting)
+        return fromFile();
     if (!request.rhythmboxFolder.isEmpty() && RhythmboxLibrary::exists(request.rhythmboxFolder)) {
         RhythmboxLibrary::Request read;
         read.folder = request.rhythmboxFolder;
         read.stop = [&request] { return stopNow(request.stop); };
         return RhythmboxLibrary::read(read, error);
     }
+    // A music application that answers nothing leaves the library file the
+    // user's library.
     if (!request.bridge)
-        return std::nullopt;
+        return exists ? fromFile() : std::nullopt;
     bool oldVersion = true;
     if (exists) {
         if (const std::optional<MusicLibrary> file = readFile(request.path, request.stop))
@@ -309,7 +313,7 @@ std::optional<MusicLibrary> MusicLibraryReader::load(const Request& request, QSt
     const std::optional<QVariantMap> dictionary =
         xmlDictionaryFromAppleScript(*request.bridge, oldVersion, stop);
     if (!dictionary)
-        return std::nullopt;
+        return exists && !stopNow(request.stop) ? fromFile() : std::nullopt;
     MusicLibrary library = MusicLibrary::fromDictionary(*dictionary);
     library.orderPlaylists();
     library.buildTree();

@@ -36,7 +36,8 @@ public:
         QString rhythmboxFolder; // the music application's library (none: not asked)
     };
     // The whole load: the file, or the music application when the file is
-    // missing or scripting is chosen; playlists ordered and the tree built.
+    // missing or scripting is chosen (the file after all when the application
+    // answers nothing); playlists ordered and the tree built.
     // None when neither gives a library; *error then says why when a library
     // was there but could not be read.
     static std::optional<MusicLibrary> load(const Request& request, QString* error = nullptr);

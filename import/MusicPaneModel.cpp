@@ -1,7 +1,6 @@
 #include "import/MusicPaneModel.h"
 
 #include "import/ImportFormats.h"
-#include "import/KilneryProject.h"
 #include "import/MusicSearchString.h"
 #include "platform/Defaults.h"
 
@@ -30,30 +29,6 @@ void MusicPaneModel::saveSelectedSourceItem(int item, sw::Defaults& defaults)
     defaults.synchronize();
 }
 
-int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge,
-                                         const sw::Defaults& defaults)
-{
-    if (path.isEmpty())
-        return 0;
-    m_currentProject = path;
-    return importKilneryProject(*this, path, bridge, defaults);
-}
-
-int MusicPaneModel::importKilneryProject(ImportPaneModel& pane, const QString& path,
-                                         sw::KilneryBridge& bridge, const sw::Defaults& defaults)
-{
-    if (path.isEmpty())
-        return 0;
-    const QVariantList records = sw::parseKilneryDiscDescription(sw::loadKilneryData(path, bridge));
-    pane.setImportedList(records, true);
-    if (!records.isEmpty()) {
-        pane.setDialogControllerId(KilneryProjectSource);
-        pane.validateDataFormats(defaults);
-        pane.validateTextTagAttributes();
-    }
-    return int(records.size());
-}
-
 int MusicPaneModel::takeDiscProject(ImportPaneModel& pane, const QVariantList& records,
                                     const sw::Defaults& defaults)
 {
@@ -62,11 +37,6 @@ int MusicPaneModel::takeDiscProject(ImportPaneModel& pane, const QVariantList& r
     pane.validateDataFormats(defaults);
     pane.validateTextTagAttributes();
     return int(records.size());
-}
-
-int MusicPaneModel::importKilneryProject(const QString& path, sw::KilneryBridge& bridge)
-{
-    return importKilneryProject(path, bridge, sw::Defaults::standard());
 }
 
 int MusicPaneModel::updateFormatsMenu(const QString& selectedTitle, const sw::Defaults& defaults)

@@ -1,15 +1,11 @@
 #pragma once
-// The music pane without its views: the import pane's model with the Kilnery
+// The music pane without its views: the import pane's model with the disc
 // project import, the source popup's remembered item, the format menu kept on
 // its title across rebuilds, and where the pictures come from.
 
 #include "import/ImportPaneModel.h"
 
 #include <optional>
-
-namespace sw {
-class KilneryBridge;
-}
 
 class MusicPaneModel : public ImportPaneModel
 {
@@ -23,16 +19,6 @@ public:
     // "FTImportMusicSelectedItem": the source popup's item (0 to 3; 0 when none).
     static int selectedSourceItem(const sw::Defaults& defaults);
     static void saveSelectedSourceItem(int item, sw::Defaults& defaults);
-
-    // The project's disc description read through the bridge; its records
-    // replace the imported ones even when there are none. With records the
-    // pane shows a Kilnery import. Answers the record count.
-    int importKilneryProject(const QString& path, sw::KilneryBridge& bridge, const sw::Defaults& defaults);
-    int importKilneryProject(const QString& path, sw::KilneryBridge& bridge);
-    // The same on the model a pane view keeps (it keeps the project's path itself).
-    static int importKilneryProject(ImportPaneModel& pane, const QString& path, sw::KilneryBridge& bridge,
-                                    const sw::Defaults& defaults);
-    const QString& currentProject() const { return m_currentProject; }
 
     // A Brasero or K3b audio project's tracks (the disc-burning source on
     // Linux, read by DiscBurningProject): they replace the imported ones and
@@ -56,7 +42,4 @@ public:
 
     // The internet search's query for the searches run so far (0 or 1).
     std::optional<QString> searchString(int searchesRun) const;
-
-private:
-    QString m_currentProject;
 };

@@ -227,8 +227,8 @@ void CCDDocumentSubView::updateWithView(QObject* canvas)
         ui._marginInnerDiameterStepper->setRange(0, std::max(holeLimit, inner) * k);
         ui._marginOuterDiameterStepper->setValue(outer * k);
         ui._marginInnerDiameterStepper->setValue(inner * k);
-        showNumber(ui._marginOuterDiameterTextField, outer * k);
-        showNumber(ui._marginInnerDiameterTextField, inner * k);
+        showLength(ui._marginOuterDiameterTextField, outer * k);
+        showLength(ui._marginInnerDiameterTextField, inner * k);
     }
     const QString paper = d->paperFormatName.string();
     ui._paperNameTextField->setText(paper.isEmpty() ? swTr("Standard") : paper);
@@ -273,13 +273,13 @@ void CCDDocumentSubView::marginInnerDiameterTextFieldAction()
 
 void CCDDocumentSubView::marginOuterDiameterStepperAction()
 {
-    showNumber(m_ui->_marginOuterDiameterTextField, m_ui->_marginOuterDiameterStepper->value());
+    showLength(m_ui->_marginOuterDiameterTextField, m_ui->_marginOuterDiameterStepper->value());
     changeMargin(true, m_ui->_marginOuterDiameterTextField);
 }
 
 void CCDDocumentSubView::marginInnerDiameterStepperAction()
 {
-    showNumber(m_ui->_marginInnerDiameterTextField, m_ui->_marginInnerDiameterStepper->value());
+    showLength(m_ui->_marginInnerDiameterTextField, m_ui->_marginInnerDiameterStepper->value());
     changeMargin(false, m_ui->_marginInnerDiameterTextField);
 }
 

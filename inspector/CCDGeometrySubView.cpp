@@ -152,7 +152,7 @@ void CCDGeometrySubView::updateWithView(QObject* canvas)
                                                          {ui._sizeHeightTextField, ui._sizeHeightStepper}};
         const double values[] = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
         for (int i = 0; i < 4; ++i) {
-            showNumber(pairs[i].first, values[i] * k);
+            showLength(pairs[i].first, values[i] * k);
             pairs[i].second->setValue(values[i] * k);
         }
         ui._flipXButton->setChecked(first->IsFlipX());
@@ -296,7 +296,7 @@ void CCDGeometrySubView::sizeField(bool width)
 void CCDGeometrySubView::positionXStepper()
 {
     if (!m_bMultipleSelection) {
-        showNumber(m_ui->_positionXTextField, m_ui->_positionXStepper->value());
+        showLength(m_ui->_positionXTextField, m_ui->_positionXStepper->value());
         positionXField();
         return;
     }
@@ -310,7 +310,7 @@ void CCDGeometrySubView::positionXStepper()
 void CCDGeometrySubView::positionYStepper()
 {
     if (!m_bMultipleSelection) {
-        showNumber(m_ui->_positionYTextField, m_ui->_positionYStepper->value());
+        showLength(m_ui->_positionYTextField, m_ui->_positionYStepper->value());
         positionYField();
         return;
     }
@@ -335,7 +335,7 @@ void CCDGeometrySubView::sizeStepper(bool width)
 {
     Stepper* stepper = width ? m_ui->_sizeWidthStepper : m_ui->_sizeHeightStepper;
     if (!m_bMultipleSelection) {
-        showNumber(width ? m_ui->_sizeWidthTextField : m_ui->_sizeHeightTextField,
+        showLength(width ? m_ui->_sizeWidthTextField : m_ui->_sizeHeightTextField,
                    std::max(stepper->value(), 0.0));
         sizeField(width);
         return;

@@ -27,6 +27,16 @@ namespace sw {
 namespace {
 
 constexpr double kMaximumLineWidth = 100; // points
+constexpr int kPointUnit = 2;
+
+// Only the field shows the rounded value: an untouched field sends nothing back.
+void showRounded(QLineEdit* field, double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    field->setText(QLocale().toString(rounded == 0 ? 0.0 : rounded, 'g', 15));
+    field->setModified(false);
+}
 
 } // namespace
 
@@ -196,6 +206,7 @@ std::shared_ptr<Image> CCDPropertiesSubView::choosePicture(const QString& panel,
     FilePanelRequest request;
     request.name = panel;
     request.directory = directory;
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.window = window();
     const FilePanelResult result = DialogRunner::runOpenPanel(request);
     if (result.code != DialogRunner::OKButton || result.paths.isEmpty())
@@ -247,10 +258,12 @@ void CCDPropertiesSubView::onSlider(QSlider* slider, std::function<void()> actio
 
 void CCDPropertiesSubView::showNumber(QLineEdit* field, double value)
 {
-    // Four decimals at most: enough for points in inches, and no binary noise.
-    const double rounded = std::round(value * 10000) / 10000;
-    field->setText(QLocale().toString(rounded == 0 ? 0.0 : rounded, 'g', 15));
-    field->setModified(false);
+    showRounded(field, value, decimalsOfMeasurementUnit(kPointUnit));
+}
+
+void CCDPropertiesSubView::showLength(QLineEdit* field, double shown)
+{
+    showRounded(field, shown, decimalsOfMeasurementUnit(CAEnvironment::measurementUnits()));
 }
 
 float CCDPropertiesSubView::snapAngle(float degrees)

@@ -61,8 +61,11 @@ public:
     // The same canvas as the object updateWithView takes.
     QObject* canvasObject() const;
 
-    // Shows a number in the user's locale, without needless digits.
+    // Shows a number in the user's locale, to hundredths (points, degrees,
+    // percentages) and without needless digits.
     static void showNumber(QLineEdit* field, double value);
+    // Shows a length already in the user's unit to that unit's precision.
+    static void showLength(QLineEdit* field, double shown);
     // A rotation slider's value near a right angle or 0 snaps to it.
     static float snapAngle(float degrees);
     // A typed angle as whole degrees within -180 to 180.

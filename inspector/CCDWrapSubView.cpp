@@ -112,7 +112,7 @@ void CCDWrapSubView::updateWithView(QObject* canvas)
     } else {
         // Shown in the user's unit, kept in points.
         const double shown = inset0 * unitFactor();
-        showNumber(ui._wrapInset, shown);
+        showLength(ui._wrapInset, shown);
         ui._wrapInsetStepper->setValue(shown);
     }
 }
@@ -159,7 +159,7 @@ void CCDWrapSubView::setInsetWithStepper()
 {
     const double shown = std::clamp(m_ui->_wrapInsetStepper->value(), 0.0, kMaximumInset * unitFactor());
     applyInset(shown);
-    showNumber(m_ui->_wrapInset, shown);
+    showLength(m_ui->_wrapInset, shown);
 }
 
 void CCDWrapSubView::adjustControls()
@@ -176,7 +176,7 @@ void CCDWrapSubView::enableControls()
     for (QWidget* control :
          std::initializer_list<QWidget*>{ui._wrapType, ui._wrapInset, ui._wrapInsetStepper})
         control->setEnabled(true);
-    showNumber(ui._wrapInset, 0);
+    showLength(ui._wrapInset, 0);
     {
         const QSignalBlocker quiet(ui._wrapInsetStepper);
         ui._wrapInsetStepper->setValue(0);

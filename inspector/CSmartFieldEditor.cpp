@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 
 #include <utility>
@@ -88,6 +89,9 @@ void CSmartFieldEditor::awakeFromNib()
         });
         connect(table, &QTableWidget::cellDoubleClicked, this, [this, table] { closeDialog(table); });
     }
+    // The format is code; under it the user sees what the field will show.
+    for (QLineEdit* field : {m_ui->_dateTimeDataFormatTextField, m_ui->_pagesDataFormatTextField})
+        connect(field, &QLineEdit::textChanged, this, &CSmartFieldEditor::showExamples);
     for (QPushButton* button : {m_ui->_okButton, m_ui->_cancelButton})
         connect(button, &QPushButton::clicked, this, [this, button] { closeDialog(button); });
 }
@@ -129,10 +133,23 @@ void CSmartFieldEditor::closeDialog(QObject* sender)
     m_window->hide();
 }
 
+QString CSmartFieldEditor::exampleOf(Tab tab, const QString& format) const
+{
+    CDDVariant value; // now, unless the description gives a date
+    if (tab == PageTab) {
+        value.SetIntValues(m_initDesc.value(QStringLiteral("PageNumber"), 1).toInt(),
+                           m_initDesc.value(QStringLiteral("PageCount"), 3).toInt());
+    } else if (const QVariant date = m_initDesc.value(QStringLiteral("DateTime")); date.isValid()) {
+        value.object = date.toDateTime();
+    }
+    return FormatValue(value, CDDString(format)).string();
+}
+
 void CSmartFieldEditor::updateControls()
 {
     const QString format = m_operObject ? m_operObject->GetDataFormat().string() : QString();
     m_updating = true;
+
     m_ui->_pagesDataFormatTextField->setText(format);
 
     // The last row of that format.
@@ -152,6 +169,13 @@ void CSmartFieldEditor::updateControls()
     }
     m_ui->_dateTimeDataFormatTextField->setFocus();
     m_updating = false;
+    showExamples();
+}
+
+void CSmartFieldEditor::showExamples()
+{
+    m_ui->_dateExampleText->setText(exampleOf(DateTab, m_ui->_dateTimeDataFormatTextField->text()));
+    m_ui->_pageExampleText->setText(exampleOf(PageTab, m_ui->_pagesDataFormatTextField->text()));
 }
 
 // ---- tables
@@ -187,10 +211,7 @@ QString CSmartFieldEditor::objectValueForTableColumn(const QTableWidget* table, 
         return FormatCalendar(date.isValid() ? date.toDateTime() : QDateTime::currentDateTime(),
                               entry.fieldFormat, QLocale::c());
     }
-    CDDVariant value;
-    value.SetIntValues(m_initDesc.value(QStringLiteral("PageNumber"), 1).toInt(),
-                       m_initDesc.value(QStringLiteral("PageCount"), 3).toInt());
-    return FormatValue(value, entry.fieldFormat).string();
+    return exampleOf(PageTab, entry.fieldFormat);
 }
 
 void CSmartFieldEditor::reloadTable(QTableWidget* table)

@@ -58,12 +58,17 @@ public:
     QString objectValueForTableColumn(const QTableWidget* table, const QString& column, int row) const;
     void tableViewSelectionDidChange(QTableWidget* table);
 
+    // What a field of that tab shows with the format, for the description's
+    // date or pages.
+    QString exampleOf(Tab tab, const QString& format) const;
+
     const QList<FormatRow>& dateTimeFormats() const { return m_dateTimeFormats; }
     const QList<FormatRow>& pageFormats() const { return m_pageFormats; }
     QDialog* window() const;
 
 private:
     void awakeFromNib();
+    void showExamples();
     void reloadTable(QTableWidget* table);
     const QList<FormatRow>* rowsOf(const QTableWidget* table) const;
 

@@ -24,11 +24,26 @@ void CCDMinSizeView::record(const QSizeF& size)
 void CCDMinSizeView::setFrame(const QRectF& frame)
 {
     record(frame.size());
+    m_takingFrame = true;
     setGeometry(frame.toRect());
+    m_takingFrame = false;
 }
 
 void CCDMinSizeView::setFrameSize(const QSizeF& size)
 {
     record(size);
     resize(std::max(m_width, kMinWidth), std::max(m_height, kMinHeight));
+}
+
+QSize CCDMinSizeView::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
+}
+
+void CCDMinSizeView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Any resizing but a frame asked for is the container's: kept to the minimum.
+    if (!m_takingFrame && (width() < kMinWidth || height() < kMinHeight))
+        resize(std::max(width(), kMinWidth), std::max(height(), kMinHeight));
 }

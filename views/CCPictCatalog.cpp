@@ -485,9 +485,9 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
             const auto shown = m_shown.find(cell.imageRef);
             if (!shapePayload() || shown == m_shown.end())
                 return {};
-            Drag drag;
-            drag.data = shapePayload()(file, shown->image ? shown->image->size() : QSizeF());
-            drag.image = QPixmap::fromImage(shown->pixels);
+            Drag drag = shapePayload()(file, shown->image ? shown->image->size() : QSizeF());
+            if (drag.image.isNull())
+                drag.image = QPixmap::fromImage(shown->pixels);
             drag.hotSpot = drag.image.rect().center();
             return drag;
         }

@@ -52,9 +52,10 @@ public:
     };
     // Runs a drag; the default one runs a QDrag from the grid.
     using DragStarter = std::function<void(CCPictCatalog* grid, Drag drag)>;
-    // A basic-shape file dragged: the shape's payload, made by the canvas that
-    // takes it; without one, shapes are not dragged.
-    using ShapePayload = std::function<QMimeData*(const QString& file, const QSizeF& size)>;
+    // A basic-shape file dragged: the shape's payload and its look (the hot spot
+    // is the grid's), made by the canvas that takes it; without one, shapes are
+    // not dragged.
+    using ShapePayload = std::function<Drag(const QString& file, const QSizeF& size)>;
 
     explicit CCPictCatalog(QWidget* parent = nullptr);
     ~CCPictCatalog() override;

@@ -120,7 +120,7 @@ void CCDCatalogDesignView::arrangeButtons(int width)
 void CCDCatalogDesignView::resizeEvent(QResizeEvent* event)
 {
     arrangeButtons(event->size().width());
-    QWidget::resizeEvent(event);
+    CCDMinSizeView::resizeEvent(event);
 }
 
 bool CCDCatalogDesignView::eventFilter(QObject* watched, QEvent* event)

@@ -2,8 +2,6 @@
 
 #include "platform/Strings.h"
 
-#include <QDir>
-
 namespace sw {
 
 FilePanelRequest chooseFolderRequest(QWidget* window, const QString& start)
@@ -13,7 +11,8 @@ FilePanelRequest chooseFolderRequest(QWidget* window, const QString& start)
     request.title = swTr("Choose folder");
     request.prompt = swTr("Choose");
     request.choosesFolders = true;
-    request.directory = start.isEmpty() ? QDir::homePath() : start;
+    request.directory = start;
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.window = window;
     return request;
 }

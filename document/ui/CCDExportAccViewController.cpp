@@ -240,6 +240,7 @@ void CCDExportAccViewController::reset()
     m_unit = CAEnvironment::measurementUnits();
     m_options->measurementLabel->setText(CAEnvironment::stringForMeasurementUnit(m_unit));
     QDoubleSpinBox* size = m_options->optionsSize;
+    size->setDecimals(decimalsOfMeasurementUnit(m_unit));
     options::UnitLimits limits;
     if (options::limitsForUnit(m_unit, &limits)) {
         size->setSingleStep(limits.increment);

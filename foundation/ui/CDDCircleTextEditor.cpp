@@ -105,7 +105,12 @@ void CDDCircleTextEditor::runSheet(CFTACircleText& text, sw::TextEditingHost* ho
         alignAll(sw::ParagraphStyle::AlignJustified);
     else
         alignAll(sw::ParagraphStyle::AlignLeft);
-    m_editor->setSelectedRange(sw::TextRange(m_storage->length(), 0));
+    // A new circle text's sample is there to be typed over; a text of the
+    // user's own is added to.
+    if (m_storage->string() == CFTACircleText::sampleText())
+        m_editor->selectAll();
+    else
+        m_editor->setSelectedRange(sw::TextRange(m_storage->length(), 0));
     m_loading = false;
     m_ui->textView->setFocus();
     if (runHook())

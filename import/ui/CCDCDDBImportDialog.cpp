@@ -6,6 +6,7 @@
 #include "import/ui/BundleIcons.h"
 #include "import/ui/CCDLaunchScriptController.h"
 #include "platform/Strings.h"
+#include "views/CCDTextImageCell.h"
 
 #include <QPointer>
 #include <QStandardItemModel>
@@ -94,7 +95,7 @@ void CCDCDDBImportDialog::fillOutline()
     rebuildOutline([this](QStandardItem* root) {
         const QList<QVariantMap>& discs = m_model.discs();
         for (int i = 0; i < discs.size(); ++i) {
-            auto* item = new QStandardItem(discs.at(i).value(QStringLiteral("Name")).toString());
+            QStandardItem* item = new CCDTextImageCell(discs.at(i).value(QStringLiteral("Name")).toString());
             item->setEditable(false);
             item->setData(i, kDiscRole);
             if (discs.at(i).contains(QStringLiteral("CDDisc")))

@@ -28,7 +28,7 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
     m_ui->_btnUpdateSource->setText(swTr("Choose Folder..."));
     m_ui->_searchTextField->setPlaceholderText(swTr("Search"));
     m_ui->_checkAutomaticallyRearrangeDataHolders->setText(swTr("Automatically rearrange data holders"));
-    m_ui->_btnOK->setText(swTr("Close"));
+    setCancelButton(m_ui->_btnOK);
     m_ui->_btnImport->setText(swTr("Import"));
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
@@ -50,7 +50,6 @@ CCDFinderImportDialog::CCDFinderImportDialog(QWidget* parent)
     connect(tree, &QTreeView::collapsed, this, &CCDFinderImportDialog::folderCollapsed);
     connect(tree, &QTreeView::clicked, m_files, &FileRecordTable::deselectAll);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, [this] { loadDataFromFolder(true); });
-    connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }

@@ -2,9 +2,11 @@
 
 #include "import/ImportSettings.h"
 #include "import/ui/ImportSheetDelegate.h"
+#include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QResizeEvent>
 
 CCDImportDialogController::CCDImportDialogController(QWidget* parent)
@@ -62,6 +64,13 @@ void CCDImportDialogController::setRearrangeCheckBox(QCheckBox* checkBox)
     // turns the box on for one import without storing it.
     connect(checkBox, &QCheckBox::clicked, this,
             &CCDImportDialogController::automaticallyRearrangeDataHoldersCheck);
+}
+
+void CCDImportDialogController::setCancelButton(QPushButton* button)
+{
+    button->setText(swTr("Cancel"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
 }
 
 void CCDImportDialogController::automaticallyRearrangeDataHoldersCheck(bool on)

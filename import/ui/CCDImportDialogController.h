@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QPushButton;
 class ImportSheetDelegate;
 
 class CCDImportDialogController : public QDialog, public ImportSheet
@@ -40,6 +41,8 @@ public:
     // Sheets hand over their form's check box after setupUi: it shows the
     // stored setting and stores each click.
     void setRearrangeCheckBox(QCheckBox* checkBox);
+    // The form's button that ends the sheet without importing: titled Cancel.
+    void setCancelButton(QPushButton* button);
 
     // Sizes the sheet's table columns to the window; nothing here.
     virtual void fitTableColumns() {}

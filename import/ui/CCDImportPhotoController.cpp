@@ -14,7 +14,6 @@
 
 #include "ui_ImportPhoto.h"
 
-#include <QDir>
 #include <QThreadPool>
 
 namespace {
@@ -242,7 +241,8 @@ QString CCDImportPhotoController::browseDirectory()
     request.title = tr("Choose folder");
     request.prompt = tr("Choose");
     request.choosesFolders = true;
-    request.directory = m_photo.dialogDirectory().isEmpty() ? QDir::homePath() : m_photo.dialogDirectory();
+    request.directory = m_photo.dialogDirectory();
+    request.usualFolder = QStandardPaths::PicturesLocation;
     request.window = view() ? view()->window() : nullptr;
     if (!m_importPicturesAccView)
         m_importPicturesAccView = std::make_unique<CCDImportPicturesAccViewController>();

@@ -21,7 +21,7 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(formName);
-    m_ui->_btnOK->setText(swTr("OK"));
+    setCancelButton(m_ui->_btnOK);
     m_ui->_btnImport->setText(swTr("Import"));
     m_ui->_btnImport->setDefault(true);
     m_ui->_btnImport->setEnabled(false);
@@ -47,7 +47,6 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     connect(m_ui->_playListsOutlineView, &QTreeView::collapsed, this, &CCDMusicTrackSheet::outlineCollapsed);
     connect(m_ui->_searchTextField, &QLineEdit::textChanged, this, &CCDMusicTrackSheet::setFilter);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, [this] { updateSource(); });
-    connect(m_ui->_btnOK, &QPushButton::clicked, this, &CCDMusicTrackSheet::btnOK);
     connect(m_ui->_btnImport, &QPushButton::clicked, this, &CCDMusicTrackSheet::btnImport);
 }
 
@@ -100,11 +99,6 @@ QPushButton* CCDMusicTrackSheet::updateSourceButton() const
     return m_ui->_btnUpdateSource;
 }
 
-QPushButton* CCDMusicTrackSheet::okButton() const
-{
-    return m_ui->_btnOK;
-}
-
 QCheckBox* CCDMusicTrackSheet::scriptingCheckBox() const
 {
     return m_ui->_appleScriptBtn;
@@ -126,11 +120,6 @@ void CCDMusicTrackSheet::setFilter(const QString& filter)
 {
     applyFilter(filter);
     reloadTable();
-}
-
-void CCDMusicTrackSheet::btnOK()
-{
-    endSheetWithResult(ImportSheetClosed);
 }
 
 void CCDMusicTrackSheet::btnImport()

@@ -39,7 +39,6 @@ public:
     QTableView* songsTableView() const;
     QLineEdit* searchTextField() const;
     QPushButton* importButton() const;
-    QPushButton* okButton() const;
     // Reads the source again (a new folder for the folder sheet).
     QPushButton* updateSourceButton() const;
     // The line shown in place of outline and table (empty: none).
@@ -47,8 +46,7 @@ public:
 
     // Keeps the text as filter and refilters.
     void setFilter(const QString& filter);
-    // End the sheet: without importing, and with the chosen rows.
-    void btnOK();
+    // Ends the sheet with the chosen rows.
     void btnImport();
 
 protected:

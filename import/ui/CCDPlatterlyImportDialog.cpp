@@ -20,7 +20,7 @@ CCDPlatterlyImportDialog::CCDPlatterlyImportDialog(QWidget* parent)
     m_ui->_btnUpdateSource->setText(swTr("Reload"));
     m_ui->_searchTextField->setPlaceholderText(swTr("Search"));
     m_ui->_checkAutomaticallyRearrangeDataHolders->setText(swTr("Automatically rearrange data holders"));
-    m_ui->_btnOK->setText(swTr("Close"));
+    setCancelButton(m_ui->_btnOK);
     m_ui->_btnImport->setText(swTr("Import"));
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
@@ -43,7 +43,6 @@ CCDPlatterlyImportDialog::CCDPlatterlyImportDialog(QWidget* parent)
     connect(discs, &QTableView::clicked, m_files, &FileRecordTable::deselectAll);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this,
             &CCDPlatterlyImportDialog::loadDataFromPlatterly);
-    connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }

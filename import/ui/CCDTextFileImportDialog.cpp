@@ -73,7 +73,7 @@ CCDTextFileImportDialog::CCDTextFileImportDialog(QWidget* parent)
     m_ui->_headerCheck->setText(swTr("First row is header"));
     m_ui->_searchTextField->setPlaceholderText(swTr("Search"));
     m_ui->_checkAutomaticallyRearrangeDataHolders->setText(swTr("Automatically rearrange data holders"));
-    m_ui->_btnOK->setText(swTr("Close"));
+    setCancelButton(m_ui->_btnOK);
     m_ui->_btnImportAll->setText(swTr("Import All"));
     m_ui->_btnImport->setText(swTr("Import"));
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
@@ -112,7 +112,6 @@ CCDTextFileImportDialog::CCDTextFileImportDialog(QWidget* parent)
     connect(m_ui->_delimiterButton, &QComboBox::activated, this, &CCDTextFileImportDialog::changeDelimiter);
     connect(m_ui->_headerCheck, &QCheckBox::clicked, this, &CCDTextFileImportDialog::headerCheck);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, [this] { loadDataFromTextFile(true); });
-    connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
     connect(m_ui->_btnImportAll, &QPushButton::clicked, this,
@@ -144,8 +143,6 @@ void CCDTextFileImportDialog::loadDataFromTextFile(bool ask)
     if (ask && !current.isEmpty()) {
         request.directory = QFileInfo(current).absolutePath();
         request.fileName = QFileInfo(current).fileName();
-    } else {
-        request.directory = QDir::homePath();
     }
     request.window = this;
     const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);

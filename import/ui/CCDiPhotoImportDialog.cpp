@@ -68,7 +68,7 @@ CCDiPhotoImportDialog::CCDiPhotoImportDialog(QWidget* parent)
     connect(m_ui->_albumOutlineView, &QTreeWidget::itemClicked, this,
             &CCDiPhotoImportDialog::albumOutlineClick);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, &CCDiPhotoImportDialog::updateSource);
-    connect(m_ui->_btnOK, &QPushButton::clicked, this, [this] { endSheetWithResult(ImportSheetClosed); });
+    setCancelButton(m_ui->_btnOK);
     connect(m_ui->_btnImport, &QPushButton::clicked, this,
             [this] { endSheetWithResult(ImportSheetSelectedRows); });
 }

@@ -7,6 +7,7 @@
 #include "import/ui/BundleIcons.h"
 #include "import/ui/SourceTitles.h"
 #include "platform/Strings.h"
+#include "views/CCDTextImageCell.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -101,7 +102,7 @@ void CCDiTunesImportDialog::fillOutline()
     rebuildOutline([this](QStandardItem* root) {
         const std::function<void(QStandardItem*, int)> add = [&](QStandardItem* parent, int playlist) {
             for (int child : m_model.children(playlist)) {
-                auto* item = new QStandardItem(m_model.playlistName(child));
+                QStandardItem* item = new CCDTextImageCell(m_model.playlistName(child));
                 item->setEditable(false);
                 item->setData(child, kPlaylistRole);
                 const QString icon = m_model.iconName(child);

@@ -3,8 +3,8 @@
 #include "import/ImportSettings.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/CCDTextImageCell.h"
 
-#include <QDir>
 #include <QFileIconProvider>
 #include <QPointer>
 #include <QPushButton>
@@ -50,8 +50,9 @@ void CCDmp3FilesImportDialog::loadDataFromMp3Folder(bool chooseAnew)
     sw::FilePanelRequest request;
     request.name = QStringLiteral("ChooseMusicFolder");
     request.title = swTr("Choose a folder of music files");
-    request.directory =
-        chooseAnew && !m_model.rootFolder().isEmpty() ? m_model.rootFolder() : QDir::homePath();
+    if (chooseAnew)
+        request.directory = m_model.rootFolder();
+    request.usualFolder = QStandardPaths::MusicLocation;
     request.choosesFolders = true;
     request.prompt = swTr("Choose");
     request.window = isVisible() || !m_window ? static_cast<QWidget*>(this) : m_window.data();
@@ -88,7 +89,8 @@ void CCDmp3FilesImportDialog::fillOutline()
         const QFileIconProvider icons;
         const std::function<QStandardItem*(const sw::CCDMusicFolderItem*)> make =
             [&](const sw::CCDMusicFolderItem* folder) {
-                auto* item = new QStandardItem(icons.icon(QFileInfo(folder->path())), folder->name());
+                QStandardItem* item = new CCDTextImageCell(folder->name());
+                item->setIcon(icons.icon(QFileInfo(folder->path())));
                 item->setEditable(false);
                 item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(folder)), kFolderRole);
                 for (int i = 0; i < folder->childCount(); ++i)

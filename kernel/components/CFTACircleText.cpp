@@ -53,7 +53,12 @@ CFTACircleText::CFTACircleText(double x, double y, const CFTComponent* defaults)
     initDirection();
     // The placeholder takes the element's text style: plain characters would carry no font.
     const sw::TextAttributes look = mpText.GetFontAttr(nullptr);
-    mpText.setString(CDDString(swTr("Simple Circle Text")), &look);
+    mpText.setString(CDDString(sampleText()), &look);
+}
+
+QString CFTACircleText::sampleText()
+{
+    return swTr("Simple Circle Text");
 }
 
 CFTACircleText::CFTACircleText(double x, double y, double width, double height, const CFTComponent* defaults)

@@ -29,6 +29,8 @@ public:
     // The tool's: the sample text "Simple Circle Text" at (x, y).
     CFTACircleText(double x, double y, const CFTComponent* defaults);
     CFTACircleText(double x, double y, double width, double height, const CFTComponent* defaults);
+    // The text a new circle text starts with, in the user's language.
+    static QString sampleText();
 
     int getClassID() const override { return 4; }
 

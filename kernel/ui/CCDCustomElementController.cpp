@@ -27,16 +27,14 @@ struct DisplayUnit
 {
     double toShown;
     double toPoints;
-    int decimals;
     // width, height, corner radius, hole diameter, outer diameter, inner diameter
     std::array<double, 6> defaults;
     double minimumSide; // width, height and outer diameter
     double minimumInner;
 };
 
-const DisplayUnit kMillimetres{
-    double(0.35277778f), 2.8346457481384277, 2, {121, 121, 0, 0, 117.6, 41}, 10., 5.};
-const DisplayUnit kInches{double(0.013888889f), 72, 3, {4.76, 4.76, 0, 0, 4.63, 1.61}, 0.39, 0.20};
+const DisplayUnit kMillimetres{double(0.35277778f), 2.8346457481384277, {121, 121, 0, 0, 117.6, 41}, 10., 5.};
+const DisplayUnit kInches{double(0.013888889f), 72, {4.76, 4.76, 0, 0, 4.63, 1.61}, 0.39, 0.20};
 
 // Any unit but inches shows as millimetres.
 int displayedUnit(int units)
@@ -396,7 +394,7 @@ void CCDCustomElementController::setUnitControls(int unit)
     for (int which = 0; which < FieldCount; ++which) {
         QDoubleSpinBox* box = field(Field(which));
         // The unit's limits follow; meanwhile nothing may be pulled into the old ones.
-        box->setDecimals(displayUnit(unit).decimals);
+        box->setDecimals(decimalsOfMeasurementUnit(displayedUnit(unit)));
         box->setRange(m_interfaceRange[which].first, m_interfaceRange[which].second);
     }
 }

@@ -1,10 +1,13 @@
 #include "platform/ui/DialogRunner.h"
 
+#include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/PackageFileDialog.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QList>
 #include <QMessageBox>
@@ -146,6 +149,36 @@ int alertCode(const QMessageBox* box, int fallback)
     return clicked ? clicked->property("swCode").toInt() : fallback;
 }
 
+// The folder of the user's last choice, per panel name.
+const QString kPanelFoldersKey = QStringLiteral("FilePanelFolders");
+
+FilePanelRequest withStartFolder(FilePanelRequest request)
+{
+    if (!request.directory.isEmpty() && QFileInfo(request.directory).isDir())
+        return request;
+    const QString last =
+        Defaults::standard().dictionaryForKey(kPanelFoldersKey).value(request.name).toString();
+    const QString usual = QStandardPaths::writableLocation(request.usualFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        request.directory = last;
+    else if (!usual.isEmpty() && QFileInfo(usual).isDir())
+        request.directory = usual;
+    else
+        request.directory = QDir::homePath();
+    return request;
+}
+
+FilePanelResult rememberChoice(const FilePanelRequest& request, FilePanelResult result)
+{
+    if (request.name.isEmpty() || result.code != DialogRunner::OKButton || result.paths.isEmpty())
+        return result;
+    Defaults& defaults = Defaults::standard();
+    QVariantMap folders = defaults.dictionaryForKey(kPanelFoldersKey);
+    folders.insert(request.name, QFileInfo(result.paths.constFirst()).absolutePath());
+    defaults.setObject(folders, kPanelFoldersKey);
+    return result;
+}
+
 FilePanelResult runPanel(const FilePanelRequest& request, bool save)
 {
     PackageFileDialog dialog(request.window, request.title, request.directory, request.fileTypes);
@@ -274,22 +307,24 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
     box->open();
 }
 
-FilePanelResult DialogRunner::runOpenPanel(const FilePanelRequest& request)
+FilePanelResult DialogRunner::runOpenPanel(const FilePanelRequest& asked)
 {
+    const FilePanelRequest request = withStartFolder(asked);
     if (g_handler) {
         Running running(nullptr, request.window, false);
-        return g_handler->runOpenPanel(request);
+        return rememberChoice(request, g_handler->runOpenPanel(request));
     }
-    return runPanel(request, false);
+    return rememberChoice(request, runPanel(request, false));
 }
 
-FilePanelResult DialogRunner::runSavePanel(const FilePanelRequest& request)
+FilePanelResult DialogRunner::runSavePanel(const FilePanelRequest& asked)
 {
+    const FilePanelRequest request = withStartFolder(asked);
     if (g_handler) {
         Running running(nullptr, request.window, false);
-        return g_handler->runSavePanel(request);
+        return rememberChoice(request, g_handler->runSavePanel(request));
     }
-    return runPanel(request, true);
+    return rememberChoice(request, runPanel(request, true));
 }
 
 bool DialogRunner::isRunningModal()

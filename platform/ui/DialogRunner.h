@@ -7,6 +7,7 @@
 // With a handler installed (tests) nothing is shown: the handler answers each
 // request at once, and sheets end before begin…Sheet returns. Main thread only.
 #include <QList>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,7 +33,10 @@ struct FilePanelRequest
 {
     QString name;
     QString title;
+    // Where the panel opens; none: where the user last chose in a panel of this
+    // name, else the usual folder for such files.
     QString directory;
+    QStandardPaths::StandardLocation usualFolder = QStandardPaths::HomeLocation;
     QString fileName;      // save panels: the proposed name
     QStringList fileTypes; // extensions without the dot; empty: any file
     bool allowsMultipleSelection = false;

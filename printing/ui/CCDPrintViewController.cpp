@@ -138,6 +138,7 @@ void CCDPrintViewController::awake()
     ui._copiesNumber->setValue(1);
     const int unit = measurementUnit();
     ui._meauserementsBleedLabel->setText(CAEnvironment::stringForMeasurementUnit(unit));
+    ui._bleedsField->setDecimals(decimalsOfMeasurementUnit(unit));
     const BleedLimits limits = bleedLimits(unit);
     ui._bleedsField->setSingleStep(limits.step);
     ui._bleedsField->setRange(0, limits.maximum);

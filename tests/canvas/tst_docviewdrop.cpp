@@ -14,6 +14,7 @@
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
@@ -377,6 +378,38 @@ private slots:
         QVERIFY(!picture->IsDropDestination());
     }
 
+    // The first of file names, RTF and import text that a drag carries decides.
+    void feedbackTakesFileNamesBeforeImportText_data()
+    {
+        QTest::addColumn<bool>("files");
+        QTest::addColumn<bool>("rtf");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("import text alone: onto the text") << false << false << 16 << true;
+        QTest::newRow("file names too: a drag of files") << true << false << 1 << false;
+        QTest::newRow("RTF too: a new text") << false << true << 1 << false;
+    }
+    void feedbackTakesFileNamesBeforeImportText()
+    {
+        QFETCH(bool, files);
+        QFETCH(bool, rtf);
+        QFETCH(int, operation);
+        QFETCH(bool, marked);
+        DropFixture f;
+        auto* text = new CFTACircleText(60, 60, 160, 160, f.element->getDefaultText());
+        f.element->AddObject(text, 0, false);
+        CFTTextExt records;
+        records.InitWithOneTextBlockHavingOrigin({.x = 0, .y = 0, .width = 100, .height = 100});
+        QMimeData data;
+        ImportPasteboard::setTextDrag(data, sw::AttributedString(QStringLiteral("One")), &records, QPointF());
+        if (files)
+            data.setUrls({QUrl::fromLocalFile(f.picture(QStringLiteral("a.png"), QSize(4, 4)))});
+        if (rtf)
+            data.setData(QStringLiteral("text/rtf"), "{\\rtf1 One}");
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(140, 140)), operation);
+        QCOMPARE(text->IsDropDestination(), marked);
+    }
+
     void pictureData_data()
     {
         QTest::addColumn<bool>("selected");
@@ -609,6 +642,28 @@ private slots:
         QCOMPARE(picture->getDataRef().string(), QStringLiteral("green.png"));
         QCOMPARE(picture->GetNSBoundRect(), bound);
         QCOMPARE(f.components(), order);
+    }
+
+    // A picture table takes the picture into the cell under the pointer, as one step.
+    void pictureOntoASelectedPictureTableFillsTheCell()
+    {
+        DropFixture f;
+        auto* table = new CFTTable(50, 50, 200, 100, 2, 1, f.element->getDefaultBox());
+        f.element->AddObject(table, 0, false);
+        f.view().select(table);
+        QCoreApplication::processEvents();
+        std::unique_ptr<QMimeData> data(DropFixture::picture(QSize(30, 20), Qt::red));
+        QCOMPARE(f.dropAsOneStep(data.get(), QPointF(200, 100)), Qt::MoveAction);
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{table});
+        const auto image = [&](int cell) {
+            return table->cellAtPoint(60 + 100 * cell, 100)->picture().getData();
+        };
+        QVERIFY(!image(0));
+        QVERIFY(image(1));
+        QCOMPARE(image(1)->size(), QSizeF(30, 20));
+        f.undo().undo();
+        QVERIFY(!image(1));
+        QCOMPARE(f.components(), std::vector<CFTComponent*>{table});
     }
 
     // A simple text dragged in empty opens for typing; one with text does not.

@@ -1,8 +1,6 @@
 #pragma once
-// A music application and a disc-burning application for the script bridges:
-// each answers the scripts the tests expect from the tables it is given and
-// notes every script it ran.
-#include "import/KilneryProject.h"
+// A music application for the script bridge: it answers the scripts the tests
+// expect from the tables it is given and notes every script it ran.
 #include "import/MusicScriptBridge.h"
 
 #include <QHash>
@@ -38,20 +36,5 @@ public:
     std::optional<QString> scriptText(const QString& name) override
     {
         return QStringLiteral("<script ") + name + QStringLiteral(">");
-    }
-};
-
-class FakeKilnery : public sw::KilneryBridge
-{
-public:
-    std::optional<QString> name = QStringLiteral("Kilnery Pro 5.2");
-    std::optional<QString> description;
-    QStringList ran;
-
-    std::optional<QString> applicationName() override { return name; }
-    std::optional<QString> runScript(const QString& source) override
-    {
-        ran.append(source);
-        return description;
     }
 };

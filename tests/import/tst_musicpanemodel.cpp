@@ -1,19 +1,26 @@
 // The music pane without its views: sheets ending with and without records,
-// a Kilnery project through a fake bridge, the format menu kept on its title,
+// a disc-burning project read from its file, the format menu kept on its title,
 // where pictures come from, and the remembered source item.
-#include "MusicFakes.h"
 #include "StubSheet.h"
 #include "TestSupport.h"
+#include "import/DiscBurningProject.h"
 #include "import/MusicPaneModel.h"
 #include "platform/Defaults.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QVariantList tracks{QVariantMap{{"Name", "Intro"}, {"Artist", "Band"}}};
-const QString description = "h\rDisc\tx\rOne\t1\t3:01\tz\rTwo\t2\t4:00\tz";
+// Brasero's audio project of the disc "Disc": One (3:01) and Two (4:00).
+const QByteArray project =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<braseroproject><version>0.2</version>"
+    "<label>Disc</label><track><audio><uri>file:///m/one.ogg</uri><start>0</start>"
+    "<end>181000000000</end><title>One</title></audio><audio><uri>file:///m/two.ogg</uri>"
+    "<start>0</start><end>240000000000</end><title>Two</title></audio></track>"
+    "</braseroproject>";
 
 QStringList titles(const QList<ImportFormat>& formats)
 {
@@ -61,7 +68,7 @@ private slots:
         QCOMPARE(pane.searchString(0), std::optional<QString>("\"\"Band\"\""));
     }
 
-    void kilneryProject()
+    void discProject()
     {
         MusicPaneModel pane(*m_defaults);
         StubSheet library;
@@ -71,10 +78,14 @@ private slots:
         QVERIFY(full.contains("Artist - Title"));
         const QString chosen = "Title Duration";
         const QString gone = "All Artists";
-        FakeKilnery kilnery;
-        kilnery.description = description;
-        QCOMPARE(pane.importKilneryProject("/p/a.ctc", kilnery, *m_defaults), 2);
-        QCOMPARE(pane.currentProject(), QString("/p/a.ctc"));
+        const QString path = m_dir.filePath("a.brasero");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(project) == project.size());
+        file.close();
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(MusicPaneModel::takeDiscProject(pane, *records, *m_defaults), 2);
         QVERIFY(pane.isKilneryImport());
         QCOMPARE(pane.dialogControllerId(), 4);
         QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 18}));
@@ -89,19 +100,10 @@ private slots:
         QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::EmptyState);
         QCOMPARE(pane.searchString(1), std::optional<QString>("\"Disc\""));
 
-        // A project without tracks empties the list but leaves the source.
-        kilnery.description = std::nullopt;
-        QCOMPARE(pane.importKilneryProject("/p/b.ctc", kilnery, *m_defaults), 0);
-        QVERIFY(pane.importedList().isEmpty());
+        // A project that cannot be read changes nothing.
+        QVERIFY(!sw::DiscBurningProject::read(m_dir.filePath("none.brasero"), &error));
+        QCOMPARE(pane.importedList().size(), 2);
         QCOMPARE(pane.dialogControllerId(), 4);
-        QCOMPARE(pane.pictureSource(false), MusicPaneModel::Pictures::Nothing);
-    }
-
-    void noKilneryHere()
-    {
-        MusicPaneModel pane(*m_defaults);
-        QCOMPARE(pane.importKilneryProject("/p/a.ctc", sw::KilneryBridge::shared(), *m_defaults), 0);
-        QVERIFY(!pane.hasImportedData());
     }
 
     void sourceItem_data()

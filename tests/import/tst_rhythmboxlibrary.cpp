@@ -7,6 +7,7 @@
 #include "RhythmboxFixture.h"
 #include "TestSupport.h"
 #include "import/MusicLibraryReader.h"
+#include "import/MusicScriptBridge.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/RhythmboxQuery.h"
 #include "platform/PropertyList.h"
@@ -408,7 +409,8 @@ private slots:
     }
 
     // The library sheet's load: the library file first when present, the
-    // music application (Rhythmbox) when there is none or the user chose it.
+    // music application (Rhythmbox) when there is none or the user chose it,
+    // and the file after all when the application answers nothing.
     void whichLibraryTheSheetReads_data()
     {
         QTest::addColumn<bool>("file");
@@ -419,7 +421,7 @@ private slots:
         QTest::newRow("file, scripting chosen") << true << true << true << "Library";
         QTest::newRow("no file") << false << false << true << "Library";
         QTest::newRow("nothing") << false << false << false << QString();
-        QTest::newRow("file only, scripting chosen") << true << true << false << QString();
+        QTest::newRow("file only, scripting chosen") << true << true << false << "Library";
     }
     void whichLibraryTheSheetReads()
     {
@@ -434,7 +436,8 @@ private slots:
         const QString folder = sw::RhythmboxLibrary::folder(home);
         if (rhythmbox)
             QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
-        sw::MusicLibraryReader::Request request{path, scripting, nullptr, {}, folder};
+        sw::MusicLibraryReader::Request request{
+            path, scripting, &sw::MusicScriptBridge::shared(), {}, folder};
         QString error;
         const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::load(request, &error);
         QVERIFY(error.isEmpty());
@@ -442,7 +445,7 @@ private slots:
         if (!library)
             return;
         const bool fromRhythmbox = library->tracks.value(1).value("Name") == QVariant("Song 0 & more");
-        QCOMPARE(fromRhythmbox, !file || scripting);
+        QCOMPARE(fromRhythmbox, rhythmbox && (!file || scripting));
     }
 
     void unreadableLibraryFileSaysWhy()

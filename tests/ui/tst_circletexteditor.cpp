@@ -32,9 +32,9 @@ struct Fixture
     QList<sw::AttributedString> changes;
     TextEditingTestHost host; // stands for the canvas
 
-    Fixture()
+    explicit Fixture(const QString& opening = QStringLiteral("Ring"))
     {
-        circle.GetTextData()->setAttributedString(CDDString(styled(QStringLiteral("Ring"))));
+        circle.GetTextData()->setAttributedString(CDDString(styled(opening)));
         CDDCircleTextEditor::setChangeHook(
             [this](sw::TextEditingHost*, CFTACircleText& text, const sw::AttributedString& contents) {
                 changes.append(contents);
@@ -70,6 +70,27 @@ private slots:
         QCOMPARE(f.changes.size(), 1);
         // The attributed text goes on, not its characters alone.
         QCOMPARE(f.changes.last().attributesAt(0).foregroundColor(), std::optional<QColor>(QColor(Qt::blue)));
+    }
+
+    void typingAfterOpening_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a new circle text's sample is typed over")
+            << CFTACircleText::sampleText() << QStringLiteral("Side A") << QStringLiteral("Side A");
+        QTest::newRow("a text of the user's is added to")
+            << QStringLiteral("Ring") << QStringLiteral("s") << QStringLiteral("Rings");
+    }
+    void typingAfterOpening()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        Fixture f(opening);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.sheet));
+        QTest::keyClicks(f.view(), typed);
+        QCOMPARE(f.circleText(), result);
     }
 
     void rightAlignmentNotificationAlignsTheText()

@@ -116,6 +116,37 @@ private slots:
         QCOMPARE(DialogRunner::runSavePanel(save).code, int(DialogRunner::CancelButton));
     }
 
+    // A panel asked for no folder opens where the user last chose in it, else
+    // where such files are usually kept; never in the process's working folder.
+    void panelsOpenWhereTheUserKeepsSuchFiles()
+    {
+        const QString home = sw::test::homePath();
+        QVERIFY(QDir(home).mkpath(QStringLiteral("Pictures")));
+        QVERIFY(QDir(home).mkpath(QStringLiteral("Albums/2026")));
+        sw::FilePanelRequest pictures;
+        pictures.name = QStringLiteral("InsertPicture");
+        pictures.usualFolder = QStandardPaths::PicturesLocation;
+        sw::FilePanelRequest project;
+        project.name = QStringLiteral("ChooseProject");
+        DialogScript script;
+        script.answerPanel(pictures.name, DialogRunner::OKButton,
+                           {home + QStringLiteral("/Albums/2026/a.png")});
+        script.answerPanel(pictures.name, DialogRunner::CancelButton);
+        script.answerPanel(project.name, DialogRunner::CancelButton);
+        script.answerPanel(project.name, DialogRunner::CancelButton);
+        DialogRunner::runOpenPanel(pictures);
+        DialogRunner::runOpenPanel(pictures);
+        DialogRunner::runOpenPanel(project);
+        project.directory = home + QStringLiteral("/Albums");
+        DialogRunner::runOpenPanel(project);
+        QStringList folders;
+        for (const sw::FilePanelRequest& seen : script.panels())
+            folders << seen.directory;
+        QCOMPARE(folders,
+                 (QStringList{home + QStringLiteral("/Pictures"), home + QStringLiteral("/Albums/2026"), home,
+                              home + QStringLiteral("/Albums")}));
+    }
+
     void unscriptedRequestFailsWithoutWaiting()
     {
         DialogScript script;

@@ -259,6 +259,32 @@ private slots:
         QCOMPARE(f.undo().undoActionName(), QStringLiteral("Change Size"));
     }
 
+    // Lengths to the unit's precision; points, degrees and percentages to hundredths.
+    void fieldsShowTheUnitsPrecision_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("10 pt in millimetres") << 0 << 10.0 << 3.53;
+        QTest::newRow("2.5 pt in millimetres") << 0 << 2.5 << 0.88;
+        QTest::newRow("10.3 pt in inches") << 1 << 10.3 << 0.143;
+        QTest::newRow("points") << 2 << 4.1421356 << 4.14;
+    }
+    void fieldsShowTheUnitsPrecision()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, x);
+        QFETCH(double, shown);
+        PageFixture f(unit);
+        f.addSelectedShape(QRectF(x, 20, 100, 50));
+        CCDGeometrySubView page;
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<QLineEdit>(&page, "_positionXTextField")->text(), QLocale().toString(shown));
+        QLineEdit angle;
+        sw::CCDPropertiesSubView::showNumber(&angle, 4.1421356);
+        QCOMPARE(angle.text(), QLocale().toString(4.14));
+    }
+
     void aRefreshWritesNothing()
     {
         PageFixture f;

@@ -1,14 +1,27 @@
 // The import sheets' base: the rearrange check box shows the one stored
 // setting and stores each click; the sheet's end code reaches the delegate
-// that began it, and a run stopped from outside imports nothing.
+// that began it, and a run stopped from outside imports nothing. Every sheet
+// offers Cancel.
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "import/ImportSettings.h"
+#include "import/ui/CCDCDDBImportDialog.h"
+#include "import/ui/CCDFinderImportDialog.h"
 #include "import/ui/CCDImportDialogController.h"
+#include "import/ui/CCDPlatterlyImportDialog.h"
+#include "import/ui/CCDTextFileImportDialog.h"
+#include "import/ui/CCDiPhotoImportDialog.h"
+#include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/CCDmp3FilesImportDialog.h"
 #include "import/ui/ImportSheetDelegate.h"
 #include "platform/Defaults.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -156,6 +169,45 @@ private slots:
         // A later end of the same run reaches no one.
         sheet.endSheetWithResult(ImportSheetSelectedRows);
         QCOMPARE(delegate.ends.size(), 1);
+    }
+
+    // Every sheet can be left without importing: by its Cancel button (no OK or
+    // Close beside Import) and by Escape.
+    void everySheetOffersCancel_data()
+    {
+        using Make = std::function<CCDImportDialogController*()>;
+        QTest::addColumn<Make>("make");
+        QTest::newRow("music library") << Make([] { return new CCDiTunesImportDialog; });
+        QTest::newRow("music folders") << Make([] { return new CCDmp3FilesImportDialog; });
+        QTest::newRow("audio CD") << Make([] { return new CCDCDDBImportDialog; });
+        QTest::newRow("photo albums") << Make([] { return new CCDiPhotoImportDialog; });
+        QTest::newRow("folders") << Make([] { return new CCDFinderImportDialog; });
+        QTest::newRow("disc catalogue") << Make([] { return new CCDPlatterlyImportDialog; });
+        QTest::newRow("text file") << Make([] { return new CCDTextFileImportDialog; });
+    }
+    void everySheetOffersCancel()
+    {
+        QFETCH(std::function<CCDImportDialogController*()>, make);
+        const std::unique_ptr<CCDImportDialogController> sheet(make());
+        QStringList titles;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+            titles << button->text();
+            if (button->text() == QStringLiteral("Cancel"))
+                cancel = button;
+        }
+        QVERIFY2(cancel, qPrintable(titles.join(u',')));
+        QVERIFY(!titles.contains(QStringLiteral("OK")) && !titles.contains(QStringLiteral("Close")));
+        for (const bool escape : {false, true}) {
+            QSignalSpy ended(sheet.get(), &QDialog::finished);
+            sheet->show();
+            if (escape)
+                QTest::keyClick(sheet.get(), Qt::Key_Escape);
+            else
+                cancel->click();
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(ended[0][0].toInt(), int(ImportSheetClosed));
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/PropertyList.h"
 #include "tests/import/MusicFakes.h"
 #include "tests/import/MusicLibraryFixture.h"
+#include "views/CCDTextImageCell.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 
@@ -68,6 +70,19 @@ class TestMusicLibrarySheet : public QObject
 
 private slots:
     void init() { QVERIFY(writeLibrary()); }
+
+    // Each playlist row is a text-image cell carrying its icon for the outline to draw.
+    void playlistRowsAreTextImageCells()
+    {
+        const auto sheet = loadedSheet();
+        QVERIFY(sheet);
+        auto* outline = qobject_cast<QStandardItemModel*>(sheet->outlineView()->model());
+        QVERIFY(outline && outline->rowCount() > 0);
+        for (int row = 0; row < outline->rowCount(); ++row) {
+            QVERIFY(dynamic_cast<CCDTextImageCell*>(outline->item(row)));
+            QVERIFY(!outline->item(row)->icon().isNull());
+        }
+    }
 
     void firstShowingLoads()
     {

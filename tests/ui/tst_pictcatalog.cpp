@@ -230,9 +230,10 @@ private slots:
         QStringList shapes;
         CCPictCatalog::setShapePayload([&shapes](const QString& file, const QSizeF&) {
             shapes.append(file);
-            auto* data = new QMimeData;
-            data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument), "shape");
-            return data;
+            CCPictCatalog::Drag drag;
+            drag.data = new QMimeData;
+            drag.data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument), "shape");
+            return drag;
         });
         CCPictCatalog grid;
         grid.changeBySearch({item("Star.png")}, folder);

@@ -325,7 +325,9 @@ private slots:
             sheet.windowDidBecomeKey();
             QVERIFY(!sheet.isCustomBleeds());
             QCOMPARE(sheet.imageView()->bleed(), 2.5);
-            QVERIFY(qAbs(outlet<QDoubleSpinBox>(sheet, "_bleedsField")->value() - 2.5 * 25.4 / 72) < 0.001);
+            // Shown to hundredths of a millimetre.
+            QCOMPARE(outlet<QDoubleSpinBox>(sheet, "_bleedsField")->value(),
+                     std::round(2.5 * 25.4 / 72 * 100) / 100);
         }
         {
             CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);

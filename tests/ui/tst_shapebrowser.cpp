@@ -102,10 +102,11 @@ private slots:
         QStringList dragged;
         sw::CCPictCatalog::setShapePayload([&dragged](const QString& file, const QSizeF&) {
             dragged.append(file);
-            auto* data = new QMimeData;
-            data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument),
-                          QByteArray::number(int(componentTypeByFileName(file))));
-            return data;
+            sw::CCPictCatalog::Drag drag;
+            drag.data = new QMimeData;
+            drag.data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument),
+                               QByteArray::number(int(componentTypeByFileName(file))));
+            return drag;
         });
         CShapeBrowserView browser;
         sw::CCPictCatalog* grid = browser.catalog();

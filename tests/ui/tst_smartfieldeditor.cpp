@@ -8,6 +8,7 @@
 #include "views/CSmartFieldEditorDelegate.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -153,6 +154,56 @@ private slots:
                 }
         }
         QFAIL("no row of that format");
+    }
+
+    void showsAnExampleOfItsFormat_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("example");
+        const QDate day(2026, 3, 7);
+        const QString shortDate = QLocale::system().toString(day, QLocale::ShortFormat);
+        QTest::newRow("the date field's first row") << 129 << ""
+                                                    << "" << shortDate;
+        QTest::newRow("a date format of its own") << 129 << "%Y-%m-%d"
+                                                  << ""
+                                                  << "2026-03-07";
+        QTest::newRow("a date format typed") << 129 << "%x"
+                                             << "%d.%m."
+                                             << "07.03.";
+        QTest::newRow("page of pages") << 131 << "#P of #C"
+                                       << ""
+                                       << "2 of 5";
+        QTest::newRow("a page format typed") << 132 << "#P"
+                                             << "Page #A"
+                                             << "Page B";
+    }
+    void showsAnExampleOfItsFormat()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(QString, example);
+        const auto component = field(category, format);
+        const bool page = category != 129;
+        QString shown;
+        DialogScript script;
+        script.drive(kName, [&](QDialog* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>(page ? "_pagesDataFormatTextField"
+                                                             : "_dateTimeDataFormatTextField");
+            if (!typed.isEmpty()) {
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+            }
+            shown = dialog->findChild<QLabel*>(page ? "_pageExampleText" : "_dateExampleText")->text();
+            return 1;
+        });
+        editor().startSmartFieldEditor(component.get(), nullptr, nullptr,
+                                       {{"DateTime", QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))},
+                                        {"PageNumber", 2},
+                                        {"PageCount", 5}});
+        QCOMPARE(shown, example);
     }
 
     void offeredRows()

@@ -11,6 +11,7 @@
 #include "import/CCDDelimitedText.h"
 #include "import/TextFileRecords.h"
 #include "import/ui/CCDTextFileImportDialog.h"
+#include "platform/Defaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -377,6 +378,8 @@ private slots:
 
     void thePanelOpensByItselfOnlyWithoutAFile()
     {
+        // No earlier choice in the panel: it opens in the home folder.
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FilePanelFolders"));
         CCDTextFileImportDialog sheet;
         DialogScript script;
         ImportSheetRecorder pane;

@@ -2,9 +2,9 @@
 // delegate with a picture at its left, the view that remembers the size asked
 // of it, the browser item that carries an icon without drawing it.
 #include "TestSupport.h"
-#include "app/CCDImportDialogView.h"
 #include "platform/Image.h"
 #include "views/CCDImageAndTextCell.h"
+#include "views/CCDImportDialogView.h"
 #include "views/CCDMinSizeView.h"
 #include "views/CCDTextImageCell.h"
 
@@ -108,7 +108,10 @@ private slots:
         view.setFrameSize(asked);
         QCOMPARE(QSize(view.requestedWidth(), view.requestedHeight()), recorded);
         QCOMPARE(view.size(), taken);
-        // A whole frame is taken as asked and recorded the same way.
+        // A whole frame is taken as asked, below the minimum too, and recorded the same way.
+        view.setFrame(QRectF(QPointF(3, 4), QSizeF(40.5, 20)));
+        QCOMPARE(view.geometry(), QRectF(3, 4, 40.5, 20).toRect());
+        QCOMPARE(QSize(view.requestedWidth(), view.requestedHeight()), QSize(40, 20));
         view.setFrame(QRectF(QPointF(3, 4), QSizeF(std::max(asked.width(), 1.0), 60.5)));
         QCOMPARE(view.requestedHeight(), 60);
         QCOMPARE(view.pos(), QPoint(3, 4));

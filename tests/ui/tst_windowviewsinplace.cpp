@@ -1,8 +1,8 @@
 // The window views and cells in the real windows: the document window's
 // content view hosting the tool bar in the editing pane, the side panel as
 // the custom tab view with the mode buttons as its tabs, the design pane's
-// minimum size, and the import sheets' outlines drawing each row's icon with
-// the image-and-text cell.
+// minimum size, the import sheets' import views, and the import sheets'
+// outlines drawing each row's icon with the image-and-text cell.
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCDContentView.h"
@@ -12,11 +12,15 @@
 #include "catalogues/ui/CCDCatalogDesignView.h"
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 #include "catalogues/ui/CCatalogTabView.h"
+#include "import/ui/CCDCDDBImportDialog.h"
 #include "import/ui/CCDFinderImportDialog.h"
+#include "import/ui/CCDPlatterlyImportDialog.h"
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CCDiTunesImportDialog.h"
+#include "import/ui/CCDmp3FilesImportDialog.h"
 #include "views/CCDImageAndTextCell.h"
 #include "views/CCDImageTabCell.h"
+#include "views/CCDImportDialogView.h"
 #include "views/CCDMinSizeView.h"
 
 #include <QAbstractItemView>
@@ -112,11 +116,30 @@ private slots:
         sw::CCDCatalogDesignView* design = window->catalogTabView()->designView();
         QVERIFY(design);
         QVERIFY(dynamic_cast<CCDMinSizeView*>(design));
-        QCOMPARE(design->minimumSize(), QSize(CCDMinSizeView::kMinWidth, CCDMinSizeView::kMinHeight));
+        QVERIFY(design->minimumSizeHint().width() >= CCDMinSizeView::kMinWidth);
+        QVERIFY(design->minimumSizeHint().height() >= CCDMinSizeView::kMinHeight);
         window->setClipartPanelWidth(60);
         QTRY_VERIFY(window->sidePanel()->width() <= 60);
         QVERIFY(design->width() >= CCDMinSizeView::kMinWidth);
         QVERIFY(design->height() >= CCDMinSizeView::kMinHeight);
+    }
+
+    // Every import sheet keeps its content in an import view, the part the assistant borrows.
+    void importSheetsHoldTheirContentInAnImportView()
+    {
+        CCDiTunesImportDialog library;
+        CCDmp3FilesImportDialog folders;
+        CCDCDDBImportDialog disc;
+        CCDiPhotoImportDialog albums;
+        CCDFinderImportDialog files;
+        CCDPlatterlyImportDialog catalogue;
+        for (const QDialog* sheet :
+             std::initializer_list<const QDialog*>{&library, &folders, &disc, &albums, &files, &catalogue}) {
+            auto* view =
+                qobject_cast<CCDImportDialogView*>(sheet->findChild<QWidget*>(QStringLiteral("_importView")));
+            QVERIFY2(view, qPrintable(sheet->objectName()));
+        }
+        QCOMPARE(library.getView(), library.findChild<QWidget*>(QStringLiteral("_importView")));
     }
 
     // The import sheets' outlines and file lists draw each row's icon with the image-and-text cell.

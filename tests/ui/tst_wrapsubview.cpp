@@ -66,7 +66,7 @@ private slots:
         QVERIFY(std::fabs(stepper->singleStep() - 5 * 25.4 / 72) < 1e-9);
         stepper->stepUp();
         QVERIFY(std::fabs(shape->textWrapInset() - (2.5 + 5 * 25.4 / 72) / (25.4 / 72)) < 1e-6);
-        QCOMPARE(field->text(), QLocale().toString(std::round((2.5 + 5 * 25.4 / 72) * 10000) / 10000));
+        QCOMPARE(field->text(), QLocale().toString(std::round((2.5 + 5 * 25.4 / 72) * 100) / 100));
     }
 
     void nothingSelectedDisablesAll()

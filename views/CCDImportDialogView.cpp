@@ -1,3 +1,3 @@
-#include "app/CCDImportDialogView.h"
+#include "views/CCDImportDialogView.h"
 
 CCDImportDialogView::CCDImportDialogView(QWidget* parent) : QWidget(parent) {}

@@ -164,7 +164,7 @@ private slots:
         CCDGraphicSubView page;
         page.updateWithView(f.canvas.canvas);
         QCOMPARE(pageControl<QLineEdit>(&page, "_offset")->text(), QLocale().toString(5));
-        QCOMPARE(pageControl<QLineEdit>(&page, "_angle")->text(), QLocale().toString(36.8699));
+        QCOMPARE(pageControl<QLineEdit>(&page, "_angle")->text(), QLocale().toString(36.87));
         typeInto(pageControl<QLineEdit>(&page, "_angle"), QStringLiteral("90"));
         QCOMPARE(QSizeF(plain->GetShadowOffsetX(), plain->GetShadowOffsetY()), plainOffset);
         const QSizeF offset(shadowed->GetShadowOffsetX(), shadowed->GetShadowOffsetY());

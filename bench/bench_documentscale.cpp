@@ -241,17 +241,12 @@ const QString& freshPackage(const Shape& shape)
     return path;
 }
 
-// The first save of a freshly saved package once it is opened, unedited: its
-// stored previews stand, none is drawn.
-void firstResave(benchmark::State& state, const Shape& shape)
+// Times only the save of a document opened afresh from source before each one.
+void saveOpenedEachTime(benchmark::State& state, const QString& source, const QString& path)
 {
-    const QString fresh = freshPackage(shape);
-    const QString path =
-        workFolder().filePath(QStringLiteral("%1-resaved.slvdoc").arg(QLatin1String(shape.name)));
-    const Peak peak;
     for (auto _ : state) {
         state.PauseTiming();
-        auto document = opened(fresh);
+        auto document = opened(source);
         state.ResumeTiming();
         if (!document || !document->writeToPath(path)) {
             state.SkipWithError("the package was not written");
@@ -261,6 +256,17 @@ void firstResave(benchmark::State& state, const Shape& shape)
         document.reset();
         state.ResumeTiming();
     }
+}
+
+// The first save of a freshly saved package once it is opened, unedited: its
+// stored previews stand, none is drawn.
+void firstResave(benchmark::State& state, const Shape& shape)
+{
+    const QString fresh = freshPackage(shape);
+    const QString path =
+        workFolder().filePath(QStringLiteral("%1-resaved.slvdoc").arg(QLatin1String(shape.name)));
+    const Peak peak;
+    saveOpenedEachTime(state, fresh, path);
     peak.report(state);
     state.counters["package_MB"] = megabytes(path);
 }
@@ -313,18 +319,7 @@ void saveDrawingEveryPreview(benchmark::State& state, const Shape& shape)
         workFolder().filePath(QStringLiteral("%1-drawn.slvdoc").arg(QLatin1String(shape.name)));
     setForm(false, true);
     const Peak peak;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = opened(flat);
-        state.ResumeTiming();
-        if (!document || !document->writeToPath(path)) {
-            state.SkipWithError("the package was not written");
-            break;
-        }
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    saveOpenedEachTime(state, flat, path);
     peak.report(state);
     state.counters["package_MB"] = megabytes(path);
     goal(state, shape.drawingEveryPreviewGoal);

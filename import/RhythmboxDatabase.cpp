@@ -339,21 +339,7 @@ private:
             if (!semi)
                 throw XmlError{amp, "a reference without its ';'"};
             const std::string_view ref(amp + 1, size_t(semi - amp - 1));
-            if (ref == "amp")
-                out += '&';
-            else if (ref == "lt")
-                out += '<';
-            else if (ref == "gt")
-                out += '>';
-            else if (ref == "quot")
-                out += '"';
-            else if (ref == "apos")
-                out += '\'';
-            else if (const std::optional<char32_t> code =
-                         ref.size() > 1 && ref[0] == '#' ? PlistText::parseCharacterReference(ref.substr(1))
-                                                         : std::nullopt)
-                PlistText::appendUtf8(out, *code);
-            else
+            if (!PlistText::appendReference(out, ref))
                 throw XmlError{amp, "an undefined entity or a reference to no character"};
             s = semi + 1;
         }

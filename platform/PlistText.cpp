@@ -293,6 +293,24 @@ void appendReal(QByteArray& out, double value)
     }
 }
 
+bool appendReference(std::string& out, std::string_view name)
+{
+    static constexpr std::pair<std::string_view, char> predefined[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, character] : predefined) {
+        if (name == entity) {
+            out += character;
+            return true;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const std::optional<char32_t> code = parseCharacterReference(name.substr(1));
+    if (code)
+        appendUtf8(out, *code);
+    return code.has_value();
+}
+
 std::optional<char32_t> parseCharacterReference(std::string_view digits)
 {
     const bool hex = !digits.empty() && digits[0] == 'x';

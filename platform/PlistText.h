@@ -37,6 +37,9 @@ void appendReal(QByteArray& out, double value);
 // The digits after "&#" of a character reference: "233" or "xE9".
 std::optional<char32_t> parseCharacterReference(std::string_view digits);
 void appendUtf8(std::string& out, char32_t code);
+// Appends what the name between "&" and ";" stands for: one of XML's five predefined entities or a
+// character reference. False, and nothing appended, for any other name.
+bool appendReference(std::string& out, std::string_view name);
 
 // Appends UTF-8 text with &, < and > escaped, and control characters (all but tab and line
 // feed) as character references.

@@ -621,22 +621,9 @@ void Scanner::decodeEntities(const char* s, const char* e, std::string& out)
         if (!semi)
             fail(amp, QStringLiteral("malformed entity reference"));
         const std::string_view name(amp + 1, size_t(semi - amp - 1));
-        if (name == "amp")
-            out += '&';
-        else if (name == "lt")
-            out += '<';
-        else if (name == "gt")
-            out += '>';
-        else if (name == "quot")
-            out += '"';
-        else if (name == "apos")
-            out += '\'';
-        else if (name.size() >= 2 && name[0] == '#') {
-            const std::optional<char32_t> code = PlistText::parseCharacterReference(name.substr(1));
-            if (!code)
+        if (!PlistText::appendReference(out, name)) {
+            if (name.size() >= 2 && name[0] == '#')
                 fail(amp, QStringLiteral("invalid character reference"));
-            PlistText::appendUtf8(out, *code);
-        } else {
             fail(amp, QStringLiteral("unknown entity &%1;").arg(quoted(name.data(), qsizetype(name.size()))));
         }
         s = semi + 1;

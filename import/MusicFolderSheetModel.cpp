@@ -21,7 +21,7 @@ MusicFolderSheetModel::Scan MusicFolderSheetModel::scan(const QString& folder,
 void MusicFolderSheetModel::takeScan(Scan scan)
 {
     m_scan = std::move(scan);
-    m_table.setLists({sw::TrackList{QString(), m_scan.files}});
+    m_table.setLists({sw::TrackList{QString(), sw::TrackRecord::fromMaps(m_scan.files)}});
     m_scan.files.clear(); // the table holds the list, and reorders it
     m_table.setChosenFolders({});
 }

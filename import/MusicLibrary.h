@@ -1,5 +1,5 @@
 #pragma once
-// One loaded music library: the track dictionaries by track id, each held once,
+// One loaded music library: the track records by track id, each held once,
 // and the playlists in display order, each listing its tracks by id. Records
 // for the tables are made from these when shown or returned.
 
@@ -34,7 +34,7 @@ struct MusicLibrary
 {
     QString applicationVersion;
     // By track id; "Year" and "Total Time" already as texts.
-    QHash<qint64, QVariantMap> tracks;
+    QHash<qint64, TrackRecord> tracks;
     std::vector<MusicPlaylist> playlists;
     // Indexes into playlists of the outline's top level.
     std::vector<int> topLevel;
@@ -52,7 +52,7 @@ struct MusicLibrary
     void buildTree();
 
     // One track list per playlist for the track table: the held track
-    // dictionaries (an empty one for an id naming no track), named by playlist.
+    // records (an empty one for an id naming no track), named by playlist.
     std::vector<TrackList> trackLists() const;
 
     // The first character of the version, as an integer (0 when none).

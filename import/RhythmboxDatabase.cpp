@@ -6,13 +6,13 @@
 #include "platform/PropertyList.h"
 
 #include <QDate>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +27,10 @@ namespace {
 constexpr qint64 kGDateToJulianDay = 1721425;
 // How far the scanner moves on before the file's pages behind it are let go.
 constexpr qsizetype kReleaseStep = 4 << 20;
-// Rhythmbox writes more than this for a song; a reserve from it is never short
-// for a real library, and its untouched pages cost nothing.
-constexpr qsizetype kFewestBytesPerSong = 256;
+// Rhythmbox writes more than this for a song (one of four short fields takes
+// about 150 bytes); a reserve from it is never short for a real library, and
+// its untouched pages cost nothing.
+constexpr qsizetype kFewestBytesPerSong = 128;
 
 struct XmlError
 {
@@ -356,40 +357,23 @@ private:
     std::string m_value;
 };
 
-// Texts as the songs hold them: those many songs share held once.
-class Texts
+// The texts of the records' "Total Time", "Year" and "Track Number", each made once.
+class NumberTexts
 {
 public:
-    QString shared(QByteArrayView text)
-    {
-        const std::string_view key(text.data(), size_t(text.size()));
-        const auto found = m_texts.find(key);
-        if (found != m_texts.end())
-            return found->second;
-        const QString made = QString::fromUtf8(text);
-        m_texts.emplace(std::string(key), made);
-        return made;
-    }
-    // The texts of the records' "Total Time", "Year" and "Track Number".
-    QString duration(qint64 seconds) { return cached(m_durations, seconds, getSecondsString); }
-    QString number(qint64 value)
+    const QString& duration(qint64 seconds) { return cached(m_durations, seconds, getSecondsString); }
+    const QString& number(qint64 value)
     {
         return cached(m_numbers, value, [](qint64 n) { return QString::number(n); });
     }
 
 private:
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
     template <class Make>
-    static QString cached(std::unordered_map<qint64, QString>& cache, qint64 key, Make make)
+    static const QString& cached(std::unordered_map<qint64, QString>& cache, qint64 key, Make make)
     {
         const auto found = cache.find(key);
         return found != cache.end() ? found->second : cache.emplace(key, make(key)).first->second;
     }
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
     std::unordered_map<qint64, QString> m_durations, m_numbers;
 };
 
@@ -413,38 +397,40 @@ double rating(QByteArrayView text)
     return std::clamp(value, 0.0, 5.0);
 }
 
+using Text = RhythmboxSong::Text;
+constexpr int kTexts = int(Text::Comment) + 1;
+
 // The fields of an entry the songs keep, by element name; the entry's kind is
 // its attribute, never an element of it.
 struct Field
 {
     QByteArrayView name;
-    RhythmboxSong::Text text = nullptr;
+    Text text = Text::None;
     RhythmboxSong::Number number = nullptr;
-    bool shared = false; // a text many songs have alike
 };
 
 const Field* fieldNamed(QByteArrayView name)
 {
     static const Field fields[] = {
-        {"title", &RhythmboxSong::title},
-        {"artist", &RhythmboxSong::artist, nullptr, true},
-        {"album", &RhythmboxSong::album, nullptr, true},
-        {"genre", &RhythmboxSong::genre, nullptr, true},
-        {"composer", &RhythmboxSong::composer, nullptr, true},
-        {"album-artist", &RhythmboxSong::albumArtist, nullptr, true},
-        {"location", &RhythmboxSong::location},
-        {"comment", &RhythmboxSong::comment},
-        {"duration", nullptr, &RhythmboxSong::duration},
-        {"track-number", nullptr, &RhythmboxSong::trackNumber},
-        {"disc-number", nullptr, &RhythmboxSong::discNumber},
-        {"play-count", nullptr, &RhythmboxSong::playCount},
-        {"bitrate", nullptr, &RhythmboxSong::bitrate},
-        {"file-size", nullptr, &RhythmboxSong::fileSize},
-        {"first-seen", nullptr, &RhythmboxSong::firstSeen},
-        {"last-seen", nullptr, &RhythmboxSong::lastSeen},
-        {"last-played", nullptr, &RhythmboxSong::lastPlayed},
-        {"mtime", nullptr, &RhythmboxSong::mtime},
-        {"date", nullptr, &RhythmboxSong::date},
+        {"title", Text::Title},
+        {"artist", Text::Artist},
+        {"album", Text::Album},
+        {"genre", Text::Genre},
+        {"composer", Text::Composer},
+        {"album-artist", Text::AlbumArtist},
+        {"location", Text::Location},
+        {"comment", Text::Comment},
+        {"duration", Text::None, &RhythmboxSong::duration},
+        {"track-number", Text::None, &RhythmboxSong::trackNumber},
+        {"disc-number", Text::None, &RhythmboxSong::discNumber},
+        {"play-count", Text::None, &RhythmboxSong::playCount},
+        {"bitrate", Text::None, &RhythmboxSong::bitrate},
+        {"file-size", Text::None, &RhythmboxSong::fileSize},
+        {"first-seen", Text::None, &RhythmboxSong::firstSeen},
+        {"last-seen", Text::None, &RhythmboxSong::lastSeen},
+        {"last-played", Text::None, &RhythmboxSong::lastPlayed},
+        {"mtime", Text::None, &RhythmboxSong::mtime},
+        {"date", Text::None, &RhythmboxSong::date},
         {"rating"},
     };
     for (const Field& field : fields)
@@ -453,7 +439,33 @@ const Field* fieldNamed(QByteArrayView name)
     return nullptr;
 }
 
-void readField(Scanner& scanner, RhythmboxSong& song, Texts& texts)
+// One entry's texts while it is read, decoded into buffers kept from song to
+// song; an element given twice keeps its last text, as Rhythmbox does.
+class EntryTexts
+{
+public:
+    void clear()
+    {
+        for (QString& text : m_texts)
+            text.truncate(0);
+    }
+    void set(Text field, QByteArrayView utf8)
+    {
+        QString& text = m_texts[int(field)];
+        text.resize(m_decoder.requiredSpace(utf8.size()));
+        const QChar* end = m_decoder.appendToBuffer(text.data(), utf8);
+        text.truncate(end - text.constData());
+    }
+    QStringView operator[](Text field) const { return m_texts[int(field)]; }
+
+private:
+    // As QString::fromUtf8: a byte order mark inside a text stays.
+    QStringDecoder m_decoder{QStringConverter::Utf8,
+                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+    QString m_texts[kTexts];
+};
+
+void readField(Scanner& scanner, RhythmboxSong& song, EntryTexts& texts)
 {
     const Field* field = fieldNamed(scanner.name());
     if (!field) {
@@ -461,52 +473,63 @@ void readField(Scanner& scanner, RhythmboxSong& song, Texts& texts)
         return;
     }
     const QByteArrayView text = scanner.text();
-    if (field->text)
-        song.*field->text = field->shared ? texts.shared(text) : QString::fromUtf8(text);
+    if (field->text != Text::None)
+        texts.set(field->text, text);
     else if (field->number)
         song.*field->number = number(text);
     else
         song.rating = rating(text);
 }
 
-// The record the sheet shows: only the keys the library's tracks have, put in
-// key order. Rhythmbox writes "Unknown" for a tag a file lacks; it is no name to print.
-QVariantMap trackRecord(const RhythmboxSong& song, Texts& texts)
+// The song's records: the one the sheet shows, with only the keys the
+// library's tracks have, and the rest of its texts beside it. Rhythmbox writes
+// "Unknown" for a tag a file lacks; it is no name to print.
+void makeRecords(RhythmboxSong& song, const EntryTexts& texts, NumberTexts& numbers,
+                 TrackRecord::Builder& shown, TrackRecord::Builder& rest)
 {
-    static const QString album = QStringLiteral("Album"), artist = QStringLiteral("Artist"),
-                         composer = QStringLiteral("Composer"), genre = QStringLiteral("Genre"),
-                         location = QStringLiteral("Location"), name = QStringLiteral("Name"),
-                         totalTime = QStringLiteral("Total Time"), trackId = QStringLiteral("Track ID"),
-                         trackNumber = QStringLiteral("Track Number"), year = QStringLiteral("Year");
-    std::map<QString, QVariant> track;
-    const auto put = [&track](const QString& key, const QString& value) {
-        if (!value.isEmpty() && value != QLatin1String("Unknown"))
-            track.emplace_hint(track.end(), key, value);
+    static const TrackRecord::Key album(u"Album"), artist(u"Artist"), composer(u"Composer"), genre(u"Genre"),
+        location(u"Location"), name(u"Name"), totalTime(u"Total Time"), trackId(u"Track ID"),
+        trackNumber(u"Track Number"), year(u"Year"), albumArtist(u"Album Artist"), comment(u"Comments");
+    const auto put = [&](const TrackRecord::Key& key, Text field) {
+        const QStringView text = texts[field];
+        if (text.isEmpty())
+            return;
+        if (text != QLatin1String("Unknown"))
+            shown.add(key, text);
+        else
+            rest.add(key, text);
     };
-    put(album, song.album);
-    put(artist, song.artist);
-    put(composer, song.composer);
-    put(genre, song.genre);
-    put(location, song.location);
-    if (!song.title.isEmpty())
-        track.emplace_hint(track.end(), name, song.title);
+    put(album, Text::Album);
+    put(artist, Text::Artist);
+    put(composer, Text::Composer);
+    put(genre, Text::Genre);
+    put(location, Text::Location);
+    if (!texts[Text::Title].isEmpty())
+        shown.add(name, texts[Text::Title]);
     // "Total Time" stands for milliseconds: a duration beyond them is none.
     if (song.duration > 0 && song.duration <= std::numeric_limits<qint64>::max() / 1000)
-        track.emplace_hint(track.end(), totalTime, texts.duration(song.duration));
-    track.emplace_hint(track.end(), trackId, song.id);
+        shown.add(totalTime, QStringView(numbers.duration(song.duration)));
+    shown.add(trackId, song.id);
     if (song.trackNumber > 0)
-        track.emplace_hint(track.end(), trackNumber, texts.number(song.trackNumber));
+        shown.add(trackNumber, QStringView(numbers.number(song.trackNumber)));
     if (song.date > 0 && song.date <= RhythmboxSong::kMaxDay) {
         const QDate date = QDate::fromJulianDay(song.date + kGDateToJulianDay);
         if (date.isValid())
-            track.emplace_hint(track.end(), year, texts.number(date.year()));
+            shown.add(year, QStringView(numbers.number(date.year())));
     }
-    return QVariantMap(std::move(track));
+    if (!texts[Text::AlbumArtist].isEmpty())
+        rest.add(albumArtist, texts[Text::AlbumArtist]);
+    if (!texts[Text::Comment].isEmpty())
+        rest.add(comment, texts[Text::Comment]);
+    song.record = shown.take();
+    song.rest = rest.take();
+    if (song.rest.isEmpty())
+        song.rest = TrackRecord(); // no block kept for nothing
 }
 
 } // namespace
 
-bool RhythmboxDatabase::read(const QString& path, QHash<qint64, QVariantMap>& tracks,
+bool RhythmboxDatabase::read(const QString& path, QHash<qint64, TrackRecord>& tracks,
                              const std::function<bool()>& stop, QString* error)
 {
     MappedFile file(path, PropertyList::kMaxInputSize);
@@ -514,12 +537,13 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, QVariantMap>& tr
         *error = file.errorString();
         return false;
     }
-    const QString songType = QStringLiteral("song"), podcastType = QStringLiteral("podcast-post");
     const qsizetype guess = file.bytes().size() / kFewestBytesPerSong;
     songs.reserve(std::size_t(guess));
     tracks.reserve(guess);
     Scanner scanner(file.bytes());
-    Texts texts;
+    NumberTexts numbers;
+    EntryTexts texts;
+    TrackRecord::Builder shown, rest;
     try {
         scanner.root();
         if (scanner.name() != "rhythmdb") {
@@ -538,11 +562,13 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, QVariantMap>& tr
                 continue;
             }
             RhythmboxSong song;
-            song.type = podcast ? podcastType : songType;
+            song.podcast = podcast;
+            texts.clear();
             while (scanner.nextChild())
                 readField(scanner, song, texts);
             song.id = qint64(songs.size()) + 1;
-            tracks.insert(song.id, trackRecord(song, texts));
+            makeRecords(song, texts, numbers, shown, rest);
+            tracks.insert(song.id, song.record);
             if (podcast)
                 podcasts.push_back(song.id);
             songs.push_back(std::move(song));
@@ -568,15 +594,30 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, QVariantMap>& tr
     return true;
 }
 
-qint64 RhythmboxDatabase::idAt(const QString& location) const
+qint64 RhythmboxDatabase::idAt(QStringView location) const
 {
-    if (m_byLocation.isEmpty()) {
-        m_byLocation.reserve(qsizetype(songs.size()));
-        for (const RhythmboxSong& song : songs)
-            if (!song.location.isEmpty())
-                m_byLocation.insert(song.location, song.id);
+    if (location.isEmpty())
+        return -1;
+    if (m_byLocation.empty() && !songs.empty()) {
+        m_byLocation.reserve(songs.size());
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            const QStringView at = songs[i].text(RhythmboxSong::Text::Location);
+            if (!at.isEmpty())
+                m_byLocation.push_back({qHash(at), i});
+        }
+        std::sort(m_byLocation.begin(), m_byLocation.end());
     }
-    return m_byLocation.value(location, -1);
+    const std::size_t hash = qHash(location);
+    auto [from, to] =
+        std::equal_range(m_byLocation.begin(), m_byLocation.end(), std::pair(hash, std::size_t(0)),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Of songs at one location, the last in the file answers.
+    for (auto it = to; it != from; --it) {
+        const RhythmboxSong& song = songs[std::prev(it)->second];
+        if (song.text(RhythmboxSong::Text::Location) == location)
+            return song.id;
+    }
+    return -1;
 }
 
 } // namespace sw

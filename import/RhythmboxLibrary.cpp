@@ -170,7 +170,7 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     }
     MusicPlaylist master = playlistNamed(QStringLiteral("Library"), "Master");
     for (const RhythmboxSong& song : database.songs)
-        if (song.type == QLatin1String("song"))
+        if (!song.podcast)
             master.trackIds.push_back(song.id);
     library.playlists.push_back(std::move(master));
     if (!database.podcasts.empty()) {

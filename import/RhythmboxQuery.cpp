@@ -53,7 +53,8 @@ void resolve(Criterion& c, QStringView prop)
 {
     const bool folded = prop.endsWith(u"-folded");
     // One suffix: Rhythmbox knows no doubly folded property.
-    if ((c.text = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop))) {
+    c.text = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop);
+    if (c.text != RhythmboxSong::Text::None) {
         c.folded = folded;
         return;
     }
@@ -109,8 +110,8 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
 {
     if (c.op == Criterion::Subquery)
         return matchesAll(c.subquery, song, now);
-    if (c.text) {
-        const QString& text = song.*c.text;
+    if (c.text != RhythmboxSong::Text::None) {
+        const QStringView text = song.text(c.text);
         switch (c.op) {
         case Criterion::Equals:
             return c.folded ? text.compare(c.value, Qt::CaseInsensitive) == 0 : text == c.value;
@@ -173,26 +174,27 @@ bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& son
 // The entry view's column names Rhythmbox keeps as sort keys.
 std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
 {
-    const auto byText = [](QString RhythmboxSong::*field) {
+    using Text = RhythmboxSong::Text;
+    const auto byText = [](Text field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) {
-            return QString::compare(a.*field, b.*field, Qt::CaseInsensitive) < 0;
+            return a.text(field).compare(b.text(field), Qt::CaseInsensitive) < 0;
         };
     };
     const auto byNumber = [](qint64 RhythmboxSong::*field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
     };
     if (key == QLatin1String("Title"))
-        return byText(&RhythmboxSong::title);
+        return byText(Text::Title);
     if (key == QLatin1String("Artist"))
-        return byText(&RhythmboxSong::artist);
+        return byText(Text::Artist);
     if (key == QLatin1String("Album"))
-        return byText(&RhythmboxSong::album);
+        return byText(Text::Album);
     if (key == QLatin1String("Genre"))
-        return byText(&RhythmboxSong::genre);
+        return byText(Text::Genre);
     if (key == QLatin1String("Composer"))
-        return byText(&RhythmboxSong::composer);
+        return byText(Text::Composer);
     if (key == QLatin1String("Location"))
-        return byText(&RhythmboxSong::location);
+        return byText(Text::Location);
     if (key == QLatin1String("Duration") || key == QLatin1String("Time"))
         return byNumber(&RhythmboxSong::duration);
     if (key == QLatin1String("Track"))
@@ -219,20 +221,37 @@ std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> s
 RhythmboxSong::Text RhythmboxSong::textNamed(QStringView name)
 {
     static const std::pair<const char16_t*, Text> texts[] = {
-        {u"type", &RhythmboxSong::type},
-        {u"title", &RhythmboxSong::title},
-        {u"artist", &RhythmboxSong::artist},
-        {u"album", &RhythmboxSong::album},
-        {u"genre", &RhythmboxSong::genre},
-        {u"composer", &RhythmboxSong::composer},
-        {u"album-artist", &RhythmboxSong::albumArtist},
-        {u"location", &RhythmboxSong::location},
-        {u"comment", &RhythmboxSong::comment},
+        {u"type", Text::Type},
+        {u"title", Text::Title},
+        {u"artist", Text::Artist},
+        {u"album", Text::Album},
+        {u"genre", Text::Genre},
+        {u"composer", Text::Composer},
+        {u"album-artist", Text::AlbumArtist},
+        {u"location", Text::Location},
+        {u"comment", Text::Comment},
     };
     for (const auto& [text, field] : texts)
         if (name == QStringView(text))
             return field;
-    return nullptr;
+    return Text::None;
+}
+
+QStringView RhythmboxSong::text(Text field) const
+{
+    // The record's keys, and the rest's for what the record leaves out.
+    static const TrackRecord::Key keys[] = {
+        TrackRecord::Key(u"Name"),     TrackRecord::Key(u"Artist"),   TrackRecord::Key(u"Album"),
+        TrackRecord::Key(u"Genre"),    TrackRecord::Key(u"Composer"), TrackRecord::Key(u"Album Artist"),
+        TrackRecord::Key(u"Location"), TrackRecord::Key(u"Comments"),
+    };
+    if (field == Text::None)
+        return {};
+    if (field == Text::Type)
+        return podcast ? u"podcast-post" : u"song";
+    const TrackRecord::Key& key = keys[int(field) - int(Text::Title)];
+    const QStringView shown = record.view(key);
+    return shown.isEmpty() ? rest.view(key) : shown;
 }
 
 RhythmboxSong::Number RhythmboxSong::numberNamed(QStringView name)

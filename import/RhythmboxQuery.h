@@ -8,6 +8,8 @@
 // property this reader does not know matches nothing, so an automatic
 // playlist never lists a song it would not.
 
+#include "import/TrackRecord.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QXmlStreamAttributes>
@@ -20,11 +22,31 @@ class QXmlStreamReader;
 
 namespace sw {
 
-// One song (or podcast episode) of the library as the criteria see it.
+// One song (or podcast episode) of the library as the criteria see it. Its
+// texts are kept in its two records, once: a library may hold millions.
 struct RhythmboxSong
 {
+    // The texts by the names Rhythmbox gives them ("type" is the entry's kind).
+    enum class Text : quint8 {
+        None,
+        Type,
+        Title,
+        Artist,
+        Album,
+        Genre,
+        Composer,
+        AlbumArtist,
+        Location,
+        Comment
+    };
+
     qint64 id = 0;
-    QString type, title, artist, album, genre, composer, albumArtist, location, comment;
+    bool podcast = false;
+    // The song as the music sheets show it, which holds its texts...
+    TrackRecord record;
+    // ...but for those the sheets leave out: a text Rhythmbox writes as
+    // "Unknown", the album artist and the comment.
+    TrackRecord rest;
     double rating = 0;
     qint64 duration = 0; // seconds
     qint64 trackNumber = 0, discNumber = 0, playCount = 0, bitrate = 0, fileSize = 0;
@@ -34,9 +56,11 @@ struct RhythmboxSong
     // GDate keeps its day number in 32 bits.
     static constexpr qint64 kMaxDay = 0xffffffff;
 
+    // The text as the database gives it; empty when it gives none.
+    QStringView text(Text field) const;
+
     // The fields by the names Rhythmbox gives them, in its database's elements
-    // and its criteria's properties alike; null for other names.
-    using Text = QString RhythmboxSong::*;
+    // and its criteria's properties alike; None or null for other names.
     using Number = qint64 RhythmboxSong::*;
     static Text textNamed(QStringView name);
     static Number numberNamed(QStringView name);
@@ -78,7 +102,7 @@ public:
         // The song's field it tests: a text (compared ignoring case when the
         // property is a "-folded" one), a number, the rating, or the year of
         // "date".
-        RhythmboxSong::Text text = nullptr;
+        RhythmboxSong::Text text = RhythmboxSong::Text::None;
         bool folded = false;
         RhythmboxSong::Number number = nullptr;
         bool rating = false;

@@ -10,11 +10,11 @@ namespace {
 
 const QString kTrackName = QStringLiteral("Name");
 
-const QString& filterKey(int index)
+const TrackRecord::Key& filterKey(int index)
 {
-    static const QString keys[] = {QStringLiteral("Name"),     QStringLiteral("Total Time"),
-                                   QStringLiteral("Artist"),   QStringLiteral("Album"),
-                                   QStringLiteral("Composer"), QStringLiteral("Year")};
+    static const TrackRecord::Key keys[] = {TrackRecord::Key(u"Name"),     TrackRecord::Key(u"Total Time"),
+                                            TrackRecord::Key(u"Artist"),   TrackRecord::Key(u"Album"),
+                                            TrackRecord::Key(u"Composer"), TrackRecord::Key(u"Year")};
     return keys[index];
 }
 
@@ -27,9 +27,9 @@ QString folderPrefix(const QString& folder)
 // Between the filter texts of a track: no filter typed holds it.
 const QChar kSeparator(0x1F);
 
-const QVariantMap& emptyTrack()
+const TrackRecord& emptyTrack()
 {
-    static const QVariantMap none;
+    static const TrackRecord none;
     return none;
 }
 
@@ -134,7 +134,7 @@ void TrackTable::clickColumn(const QString& identifier)
     refilter();
 }
 
-const QVariantMap& TrackTable::trackOf(const Row& row) const
+const TrackRecord& TrackTable::trackOf(const Row& row) const
 {
     const auto& tracks = m_lists[std::size_t(row.list)].tracks;
     return row.position < tracks.size() ? tracks.at(row.position) : emptyTrack();
@@ -143,16 +143,16 @@ const QVariantMap& TrackTable::trackOf(const Row& row) const
 const std::vector<QString>& TrackTable::haystacks(int list)
 {
     std::vector<QString>& texts = m_haystacks[std::size_t(list)];
-    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
     if (texts.size() != std::size_t(tracks.size())) {
         texts.clear();
         texts.reserve(std::size_t(tracks.size()));
-        for (const QVariantMap& track : tracks) {
-            QString joined;
+        QString joined;
+        for (const TrackRecord& track : tracks) {
+            joined.truncate(0);
             for (int k = 0; k < 6; ++k) {
-                const auto it = track.constFind(filterKey(k));
-                if (it != track.constEnd())
-                    joined += it->toString() + kSeparator;
+                if (track.contains(filterKey(k)))
+                    joined += track.text(filterKey(k)) + kSeparator;
             }
             texts.push_back(joined.toCaseFolded());
         }
@@ -167,12 +167,13 @@ const std::vector<QString>& TrackTable::sortTexts(int list)
         m_sortTextsKey = m_sortKey;
     }
     std::vector<QString>& texts = m_sortTexts[std::size_t(list)];
-    const QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
     if (texts.size() != std::size_t(tracks.size())) {
         texts.clear();
         texts.reserve(std::size_t(tracks.size()));
-        for (const QVariantMap& track : tracks)
-            texts.push_back(track.value(m_sortKey).toString().toCaseFolded());
+        const TrackRecord::Key key(m_sortKey);
+        for (const TrackRecord& track : tracks)
+            texts.push_back(track.text(key).toCaseFolded());
     }
     return texts;
 }
@@ -186,8 +187,9 @@ void TrackTable::forgetTexts(int list)
 QSet<QString> TrackTable::selectedIdentities() const
 {
     QSet<QString> identities;
+    const TrackRecord::Key identity(m_identityKey);
     for (int row : m_selected)
-        identities.insert(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString());
+        identities.insert(trackOf(m_rows[std::size_t(row)]).text(identity));
     return identities;
 }
 
@@ -208,12 +210,11 @@ void TrackTable::rebuild(const QSet<QString>& remembered)
     if (m_folderMode) {
         if (!m_lists.empty()) {
             const auto& tracks = m_lists.front().tracks;
-            const QString pathKey = QStringLiteral("Path");
+            const TrackRecord::Key pathKey(u"Path");
             for (const QString& folder : std::as_const(m_chosenFolders)) {
                 const QString prefix = folderPrefix(folder);
                 for (int i = 0; i < tracks.size(); ++i) {
-                    const QVariantMap& track = tracks.at(i);
-                    if (track.value(pathKey).toString().startsWith(prefix) && matches(0, i))
+                    if (tracks.at(i).text(pathKey).startsWith(prefix) && matches(0, i))
                         m_rows.push_back({0, i, number++});
                 }
             }
@@ -232,8 +233,9 @@ void TrackTable::rebuild(const QSet<QString>& remembered)
     sortRows();
     m_selected.clear();
     if (!remembered.isEmpty()) {
+        const TrackRecord::Key identity(m_identityKey);
         for (int row = 0; row < rowCount(); ++row) {
-            if (remembered.contains(trackOf(m_rows[std::size_t(row)]).value(m_identityKey).toString()))
+            if (remembered.contains(trackOf(m_rows[std::size_t(row)]).text(identity)))
                 m_selected.append(row);
         }
     }
@@ -273,13 +275,13 @@ QString TrackTable::text(int row, const QString& identifier) const
         return QString();
     if (shown->key.isEmpty())
         return QString::asprintf("%i", row + 1);
-    return trackOf(m_rows[std::size_t(row)]).value(shown->key).toString();
+    return trackOf(m_rows[std::size_t(row)]).text(shown->key);
 }
 
 QVariantMap TrackTable::record(int row) const
 {
     const Row& r = m_rows.at(std::size_t(row));
-    QVariantMap record = trackOf(r);
+    QVariantMap record = trackOf(r).toMap();
     const QString& name = m_lists[std::size_t(r.list)].playlistName;
     if (!name.isNull())
         record.insert(QStringLiteral("PlayList Name"), name);
@@ -355,7 +357,7 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
     const int list = m_folderMode ? 0 : m_chosenLists.front();
     if (list >= int(m_lists.size()))
         return false;
-    QList<QVariantMap>& tracks = m_lists[std::size_t(list)].tracks;
+    QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
     // Where the tracks land in the full list: before the track shown at the
     // drop row in the order shown (with a descending order, after it).
     int target = 0;
@@ -370,10 +372,10 @@ bool TrackTable::moveRows(QList<int> draggedRows, int dropRow)
     }
     const QSet<int> moving(positions.begin(), positions.end());
     const QSet<QString> remembered = selectedIdentities();
-    QList<QVariantMap> moved;
+    QList<TrackRecord> moved;
     for (int position : std::as_const(positions))
         moved.append(tracks.at(position));
-    QList<QVariantMap> reordered;
+    QList<TrackRecord> reordered;
     reordered.reserve(tracks.size());
     for (int i = 0; i <= tracks.size(); ++i) {
         if (i == target)

@@ -5,9 +5,11 @@
 // direction per slot, the selection kept across refilters, the records handed
 // to the pane and drag reordering. Main thread only.
 //
-// Rows refer to their track by list and position; a row's record is made when
-// it is shown or returned: the stored track with "PlayList Name" (when the list
+// Rows refer to their track by list and position; a row's map is made only
+// when it is returned: the stored track with "PlayList Name" (when the list
 // has a name to give) and "Playlist Track ID", its number in the last filtering.
+
+#include "import/TrackRecord.h"
 
 #include <QList>
 #include <QSet>
@@ -31,7 +33,7 @@ struct TrackColumn
 struct TrackList
 {
     QString playlistName; // given to its records as "PlayList Name" when not null
-    QList<QVariantMap> tracks;
+    QList<TrackRecord> tracks;
 };
 
 class TrackTable
@@ -115,7 +117,7 @@ private:
         int number = 0;
     };
 
-    const QVariantMap& trackOf(const Row& row) const;
+    const TrackRecord& trackOf(const Row& row) const;
     const TrackColumn* column(const QString& identifier) const;
     const std::vector<QString>& haystacks(int list);
     const std::vector<QString>& sortTexts(int list);

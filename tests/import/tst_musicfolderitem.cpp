@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(files[0].value("Year"), QVariant("2004"));
 
         sw::TrackTable table(sw::TrackTable::folderColumns(), "Path");
-        table.setLists({sw::TrackList{QString(), files}});
+        table.setLists({sw::TrackList{QString(), sw::TrackRecord::fromMaps(files)}});
         table.clickColumn("number");
         table.setChosenFolders({root->childAtIndex(0)->path()});
         QStringList shown;

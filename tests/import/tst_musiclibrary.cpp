@@ -175,12 +175,12 @@ private slots:
             icons.append(p.iconName());
         QCOMPARE(icons, QStringList({"libraryTunes", "podcasts", "folder", "smart"}));
         QCOMPARE(namesAt(*loaded, loaded->playlists[2].children), QStringList{"Smartie"});
-        const QVariantMap first = loaded->tracks.value(7);
+        const QVariantMap first = loaded->tracks.value(7).toMap();
         QCOMPARE(first.value("Location"), QVariant("file://localhost/Users/x/Music/a%20b.mp3"));
         QCOMPARE(first.value("Total Time"), QVariant("4:05"));
         QCOMPARE(first.value("Year"), QVariant("1999"));
         QCOMPARE(first.value("Artwork Count"), QVariant("1"));
-        const QVariantMap second = loaded->tracks.value(8);
+        const QVariantMap second = loaded->tracks.value(8).toMap();
         QVERIFY(!second.contains("Name") && !second.contains("Year") && !second.contains("Artwork Count"));
         QCOMPARE(second.value("Location"), QVariant(""));
         QCOMPARE(loaded->trackLists()[0].tracks.size(), 2);

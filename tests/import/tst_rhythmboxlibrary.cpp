@@ -116,7 +116,7 @@ private slots:
         // A location that names no song of the library is passed over.
         QCOMPARE(trackNames(*library, "Road Trip"), QStringList({"Quiet VBR", "Two Voices"}));
 
-        const QVariantMap quiet = library->tracks.value(2);
+        const QVariantMap quiet = library->tracks.value(2).toMap();
         QCOMPARE(quiet, QVariantMap({{"Track ID", 2},
                                      {"Name", "Quiet VBR"},
                                      {"Artist", "Silent Artist"},
@@ -127,7 +127,7 @@ private slots:
                                      {"Track Number", "3"},
                                      {"Location", "file:///tmp/rbhome/Music/vbr-id3v2-id3v1.mp3"}}));
         // Rhythmbox's "Unknown" for a missing tag is no name to print.
-        const QVariantMap voices = library->tracks.value(1);
+        const QVariantMap voices = library->tracks.value(1).toMap();
         QVERIFY(!voices.contains("Album"));
         QVERIFY(!voices.contains("Composer"));
         QVERIFY(!voices.contains("Year"));
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(library->tracks.size(), 302);
 
         // Song 7: album "Unknown" left out, the rest as the music pane's keys.
-        const QVariantMap song = library->tracks.value(8);
+        const QVariantMap song = library->tracks.value(8).toMap();
         QCOMPARE(song.value("Name"), QVariant("Song 7 & more"));
         QCOMPARE(song.value("Artist"), QVariant("Artist 7"));
         QVERIFY(!song.contains("Album"));
@@ -314,6 +314,74 @@ private slots:
                               {"Name", QString::fromUtf8("A & B \xC3\xA9\xF0\x9F\x8E\xB5 <raw>!")},
                               {"Total Time", "1:01"}}));
         QCOMPARE(library->tracks.value(2), QVariantMap({{"Track ID", 2}}));
+    }
+
+    // A song's texts live in its shown record or, when the sheet leaves them out,
+    // beside it; the criteria and the static playlists find them in either.
+    void textsBesideTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("criterion");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("an artist written as Unknown")
+            << QByteArray("<equals prop=\"artist\">Unknown</equals>") << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("album artist")
+            << QByteArray("<equals prop=\"album-artist\">Band</equals>") << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("comment") << QByteArray("<like prop=\"comment\">LIVE</like>")
+                                 << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("folded beyond ASCII")
+            << QByteArray("<equals prop=\"artist-folded\">\xC3\xA4rt</equals>")
+            << QStringList{"\u00dcn\u00ef"};
+        QTest::newRow("the last of a repeated element")
+            << QByteArray("<equals prop=\"artist\"></equals>") << QStringList{"Second"};
+        QTest::newRow("an earlier repeated element is gone")
+            << QByteArray("<equals prop=\"title\">first</equals>") << QStringList();
+        QTest::newRow("by location") << QByteArray("<suffix prop=\"location\">%C3%A9.ogg</suffix>")
+                                     << QStringList{"\u00c9t\u00e9"};
+    }
+    void textsBesideTheRecord()
+    {
+        QFETCH(QByteArray, criterion);
+        QFETCH(QStringList, names);
+        const QString folder = m_dir.filePath(QString("beside-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder),
+                      "<rhythmdb version=\"2.0\">"
+                      "<entry type=\"song\"><title>\xC3\x89t\xC3\xA9</title><artist>Unknown</artist>"
+                      "<album-artist>Band</album-artist><comment>a live take</comment>"
+                      "<location>file:///m/%C3%A9t%C3%A9.ogg</location></entry>"
+                      "<entry type=\"song\"><title>first</title><title>Second</title><artist>Ann</artist>"
+                      "<artist></artist><location>file:///m/b.ogg</location></entry>"
+                      "<entry type=\"song\"><title>\xC3\x9Cn\xC3\xAF</title><artist>\xC3\x84RT</artist>"
+                      "<location>file:///m/b.ogg</location></entry></rhythmdb>"));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist(criterion)));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "P"), names);
+        // The sheet's records hold only the library's keys.
+        QCOMPARE(
+            library->tracks.value(1).toMap(),
+            QVariantMap(
+                {{"Track ID", 1}, {"Name", "\u00c9t\u00e9"}, {"Location", "file:///m/%C3%A9t%C3%A9.ogg"}}));
+        QCOMPARE(library->tracks.value(2).toMap(),
+                 QVariantMap({{"Track ID", 2}, {"Name", "Second"}, {"Location", "file:///m/b.ogg"}}));
+    }
+
+    void aLocationNamesItsLastSong()
+    {
+        const QString folder = m_dir.filePath("same-location");
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder),
+                      "<rhythmdb version=\"2.0\">"
+                      "<entry type=\"song\"><title>A</title><location>file:///m/b.ogg</location></entry>"
+                      "<entry type=\"song\"><title>B</title><location>file:///m/b.ogg</location></entry>"
+                      "<entry type=\"song\"><title>C</title><location>file:///m/c.ogg</location></entry>"
+                      "</rhythmdb>"));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      "<rhythmdb-playlists><playlist name=\"S\" type=\"static\">"
+                      "<location>file:///m/c.ogg</location><location>file:///m/b.ogg</location>"
+                      "<location>file:///m/none.ogg</location><location></location>"
+                      "</playlist></rhythmdb-playlists>"));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "S"), QStringList({"C", "B"}));
     }
 
     void refusedDatabases_data()

@@ -239,7 +239,7 @@ private slots:
         QVERIFY(table.canReorder());
         QVERIFY(table.moveRows(dragged, drop));
         QStringList names;
-        for (const QVariantMap& t : table.lists()[0].tracks)
+        for (const sw::TrackRecord& t : table.lists()[0].tracks)
             names.append(t.value("Name").toString());
         QCOMPARE(names, order);
     }
@@ -258,7 +258,7 @@ private slots:
         // D dragged above B: it lands before B, not before the list's second track.
         QVERIFY(table.moveRows({1}, 0));
         QStringList names;
-        for (const QVariantMap& t : table.lists()[0].tracks)
+        for (const sw::TrackRecord& t : table.lists()[0].tracks)
             names.append(t.value("Name").toString());
         QCOMPARE(names, QStringList({"A", "D", "B", "C"}));
         QCOMPARE(column(table, "name"), QStringList({"D", "B"}));

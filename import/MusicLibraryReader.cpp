@@ -53,7 +53,8 @@ private:
                 if (key == QByteArrayView("Playlist Items") && value.isArray())
                     items(value, playlist.trackIds);
                 else
-                    playlist.dictionary.insert(m_maker.text(key), m_maker.make(value));
+                    playlist.dictionary.insert(playlist.dictionary.cend(), m_maker.text(key),
+                                               m_maker.make(value));
             }
             if (stopped())
                 return false;

@@ -218,8 +218,8 @@ public:
     {
     }
 
-    bool beginDict() override { return open(true); }
-    bool beginArray() override { return open(false); }
+    bool beginDict() override { return open(); }
+    bool beginArray() override { return open(); }
     void endDict() override
     {
         const Frame frame = m_frames.back();
@@ -278,8 +278,8 @@ public:
         node.type = quint8(PlistNode::Type::String);
         node.size = quint32(utf8.size());
         SharedTexts::Slot* slot = nullptr;
-        node.text = m_texts.find(utf8, slot);
-        if (!node.text) {
+        node.text = utf8.isEmpty() ? nullptr : m_texts.find(utf8, slot);
+        if (!node.text && !utf8.isEmpty()) {
             node.text = copy(utf8);
             SharedTexts::remember(slot, node.text, utf8.size());
         }
@@ -333,9 +333,8 @@ private:
         std::memcpy(text, bytes.data(), size_t(bytes.size()));
         return text;
     }
-    bool open(bool dict)
+    bool open()
     {
-        Q_UNUSED(dict);
         m_frames.push_back({m_stack.size(), m_key});
         return true;
     }
@@ -389,7 +388,8 @@ private:
             return false;
         const Node& number = first->value;
         const auto type = PlistNode::Type(number.type);
-        if (!(type == PlistNode::Type::Integer && number.integer >= 0) && type != PlistNode::Type::UnsignedInteger)
+        if (!(type == PlistNode::Type::Integer && number.integer >= 0) &&
+            type != PlistNode::Type::UnsignedInteger)
             return false;
         node = scalar(PlistNode::Type::Uid, number.integer);
         return true;
@@ -509,8 +509,9 @@ struct PlistVariantMaker::Private
         if (length > kMaxSharedLength)
             return m_arena.fromUtf8(QByteArrayView(bytes, length));
         Slot& slot = m_slots[(quintptr(bytes) >> 2) % std::size(m_slots)];
-        if (slot.bytes != bytes) {
+        if (slot.bytes != bytes || slot.length != length) {
             slot.bytes = bytes;
+            slot.length = length;
             slot.text = m_arena.fromUtf8(QByteArrayView(bytes, length));
         }
         return slot.text;
@@ -519,6 +520,7 @@ struct PlistVariantMaker::Private
     struct Slot
     {
         const char* bytes = nullptr;
+        qsizetype length = 0;
         QString text;
     };
     StringArena m_arena;
@@ -607,8 +609,9 @@ PlistNode PlistNode::value(QByteArrayView utf8Key) const
         return PlistNode();
     const Entry* first = m_node->entries;
     const Entry* last = first + m_node->size;
-    const Entry* found = std::lower_bound(
-        first, last, utf8Key, [](const Entry& entry, QByteArrayView key) { return compareKey(entry.key, key) < 0; });
+    const Entry* found = std::lower_bound(first, last, utf8Key, [](const Entry& entry, QByteArrayView key) {
+        return compareKey(entry.key, key) < 0;
+    });
     return found != last && compareKey(found->key, utf8Key) == 0 ? PlistNode(&found->value) : PlistNode();
 }
 
@@ -644,7 +647,8 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             return false;
         }
         FlatBuilder builder(tree, stop, true);
-        return file ? PlistXmlReader::read(*file, builder, error) : PlistXmlReader::read(data, builder, error);
+        return file ? PlistXmlReader::read(*file, builder, error)
+                    : PlistXmlReader::read(data, builder, error);
     }
     const std::optional<QVariant> value = PropertyList::read(data, error);
     if (!value)
@@ -678,7 +682,8 @@ std::optional<PlistTree> PlistTree::read(QByteArrayView data, PropertyList::Erro
     return result;
 }
 
-std::optional<PlistTree> PlistTree::readFile(const QString& path, PropertyList::Error* error, const Stop& stop)
+std::optional<PlistTree> PlistTree::readFile(const QString& path, PropertyList::Error* error,
+                                             const Stop& stop)
 {
     MappedFile file(path, PropertyList::kMaxInputSize);
     if (!file.isOpen()) {

@@ -34,21 +34,23 @@ private slots:
     void sameAsVariantRead_data()
     {
         QTest::addColumn<QByteArray>("xml");
-        const QByteArray nonAscii = "\xC3\xA9t\xC3\xA9";           // été
-        const QByteArray privateUse = "\xEE\x80\x80";              // U+E000: after an astral one in UTF-8 order,
-        const QByteArray astral = "\xF0\x9F\x98\x80";              // before it in UTF-16 order
-        QTest::newRow("duplicate keys: the last stays")
-            << inPlist("<dict><key>b</key><integer>1</integer><key>a</key><string>x</string>"
-                       "<key>b</key><integer>2</integer><key>a</key><dict/><key>b</key><string>3</string></dict>");
+        const QByteArray nonAscii = "\xC3\xA9t\xC3\xA9"; // été
+        const QByteArray privateUse = "\xEE\x80\x80";    // U+E000: after an astral one in UTF-8 order,
+        const QByteArray astral = "\xF0\x9F\x98\x80";    // before it in UTF-16 order
+        QTest::newRow("duplicate keys: the last stays") << inPlist(
+            "<dict><key>b</key><integer>1</integer><key>a</key><string>x</string>"
+            "<key>b</key><integer>2</integer><key>a</key><dict/><key>b</key><string>3</string></dict>");
         QTest::newRow("duplicate keys over the insertion-sort size")
             << inPlist("<dict>" + QByteArray("<key>k</key><integer>1</integer>").repeated(40) +
                        "<key>z</key><true/><key>k</key><integer>9</integer></dict>");
         QTest::newRow("empty containers, self-closing and not")
             << inPlist("<array><dict/><dict></dict><array/><array></array><string/><string></string>"
                        "<data></data><data/></array>");
-        QTest::newRow("empty key") << inPlist("<dict><key/><integer>1</integer><key></key><integer>2</integer>"
-                                              "<key> </key><integer>3</integer></dict>");
-        QTest::newRow("deepest arrays") << inPlist(nested(PropertyList::kMaxDepth - 1, "<array>", "</array>"));
+        QTest::newRow("empty key") << inPlist(
+            "<dict><key/><integer>1</integer><key></key><integer>2</integer>"
+            "<key> </key><integer>3</integer></dict>");
+        QTest::newRow("deepest arrays")
+            << inPlist(nested(PropertyList::kMaxDepth - 1, "<array>", "</array>"));
         QTest::newRow("deepest dictionaries")
             << inPlist(nested(PropertyList::kMaxDepth - 1, "<dict><key>k</key>", "</dict>")
                            .replace("<key>k</key></dict>", "</dict>"));
@@ -56,7 +58,8 @@ private slots:
             << inPlist("<dict><key>" + astral + "</key><integer>1</integer><key>" + privateUse +
                        "</key><integer>2</integer><key>" + nonAscii + "</key><string>" + nonAscii +
                        "</string><key>Z</key><integer>4</integer><key>\xEF\xBB\xBFz</key><string>"
-                       "\xEF\xBB\xBF" "bom</string></dict>");
+                       "\xEF\xBB\xBF"
+                       "bom</string></dict>");
         QTest::newRow("dates and data")
             << inPlist("<array><date>2001-01-01T00:00:00Z</date><date>1969-12-31T23:59:59Z</date>"
                        "<date>-0400-02-29T12:00:00Z</date><data>AAEC/w==</data><data>  </data>"
@@ -65,17 +68,18 @@ private slots:
             << inPlist("<array><integer>-9223372036854775808</integer><integer>18446744073709551615</integer>"
                        "<integer>0x10</integer><real>-0.0</real><real>nan</real><real>1e308</real><true/>"
                        "<false/></array>");
-        QTest::newRow("UIDs and what is not one")
-            << inPlist("<array><dict><key>CF$UID</key><integer>7</integer></dict>"
-                       "<dict><key>CF$UID</key><integer>-1</integer></dict>"
-                       "<dict><key>CF$UID</key><integer>1</integer><key>CF$UID</key><integer>2</integer></dict>"
-                       "<dict><key>CF$UID</key><integer>18446744073709551615</integer></dict>"
-                       "<dict><key>CF$UID</key><string>3</string></dict>"
-                       "<dict><key>CF$UID</key><integer>1</integer><key>x</key><true/></dict></array>");
+        QTest::newRow("UIDs and what is not one") << inPlist(
+            "<array><dict><key>CF$UID</key><integer>7</integer></dict>"
+            "<dict><key>CF$UID</key><integer>-1</integer></dict>"
+            "<dict><key>CF$UID</key><integer>1</integer><key>CF$UID</key><integer>2</integer></dict>"
+            "<dict><key>CF$UID</key><integer>18446744073709551615</integer></dict>"
+            "<dict><key>CF$UID</key><string>3</string></dict>"
+            "<dict><key>CF$UID</key><integer>1</integer><key>x</key><true/></dict></array>");
         QTest::newRow("texts repeated, entities, CDATA")
             << inPlist("<dict><key>a</key><array>" + QByteArray("<string>Rock</string>").repeated(100) +
                        "<string>a &amp; b &#x1F600;</string><string><![CDATA[<raw>]]></string></array>"
-                       "<key>long</key><string>" + QByteArray("0123456789").repeated(10) + "</string></dict>");
+                       "<key>long</key><string>" +
+                       QByteArray("0123456789").repeated(10) + "</string></dict>");
         QTest::newRow("a scalar root") << QByteArray("<string>bare</string>");
     }
     void sameAsVariantRead()
@@ -122,7 +126,8 @@ private slots:
     void walk()
     {
         const QByteArray xml =
-            inPlist("<dict><key>Tracks</key><dict><key>20</key><dict><key>Name</key><string>\xC3\xA9t\xC3\xA9</string>"
+            inPlist("<dict><key>Tracks</key><dict><key>20</key><dict><key>Name</"
+                    "key><string>\xC3\xA9t\xC3\xA9</string>"
                     "<key>Date Added</key><date>2009-03-14T15:09:26Z</date><key>Art</key><data>AAEC</data>"
                     "<key>Size</key><integer>-5</integer><key>Rating</key><real>2.5</real>"
                     "<key>Big</key><integer>18446744073709551615</integer><key>Yes</key><true/>"
@@ -164,10 +169,10 @@ private slots:
 
     void sharedTextsStayShared()
     {
-        const QByteArray xml = inPlist("<array>" +
-                                       QByteArray("<dict><key>Kind</key><string>MPEG audio file</string></dict>")
-                                           .repeated(3) +
-                                       "</array>");
+        const QByteArray xml =
+            inPlist("<array>" +
+                    QByteArray("<dict><key>Kind</key><string>MPEG audio file</string></dict>").repeated(3) +
+                    "</array>");
         const std::optional<PlistTree> tree = PlistTree::read(xml);
         QVERIFY(tree);
         const PlistNode list = tree->root();
@@ -184,9 +189,10 @@ private slots:
     {
         QVariantMap tracks;
         for (int i = 0; i < 30000; ++i)
-            tracks.insert(QString::number(i), sw::test::plistDict({{"Name", QString("Track %1 \u00e9").arg(i)},
-                                                                    {"Track ID", qlonglong(i)},
-                                                                    {"Kind", "MPEG audio file"}}));
+            tracks.insert(QString::number(i),
+                          sw::test::plistDict({{"Name", QString("Track %1 \u00e9").arg(i)},
+                                               {"Track ID", qlonglong(i)},
+                                               {"Kind", "MPEG audio file"}}));
         const QVariant expected(QVariantMap{{"Tracks", tracks}});
         QTemporaryDir dir;
         const QString path = dir.filePath("library.xml");

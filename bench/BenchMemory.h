@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace sw::bench {
 
@@ -19,6 +20,14 @@ inline qint64 statusKilobytes(const char* field)
             return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+// A child's whole-process peak in megabytes from what /usr/bin/time -v wrote; -1 when absent.
+inline double timeVerbosePeakMB(const QByteArray& report)
+{
+    static const QRegularExpression line(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)"));
+    const QRegularExpressionMatch peak = line.match(QString::fromLocal8Bit(report));
+    return peak.hasMatch() ? peak.captured(1).toDouble() / 1024 : -1;
 }
 
 } // namespace sw::bench

@@ -1,7 +1,8 @@
 // Property lists over a generated 42 MB music library: the event reader's full pass (with
 // what it adds to the resident size), the tree build (with its peak memory), writing and
 // binary reading of the same tree, and the XML and binary tree reads from their files side
-// by side (time, and peak and kept memory of a child process that reads once).
+// by side (time, and peak and kept memory of a child process that reads once); the first read
+// in a fresh process, whole processes beside Python's plistlib, for the arena and QVariant trees.
 // For the peak of a tree build alone, in a process of its own:
 //   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "BenchMemory.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using sw::bench::statusKilobytes;
 
@@ -305,6 +309,95 @@ void BM_PlistTreeReadVersusPlistlib(benchmark::State& state)
     state.counters["machine_load_1min"] = ::getloadavg(&load, 1) == 1 ? load : -1;
 }
 BENCHMARK(BM_PlistTreeReadVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The measure: a first read in a fresh process, whole processes under /usr/bin/time -v,
+// ours (sw_plist_load, bench/load/) and Python's plistlib in turn, five rounds, medians. Each
+// prints its read's milliseconds; the whole process's wall time and peak are taken outside.
+// "flat" is the arena tree (PlistTree), "variant" the QVariant tree of PropertyList::read.
+const char* const kPlistlibLoad = "import plistlib, sys, time\n"
+                                  "t = time.perf_counter()\n"
+                                  "with open(sys.argv[1], 'rb') as f: d = plistlib.load(f)\n"
+                                  "print((time.perf_counter() - t) * 1000, len(d))\n";
+
+struct ProcessRun
+{
+    double readMs = -1; // what the process printed
+    double wallMs = -1; // start to exit
+    double peakMB = -1; // the whole process's
+};
+
+ProcessRun runProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-v"), program} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    ProcessRun run;
+    run.wallMs = double(timer.nsecsElapsed()) / 1e6;
+    run.readMs = process.readAllStandardOutput().simplified().split(' ').value(0).toDouble();
+    run.peakMB = sw::bench::timeVerbosePeakMB(process.readAllStandardError());
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
+{
+    const Library& file = library();
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString flat = QStringLiteral(SW_PLIST_LOAD);
+    std::vector<double> flatRead, flatWall, flatPeak, variantRead, variantWall, variantPeak, pyRead, pyWall,
+        pyPeak;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            const ProcessRun ours = runProcess(flat, {QStringLiteral("flat"), file.path});
+            const ProcessRun variant = runProcess(flat, {QStringLiteral("variant"), file.path});
+            if (ours.readMs < 0 || variant.readMs < 0) {
+                state.SkipWithError("sw_plist_load failed");
+                return;
+            }
+            flatRead.push_back(ours.readMs), flatWall.push_back(ours.wallMs), flatPeak.push_back(ours.peakMB);
+            variantRead.push_back(variant.readMs), variantWall.push_back(variant.wallMs);
+            variantPeak.push_back(variant.peakMB);
+            if (python.isEmpty())
+                continue;
+            const ProcessRun py =
+                runProcess(python, {QStringLiteral("-c"), QString::fromLatin1(kPlistlibLoad), file.path});
+            if (py.readMs >= 0)
+                pyRead.push_back(py.readMs), pyWall.push_back(py.wallMs), pyPeak.push_back(py.peakMB);
+        }
+    }
+    const double fileMB = double(file.size) / (1024 * 1024);
+    state.counters["file_MB"] = fileMB;
+    state.counters["flat_read_ms"] = median(flatRead);
+    state.counters["flat_process_ms"] = median(flatWall);
+    state.counters["flat_peak_per_file_byte"] = median(flatPeak) / fileMB;
+    state.counters["variant_read_ms"] = median(variantRead);
+    state.counters["variant_process_ms"] = median(variantWall);
+    state.counters["variant_peak_per_file_byte"] = median(variantPeak) / fileMB;
+    if (!pyRead.empty()) {
+        state.counters["plistlib_read_ms"] = median(pyRead);
+        state.counters["plistlib_process_ms"] = median(pyWall);
+        state.counters["plistlib_peak_per_file_byte"] = median(pyPeak) / fileMB;
+        state.counters["plistlib_over_flat_read"] = median(pyRead) / median(flatRead);
+        state.counters["plistlib_over_flat_process"] = median(pyWall) / median(flatWall);
+        state.counters["plistlib_over_variant_read"] = median(pyRead) / median(variantRead);
+    }
+    state.counters["goal_plistlib_over_ours"] = 10;
+    state.counters["goal_peak_per_file_byte"] = 1.5;
+    double load = -1;
+    state.counters["machine_load_1min"] = ::getloadavg(&load, 1) == 1 ? load : -1;
+}
+BENCHMARK(BM_PlistFreshProcessVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Calibration: the cost of touching fresh memory on this machine, which a tree build pays
 // for every page its nodes occupy (virtual machines can make it many times that of bare

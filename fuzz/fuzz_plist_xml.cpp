@@ -1,6 +1,7 @@
 // XML property lists: the tree reader and the event reader with skipped subtrees must
 // handle any input without fault, and whatever is read must survive writing and reading
-// again unchanged.
+// again unchanged. The arena tree accepts and refuses the same inputs and holds the same tree.
+#include "platform/PlistTree.h"
 #include "platform/PlistTreeBuilder.h"
 #include "platform/PlistXmlReader.h"
 #include "platform/PropertyList.h"
@@ -39,13 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     sw::PlistTreeBuilder builder;
     sw::PropertyList::Error error;
+    // Binary inputs are the other fuzzer's; an empty one the arena tree refuses before reading.
+    const bool xmlInput = size > 0 && !input.startsWith("bplist");
+    sw::PropertyList::Error flatError;
+    const std::optional<sw::PlistTree> flat =
+        xmlInput ? sw::PlistTree::read(input, &flatError) : std::nullopt;
     if (!sw::PlistXmlReader::read(input, builder, &error)) {
         if (error.offset < 0 || error.offset > qint64(size) || error.message.isEmpty())
+            std::abort();
+        if (xmlInput && (flat || flatError.offset != error.offset || flatError.message != error.message))
             std::abort();
         return 0;
     }
     const QVariant tree = builder.takeResult();
     const QByteArray xml = sw::PropertyList::writeXml(tree);
+    if (xmlInput && (!flat || sw::PropertyList::writeXml(flat->root().toVariant()) != xml))
+        std::abort();
     const std::optional<QVariant> again = sw::PropertyList::read(xml);
     if (xml.isEmpty() || !again || sw::PropertyList::writeXml(*again) != xml)
         std::abort();

@@ -4,8 +4,7 @@
 #include "import/RhythmboxLibrary.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistExpansion.h"
-#include "platform/PlistTreeBuilder.h"
-#include "platform/PlistXmlReader.h"
+#include "platform/PlistTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,210 +14,85 @@ namespace sw {
 
 namespace {
 
-// Keeps the library's "Tracks" as one dictionary each and its "Playlists"
-// without their item dictionaries (only the ids are kept), so the loaded
-// library stays smaller than the file.
-class MusicLibraryXmlHandler : public PlistXmlHandler
+// The library from its tree: "Tracks" as one dictionary each, "Playlists" without their
+// items' dictionaries (only the ids are kept). Polls stop after each playlist and track.
+class LibraryWalk
 {
 public:
-    MusicLibraryXmlHandler(MusicLibrary& library, const MusicLibraryReader::Stop& stop)
+    LibraryWalk(MusicLibrary& library, const MusicLibraryReader::Stop& stop)
         : m_library(library), m_stop(stop)
     {
     }
 
-    bool rootWasDictionary() const { return m_rootDictionary; }
-    bool stopped() const { return m_stopped; }
-
-    bool beginDict() override
+    // False when stopped.
+    bool walk(PlistNode root)
     {
-        if (capturing())
-            return forwardBegin(true);
-        if (m_stack.empty()) {
-            m_rootDictionary = true;
-            return enter(Context::Root);
-        }
-        switch (m_stack.back()) {
-        case Context::Root:
-            return m_key == "Tracks" && enter(Context::Tracks);
-        case Context::Tracks:
-            m_trackId = trackIdOf(QStringView(QString::fromUtf8(m_key.data(), qsizetype(m_key.size()))));
-            startCapture(Capture::Track);
-            return true;
-        case Context::Playlists:
-            startCapture(Capture::Playlist);
-            return true;
-        case Context::Items:
-            return enter(Context::Item);
-        default:
-            return false;
-        }
-    }
-    void endDict() override
-    {
-        if (capturing()) {
-            forwardEnd(true);
-            return;
-        }
-        m_stack.pop_back();
-    }
-    bool beginArray() override
-    {
-        if (capturing()) {
-            if (m_depth == 1 && m_capture == Capture::Playlist && m_key == "Playlist Items") {
-                m_pendingKey = false;
-                m_capture = Capture::PausedPlaylist;
-                return enter(Context::Items);
-            }
-            return forwardBegin(false);
-        }
-        if (m_stack.empty())
-            return false;
-        if (m_stack.back() == Context::Root && m_key == "Playlists")
-            return enter(Context::Playlists);
-        return false;
-    }
-    void endArray() override
-    {
-        if (capturing()) {
-            forwardEnd(false);
-            return;
-        }
-        const Context ended = m_stack.back();
-        m_stack.pop_back();
-        if (ended == Context::Items && m_capture == Capture::PausedPlaylist)
-            m_capture = Capture::Playlist;
-    }
-
-    void key(QByteArrayView utf8) override
-    {
-        m_key.assign(utf8.data(), std::size_t(utf8.size()));
-        if (capturing()) {
-            if (m_depth == 1)
-                m_pendingKey = true;
-            else
-                m_builder.key(utf8);
-        }
-    }
-
-    void string(QByteArrayView utf8) override
-    {
-        if (scalarForwarded())
-            return m_builder.string(utf8);
-        if (atRoot("Application Version"))
-            m_library.applicationVersion = QString::fromUtf8(utf8);
-        else if (inItem())
-            itemTrackId(trackIdOf(QStringView(QString::fromUtf8(utf8))));
-    }
-    void integer(qint64 value) override
-    {
-        if (scalarForwarded())
-            return m_builder.integer(value);
-        if (inItem())
-            itemTrackId(value);
-    }
-    void data(QByteArrayView bytes) override
-    {
-        if (scalarForwarded())
-            m_builder.data(bytes);
-    }
-    void date(const QDateTime& utc) override
-    {
-        if (scalarForwarded())
-            m_builder.date(utc);
-    }
-    void unsignedInteger(quint64 value) override
-    {
-        if (scalarForwarded())
-            m_builder.unsignedInteger(value);
-    }
-    void real(double value) override
-    {
-        if (scalarForwarded())
-            m_builder.real(value);
-    }
-    void boolean(bool value) override
-    {
-        if (scalarForwarded())
-            m_builder.boolean(value);
+        const PlistNode version = root.value("Application Version");
+        if (version.type() == PlistNode::Type::String)
+            m_library.applicationVersion = QString::fromUtf8(version.bytes());
+        // In key order, as the writer puts them: "Playlists" before "Tracks".
+        return playlists(root.value("Playlists")) && tracks(root.value("Tracks"));
     }
 
 private:
-    enum class Context { Root, Tracks, Playlists, Items, Item };
-    enum class Capture { None, Track, Playlist, PausedPlaylist };
+    bool stopped() const { return m_stop && m_stop(); }
 
-    bool enter(Context context)
+    bool playlists(PlistNode list)
     {
-        m_stack.push_back(context);
+        if (!list.isArray())
+            return true;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const PlistNode node = list.at(i);
+            // {"CF$UID": n} reads as a UID, which stands for no dictionary.
+            if (!node.isDictionary() && node.type() != PlistNode::Type::Uid)
+                continue;
+            MusicPlaylist& playlist = m_library.playlists.emplace_back();
+            for (qsizetype entry = 0; entry < node.size(); ++entry) {
+                const QByteArrayView key = node.keyAt(entry);
+                const PlistNode value = node.at(entry);
+                if (key == QByteArrayView("Playlist Items") && value.isArray())
+                    items(value, playlist.trackIds);
+                else
+                    playlist.dictionary.insert(playlist.dictionary.cend(), m_maker.text(key),
+                                               m_maker.make(value));
+            }
+            if (stopped())
+                return false;
+        }
         return true;
     }
-    bool atRoot(const char* key) const
+    static void items(PlistNode list, std::vector<qint64>& ids)
     {
-        return m_capture == Capture::None && m_stack.size() == 1 && m_stack.back() == Context::Root &&
-               m_key == key;
-    }
-    bool inItem() const { return !m_stack.empty() && m_stack.back() == Context::Item && m_key == "Track ID"; }
-    void itemTrackId(qint64 id) { m_library.playlists.back().trackIds.push_back(id); }
-
-    void startCapture(Capture capture)
-    {
-        m_capture = capture;
-        m_depth = 1;
-        m_pendingKey = false;
-        m_builder.beginDict();
-        if (capture == Capture::Playlist)
-            m_library.playlists.emplace_back();
-    }
-    void flushKey()
-    {
-        if (m_pendingKey) {
-            m_builder.key(QByteArrayView(m_key.data(), qsizetype(m_key.size())));
-            m_pendingKey = false;
+        ids.reserve(std::size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const PlistNode id = list.at(i).value("Track ID");
+            if (id.type() == PlistNode::Type::Integer)
+                ids.push_back(id.toInteger());
+            else if (id.type() == PlistNode::Type::String)
+                ids.push_back(trackIdOf(QStringView(QString::fromUtf8(id.bytes()))));
         }
     }
-    bool capturing() const { return m_capture == Capture::Track || m_capture == Capture::Playlist; }
-    bool scalarForwarded()
+    bool tracks(PlistNode dictionary)
     {
-        if (!capturing())
-            return false;
-        flushKey();
+        if (!dictionary.isDictionary())
+            return true;
+        m_library.tracks.reserve(dictionary.size());
+        for (qsizetype i = 0; i < dictionary.size(); ++i) {
+            const PlistNode node = dictionary.at(i);
+            if (!node.isDictionary() && node.type() != PlistNode::Type::Uid)
+                continue;
+            QVariantMap track = m_maker.map(node);
+            rewriteTrackTexts(track);
+            m_library.tracks.insert(trackIdOf(QStringView(QString::fromUtf8(dictionary.keyAt(i)))), track);
+            if (stopped())
+                return false;
+        }
         return true;
-    }
-    bool forwardBegin(bool dictionary)
-    {
-        flushKey();
-        ++m_depth;
-        return dictionary ? m_builder.beginDict() : m_builder.beginArray();
-    }
-    void forwardEnd(bool dictionary)
-    {
-        dictionary ? m_builder.endDict() : m_builder.endArray();
-        if (--m_depth > 0)
-            return;
-        QVariantMap value = m_builder.takeResult().toMap();
-        if (m_capture == Capture::Track) {
-            rewriteTrackTexts(value);
-            m_library.tracks.insert(m_trackId, value);
-        } else {
-            m_library.playlists.back().dictionary = value;
-        }
-        m_capture = Capture::None;
-        if (m_stop && m_stop()) {
-            m_stopped = true;
-            abort(QStringLiteral("stopped"));
-        }
     }
 
     MusicLibrary& m_library;
     const MusicLibraryReader::Stop& m_stop;
-    PlistTreeBuilder m_builder;
-    std::vector<Context> m_stack;
-    std::string m_key;
-    qint64 m_trackId = 0;
-    Capture m_capture = Capture::None;
-    int m_depth = 0;
-    bool m_pendingKey = false;
-    bool m_rootDictionary = false;
-    bool m_stopped = false;
+    PlistVariantMaker m_maker;
 };
 
 bool stopNow(const MusicLibraryReader::Stop& stop)
@@ -261,16 +135,23 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
         }
         return MusicLibrary::fromDictionary(root->toMap());
     }
-    MusicLibrary library;
-    MusicLibraryXmlHandler handler(library, stop);
     PropertyList::Error failure;
-    const bool read = PlistXmlReader::read(file, handler, &failure);
-    if (!handler.stopped() && (!read || !handler.rootWasDictionary())) {
+    bool parseStopped = false;
+    const std::optional<PlistTree> tree =
+        PlistTree::read(file, &failure, [&] { return parseStopped = stopNow(stop); });
+    MusicLibrary library;
+    if (parseStopped)
+        return library;
+    const PlistNode root = tree ? tree->root() : PlistNode();
+    if (root.type() == PlistNode::Type::Uid) // {"CF$UID": n}: a dictionary with nothing in it
+        return library;
+    if (!root.isDictionary()) {
         if (error)
-            *error = !read ? QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset)
+            *error = !tree ? QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset)
                            : QStringLiteral("the library is not a dictionary");
         return std::nullopt;
     }
+    LibraryWalk(library, stop).walk(root);
     return library;
 }
 

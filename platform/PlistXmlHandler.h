@@ -30,6 +30,9 @@ public:
     // Decoded bytes of a <data> element.
     virtual void data(QByteArrayView bytes) { Q_UNUSED(bytes); }
     virtual void date(const QDateTime& utc) { Q_UNUSED(utc); }
+    // What the reader calls for a date: a handler that keeps the milliseconds since 1970
+    // need not build a QDateTime for each.
+    virtual void dateMSecs(qint64 msecsSince1970);
     virtual void integer(qint64 value) { Q_UNUSED(value); }
     // Only for values above INT64_MAX.
     virtual void unsignedInteger(quint64 value) { Q_UNUSED(value); }

@@ -377,7 +377,7 @@ void Scanner::value(Tag tag, bool selfClosing, const char* elementAt)
             const std::optional<qint64> msecs = PlistDate::parseText(PlistText::trimmed(content));
             if (!msecs)
                 fail(elementAt, QStringLiteral("invalid date"));
-            m_handler.date(PlistDate::toDateTime(*msecs));
+            m_handler.dateMSecs(*msecs);
         }
         checkAbort(elementAt);
         return;

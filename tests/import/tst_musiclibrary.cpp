@@ -134,6 +134,78 @@ private slots:
         QVERIFY(!load(bytes));
     }
 
+    // The XML library reads as its binary form does: one tree, the last of equal keys, in key
+    // order, whatever the file's shape.
+    void xmlReadsAsItsBinary_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray song = "<dict><key>Name</key><string>a</string></dict>";
+        QTest::newRow("the fixture") << QByteArray();
+        QTest::newRow("empty library") << QByteArray("<dict/>");
+        QTest::newRow("Tracks and Playlists twice: the last of each")
+            << "<dict><key>Tracks</key><dict><key>1</key>" + song +
+                   "</dict><key>Playlists</key><array><dict><key>Name</key><string>P</string></dict></array>"
+                   "<key>Tracks</key><dict><key>2</key>" +
+                   song + "<key>3</key>" + song + "</dict><key>Playlists</key><array/></dict>";
+        QTest::newRow("two keys naming one track id") << QByteArray(
+            "<dict><key>Tracks</key><dict><key>12abc</key><dict><key>Name</key><string>x</string></dict>"
+            "<key>12</key><dict><key>Name</key><string>y</string></dict></dict></dict>");
+        QTest::newRow("UIDs where a track and a playlist belong") << QByteArray(
+            "<dict><key>Tracks</key><dict><key>3</key><dict><key>CF$UID</key><integer>1</integer>"
+            "</dict></dict><key>Playlists</key><array><dict><key>CF$UID</key><integer>2</integer>"
+            "</dict></array></dict>");
+        QTest::newRow("non-ASCII keys and texts, dates, data, nesting") << QByteArray(
+            "<dict><key>Tracks</key><dict><key>5</key><dict><key>N\xC3\xA4me</key><string>\xE2\x82\xAC"
+            "\xF0\x9F\x98\x80</string><key>Date Added</key><date>2009-03-14T15:09:26Z</date>"
+            "<key>Art</key><data>AAEC</data><key>Year</key><integer>1984</integer><key>Total Time"
+            "</key><integer>61000</integer><key>Deep</key><array><dict><key>k</key><array/></dict>"
+            "</array><key>N\xC3\xA4me</key><string>last</string></dict></dict></dict>");
+    }
+    void xmlReadsAsItsBinary()
+    {
+        QFETCH(QByteArray, body);
+        const QByteArray xml = body.isEmpty()
+                                   ? sw::PropertyList::writeXml(library())
+                                   : "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+        const std::optional<QVariant> tree = sw::PropertyList::read(xml);
+        QVERIFY(tree);
+        const std::optional<sw::MusicLibrary> fromXml = load(xml, "odd.xml");
+        const std::optional<sw::MusicLibrary> fromBinary =
+            load(*sw::PropertyList::writeBinary(*tree), "odd.plist");
+        QVERIFY(fromXml && fromBinary);
+        QCOMPARE(fromXml->applicationVersion, fromBinary->applicationVersion);
+        QCOMPARE(fromXml->tracks, fromBinary->tracks);
+        QCOMPARE(fromXml->playlists.size(), fromBinary->playlists.size());
+        for (std::size_t i = 0; i < fromXml->playlists.size(); ++i) {
+            QCOMPARE(fromXml->playlists[i].dictionary, fromBinary->playlists[i].dictionary);
+            QCOMPARE(fromXml->playlists[i].trackIds, fromBinary->playlists[i].trackIds);
+        }
+    }
+
+    // Where the XML library holds no dictionary, nothing is made of it (the binary reader makes
+    // an empty playlist, track or id 0 of such values).
+    void xmlSkipsWhatIsNoDictionary()
+    {
+        const QByteArray xml =
+            "<plist><dict><key>Tracks</key><dict><key>7</key><string>no track</string><key>8</key><dict>"
+            "<key>Name</key><string>eight</string></dict></dict><key>Playlists</key><array><string>loose</"
+            "string>"
+            "<dict><key>Name</key><string>L</string><key>Playlist Items</key><array><dict><key>Track ID</key>"
+            "<string> 7x</string></dict><dict><key>Track ID</key><integer>8</integer></dict><dict><key>Track "
+            "ID"
+            "</key><real>2.5</real></dict><dict><key>Name</key><string>n</string></dict><string>loose</"
+            "string>"
+            "<dict/></array></dict></array><key>Application "
+            "Version</key><integer>10</integer></dict></plist>";
+        const std::optional<sw::MusicLibrary> loaded = load(xml, "skips.xml");
+        QVERIFY(loaded);
+        QCOMPARE(loaded->tracks.keys(), QList<qint64>{8});
+        QCOMPARE(allNames(*loaded), QStringList{"L"});
+        QCOMPARE(loaded->playlists[0].trackIds, (std::vector<qint64>{7, 8}));
+        QVERIFY(!loaded->playlists[0].dictionary.contains("Playlist Items"));
+        QVERIFY(loaded->applicationVersion.isNull()); // a version is a text
+    }
+
     void stopKeepsWhatWasRead()
     {
         const QString path = m_dir.filePath("stop.xml");

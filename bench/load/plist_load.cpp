@@ -1,0 +1,53 @@
+// One read of a property list in a process of its own, so that the whole process's time and
+// peak can be set beside Python's plistlib reading the same file (bench_propertylist.cpp runs
+// it under /usr/bin/time -v). The forms: "flat" the arena tree, "variant" the QVariant tree of
+// PropertyList::readFile, "flat-variant" that tree made from the arena tree, "library" the
+// music library read from the file; "scan" the reader's pass alone, keeping nothing. Prints the read's milliseconds and the number of
+// values at the top; exits 1 when nothing was read. "generate" writes the benchmarks' music
+// library to the path instead, for timing the forms from outside (farm-bench).
+#include "MusicLibraryGenerator.h"
+#include "import/MusicLibraryReader.h"
+#include "platform/PlistTree.h"
+#include "platform/PlistXmlHandler.h"
+#include "platform/PlistXmlReader.h"
+#include "platform/PropertyList.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s scan|flat|variant|flat-variant|library|generate <property list>\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype count = -1;
+    if (std::strcmp(argv[1], "generate") == 0) {
+        return sw::bench::writeMusicLibrary(path) ? 0 : 1;
+    } else if (std::strcmp(argv[1], "scan") == 0) {
+        sw::PlistXmlHandler nothing;
+        count = sw::PlistXmlReader::readFile(path, nothing) ? 0 : -1;
+    } else if (std::strcmp(argv[1], "flat") == 0) {
+        if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
+            count = tree->root().size();
+    } else if (std::strcmp(argv[1], "flat-variant") == 0) {
+        if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
+            count = tree->root().toVariant().toMap().size();
+    } else if (std::strcmp(argv[1], "variant") == 0) {
+        if (const std::optional<QVariant> tree = sw::PropertyList::readFile(path))
+            count = tree->toMap().size();
+    } else if (std::strcmp(argv[1], "library") == 0) {
+        if (const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::readFile(path, {}))
+            count = library->tracks.size();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (count < 0)
+        return 1;
+    std::printf("%.1f %lld\n", ms, qlonglong(count));
+    return 0;
+}

@@ -1,11 +1,15 @@
 // The delimited-text parser over a generated 10 MB, 100,000-row CSV file with
 // quoted fields, doubled quotes and a header row, and over library exports of
-// 10 and 100 MB.
+// 10 and 100 MB; and a 100 MB export read whole-process beside libcsv.
 #include "import/CCDDelimitedText.h"
 
 #include "BenchMemory.h"
+#include "GeneratedFile.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -82,5 +86,99 @@ void BM_DelimitedTextExport(benchmark::State& state)
     state.counters["added_x_file"] = double(peak - before) * 1024 / double(bytes.size());
 }
 BENCHMARK(BM_DelimitedTextExport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- a 100 MB export in a process of its own, beside libcsv ----------------------------------
+// Whole processes, started to exited: sw_delimited_count (bench/load/) reads the file and makes
+// every field the string a caller gets; libcsv_count hands every field to a callback that counts
+// it. Interleaved, best of three each; the peak is the process's own (/usr/bin/time).
+
+struct ChildRun
+{
+    double ms = -1;
+    double peakMB = -1;
+    QByteArray counts; // what the child printed: rows and fields
+};
+
+ChildRun runChild(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("peak %M")} + QStringList{program} +
+                      arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    ChildRun run;
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    run.counts = process.readAllStandardOutput().trimmed();
+    const QByteArray err = process.readAllStandardError();
+    const qsizetype at = err.lastIndexOf("peak ");
+    if (at >= 0)
+        run.peakMB = err.mid(at + 5).trimmed().toDouble() / 1024;
+    return run;
+}
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+const sw::bench::GeneratedFile& exportFile()
+{
+    static const std::unique_ptr<sw::bench::GeneratedFile> file =
+        sw::bench::generateFile(QStringLiteral("export.csv"), [](const QString& path) {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(libraryExport(100)) > 0;
+        });
+    return *file;
+}
+
+void keepBest(ChildRun& kept, const ChildRun& run)
+{
+    if (run.ms >= 0 && (kept.ms < 0 || run.ms < kept.ms))
+        kept.ms = run.ms, kept.counts = run.counts;
+    if (run.peakMB >= 0 && (kept.peakMB < 0 || run.peakMB < kept.peakMB))
+        kept.peakMB = run.peakMB;
+}
+
+// Arg 0: the parser's fields; 1: the import sheet's records (ours only).
+void BM_DelimitedTextVersusLibcsv(benchmark::State& state)
+{
+    const sw::bench::GeneratedFile& file = exportFile();
+    const bool sheet = state.range(0) == 1;
+    const QStringList ourArguments =
+        sheet ? QStringList{QStringLiteral("--sheet"), file.path} : QStringList{file.path};
+    ChildRun ours, peer;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            keepBest(ours, runChild(QStringLiteral(SW_DELIMITED_COUNT), ourArguments));
+#ifdef SW_LIBCSV_COUNT
+            if (!sheet)
+                keepBest(peer, runChild(QStringLiteral(SW_LIBCSV_COUNT), {file.path}));
+#endif
+        }
+    }
+    if (ours.ms < 0) {
+        state.SkipWithError("the file was not read");
+        return;
+    }
+    const double fileMB = double(file.size) / (1024 * 1024);
+    state.counters["file_MB"] = double(file.size) / 1e6;
+    state.counters["ours_ms"] = ours.ms;
+    state.counters["ours_peak_x_file"] = ours.peakMB / fileMB;
+    state.counters["peak_goal_at_most"] = 1.5;
+    if (peer.ms > 0) {
+        state.counters["libcsv_ms"] = peer.ms;
+        state.counters["ours_over_libcsv"] = ours.ms / peer.ms;
+        state.counters["speed_goal_at_most"] = 2;
+        if (peer.counts != ours.counts)
+            state.SetLabel(("counts differ: ours " + ours.counts + ", libcsv " + peer.counts).toStdString());
+    }
+    state.counters["load_1min"] = loadAverage();
+}
+BENCHMARK(BM_DelimitedTextVersusLibcsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -27,14 +27,17 @@ QString delimiterText(const std::optional<QString>& delimiter)
     return delimiter ? *delimiter : QString();
 }
 
-QString spanText(const char* base, const Span& span)
+// The bytes are valid UTF-8. A U+FEFF that starts a field is text, not a
+// byte-order mark to drop as fromUtf8 does.
+QString spanText(const QByteArray& text, const QByteArray& side, const Span& span)
 {
-    const QByteArrayView bytes(base + span.offset,
-                               qsizetype(span.length & ~DelimitedTextScanner::kUnescaped));
-    // A U+FEFF that starts a field is text, not a byte-order mark to drop.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    QByteArrayView bytes((span.side ? side : text).constData() + span.offset, span.length);
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    qsizetype marks = 0;
+    for (; bytes.startsWith(mark); ++marks)
+        bytes = bytes.sliced(mark.size());
+    const QString rest = QString::fromUtf8(bytes);
+    return marks == 0 ? rest : QString(marks, QChar(0xFEFF)) + rest;
 }
 
 // The candidate whose first character separates fields earliest in the record at start.
@@ -42,15 +45,11 @@ QString detectDelimiter(QByteArrayView text, qsizetype start, const QStringList&
 {
     qsizetype best = text.size();
     QString chosen = QLatin1String("");
-    std::deque<Span> fields;
-    QByteArray side;
     for (const QString& candidate : candidates) {
         if (candidate.isEmpty())
             continue;
         const DelimitedTextScanner scanner(text, candidate);
-        const qsizetype first = scanner.scan(start, fields, side, start, 0, true).firstDelimiter;
-        fields.clear();
-        side.clear();
+        const qsizetype first = scanner.scan(start, nullptr, nullptr, true).firstDelimiter;
         if (first >= 0 && first < best) {
             best = first;
             chosen = candidate;
@@ -64,6 +63,10 @@ QString detectDelimiter(QByteArrayView text, qsizetype start, const QStringList&
 // that no copy of the whole text is made.
 std::optional<qsizetype> validUtf8Length(QByteArrayView bytes)
 {
+    // Checked at once, without decoding, for the usual text; decoded only to
+    // find an unfinished last character or to fail.
+    if (bytes.isValidUtf8())
+        return bytes.size();
     constexpr qsizetype kPiece = qsizetype(1) << 20;
     QStringDecoder decoder(QStringConverter::Utf8);
     for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
@@ -172,14 +175,13 @@ std::optional<QString> CCDDelimitedText::dataForLine(unsigned record, unsigned f
 QStringList CCDDelimitedText::divideString(const QString& line, const std::optional<QString>& delimiter)
 {
     const QByteArray text = line.toUtf8();
-    std::deque<Span> spans;
+    std::vector<Span> spans;
     QByteArray side;
-    DelimitedTextScanner(text, delimiterText(delimiter)).scan(0, spans, side, 0, 0);
+    DelimitedTextScanner(text, delimiterText(delimiter)).scan(0, &spans, &side);
     QStringList fields;
     fields.reserve(qsizetype(spans.size()));
     for (const Span& span : spans)
-        fields.append(spanText(
-            (span.length & DelimitedTextScanner::kUnescaped) ? side.constData() : text.constData(), span));
+        fields.append(spanText(text, side, span));
     return fields;
 }
 
@@ -210,8 +212,8 @@ bool CCDDelimitedText::decodeData()
         m_text = decoded->toUtf8();
     }
     m_textStart += byteOrderMarkLength(QByteArrayView(m_text).sliced(m_textStart));
-    // Fields are held as 31-bit spans within their record.
-    if (m_text.size() >= qsizetype(DelimitedTextScanner::kUnescaped)) {
+    // Rows are held as 32-bit offsets; 2 GiB is far beyond what is imported.
+    if (m_text.size() >= qsizetype(1) << 31) {
         m_text.clear();
         return false;
     }
@@ -221,8 +223,8 @@ bool CCDDelimitedText::decodeData()
 bool CCDDelimitedText::reloadData()
 {
     m_rows.clear();
-    m_fields.clear();
-    m_unescaped.clear();
+    m_scanner.reset();
+    m_rowFields = RowFields();
     m_fieldsName.clear();
     m_hasHeader = false;
     if (!decodeData())
@@ -230,26 +232,21 @@ bool CCDDelimitedText::reloadData()
 
     const QByteArrayView text(m_text);
     const DelimitedTextScanner lines(text, QString());
-    std::optional<DelimitedTextScanner> scanner;
     qsizetype pos = m_textStart;
     while (pos < text.size()) {
         if (lines.isLineEnd(pos)) {
             pos = lines.pastLineEnd(pos);
             continue;
         }
-        if (!scanner) {
+        if (!m_scanner) {
             if (!m_delimiter)
                 m_delimiter = detectDelimiter(text, pos, kCandidates);
-            scanner.emplace(text, *m_delimiter);
+            m_scanner.emplace(text, *m_delimiter);
         }
-        const Row row{pos, m_unescaped.size(), m_fields.size()};
-        const DelimitedTextScanner::Record record =
-            scanner->scan(pos, m_fields, m_unescaped, row.textBase, row.sideBase);
+        const DelimitedTextScanner::Record record = m_scanner->scan(pos);
+        if (!record.blank)
+            m_rows.push_back(quint32(pos));
         pos = record.next;
-        if (record.blank)
-            m_fields.resize(row.firstField);
-        else
-            m_rows.push_back(row);
     }
     return true;
 }
@@ -272,19 +269,21 @@ bool CCDDelimitedText::parseHeader()
     return m_hasHeader;
 }
 
-qsizetype CCDDelimitedText::fieldCount(qsizetype row) const
+const CCDDelimitedText::RowFields& CCDDelimitedText::fieldsOf(qsizetype row) const
 {
-    const std::size_t end = row + 1 < rowCount() ? m_rows[std::size_t(row + 1)].firstField : m_fields.size();
-    return qsizetype(end - m_rows[std::size_t(row)].firstField);
+    if (m_rowFields.row != row) {
+        m_rowFields.row = row;
+        m_rowFields.fields.clear();
+        m_rowFields.side.clear();
+        m_scanner->scan(m_rows[std::size_t(row)], &m_rowFields.fields, &m_rowFields.side);
+    }
+    return m_rowFields;
 }
 
 QString CCDDelimitedText::field(qsizetype row, qsizetype index) const
 {
-    const Row& at = m_rows[std::size_t(row)];
-    const Span& span = m_fields[at.firstField + std::size_t(index)];
-    if (span.length & DelimitedTextScanner::kUnescaped)
-        return spanText(m_unescaped.constData() + at.sideBase, span);
-    return spanText(m_text.constData() + at.textBase, span);
+    const RowFields& at = fieldsOf(row);
+    return spanText(m_text, at.side, at.fields[std::size_t(index)]);
 }
 
 QStringList CCDDelimitedText::rowFields(qsizetype row) const

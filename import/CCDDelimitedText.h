@@ -14,8 +14,9 @@
 // (either order) selects UTF-16 (10); no byte-order mark reaches a field.
 //
 // The text is held once, as UTF-8 (the bytes themselves when they are UTF-8),
-// and each field as a span of it; strings are made when asked for. A text of
-// 2 GiB or more is not read (no rows).
+// and each row as where it starts, so that a large file costs four bytes a
+// row; a row's fields are found again when asked for, one row kept at a time.
+// A text of 2 GiB or more is not read (no rows).
 
 #include "import/DelimitedTextScanner.h"
 
@@ -23,9 +24,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sw {
 
@@ -39,6 +40,9 @@ public:
     // Null for null data (QByteArray()); empty data gives a parser without rows.
     static std::unique_ptr<CCDDelimitedText> initWithData(const QByteArray& data);
     explicit CCDDelimitedText(const QByteArray& data);
+    // Its scanner looks into its own text.
+    CCDDelimitedText(const CCDDelimitedText&) = delete;
+    CCDDelimitedText& operator=(const CCDDelimitedText&) = delete;
 
     quint32 encoding() const { return m_encoding; }
     // Parses again with that encoding and the current delimiter; no fallback.
@@ -69,20 +73,20 @@ public:
 
 private:
     using Span = DelimitedTextScanner::Span;
-    // A row's fields are m_fields[firstField, next row's firstField), their spans
-    // counted from textBase in m_text and from sideBase in m_unescaped.
-    struct Row
+    // The fields of the row last asked for.
+    struct RowFields
     {
-        qsizetype textBase = 0;
-        qsizetype sideBase = 0;
-        std::size_t firstField = 0;
+        qsizetype row = -1;
+        std::vector<Span> fields;
+        QByteArray side;
     };
 
     static QStringList numberedNames(qsizetype count);
     // m_text and m_textStart from the bytes; false when they do not decode.
     bool decodeData();
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
-    qsizetype fieldCount(qsizetype row) const;
+    const RowFields& fieldsOf(qsizetype row) const;
+    qsizetype fieldCount(qsizetype row) const { return qsizetype(fieldsOf(row).fields.size()); }
     QString field(qsizetype row, qsizetype index) const;
     QStringList rowFields(qsizetype row) const;
 
@@ -92,9 +96,10 @@ private:
     // The decoded text as UTF-8: the bytes themselves when they are UTF-8.
     QByteArray m_text;
     qsizetype m_textStart = 0;
-    QByteArray m_unescaped;
-    std::deque<Row> m_rows;
-    std::deque<Span> m_fields;
+    // Over m_text with the delimiter of the last reload.
+    std::optional<DelimitedTextScanner> m_scanner;
+    std::vector<quint32> m_rows; // where each row starts in m_text
+    mutable RowFields m_rowFields;
     QStringList m_fieldsName;
     bool m_hasHeader = false;
 };

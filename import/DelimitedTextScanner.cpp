@@ -15,7 +15,10 @@ DelimitedTextScanner::DelimitedTextScanner(QByteArrayView text, const QString& d
     if (!delimiter.isEmpty()) {
         const qsizetype width = delimiter.at(0).isHighSurrogate() && delimiter.size() > 1 ? 2 : 1;
         m_delimiter = delimiter.first(width).toUtf8();
+        m_stops[uchar(m_delimiter[0])] = true;
     }
+    for (const uchar lineEndStart : {uchar('\n'), uchar('\r'), uchar(0xC2), uchar(0xE2)})
+        m_stops[lineEndStart] = true;
 }
 
 int DelimitedTextScanner::lineEndLength(qsizetype pos) const
@@ -53,6 +56,18 @@ qsizetype DelimitedTextScanner::lineEndFrom(qsizetype pos) const
     return pos;
 }
 
+qsizetype DelimitedTextScanner::fieldEnd(qsizetype pos) const
+{
+    const uchar* bytes = reinterpret_cast<const uchar*>(m_text.data());
+    const qsizetype size = m_text.size();
+    for (;; ++pos) {
+        while (pos < size && !m_stops[bytes[pos]])
+            ++pos;
+        if (pos >= size || isDelimiter(pos) || isLineEnd(pos))
+            return pos;
+    }
+}
+
 qsizetype DelimitedTextScanner::pastLineEnd(qsizetype pos) const
 {
     if (pos >= m_text.size())
@@ -62,51 +77,78 @@ qsizetype DelimitedTextScanner::pastLineEnd(qsizetype pos) const
     return pos + lineEndLength(pos);
 }
 
-bool DelimitedTextScanner::readQuoted(qsizetype pos, QByteArray& side, qsizetype& insideEnd, qsizetype& next,
-                                      bool& unescaped) const
+// Inside quotes "" is one quote and each quote of a run pairs with the next, so
+// a quote closes the field exactly when it ends a run of an odd number of
+// quotes, counted from pos for the run pos stands in.
+bool DelimitedTextScanner::closes(qsizetype pos) const
 {
-    const qsizetype sideBefore = side.size();
     const qsizetype size = m_text.size();
-    unescaped = false;
-    while (pos < size) {
-        qsizetype run = pos;
-        while (run < size && m_text[run] != kQuote && m_text[run] != '\r')
-            ++run;
-        const bool closing =
-            run < size && m_text[run] == kQuote && (run + 1 >= size || m_text[run + 1] != kQuote);
-        if (closing && !unescaped) {
-            insideEnd = run;
-            next = run + 1;
-            return true;
-        }
-        unescaped = true;
-        side.append(m_text.sliced(pos, run - pos));
-        pos = run;
-        if (pos >= size)
-            break;
-        if (m_text[pos] == '\r') {
-            side.append('\n');
-            pos = pastLineEnd(pos);
-        } else if (!closing) {
-            side.append(kQuote);
-            pos += 2;
-        } else {
-            insideEnd = -1;
-            next = pos + 1;
-            return true;
+    qsizetype runEnd = pos;
+    while (runEnd < size && m_text[runEnd] == kQuote)
+        ++runEnd;
+    if ((runEnd - pos) % 2 == 1)
+        return true;
+    if (m_lastOddRun == -2) {
+        m_lastOddRun = -1;
+        const char* text = m_text.data();
+        qsizetype end = size;
+        while (const void* found = memrchr(text, kQuote, size_t(end))) {
+            const qsizetype last = static_cast<const char*>(found) - text;
+            qsizetype first = last;
+            while (first > 0 && text[first - 1] == kQuote)
+                --first;
+            if ((last + 1 - first) % 2 == 1) {
+                m_lastOddRun = first;
+                break;
+            }
+            end = first;
         }
     }
-    side.truncate(sideBefore);
-    return false;
+    return m_lastOddRun >= runEnd;
 }
 
-DelimitedTextScanner::Record DelimitedTextScanner::scan(qsizetype start, std::deque<Span>& fields,
-                                                        QByteArray& side, qsizetype textBase,
-                                                        qsizetype sideBase, bool stopAtFirstDelimiter) const
+qsizetype DelimitedTextScanner::closingQuote(qsizetype pos) const
+{
+    if (!closes(pos))
+        return -1;
+    const char* text = m_text.data();
+    const qsizetype size = m_text.size();
+    for (;;) {
+        const qsizetype quote =
+            static_cast<const char*>(std::memchr(text + pos, kQuote, size_t(size - pos))) - text;
+        if (quote + 1 >= size || text[quote + 1] != kQuote)
+            return quote;
+        pos = quote + 2;
+    }
+}
+
+void DelimitedTextScanner::appendUnescaped(QByteArray& side, QByteArrayView inside)
+{
+    qsizetype pos = 0;
+    while (pos < inside.size()) {
+        qsizetype run = pos;
+        while (run < inside.size() && inside[run] != kQuote && inside[run] != '\r')
+            ++run;
+        side.append(inside.sliced(pos, run - pos));
+        if (run >= inside.size())
+            break;
+        if (inside[run] == '\r') {
+            side.append('\n');
+            pos = run + (run + 1 < inside.size() && inside[run + 1] == '\n' ? 2 : 1);
+        } else {
+            side.append(kQuote);
+            pos = run + 2;
+        }
+    }
+}
+
+DelimitedTextScanner::Record DelimitedTextScanner::scan(qsizetype start, std::vector<Span>* fields,
+                                                        QByteArray* side, bool stopAtFirstDelimiter) const
 {
     Record record;
     auto textSpan = [&](qsizetype from, qsizetype to) {
-        fields.push_back({quint32(from - textBase), quint32(to - from)});
+        if (fields)
+            fields->push_back({from, to - from, false});
         record.blank = record.blank && to == from;
     };
     if (m_delimiter.isEmpty()) {
@@ -121,37 +163,35 @@ DelimitedTextScanner::Record DelimitedTextScanner::scan(qsizetype start, std::de
         qsizetype first = pos;
         while (first < size && isBlank(first))
             ++first;
-        qsizetype insideStart = -1;
-        qsizetype insideEnd = -1;
-        const qsizetype sideStart = side.size();
-        bool unescaped = false;
+        qsizetype end = 0;
         if (first < size && m_text[first] == kQuote) {
-            qsizetype next = 0;
-            if (!readQuoted(first + 1, side, insideEnd, next, unescaped)) {
-                const qsizetype end = lineEndFrom(pos);
+            const qsizetype insideStart = first + 1;
+            const qsizetype insideEnd = closingQuote(insideStart);
+            if (insideEnd < 0) {
+                // Never closed: the rest of the line as written.
+                end = lineEndFrom(pos);
                 textSpan(pos, end);
                 record.next = pastLineEnd(end);
                 return record;
             }
-            insideStart = first + 1;
-            pos = next;
-        }
-        qsizetype end = pos;
-        while (end < size && !isDelimiter(end) && !isLineEnd(end))
-            ++end;
-
-        if (insideStart < 0 || (!unescaped && end == pos)) {
-            textSpan(insideStart < 0 ? pos : insideStart, insideStart < 0 ? end : insideEnd);
-        } else if (!unescaped && insideEnd == insideStart) {
-            textSpan(pos, end);
+            pos = insideEnd + 1;
+            end = fieldEnd(pos);
+            const QByteArrayView inside = m_text.sliced(insideStart, insideEnd - insideStart);
+            if (!fields) {
+                record.blank = record.blank && inside.isEmpty() && end == pos;
+            } else if (inside.contains(kQuote) || inside.contains('\r') || (!inside.isEmpty() && end > pos)) {
+                // The field reads differently from how it stands: inside and tail joined.
+                const qsizetype sideStart = side->size();
+                appendUnescaped(*side, inside);
+                side->append(m_text.sliced(pos, end - pos));
+                fields->push_back({sideStart, side->size() - sideStart, true});
+                record.blank = false;
+            } else {
+                textSpan(inside.isEmpty() ? pos : insideStart, inside.isEmpty() ? end : insideEnd);
+            }
         } else {
-            // The field reads differently from how it stands: inside and tail joined.
-            if (!unescaped)
-                side.append(m_text.sliced(insideStart, insideEnd - insideStart));
-            side.append(m_text.sliced(pos, end - pos));
-            const qsizetype length = side.size() - sideStart;
-            fields.push_back({quint32(sideStart - sideBase), quint32(length) | kUnescaped});
-            record.blank = record.blank && length == 0;
+            end = fieldEnd(pos);
+            textSpan(pos, end);
         }
 
         if (end < size && isDelimiter(end)) {

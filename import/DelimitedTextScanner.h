@@ -1,27 +1,29 @@
 #pragma once
-// Records of delimited text over its UTF-8 bytes. A field is kept as a span:
-// into the text when it stands there as it reads, or into a side buffer for the
-// few that quoting changes (a doubled quote, a line end inside quotes, text
-// after the closing quote), so a large file costs a few bytes a field.
+// Records of delimited text over its UTF-8 bytes. A record is read either to
+// learn where it ends and whether it is blank, storing nothing, or to list its
+// fields as spans: into the text when a field stands there as it reads, or into
+// a side buffer for the few that quoting changes (a doubled quote, a CR inside
+// quotes, text after the closing quote).
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-#include <deque>
+#include <array>
+#include <vector>
 
 namespace sw {
 
 class DelimitedTextScanner
 {
 public:
-    // Offset and length in the text, or in the side buffer when the length's top bit is set.
+    // Offset and length in the text, or in the side buffer when `side`.
     struct Span
     {
-        quint32 offset = 0;
-        quint32 length = 0;
+        qsizetype offset = 0;
+        qsizetype length = 0;
+        bool side = false;
     };
-    static constexpr quint32 kUnescaped = 0x80000000u;
 
     struct Record
     {
@@ -33,10 +35,10 @@ public:
     // An empty delimiter makes every line one field, as written.
     DelimitedTextScanner(QByteArrayView text, const QString& delimiter);
 
-    // One record from `start`; its fields are appended to `fields`, as spans from
-    // `textBase` in the text and from `sideBase` in `side`.
-    Record scan(qsizetype start, std::deque<Span>& fields, QByteArray& side, qsizetype textBase,
-                qsizetype sideBase, bool stopAtFirstDelimiter = false) const;
+    // One record from `start`. With `fields`, its fields are appended there, the
+    // unescaped ones to `side`.
+    Record scan(qsizetype start, std::vector<Span>* fields = nullptr, QByteArray* side = nullptr,
+                bool stopAtFirstDelimiter = false) const;
 
     bool isLineEnd(qsizetype pos) const { return lineEndLength(pos) > 0; }
     // Past the line end at pos (CR LF is one line end).
@@ -45,16 +47,24 @@ public:
 private:
     int lineEndLength(qsizetype pos) const;
     qsizetype lineEndFrom(qsizetype pos) const;
+    // The first delimiter or line end from pos.
+    qsizetype fieldEnd(qsizetype pos) const;
     bool isDelimiter(qsizetype pos) const;
     bool isBlank(qsizetype pos) const;
-    // The inside of a quoted field from just after its opening quote, unescaped
-    // into `side` unless it stands in the text as it reads; false without a
-    // closing quote anywhere after it.
-    bool readQuoted(qsizetype pos, QByteArray& side, qsizetype& insideEnd, qsizetype& next,
-                    bool& unescaped) const;
+    // The closing quote of a quoted field whose inside starts at pos; -1 when
+    // there is none.
+    qsizetype closingQuote(qsizetype pos) const;
+    bool closes(qsizetype pos) const;
+    static void appendUnescaped(QByteArray& side, QByteArrayView inside);
 
     QByteArrayView m_text;
     QByteArray m_delimiter; // UTF-8 of the delimiter's first character
+    // Bytes that may end an unquoted field: a delimiter's first byte, or a line end's.
+    std::array<bool, 256> m_stops{};
+    // Where the last run of an odd number of quotes starts (-1: none), found
+    // when first needed: whether a quote is ever closed is then known at once,
+    // so that unclosed quotes cost no scan to the end of the text.
+    mutable qsizetype m_lastOddRun = -2;
 };
 
 } // namespace sw

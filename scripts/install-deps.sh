@@ -15,6 +15,8 @@ packages=(
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   # the print tests' private CUPS daemon and its PDF queue
   cups-daemon cups-filters
+  # the peer the delimited-text bench counts beside ours (bench/ builds without it)
+  libcsv-dev
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

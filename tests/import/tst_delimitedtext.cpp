@@ -95,6 +95,13 @@ private slots:
             << QByteArray(" a , b ") << 4u << "," << Rows{{" a ", " b "}} << false << two;
         QTest::newRow("unclosed quote keeps its line")
             << QByteArray("a,\"b,c\nd,e") << 4u << "," << Rows{{"a", "\"b,c"}, {"d", "e"}} << false << two;
+        // Known unclosed without a scan to the end: only doubled quotes follow, or
+        // the opening quote's own run is odd.
+        QTest::newRow("unclosed quote, only doubled quotes after it")
+            << QByteArray("a,\"b\"\"c\nd,\"\"e\"\"") << 4u << "," << Rows{{"a", "\"b\"\"c"}, {"d", "e\"\""}}
+            << false << two;
+        QTest::newRow("unclosed quote in an odd run of quotes")
+            << QByteArray("z,w\n\"\"\"x,y") << 4u << "," << Rows{{"z", "w"}, {"\"\"\"x,y"}} << false << two;
         QTest::newRow("UTF-8 mark dropped")
             << QByteArray("\xEF\xBB\xBFName,Artist\nx,y") << 4u << "," << Rows{{"Name", "Artist"}, {"x", "y"}}
             << true << QStringList{"Name", "Artist"};

@@ -396,12 +396,19 @@ void CDDPicture::drawPrint(const DrawRequest& request)
         painter.setClipPath(
             mirroredAndTurned(rect, request.flipX, request.flipY, request.angle).map(*request.clipPath),
             Qt::IntersectClip);
-    if (request.tint || request.mask || request.opacity < 1) {
+    // A bitmap drawn once with no more than an opacity needs no copy composed off
+    // screen (three more of its size): the painter fades it as it draws, and a PDF
+    // keeps the bitmap itself with the opacity. Vector pictures and tiles overlap
+    // their own parts, so they are faded as a whole off screen.
+    const bool fadedAsDrawn = !request.tint && !request.mask && m_image->isBitmap() && !request.tiled();
+    if (request.tint || request.mask || (request.opacity < 1 && !fadedAsDrawn)) {
         const QImage composed = composeOffScreen(request);
         turnAbout(painter, rect.center(), request.angle);
         painter.setClipRect(rect, Qt::IntersectClip);
         painter.drawImage(rect, composed);
     } else {
+        if (request.opacity < 1)
+            painter.setOpacity(painter.opacity() * std::max(0.0f, request.opacity));
         turnAbout(painter, rect.center(), request.angle);
         placeInside(painter, request, rect);
         if (request.tiled())

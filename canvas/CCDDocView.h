@@ -20,6 +20,7 @@
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
 #include "canvas/CCDPageCommandTarget.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -735,13 +736,12 @@ private:
                          void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
 
     // ---- helpers of CCDDocViewDesignElements.cpp
-    struct ElementGeometry;
     void refitAfterPageChange();
     void switchToForeground();
     void leaveEditingAndSelection();
     void postPageNotification(const QString& name);
-    void setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry);
-    void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
+    void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
+    void registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
     void afterReformat();
 
     // ---- helpers of CCDDocViewClipboard.cpp

@@ -22,61 +22,6 @@ const QString kActivePageChanged = QStringLiteral("Active Page Changed");
 
 } // namespace
 
-// What a design-element format sets on an element, read back from its fields,
-// so that undo gives the element exactly its old shape.
-struct CCDDocView::ElementGeometry
-{
-    documentType type = kDocumentDiscLabel;
-    double width = 0;
-    double height = 0;
-    CDDString formatID;
-    CDDString formatDescription;
-    double cornerRadius = 0;
-    double innerDiameterSmall = 0;
-    double innerDiameterLarge = 0;
-    double outerDiameter = 0;
-    double leftIndent = 0;
-    double leftHeightIndent = 0;
-    double rightIndent = 0;
-    double rightHeightIndent = 0;
-    double skewHeight = 0;
-    double skewLength = 0;
-    int units = 0;
-    std::vector<_foldLine> foldLines;
-    CDDString paperFormatName;
-
-    static ElementGeometry of(const CFTCDDocument& e)
-    {
-        return {e.getDocumentType(), e.getDocumentSizeX(), e.getDocumentSizeY(), e.formatID,
-                e.formatDescription, e.cornerRadius,       e.innerDiameterSmall, e.innerDiameterLarge,
-                e.outerDiameter,     e.leftIndent,         e.leftHeightIndent,   e.rightIndent,
-                e.rightHeightIndent, e.skewHeight,         e.skewLength,         e.units,
-                e.GetFoldLines(),    e.paperFormatName};
-    }
-
-    void applyTo(CFTCDDocument& e) const
-    {
-        e.setDocumentType(type);
-        e.setSize(width, height);
-        e.formatID = formatID;
-        e.formatDescription = formatDescription;
-        e.cornerRadius = cornerRadius;
-        e.innerDiameterSmall = innerDiameterSmall;
-        e.innerDiameterLarge = innerDiameterLarge;
-        e.outerDiameter = outerDiameter;
-        e.leftIndent = leftIndent;
-        e.leftHeightIndent = leftHeightIndent;
-        e.rightIndent = rightIndent;
-        e.rightHeightIndent = rightHeightIndent;
-        e.skewHeight = skewHeight;
-        e.skewLength = skewLength;
-        e.units = units;
-        e.SetFoldLines(foldLines);
-        e.paperFormatName = paperFormatName;
-        e.rearrangeInnerHolePath();
-    }
-};
-
 // ---- closing steps
 
 void CCDDocView::refitAfterPageChange()
@@ -255,7 +200,7 @@ void CCDDocView::changeDesignElementFormat(const CCDDesignElementFormat* format,
     CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
     if (!element || !format)
         return;
-    const ElementGeometry before = ElementGeometry::of(*element);
+    const CFTCDDocument::Geometry before = element->geometry();
     CCDDocument::setDesignElementFormat(format, element, paperFormatID);
     if (!paperFormatID.isEmpty()) {
         std::shared_ptr<const CCDPaperFormat> paper =
@@ -269,15 +214,15 @@ void CCDDocView::changeDesignElementFormat(const CCDDesignElementFormat* format,
     afterReformat();
 }
 
-void CCDDocView::setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry)
+void CCDDocView::setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry)
 {
-    const ElementGeometry now = ElementGeometry::of(*element);
-    geometry.applyTo(*element);
+    const CFTCDDocument::Geometry now = element->geometry();
+    element->setGeometry(geometry);
     registerGeometryUndo(element, now);
     afterReformat();
 }
 
-void CCDDocView::registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry)
+void CCDDocView::registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry)
 {
     if (sw::UndoManager* undo = undoManager()) {
         QPointer<CCDDocView> self(this);

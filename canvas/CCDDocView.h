@@ -456,8 +456,9 @@ public:
     // The crop editor over the first selected picture (or a shape's picture fill).
     Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 
-    // ---- alignment and distribution (CCDDocViewAlignment.cpp); every move and
-    // turn goes through a primitive, so a command undoes in one step.
+    // ---- alignment and distribution (CCDDocViewAlignment.cpp): the editor's, so
+    // a command undoes in one step. EditObserver: a circle text's alignment is posted.
+    void circleTextAligned(int code) override;
     Q_INVOKABLE void alignComponentsLeft(QObject* sender);
     Q_INVOKABLE void alignComponentsRight(QObject* sender);
     Q_INVOKABLE void alignComponentsTop(QObject* sender);
@@ -506,11 +507,20 @@ public:
     // Turns the group so that the first component stands at angle, "SET_ANGLE".
     void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
     // About the design element's centre.
-    void rotateObjectByAngle(CFTComponent* c, double angle);
-    void changeObjectRadiusByDelta(CFTComponent* c, double delta);
+    void rotateObjectByAngle(CFTComponent* c, double angle) { m_editor->rotateObjectByAngle(*c, angle); }
+    void changeObjectRadiusByDelta(CFTComponent* c, double delta)
+    {
+        m_editor->changeObjectRadiusByDelta(*c, delta);
+    }
     // Of the component's centre about the point; a centre on the point gives 0.
-    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const;
-    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const;
+    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const
+    {
+        return ElementEditor::getAngleOfObject(*c, centre);
+    }
+    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const
+    {
+        return ElementEditor::getRadiusOfObject(*c, centre);
+    }
     // The shapes that can take one get the named shape, else a new shape of it is
     // inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceBasicShapeWithName(const QString& name);
@@ -790,14 +800,6 @@ private:
     // one of the element's size inserted at its own size.
     void replaceWithPatterns(const std::function<std::shared_ptr<sw::Image>(const QSizeF&)>& pattern);
 
-    // ---- helpers of CCDDocViewAlignment.cpp
-    enum Edge { kLeft, kRight, kTop, kBottom };
-    void moveAlong(CFTComponent* c, bool alongX, double distance);
-    void alignEdges(Edge edge);
-    void alignCentreLine(bool alongX);
-    void distributeSpacing(bool alongX, bool centres);
-    void alignParagraphs(int code);
-
     // ---- helpers of CCDDocViewSelection.cpp
     std::vector<CFTComponent*> selectionCopy() const;
     void nameStep(const char* key);
@@ -808,7 +810,7 @@ private:
     void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
     void flipSelection(bool on, bool vertical);
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
-    QPointF elementCentre() const;
+    QPointF elementCentre() const { return m_editor->elementCentre(); }
 
     // ---- helpers of CCDDocViewColourFont.cpp
     void applyWellColour(QObject* sender,

@@ -18,4 +18,6 @@ public:
     virtual void selectionChanged() = 0;
     // An in-place text edit ends before its component changes under it.
     virtual void endEditText() = 0;
+    // A circle text took a paragraph alignment (0 left, 1 centre, 2 right, 4 justified).
+    virtual void circleTextAligned(int code) = 0;
 };

@@ -520,7 +520,7 @@ void ElementEditor::moveObjectTo(CFTComponent* c, int side, bool back, unsigned 
 }
 
 void ElementEditor::reorderObject(CFTComponent* c, int side, bool back, unsigned index,
-                               void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned))
+                                  void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned))
 {
     if (!m_view)
         return;
@@ -560,7 +560,7 @@ void ElementEditor::insertObject(CFTComponent* c, int side, bool back, unsigned 
 }
 
 void ElementEditor::insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position,
-                                bool select)
+                                   bool select)
 {
     if (!m_view || !c)
         return;
@@ -632,7 +632,7 @@ void ElementEditor::undoCreateTextBlockForGroup(CFTComponent* group, int mode)
 }
 
 void ElementEditor::deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
-                              bool withSubComponents)
+                                 bool withSubComponents)
 {
     if (!m_view || !c)
         return;
@@ -673,6 +673,6 @@ void ElementEditor::deleteObject(CFTComponent* c, int side, bool back, bool dese
 void ElementEditor::insertTextualObject(CFTComponent* c)
 {
     if (m_view && m_document)
-        insertObject(c, m_view->mSide, m_view->mEditBackgroundMode,
-                     m_document->currentDesignElementIndex(), true);
+        insertObject(c, m_view->mSide, m_view->mEditBackgroundMode, m_document->currentDesignElementIndex(),
+                     true);
 }

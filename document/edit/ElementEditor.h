@@ -154,7 +154,41 @@ public:
     // its first); false, registering nothing, for anything else or without one.
     bool createTextBlockForGroup(CFTComponent* group, int mode);
 
+    // ---- alignment and distribution of the selection (ElementEditorAlignment.cpp);
+    // each names its step
+    void alignComponentsLeft();
+    void alignComponentsRight();
+    void alignComponentsTop();
+    void alignComponentsBottom();
+    void alignComponentsCenterVertically();
+    void alignComponentsCenterHorizontally();
+    void alignComponentsToDocumentCenter(bool alongX);
+    void distributeComponentsSpacingHorizontally();
+    void distributeComponentsSpacingVertically();
+    void distributeComponentsCenterHorizontally();
+    void distributeComponentsCenterVertically();
+    // Around the element's centre; false when nothing was done (no view, or fewer
+    // than two components to space).
+    bool distributeCircleAlignMiddle();
+    bool distributeCircleSpacing();
+    // The selected texts' paragraphs and the default text: 0 left, 1 centre, 2 right, 4 justified.
+    void alignParagraphs(int code);
+    // About the design element's centre.
+    void rotateObjectByAngle(CFTComponent& c, double angle);
+    void changeObjectRadiusByDelta(CFTComponent& c, double delta);
+    QPointF elementCentre() const;
+    // Of the component's centre about the point; a centre on the point gives 0.
+    static double getAngleOfObject(CFTComponent& c, const QPointF& centre);
+    static double getRadiusOfObject(CFTComponent& c, const QPointF& centre);
+
 private:
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    void moveAlong(CFTComponent* c, bool alongX, double distance);
+    void alignEdges(Edge edge);
+    void alignCentreLine(bool alongX);
+    void distributeSpacing(bool alongX, bool centres);
+    void nameStep(const char* key);
+
     enum Refresh { kI = 1, kS = 2, kD = 4 };
     void registerInverse(std::function<void()> inverse);
     void refresh(const CFTComponent& c, int what);

@@ -1,5 +1,6 @@
 // The editor's undoable primitives, with no widget: each row sets, undoes and
 // redoes, and checks the value, what the observer was told and the one step.
+#include "EditorTesting.h"
 #include "TestSupport.h"
 
 #include "document/CCDDocument.h"
@@ -150,12 +151,15 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
         {"frameBound",
          {kLinkedText,
           [](V& v, CFTComponent& c) {
-              v.setObjectForGroupBound(static_cast<CFTTextExt&>(c).getBlockAtPos(0), &c, QRectF(30, 40, 120, 90));
+              v.setObjectForGroupBound(static_cast<CFTTextExt&>(c).getBlockAtPos(0), &c,
+                                       QRectF(30, 40, 120, 90));
           },
           firstFrame, true}},
         {"circleTextString",
          {kCircleText,
-          [](V& v, CFTComponent& c) { v.setAtributedStringForCircleText(c, CDDString(QStringLiteral("Round"))); },
+          [](V& v, CFTComponent& c) {
+              v.setAtributedStringForCircleText(c, CDDString(QStringLiteral("Round")));
+          },
           [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string()); }, false}},
         {"counterStart",
          {kCounter, [](V& v, CFTComponent& c) { v.setCounterStartNumber(c, 7); }, counter, true}},
@@ -207,62 +211,7 @@ QList<double> runSizes(CFTComponent* c)
 
 } // namespace
 
-namespace {
-
-// What the views were told.
-struct Recorder : EditObserver
-{
-    int displays = 0;
-    int invalidations = 0;
-    int selections = 0;
-    int endedEdits = 0;
-    void editNeedsDisplay() override { ++displays; }
-    void invalidateObject(const CFTComponent*) override { ++invalidations; }
-    void selectionChanged() override { ++selections; }
-    void endEditText() override { ++endedEdits; }
-};
-
-// A bare element bound to an editor through a kernel view, as a canvas binds it.
-struct EditorFixture
-{
-    std::unique_ptr<CCDDocument> document;
-    CFTCDDocument* element = nullptr;
-    std::unique_ptr<CFTCDView> view;
-    Recorder seen;
-    std::unique_ptr<ElementEditor> editor = std::make_unique<ElementEditor>(seen);
-
-    explicit EditorFixture(const QSizeF& size = QSizeF(200, 150))
-    {
-        auto made = std::make_unique<CFTCDDocument>();
-        element = made.get();
-        element->setDocumentType(kDocumentDVDCover);
-        element->setSize(size.width(), size.height());
-        element->innerDiameterSmall = element->innerDiameterLarge = 0;
-        document = CCDDocument::withElement(std::move(made));
-        view = std::make_unique<CFTCDView>(document->ftDocumentController());
-        editor->setDocument(document.get());
-        editor->setView(view.get());
-    }
-
-    sw::UndoManager* undo() const { return document->undoManager(); }
-
-    CFTFilledBasicShape* addShape(const QRectF& rect)
-    {
-        auto* shape = new CFTFilledBasicShape(rect.x(), rect.y(), rect.width(), rect.height(),
-                                              element->getDefaultBox());
-        element->AddObject(shape, 0, false);
-        return shape;
-    }
-
-    CFTAText* addText(const QRectF& rect)
-    {
-        auto* text = new CFTAText(rect.x(), rect.y(), rect.width(), rect.height(), element->getDefaultText());
-        element->AddObject(text, 0, false);
-        return text;
-    }
-};
-
-} // namespace
+using editortest::EditorFixture;
 
 class TestElementEditor : public QObject
 {

@@ -22,7 +22,6 @@
 #include "canvas/CCDPageCommandTarget.h"
 #include "document/edit/EditObserver.h"
 #include "document/edit/ElementEditor.h"
-#include "kernel/document/CFTCDDocument.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -653,8 +652,10 @@ public:
     Q_INVOKABLE void createTextExt(QObject* sender);
     Q_INVOKABLE void createCircleText(QObject* sender);
 
-    // ---- design-element management (CCDDocViewDesignElements.cpp); each posts
-    // "Page Count Changed" or "Active Page Changed" with the document as object.
+    // ---- design-element management (CCDDocViewDesignElements.cpp): the editor's;
+    // each posts "Page Count Changed" or "Active Page Changed" with the document as
+    // object. EditObserver: the canvas keeps its zoom fit.
+    void designElementChanged() override;
     // Puts the element at the index (clamped) and shows it; undo removes it.
     void insertDesignElement(CFTCDDocument* element, unsigned index);
     // Removes it; undo puts it back at its index.
@@ -818,13 +819,7 @@ private:
                          void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
 
     // ---- helpers of CCDDocViewDesignElements.cpp
-    void refitAfterPageChange();
     void switchToForeground();
-    void leaveEditingAndSelection();
-    void postPageNotification(const QString& name);
-    void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
-    void registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
-    void afterReformat();
 
     // ---- helpers of CCDDocViewClipboard.cpp
     // Files, addresses, texts or a picture from the clipboard at the visible middle.

@@ -20,4 +20,6 @@ public:
     virtual void endEditText() = 0;
     // A circle text took a paragraph alignment (0 left, 1 centre, 2 right, 4 justified).
     virtual void circleTextAligned(int code) = 0;
+    // The shown element, its shape or the document's list changed: the view fits it again.
+    virtual void designElementChanged() = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
+#include "kernel/document/CFTCDDocument.h"
 
 #include <QColor>
 #include <QPointF>
@@ -18,8 +19,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class CCDDesignElementFormat;
 class CCDDocument;
+class CCDPaperFormat;
 class CDDString;
 class CFTACoreView;
 class CFTCDView;
@@ -181,7 +185,28 @@ public:
     static double getAngleOfObject(CFTComponent& c, const QPointF& centre);
     static double getRadiusOfObject(CFTComponent& c, const QPointF& centre);
 
+    // ---- design elements of the document (ElementEditorDesignElements.cpp); each
+    // posts "Page Count Changed" or "Active Page Changed" with the document as object.
+    // Puts the element at the index (clamped) and shows it; undo removes it.
+    void insertDesignElement(CFTCDDocument* element, unsigned index);
+    // Removes it, "DELETE_DESIGN_ELEMENT"; undo puts it back at its index.
+    void removeDesignElement(CFTCDDocument* element);
+    // A new element of the format at the end, shown; the paper format, if any, sets the
+    // print info's paper. False when none was added.
+    bool addDesignElementWithFormat(const CCDDesignElementFormat* format,
+                                    std::shared_ptr<const CCDPaperFormat> paperFormat);
+    // Shows the element at the index; undoable once the document has any step.
+    void selectDesignElement(int index);
+    // Re-formats the shown element; undo gives it back its own geometry.
+    void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID);
+
 private:
+    void leaveEditingAndSelection();
+    void postPageNotification(const QString& name);
+    void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
+    void registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
+    void afterReformat();
+
     enum Edge { kLeft, kRight, kTop, kBottom };
     void moveAlong(CFTComponent* c, bool alongX, double distance);
     void alignEdges(Edge edge);

@@ -90,7 +90,8 @@ QPointF ElementEditor::elementCentre() const
     const CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
     if (!element || !m_view)
         return QPointF();
-    return QPointF(element->getDocumentSizeX(m_view->mSide) / 2, element->getDocumentSizeY(m_view->mSide) / 2);
+    return QPointF(element->getDocumentSizeX(m_view->mSide) / 2,
+                   element->getDocumentSizeY(m_view->mSide) / 2);
 }
 
 // ---- turns about the element's centre

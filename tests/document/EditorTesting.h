@@ -25,11 +25,13 @@ struct Recorder : EditObserver
     int selections = 0;
     int endedEdits = 0;
     QList<int> circleTextAlignments;
+    int elementChanges = 0;
     void editNeedsDisplay() override { ++displays; }
     void invalidateObject(const CFTComponent*) override { ++invalidations; }
     void selectionChanged() override { ++selections; }
     void endEditText() override { ++endedEdits; }
     void circleTextAligned(int code) override { circleTextAlignments.append(code); }
+    void designElementChanged() override { ++elementChanges; }
 };
 
 struct EditorFixture

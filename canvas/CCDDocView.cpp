@@ -53,7 +53,7 @@ constexpr double kMaxFrame = QWIDGETSIZE_MAX / 2;
 
 // ---- creation and binding
 
-CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent)
+CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent), m_editor(std::make_unique<ElementEditor>(*this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -90,6 +90,7 @@ void CCDDocView::setDocument(CCDDocument* document)
         disconnect(m_Document, nullptr, this, nullptr);
     releaseKernelView(m_Document != nullptr);
     m_Document = document;
+    m_editor->setDocument(document);
     // A reverted file brings a new list: the kernel view follows it.
     connect(document, &CCDDocument::listReplaced, this, [this] {
         releaseKernelView(false);
@@ -145,6 +146,7 @@ void CCDDocView::releaseKernelView(bool componentsAlive)
     // Editors of components that are gone are gone with them.
     m_editors.clear();
     makeFirstResponder(nullptr);
+    m_editor->setView(nullptr);
     m_ftView.reset();
 }
 
@@ -200,6 +202,7 @@ void CCDDocView::setupView()
     if (!controller)
         return;
     m_ftView = std::make_unique<CFTCDView>(controller);
+    m_editor->setView(m_ftView.get());
     m_zoom = resolution() / 72.0;
     m_ftView->mZoom = m_zoom;
     m_DocOriginX = m_DocOriginY = 0;

@@ -20,6 +20,8 @@
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
 #include "canvas/CCDPageCommandTarget.h"
+#include "document/edit/EditObserver.h"
+#include "document/edit/ElementEditor.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorageDelegate.h"
@@ -69,6 +71,7 @@ class TextAttributes;
 class CCDDocView : public QWidget,
                    public EditingCanvas,
                    public CCDPageCommandTarget,
+                   public EditObserver,
                    public CCRulerClient,
                    public CSmartFieldEditorDelegate,
                    public sw::TextEditingHost,
@@ -135,10 +138,13 @@ public:
     // A percentage that is not a finite number above 0 is ignored.
     void setZoomByValue(double percent);
 
-    // ---- refresh entry points
-    void invalidateObject(const CFTComponent* component);
+    // ---- refresh entry points; EditObserver (the editor's edits)
+    void invalidateObject(const CFTComponent* component) override;
     // Invokable: the catalogue side panel, on a floor of its own, calls it by name.
     Q_INVOKABLE void selectionChanged() override;
+    void editNeedsDisplay() override;
+    // The editor of the bound document's current element; the canvas forwards its edits to it.
+    ElementEditor& editor() const { return *m_editor; }
     // A picture of that address has arrived.
     void updateImage(const QString& url);
 
@@ -164,100 +170,182 @@ public:
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
 
-    // ---- undoable primitives (CCDDocViewPrimitives.cpp). Each changes one
-    // component and registers its inverse on the document's undo manager; the
-    // command that calls them names the step. A text's inverse brings the whole
-    // text back as it was, run by run.
-    void setFlipX(bool on, CFTComponent* c);
-    void setFlipY(bool on, CFTComponent* c);
-    void setShadow(bool on, CFTComponent* c);
-    void setDefaultShadow(bool on, CFTComponent* c);
-    void setTile(bool on, CFTComponent* c);
-    void setTileScale(float scale, CFTComponent* c);
-    void setDataPlacing(placingMode mode, CFTComponent* c);
-    void setFilled(bool on, CFTComponent* c);
-    void setStroked(bool on, CFTComponent* c);
-    void setMasked(bool on, CFTComponent* c);
-    void setLineWidth(double width, CFTComponent* c);
-    void setLineStyle(lineStyle style, CFTComponent* c);
-    void setOpacity(double opacity, CFTComponent* c);
-    void setAngle(double angle, CFTComponent* c);
-    void setImageRotate(bool on, CFTComponent* c);
-    void setFillingStyle(fillingMode mode, CFTComponent* c);
-    void setFillingType(fillType type, CFTComponent* c);
-    void setForeColor(const QColor& colour, CFTComponent* c);
-    void setTextColor(const QColor& colour, CFTComponent* c);
+    // ---- undoable primitives: each forwards to the canvas's editor (ElementEditor),
+    // which registers the inverse; the command that calls them names the step.
+    void setFlipX(bool on, CFTComponent* c) { m_editor->setFlipX(*c, on); }
+    void setFlipY(bool on, CFTComponent* c) { m_editor->setFlipY(*c, on); }
+    void setShadow(bool on, CFTComponent* c) { m_editor->setShadow(*c, on); }
+    void setDefaultShadow(bool on, CFTComponent* c) { m_editor->setDefaultShadow(*c, on); }
+    void setTile(bool on, CFTComponent* c) { m_editor->setTile(*c, on); }
+    void setTileScale(float scale, CFTComponent* c) { m_editor->setTileScale(*c, scale); }
+    void setDataPlacing(placingMode mode, CFTComponent* c) { m_editor->setDataPlacing(*c, mode); }
+    void setFilled(bool on, CFTComponent* c) { m_editor->setFilled(*c, on); }
+    void setStroked(bool on, CFTComponent* c) { m_editor->setStroked(*c, on); }
+    void setMasked(bool on, CFTComponent* c) { m_editor->setMasked(*c, on); }
+    void setLineWidth(double width, CFTComponent* c) { m_editor->setLineWidth(*c, width); }
+    void setLineStyle(lineStyle style, CFTComponent* c) { m_editor->setLineStyle(*c, style); }
+    void setOpacity(double opacity, CFTComponent* c) { m_editor->setOpacity(*c, opacity); }
+    void setAngle(double angle, CFTComponent* c) { m_editor->setAngle(*c, angle); }
+    void setImageRotate(bool on, CFTComponent* c) { m_editor->setImageRotate(*c, on); }
+    void setFillingStyle(fillingMode mode, CFTComponent* c) { m_editor->setFillingStyle(*c, mode); }
+    void setFillingType(fillType type, CFTComponent* c) { m_editor->setFillingType(*c, type); }
+    void setForeColor(const QColor& colour, CFTComponent* c) { m_editor->setForeColor(*c, colour); }
+    void setTextColor(const QColor& colour, CFTComponent* c) { m_editor->setTextColor(*c, colour); }
     // A component that can be filled but is not gets its fill switched on first.
-    void setBackColor(const QColor& colour, CFTComponent* c);
-    void setSideCount(double count, CFTComponent* c);
-    void setCurveRadius(double radius, CFTComponent* c);
-    void setShadowBlurRadius(double radius, CFTComponent* c);
-    void setShadowOffset(const QSizeF& offset, CFTComponent* c);
-    void setImageReplaceableFlag(bool on, CFTComponent* c);
-    void setShowNamed(bool on, CFTComponent* c);
-    void setHaveBackColor(bool on, CFTComponent* c);
+    void setBackColor(const QColor& colour, CFTComponent* c) { m_editor->setBackColor(*c, colour); }
+    void setSideCount(double count, CFTComponent* c) { m_editor->setSideCount(*c, count); }
+    void setCurveRadius(double radius, CFTComponent* c) { m_editor->setCurveRadius(*c, radius); }
+    void setShadowBlurRadius(double radius, CFTComponent* c) { m_editor->setShadowBlurRadius(*c, radius); }
+    void setShadowOffset(const QSizeF& offset, CFTComponent* c) { m_editor->setShadowOffset(*c, offset); }
+    void setImageReplaceableFlag(bool on, CFTComponent* c) { m_editor->setImageReplaceableFlag(*c, on); }
+    void setShowNamed(bool on, CFTComponent* c) { m_editor->setShowNamed(*c, on); }
+    void setHaveBackColor(bool on, CFTComponent* c) { m_editor->setHaveBackColor(*c, on); }
     // The converter turns each run's font (the font panel's change).
-    void setFont(const sw::FontManager* converter, CFTComponent* c);
-    void setFontAttr(const sw::TextAttributes& attributes, CFTComponent* c);
-    void setFontSize(float size, CFTComponent* c);
-    void changeFontSize(float delta, CFTComponent* c);
-    void setAlignment(textAlignment alignment, CFTComponent* c);
-    void setList(listType type, CFTComponent* c);
-    void setSpacingCharacter(float value, CFTComponent* c);
-    void setSpacingLine(float value, CFTComponent* c);
-    void setSpacingBeforeParagraph(float value, CFTComponent* c);
-    void setSpacingAfterParagraph(float value, CFTComponent* c);
-    void setInsetMargin(double margin, CFTComponent* c);
-    void setRightCircleTextDirection(bool on, CFTComponent* c);
-    void setAttrString(const CDDString& text, CFTComponent* c);
-    void setStringForTextBox(const CDDString& text, CFTComponent* c);
-    void setDataFormat(const QString& format, CFTComponent* c);
-    void setWrapType(textWrap type, CFTComponent* c);
-    void setWrapInset(double inset, CFTComponent* c);
-    void raiseBaselineForObject(CFTComponent* c);
-    void lowerBaselineForObject(CFTComponent* c);
-    void loosenKerningForObject(CFTComponent* c);
-    void tightenKerningForObject(CFTComponent* c);
-    void hyphenationForObject(CFTComponent* c);
-    void outlineForObject(CFTComponent* c);
-    void underlineForObject(CFTComponent* c);
-    void moveComponentDxDy(double dx, double dy, CFTComponent* c);
-    void setObjectBound(CFTComponent* c, const QRectF& bound);
-    void replaceBasicShape(compType type, CFTComponent* c);
+    void setFont(const sw::FontManager* converter, CFTComponent* c) { m_editor->setFont(*c, converter); }
+    void setFontAttr(const sw::TextAttributes& attributes, CFTComponent* c)
+    {
+        m_editor->setFontAttr(*c, attributes);
+    }
+    void setFontSize(float size, CFTComponent* c) { m_editor->setFontSize(*c, size); }
+    void changeFontSize(float delta, CFTComponent* c) { m_editor->changeFontSize(*c, delta); }
+    void setAlignment(textAlignment alignment, CFTComponent* c) { m_editor->setAlignment(*c, alignment); }
+    void setList(listType type, CFTComponent* c) { m_editor->setList(*c, type); }
+    void setSpacingCharacter(float value, CFTComponent* c) { m_editor->setSpacingCharacter(*c, value); }
+    void setSpacingLine(float value, CFTComponent* c) { m_editor->setSpacingLine(*c, value); }
+    void setSpacingBeforeParagraph(float value, CFTComponent* c)
+    {
+        m_editor->setSpacingBeforeParagraph(*c, value);
+    }
+    void setSpacingAfterParagraph(float value, CFTComponent* c)
+    {
+        m_editor->setSpacingAfterParagraph(*c, value);
+    }
+    void setInsetMargin(double margin, CFTComponent* c) { m_editor->setInsetMargin(*c, margin); }
+    void setRightCircleTextDirection(bool on, CFTComponent* c)
+    {
+        m_editor->setRightCircleTextDirection(*c, on);
+    }
+    void setAttrString(const CDDString& text, CFTComponent* c) { m_editor->setAttrString(*c, text); }
+    void setStringForTextBox(const CDDString& text, CFTComponent* c)
+    {
+        m_editor->setStringForTextBox(*c, text);
+    }
+    void setDataFormat(const QString& format, CFTComponent* c) { m_editor->setDataFormat(*c, format); }
+    void setWrapType(textWrap type, CFTComponent* c) { m_editor->setWrapType(*c, type); }
+    void setWrapInset(double inset, CFTComponent* c) { m_editor->setWrapInset(*c, inset); }
+    void raiseBaselineForObject(CFTComponent* c) { m_editor->raiseBaselineForObject(*c); }
+    void lowerBaselineForObject(CFTComponent* c) { m_editor->lowerBaselineForObject(*c); }
+    void loosenKerningForObject(CFTComponent* c) { m_editor->loosenKerningForObject(*c); }
+    void tightenKerningForObject(CFTComponent* c) { m_editor->tightenKerningForObject(*c); }
+    void hyphenationForObject(CFTComponent* c) { m_editor->hyphenationForObject(*c); }
+    void outlineForObject(CFTComponent* c) { m_editor->outlineForObject(*c); }
+    void underlineForObject(CFTComponent* c) { m_editor->underlineForObject(*c); }
+    void moveComponentDxDy(double dx, double dy, CFTComponent* c) { m_editor->moveComponentDxDy(*c, dx, dy); }
+    void setObjectBound(CFTComponent* c, const QRectF& bound) { m_editor->setObjectBound(*c, bound); }
+    void replaceBasicShape(compType type, CFTComponent* c) { m_editor->replaceBasicShape(*c, type); }
     // Z-order on the layer's list; undo puts the component back at its old place.
-    void sendToBack(CFTComponent* c, int side, bool back, unsigned index);
-    void sendToFront(CFTComponent* c, int side, bool back, unsigned index);
-    void stepToBack(CFTComponent* c, int side, bool back, unsigned index);
-    void stepToFront(CFTComponent* c, int side, bool back, unsigned index);
+    void sendToBack(CFTComponent* c, int side, bool back, unsigned index)
+    {
+        m_editor->sendToBack(c, side, back, index);
+    }
+    void sendToFront(CFTComponent* c, int side, bool back, unsigned index)
+    {
+        m_editor->sendToFront(c, side, back, index);
+    }
+    void stepToBack(CFTComponent* c, int side, bool back, unsigned index)
+    {
+        m_editor->stepToBack(c, side, back, index);
+    }
+    void stepToFront(CFTComponent* c, int side, bool back, unsigned index)
+    {
+        m_editor->stepToFront(c, side, back, index);
+    }
     // Insertion on top of the layer and removal; undo of a removal restores the depth.
-    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select);
+    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select)
+    {
+        m_editor->insertObject(c, side, back, index, select);
+    }
     void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
-                      bool withSubComponents = true);
-    void insertTextualObject(CFTComponent* c);
+                      bool withSubComponents = true)
+    {
+        m_editor->deleteObject(c, side, back, deselect, index, withSubComponents);
+    }
+    void insertTextualObject(CFTComponent* c) { m_editor->insertTextualObject(c); }
     // Puts a removed frame back into its linked text; redo removes that frame again.
-    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
+    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group)
+    {
+        m_editor->insertObjectForGroup(frame, group);
+    }
     // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
-    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode)
+    {
+        m_editor->undoCreateTextBlockForGroup(group, mode);
+    }
     // Re-creates the frame last removed from a linked text (0 after its last, 1 before
     // its first); false, registering nothing, for anything else or without one.
-    bool createTextBlockForGroup(CFTComponent* group, int mode);
+    bool createTextBlockForGroup(CFTComponent* group, int mode)
+    {
+        return m_editor->createTextBlockForGroup(group, mode);
+    }
     // A linked text's frame: its bounds and its text container's size.
-    void setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound);
+    void setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound)
+    {
+        m_editor->setObjectForGroupBound(frame, group, bound);
+    }
     // The circle-text editor's text.
-    void setAtributedStringForCircleText(const CDDString& text, CFTComponent* c);
+    void setAtributedStringForCircleText(const CDDString& text, CFTComponent* c)
+    {
+        m_editor->setAtributedStringForCircleText(*c, text);
+    }
     // Counter and file fields; any other component is left alone.
-    void setCounterStartNumber(int start, CFTComponent* c);
-    void setCounterIncrement(int increment, CFTComponent* c);
-    void setCounterNumberOfDigits(int digits, CFTComponent* c);
-    void setCounterLeadingZeros(bool on, CFTComponent* c);
-    void setFileCountFields(int count, CFTComponent* c);
-    void setFileNumberField(int number, CFTComponent* c);
-    void setFileFieldFileName(const QString& path, CFTComponent* c);
-    void setDelimeter(QString delimiter, CFTComponent* c);
+    void setCounterStartNumber(int start, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setCounterStartNumber(*c, start);
+    }
+    void setCounterIncrement(int increment, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setCounterIncrement(*c, increment);
+    }
+    void setCounterNumberOfDigits(int digits, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setCounterNumberOfDigits(*c, digits);
+    }
+    void setCounterLeadingZeros(bool on, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setCounterLeadingZeros(*c, on);
+    }
+    void setFileCountFields(int count, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setFileCountFields(*c, count);
+    }
+    void setFileNumberField(int number, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setFileNumberField(*c, number);
+    }
+    void setFileFieldFileName(const QString& path, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setFileFieldFileName(*c, path);
+    }
+    void setDelimeter(QString delimiter, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setDelimeter(*c, delimiter);
+    }
     // Moves every selected component by the distance in points, "MOVE_OBJECT".
-    void moveSelectedByPoint(const QPointF& delta);
+    void moveSelectedByPoint(const QPointF& delta) { m_editor->moveSelectedByPoint(delta); }
     // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
-    void setSourceRect(const QRectF& rect, bool clear, CFTComponent* picture);
+    void setSourceRect(const QRectF& rect, bool clear, CFTComponent* c)
+    {
+        if (c)
+            m_editor->setSourceRect(*c, rect, clear);
+    }
 
     // ---- the properties window's commands (CCDDocViewPropertyCommands.cpp):
     // each selector's primitive with the value and the component of a
@@ -367,8 +455,9 @@ public:
     // The crop editor over the first selected picture (or a shape's picture fill).
     Q_INVOKABLE void openImageEditorDialog(QObject* sender);
 
-    // ---- alignment and distribution (CCDDocViewAlignment.cpp); every move and
-    // turn goes through a primitive, so a command undoes in one step.
+    // ---- alignment and distribution (CCDDocViewAlignment.cpp): the editor's, so
+    // a command undoes in one step. EditObserver: a circle text's alignment is posted.
+    void circleTextAligned(int code) override;
     Q_INVOKABLE void alignComponentsLeft(QObject* sender);
     Q_INVOKABLE void alignComponentsRight(QObject* sender);
     Q_INVOKABLE void alignComponentsTop(QObject* sender);
@@ -417,11 +506,20 @@ public:
     // Turns the group so that the first component stands at angle, "SET_ANGLE".
     void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
     // About the design element's centre.
-    void rotateObjectByAngle(CFTComponent* c, double angle);
-    void changeObjectRadiusByDelta(CFTComponent* c, double delta);
+    void rotateObjectByAngle(CFTComponent* c, double angle) { m_editor->rotateObjectByAngle(*c, angle); }
+    void changeObjectRadiusByDelta(CFTComponent* c, double delta)
+    {
+        m_editor->changeObjectRadiusByDelta(*c, delta);
+    }
     // Of the component's centre about the point; a centre on the point gives 0.
-    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const;
-    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const;
+    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const
+    {
+        return ElementEditor::getAngleOfObject(*c, centre);
+    }
+    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const
+    {
+        return ElementEditor::getRadiusOfObject(*c, centre);
+    }
     // The shapes that can take one get the named shape, else a new shape of it is
     // inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceBasicShapeWithName(const QString& name);
@@ -453,7 +551,7 @@ public:
     // The kernel asked for an edit of its current object at the point (element points).
     void startEditTextWithEvent(const QPointF& point);
     // Ends any edit (before printing).
-    void endEditText();
+    void endEditText() override;
     const std::vector<sw::TextEditor*>& textEditors() const { return m_editors; }
     // The first-responder editor's answers, its caret in widget pixels.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -554,8 +652,10 @@ public:
     Q_INVOKABLE void createTextExt(QObject* sender);
     Q_INVOKABLE void createCircleText(QObject* sender);
 
-    // ---- design-element management (CCDDocViewDesignElements.cpp); each posts
-    // "Page Count Changed" or "Active Page Changed" with the document as object.
+    // ---- design-element management (CCDDocViewDesignElements.cpp): the editor's;
+    // each posts "Page Count Changed" or "Active Page Changed" with the document as
+    // object. EditObserver: the canvas keeps its zoom fit.
+    void designElementChanged() override;
     // Puts the element at the index (clamped) and shows it; undo removes it.
     void insertDesignElement(CFTCDDocument* element, unsigned index);
     // Removes it; undo puts it back at its index.
@@ -678,18 +778,10 @@ private:
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
 
-    // ---- helpers of CCDDocViewPrimitives.cpp
+    // ---- helpers of CCDDocViewPrimitives.cpp: the canvas's own undoable edits
     enum Refresh { kI = 1, kS = 2, kD = 4 };
     void registerInverse(std::function<void()> inverse);
     void refresh(const CFTComponent* c, int what);
-    // Registers the text's present state (runs and default look) as the inverse,
-    // or fallback for a component without its own text.
-    void registerTextInverse(CFTComponent* c, std::function<void()> fallback);
-    void insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position, bool select);
-    void removeFrame(CFTComponent* frame, CFTComponent* group);
-    void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
-    void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
-                       void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));
 
     // ---- helpers of CCDDocViewPictures.cpp
     // The data reference for a picture named name: its source kept as a temporary
@@ -709,14 +801,6 @@ private:
     // one of the element's size inserted at its own size.
     void replaceWithPatterns(const std::function<std::shared_ptr<sw::Image>(const QSizeF&)>& pattern);
 
-    // ---- helpers of CCDDocViewAlignment.cpp
-    enum Edge { kLeft, kRight, kTop, kBottom };
-    void moveAlong(CFTComponent* c, bool alongX, double distance);
-    void alignEdges(Edge edge);
-    void alignCentreLine(bool alongX);
-    void distributeSpacing(bool alongX, bool centres);
-    void alignParagraphs(int code);
-
     // ---- helpers of CCDDocViewSelection.cpp
     std::vector<CFTComponent*> selectionCopy() const;
     void nameStep(const char* key);
@@ -727,7 +811,7 @@ private:
     void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
     void flipSelection(bool on, bool vertical);
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
-    QPointF elementCentre() const;
+    QPointF elementCentre() const { return m_editor->elementCentre(); }
 
     // ---- helpers of CCDDocViewColourFont.cpp
     void applyWellColour(QObject* sender,
@@ -735,14 +819,7 @@ private:
                          void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
 
     // ---- helpers of CCDDocViewDesignElements.cpp
-    struct ElementGeometry;
-    void refitAfterPageChange();
     void switchToForeground();
-    void leaveEditingAndSelection();
-    void postPageNotification(const QString& name);
-    void setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry);
-    void registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry);
-    void afterReformat();
 
     // ---- helpers of CCDDocViewClipboard.cpp
     // Files, addresses, texts or a picture from the clipboard at the visible middle.
@@ -825,6 +902,7 @@ private:
     double m_currOriginY = 0;
     double m_zoom = 1.0;
     std::unique_ptr<CFTCDView> m_ftView;
+    std::unique_ptr<ElementEditor> m_editor;
     QColor m_selectColor;
     QPointer<QObject> m_mainWindowController;
     std::map<const CFTCDDocument*, unsigned> m_pasteDelta;

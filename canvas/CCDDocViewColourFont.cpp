@@ -271,7 +271,7 @@ void CCDDocView::capitalizeSelection(QObject*)
         const sw::AttributedString upper = upperCased(*before.attributedString());
         if (upper == *before.attributedString())
             continue;
-        registerTextInverse(component, {});
+        m_editor->registerTextInverse(*component);
         restoreText(component, CDDString(upper));
         invalidateObject(component);
         if (m_Document)

@@ -1,85 +1,20 @@
-// Design-element management: adding, removing, choosing and re-formatting the
-// document's design elements, each undoable, keeping the zoom fit and the page
-// strip (through "Page Count Changed" and "Active Page Changed") in step.
+// Design-element management on the canvas: the selectors and the page
+// commands forward to the canvas's editor, which adds, removes, chooses and
+// re-formats the document's design elements undoably; the canvas keeps its
+// zoom fit and goes back to the foreground.
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "kernel/catalogues/CCDPaperFormat.h"
-#include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "kernel/view/CFTCDView.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QPointer>
 
-namespace {
-
-const QString kPageCountChanged = QStringLiteral("Page Count Changed");
-const QString kActivePageChanged = QStringLiteral("Active Page Changed");
-
-} // namespace
-
-// What a design-element format sets on an element, read back from its fields,
-// so that undo gives the element exactly its old shape.
-struct CCDDocView::ElementGeometry
-{
-    documentType type = kDocumentDiscLabel;
-    double width = 0;
-    double height = 0;
-    CDDString formatID;
-    CDDString formatDescription;
-    double cornerRadius = 0;
-    double innerDiameterSmall = 0;
-    double innerDiameterLarge = 0;
-    double outerDiameter = 0;
-    double leftIndent = 0;
-    double leftHeightIndent = 0;
-    double rightIndent = 0;
-    double rightHeightIndent = 0;
-    double skewHeight = 0;
-    double skewLength = 0;
-    int units = 0;
-    std::vector<_foldLine> foldLines;
-    CDDString paperFormatName;
-
-    static ElementGeometry of(const CFTCDDocument& e)
-    {
-        return {e.getDocumentType(), e.getDocumentSizeX(), e.getDocumentSizeY(), e.formatID,
-                e.formatDescription, e.cornerRadius,       e.innerDiameterSmall, e.innerDiameterLarge,
-                e.outerDiameter,     e.leftIndent,         e.leftHeightIndent,   e.rightIndent,
-                e.rightHeightIndent, e.skewHeight,         e.skewLength,         e.units,
-                e.GetFoldLines(),    e.paperFormatName};
-    }
-
-    void applyTo(CFTCDDocument& e) const
-    {
-        e.setDocumentType(type);
-        e.setSize(width, height);
-        e.formatID = formatID;
-        e.formatDescription = formatDescription;
-        e.cornerRadius = cornerRadius;
-        e.innerDiameterSmall = innerDiameterSmall;
-        e.innerDiameterLarge = innerDiameterLarge;
-        e.outerDiameter = outerDiameter;
-        e.leftIndent = leftIndent;
-        e.leftHeightIndent = leftHeightIndent;
-        e.rightIndent = rightIndent;
-        e.rightHeightIndent = rightHeightIndent;
-        e.skewHeight = skewHeight;
-        e.skewLength = skewLength;
-        e.units = units;
-        e.SetFoldLines(foldLines);
-        e.paperFormatName = paperFormatName;
-        e.rearrangeInnerHolePath();
-    }
-};
-
 // ---- closing steps
 
-void CCDDocView::refitAfterPageChange()
+void CCDDocView::designElementChanged()
 {
     if (_fitSizeMode != -1)
         adobtZoomToDocumentSize(_fitSizeMode);
@@ -93,68 +28,16 @@ void CCDDocView::switchToForeground()
         QMetaObject::invokeMethod(m_mainWindowController, "setForeground", Q_ARG(bool, false));
 }
 
-void CCDDocView::leaveEditingAndSelection()
-{
-    endEditText();
-    if (m_ftView)
-        m_ftView->mSelection.clear();
-}
-
-void CCDDocView::postPageNotification(const QString& name)
-{
-    sw::NotificationCenter::defaultCenter().post(name, m_Document.data());
-}
-
 // ---- insert and remove
 
 void CCDDocView::insertDesignElement(CFTCDDocument* element, unsigned index)
 {
-    if (!m_Document || !element)
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, element] {
-            if (self)
-                self->removeDesignElement(element);
-        });
-    }
-    leaveEditingAndSelection();
-    const int at = m_Document->insertDesignElement(element, index);
-    if (at >= 0)
-        m_Document->setDesignElementIndex(unsigned(at));
-    refitAfterPageChange();
-    m_Document->updateDocView();
-    postPageNotification(kPageCountChanged);
-    selectionChanged();
+    m_editor->insertDesignElement(element, index);
 }
 
 void CCDDocView::removeDesignElement(CFTCDDocument* element)
 {
-    if (!m_Document || !element)
-        return;
-    // Undo puts it back where it stood, not at the end.
-    unsigned index = 0;
-    while (index < m_Document->designElementsCount() && m_Document->designByIndex(index) != element)
-        ++index;
-    if (index == m_Document->designElementsCount())
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, element, index] {
-            if (self)
-                self->insertDesignElement(element, index);
-        });
-    }
-    leaveEditingAndSelection();
-    const int current = m_Document->deleteDesignElement(element);
-    if (current >= 0)
-        m_Document->setDesignElementIndex(unsigned(current));
-    refitAfterPageChange();
-    m_Document->updateDocView();
-    postPageNotification(kPageCountChanged);
-    selectionChanged();
-    if (undoManager())
-        undoManager()->setActionName(swTr("DELETE_DESIGN_ELEMENT"));
+    m_editor->removeDesignElement(element);
 }
 
 void CCDDocView::deleteDesignElement(QObject*)
@@ -193,45 +76,13 @@ void CCDDocView::deleteDesignElement(QObject*)
 void CCDDocView::addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                             std::shared_ptr<const CCDPaperFormat> paperFormat)
 {
-    if (!m_Document)
-        return;
-    auto made = std::make_unique<CFTCDDocument>();
-    CCDDocument::setDesignElementFormat(format, made.get(),
-                                        paperFormat ? paperFormat->idString() : QString());
-    if (paperFormat)
-        m_Document->setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*paperFormat));
-    CFTCDDocument* element = made.get();
-    if (m_Document->addDesignElement(std::move(made)) < 0)
-        return;
-    // Listed at the end; the undoable insertion registers and shows it.
-    m_Document->deleteDesignElement(element);
-    insertDesignElement(element, m_Document->designElementsCount());
-    m_Document->updateDocView();
-    selectionChanged();
-    switchToForeground();
+    if (m_editor->addDesignElementWithFormat(format, std::move(paperFormat)))
+        switchToForeground();
 }
 
 void CCDDocView::selectDesignElement(int index)
 {
-    if (!m_Document || index < 0 || unsigned(index) >= m_Document->designElementsCount())
-        return;
-    sw::UndoManager* undo = undoManager();
-    if (undo && (undo->canUndo() || undo->canRedo())) {
-        const int previous = int(m_Document->currentDesignElementIndex());
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, previous] {
-            if (self)
-                self->selectDesignElement(previous);
-        });
-    }
-    leaveEditingAndSelection();
-    m_Document->changeDesignElementDoc(unsigned(index));
-    refitAfterPageChange();
-    if (CFTCDDocument* element = m_Document->ftDocument())
-        element->validateObjectsValue();
-    m_Document->updateDocView();
-    postPageNotification(kActivePageChanged);
-    selectionChanged();
+    m_editor->selectDesignElement(index);
 }
 
 void CCDDocView::changeDesignElement(QObject* sender)
@@ -252,51 +103,7 @@ void CCDDocView::changeDesignElement(QObject* sender)
 
 void CCDDocView::changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID)
 {
-    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
-    if (!element || !format)
-        return;
-    const ElementGeometry before = ElementGeometry::of(*element);
-    CCDDocument::setDesignElementFormat(format, element, paperFormatID);
-    if (!paperFormatID.isEmpty()) {
-        std::shared_ptr<const CCDPaperFormat> paper =
-            CCDPaperFormats::getShared().paperFormatById(paperFormatID);
-        if (!paper)
-            paper = CCDPaperFormats::customFormatByID(paperFormatID);
-        if (paper)
-            m_Document->setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*paper));
-    }
-    registerGeometryUndo(element, before);
-    afterReformat();
-}
-
-void CCDDocView::setElementGeometry(CFTCDDocument* element, const ElementGeometry& geometry)
-{
-    const ElementGeometry now = ElementGeometry::of(*element);
-    geometry.applyTo(*element);
-    registerGeometryUndo(element, now);
-    afterReformat();
-}
-
-void CCDDocView::registerGeometryUndo(CFTCDDocument* element, const ElementGeometry& geometry)
-{
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        QPointer<CCDDocument> document(m_Document);
-        undo->registerUndo(this, [self, document, element, geometry] {
-            if (self && document && self->m_Document == document)
-                self->setElementGeometry(element, geometry);
-        });
-    }
-}
-
-void CCDDocView::afterReformat()
-{
-    if (m_Document) {
-        m_Document->updateDocView();
-        postPageNotification(kPageCountChanged);
-    }
-    refitAfterPageChange();
-    selectionChanged();
+    m_editor->changeDesignElementFormat(format, paperFormatID);
 }
 
 // ---- CCDPageCommandTarget

@@ -610,7 +610,7 @@ void CCDDocView::setBackground(ImagePtr image)
     const unsigned index = m_Document->currentDesignElementIndex();
     if (CFTComponent* old = backgroundPicture())
         deleteObject(old, side, true, true, index);
-    insertObjectAt(made, side, true, index, 0, false);
+    m_editor->insertObjectAt(made, side, true, index, 0, false);
     nameStep("SET_BACKGROUND");
     update();
 }

@@ -296,62 +296,6 @@ void CCDDocView::setAngleForObjects(double angle, const std::vector<CFTComponent
     nameStep("SET_ANGLE");
 }
 
-QPointF CCDDocView::elementCentre() const
-{
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView)
-        return QPointF();
-    return QPointF(element->getDocumentSizeX(m_ftView->mSide) / 2,
-                   element->getDocumentSizeY(m_ftView->mSide) / 2);
-}
-
-void CCDDocView::rotateObjectByAngle(CFTComponent* c, double angle)
-{
-    registerInverse([this, c, angle] { rotateObjectByAngle(c, -angle); });
-    const QPointF centre = elementCentre();
-    c->Rotate(angle, centre.x(), centre.y());
-    invalidateObject(c);
-}
-
-void CCDDocView::changeObjectRadiusByDelta(CFTComponent* c, double delta)
-{
-    registerInverse([this, c, delta] { changeObjectRadiusByDelta(c, -delta); });
-    const QPointF centre = elementCentre();
-    c->ChangeObjectRadius(delta, centre.x(), centre.y());
-    invalidateObject(c);
-}
-
-namespace {
-
-// The midpoint of two opposite corners of the turned frame.
-QPointF handleCentre(CFTComponent* c)
-{
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    c->GetDotCoord(5, &x1, &y1);
-    c->GetDotCoord(15, &x2, &y2);
-    return QPointF((x1 + x2) / 2, (y1 + y2) / 2);
-}
-
-} // namespace
-
-double CCDDocView::getAngleOfObject(CFTComponent* c, const QPointF& centre) const
-{
-    const QPointF m = handleCentre(c);
-    const double dx = m.x() - centre.x(), dy = m.y() - centre.y();
-    const double length = std::hypot(dx, dy);
-    // A centre on the point has no direction: 0 rather than a division by zero.
-    if (length == 0)
-        return 0;
-    const double angle = std::acos(std::clamp(dx / length, -1.0, 1.0));
-    return dy > 0 ? -angle : angle;
-}
-
-double CCDDocView::getRadiusOfObject(CFTComponent* c, const QPointF& centre) const
-{
-    const QPointF m = handleCentre(c);
-    return std::hypot(m.x() - centre.x(), m.y() - centre.y());
-}
-
 void CCDDocView::replaceBasicShapeWithName(const QString& name)
 {
     if (name.isEmpty())

@@ -347,22 +347,5 @@ void CCDDocument::setDesignElementFormat(const CCDDesignElementFormat* format, C
 {
     if (!format || !element)
         return;
-    element->setDocumentType(documentType(format->getDesignType()));
-    element->setSize(format->getWidth(), format->getHeight());
-    element->formatID = CDDString(format->getID());
-    element->formatDescription = CDDString(format->getDescription());
-    element->cornerRadius = format->getCornerRadius();
-    element->innerDiameterSmall = format->getInnerDiameterSmall();
-    element->innerDiameterLarge = format->getInnerDiameterLarge();
-    element->outerDiameter = format->getOuterDiameter();
-    element->leftIndent = format->getLeftIndent();
-    element->leftHeightIndent = format->getLeftHeightIndent();
-    element->rightIndent = format->getRightIndent();
-    element->rightHeightIndent = format->getRightHeightIndent();
-    element->skewHeight = format->getSkewHeight();
-    element->skewLength = format->getSkewLength();
-    element->units = format->getUnits();
-    element->SetFoldLines(format->getFoldLines());
-    element->paperFormatName = CDDString(paperID.isNull() ? QStringLiteral("") : paperID);
-    element->rearrangeInnerHolePath();
+    element->setGeometry(CFTCDDocument::Geometry::ofFormat(*format, paperID));
 }

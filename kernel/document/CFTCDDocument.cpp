@@ -58,6 +58,60 @@ void CFTCDDocument::init()
     mPaperColor = CDDColor(1, 1, 1, 1);
 }
 
+CFTCDDocument::Geometry CFTCDDocument::Geometry::ofFormat(const CCDDesignElementFormat& format,
+                                                          const QString& paperID)
+{
+    return {documentType(format.getDesignType()),
+            format.getWidth(),
+            format.getHeight(),
+            CDDString(format.getID()),
+            CDDString(format.getDescription()),
+            format.getCornerRadius(),
+            format.getInnerDiameterSmall(),
+            format.getInnerDiameterLarge(),
+            format.getOuterDiameter(),
+            format.getLeftIndent(),
+            format.getLeftHeightIndent(),
+            format.getRightIndent(),
+            format.getRightHeightIndent(),
+            format.getSkewHeight(),
+            format.getSkewLength(),
+            format.getUnits(),
+            format.getFoldLines(),
+            CDDString(paperID.isNull() ? QStringLiteral("") : paperID)};
+}
+
+CFTCDDocument::Geometry CFTCDDocument::geometry() const
+{
+    return {getDocumentType(), getDocumentSizeX(), getDocumentSizeY(), formatID,
+            formatDescription, cornerRadius,       innerDiameterSmall, innerDiameterLarge,
+            outerDiameter,     leftIndent,         leftHeightIndent,   rightIndent,
+            rightHeightIndent, skewHeight,         skewLength,         units,
+            GetFoldLines(),    paperFormatName};
+}
+
+void CFTCDDocument::setGeometry(const Geometry& g)
+{
+    setDocumentType(g.type);
+    setSize(g.width, g.height);
+    formatID = g.formatID;
+    formatDescription = g.formatDescription;
+    cornerRadius = g.cornerRadius;
+    innerDiameterSmall = g.innerDiameterSmall;
+    innerDiameterLarge = g.innerDiameterLarge;
+    outerDiameter = g.outerDiameter;
+    leftIndent = g.leftIndent;
+    leftHeightIndent = g.leftHeightIndent;
+    rightIndent = g.rightIndent;
+    rightHeightIndent = g.rightHeightIndent;
+    skewHeight = g.skewHeight;
+    skewLength = g.skewLength;
+    units = g.units;
+    SetFoldLines(g.foldLines);
+    paperFormatName = g.paperFormatName;
+    rearrangeInnerHolePath();
+}
+
 // ---- snapping
 
 int CFTCDDocument::getXSnapArrayTo(float* values) const

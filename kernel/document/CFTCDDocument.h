@@ -34,6 +34,33 @@ public:
     // Points per millimetre: the single-precision value of 72 / 25.4.
     static constexpr double k = 2.8346457481384277;
 
+    // What a design-element format gives an element, as one value: an edit
+    // snapshots it before a re-format and gives it back on undo.
+    struct Geometry
+    {
+        documentType type = kDocumentDiscLabel;
+        double width = 0;
+        double height = 0;
+        CDDString formatID;
+        CDDString formatDescription;
+        double cornerRadius = 0;
+        double innerDiameterSmall = 0;
+        double innerDiameterLarge = 0;
+        double outerDiameter = 0;
+        double leftIndent = 0;
+        double leftHeightIndent = 0;
+        double rightIndent = 0;
+        double rightHeightIndent = 0;
+        double skewHeight = 0;
+        double skewLength = 0;
+        int units = 0;
+        std::vector<_foldLine> foldLines;
+        CDDString paperFormatName;
+
+        // The format's values, with the paper format's id (null is stored as empty).
+        static Geometry ofFormat(const CCDDesignElementFormat& format, const QString& paperID);
+    };
+
     CFTCDDocument();
     ~CFTCDDocument() override;
     // The defaults of a new disc label, 118 points square.
@@ -97,7 +124,10 @@ public:
     // the templates. Reading answers false only for an archive without a record.
     bool Serialize(const CDDArchive& archive);
 
-    // ---- geometry of the format, set directly by the document layer
+    // ---- geometry of the format, set directly by the document layer or as one value
+    Geometry geometry() const;
+    // Sets every field, then forgets the outlines cached for the old shape.
+    void setGeometry(const Geometry& geometry);
     bool horizontal = true;
     int units = 0;
     CDDString formatID;
@@ -120,7 +150,7 @@ public:
 
 private:
     // The archived lengths of the format, in archive order.
-    std::vector<std::pair<const char*, double*>> geometry();
+    std::vector<std::pair<const char*, double*>> archivedLengths();
     void appendSegment(double x1, double y1, double x2, double y2);
     void writeFoldLines(const CDDArchive& archive) const;
     void readFoldLines(const CDDArchive& archive);

@@ -76,7 +76,7 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
         archive.SetData(kPaperFormatName, paperFormatName);
         archive.SetData(kID, formatID);
         archive.SetData(kDescription, formatDescription);
-        for (const auto& [key, value] : geometry())
+        for (const auto& [key, value] : archivedLengths())
             archive.SetData(key, *value);
         archive.SetData(kIsWrap, wrap);
         writeFoldLines(archive);
@@ -102,8 +102,8 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
         archive.GetData(key, *value);
     }
     CFTCDDocument defaults;
-    const auto fields = geometry();
-    const auto defaultFields = defaults.geometry();
+    const auto fields = archivedLengths();
+    const auto defaultFields = defaults.archivedLengths();
     for (size_t i = 0; i < fields.size(); ++i) {
         *fields[i].second = *defaultFields[i].second;
         readLength(archive, fields[i].first, fields[i].second);
@@ -123,7 +123,7 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
     return true;
 }
 
-std::vector<std::pair<const char*, double*>> CFTCDDocument::geometry()
+std::vector<std::pair<const char*, double*>> CFTCDDocument::archivedLengths()
 {
     return {{"CornerRadius", &cornerRadius},
             {"InnerDiameterSmall", &innerDiameterSmall},

@@ -1,9 +1,10 @@
-// Design-element commands: removal with and without asking, the element made
+// Design-element selectors through the canvas (the editor's own rows are in
+// the document tests): removal with and without asking, the element made
 // current afterwards, undo back in place, the notifications, page changes.
+#include "../document/PageTesting.h"
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -29,32 +30,6 @@ public:
 
 private:
     int m_code;
-};
-
-// The fixture's element and count - 1 more, each a different width.
-std::vector<CFTCDDocument*> elements(CanvasFixture& f, int count)
-{
-    std::vector<CFTCDDocument*> list{f.element};
-    for (int i = 1; i < count; ++i) {
-        auto made = std::make_unique<CFTCDDocument>();
-        made->setSize(100 + i, 100);
-        list.push_back(made.get());
-        f.document->addDesignElement(std::move(made));
-    }
-    return list;
-}
-
-struct Counter
-{
-    int pageCount = 0;
-    int activePage = 0;
-    explicit Counter(CCDDocument* document)
-    {
-        auto& center = sw::NotificationCenter::defaultCenter();
-        center.addObserver(this, "Page Count Changed", document, [this](const auto&) { ++pageCount; });
-        center.addObserver(this, "Active Page Changed", document, [this](const auto&) { ++activePage; });
-    }
-    ~Counter() { sw::NotificationCenter::defaultCenter().removeObserver(this); }
 };
 
 } // namespace
@@ -90,13 +65,13 @@ private slots:
         QFETCH(int, countAfter);
         QFETCH(int, currentAfter);
         CanvasFixture f(1, QSizeF(300, 300));
-        const std::vector<CFTCDDocument*> list = elements(f, count);
+        const std::vector<CFTCDDocument*> list = pagetest::addElements(*f.document, f.element, count);
         f.document->setDesignElementIndex(unsigned(current));
         if (filled)
             list[size_t(current)]->AddObject(new CFTFilledBasicShape(1, 1, 5, 5, list[0]->getDefaultBox()), 0,
                                              false);
         AlertAnswer alerts(answer);
-        Counter counter(f.document.get());
+        pagetest::PageNotes counter(f.document.get());
         sw::UndoManager* undo = f.document->undoManager();
         undo->setGroupsByEvent(false);
         undo->beginUndoGrouping();
@@ -128,7 +103,7 @@ private slots:
     {
         QFETCH(bool, edited);
         CanvasFixture f(1, QSizeF(300, 300));
-        elements(f, 3);
+        pagetest::addElements(*f.document, f.element, 3);
         sw::UndoManager* undo = f.document->undoManager();
         undo->setGroupsByEvent(false);
         if (edited) {
@@ -136,7 +111,7 @@ private slots:
             undo->registerUndo(f.canvas, [] {});
             undo->endUndoGrouping();
         }
-        Counter counter(f.document.get());
+        pagetest::PageNotes counter(f.document.get());
         QObject strip;
         strip.setProperty("tag", -1);
         strip.setProperty("selectedPage", 2);
@@ -151,30 +126,6 @@ private slots:
         QCOMPARE(undo->undoActionName(), swTr("CHANGE_DESIGN_ELEMENT"));
         undo->undo();
         QCOMPARE(f.document->currentDesignElementIndex(), 0u);
-    }
-
-    // Undo of a re-format gives the element its own old geometry, even one no
-    // catalogue format has and with a paper nobody knows.
-    void reformatUndoRestoresOwnGeometry()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(203, 151));
-        f.element->paperFormatName = CDDString(QStringLiteral("no such paper"));
-        const std::unique_ptr<CCDDesignElementFormat> format =
-            CCDDesignElementFormat::designElementFormat(3, QString());
-        QVERIFY(format);
-        const CCDDesignElementFormat* disc = format.get();
-        Counter counter(f.document.get());
-        f.step([&] { f.canvas->changeDesignElementFormat(disc, QStringLiteral("unknown-paper-id")); });
-        QCOMPARE(int(f.element->getDocumentType()), 3);
-        QCOMPARE(counter.pageCount, 1);
-        sw::UndoManager* undo = f.document->undoManager();
-        undo->undo();
-        QCOMPARE(int(f.element->getDocumentType()), int(kDocumentDVDCover));
-        QCOMPARE(QSizeF(f.element->getDocumentSizeX(), f.element->getDocumentSizeY()), QSizeF(203, 151));
-        QCOMPARE(f.element->paperFormatName.string(), QStringLiteral("no such paper"));
-        QCOMPARE(counter.pageCount, 2);
-        undo->redo();
-        QCOMPARE(int(f.element->getDocumentType()), 3);
     }
 };
 

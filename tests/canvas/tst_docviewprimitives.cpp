@@ -1,6 +1,7 @@
-// The canvas's undoable primitives and the selection commands built on them:
-// each row sets, undoes and redoes, and checks the value, the inspector's
-// notification and the one step the command names.
+// The canvas's primitives through their forwarders to the editor (the editor's
+// own rows are in the document tests) and the selection commands built on
+// them: each row sets, undoes and redoes, and checks the value, the
+// inspector's notification and the one step the command names.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
@@ -43,139 +44,21 @@ QVariant rect(CFTComponent* c)
     return c->GetNSBoundRect();
 }
 
-// A counter's parameter with the hint label it rebuilds.
-QVariant counter(CFTComponent* c)
-{
-    auto* field = static_cast<CFTCounterField*>(c);
-    return QString("%1 %2 %3 %4 | %5")
-        .arg(field->startNumber())
-        .arg(field->increment())
-        .arg(field->digitsCount())
-        .arg(field->leadingZeros())
-        .arg(field->getLabel()->getAttributedString().string());
-}
-
-QVariant fileField(CFTComponent* c)
-{
-    auto* field = static_cast<CFTFileField*>(c);
-    return QString("%1 %2 %3 %4 | %5")
-        .arg(field->fileName().string())
-        .arg(field->fieldsCount())
-        .arg(field->fieldNumber())
-        .arg(field->delimiter().string())
-        .arg(field->getLabel()->getAttributedString().string());
-}
-
-// The first frame's bounds and its text container's size.
-QVariant firstFrame(CFTComponent* c)
-{
-    CFTTextBlock* frame = static_cast<CFTTextExt*>(c)->getBlockAtPos(0);
-    const QSizeF container = frame->textBlock().getContainer()->size();
-    return QString("%1 %2 %3 %4 / %5 %6")
-        .arg(frame->GetOriginX())
-        .arg(frame->GetOriginY())
-        .arg(frame->GetSizeX())
-        .arg(frame->GetSizeY())
-        .arg(container.width())
-        .arg(container.height());
-}
-
 const std::map<QString, PrimitiveCase>& primitiveCases()
 {
     using V = CCDDocView;
     static const std::map<QString, PrimitiveCase> cases = {
-        {"flipX",
-         {kShape, [](V& v, CFTComponent* c) { v.setFlipX(true, c); },
-          [](CFTComponent* c) { return QVariant(c->IsFlipX()); }, false}},
-        {"shadow",
-         {kShape, [](V& v, CFTComponent* c) { v.setShadow(true, c); },
-          [](CFTComponent* c) { return QVariant(c->IsShadowed()); }, true}},
-        {"defaultShadow",
-         {kShape, [](V& v, CFTComponent* c) { v.setDefaultShadow(true, c); },
-          [](CFTComponent* c) {
-              return QVariant(QString("%1 %2 %3 %4 %5")
-                                  .arg(c->IsShadowed())
-                                  .arg(c->GetShadowOffsetX())
-                                  .arg(c->GetShadowOffsetY())
-                                  .arg(c->GetShadowBlurRadius())
-                                  .arg(c->GetShadowColor()->toQColor().name(QColor::HexArgb)));
-          },
-          true}},
-        {"stroked",
-         {kShape, [](V& v, CFTComponent* c) { v.setStroked(!c->IsStroked(), c); },
-          [](CFTComponent* c) { return QVariant(c->IsStroked()); }, true}},
         {"lineWidth",
          {kShape, [](V& v, CFTComponent* c) { v.setLineWidth(7.5, c); },
           [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
-        {"opacity",
-         {kShape, [](V& v, CFTComponent* c) { v.setOpacity(0.25, c); },
-          [](CFTComponent* c) { return QVariant(c->GetOpacity()); }, false}},
         {"angle",
          {kShape, [](V& v, CFTComponent* c) { v.setAngle(0.7, c); },
           [](CFTComponent* c) { return QVariant(c->GetAngle()); }, false}},
-        {"foreColor",
-         {kShape, [](V& v, CFTComponent* c) { v.setForeColor(Qt::red, c); },
-          [](CFTComponent* c) { return QVariant(c->GetStrokeColor()->toQColor().name()); }, true}},
-        {"sideCount",
-         {kShape, [](V& v, CFTComponent* c) { v.setSideCount(6, c); },
-          [](CFTComponent* c) { return QVariant(c->GetSideCount()); }, true}},
-        {"shadowOffset",
-         {kShape, [](V& v, CFTComponent* c) { v.setShadowOffset(QSizeF(3, 4), c); },
-          [](CFTComponent* c) { return QVariant(QPointF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); },
-          true}},
-        {"wrapType",
-         {kShape, [](V& v, CFTComponent* c) { v.setWrapType(textWrap(1), c); },
-          [](CFTComponent* c) { return QVariant(int(c->GetTextWrapType())); }, false}},
-        {"wrapInset",
-         {kShape, [](V& v, CFTComponent* c) { v.setWrapInset(6, c); },
-          [](CFTComponent* c) { return QVariant(c->GetWrapInset()); }, false}},
         {"bound",
          {kShape, [](V& v, CFTComponent* c) { v.setObjectBound(c, QRectF(5, 6, 70, 80)); }, rect, true}},
-        {"move", {kShape, [](V& v, CFTComponent* c) { v.moveComponentDxDy(3, -2, c); }, rect, false}},
         {"fontSize",
          {kText, [](V& v, CFTComponent* c) { v.setFontSize(20, c); },
           [](CFTComponent* c) { return QVariant(c->GetFont(nullptr)->pointSize()); }, true}},
-        {"alignment",
-         {kText, [](V& v, CFTComponent* c) { v.setAlignment(textAlignment(2), c); },
-          [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }, true}},
-        {"spacingLine",
-         {kText, [](V& v, CFTComponent* c) { v.setSpacingLine(4, c); },
-          [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }, true}},
-        {"list",
-         {kLinkedText, [](V& v, CFTComponent* c) { v.setList(listType(3), c); },
-          [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
-        {"frameBound",
-         {kLinkedText,
-          [](V& v, CFTComponent* c) {
-              v.setObjectForGroupBound(static_cast<CFTTextExt*>(c)->getBlockAtPos(0), c,
-                                       QRectF(30, 40, 120, 90));
-          },
-          firstFrame, true}},
-        {"circleTextString",
-         {kCircleText,
-          [](V& v, CFTComponent* c) {
-              v.setAtributedStringForCircleText(CDDString(QStringLiteral("Round")), c);
-          },
-          [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string()); }, false}},
-        {"counterStart",
-         {kCounter, [](V& v, CFTComponent* c) { v.setCounterStartNumber(7, c); }, counter, true}},
-        {"counterIncrement",
-         {kCounter, [](V& v, CFTComponent* c) { v.setCounterIncrement(3, c); }, counter, true}},
-        {"counterDigits",
-         {kCounter, [](V& v, CFTComponent* c) { v.setCounterNumberOfDigits(4, c); }, counter, true}},
-        {"counterLeadingZeros",
-         {kCounter, [](V& v, CFTComponent* c) { v.setCounterLeadingZeros(true, c); }, counter, true}},
-        {"fileFieldCount",
-         {kFileField, [](V& v, CFTComponent* c) { v.setFileCountFields(3, c); }, fileField, true}},
-        {"fileFieldNumber",
-         {kFileField, [](V& v, CFTComponent* c) { v.setFileNumberField(2, c); }, fileField, true}},
-        {"fileFieldName",
-         {kFileField,
-          [](V& v, CFTComponent* c) { v.setFileFieldFileName(QStringLiteral("/tmp/names.txt"), c); },
-          fileField, true}},
-        {"fileFieldDelimiter",
-         {kFileField, [](V& v, CFTComponent* c) { v.setDelimeter(QStringLiteral(";"), c); }, fileField,
-          true}},
         {"underline",
          {kLinkedText, [](V& v, CFTComponent* c) { v.underlineForObject(c); },
           [](CFTComponent* c) {
@@ -197,24 +80,6 @@ struct Observed
             [this](const sw::Notification&) { ++notifications; });
     }
 };
-
-sw::AttributedString twoSizes()
-{
-    sw::TextAttributes big, small;
-    big.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
-    small.setFont(sw::Font(QStringLiteral("DejaVuSans"), 3));
-    sw::AttributedString text(QStringLiteral("Big"), big);
-    text.append(sw::AttributedString(QStringLiteral("small"), small));
-    return text;
-}
-
-QList<double> runSizes(CFTComponent* c)
-{
-    QList<double> sizes;
-    for (const auto& run : c->GetTextData()->contents().runs())
-        sizes.append(run.attributes.font() ? run.attributes.font()->pointSize() : 0);
-    return sizes;
-}
 
 } // namespace
 
@@ -272,144 +137,6 @@ private slots:
         QCOMPARE(row.read(c), after);
         undo->undo();
         QCOMPARE(row.read(c), before);
-    }
-
-    void sameValueStillMakesAStep()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
-        sw::UndoManager* undo = f.document->undoManager();
-        f.canvas->setLineWidth(c->GetStrokeWidth(), c);
-        QVERIFY(undo->canUndo());
-        undo->undo();
-        QVERIFY(undo->canRedo());
-    }
-
-    // Runs of 12 and 3 points changed by -5: undo brings back 12 and 3, not 12 and 8.
-    void mixedTextComesBackRunByRun_data()
-    {
-        QTest::addColumn<int>("primitive");
-        QTest::newRow("changeFontSize") << 0;
-        QTest::newRow("setFontSize") << 1;
-        QTest::newRow("raiseBaseline") << 2;
-    }
-
-    void mixedTextComesBackRunByRun()
-    {
-        QFETCH(int, primitive);
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTAText* text = f.addText(QRectF(10, 10, 120, 40));
-        text->SetAttributedString(CDDString(twoSizes()));
-        const QList<double> before = runSizes(text);
-        QCOMPARE(before, QList<double>({12, 3}));
-        const sw::AttributedString contents(text->GetTextData()->contents());
-        if (primitive == 0)
-            f.canvas->changeFontSize(-5, text);
-        else if (primitive == 1)
-            f.canvas->setFontSize(9, text);
-        else
-            f.canvas->raiseBaselineForObject(text);
-        QVERIFY(sw::AttributedString(text->GetTextData()->contents()) != contents);
-        f.document->undoManager()->undo();
-        QCOMPARE(runSizes(text), before);
-        QVERIFY(sw::AttributedString(text->GetTextData()->contents()) == contents);
-    }
-
-    // A covering picture's tile switch comes back covering, not tiled.
-    void tileUndoKeepsPlacing()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
-        c->SetDataPlacing(placingMode(3));
-        const placingMode old = c->GetDataPlacing();
-        f.canvas->setTile(false, c);
-        f.document->undoManager()->undo();
-        QCOMPARE(c->GetDataPlacing(), old);
-    }
-
-    void removalUndoKeepsDepth()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* a = f.addShape(QRectF(0, 0, 10, 10));
-        CFTComponent* b = f.addShape(QRectF(20, 0, 10, 10));
-        CFTComponent* c = f.addShape(QRectF(40, 0, 10, 10));
-        const std::vector<CFTComponent*> order = {a, b, c};
-        f.view().select(b);
-        f.canvas->deleteObject(b, 0, false, true, 0);
-        QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a, c}));
-        sw::UndoManager* undo = f.document->undoManager();
-        undo->undo();
-        QCOMPARE(f.element->GetComponents(0, false), order);
-        QVERIFY(f.view().isSelected(b));
-        undo->redo();
-        QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a, c}));
-        undo->undo();
-        QCOMPARE(f.element->GetComponents(0, false), order);
-    }
-
-    // Some frames of a linked text selected: those frames go, the text stays;
-    // redo removes exactly the frame undo put back, whatever is selected then.
-    void selectedFramesOfALinkedText()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
-        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(10, 10, 100, 60);
-        QVERIFY(text->pushTextBlock(CFTTextExt::kAfterLast, 10, 100, 100, 60) >= 0);
-        QCOMPARE(text->blockCount(), 2);
-        CFTTextBlock* second = text->getBlockAtPos(1);
-        text->deselectAll();
-        text->selectTextBlock(second);
-        f.view().select(text);
-        f.canvas->deleteObject(text, 0, false, false, 0);
-        QCOMPARE(text->blockCount(), 1);
-        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
-        sw::UndoManager* undo = f.document->undoManager();
-        undo->undo();
-        QCOMPARE(text->blockCount(), 2);
-        text->deselectAll();
-        undo->redo();
-        QCOMPARE(text->blockCount(), 1);
-        QCOMPARE(text->getBlockAtPos(0) != second, true);
-        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
-    }
-
-    // The frame a gesture took away comes back; undo and redo take it and bring it again.
-    void frameRecreation()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(300, 300));
-        CFTTextExt* text = f.view().CreateTextExtBoxWithBounds(10, 10, 100, 60);
-        QVERIFY(text->pushTextBlock(CFTTextExt::kAfterLast, 10, 100, 100, 60) >= 0);
-        sw::UndoManager* undo = f.document->undoManager();
-        undo->setGroupsByEvent(false);
-        f.canvas->undoCreateTextBlockForGroup(text, CFTTextExt::kAfterLast);
-        QCOMPARE(text->blockCount(), 1);
-        undo->removeAllActions();
-        QVERIFY(f.canvas->createTextBlockForGroup(text, CFTTextExt::kAfterLast));
-        QCOMPARE(text->blockCount(), 2);
-        QCOMPARE(text->getBlockAtPos(1)->GetNSBoundRect(), QRectF(10, 100, 100, 60));
-        undo->undo();
-        QCOMPARE(text->blockCount(), 1);
-        undo->redo();
-        QCOMPARE(text->blockCount(), 2);
-        // Nothing to re-create, or no linked text: false and no step.
-        undo->removeAllActions();
-        QVERIFY(!f.canvas->createTextBlockForGroup(text, CFTTextExt::kAfterLast));
-        QVERIFY(!f.canvas->createTextBlockForGroup(f.addShape(QRectF(0, 0, 5, 5)), CFTTextExt::kAfterLast));
-        QVERIFY(!undo->canUndo());
-    }
-
-    void insertionUndoRemoves()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* a = f.addShape(QRectF(0, 0, 10, 10));
-        auto* made = new CFTFilledBasicShape(5, 5, 10, 10, f.element->getDefaultBox());
-        f.canvas->insertTextualObject(made);
-        QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a, made}));
-        QVERIFY(f.view().isSelected(made));
-        f.document->undoManager()->undo();
-        QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a}));
-        QVERIFY(!f.view().isSelected(made));
-        f.document->undoManager()->redo();
-        QCOMPARE(f.element->GetComponents(0, false), std::vector<CFTComponent*>({a, made}));
     }
 
     // Z-order commands over a layer of five: the selection keeps its relative

@@ -178,6 +178,37 @@ private slots:
         QVERIFY2(onStep, qPrintable(QStringLiteral("steps at %1").arg(stepXs.first())));
     }
 
+    // A re-format and its undo: the element's geometry taken before gives back
+    // exactly what it wrote, whatever format came between.
+    void geometryGivesTheElementBack_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("disc label, then a folded card") << 3 << 34;
+        QTest::newRow("folded card, then a disc label") << 34 << 3;
+        QTest::newRow("folded card, then another") << 34 << 10;
+    }
+
+    void geometryGivesTheElementBack()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        auto before = CCDDesignElementFormat::designElementFormat(first, QString());
+        auto between = CCDDesignElementFormat::designElementFormat(second, QString());
+        QVERIFY(before && between);
+        CFTCDDocument element;
+        element.setGeometry(CFTCDDocument::Geometry::ofFormat(*before, QStringLiteral("Paper A")));
+        const QVariantMap original = written(element);
+        const Segments folds = segments(element);
+        const CFTCDDocument::Geometry taken = element.geometry();
+        element.setGeometry(CFTCDDocument::Geometry::ofFormat(*between, QString()));
+        QVERIFY(written(element) != original);
+        QCOMPARE(element.paperFormatName.string(), QStringLiteral(""));
+        element.setGeometry(taken);
+        QCOMPARE(written(element), original);
+        QCOMPARE(segments(element), folds);
+    }
+
     void outlines_data()
     {
         QTest::addColumn<bool>("wrap");

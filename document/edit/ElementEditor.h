@@ -1,0 +1,228 @@
+#pragma once
+// The typed, undoable edits of the current design element of one document:
+// one editor per canvas, which forwards its selectors here; panels, scripting,
+// drops and tests call it directly. Each primitive changes one component,
+// registers its inverse on the document's undo manager with the editor as
+// target (removed when the editor goes) and tells the observer what to show
+// again; the command that calls it names the step. A text's inverse brings the
+// whole text back as it was, run by run. Main thread only.
+
+#include "base/ComponentTypes.h"
+#include "base/KernelTypes.h"
+#include "kernel/document/CFTCDDocument.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CCDDesignElementFormat;
+class CCDDocument;
+class CCDPaperFormat;
+class CDDString;
+class CFTACoreView;
+class CFTCDView;
+class CFTComponent;
+class EditObserver;
+namespace sw {
+class FontManager;
+class TextAttributes;
+class UndoManager;
+} // namespace sw
+
+class ElementEditor
+{
+public:
+    explicit ElementEditor(EditObserver& observer);
+    ~ElementEditor();
+    ElementEditor(const ElementEditor&) = delete;
+    ElementEditor& operator=(const ElementEditor&) = delete;
+
+    // ---- binding: the document whose undo manager takes the steps, and the
+    // kernel view of its current element (borrowed; null while there is none).
+    void setDocument(CCDDocument* document);
+    CCDDocument* document() const;
+    void setView(CFTCDView* view);
+    CFTCDView* view() const { return m_view; }
+    sw::UndoManager* undoManager() const;
+
+    // ---- plain properties
+    void setFlipX(CFTComponent& c, bool on);
+    void setFlipY(CFTComponent& c, bool on);
+    void setShadow(CFTComponent& c, bool on);
+    void setDefaultShadow(CFTComponent& c, bool on);
+    void setTile(CFTComponent& c, bool on);
+    void setTileScale(CFTComponent& c, float scale);
+    void setDataPlacing(CFTComponent& c, placingMode mode);
+    void setFilled(CFTComponent& c, bool on);
+    void setStroked(CFTComponent& c, bool on);
+    void setMasked(CFTComponent& c, bool on);
+    void setLineWidth(CFTComponent& c, double width);
+    void setLineStyle(CFTComponent& c, lineStyle style);
+    void setOpacity(CFTComponent& c, double opacity);
+    void setAngle(CFTComponent& c, double angle);
+    void setSideCount(CFTComponent& c, double count);
+    void setCurveRadius(CFTComponent& c, double radius);
+    void setShadowBlurRadius(CFTComponent& c, double radius);
+    void setShadowOffset(CFTComponent& c, const QSizeF& offset);
+    void setImageReplaceableFlag(CFTComponent& c, bool on);
+    void setShowNamed(CFTComponent& c, bool on);
+    void setHaveBackColor(CFTComponent& c, bool on);
+    void setInsetMargin(CFTComponent& c, double margin);
+    void setWrapType(CFTComponent& c, textWrap type);
+    void setWrapInset(CFTComponent& c, double inset);
+
+    // ---- fill and stroke: a component that can be filled (stroked) but is not
+    // gets its fill (stroke) switched on first.
+    void setImageRotate(CFTComponent& c, bool on);
+    void setFillingStyle(CFTComponent& c, fillingMode mode);
+    void setFillingType(CFTComponent& c, fillType type);
+    void setForeColor(CFTComponent& c, const QColor& colour);
+    void setTextColor(CFTComponent& c, const QColor& colour);
+    void setBackColor(CFTComponent& c, const QColor& colour);
+
+    // ---- text
+    // The converter turns each run's font (the font panel's change).
+    void setFont(CFTComponent& c, const sw::FontManager* converter);
+    void setFontAttr(CFTComponent& c, const sw::TextAttributes& attributes);
+    void setFontSize(CFTComponent& c, float size);
+    void changeFontSize(CFTComponent& c, float delta);
+    void setAlignment(CFTComponent& c, textAlignment alignment);
+    void setList(CFTComponent& c, listType type);
+    void setSpacingCharacter(CFTComponent& c, float value);
+    void setSpacingLine(CFTComponent& c, float value);
+    void setSpacingBeforeParagraph(CFTComponent& c, float value);
+    void setSpacingAfterParagraph(CFTComponent& c, float value);
+    void setRightCircleTextDirection(CFTComponent& c, bool on);
+    void setAttrString(CFTComponent& c, const CDDString& text);
+    void setStringForTextBox(CFTComponent& c, const CDDString& text);
+    // The circle-text editor's text.
+    void setAtributedStringForCircleText(CFTComponent& c, const CDDString& text);
+    void setDataFormat(CFTComponent& c, const QString& format);
+    void raiseBaselineForObject(CFTComponent& c);
+    void lowerBaselineForObject(CFTComponent& c);
+    void loosenKerningForObject(CFTComponent& c);
+    void tightenKerningForObject(CFTComponent& c);
+    void hyphenationForObject(CFTComponent& c);
+    void outlineForObject(CFTComponent& c);
+    void underlineForObject(CFTComponent& c);
+    // Registers the text's present state (runs and default look) as the inverse,
+    // or fallback for a component without its own text.
+    void registerTextInverse(CFTComponent& c, std::function<void()> fallback = {});
+
+    // ---- counter and file fields; any other component is left alone
+    void setCounterStartNumber(CFTComponent& c, int start);
+    void setCounterIncrement(CFTComponent& c, int increment);
+    void setCounterNumberOfDigits(CFTComponent& c, int digits);
+    void setCounterLeadingZeros(CFTComponent& c, bool on);
+    void setFileCountFields(CFTComponent& c, int count);
+    void setFileNumberField(CFTComponent& c, int number);
+    void setFileFieldFileName(CFTComponent& c, const QString& path);
+    void setDelimeter(CFTComponent& c, QString delimiter);
+
+    // ---- geometry
+    void moveComponentDxDy(CFTComponent& c, double dx, double dy);
+    void setObjectBound(CFTComponent& c, const QRectF& bound);
+    // A linked text's frame: its bounds and its text container's size.
+    void setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound);
+    void replaceBasicShape(CFTComponent& c, compType type);
+    // Moves every selected component by the distance in points, "MOVE_OBJECT".
+    void moveSelectedByPoint(const QPointF& delta);
+    // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
+    void setSourceRect(CFTComponent& c, const QRectF& rect, bool clear);
+
+    // ---- z-order on the layer's list; undo puts the component back at its old place
+    void sendToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void sendToFront(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToBack(CFTComponent* c, int side, bool back, unsigned index);
+    void stepToFront(CFTComponent* c, int side, bool back, unsigned index);
+
+    // ---- insertion on top of the layer and removal; undo of a removal restores the depth
+    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select);
+    // At a place on the layer's list (0 the lowest); -1 on top.
+    void insertObjectAt(CFTComponent* c, int side, bool back, unsigned index, int position, bool select);
+    void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
+                      bool withSubComponents = true);
+    // On the current side and layer of the shown element, selected.
+    void insertTextualObject(CFTComponent* c);
+    // Puts a removed frame back into its linked text; redo removes that frame again.
+    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group);
+    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
+    void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
+    // Re-creates the frame last removed from a linked text (0 after its last, 1 before
+    // its first); false, registering nothing, for anything else or without one.
+    bool createTextBlockForGroup(CFTComponent* group, int mode);
+
+    // ---- alignment and distribution of the selection (ElementEditorAlignment.cpp);
+    // each names its step
+    void alignComponentsLeft();
+    void alignComponentsRight();
+    void alignComponentsTop();
+    void alignComponentsBottom();
+    void alignComponentsCenterVertically();
+    void alignComponentsCenterHorizontally();
+    void alignComponentsToDocumentCenter(bool alongX);
+    void distributeComponentsSpacingHorizontally();
+    void distributeComponentsSpacingVertically();
+    void distributeComponentsCenterHorizontally();
+    void distributeComponentsCenterVertically();
+    // Around the element's centre; false when nothing was done (no view, or fewer
+    // than two components to space).
+    bool distributeCircleAlignMiddle();
+    bool distributeCircleSpacing();
+    // The selected texts' paragraphs and the default text: 0 left, 1 centre, 2 right, 4 justified.
+    void alignParagraphs(int code);
+    // About the design element's centre.
+    void rotateObjectByAngle(CFTComponent& c, double angle);
+    void changeObjectRadiusByDelta(CFTComponent& c, double delta);
+    QPointF elementCentre() const;
+    // Of the component's centre about the point; a centre on the point gives 0.
+    static double getAngleOfObject(CFTComponent& c, const QPointF& centre);
+    static double getRadiusOfObject(CFTComponent& c, const QPointF& centre);
+
+    // ---- design elements of the document (ElementEditorDesignElements.cpp); each
+    // posts "Page Count Changed" or "Active Page Changed" with the document as object.
+    // Puts the element at the index (clamped) and shows it; undo removes it.
+    void insertDesignElement(CFTCDDocument* element, unsigned index);
+    // Removes it, "DELETE_DESIGN_ELEMENT"; undo puts it back at its index.
+    void removeDesignElement(CFTCDDocument* element);
+    // A new element of the format at the end, shown; the paper format, if any, sets the
+    // print info's paper. False when none was added.
+    bool addDesignElementWithFormat(const CCDDesignElementFormat* format,
+                                    std::shared_ptr<const CCDPaperFormat> paperFormat);
+    // Shows the element at the index; undoable once the document has any step.
+    void selectDesignElement(int index);
+    // Re-formats the shown element; undo gives it back its own geometry.
+    void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID);
+
+private:
+    void leaveEditingAndSelection();
+    void postPageNotification(const QString& name);
+    void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
+    void registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
+    void afterReformat();
+
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    void moveAlong(CFTComponent* c, bool alongX, double distance);
+    void alignEdges(Edge edge);
+    void alignCentreLine(bool alongX);
+    void distributeSpacing(bool alongX, bool centres);
+    void nameStep(const char* key);
+
+    enum Refresh { kI = 1, kS = 2, kD = 4 };
+    void registerInverse(std::function<void()> inverse);
+    void refresh(const CFTComponent& c, int what);
+    void removeFrame(CFTComponent* frame, CFTComponent* group);
+    void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);
+    void reorderObject(CFTComponent* c, int side, bool back, unsigned index,
+                       void (CFTACoreView::*step)(int, bool, CFTComponent*, unsigned));
+
+    EditObserver& m_observer;
+    QPointer<CCDDocument> m_document;
+    CFTCDView* m_view = nullptr;
+};

@@ -34,7 +34,7 @@ QString spanText(const QByteArray& text, const QByteArray& side, const Span& spa
     QByteArrayView bytes((span.side ? side : text).constData() + span.offset, span.length);
     const QByteArrayView mark("\xEF\xBB\xBF");
     qsizetype marks = 0;
-    for (; bytes.startsWith(mark); ++marks)
+    for (; !bytes.isEmpty() && bytes.front() == mark.front() && bytes.startsWith(mark); ++marks)
         bytes = bytes.sliced(mark.size());
     const QString rest = QString::fromUtf8(bytes);
     return marks == 0 ? rest : QString(marks, QChar(0xFEFF)) + rest;

@@ -28,7 +28,7 @@ constexpr qint64 kGDateToJulianDay = 1721425;
 // How far the scanner moves on before the file's pages behind it are let go.
 constexpr qsizetype kReleaseStep = 4 << 20;
 // Rhythmbox writes more than this for a song (one of four short fields takes
-// about 150 bytes); a reserve from it is never short for a real library, and
+// about 170 bytes); a reserve from it is never short for a real library, and
 // its untouched pages cost nothing.
 constexpr qsizetype kFewestBytesPerSong = 128;
 

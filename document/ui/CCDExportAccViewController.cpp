@@ -250,6 +250,8 @@ void CCDExportAccViewController::reset()
         const QSignalBlocker quiet(size);
         size->setValue(settings.bleedsSize * convertDotToMeasurementUnits(m_unit));
     }
+    m_storedBleed = settings.bleedsSize;
+    m_shownBleed = size->value();
     m_options->optionsBleeds->setChecked(settings.useBleeds);
     m_options->optionsMarks->setChecked(settings.printCutMarks);
 
@@ -308,7 +310,8 @@ bool CCDExportAccViewController::exportOK()
                           .arg(options::kMaxResolution),
                       QString());
     options::Settings settings;
-    settings.bleedsSize = size->value() / convertDotToMeasurementUnits(m_unit);
+    settings.bleedsSize =
+        size->value() == m_shownBleed ? m_storedBleed : size->value() / convertDotToMeasurementUnits(m_unit);
     settings.useBleeds = m_options->optionsBleeds->isChecked();
     settings.printCutMarks = m_options->optionsMarks->isChecked();
     settings.resolution = dpi;

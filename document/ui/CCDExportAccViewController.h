@@ -79,4 +79,8 @@ private:
     QLineEdit* _currOptionsResolution = nullptr;
     QSlider* _currOptionsCompressionFactor = nullptr;
     int m_unit = 0;
+    // The bleed as stored (points) and as the size field showed it: an untouched field keeps the
+    // stored value, which the field's rounding to its unit would change.
+    double m_storedBleed = 0;
+    double m_shownBleed = 0;
 };

@@ -15,6 +15,7 @@
 CCDDesignElementMatrix::CCDDesignElementMatrix(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("_designElementMatrix"));
+    setAccessibleName(QStringLiteral("Design Elements"));
     setCursor(CAEnvironment::cursorFromType(8));
     setFixedSize(sizeHint());
 }

@@ -65,6 +65,7 @@ CCDPrintingView::CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintI
       m_printRect(QPointF(0, 0), printInfo->paperSize), m_singlePaper(plainPaper)
 {
     setObjectName(QStringLiteral("printingView"));
+    setAccessibleName(QStringLiteral("Printed Sheet"));
     m_drawCutMarkers = printInfo->boolValue(QStringLiteral("CutLines"));
     m_drawDotMarkers = printInfo->boolValue(QStringLiteral("DottedMark"));
     setAttribute(Qt::WA_OpaquePaintEvent);

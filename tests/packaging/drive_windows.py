@@ -9,14 +9,18 @@ Each step is checked by reading back the document saved after it: shapes put in
 and replaced by clicks in the Smart Shapes browser, one dragged in from it, two
 components selected with a rubber band and aligned from the Arrange menu, the
 back one brought to front from the Arrange menu, a text underlined from the
-Format menu, a smart field made with the Smart Field tool; then the document
-saved as a template is found in the assistant's "My Templates", and the
+Format menu, a smart field made with the Smart Field tool; two elements dropped
+on the positions of a disc label sheet and read back from the printed PDF; then
+the document saved as a template is found in the assistant's "My Templates", and the
 application quits from its menu (the caller checks that it ends cleanly)."""
 import gi
 import os
 import plistlib
+import re
+import subprocess
 import sys
 import time
+from xml.etree import ElementTree
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
@@ -25,6 +29,7 @@ WORK = sys.argv[1]
 DATA = sys.argv[2]
 DOCUMENT = os.path.join(WORK, "Drive.slvdoc")
 PAUSE = 0.4
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def fail(message):
@@ -333,6 +338,105 @@ def step_page_strip():
                  % (name, index, before, after))
 
 
+# ---- the print sheet
+
+MM = 72 / 25.4
+PAGE_SIZES = {"A4": (210 * MM, 297 * MM), "Letter": (612.0, 792.0)}
+
+
+def label_sheet(paper_id):
+    """The page size and the disc positions (centre x, y and radius; points) of a label sheet in the
+    paper catalogue the application reads."""
+    catalogue = ElementTree.parse(os.path.join(SOURCE, "resources", "PaperFormats.xml"))
+    for paper in catalogue.iter("PaperFormat"):
+        if paper.findtext("ID") != paper_id:
+            continue
+        discs = []
+        for label in paper.iter("Label"):
+            if label.findtext("Diameter") is None:
+                continue
+            x, y, d = (float(label.findtext(key)) for key in ("X", "Y", "Diameter"))
+            discs.append(((x + d / 2) * MM, (y + d / 2) * MM, d / 2 * MM))
+        return PAGE_SIZES.get(paper.findtext("PageSize")), discs
+    return None, []
+
+
+def printed_words(path):
+    """Each word of the PDF's first page with its box's centre (points)."""
+    html = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    return [(word, (float(x0) + float(x1)) / 2, (float(y0) + float(y1)) / 2)
+            for x0, y0, x1, y1, word in re.findall(
+                r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', html)]
+
+
+def print_to_pdf(sheet, path):
+    """Print from the print sheet through the print panel, to a PDF file."""
+    click(find("push button", "Print", sheet))
+    panel = find("dialog", "Print")
+    printer = find("combo box", None, panel)
+    if printer.get_name() != "Print to File (PDF)":
+        choose_in_combo(printer, "Print to File (PDF)")
+    field = find("text", "Output file:", panel)
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text(path)
+    click(find("push button", "Print", panel))
+    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the printed PDF")
+    time.sleep(1.0)
+
+
+def step_print_sheet_drop(cx, cy):
+    """The second element (the page strip left it current) gets a text of its own; then, the disc
+    current, the print sheet opens on a sheet of disc labels. The second element is dragged from the
+    element matrix onto the first position and the first element onto the second, each dropped on the
+    disc's middle where the user aims (a real drag through the window system); printed through the
+    print panel to a PDF, each position carries its element's text."""
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Text")
+    click_at(cx - 100, cy - 90)
+    type_text("Cover B")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    window = document_window()
+    click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
+                                              and n.get_role_name() != "menu item")), None), "the disc's cell"))
+
+    menu("File", "Print...")
+    sheet = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "dialog" and showing(n)
+                                                and find_all(n, lambda m: m.get_name() == "Paper Format..."))), None),
+                     "the print sheet")
+    # Media, printer and paper, along the sheet's top.
+    popups = [sheet.get_child_at_index(i) for i in range(sheet.get_child_count())]
+    popups = [n for n in popups if n.get_role_name() == "combo box"]
+    paper_id = popups[2].get_name()
+    page, discs = label_sheet(paper_id)
+    if page is None or len(discs) < 2:
+        fail("the print sheet opened on %r, not a sheet of two disc labels" % paper_id)
+    view = find("filler", "Printed Sheet", sheet)
+    matrix = find("filler", "Design Elements", sheet)
+    vx, vy, vw, vh = extents(view)
+    mx, my, mw, mh = extents(matrix)
+
+    def cell(element):
+        # Two cells a row, 100 x 75 with 3 around and between.
+        return mx + 3 + 103 * (element % 2) + 50, my + 3 + 78 * (element // 2) + 37
+
+    for element, position in ((1, 0), (0, 1)):
+        x, y = discs[position][:2]
+        drag(*cell(element), vx + x / page[0] * vw, vy + y / page[1] * vh)
+
+    path = os.path.join(WORK, "Sheet.pdf")
+    print_to_pdf(sheet, path)
+    words = printed_words(path)
+    for word, position in (("Cover", 0), ("Side", 1)):
+        x, y, radius = discs[position]
+        placed = [(wx, wy) for text, wx, wy in words if text == word]
+        if not any((wx - x) ** 2 + (wy - y) ** 2 < radius ** 2 for wx, wy in placed):
+            fail("the printed sheet has no %r on position %d (centre %.0f, %.0f pt); its words: %r"
+                 % (word, position + 1, x, y, words))
+
+
 def main():
     wait_for(application, "the application on the accessibility bus")
     document_window()
@@ -431,6 +535,7 @@ def main():
         fail("the Smart Field tool made %d fields" % len(fields))
 
     step_page_strip()
+    step_print_sheet_drop(cx, cy)
 
     # Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
     menu("File", "Save as Template...")

@@ -274,6 +274,39 @@ private slots:
         QCOMPARE(options::settingsForType(options::kJPEGType).resolution, 150);
     }
 
+    // Only the bleeds box changed: the stored bleed stays as it was, not as the field rounds it.
+    void okStoresTheBleedAsShown_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("typed"); // in the unit; negative: the field untouched
+        QTest::addColumn<double>("stored");
+        QTest::newRow("millimetres, untouched") << 0 << -1.0 << 9.0;
+        QTest::newRow("millimetres, typed") << 0 << 5.0 << 5 * 72 / 25.4;
+        QTest::newRow("inches, untouched") << 1 << -1.0 << 9.0;
+        QTest::newRow("points, typed") << 2 << 12.0 << 12.0;
+    }
+    void okStoresTheBleedAsShown()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, typed);
+        QFETCH(double, stored);
+        sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 0);
+        DialogScript script;
+        script.drive(QStringLiteral("ExportOptions"), [&](QDialog* window) {
+            if (typed >= 0)
+                child<QDoubleSpinBox>(window, "optionsSize")->setValue(typed);
+            child<QCheckBox>(window, "optionsBleeds")->setChecked(false);
+            clickOK(window);
+            return 1;
+        });
+        panel.controller->saveOptions();
+        const options::Settings pdf = options::settingsForType(options::kPDFType);
+        QVERIFY(!pdf.useBleeds);
+        QVERIFY2(qAbs(pdf.bleedsSize - stored) < 1e-9, qPrintable(QString::number(pdf.bleedsSize, 'g', 12)));
+    }
+
     void jpegStoresItsCompression()
     {
         auto document = documenttest::redLabel();

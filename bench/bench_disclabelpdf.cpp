@@ -1,8 +1,9 @@
 // The disc-label PDF as whole processes, beside rsvg-convert rendering the same
 // scene from SVG (a 120 mm label, a photo at 80 %, 20 circles of different radii
 // with 6-point shadows): our export, the empty export (start-up and writing, no
-// drawing), rsvg-convert, and the two paired and interleaved in one run, whose
-// counters give both figures, their ratio (rsvg-convert's time / ours) and the goal.
+// drawing), rsvg-convert, and the three interleaved in one run, whose counters
+// give our figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's
+// time / ours) and the goal.
 #include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -102,24 +103,28 @@ void BM_DiscLabelPDFRsvgConvert(benchmark::State& state)
 }
 BENCHMARK(BM_DiscLabelPDFRsvgConvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Ours and the peer's, one after the other in every iteration: the same load for both.
+// Ours, the peer's and our empty export, one after the other in every iteration:
+// the same load for all three, and what of ours is start-up beside the whole.
 void BM_DiscLabelPDFBesideRsvgConvert(benchmark::State& state)
 {
-    double ours = 0, peer = 0;
+    double ours = 0, peer = 0, empty = 0;
     int runs = 0;
     for (auto _ : state) {
         const double a = scene().ours();
         const double b = scene().rsvg.isEmpty() ? 0 : scene().peer();
-        if (a < 0 || b < 0) {
+        const double e = scene().ours(true);
+        if (a < 0 || b < 0 || e < 0) {
             state.SkipWithError("a process failed");
             return;
         }
         ours += a;
         peer += b;
+        empty += e;
         ++runs;
         state.SetIterationTime(a / 1000);
     }
     state.counters["ours_ms"] = ours / runs;
+    state.counters["empty_ms"] = empty / runs;
     state.counters["goal_ratio"] = kGoal;
     if (peer > 0) {
         state.counters["rsvg_ms"] = peer / runs;

@@ -6,13 +6,28 @@
 #include "views/CCRulerClient.h"
 #include "views/CCRulerView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QScrollBar>
 
 #include <algorithm>
 
+namespace {
+// Qt's scroll-area interface offers only the viewport and the scroll bars: the
+// rulers and the link view beside the viewport must be reachable as well.
+QAccessibleInterface* accessibleScrollView(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CCDDocScrollView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+    return nullptr;
+}
+} // namespace
+
 CCDDocScrollView::CCDDocScrollView(QWidget* parent) : QScrollArea(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleScrollView), true);
+    (void)accessible;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_layerSwitch = new CCDTabButton(this);

@@ -173,6 +173,9 @@ public:
     void setKerning(float kern);
     void raiseBaseline();
     void lowerBaseline();
+    // Switches on the whole text, off when its first character has it: a second call undoes the first.
+    void underline();
+    void outline();
     void loosenKerning();
     void tightenKerning();
     // Right for the right bit, centred for the centre or justified bit, left
@@ -239,9 +242,12 @@ private:
     void changeBoth(const std::function<void(sw::TextStorage&)>& change);
     void changeContents(const std::function<void(sw::TextStorage&)>& change);
     // Every font run of both texts converted.
-    void convertFonts(const std::function<sw::Font(const sw::Font&)>& convert);
+    // A size change also reaches runs that name no font.
+    void convertFonts(const std::function<sw::Font(const sw::Font&)>& convert, bool sizeChange = false);
     void stepFirstFontSize(const sw::FontManager* converter, double step);
     void stepNumber(const QString& name, double step);
+    // Sets the number on the whole text: on, or 0 when the first character already has it.
+    void toggleNumber(const QString& name, double on);
     void followFirstRun();
     // The shared editor's selection while this text is edited.
     sw::TextRange editingSelection() const;

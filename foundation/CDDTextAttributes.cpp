@@ -8,6 +8,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/LayoutUnits.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
 
@@ -61,14 +62,15 @@ void CDDText::changeBoth(const std::function<void(sw::TextStorage&)>& change)
     mDefText->endEditing();
 }
 
-void CDDText::convertFonts(const std::function<sw::Font(const sw::Font&)>& convert)
+void CDDText::convertFonts(const std::function<sw::Font(const sw::Font&)>& convert, bool sizeChange)
 {
     changeBoth([&](sw::TextStorage& text) {
         for (const sw::AttributeValueRun& run : text.attributeRuns(sw::AttributeName::Font, whole(text))) {
-            if (!run.value.isValid())
+            // A size change reaches a run that names no font (older documents) from the font it shows.
+            if (!run.value.isValid() && !sizeChange)
                 continue;
             text.addAttribute(sw::AttributeName::Font,
-                              QVariant::fromValue(convert(run.value.value<sw::Font>())), run.range);
+                              QVariant::fromValue(convert(sw::LayoutUnits::shownFont(run.value))), run.range);
         }
     });
 }
@@ -105,7 +107,7 @@ void CDDText::SetFontSize(const sw::FontManager* converter, double size)
 {
     if (!converter)
         return;
-    convertFonts([&](const sw::Font& font) { return converter->convertFontToSize(font, size); });
+    convertFonts([&](const sw::Font& font) { return converter->convertFontToSize(font, size); }, true);
 }
 
 void CDDText::ChangeFontSize(const sw::FontManager* converter, double delta)
@@ -113,15 +115,17 @@ void CDDText::ChangeFontSize(const sw::FontManager* converter, double delta)
     if (!converter)
         return;
     convertFonts(
-        [&](const sw::Font& font) { return converter->convertFontToSize(font, font.pointSize() + delta); });
+        [&](const sw::Font& font) { return converter->convertFontToSize(font, font.pointSize() + delta); },
+        true);
 }
 
 void CDDText::stepFirstFontSize(const sw::FontManager* converter, double step)
 {
-    const sw::Font first = GetFont(nullptr);
-    if (!converter || mContents->isEmpty() || !first.isValid())
+    const sw::Font first = sw::LayoutUnits::shownFont(QVariant::fromValue(GetFont(nullptr)));
+    if (!converter || mContents->isEmpty())
         return;
-    SetFont(converter->convertFontToSize(first, first.pointSize() + step));
+    const sw::Font stepped = converter->convertFontToSize(first, first.pointSize() + step);
+    convertFonts([&](const sw::Font&) { return stepped; }, true);
 }
 
 void CDDText::IncreaseFontSize(const sw::FontManager* converter)
@@ -240,6 +244,27 @@ void CDDText::raiseBaseline()
 void CDDText::lowerBaseline()
 {
     stepNumber(sw::AttributeName::BaselineOffset, -kAttributeStep);
+}
+
+void CDDText::toggleNumber(const QString& name, double on)
+{
+    // An empty text shows its look through the metrics text.
+    const sw::TextStorage& look = mContents->isEmpty() ? *mDefText : *mContents;
+    const double value = !look.isEmpty() && look.attributesAt(0).number(name, 0.0) != 0 ? 0.0 : on;
+    changeBoth([&](sw::TextStorage& text) {
+        if (!text.isEmpty())
+            text.addAttribute(name, value, whole(text));
+    });
+}
+
+void CDDText::underline()
+{
+    toggleNumber(sw::AttributeName::Underline, 1);
+}
+
+void CDDText::outline()
+{
+    toggleNumber(sw::AttributeName::StrokeWidth, sw::AttributeName::OutlineStrokeWidth);
 }
 
 void CDDText::loosenKerning()

@@ -10,6 +10,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/LayoutUnits.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCATSTypesetter.h"
@@ -473,15 +474,28 @@ void CDDTextBlock::lowerBaseline()
     stepBaseline(-kBaselineStep);
 }
 
-void CDDTextBlock::underline()
+namespace {
+
+void toggleNumber(sw::TextStorage* text, const QString& name, double on)
 {
-    sw::TextStorage* text = getContents();
     if (!text || text->isEmpty())
         return;
-    const int style = text->attributesAt(0).number(sw::AttributeName::Underline, 0.0) == 0 ? 1 : 0;
+    const double value = text->attributesAt(0).number(name, 0.0) == 0 ? on : 0.0;
     text->beginEditing();
-    text->addAttribute(sw::AttributeName::Underline, style, whole(*text));
+    text->addAttribute(name, value, whole(*text));
     text->endEditing();
+}
+
+} // namespace
+
+void CDDTextBlock::underline()
+{
+    toggleNumber(getContents(), sw::AttributeName::Underline, 1);
+}
+
+void CDDTextBlock::outline()
+{
+    toggleNumber(getContents(), sw::AttributeName::StrokeWidth, sw::AttributeName::OutlineStrokeWidth);
 }
 
 // Fonts and colour --------------------------------------------------------------------
@@ -513,9 +527,7 @@ void CDDTextBlock::ChangeFontSize(const sw::FontManager* converter, double delta
     if (!converter)
         return;
     changeRuns(sw::AttributeName::Font, [converter, delta](const QVariant& value) {
-        if (!value.isValid())
-            return QVariant();
-        const auto font = value.value<sw::Font>();
+        const sw::Font font = sw::LayoutUnits::shownFont(value);
         return QVariant::fromValue(converter->convertFontToSize(font, font.pointSize() + delta));
     });
 }
@@ -525,9 +537,7 @@ void CDDTextBlock::SetFontSize(const sw::FontManager* converter, double size)
     if (!converter)
         return;
     changeRuns(sw::AttributeName::Font, [converter, size](const QVariant& value) {
-        return value.isValid()
-                   ? QVariant::fromValue(converter->convertFontToSize(value.value<sw::Font>(), size))
-                   : QVariant();
+        return QVariant::fromValue(converter->convertFontToSize(sw::LayoutUnits::shownFont(value), size));
     });
 }
 
@@ -536,8 +546,8 @@ void CDDTextBlock::IncreaseFontSize(const sw::FontManager* converter)
     const sw::TextStorage* text = getContents();
     if (!converter || !text || text->isEmpty())
         return;
-    if (const auto font = text->attributesAt(0).font())
-        SetFont(converter->convertFontToSize(*font, font->pointSize() + 1));
+    const sw::Font font = sw::LayoutUnits::shownFont(text->attributeAt(sw::AttributeName::Font, 0));
+    SetFont(converter->convertFontToSize(font, font.pointSize() + 1));
 }
 
 void CDDTextBlock::DecreaseFontSize(const sw::FontManager* converter)
@@ -545,8 +555,8 @@ void CDDTextBlock::DecreaseFontSize(const sw::FontManager* converter)
     const sw::TextStorage* text = getContents();
     if (!converter || !text || text->isEmpty())
         return;
-    if (const auto font = text->attributesAt(0).font())
-        SetFont(converter->convertFontToSize(*font, font->pointSize() - 1));
+    const sw::Font font = sw::LayoutUnits::shownFont(text->attributeAt(sw::AttributeName::Font, 0));
+    SetFont(converter->convertFontToSize(font, font.pointSize() - 1));
 }
 
 std::optional<sw::Font> CDDTextBlock::GetFont(bool* mixed) const

@@ -132,8 +132,9 @@ public:
     bool IsHyphenation() const;
     void raiseBaseline();
     void lowerBaseline();
+    // Style switches on the whole flow: off when its first character has the style.
     void underline();
-    void outline() {}
+    void outline();
 
     // Fonts and colour --------------------------------------------------------------
     void SetFont(const sw::Font& font);

@@ -7,6 +7,8 @@
 #include "views/CCRulerMarker.h"
 #include "views/InterfaceImages.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,11 +22,128 @@ constexpr int kThickness = CCRulerView::kMarkerThickness + CCRulerView::kRuleThi
 // Labelled marks stay this far apart at least.
 constexpr double kMinLabelSpacing = 40;
 constexpr double kMinTickSpacing = 4;
+
+// What a marker stands for, as its picture shows it.
+QString markerTitle(const CCRulerMarker& marker)
+{
+    static const std::pair<const char*, const char*> titles[] = {{"tab3", "Left Tab"},
+                                                                 {"tab4", "Right Tab"},
+                                                                 {"tab5", "Center Tab"},
+                                                                 {"tab2", "Decimal Tab"},
+                                                                 {"firstLineHeadIndent", "First Line Indent"},
+                                                                 {"headIndent", "Head Indent"},
+                                                                 {"tailIndent", "Tail Indent"}};
+    for (const auto& [image, title] : titles)
+        if (marker.imageName() == QLatin1String(image))
+            return swTr(title);
+    return swTr("Marker");
+}
+
+// A marker as assistive technology (and the window driver) sees it: a child of
+// its ruler, named after its kind, where its picture stands on the screen.
+class MarkerAccessible : public QAccessibleInterface
+{
+public:
+    explicit MarkerAccessible(CCRulerMarker* marker) : m_marker(marker) {}
+
+    bool isValid() const override { return m_marker && m_marker->ruler(); }
+    QObject* object() const override { return m_marker; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return isValid() ? QAccessible::queryAccessibleInterface(m_marker->ruler()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return QString();
+        if (kind == QAccessible::Name)
+            return markerTitle(*m_marker);
+        if (kind == QAccessible::Value)
+            return QString::number(m_marker->markerLocation(), 'f', 2);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const CCRulerView* ruler = m_marker->ruler();
+        const QRect local = ruler->imageRectForMarker(*m_marker).toAlignedRect();
+        return QRect(ruler->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Indicator; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid() || !m_marker->ruler()->isVisible();
+        state.movable = isValid() && m_marker->isMovable();
+        return state;
+    }
+
+private:
+    QPointer<CCRulerMarker> m_marker;
+};
+
+// The ruler offers its markers, in ruler order, as its children.
+class RulerAccessible : public QAccessibleWidget
+{
+public:
+    explicit RulerAccessible(CCRulerView* ruler) : QAccessibleWidget(ruler, QAccessible::Pane) {}
+
+    int childCount() const override { return int(ruler()->markers().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<CCRulerMarker*>& markers = ruler()->markers();
+        return index >= 0 && index < markers.size() ? QAccessible::queryAccessibleInterface(markers[index])
+                                                    : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(ruler()->markers().indexOf(qobject_cast<CCRulerMarker*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        CCRulerMarker* marker = ruler()->markerAtMousePosition(ruler()->mapFromGlobal(QPoint(x, y)));
+        return marker ? QAccessible::queryAccessibleInterface(marker) : nullptr;
+    }
+
+private:
+    CCRulerView* ruler() const { return static_cast<CCRulerView*>(widget()); }
+};
+
+QAccessibleInterface* accessibleRulerParts(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CCRulerView"))
+        if (auto* ruler = qobject_cast<CCRulerView*>(object))
+            return new RulerAccessible(ruler);
+    if (className == QLatin1String("CCRulerMarker"))
+        if (auto* marker = qobject_cast<CCRulerMarker*>(object))
+            return new MarkerAccessible(marker);
+    return nullptr;
+}
+
+// Tells assistive technology that a marker came or goes.
+void announceMarker(CCRulerMarker* marker, QAccessible::Event change)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(marker, change);
+    QAccessible::updateAccessibility(&event);
+}
 } // namespace
 
 CCRulerView::CCRulerView(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), m_orientation(orientation)
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleRulerParts), true);
+    (void)accessible;
+    setAccessibleName(swTr(orientation == Qt::Horizontal ? "Horizontal Ruler" : "Vertical Ruler"));
     if (orientation == Qt::Horizontal)
         setFixedHeight(kThickness);
     else
@@ -138,6 +257,7 @@ void CCRulerView::addMarker(CCRulerMarker* marker)
         return;
     marker->setParent(this);
     m_markers.append(marker);
+    announceMarker(marker, QAccessible::ObjectCreated);
     update();
 }
 
@@ -147,6 +267,7 @@ void CCRulerView::removeMarker(CCRulerMarker* marker)
         return;
     if (m_dragged == marker)
         m_dragged = nullptr;
+    announceMarker(marker, QAccessible::ObjectDestroyed);
     marker->deleteLater();
     update();
 }
@@ -157,8 +278,10 @@ void CCRulerView::setMarkers(const QList<CCRulerMarker*>& markers)
     m_markers.clear();
     m_dragged = nullptr;
     for (CCRulerMarker* marker : old)
-        if (!markers.contains(marker))
+        if (!markers.contains(marker)) {
+            announceMarker(marker, QAccessible::ObjectDestroyed);
             marker->deleteLater();
+        }
     for (CCRulerMarker* marker : markers)
         addMarker(marker);
     update();
@@ -345,6 +468,7 @@ void CCRulerView::mouseReleaseEvent(QMouseEvent* event)
     if (off) {
         if (!m_client || m_client->rulerShouldRemoveMarker(*this, *marker)) {
             m_markers.removeOne(marker);
+            announceMarker(marker, QAccessible::ObjectDestroyed);
             if (m_client)
                 m_client->rulerDidRemoveMarker(*this, *marker);
             marker->deleteLater();

@@ -432,6 +432,16 @@ void CFTAText::lowerBaseline()
     restyle([](CDDText& text) { text.lowerBaseline(); });
 }
 
+void CFTAText::underline()
+{
+    restyle([](CDDText& text) { text.underline(); });
+}
+
+void CFTAText::outline()
+{
+    restyle([](CDDText& text) { text.outline(); });
+}
+
 void CFTAText::loosenKerning()
 {
     restyle([](CDDText& text) { text.loosenKerning(); });

@@ -97,6 +97,8 @@ public:
     void DecreaseFontSize(const sw::FontManager* converter) override;
     void raiseBaseline() override;
     void lowerBaseline() override;
+    void underline() override;
+    void outline() override;
     void loosenKerning() override;
     void tightenKerning() override;
     void setBaseline(float offset) override;

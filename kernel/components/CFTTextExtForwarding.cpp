@@ -261,7 +261,8 @@ int CFTTextExt::containTextLength() const
 
 void CFTTextExt::outline()
 {
-    forAll([](CFTTextBlock* f) { f->outline(); });
+    // The frames share one text: a switch per frame would cancel in pairs.
+    forFirst([](CFTTextBlock* f) { f->outline(); });
 }
 
 // ---- lists, spacing and fonts of the shared text

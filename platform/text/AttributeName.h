@@ -21,6 +21,8 @@ inline const QString Kern = QStringLiteral("NSKern");
 inline const QString BaselineOffset = QStringLiteral("NSBaselineOffset");
 // double, percent of the font size; negative strokes and fills
 inline const QString StrokeWidth = QStringLiteral("NSStrokeWidth");
+// The stroke of outlined (hollow) characters, as the outline switch sets it.
+inline constexpr double OutlineStrokeWidth = 3.0;
 // int: 0 none, 1 single, 2 thick, 9 double (platform values)
 inline const QString Underline = QStringLiteral("NSUnderline");
 inline const QString Strikethrough = QStringLiteral("NSStrikethrough");

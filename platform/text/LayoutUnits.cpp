@@ -73,4 +73,10 @@ const Font& LayoutUnits::defaultFont()
     return font;
 }
 
+Font LayoutUnits::shownFont(const QVariant& fontAttribute)
+{
+    const Font font = fontAttribute.value<Font>();
+    return font.isValid() ? font : defaultFont();
+}
+
 } // namespace sw

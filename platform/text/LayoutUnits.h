@@ -31,6 +31,8 @@ public:
     static QFont layoutFont(const Font& font);
     // Helvetica 12, the font of text that names none.
     static const Font& defaultFont();
+    // The font a run's font attribute shows: its own, else the default font.
+    static Font shownFont(const QVariant& fontAttribute);
 };
 
 } // namespace sw

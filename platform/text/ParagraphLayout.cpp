@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -210,6 +211,8 @@ ParagraphLayout::Segment ParagraphLayout::makeSegment(const TextAttributes& attr
     segment.strikethrough = int(attributes.number(AttributeName::Strikethrough, 0));
     segment.strikethroughColor = segment.color;
     segment.background = attributes.get<QColor>(AttributeName::BackgroundColor).value_or(QColor());
+    segment.strokeWidth = attributes.number(AttributeName::StrokeWidth, 0);
+    segment.strokeColor = attributes.get<QColor>(AttributeName::StrokeColor).value_or(segment.color);
     return segment;
 }
 
@@ -322,6 +325,26 @@ void ParagraphLayout::drawBackground(QPainter* painter, const QTextLine& line, i
     }
 }
 
+namespace {
+
+// Outlined characters: the glyphs' outlines stroked at the width's share of the font size.
+void drawStrokedRun(QPainter* painter, const QGlyphRun& run, const QPointF& origin, qreal strokeWidth,
+                    const QColor& fill, const QColor& stroke)
+{
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QPainterPath outline;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    outline.translate(origin);
+    if (strokeWidth < 0)
+        painter->fillPath(outline, fill);
+    painter->strokePath(outline, QPen(stroke, qAbs(strokeWidth) / 100 * font.pixelSize()));
+}
+
+} // namespace
+
 void ParagraphLayout::drawGlyphs(QPainter* painter, const QTextLine& line, int layoutFrom, int layoutTo,
                                  qreal baseline, const QPointF& origin) const
 {
@@ -340,8 +363,13 @@ void ParagraphLayout::drawGlyphs(QPainter* painter, const QTextLine& line, int l
             continue;
         const QPointF shifted = origin + QPointF(0, -segment.shift);
         painter->setPen(segment.color);
-        for (const QGlyphRun& run : line.glyphRuns(a, b - a))
-            painter->drawGlyphRun(shifted, run);
+        for (const QGlyphRun& run : line.glyphRuns(a, b - a)) {
+            if (segment.strokeWidth == 0)
+                painter->drawGlyphRun(shifted, run);
+            else
+                drawStrokedRun(painter, run, shifted, segment.strokeWidth, segment.color,
+                               segment.strokeColor);
+        }
         if (!segment.underline && !segment.strikethrough)
             continue;
         const int decoratedEnd = qMin(b, decorationEnd);

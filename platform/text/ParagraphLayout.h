@@ -105,6 +105,9 @@ private:
         int strikethrough = 0;
         QColor strikethroughColor;
         QColor background;
+        // Percent of the font size: above 0 the glyphs are outlined only, below 0 filled and outlined.
+        qreal strokeWidth = 0;
+        QColor strokeColor;
         mutable std::optional<Metrics> metrics; // of the font, unshifted; measured when first asked
     };
     Segment makeSegment(const TextAttributes& attributes, const Font& fallbackFont) const;

@@ -25,8 +25,6 @@ const QString kRtfMime = QStringLiteral("text/rtf");
 
 constexpr double kKernStep = 1.0;
 constexpr double kBaselineStep = 1.0;
-// The stroke of outlined characters, in percent of the font size (hollow glyphs).
-constexpr double kOutlineStrokeWidth = 3.0;
 // The font of pasted characters where neither they nor the insertion point have one.
 constexpr const char* kFallbackFontName = "Helvetica";
 constexpr double kFallbackFontSize = 12;
@@ -392,7 +390,7 @@ void TextEditor::underline()
 
 void TextEditor::outline()
 {
-    toggleOnSelection(AttributeName::StrokeWidth, kOutlineStrokeWidth);
+    toggleOnSelection(AttributeName::StrokeWidth, AttributeName::OutlineStrokeWidth);
 }
 
 // On when the selection's first character (the typing attributes at a caret) lacks it.

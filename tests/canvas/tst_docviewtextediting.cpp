@@ -340,6 +340,98 @@ private slots:
         QVERIFY(!now.attributesAt(5).contains(attribute));
     }
 
+    // Underline and outline on a selected text that is not edited switch the style over its whole
+    // text; the second call switches it off, and undo gives back what was.
+    void textStylesOnSelectedText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<double>("value");
+        for (const char* kind : {"simple", "circle", "linked"}) {
+            QTest::addRow("%s, underline", kind)
+                << kind << "underline:" << sw::AttributeName::Underline << 1.0;
+            QTest::addRow("%s, outline", kind) << kind << "outline:" << sw::AttributeName::StrokeWidth
+                                               << sw::AttributeName::OutlineStrokeWidth;
+        }
+    }
+    void textStylesOnSelectedText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, command);
+        QFETCH(QString, attribute);
+        QFETCH(double, value);
+        AddedTextFixture f(kind == QLatin1String("circle"));
+        if (kind != QLatin1String("circle"))
+            f.endEditing();
+        if (kind == QLatin1String("simple")) {
+            auto* simple = f.addText(QRectF(50, 150, 200, 40));
+            simple->SetString(CDDString(QStringLiteral("Side B")));
+            f.view().mSelection.clear();
+            f.view().select(simple);
+            f.text = simple;
+        }
+        const int last = f.contents().length() - 1;
+        QVERIFY(last > 0);
+        auto look = [&] {
+            return QList<double>{f.contents().attributesAt(0).number(attribute),
+                                 f.contents().attributesAt(last).number(attribute)};
+        };
+        const QList<double> before = look();
+        QCOMPARE(before, (QList<double>{0, 0}));
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item)); });
+        QCOMPARE(look(), (QList<double>{value, value}));
+        f.document->undoManager()->undo();
+        QCOMPARE(look(), before);
+        f.document->undoManager()->redo();
+        QCOMPARE(look(), (QList<double>{value, value}));
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item)); });
+        QCOMPARE(look(), before);
+    }
+
+    // A text from an older document whose runs name no font shows the default font (Helvetica 12):
+    // the size commands start from it.
+    void sizeOfTextWithoutFont_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("size");
+        for (const bool linked : {false, true}) {
+            const char* kind = linked ? "linked" : "simple";
+            QTest::addRow("%s, bigger", kind) << linked << "increaseFontSize:" << 13.0;
+            QTest::addRow("%s, smaller", kind) << linked << "decreaseFontSize:" << 11.0;
+        }
+    }
+    void sizeOfTextWithoutFont()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QString, command);
+        QFETCH(double, size);
+        AddedTextFixture f(false);
+        f.endEditing();
+        const sw::AttributedString old(QStringLiteral("Old text"), sw::TextAttributes());
+        if (linked) {
+            f.text->SetObjectData(QVariant::fromValue(old));
+        } else {
+            auto* simple = f.addText(QRectF(50, 150, 200, 40));
+            simple->SetString(CDDString(old));
+            // As an older document left it: no attributes at all.
+            const sw::TextAttributes none;
+            simple->GetTextData()->SetFontAttr(&none, false);
+            f.view().mSelection.clear();
+            f.view().select(simple);
+            f.text = simple;
+        }
+        QVERIFY(!f.contents().attributesAt(0).font());
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item)); });
+        QCOMPARE(f.sizeAt(0), size);
+        QCOMPARE(f.sizeAt(f.contents().length() - 1), size);
+    }
+
     void endingMovements_data()
     {
         QTest::addColumn<int>("movement");

@@ -9,9 +9,10 @@ Each step is checked by reading back the document saved after it: shapes put in
 and replaced by clicks in the Smart Shapes browser, one dragged in from it, two
 components selected with a rubber band and aligned from the Arrange menu, the
 back one brought to front from the Arrange menu, a text underlined from the
-Format menu, a smart field made with the Smart Field tool; two elements dropped
-on the positions of a disc label sheet and read back from the printed PDF; then
-the document saved as a template is found in the assistant's "My Templates", and the
+Format menu, a tab stop of the text dragged along the horizontal ruler while the
+text is edited in place, a smart field made with the Smart Field tool; two elements
+dropped on the positions of a disc label sheet and read back from the printed PDF;
+then the document saved as a template is found in the assistant's "My Templates", and the
 application quits from its menu (the caller checks that it ends cleanly)."""
 import gi
 import os
@@ -273,6 +274,84 @@ def step_text_size(cx, cy):
         fail("Format > Font > Bigger while editing left the text at %r (was %r)" % (edited, bigger))
 
 
+def tab_stops(record):
+    """The tab-stop locations of the text's first paragraph style (its attributed string's archive); the
+    platform's default of twelve left stops every 28 points where the text carries none."""
+    archive = plistlib.loads(record["Text Storage 2"])
+    objects = archive["$objects"]
+    for item in objects:
+        if isinstance(item, dict) and "NSTabStops" in item:
+            tabs = objects[item["NSTabStops"].data]
+            return [objects[tab.data]["NSLocation"] for tab in tabs.get("NS.objects", [])]
+    return [28.0 * (i + 1) for i in range(12)]
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True)
+
+
+def xdotool_drag(x0, y0, x1, y1):
+    """A press, a slow move and a release through the X server, as a hand drags."""
+    xdotool("mousemove", int(x0), int(y0))
+    time.sleep(0.2)
+    xdotool("mousedown", 1)
+    time.sleep(0.2)
+    for step in range(1, 11):
+        xdotool("mousemove", int(x0 + (x1 - x0) * step / 10), int(y0 + (y1 - y0) * step / 10))
+        time.sleep(0.05)
+    xdotool("mouseup", 1)
+    time.sleep(1.0)
+
+
+def ruler_markers(ruler, name):
+    return sorted((n for n in find_all(ruler, lambda n: n.get_name() == name and n is not ruler) if extents(n)[2] > 0),
+                  key=lambda n: extents(n)[0])
+
+
+def show_rulers(shown):
+    """View > Show Ruler or Hide Ruler, as the item's title says is needed (the rulers start as last left)."""
+    click(find("menu item", "View", find("menu bar", None, document_window())))
+    item = wait_for(lambda: next(iter(find_all(
+        application(), lambda n: n.get_role_name() == "menu item" and n.get_name() in (
+            "Show Ruler", "Hide Ruler") and showing(n))), None), "the ruler item of the View menu")
+    changes = (item.get_name() == "Show Ruler") == shown
+    if changes:
+        click(item)
+    else:
+        press_key(ESCAPE)
+    time.sleep(PAUSE)
+    return changes
+
+
+def step_ruler_tab():
+    """The text added with the Text tool edited in place (a double click) with the rulers shown: the
+    horizontal ruler shows its paragraph's tab stops; the second one's marker dragged 40 pixels to the
+    right with the mouse moves that tab stop, read back from the saved document."""
+    before = tab_stops(of_class(components(), "Extended Text")[0])
+    shown = show_rulers(True)
+    ruler = find("panel", "Horizontal Ruler")
+    # The element stays centred in the canvas, which the ruler may have made smaller.
+    tx, ty = centre(canvas())
+    click_at(tx + 150, ty + 150)
+    click_at(tx + 75, ty + 100, "b1d")
+    tabs = wait_for(lambda: len(ruler_markers(ruler, "Left Tab")) >= 2 and ruler_markers(ruler, "Left Tab"),
+                    "the edited text's tab stops on the ruler")
+    x, y, w, h = extents(tabs[1])
+    # Pixels per point, as the ruler spaces the first two stops.
+    scale = (x - extents(tabs[0])[0]) / (before[1] - before[0])
+    moved = 40
+    xdotool_drag(x + w // 2, y + h - 2, x + w // 2 + moved, y + h - 2)
+    after_drag = [extents(n)[0] for n in ruler_markers(ruler, "Left Tab")]
+    save()
+    after = tab_stops(of_class(components(), "Extended Text")[0])
+    if shown:
+        show_rulers(False)
+    wanted = sorted(before[:1] + [before[1] + moved / scale] + before[2:])
+    if len(after) != len(wanted) or any(abs(a - b) > 1.0 for a, b in zip(sorted(after), wanted)):
+        fail("the tab stop at %.1f dragged %d pixels to the right on the ruler left the text's stops at %r"
+             " (were %r; markers now at %r)" % (before[1], moved, after, before, after_drag))
+
+
 def save():
     """Save from the File menu: the document saves in place. (The menu, not the key: with no window
     manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
@@ -504,6 +583,7 @@ def main():
     if len(texts) != 1 or not underlined(texts[0]):
         fail("the text was not underlined: %r" % [underlined(r) for r in texts])
     step_text_size(cx, cy)
+    step_ruler_tab()
 
     # The back one alone, chosen with a rubber band over its corner away from the other (a band
     # takes what it touches), brought to front from the Arrange menu. The first shape went in at

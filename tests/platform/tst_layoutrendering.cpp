@@ -279,6 +279,39 @@ private slots:
         QVERIFY(qAbs(right + 1 - letters.right()) <= 1);
     }
 
+    // Outlined characters (a positive stroke width) are drawn hollow: their outline alone, in far
+    // less ink than the filled ones beside them; a negative width fills and outlines.
+    void outlinedRunDrawnHollow_data()
+    {
+        QTest::addColumn<double>("strokeWidth");
+        QTest::addColumn<double>("fewest");
+        QTest::addColumn<double>("most");
+        QTest::newRow("outline") << 3.0 << 0.05 << 0.7;
+        QTest::newRow("outline and fill") << -3.0 << 1.0 << 2.0;
+    }
+    void outlinedRunDrawnHollow()
+    {
+        QFETCH(double, strokeWidth);
+        QFETCH(double, fewest);
+        QFETCH(double, most);
+        auto text = storage(QStringLiteral("HOH HOH"), attributes(72));
+        text->addAttribute(sw::AttributeName::StrokeWidth, strokeWidth, TextRange(4, 3));
+        Flow f = flow(text, {QSizeF(600, 120)});
+        const QImage image = render(f, 72);
+        auto ink = [&](const QRectF& box) {
+            int inked = 0;
+            for (int y = qMax(0, int(box.top())); y < qMin(image.height(), int(box.bottom())); ++y)
+                for (int x = qMax(0, int(box.left())); x < qMin(image.width(), int(box.right())); ++x)
+                    inked += qGray(image.pixel(x, y)) < 160;
+            return inked;
+        };
+        const int plain = ink(f.layout->boundingRectForCharacterRange(TextRange(0, 3), f.container()));
+        const int stroked = ink(f.layout->boundingRectForCharacterRange(TextRange(4, 3), f.container()));
+        QVERIFY(plain > 0);
+        const double share = double(stroked) / plain;
+        QVERIFY2(share > fewest && share < most, qPrintable(QString::number(share)));
+    }
+
     void backgroundColourUnderItsRun()
     {
         auto text = storage(QStringLiteral("plain marked plain"));

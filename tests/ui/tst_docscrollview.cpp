@@ -1,13 +1,15 @@
 // The canvas's scroll view and what it places along its edges: the layer
 // switch and its click zones, the zoom pop-up, the link view in and out, and
-// the rulers.
+// the rulers, which assistive technology finds with their markers.
 #include "TestSupport.h"
 #include "app/CCDDocScrollView.h"
 #include "app/CCDTabButton.h"
 #include "app/CCDZoomPopUp.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCRulerMarker.h"
 #include "views/CCRulerView.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QScrollBar>
 
@@ -169,6 +171,47 @@ private slots:
         scroll.setRulersVisible(false);
         QVERIFY(!ruler->isVisible());
         QCOMPARE(scroll.viewport()->geometry(), bare);
+    }
+
+    // The window driver and screen readers find the rulers beside the viewport, and on a ruler
+    // its markers: named after their kind, where their pictures stand on the screen.
+    void rulersOnTheAccessibilityTree()
+    {
+        CCDDocScrollView scroll;
+        scroll.resize(500, 400);
+        scroll.setHasHorizontalRuler(true);
+        scroll.setRulersVisible(true);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        CCRulerView* ruler = scroll.horizontalRulerView();
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&scroll);
+        QVERIFY(view);
+        QAccessibleInterface* found = nullptr;
+        for (int i = 0; i < view->childCount(); ++i)
+            if (view->child(i) && view->child(i)->object() == ruler)
+                found = view->child(i);
+        QVERIFY2(found, "the scroll view does not offer its ruler");
+        QCOMPARE(found->text(QAccessible::Name), QStringLiteral("Horizontal Ruler"));
+        QCOMPARE(found->parent()->object(), &scroll);
+
+        ruler->addMarkerWithTab(0, 40);
+        ruler->addMarkerWithTab(2, 120);
+        auto* indent = new CCRulerMarker(ruler, 10, QStringLiteral("headIndent"), QPointF(4.5, 0));
+        ruler->addMarker(indent);
+        QCOMPARE(found->childCount(), 3);
+        const QStringList names{"Left Tab", "Center Tab", "Head Indent"};
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface* marker = found->child(i);
+            QVERIFY(marker && marker->isValid());
+            QCOMPARE(marker->text(QAccessible::Name), names[i]);
+            QCOMPARE(marker->parent()->object(), ruler);
+            QCOMPARE(found->indexOfChild(marker), i);
+            const QRect local = ruler->imageRectForMarker(*ruler->markers()[i]).toAlignedRect();
+            QCOMPARE(marker->rect(), QRect(ruler->mapToGlobal(local.topLeft()), local.size()));
+            QCOMPARE(found->childAt(marker->rect().center().x(), marker->rect().center().y()), marker);
+        }
+        ruler->removeMarker(indent);
+        QCOMPARE(found->childCount(), 2);
     }
 };
 

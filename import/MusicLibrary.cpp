@@ -11,6 +11,8 @@ namespace sw {
 namespace {
 
 const QString kName = QStringLiteral("Name");
+const QString kYear = QString::fromUtf16(kTrackYearKey);
+const QString kTotalTime = QString::fromUtf16(kTrackTimeKey);
 
 } // namespace
 
@@ -30,14 +32,24 @@ qint64 trackIdOf(const QVariant& id)
     return ok ? value : trackIdOf(QStringView(id.toString()));
 }
 
+QString trackYearText(const QVariant& year)
+{
+    return QString::asprintf("%d", year.toInt());
+}
+
+QString trackTimeText(const QVariant& milliseconds)
+{
+    return getSecondsStringMicroseconds(milliseconds.toLongLong());
+}
+
 void rewriteTrackTexts(QVariantMap& track)
 {
-    const auto year = track.constFind(QStringLiteral("Year"));
+    const auto year = track.constFind(kYear);
     if (year != track.constEnd() && year->typeId() != QMetaType::QString)
-        track.insert(QStringLiteral("Year"), QString::asprintf("%d", year->toInt()));
-    const auto time = track.constFind(QStringLiteral("Total Time"));
+        track.insert(kYear, trackYearText(*year));
+    const auto time = track.constFind(kTotalTime);
     if (time != track.constEnd() && time->typeId() != QMetaType::QString)
-        track.insert(QStringLiteral("Total Time"), getSecondsStringMicroseconds(time->toLongLong()));
+        track.insert(kTotalTime, trackTimeText(*time));
 }
 
 MusicLibrary MusicLibrary::fromDictionary(const QVariantMap& dictionary)

@@ -66,5 +66,10 @@ qint64 trackIdOf(QStringView text);
 
 // The track dictionary's "Year" (integer) and "Total Time" (milliseconds) as texts.
 void rewriteTrackTexts(QVariantMap& track);
+// The keys it rewrites, and what it makes of each value that is no text.
+inline constexpr char16_t kTrackYearKey[] = u"Year";
+inline constexpr char16_t kTrackTimeKey[] = u"Total Time";
+QString trackYearText(const QVariant& year);
+QString trackTimeText(const QVariant& milliseconds);
 
 } // namespace sw

@@ -2,13 +2,19 @@
 
 #include "import/MusicScriptBridge.h"
 #include "import/RhythmboxLibrary.h"
+#include "import/TrackRecord.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistExpansion.h"
 #include "platform/PlistTree.h"
+#include "platform/StringArena.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace sw {
 
@@ -81,18 +87,78 @@ private:
             const PlistNode node = dictionary.at(i);
             if (!node.isDictionary() && node.type() != PlistNode::Type::Uid)
                 continue;
-            QVariantMap track = m_maker.map(node);
-            rewriteTrackTexts(track);
-            m_library.tracks.insert(trackIdOf(QStringView(QString::fromUtf8(dictionary.keyAt(i)))), track);
+            m_library.tracks.insert(trackIdOf(QStringView(m_texts.fromUtf8(dictionary.keyAt(i)))),
+                                    record(node));
             if (stopped())
                 return false;
         }
         return true;
     }
 
+    // What the track's map would hold after rewriteTrackTexts, with no map made: a library's
+    // maps would stand beside its tree until the last track was read.
+    TrackRecord record(PlistNode track)
+    {
+        for (qsizetype i = 0; track.isDictionary() && i < track.size(); ++i) {
+            const TrackKey& key = keyOf(track.keyAt(i));
+            const PlistNode value = track.at(i);
+            if (value.type() == PlistNode::Type::String)
+                m_builder.add(key.key, QStringView(m_texts.fromUtf8(value.bytes())));
+            else if (key.rewrite == Rewrite::Year)
+                m_builder.add(key.key, QStringView(trackYearText(m_maker.make(value))));
+            else if (key.rewrite == Rewrite::Time)
+                m_builder.add(key.key, QStringView(trackTimeText(m_maker.make(value))));
+            else if (value.type() == PlistNode::Type::Integer)
+                m_builder.add(key.key, value.toInteger());
+            else
+                m_builder.add(key.key, m_maker.make(value));
+        }
+        return m_builder.take();
+    }
+
+    enum class Rewrite : quint8 { None, Year, Time };
+    struct TrackKey
+    {
+        TrackRecord::Key key;
+        Rewrite rewrite;
+    };
+    // One per distinct key, made from its text as the map would hold it (a leading byte-order
+    // mark dropped).
+    // Equal keys mostly share their bytes in the tree, so a slot by address answers first.
+    const TrackKey& keyOf(QByteArrayView utf8)
+    {
+        KeySlot& slot = m_keySlots[(quintptr(utf8.data()) >> 2) % m_keySlots.size()];
+        if (slot.bytes == utf8.data() && slot.length == utf8.size())
+            return *slot.key;
+        auto found = m_keys.find(std::string_view(utf8.data(), std::size_t(utf8.size())));
+        if (found == m_keys.end()) {
+            const QString name = m_texts.fromUtf8(utf8);
+            const Rewrite rewrite = name == QStringView(kTrackYearKey)   ? Rewrite::Year
+                                    : name == QStringView(kTrackTimeKey) ? Rewrite::Time
+                                                                         : Rewrite::None;
+            found = m_keys
+                        .emplace(std::string_view(utf8.data(), std::size_t(utf8.size())),
+                                 TrackKey{TrackRecord::Key(name), rewrite})
+                        .first;
+        }
+        slot = {utf8.data(), utf8.size(), &found->second};
+        return found->second;
+    }
+    struct KeySlot
+    {
+        const char* bytes = nullptr;
+        qsizetype length = 0;
+        const TrackKey* key = nullptr;
+    };
+
     MusicLibrary& m_library;
     const MusicLibraryReader::Stop& m_stop;
     PlistVariantMaker m_maker;
+    StringArena m_texts;
+    TrackRecord::Builder m_builder;
+    // Views of the tree's bytes, which outlive the walk.
+    std::unordered_map<std::string_view, TrackKey> m_keys;
+    std::array<KeySlot, 256> m_keySlots{};
 };
 
 bool stopNow(const MusicLibraryReader::Stop& stop)

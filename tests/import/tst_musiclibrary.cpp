@@ -160,6 +160,15 @@ private slots:
             "<key>Art</key><data>AAEC</data><key>Year</key><integer>1984</integer><key>Total Time"
             "</key><integer>61000</integer><key>Deep</key><array><dict><key>k</key><array/></dict>"
             "</array><key>N\xC3\xA4me</key><string>last</string></dict></dict></dict>");
+        QTest::newRow("booleans, reals, huge and nested ids, a text where a number goes") << QByteArray(
+            "<dict><key>Tracks</key><dict><key>6</key><dict><key>Compilation</key><true/><key>Podcast"
+            "</key><false/><key>Rating</key><real>2.5</real><key>Size</key><integer>18446744073709551615"
+            "</integer><key>Year</key><real>1999.6</real><key>Total Time</key><string>4:05</string>"
+            "<key>Ref</key><dict><key>CF$UID</key><integer>4</integer></dict><key>Name</key><string>"
+            "\xEF\xBB\xBF"
+            "bom</string><key>Kind</key><string/></dict><key>7</key><dict><key>Year</key>"
+            "<string>MCMLXXX</string><key>Total Time</key><real>61000.9</real><key>Track ID</key>"
+            "<integer>-7</integer></dict></dict></dict>");
     }
     void xmlReadsAsItsBinary()
     {

@@ -157,9 +157,10 @@ struct TrackRecord::Block
 };
 TrackRecord::Key::Key(QAnyStringView name)
 {
-    const auto* found = std::lower_bound(
-        std::begin(kKnownKeys), std::end(kKnownKeys), name,
-        [](const char16_t* known, QAnyStringView wanted) { return QAnyStringView::compare(known, wanted) < 0; });
+    const auto* found = std::lower_bound(std::begin(kKnownKeys), std::end(kKnownKeys), name,
+                                         [](const char16_t* known, QAnyStringView wanted) {
+                                             return QAnyStringView::compare(known, wanted) < 0;
+                                         });
     if (found != std::end(kKnownKeys) && QAnyStringView::compare(*found, name) == 0) {
         m_id = quint16(found - std::begin(kKnownKeys));
     } else {
@@ -291,7 +292,8 @@ QVariantMap TrackRecord::toMap() const
 TrackRecord::Builder::Pending& TrackRecord::Builder::place(const Key& key)
 {
     for (Pending& pending : m_entries) {
-        if (pending.key == key.m_id && (key.m_id != kNamed || m_names[std::size_t(pending.name)] == key.m_name))
+        if (pending.key == key.m_id &&
+            (key.m_id != kNamed || m_names[std::size_t(pending.name)] == key.m_name))
             return pending;
     }
     Pending& added = m_entries.emplace_back(Pending{key.m_id, Text});
@@ -351,7 +353,7 @@ TrackRecord TrackRecord::Builder::take()
         if (pending.key != kNamed)
             entry.at = quint32(size / kOffsetUnit);
         pending.length = std::min(pending.length, kMaxText);
-        size += pending.kind == Text ? textSize(pending.length)
+        size += pending.kind == Text     ? textSize(pending.length)
                 : pending.kind == Number ? sizeof(qint64)
                                          : sizeof(QVariant);
         entries.push_back(entry);
@@ -371,7 +373,8 @@ TrackRecord TrackRecord::Builder::take()
         const Pending& pending = m_entries[i];
         block->entries()[i] = entries[i];
         if (pending.key == kNamed)
-            putText(block->nameAt(entries[i]), QStringView(m_names[std::size_t(pending.name)]).left(kMaxText));
+            putText(block->nameAt(entries[i]),
+                    QStringView(m_names[std::size_t(pending.name)]).left(kMaxText));
         const std::size_t value = block->valueAt(entries[i]);
         if (pending.kind == Text)
             putText(value, QStringView(m_chars.data() + pending.at, pending.length));

@@ -70,7 +70,10 @@ public:
     {
     public:
         void add(const Key& key, QStringView text);
-        template <std::size_t N> void add(const Key& key, const char16_t (&text)[N]) { add(key, QStringView(text)); }
+        template <std::size_t N> void add(const Key& key, const char16_t (&text)[N])
+        {
+            add(key, QStringView(text));
+        }
         void add(const Key& key, qint64 number);
         // Texts and 64-bit integers take their compact forms; anything else is kept as given.
         void add(const Key& key, const QVariant& value);

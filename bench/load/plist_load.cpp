@@ -2,9 +2,9 @@
 // peak can be set beside Python's plistlib reading the same file (bench_propertylist.cpp runs
 // it under /usr/bin/time -v). The forms: "flat" the arena tree, "variant" the QVariant tree of
 // PropertyList::readFile, "flat-variant" that tree made from the arena tree, "library" the
-// music library read from the file; "scan" the reader's pass alone, keeping nothing. Prints the read's milliseconds and the number of
-// values at the top; exits 1 when nothing was read. "generate" writes the benchmarks' music
-// library to the path instead, for timing the forms from outside (farm-bench).
+// music library read from the file; "scan" the reader's pass alone, keeping nothing. Prints the read's
+// milliseconds and the number of values at the top; exits 1 when nothing was read. "generate" writes the
+// benchmarks' music library to the path instead, for timing the forms from outside (farm-bench).
 #include "MusicLibraryGenerator.h"
 #include "import/MusicLibraryReader.h"
 #include "platform/PlistTree.h"
@@ -20,7 +20,8 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s scan|flat|variant|flat-variant|library|generate <property list>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s scan|flat|variant|flat-variant|library|generate <property list>\n",
+                     argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("text") << "Name" << QVariant("Song");
         QTest::newRow("empty text") << "Album" << QVariant("");
         QTest::newRow("text beyond Latin-1")
-            << "Artist" << QVariant(QString::fromUtf8("\xC3\x89t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5"));
+            << "Artist"
+            << QVariant(QString::fromUtf8("\xC3\x89t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5"));
         QTest::newRow("64-bit number") << "Track ID" << QVariant(qlonglong(1) << 40);
         QTest::newRow("negative number") << "Rating" << QVariant(qlonglong(-5));
         QTest::newRow("int stays int") << "Artwork Count" << QVariant(2);

@@ -856,47 +856,17 @@ void CCDMainWindowController::generatorsBrowserViewGenerateButton(QObject*)
 
 namespace {
 
-const char* const kForwarded[] = {"changeDesignElement:",
-                                  "rearrangeDataHolders:",
-                                  "replaceText:",
-                                  "replaceImage:",
-                                  "replaceCollageByAction:",
-                                  "insertImage:",
-                                  "insertRandomBackground:",
-                                  "replaceImageiPhoto:",
-                                  "insertGLIFRandomBackground:",
-                                  "createCircleText:",
-                                  "insertSmartField:",
-                                  "createTextExt:",
-                                  "paste:",
-                                  "pasteAsPlainText:",
-                                  "cut:",
-                                  "copy:",
-                                  "duplicate:",
-                                  "selectAll:",
-                                  "delete:",
-                                  "replaceBasicShape:",
-                                  "replaceBasicShapeWithMenu:",
-                                  "customPaperDialog:",
-                                  "zoomIn:",
-                                  "zoomOut:",
-                                  "setZoom100:",
-                                  "zoomFit:",
-                                  "showRuler:",
-                                  "showMargins:",
-                                  "setDrawObjectBorders:",
-                                  "showGuidesAndMarginsAndObjectBorders:",
-                                  "circleTextMode:",
-                                  "circleMode:",
-                                  "textExtMode:",
-                                  "textExtNextMode:",
-                                  "textExtPrevMode:",
-                                  "separatorMode:",
-                                  "rotationMode:",
-                                  "smartFieldMode:",
-                                  "selectMode:",
-                                  "fieldMode:",
-                                  "setZoom:"};
+const char* const kForwarded[] = {
+    "changeDesignElement:", "rearrangeDataHolders:", "replaceText:", "replaceImage:",
+    "replaceCollageByAction:", "insertImage:", "insertRandomBackground:", "replaceImageiPhoto:",
+    "insertGLIFRandomBackground:", "createCircleText:", "insertSmartField:", "createTextExt:", "paste:",
+    "pasteAsPlainText:", "cut:", "copy:", "duplicate:", "selectAll:", "delete:", "replaceBasicShape:",
+    "replaceBasicShapeWithMenu:", "customPaperDialog:", "zoomIn:", "zoomOut:", "setZoom100:", "zoomFit:",
+    "showRuler:", "showMargins:", "setDrawObjectBorders:", "showGuidesAndMarginsAndObjectBorders:",
+    "circleTextMode:", "circleMode:", "textExtMode:", "textExtNextMode:", "textExtPrevMode:",
+    "separatorMode:", "rotationMode:", "smartFieldMode:", "selectMode:", "fieldMode:", "setZoom:",
+    // The page strip, the side panel or the menu bar may hold the focus.
+    "deleteDesignElement:"};
 
 } // namespace
 
@@ -959,4 +929,5 @@ void CCDMainWindowController::smartFieldMode(QObject* sender) { forward("smartFi
 void CCDMainWindowController::selectMode(QObject* sender) { forward("selectMode:", sender); }
 void CCDMainWindowController::fieldMode(QObject* sender) { forward("fieldMode:", sender); }
 void CCDMainWindowController::setZoom(QObject* sender) { forward("setZoom:", sender); }
+void CCDMainWindowController::deleteDesignElement(QObject* sender) { forward("deleteDesignElement:", sender); }
 // clang-format on

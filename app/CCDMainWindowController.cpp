@@ -856,17 +856,49 @@ void CCDMainWindowController::generatorsBrowserViewGenerateButton(QObject*)
 
 namespace {
 
-const char* const kForwarded[] = {
-    "changeDesignElement:", "rearrangeDataHolders:", "replaceText:", "replaceImage:",
-    "replaceCollageByAction:", "insertImage:", "insertRandomBackground:", "replaceImageiPhoto:",
-    "insertGLIFRandomBackground:", "createCircleText:", "insertSmartField:", "createTextExt:", "paste:",
-    "pasteAsPlainText:", "cut:", "copy:", "duplicate:", "selectAll:", "delete:", "replaceBasicShape:",
-    "replaceBasicShapeWithMenu:", "customPaperDialog:", "zoomIn:", "zoomOut:", "setZoom100:", "zoomFit:",
-    "showRuler:", "showMargins:", "setDrawObjectBorders:", "showGuidesAndMarginsAndObjectBorders:",
-    "circleTextMode:", "circleMode:", "textExtMode:", "textExtNextMode:", "textExtPrevMode:",
-    "separatorMode:", "rotationMode:", "smartFieldMode:", "selectMode:", "fieldMode:", "setZoom:",
-    // The page strip, the side panel or the menu bar may hold the focus.
-    "deleteDesignElement:"};
+// Delete Design Element among them: the page strip, the side panel or the menu bar may hold the focus.
+const char* const kForwarded[] = {"changeDesignElement:",
+                                  "rearrangeDataHolders:",
+                                  "replaceText:",
+                                  "replaceImage:",
+                                  "replaceCollageByAction:",
+                                  "insertImage:",
+                                  "insertRandomBackground:",
+                                  "replaceImageiPhoto:",
+                                  "insertGLIFRandomBackground:",
+                                  "createCircleText:",
+                                  "insertSmartField:",
+                                  "createTextExt:",
+                                  "paste:",
+                                  "pasteAsPlainText:",
+                                  "cut:",
+                                  "copy:",
+                                  "duplicate:",
+                                  "selectAll:",
+                                  "delete:",
+                                  "replaceBasicShape:",
+                                  "replaceBasicShapeWithMenu:",
+                                  "customPaperDialog:",
+                                  "zoomIn:",
+                                  "zoomOut:",
+                                  "setZoom100:",
+                                  "zoomFit:",
+                                  "showRuler:",
+                                  "showMargins:",
+                                  "setDrawObjectBorders:",
+                                  "showGuidesAndMarginsAndObjectBorders:",
+                                  "circleTextMode:",
+                                  "circleMode:",
+                                  "textExtMode:",
+                                  "textExtNextMode:",
+                                  "textExtPrevMode:",
+                                  "separatorMode:",
+                                  "rotationMode:",
+                                  "smartFieldMode:",
+                                  "selectMode:",
+                                  "fieldMode:",
+                                  "setZoom:",
+                                  "deleteDesignElement:"};
 
 } // namespace
 

@@ -856,6 +856,7 @@ void CCDMainWindowController::generatorsBrowserViewGenerateButton(QObject*)
 
 namespace {
 
+// Delete Design Element among them: the page strip, the side panel or the menu bar may hold the focus.
 const char* const kForwarded[] = {"changeDesignElement:",
                                   "rearrangeDataHolders:",
                                   "replaceText:",
@@ -896,7 +897,8 @@ const char* const kForwarded[] = {"changeDesignElement:",
                                   "smartFieldMode:",
                                   "selectMode:",
                                   "fieldMode:",
-                                  "setZoom:"};
+                                  "setZoom:",
+                                  "deleteDesignElement:"};
 
 } // namespace
 
@@ -959,4 +961,5 @@ void CCDMainWindowController::smartFieldMode(QObject* sender) { forward("smartFi
 void CCDMainWindowController::selectMode(QObject* sender) { forward("selectMode:", sender); }
 void CCDMainWindowController::fieldMode(QObject* sender) { forward("fieldMode:", sender); }
 void CCDMainWindowController::setZoom(QObject* sender) { forward("setZoom:", sender); }
+void CCDMainWindowController::deleteDesignElement(QObject* sender) { forward("deleteDesignElement:", sender); }
 // clang-format on

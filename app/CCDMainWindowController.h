@@ -197,6 +197,7 @@ public:
     Q_INVOKABLE void selectMode(QObject* sender);
     Q_INVOKABLE void fieldMode(QObject* sender);
     Q_INVOKABLE void setZoom(QObject* sender);
+    Q_INVOKABLE void deleteDesignElement(QObject* sender);
 
     // The selectors sent on to the canvas.
     static bool isForwarded(const QString& selector);

@@ -892,6 +892,7 @@ private:
     };
     Press m_press;
     QPointer<QMenu> m_menu;
+    QPointer<QMenu> m_contextMenu;
     std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind
     bool m_cursorRectsValid = false;
 

@@ -431,10 +431,11 @@ void CCDDocView::contextMenuEvent(QContextMenuEvent* event)
         m_menu->popup(event->globalPos());
         return;
     }
-    QMenu* menu = CanvasContextMenu::make(this);
-    // Gone once it has closed and its chosen item has run.
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    menu->popup(event->globalPos());
+    // The last menu lives on until the next: its chosen item may run a modal dialog, whose event
+    // loop would otherwise delete the menu while the menu is still delivering that choice.
+    delete m_contextMenu;
+    m_contextMenu = CanvasContextMenu::make(this);
+    m_contextMenu->popup(event->globalPos());
 }
 
 void CCDDocView::updateCursorRects()

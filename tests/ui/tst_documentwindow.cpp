@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -370,6 +371,24 @@ private slots:
             QVERIFY(ActionRouter::sendAction(QLatin1String(selector), window, nullptr));
         QCOMPARE(canvas->calls, QStringList({"zoomIn", "circleMode", "paste"}));
         QVERIFY(window->editingPane()->isAncestorOf(canvas));
+    }
+
+    // With the focus away from the canvas (a strip click, the side panel's search field, the
+    // menu bar), Design Element > Delete Design Element stayed off though there were two.
+    void deleteDesignElementWhereverTheFocusIs()
+    {
+        CCDMainWindowController* window = openWindow(2);
+        QVERIFY(window);
+        auto* field = window->window()->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setFocus();
+        QCOMPARE(window->window()->focusWidget(), field);
+        QAction item;
+        ActionRouter::adopt(&item, QStringLiteral("deleteDesignElement:"));
+        QVERIFY(ActionRouter::validate(&item));
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("deleteDesignElement:"), nullptr, &item));
+        QCOMPARE(window->document()->designElementsCount(), 1u);
+        QVERIFY(!ActionRouter::validate(&item));
     }
 
     void panelsToggleFromTheWindow()

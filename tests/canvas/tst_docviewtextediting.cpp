@@ -309,6 +309,41 @@ private slots:
         QCOMPARE(f.sizeAt(length - 1), last);
     }
 
+    // Typed, everything selected (the key or the menu), then one size step: that first step
+    // changes every selected character, and the text keeps it once the edit ends.
+    void firstSizeStepAfterTyping_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("size");
+        QTest::newRow("ctrl+a, bigger") << true << "increaseFontSize:" << 18.0;
+        QTest::newRow("ctrl+a, smaller") << true << "decreaseFontSize:" << 16.0;
+        QTest::newRow("select all, bigger") << false << "increaseFontSize:" << 18.0;
+    }
+    void firstSizeStepAfterTyping()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, command);
+        QFETCH(double, size);
+        AddedTextFixture f(false);
+        if (byKey)
+            QTest::keyClick(f.canvas, Qt::Key_A, Qt::ControlModifier);
+        else
+            QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("selectAll:"), nullptr, nullptr));
+        QCoreApplication::processEvents();
+        const int length = f.contents().length();
+        QCOMPARE(f.canvas->firstResponder()->selectedRange(), sw::TextRange(0, length));
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.sizeAt(0), size);
+        QCOMPARE(f.sizeAt(length - 1), size);
+        f.endEditing();
+        QCOMPARE(f.sizeAt(0), size);
+        QCOMPARE(f.sizeAt(length - 1), size);
+    }
+
     // The Format menu's alignments while a text is edited in place act on the edited paragraphs.
     void alignmentWhileEditing_data()
     {

@@ -871,6 +871,7 @@ private:
     QPointF editorPoint(const sw::TextEditor* editor, const QPointF& widget) const;
     void updateCursorRects();
     bool handleCanvasKey(QKeyEvent* event);
+    void leaveEditKeepingText(sw::TextEditor& editor);
     void markDropDestination(CFTComponent* component);
     std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
     // Tells the user which files could not be placed (nothing for none).

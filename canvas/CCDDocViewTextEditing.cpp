@@ -177,10 +177,31 @@ void CCDDocView::textStorageDidProcessEditing(sw::TextStorage& storage)
     }
 }
 
+// Escape: the edit ends as any other movement would, and the text it leaves is the selection.
+void CCDDocView::leaveEditKeepingText(sw::TextEditor& editor)
+{
+    CFTComponent* component = editedComponent();
+    textDidEndEditing(editor, sw::kTextMovementOther);
+    const std::vector<CFTComponent*>& components = m_ftView->GetCurrentComponents();
+    if (std::find(components.begin(), components.end(), component) == components.end())
+        return;
+    for (CFTComponent* selected : m_ftView->mSelection)
+        invalidateObject(selected);
+    m_ftView->mSelection.clear();
+    m_ftView->select(component);
+    invalidateObject(component);
+    selectionChanged();
+    update();
+}
+
 // ---- keys, input method and painting
 
 void CCDDocView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && m_firstResponder && editedComponent()) {
+        leaveEditKeepingText(*m_firstResponder);
+        return;
+    }
     if (m_firstResponder && m_firstResponder->keyPress(event))
         return;
     if (!m_firstResponder && handleCanvasKey(event))

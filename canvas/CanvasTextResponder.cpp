@@ -2,6 +2,7 @@
 
 #include "canvas/CCDDocView.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -111,6 +112,31 @@ void CanvasTextResponder::raiseBaseline(QObject*)
 void CanvasTextResponder::lowerBaseline(QObject*)
 {
     onEditor(m_canvas, [](sw::TextEditor& editor) { editor.lowerBaseline(); });
+}
+
+void CanvasTextResponder::alignLeft(QObject*)
+{
+    onEditor(m_canvas,
+             [](sw::TextEditor& editor) { editor.setParagraphAlignment(sw::ParagraphStyle::AlignLeft); });
+}
+
+void CanvasTextResponder::alignCenter(QObject*)
+{
+    onEditor(m_canvas,
+             [](sw::TextEditor& editor) { editor.setParagraphAlignment(sw::ParagraphStyle::AlignCenter); });
+}
+
+void CanvasTextResponder::alignRight(QObject*)
+{
+    onEditor(m_canvas,
+             [](sw::TextEditor& editor) { editor.setParagraphAlignment(sw::ParagraphStyle::AlignRight); });
+}
+
+void CanvasTextResponder::alignJustify(QObject*)
+{
+    onEditor(m_canvas, [](sw::TextEditor& editor) {
+        editor.setParagraphAlignment(sw::ParagraphStyle::AlignJustified);
+    });
 }
 
 void CanvasTextResponder::increaseFontSize(QObject* sender)

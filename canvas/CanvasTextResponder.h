@@ -29,6 +29,11 @@ public:
     Q_INVOKABLE void outline(QObject* sender);
     Q_INVOKABLE void raiseBaseline(QObject* sender);
     Q_INVOKABLE void lowerBaseline(QObject* sender);
+    // The edited paragraphs, not the component's own alignment.
+    Q_INVOKABLE void alignLeft(QObject* sender);
+    Q_INVOKABLE void alignCenter(QObject* sender);
+    Q_INVOKABLE void alignRight(QObject* sender);
+    Q_INVOKABLE void alignJustify(QObject* sender);
     // The canvas's size steps, whose font change then comes back here.
     Q_INVOKABLE void increaseFontSize(QObject* sender);
     Q_INVOKABLE void decreaseFontSize(QObject* sender);

@@ -318,6 +318,12 @@ void CCDTextSubView::showFontsButton()
 
 void CCDTextSubView::changeFont(QObject* sender)
 {
+    // A text edited in place takes the change in its editor's selection; the
+    // component under the editor would be overwritten by it.
+    if (QObject* editor = ActionRouter::fieldEditor(qobject_cast<QWidget*>(canvasObject()))) {
+        ActionRouter::sendAction(QStringLiteral("changeFont:"), editor, sender);
+        return;
+    }
     if (EditingCanvas* canvas = docView())
         canvas->changeFont(sender);
 }

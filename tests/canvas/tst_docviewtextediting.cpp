@@ -15,6 +15,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorage.h"
@@ -306,6 +307,87 @@ private slots:
         QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
         QCOMPARE(f.sizeAt(0), first);
         QCOMPARE(f.sizeAt(length - 1), last);
+    }
+
+    // Typed, everything selected (the key or the menu), then one size step: that first step
+    // changes every selected character, and the text keeps it once the edit ends.
+    void firstSizeStepAfterTyping_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("size");
+        QTest::newRow("ctrl+a, bigger") << true << "increaseFontSize:" << 18.0;
+        QTest::newRow("ctrl+a, smaller") << true << "decreaseFontSize:" << 16.0;
+        QTest::newRow("select all, bigger") << false << "increaseFontSize:" << 18.0;
+    }
+    void firstSizeStepAfterTyping()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, command);
+        QFETCH(double, size);
+        AddedTextFixture f(false);
+        if (byKey)
+            QTest::keyClick(f.canvas, Qt::Key_A, Qt::ControlModifier);
+        else
+            QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("selectAll:"), nullptr, nullptr));
+        QCoreApplication::processEvents();
+        const int length = f.contents().length();
+        QCOMPARE(f.canvas->firstResponder()->selectedRange(), sw::TextRange(0, length));
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.sizeAt(0), size);
+        QCOMPARE(f.sizeAt(length - 1), size);
+        f.endEditing();
+        QCOMPARE(f.sizeAt(0), size);
+        QCOMPARE(f.sizeAt(length - 1), size);
+    }
+
+    // The Format menu's alignments while a text is edited in place act on the edited paragraphs.
+    void alignmentWhileEditing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("center") << "alignCenter:" << int(sw::ParagraphStyle::AlignCenter);
+        QTest::newRow("right") << "alignRight:" << int(sw::ParagraphStyle::AlignRight);
+        QTest::newRow("justify") << "alignJustify:" << int(sw::ParagraphStyle::AlignJustified);
+        QTest::newRow("left") << "alignLeft:" << int(sw::ParagraphStyle::AlignLeft);
+    }
+    void alignmentWhileEditing()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, alignment);
+        AddedTextFixture f(false);
+        QTest::keyClick(f.canvas, Qt::Key_A, Qt::ControlModifier);
+        QAction* item = sw::ActionRouter::makeAction(command, command, 0, &f.area);
+        QVERIFY(sw::ActionRouter::validate(item));
+        QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
+        QCoreApplication::processEvents();
+        const int last = f.contents().length() - 1;
+        for (int i : {0, last}) {
+            const auto style = f.contents().attributesAt(i).paragraphStyle();
+            QVERIFY2(style, qPrintable(QStringLiteral("no paragraph style at %1").arg(i)));
+            QCOMPARE(int(style->alignment()), alignment);
+        }
+        f.endEditing();
+        const auto kept = f.contents().attributesAt(0).paragraphStyle();
+        QVERIFY(kept);
+        QCOMPARE(int(kept->alignment()), alignment);
+    }
+
+    // Escape ends the edit: the text stays as typed and is the selection.
+    void escapeEndsTheEdit()
+    {
+        AddedTextFixture f(false);
+        QTest::keyClick(f.canvas, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.canvas->firstResponder());
+        QVERIFY(f.canvas->textEditors().empty());
+        QCOMPARE(f.contents().string(), QStringLiteral("Side A"));
+        QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{f.text});
+        QTest::keyClicks(f.canvas, QStringLiteral("x"));
+        QCOMPARE(f.contents().string(), QStringLiteral("Side A"));
     }
 
     // While a text is edited in place, the Format menu's text styles act on the editor's selection.

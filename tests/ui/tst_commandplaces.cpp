@@ -17,6 +17,7 @@
 #include "inspector/CCDPropertiesSubView.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
@@ -24,7 +25,13 @@
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextEditor.h"
+#include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "text/CCLayoutManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -394,6 +401,43 @@ private slots:
             QCOMPARE(script.panels().size(), 1);
             QVERIFY2(script.panels().front().directory.endsWith(effect.mid(6)),
                      qPrintable(script.panels().front().directory));
+        }
+    }
+
+    // In the real window: a text made with the Text tool, typed, Ctrl+A, then the menu's
+    // Bigger and Center act on the typed characters at the first go.
+    void menuCommandsOnATypedText()
+    {
+        view().mSelection.clear();
+        view().mToolMode = kToolLinkedText;
+        const QPoint at = m_canvas->pointToWidget().map(QPointF(200, 60)).toPoint();
+        QTest::mouseClick(m_canvas, Qt::LeftButton, {}, at);
+        QVERIFY(m_canvas->firstResponder());
+        QTest::keyClicks(m_canvas, QStringLiteral("Side B"));
+        QCoreApplication::processEvents();
+        auto* text = dynamic_cast<CFTTextExt*>(view().mCurrentComponent);
+        QVERIFY(text && text->getLayoutManager());
+        const sw::TextStorage& storage = *text->getLayoutManager()->textStorage();
+        QCOMPARE(storage.string(), QStringLiteral("Side B"));
+        const double before = storage.attributesAt(0).font()->pointSize();
+        QVERIFY(textPageButton(QStringLiteral("_increaseFontSizeButton")));
+        sw::CCDPropertiesController::sharedPropertiesController().window()->show();
+        m_window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
+        QTest::keySequence(m_window->window(), QKeySequence::SelectAll);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_canvas->firstResponder()->selectedRange(), sw::TextRange(0, 6));
+        for (const char* selector : {"increaseFontSize:", "alignCenter:"}) {
+            QAction* item = findAction(m_window->window()->menuBar()->actions(), QLatin1String(selector), 0);
+            QVERIFY2(item && ActionRouter::validate(item), selector);
+            item->trigger();
+            QCoreApplication::processEvents();
+        }
+        for (int i : {0, 5}) {
+            QCOMPARE(storage.attributesAt(i).font()->pointSize(), before + 1);
+            const auto style = storage.attributesAt(i).paragraphStyle();
+            QVERIFY(style);
+            QCOMPARE(style->alignment(), sw::ParagraphStyle::AlignCenter);
         }
     }
 

@@ -329,21 +329,12 @@ private:
     // Text with its entity and character references replaced, appended to out.
     void decode(const char* s, const char* e, std::string& out) const
     {
-        while (s < e) {
-            const char* amp = static_cast<const char*>(std::memchr(s, '&', size_t(e - s)));
-            if (!amp) {
-                out.append(s, size_t(e - s));
-                return;
-            }
-            out.append(s, size_t(amp - s));
-            const char* semi = static_cast<const char*>(std::memchr(amp, ';', size_t(e - amp)));
-            if (!semi)
-                throw XmlError{amp, "a reference without its ';'"};
-            const std::string_view ref(amp + 1, size_t(semi - amp - 1));
-            if (!PlistText::appendReference(out, ref))
-                throw XmlError{amp, "an undefined entity or a reference to no character"};
-            s = semi + 1;
-        }
+        const std::optional<PlistText::BadReference> bad =
+            PlistText::appendDecoded(out, s, e, std::numeric_limits<size_t>::max());
+        if (bad && !bad->terminated)
+            throw XmlError{bad->at, "a reference without its ';'"};
+        if (bad)
+            throw XmlError{bad->at, "an undefined entity or a reference to no character"};
     }
 
     const char* const m_begin;

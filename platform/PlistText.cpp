@@ -311,6 +311,28 @@ bool appendReference(std::string& out, std::string_view name)
     return code.has_value();
 }
 
+std::optional<BadReference> appendDecoded(std::string& out, const char* from, const char* to,
+                                          size_t maxLength)
+{
+    while (from < to) {
+        const char* amp = static_cast<const char*>(std::memchr(from, '&', size_t(to - from)));
+        if (!amp) {
+            out.append(from, size_t(to - from));
+            break;
+        }
+        out.append(from, size_t(amp - from));
+        const char* semi =
+            static_cast<const char*>(std::memchr(amp, ';', std::min(size_t(to - amp), maxLength)));
+        if (!semi)
+            return BadReference{.at = amp};
+        const std::string_view name(amp + 1, size_t(semi - amp - 1));
+        if (!appendReference(out, name))
+            return BadReference{.at = amp, .terminated = true, .name = name};
+        from = semi + 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<char32_t> parseCharacterReference(std::string_view digits)
 {
     const bool hex = !digits.empty() && digits[0] == 'x';

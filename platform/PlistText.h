@@ -41,6 +41,19 @@ void appendUtf8(std::string& out, char32_t code);
 // character reference. False, and nothing appended, for any other name.
 bool appendReference(std::string& out, std::string_view name);
 
+// A reference appendDecoded could not replace: at its '&', with whether a ';' ended it within the
+// allowed length, and the name before that ';'.
+struct BadReference
+{
+    const char* at = nullptr;
+    bool terminated = false;
+    std::string_view name;
+};
+// Appends the text [from, to) with its references replaced; a reference's ';' must come within
+// maxLength bytes of its '&'. Stops at the first reference it cannot replace, and says where.
+std::optional<BadReference> appendDecoded(std::string& out, const char* from, const char* to,
+                                          size_t maxLength);
+
 // Appends UTF-8 text with &, < and > escaped, and control characters (all but tab and line
 // feed) as character references.
 void appendEscaped(QByteArray& out, QByteArrayView utf8);

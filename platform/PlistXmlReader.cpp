@@ -609,25 +609,15 @@ QByteArrayView Scanner::text(Tag tag, const char* openedAt)
 // The five predefined entities and numeric character references; nothing else.
 void Scanner::decodeEntities(const char* s, const char* e, std::string& out)
 {
-    while (s < e) {
-        const char* amp = static_cast<const char*>(std::memchr(s, '&', size_t(e - s)));
-        if (!amp) {
-            out.append(s, size_t(e - s));
-            return;
-        }
-        out.append(s, size_t(amp - s));
-        const char* semi =
-            static_cast<const char*>(std::memchr(amp, ';', size_t(qMin<qsizetype>(e - amp, 16))));
-        if (!semi)
-            fail(amp, QStringLiteral("malformed entity reference"));
-        const std::string_view name(amp + 1, size_t(semi - amp - 1));
-        if (!PlistText::appendReference(out, name)) {
-            if (name.size() >= 2 && name[0] == '#')
-                fail(amp, QStringLiteral("invalid character reference"));
-            fail(amp, QStringLiteral("unknown entity &%1;").arg(quoted(name.data(), qsizetype(name.size()))));
-        }
-        s = semi + 1;
-    }
+    const std::optional<PlistText::BadReference> bad = PlistText::appendDecoded(out, s, e, 16);
+    if (!bad)
+        return;
+    if (!bad->terminated)
+        fail(bad->at, QStringLiteral("malformed entity reference"));
+    if (bad->name.size() >= 2 && bad->name[0] == '#')
+        fail(bad->at, QStringLiteral("invalid character reference"));
+    fail(bad->at,
+         QStringLiteral("unknown entity &%1;").arg(quoted(bad->name.data(), qsizetype(bad->name.size()))));
 }
 
 } // namespace

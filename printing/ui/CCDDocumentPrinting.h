@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "document/PrintStart.h"
-#include "views/PrintSheet.h"
+#include "printing/ui/PrintSheet.h"
 
 #include <QImage>
 

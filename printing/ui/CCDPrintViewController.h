@@ -10,8 +10,8 @@
 
 #include "platform/PrintInfo.h"
 #include "printing/ui/CCDPrintingView.h"
+#include "printing/ui/PrintSheet.h"
 #include "printing/ui/PrintViewDelegate.h"
-#include "views/PrintSheet.h"
 
 #include <QObject>
 #include <QPointer>

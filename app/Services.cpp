@@ -14,7 +14,6 @@
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCatalogTabView.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
@@ -47,8 +46,8 @@
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCalibrationController.h"
 #include "printing/ui/CCDCustomPaperFormatEditor.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/CCDPaperSelectionController.h"
-#include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/LabelFlashPrintWindow.h"
 #include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
@@ -113,9 +112,6 @@ void installServices()
     });
     // Documents print through the print sheet and export through the save panel's accessory.
     CCDDocumentPrinting::install();
-    CCDDocumentPrinting::setSheetFactory(
-        [](const PrintSheetRequest& request) { return std::make_unique<CCDPrintViewController>(request); });
-    CCDDocumentPrinting::setPaperPrintOperation(&CCDPrintViewController::printSheetOnPaper);
     CCDExportAccViewController::install();
     // Disc print jobs show their windows, and a quit that waited for a job's
     // end is answered by the application controller.

@@ -791,16 +791,9 @@ PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bo
                                      .window = window ? window : m_window.data()});
 }
 
-bool CCDPrintViewController::printSheetOnPaper(PrintSheet& sheet, const sw::PrintInfo& printInfo,
-                                               QWidget* window)
+bool CCDPrintViewController::printSheetOnPaper(QWidget* window)
 {
-    auto* controller = dynamic_cast<CCDPrintViewController*>(&sheet);
-    if (!controller)
-        return false;
-    if (&controller->printInfo() != &printInfo)
-        controller->printInfo() = printInfo;
-    const PaperPrintResult result =
-        controller->printOnPaper(QString(), controller->showsPrintPanel(), window);
+    const PaperPrintResult result = printOnPaper(QString(), showsPrintPanel(), window);
     if (!result.ok && !result.cancelled) {
         sw::AlertRequest alert;
         alert.name = QStringLiteral("PrintFailed");

@@ -10,8 +10,8 @@
 
 #include "platform/PrintInfo.h"
 #include "printing/ui/CCDPrintingView.h"
+#include "printing/ui/PrintSheet.h"
 #include "printing/ui/PrintViewDelegate.h"
-#include "views/PrintSheet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,10 +75,7 @@ public:
     // to the window (none: the sheet's).
     PaperPrintResult printOnPaper(const QString& pdfPath = QString(), bool showPrintPanel = false,
                                   QWidget* window = nullptr);
-    // The document's paper print of a sheet this class made: the print dialog
-    // when the sheet asked for it, a message on the window when the print
-    // fails; whether it printed.
-    static bool printSheetOnPaper(PrintSheet& sheet, const sw::PrintInfo& printInfo, QWidget* window);
+    bool printSheetOnPaper(QWidget* window) override;
 
     // ---- asked by the printed sheet
     bool isCustomBleeds() const override;

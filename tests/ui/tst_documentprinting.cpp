@@ -1,17 +1,17 @@
 // The document's print command with a stand-in print sheet: the sheet opened
-// on the starting paper, and each result acted on: a paper print to a PDF file
-// read back, the 300-dpi disc picture handed to the LightScribe or LabelFlash
+// on the starting paper, and each result acted on: the sheet's paper print to a
+// PDF file read back, the 300-dpi disc picture handed to the LightScribe or LabelFlash
 // controller, and nothing further for a cancel.
 #include "DialogScript.h"
 #include "PdfReadBack.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/CCDLightScribePrinting.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 
 #include <QDialog>
 #include <QPageLayout>
@@ -30,6 +30,7 @@ struct Record
     QString windowTitle;
     QVariant context;
     bool prepared = false;
+    bool printedOnPaper = false;
     bool disposed = false;
     sw::PrintInfo endedWith;
 };
@@ -54,6 +55,19 @@ public:
     void setContext(const QVariant& context) override { m_record.context = context; }
     QString paperFormatID() const override { return paperID; }
     void preparePrintView() override { m_record.prepared = true; }
+    // As the print dialog's PDF printer would: the print info's paper and margins.
+    bool printSheetOnPaper(QWidget*) override
+    {
+        m_record.printedOnPaper = true;
+        QPdfWriter writer(pdfPath);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(m_info.paperSize, QPageSize::Point), QPageLayout::Portrait,
+            QMarginsF(m_info.leftMargin, m_info.topMargin, m_info.rightMargin, m_info.bottomMargin)));
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, 40, 40), Qt::black); // the page's top-left corner
+        return true;
+    }
     int lightScribeImageIndex() const override { return imageIndex; }
     QRectF lightScribeImageRect() const override { return rect; }
     LSPrintOptions lightScribeOptions() const override { return options; }
@@ -64,6 +78,7 @@ public:
     int imageIndex = 0;
     QRectF rect = QRectF(0, 0, 340, 340);
     LSPrintOptions options{1, 2, 0, 1, 3};
+    QString pdfPath;
 
 private:
     Record& m_record;
@@ -149,27 +164,14 @@ private slots:
         QFETCH(bool, lightScribe);
         QFETCH(bool, labelFlash);
         auto document = discDocument();
+        QTemporaryDir folder;
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
         Record record;
         CCDDocumentPrinting::setSheetFactory([&](const PrintSheetRequest& request) {
             auto sheet = std::make_unique<StubPrintSheet>(record, request);
             sheet->imageIndex = index;
+            sheet->pdfPath = printed;
             return sheet;
-        });
-        QTemporaryDir folder;
-        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
-        bool printedOnPaper = false;
-        CCDDocumentPrinting::setPaperPrintOperation([&](PrintSheet& sheet, const sw::PrintInfo& info,
-                                                        QWidget*) {
-            printedOnPaper = true;
-            // As the print dialog's PDF printer would: the print info's paper and margins.
-            QPdfWriter writer(printed);
-            writer.setResolution(72);
-            writer.setPageLayout(
-                QPageLayout(QPageSize(info.paperSize, QPageSize::Point), QPageLayout::Portrait,
-                            QMarginsF(info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin)));
-            QPainter painter(&writer);
-            painter.fillRect(QRectF(0, 0, 40, 40), Qt::black); // the page's top-left corner
-            return sheet.paperFormatID() == QLatin1String("A4 Plain");
         });
         QImage burnt;
         LSPrintOptions burntOptions;
@@ -190,7 +192,7 @@ private slots:
         QVERIFY(script.finished());
         QVERIFY(record.disposed);
         QCOMPARE(record.prepared, paper);
-        QCOMPARE(printedOnPaper, paper);
+        QCOMPARE(record.printedOnPaper, paper);
         QCOMPARE(!burnt.isNull(), lightScribe || labelFlash);
         QCOMPARE(flashed, labelFlash);
         if (lightScribe) {
@@ -215,6 +217,7 @@ private slots:
     void withoutASheetNothingOpens()
     {
         auto document = discDocument();
+        CCDDocumentPrinting::setSheetFactory([](const PrintSheetRequest&) { return nullptr; });
         DialogScript script;
         document->printShowingPrintPanel(true);
         QVERIFY(script.seen().isEmpty());

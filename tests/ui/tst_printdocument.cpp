@@ -8,10 +8,10 @@
 #include "PdfReadBack.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/PaperPrintOperation.h"
 
 #include <QApplication>

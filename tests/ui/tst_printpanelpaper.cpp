@@ -7,9 +7,9 @@
 #include "PdfReadBack.h"
 #include "PrintedSheetCheck.h"
 #include "TestSupport.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/PaperPrintOperation.h"
 
 #include <QComboBox>

@@ -12,9 +12,9 @@
 #include "PrintedSheetCheck.h"
 #include "PrivateCups.h"
 #include "TestSupport.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/PaperPrintOperation.h"
 
 #include <QComboBox>

@@ -8,12 +8,12 @@
 #include "PrintingTesting.h"
 #include "RecordingObserver.h"
 #include "TestSupport.h"
-#include "document/ui/CCDDocumentPrinting.h"
 #include "platform/Defaults.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/DiscDrivePresence.h"
 #include "printing/PaperFormatLookup.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/CCDLightScribeDiagnosticController.h"
 #include "printing/ui/CCDPrintViewController.h"
 

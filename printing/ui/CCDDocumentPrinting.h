@@ -1,30 +1,24 @@
 #pragma once
 // The document's print command: prepares the print info, picks the paper the
-// print sheet shows first, ends in-place editing, opens the sheet on the
-// document's window, and acts on the sheet's result: a paper print of the
-// sheet's printed view, or a 300-dpi disc picture handed to the LightScribe or
-// LabelFlash controller. The sheet, the paper print operation and the disc
-// print hand-over come through replaceable factories. Main thread only.
+// print sheet shows first, ends in-place editing, opens the print sheet on the
+// document's window, and acts on the sheet's result: the sheet's paper print,
+// or a 300-dpi disc picture handed to the LightScribe or LabelFlash
+// controller. Tests replace the sheet, the disc hand-over and the drives.
+// Main thread only.
 
 #include "document/PrintStart.h"
-#include "views/PrintSheet.h"
+#include "printing/ui/PrintSheet.h"
 
 #include <QImage>
 
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 class CCDDocumentPrinting
 {
 public:
     // The print sheet's controller for a request; null when it cannot be made.
     using SheetFactory = std::function<std::unique_ptr<PrintSheet>(const PrintSheetRequest&)>;
-    // Prints the sheet's printed view with the print info, the platform's
-    // print dialog included, modal to the window; whether it printed.
-    using PaperPrintOperation =
-        std::function<bool(PrintSheet& sheet, const sw::PrintInfo& printInfo, QWidget* window)>;
     struct DiscPrinters
     {
         std::function<void(const LSPrintOptions& options, const QImage& image)> lightScribe;
@@ -33,8 +27,8 @@ public:
 
     // Makes the documents' print command open the sheet.
     static void install();
+    // A stand-in sheet (tests); CCDPrintViewController when unset.
     static void setSheetFactory(SheetFactory factory);
-    static void setPaperPrintOperation(PaperPrintOperation operation);
     // The shared controllers (setOption/setImage, then showWindow) when unset.
     static void setDiscPrinters(DiscPrinters printers);
     // The drives the print start looks at (tests); the attached ones when unset.

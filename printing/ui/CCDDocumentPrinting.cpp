@@ -1,4 +1,4 @@
-#include "document/ui/CCDDocumentPrinting.h"
+#include "printing/ui/CCDDocumentPrinting.h"
 
 #include "document/CCDDocument.h"
 #include "platform/Log.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
+#include "printing/ui/CCDPrintViewController.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,7 +21,6 @@ constexpr int kDiscDpi = 300;
 struct Parts
 {
     CCDDocumentPrinting::SheetFactory sheetFactory;
-    CCDDocumentPrinting::PaperPrintOperation paperPrint;
     CCDDocumentPrinting::DiscPrinters discPrinters;
     std::function<DiscDrives()> drives;
 };
@@ -96,11 +96,6 @@ void CCDDocumentPrinting::setSheetFactory(SheetFactory factory)
     parts().sheetFactory = std::move(factory);
 }
 
-void CCDDocumentPrinting::setPaperPrintOperation(PaperPrintOperation operation)
-{
-    parts().paperPrint = std::move(operation);
-}
-
 void CCDDocumentPrinting::setDiscPrinters(DiscPrinters printers)
 {
     parts().discPrinters = std::move(printers);
@@ -123,7 +118,9 @@ void CCDDocumentPrinting::printShowingPrintPanel(CCDDocument& document)
     const PrintStartChoice start = PrintStart::choose(document, drives);
 
     PrintSheetRequest request{&document, document.printInfo(), start.paperFormat, start.plainPaper};
-    std::unique_ptr<PrintSheet> sheet = parts().sheetFactory ? parts().sheetFactory(request) : nullptr;
+    std::unique_ptr<PrintSheet> sheet = parts().sheetFactory
+                                            ? parts().sheetFactory(request)
+                                            : std::make_unique<CCDPrintViewController>(request);
     const QList<QWidget*> windows = windowsOf(document);
     endEditing(windows);
     if (!sheet || !sheet->window()) {
@@ -170,9 +167,7 @@ void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<Pri
     case PrintSheetPaper: {
         sheet->preparePrintView();
         const QList<QWidget*> windows = windowsOf(document);
-        if (!parts().paperPrint)
-            SW_LOG() << "there is no print operation for paper";
-        else if (!parts().paperPrint(*sheet, printInfo, windows.value(0)))
+        if (!sheet->printSheetOnPaper(windows.value(0)))
             SW_LOG() << "the print of" << document.displayName() << "did not run";
         break;
     }

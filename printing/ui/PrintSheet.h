@@ -14,6 +14,7 @@
 class CCDDocument;
 class CCDPaperFormat;
 class QDialog;
+class QWidget;
 struct LSPrintOptions;
 
 // A print sheet ends with one of these codes; any other is a cancel.
@@ -50,6 +51,10 @@ public:
     // Before a paper print: the printed-sheet view in print mode; the print
     // operation renders its elements afresh at the print resolution.
     virtual void preparePrintView() = 0;
+    // The paper print of the printed view with printInfo(): the print dialog
+    // first when the sheet asked for it, modal to the window; a message on the
+    // window when the print fails. Whether it printed.
+    virtual bool printSheetOnPaper(QWidget* window) = 0;
     // The disc prints: the element to burn (-1: none), the label's rect, the drive's options.
     virtual int lightScribeImageIndex() const = 0;
     virtual QRectF lightScribeImageRect() const = 0;

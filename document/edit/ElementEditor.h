@@ -267,6 +267,7 @@ private:
                            size_t& position);
     void setPictureForObject(CFTComponent& c, CFTPicture& picture, std::shared_ptr<sw::Image> image,
                              bool crop, const QString& dataRef);
+    void showHolderPicture(CFTComponent& c, CFTPicture& picture, const CDDPicture& shown);
     void groupFlip(const std::vector<CFTComponent*>& list, bool flag, bool vertical);
     void registerLayersRefresh(int side);
 

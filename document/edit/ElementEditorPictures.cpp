@@ -385,16 +385,17 @@ void ElementEditor::setPictureForObject(CFTComponent& c, CFTPicture& picture, Im
                                         const QString& dataRef)
 {
     // Undo belongs to the text step: the holder gets its old picture back.
-    registerInverse([this, &picture, before = *picture.getData(), &c] {
-        const CDDPicture now = *picture.getData();
-        *picture.getData() = before;
-        m_observer.invalidateObject(&c);
-        registerInverse([this, &picture, now, &c] {
-            *picture.getData() = now;
-            m_observer.invalidateObject(&c);
-        });
-    });
+    registerInverse(
+        [this, &c, &picture, before = *picture.getData()] { showHolderPicture(c, picture, before); });
     picture.setDataWithoutChangingBounds(std::move(image), crop);
     picture.setDataRef(CDDString(dataRef));
+    m_observer.invalidateObject(&c);
+}
+
+void ElementEditor::showHolderPicture(CFTComponent& c, CFTPicture& picture, const CDDPicture& shown)
+{
+    // Each way registers the other, so a refill undoes and redoes any number of times.
+    registerInverse([this, &c, &picture, now = *picture.getData()] { showHolderPicture(c, picture, now); });
+    *picture.getData() = shown;
     m_observer.invalidateObject(&c);
 }

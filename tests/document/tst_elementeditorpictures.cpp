@@ -278,6 +278,9 @@ private slots:
         undo->redo();
         QCOMPARE(holderState(text), textAfter);
         QCOMPARE(shown(), pictureAfter);
+        undo->undo();
+        QCOMPARE(holderState(text), textBefore);
+        QCOMPARE(shown(), pictureBefore);
     }
 
     void refillWithoutRecordsChangesNothing_data()

@@ -40,13 +40,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CanvasRulerHost;
 class CanvasTextResponder;
 class CCDDocument;
 class CDDColor;
-class CDDPicture;
 class CDDString;
 class CFTACoreDoc;
 class CFTCDDocument;
@@ -54,16 +54,13 @@ class CFTCDDocumentController;
 class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
-class CFTPicture;
 class CFTTable;
-class CFTTableCell;
 class QAction;
 class QMenu;
 class QMimeData;
 class QScrollArea;
 namespace sw {
 class FontManager;
-class AttributedString;
 class Image;
 class TextAttributes;
 } // namespace sw
@@ -143,6 +140,8 @@ public:
     // Invokable: the catalogue side panel, on a floor of its own, calls it by name.
     Q_INVOKABLE void selectionChanged() override;
     void editNeedsDisplay() override;
+    // The foreground kept as a picture while the background is edited follows a move between layers.
+    void layersChanged(int side) override;
     // The editor of the bound document's current element; the canvas forwards its edits to it.
     ElementEditor& editor() const { return *m_editor; }
     // A picture of that address has arrived.
@@ -405,14 +404,24 @@ public:
 
     // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
     // (sw::PictureReference); the file it names is kept as a temporary copy.
-    void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c);
-    void setFillImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
-    // A picture, or a shape filled with one: its crop is cleared, its frame takes
-    // the new proportions keeping area and centre.
-    void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c);
-    void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c);
-    // The picture table's cell under the point takes the picture; false when no cell is there.
-    bool setTableCellImage(std::shared_ptr<sw::Image> image, CFTTable* table, const QPointF& point);
+    // The undoable picture primitives forward to the editor.
+    void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c) { m_editor->setMask(*c, std::move(mask)); }
+    void setFillImage(std::shared_ptr<sw::Image> image, CFTComponent* c)
+    {
+        m_editor->setFillImage(*c, std::move(image));
+    }
+    void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c)
+    {
+        m_editor->replaceImage(*c, std::move(image));
+    }
+    void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c)
+    {
+        m_editor->replaceImageSavingBound(*c, std::move(image));
+    }
+    bool setTableCellImage(std::shared_ptr<sw::Image> image, CFTTable* table, const QPointF& point)
+    {
+        return m_editor->setTableCellImage(*table, std::move(image), point);
+    }
     // New components centred on the point, selected on top of the current layer;
     // null for a null image or one without area. The caller names the step.
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
@@ -498,13 +507,22 @@ public:
     Q_INVOKABLE void setList(QObject* sender);
     Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject* sender);
     // Mirrors each component about the group's centre; undo restores each one's flag and place.
-    void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list);
-    void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list);
+    void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list)
+    {
+        m_editor->setFlipXForObjects(list, flag);
+    }
+    void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list)
+    {
+        m_editor->setFlipYForObjects(list, flag);
+    }
     // The sender's state: the whole selection as a group in group mode, else each component; "SET_FLIP".
     Q_INVOKABLE void flipX(QObject* sender);
     Q_INVOKABLE void flipY(QObject* sender);
     // Turns the group so that the first component stands at angle, "SET_ANGLE".
-    void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list);
+    void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list)
+    {
+        m_editor->setAngleForObjects(list, angle);
+    }
     // About the design element's centre.
     void rotateObjectByAngle(CFTComponent* c, double angle) { m_editor->rotateObjectByAngle(*c, angle); }
     void changeObjectRadiusByDelta(CFTComponent* c, double delta)
@@ -620,7 +638,11 @@ public:
 
     // ---- colour and font commands (CCDDocViewColourFont.cpp)
     // Undoable shadow colour of one component; an invalid colour changes nothing.
-    void setShadowColorForObject(const QColor& color, CFTComponent* component);
+    void setShadowColorForObject(const QColor& color, CFTComponent* component)
+    {
+        if (component)
+            m_editor->setShadowColor(*component, color);
+    }
     // Colour wells: act only while the canvas is its window's first responder.
     Q_INVOKABLE void textColor(QObject* sender);
     Q_INVOKABLE void foreColor(QObject* sender);
@@ -702,10 +724,6 @@ public:
     Q_INVOKABLE void rearrangeDataHolders(QObject* sender);
     // A DataTextSource sender's text into the selection, or a new text without one.
     Q_INVOKABLE void replaceText(QObject* sender);
-    // Undoable: a text's characters, format and delimiter (and its column
-    // arrangement); a linked or circle text that held no records becomes a holder.
-    void replaceTextForObject(const sw::AttributedString& text, const QString& format,
-                              const QString& delimiter, CFTComponent* component);
 
     // ---- smart fields, display switches, inner margin (CCDDocViewSmartFields.cpp)
     // The sheet for the first selected component.
@@ -778,22 +796,11 @@ private:
     // ---- helpers of CCDDocViewCommands.cpp
     void stepFontSize(float step);
 
-    // ---- helpers of CCDDocViewPrimitives.cpp: the canvas's own undoable edits
-    enum Refresh { kI = 1, kS = 2, kD = 4 };
-    void registerInverse(std::function<void()> inverse);
-    void refresh(const CFTComponent* c, int what);
-
     // ---- helpers of CCDDocViewPictures.cpp
-    // The data reference for a picture named name: its source kept as a temporary
-    // copy; empty when the name gives no file.
-    QString pictureReference(const QString& name, bool maskFolderFirst) const;
     void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
-    void setPictureSavingBound(std::shared_ptr<sw::Image> image, const CDDString& dataRef,
-                               CFTPicture* picture);
-    void setCellPicture(const CDDPicture& picture, CFTTableCell* cell, CFTTable* table);
     CFTComponent* backgroundPicture() const;
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
     std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);
@@ -808,7 +815,6 @@ private:
     // Reorders the selection (sorted by depth) front-most first when front, else back-most first.
     void reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned), bool frontFirst,
                           bool blockwise, const char* key);
-    void groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical);
     void flipSelection(bool on, bool vertical);
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
     QPointF elementCentre() const { return m_editor->elementCentre(); }
@@ -825,7 +831,6 @@ private:
     // Files, addresses, texts or a picture from the clipboard at the visible middle.
     void pasteOtherData(const QMimeData* data, bool documentTried);
     void createTextAtMiddleHalf(bool circle);
-    void refreshCachedLayerOnUndo(int side);
 
     // ---- helpers of CCDDocViewRulers.cpp
     void settingChanged();
@@ -833,10 +838,6 @@ private:
     // ---- helpers of CCDDocViewDataHolders.cpp
     // Tagged import text dropped onto a linked or circle text: its records and format.
     void dropTextOnHolder(const QMimeData* data, CFTComponent* holder);
-    void fillPictureHolder(CFTComponent* component, CFTPicture* picture, const QVariantList& pictures,
-                           size_t& position);
-    void setPictureForObject(CFTPicture* picture, std::shared_ptr<sw::Image> image, bool crop,
-                             const QString& dataRef, CFTComponent* component);
 
     // ---- helpers of CCDDocViewSmartFields.cpp
     QVariantMap smartFieldDescription(bool createNew) const;

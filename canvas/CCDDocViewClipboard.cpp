@@ -261,38 +261,9 @@ void CCDDocView::selectAll(QObject*)
     selectionChanged();
 }
 
-void CCDDocView::refreshCachedLayerOnUndo(int side)
-{
-    // Registered before the moves, so undo and redo both end with it.
-    registerInverse([this, side] {
-        refreshCachedLayerOnUndo(side);
-        if (editBackgroundMode())
-            cacheDesignView(side);
-        update();
-    });
-}
-
 void CCDDocView::sendToBackground(QObject*)
 {
-    if (!m_ftView || !m_Document)
-        return;
-    const std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
-    if (selection.empty())
-        return;
-    const int side = m_ftView->mSide;
-    const bool back = m_ftView->mEditBackgroundMode;
-    const unsigned index = m_Document->currentDesignElementIndex();
-    refreshCachedLayerOnUndo(side);
-    for (auto c = selection.rbegin(); c != selection.rend(); ++c)
-        deleteObject(*c, side, back, false, index, false);
-    for (CFTComponent* c : selection)
-        insertObject(c, side, !back, index, false);
-    m_ftView->mSelection.clear();
-    if (back)
-        cacheDesignView(side);
-    nameStep("SEND_TO_BACKGROUND");
-    selectionChanged();
-    update();
+    m_editor->sendToBackground();
 }
 
 void CCDDocView::createTextExt(QObject*)

@@ -3,23 +3,17 @@
 // element's default components (not undoably), so that new components follow.
 #include "canvas/CCDDocView.h"
 
-#include "document/CCDDocument.h"
 #include "foundation/CDDColor.h"
-#include "foundation/CDDString.h"
-#include "foundation/CDDText.h"
-#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
-#include "platform/text/AttributedString.h"
 #include "platform/text/FontManager.h"
 #include "platform/ui/ColorPanel.h"
 #include "text/CCDFontManager.h"
 
 #include <QApplication>
-#include <QPointer>
 
 namespace {
 
@@ -60,51 +54,11 @@ ColourKind colourKind(const CFTComponent* component)
     }
 }
 
-void restoreText(CFTComponent* component, const CDDString& text)
-{
-    if (auto* simple = dynamic_cast<CFTAText*>(component))
-        simple->SetAttributedString(text);
-    else if (CDDText* own = component->GetText())
-        own->setAttributedString(text);
-}
-
-// The text with each run's characters upper-cased, each run keeping its attributes.
-sw::AttributedString upperCased(const sw::AttributedString& text)
-{
-    sw::AttributedString result;
-    for (const sw::AttributeRun& run : text.runs())
-        result.append(sw::AttributedString(text.string().mid(run.range.location, run.range.length).toUpper(),
-                                           run.attributes));
-    return result;
-}
-
 } // namespace
 
 void CCDDocView::setColorActiveQuery(std::function<bool()> query)
 {
     colorActiveQuery() = std::move(query);
-}
-
-// ---- colour primitives
-
-void CCDDocView::setShadowColorForObject(const QColor& color, CFTComponent* component)
-{
-    if (!component || !color.isValid())
-        return;
-    const CDDColor* current = component->GetShadowColor();
-    const QColor old = current ? current->toQColor() : QColor();
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, old, component] {
-            if (self)
-                self->setShadowColorForObject(old, component);
-        });
-    }
-    const CDDColor colour(color);
-    component->SetShadowColor(&colour);
-    invalidateObject(component);
-    update();
-    selectionChanged();
 }
 
 // ---- colour wells
@@ -259,24 +213,5 @@ void CCDDocView::changeAttributes(QObject*)
 
 void CCDDocView::capitalizeSelection(QObject*)
 {
-    if (!m_ftView)
-        return;
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection) {
-        if (component->getType() != kCompText || !component->GetText())
-            continue;
-        const CDDString before = component->GetText()->getAttributedString();
-        if (!before.attributedString())
-            continue;
-        const sw::AttributedString upper = upperCased(*before.attributedString());
-        if (upper == *before.attributedString())
-            continue;
-        m_editor->registerTextInverse(*component);
-        restoreText(component, CDDString(upper));
-        invalidateObject(component);
-        if (m_Document)
-            m_Document->updateDocView();
-        if (undoManager())
-            undoManager()->setActionName(swTr("SET_TEXT_UPPERCASE"));
-    }
+    m_editor->capitalizeSelection();
 }

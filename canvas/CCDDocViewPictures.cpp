@@ -1,5 +1,5 @@
-// Pictures into components: the undoable picture primitives, new pictures and
-// shapes on the canvas, and the replace-or-insert rule of the picture commands.
+// Pictures into components: new pictures and shapes on the canvas, the
+// replace-or-insert rule of the picture commands, the background picture.
 #include "canvas/CCDDocView.h"
 #include "canvas/CanvasDialogs.h"
 
@@ -12,15 +12,12 @@
 #include "foundation/ITintwell.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
-#include "foundation/TempCopies.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
-#include "kernel/components/CFTTable.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
@@ -60,13 +57,6 @@ QString nameOf(const ImagePtr& image)
     return image ? image->name() : QString();
 }
 
-void logShownName(const ImagePtr& image)
-{
-    if (image && !image->name().isEmpty() &&
-        sw::Defaults::standard().boolForKey(QStringLiteral("FTShowImageName")))
-        qInfo().noquote() << sw::PictureReference::withoutFullSize(image->name());
-}
-
 // The grid a catalogue command comes from: the sender, or the grid inside a browser.
 sw::CCPictCatalog* catalogOf(QObject* sender)
 {
@@ -95,118 +85,7 @@ ImagePtr imageOfView(QObject* view)
     return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);
 }
 
-bool takesPicture(CFTComponent* c)
-{
-    return c->getClassID() == 6 ||
-           (c->getClassID() == ComponentClass::kFilledBasicShape && c->GetFillingType() == kPictureFill);
-}
-
 } // namespace
-
-// ---- references
-
-QString CCDDocView::pictureReference(const QString& name, bool maskFolderFirst) const
-{
-    namespace ref = sw::PictureReference;
-    if (name.isEmpty() || name.startsWith(ref::kURLNeedLoad))
-        return QString();
-    QStringList sources;
-    if (name.startsWith(ref::kFile) || name.startsWith(ref::kMask)) {
-        sources << name.mid(ref::kFile.size());
-    } else if (name.startsWith(ref::kURL)) {
-        sources << name.mid(ref::kURL.size());
-    } else if (name.startsWith(ref::kFullSize)) {
-        const QString file = name.mid(ref::kFullSize.size());
-        if (maskFolderFirst)
-            sources << QDir(CAEnvironment::maskPath()).filePath(file);
-        sources << QDir(CAEnvironment::clipArtPath()).filePath(file);
-    } else {
-        sources << name;
-    }
-    // Copies are kept per source, so two "photo.jpg" never share one.
-    for (const QString& source : sources) {
-        const QString copy = sw::TempCopies::copyOf(source);
-        if (!copy.isEmpty())
-            return QFileInfo(copy).fileName();
-    }
-    // A failed copy still names its source: the package writer looks it up again.
-    return sources.back();
-}
-
-// ---- primitives
-
-void CCDDocView::setMask(ImagePtr mask, CFTComponent* c)
-{
-    if (!c->canMasked())
-        return;
-    if (!c->IsMasked())
-        setMasked(true, c);
-    const CDDPicture* old = c->getMask();
-    registerInverse([this, c, previous = old ? old->getData() : ImagePtr()] { setMask(previous, c); });
-    CDDPicture picture(mask);
-    const QString reference = pictureReference(nameOf(mask), true);
-    if (!reference.isEmpty())
-        picture.setDataRef(reference);
-    c->setMask(picture);
-    refresh(c, kI | kS);
-}
-
-void CCDDocView::setFillImage(ImagePtr image, CFTComponent* c)
-{
-    if (c->canFill() && !c->IsFilled())
-        setFilled(true, c);
-    registerInverse([this, c, old = c->GetFillingPicture()] { setFillImage(old, c); });
-    c->SetFillingPicture(image, CDDString(pictureReference(nameOf(image), true)));
-    refresh(c, kI | kS);
-}
-
-void CCDDocView::replaceImage(ImagePtr image, CFTComponent* c)
-{
-    if (!takesPicture(c))
-        return;
-    setSourceRect(QRectF(), true, c);
-    registerInverse([this, c, old = imageOf(c->GetObjectData())] { replaceImage(old, c); });
-    c->SetObjectData(QVariant::fromValue(image));
-    c->setDataRef(CDDString(pictureReference(nameOf(image), false)));
-    refresh(c, kI | kS);
-    logShownName(image);
-}
-
-void CCDDocView::replaceImageSavingBound(ImagePtr image, CFTComponent* c)
-{
-    auto* picture = c->getClassID() == ComponentClass::kPicture ? static_cast<CFTPicture*>(c) : nullptr;
-    if (!picture)
-        return;
-    setPictureSavingBound(image, CDDString(pictureReference(nameOf(image), false)), picture);
-    logShownName(image);
-}
-
-void CCDDocView::setPictureSavingBound(ImagePtr image, const CDDString& dataRef, CFTPicture* picture)
-{
-    // Undo gives the old picture back under its own reference.
-    registerInverse([this, picture, old = imageOf(picture->GetObjectData()), oldRef = picture->getDataRef()] {
-        setPictureSavingBound(old, oldRef, picture);
-    });
-    picture->setDataWithoutChangingBounds(std::move(image), false);
-    picture->setDataRef(dataRef);
-    refresh(picture, kI | kS);
-}
-
-bool CCDDocView::setTableCellImage(ImagePtr image, CFTTable* table, const QPointF& point)
-{
-    CFTTableCell* cell = table->cellAtPoint(point.x(), point.y());
-    if (!cell)
-        return false;
-    setCellPicture(CDDPicture(std::move(image)), cell, table);
-    return true;
-}
-
-void CCDDocView::setCellPicture(const CDDPicture& picture, CFTTableCell* cell, CFTTable* table)
-{
-    registerInverse([this, old = cell->picture(), cell, table] { setCellPicture(old, cell, table); });
-    cell->picture() = picture;
-    refresh(table, kI | kS);
-}
 
 // ---- new components
 
@@ -266,11 +145,11 @@ CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
         size.height() <= 0)
         return nullptr;
     CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
-    const QString reference = pictureReference(name, false);
+    const QString reference = ElementEditor::pictureReference(name, false);
     if (!reference.isEmpty())
         picture->setDataRef(CDDString(reference));
     placeNewComponent(picture, size, point);
-    logShownName(image);
+    ElementEditor::logShownName(image);
     return picture;
 }
 

@@ -1,10 +1,9 @@
-// Commands that apply one change to every selected component, group flips and
-// turns, and the creation tools. Each walks a copy of the selection: a refresh
+// Commands that apply one change to every selected component, flips, and the
+// creation tools. Each walks a copy of the selection: a refresh
 // may change the kernel view's own list.
 #include "canvas/CCDDocView.h"
 
 #include "base/DocumentTypes.h"
-#include "base/GeometryUtils.h"
 #include "document/CCDDocument.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -18,7 +17,6 @@
 #include <QComboBox>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -217,44 +215,13 @@ void CCDDocView::flipReplaceableFlagOfSelected(QObject*)
     nameStep("SET_REPLACE_IMAGE_FLAG");
 }
 
-// ---- group flips and turns
-
-void CCDDocView::groupFlip(bool flag, const std::vector<CFTComponent*>& list, bool vertical)
-{
-    if (!m_ftView || list.empty())
-        return;
-    double cx = 0, cy = 0;
-    m_ftView->getSelObjectsCenter(&cx, &cy);
-    // Each component through the primitives: undo brings back its own flag and
-    // place about this same axis, whatever is selected then.
-    for (CFTComponent* c : std::vector<CFTComponent*>(list)) {
-        QRectF bound = c->GetNSBoundRect();
-        if (vertical) {
-            setFlipY(flag, c);
-            bound.moveTop(cy - (bound.center().y() - cy) - bound.height() / 2);
-        } else {
-            setFlipX(flag, c);
-            bound.moveLeft(cx - (bound.center().x() - cx) - bound.width() / 2);
-        }
-        setObjectBound(c, bound);
-    }
-}
-
-void CCDDocView::setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list)
-{
-    groupFlip(flag, list, false);
-}
-
-void CCDDocView::setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list)
-{
-    groupFlip(flag, list, true);
-}
+// ---- flips
 
 void CCDDocView::flipSelection(bool on, bool vertical)
 {
     const std::vector<CFTComponent*> selection = selectionCopy();
     if (m_ftView && m_ftView->isSmartSelectionMode())
-        groupFlip(on, selection, vertical);
+        vertical ? m_editor->setFlipYForObjects(selection, on) : m_editor->setFlipXForObjects(selection, on);
     else
         for (CFTComponent* c : selection)
             vertical ? setFlipY(on, c) : setFlipX(on, c);
@@ -270,30 +237,6 @@ void CCDDocView::flipX(QObject* sender)
 void CCDDocView::flipY(QObject* sender)
 {
     flipSelection(stateOf(sender), true);
-}
-
-void CCDDocView::setAngleForObjects(double angle, const std::vector<CFTComponent*>& list)
-{
-    if (!m_ftView || list.empty())
-        return;
-    const std::vector<CFTComponent*> components = list;
-    double cx = 0, cy = 0;
-    m_ftView->getSelObjectsCenter(&cx, &cy);
-    const double delta = angle - components.front()->GetAngle();
-    registerInverse([this] { selectionChanged(); });
-    for (CFTComponent* c : components) {
-        const QRectF bound = c->GetNSBoundRect();
-        double mx = bound.center().x(), my = bound.center().y();
-        rotatePoint(&mx, &my, delta, cx, cy);
-        if (c->isEditing())
-            endEditText();
-        setAngle(c->GetAngle() + delta, c);
-        const QRectF turned = c->GetNSBoundRect();
-        setObjectBound(
-            c, QRectF(mx - bound.width() / 2, my - bound.height() / 2, turned.width(), turned.height()));
-        invalidateObject(c);
-    }
-    nameStep("SET_ANGLE");
 }
 
 void CCDDocView::replaceBasicShapeWithName(const QString& name)

@@ -10,12 +10,6 @@ cd "$(dirname "$0")/.."
 # commands, group turns and flips, layer moves, the disc settings, the kernel's
 # finished mouse operations; CCDDocViewPrimitives.cpp holds their shared step.
 not_yet_moved=(
-  canvas/CCDDocViewPrimitives.cpp
-  canvas/CCDDocViewPictures.cpp
-  canvas/CCDDocViewDataHolders.cpp
-  canvas/CCDDocViewColourFont.cpp
-  canvas/CCDDocViewSelection.cpp
-  canvas/CCDDocViewClipboard.cpp
   canvas/CCDDocViewRulers.cpp
   canvas/CCDDocViewSmartFields.cpp
   canvas/CCDDocViewMouse.cpp

@@ -22,4 +22,7 @@ public:
     virtual void circleTextAligned(int code) = 0;
     // The shown element, its shape or the document's list changed: the view fits it again.
     virtual void designElementChanged() = 0;
+    // Components moved between the side's two layers: a view that keeps a picture
+    // of one layer while the other is edited makes it again.
+    virtual void layersChanged(int /*side*/) {}
 };

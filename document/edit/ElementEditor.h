@@ -17,20 +17,29 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CCDDesignElementFormat;
 class CCDDocument;
 class CCDPaperFormat;
+class CDDPicture;
 class CDDString;
 class CFTACoreView;
 class CFTCDView;
 class CFTComponent;
+class CFTPicture;
+class CFTTable;
+class CFTTableCell;
 class EditObserver;
+class ImportDataSource;
 namespace sw {
+class AttributedString;
 class FontManager;
+class Image;
 class TextAttributes;
 class UndoManager;
 } // namespace sw
@@ -158,6 +167,50 @@ public:
     // its first); false, registering nothing, for anything else or without one.
     bool createTextBlockForGroup(CFTComponent* group, int mode);
 
+    // ---- pictures (ElementEditorPictures.cpp). A picture's name is its reference
+    // (sw::PictureReference); the file it names is kept as a temporary copy.
+    void setMask(CFTComponent& c, std::shared_ptr<sw::Image> mask);
+    void setFillImage(CFTComponent& c, std::shared_ptr<sw::Image> image);
+    // A picture, or a shape filled with one: its crop is cleared, its frame takes
+    // the new proportions keeping area and centre.
+    void replaceImage(CFTComponent& c, std::shared_ptr<sw::Image> image);
+    // A picture only, its frame kept.
+    void replaceImageSavingBound(CFTComponent& c, std::shared_ptr<sw::Image> image);
+    // The picture table's cell under the point takes the picture; false when no cell is there.
+    bool setTableCellImage(CFTTable& table, std::shared_ptr<sw::Image> image, const QPointF& point);
+    // The data reference for a picture named name: its source kept as a temporary
+    // copy; empty when the name gives no file.
+    static QString pictureReference(const QString& name, bool maskFolderFirst);
+    // Logs a named picture's name while "FTShowImageName" is on.
+    static void logShownName(const std::shared_ptr<sw::Image>& image);
+
+    // ---- data holders (ElementEditorPictures.cpp): texts with a record format and
+    // delimiter, pictures marked replaceable.
+    // A text's characters, format and delimiter (and its column arrangement); a
+    // linked or circle text that held no records becomes a holder.
+    void replaceTextForObject(CFTComponent& c, const sw::AttributedString& text, const QString& format,
+                              const QString& delimiter);
+    // As replaceTextForObject, the text first taking the holder's look (a linked
+    // text's tab stops fitted to its columns when it arranges them so).
+    void fillTextHolder(CFTComponent& c, sw::AttributedString text, const QString& format,
+                        const QString& delimiter);
+    // Refills every holder of the document from the source's records and, in turn
+    // per element, its pictures: one "CHANGE_TEXT" step.
+    void rearrangeDataHolders(const ImportDataSource* source);
+
+    // ---- several components at once (ElementEditorSelection.cpp)
+    // Undoable shadow colour; an invalid colour changes nothing.
+    void setShadowColor(CFTComponent& c, const QColor& colour);
+    // The selected simple texts in capitals, each run keeping its look: "SET_TEXT_UPPERCASE".
+    void capitalizeSelection();
+    // Mirrors each component about the selection's centre; undo restores each one's flag and place.
+    void setFlipXForObjects(const std::vector<CFTComponent*>& list, bool flag);
+    void setFlipYForObjects(const std::vector<CFTComponent*>& list, bool flag);
+    // Turns the group so that the first component stands at angle, "SET_ANGLE".
+    void setAngleForObjects(const std::vector<CFTComponent*>& list, double angle);
+    // The selection to the other layer, in its order, on top: "SEND_TO_BACKGROUND".
+    void sendToBackground();
+
     // ---- alignment and distribution of the selection (ElementEditorAlignment.cpp);
     // each names its step
     void alignComponentsLeft();
@@ -206,6 +259,17 @@ private:
     void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
     void registerGeometryUndo(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);
     void afterReformat();
+
+    void setPictureSavingBound(CFTPicture& picture, std::shared_ptr<sw::Image> image,
+                               const CDDString& dataRef);
+    void setCellPicture(CFTTable& table, CFTTableCell& cell, const CDDPicture& picture);
+    void fillPictureHolder(CFTComponent& c, CFTPicture& picture, const QVariantList& pictures,
+                           size_t& position);
+    void setPictureForObject(CFTComponent& c, CFTPicture& picture, std::shared_ptr<sw::Image> image,
+                             bool crop, const QString& dataRef);
+    void showHolderPicture(CFTComponent& c, CFTPicture& picture, const CDDPicture& shown);
+    void groupFlip(const std::vector<CFTComponent*>& list, bool flag, bool vertical);
+    void registerLayersRefresh(int side);
 
     enum Edge { kLeft, kRight, kTop, kBottom };
     void moveAlong(CFTComponent* c, bool alongX, double distance);

@@ -26,12 +26,14 @@ struct Recorder : EditObserver
     int endedEdits = 0;
     QList<int> circleTextAlignments;
     int elementChanges = 0;
+    QList<int> layerChanges; // the sides
     void editNeedsDisplay() override { ++displays; }
     void invalidateObject(const CFTComponent*) override { ++invalidations; }
     void selectionChanged() override { ++selections; }
     void endEditText() override { ++endedEdits; }
     void circleTextAligned(int code) override { circleTextAlignments.append(code); }
     void designElementChanged() override { ++elementChanges; }
+    void layersChanged(int side) override { layerChanges.append(side); }
 };
 
 struct EditorFixture

@@ -574,7 +574,8 @@ public:
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 
     // ---- mouse, keys and drops (CCDDocViewMouse.cpp, CCDDocViewKeys.cpp, CCDDocViewDrop.cpp)
-    // Registers the undo of an operation the kernel reports finished (result bits).
+    // The editor registers the undo of an operation the kernel reports finished
+    // (result bits); the canvas fits itself to what was created or moved.
     void endOperation(int flags);
     // CCDropProperties: the scale drag sources draw their images at.
     double getPointAfterConvertation(double length) const override { return convertToPoint(length); }
@@ -690,9 +691,12 @@ public:
     // The layer switch: its "editBackground" property.
     Q_INVOKABLE void editBack(QObject* sender);
     // Undoable disc settings; the sender names the step.
-    void setSmallHoleSize(bool small);
-    void changeOuterDiameterMargine(double margin);
-    void setTextWrap(bool wrap);
+    void setSmallHoleSize(bool small) { m_editor->setSmallHoleSize(small); }
+    void changeOuterDiameterMargine(double margin)
+    {
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, margin);
+    }
+    void setTextWrap(bool wrap) { m_editor->setTextWrap(wrap); }
     // Adds a design element for a custom label chosen in the paper chooser.
     Q_INVOKABLE void customPaperDialog(QObject* sender);
     Q_INVOKABLE void alignComponentsCenter(QObject*) {}
@@ -720,7 +724,10 @@ public:
     Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
     Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
     Q_INVOKABLE void setBackPlacing(QObject*) {}
-    void changeInnerDiameterMargine(double margin);
+    void changeInnerDiameterMargine(double margin)
+    {
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, margin);
+    }
     // The calibration dialog for the paper chosen in the paper chooser and the current element.
     Q_INVOKABLE void calibratePrinter(QObject* sender);
     // A linked text's tab stops: the defaults, or fitted to its columns; undo
@@ -826,9 +833,6 @@ private:
     void pasteOtherData(const QMimeData* data, bool documentTried);
     void createTextAtMiddleHalf(bool circle);
     void refreshCachedLayerOnUndo(int side);
-
-    // ---- helpers of CCDDocViewRulers.cpp
-    void settingChanged();
 
     // ---- helpers of CCDDocViewDataHolders.cpp
     // Tagged import text dropped onto a linked or circle text: its records and format.

@@ -16,9 +16,6 @@ not_yet_moved=(
   canvas/CCDDocViewColourFont.cpp
   canvas/CCDDocViewSelection.cpp
   canvas/CCDDocViewClipboard.cpp
-  canvas/CCDDocViewRulers.cpp
-  canvas/CCDDocViewSmartFields.cpp
-  canvas/CCDDocViewMouse.cpp
 )
 
 exclude=()

@@ -592,7 +592,8 @@ public:
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 
     // ---- mouse, keys and drops (CCDDocViewMouse.cpp, CCDDocViewKeys.cpp, CCDDocViewDrop.cpp)
-    // Registers the undo of an operation the kernel reports finished (result bits).
+    // The editor registers the undo of an operation the kernel reports finished
+    // (result bits); the canvas fits itself to what was created or moved.
     void endOperation(int flags);
     // CCDropProperties: the scale drag sources draw their images at.
     double getPointAfterConvertation(double length) const override { return convertToPoint(length); }
@@ -712,9 +713,12 @@ public:
     // The layer switch: its "editBackground" property.
     Q_INVOKABLE void editBack(QObject* sender);
     // Undoable disc settings; the sender names the step.
-    void setSmallHoleSize(bool small);
-    void changeOuterDiameterMargine(double margin);
-    void setTextWrap(bool wrap);
+    void setSmallHoleSize(bool small) { m_editor->setSmallHoleSize(small); }
+    void changeOuterDiameterMargine(double margin)
+    {
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, margin);
+    }
+    void setTextWrap(bool wrap) { m_editor->setTextWrap(wrap); }
     // Adds a design element for a custom label chosen in the paper chooser.
     Q_INVOKABLE void customPaperDialog(QObject* sender);
     Q_INVOKABLE void alignComponentsCenter(QObject*) {}
@@ -738,7 +742,10 @@ public:
     Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
     Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
     Q_INVOKABLE void setBackPlacing(QObject*) {}
-    void changeInnerDiameterMargine(double margin);
+    void changeInnerDiameterMargine(double margin)
+    {
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, margin);
+    }
     // The calibration dialog for the paper chosen in the paper chooser and the current element.
     Q_INVOKABLE void calibratePrinter(QObject* sender);
     // A linked text's tab stops: the defaults, or fitted to its columns; undo
@@ -831,9 +838,6 @@ private:
     // Files, addresses, texts or a picture from the clipboard at the visible middle.
     void pasteOtherData(const QMimeData* data, bool documentTried);
     void createTextAtMiddleHalf(bool circle);
-
-    // ---- helpers of CCDDocViewRulers.cpp
-    void settingChanged();
 
     // ---- helpers of CCDDocViewDataHolders.cpp
     // Tagged import text dropped onto a linked or circle text: its records and format.

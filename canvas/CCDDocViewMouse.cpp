@@ -1,8 +1,9 @@
 // The canvas's mouse: a left-button press runs from its down event to its
 // release as one kernel operation and one undo step; every step hands the
 // kernel element points moved by half a screen pixel towards the origin and
-// turns its answer bits into redisplay, editing and undo registration. A
-// press inside an open text editor goes to the editor instead.
+// turns its answer bits into redisplay and editing; the element editor
+// registers the undo of what it finished. A press inside an open text editor
+// goes to the text editor instead.
 #include "canvas/CCDDocView.h"
 
 #include "canvas/CanvasContextMenu.h"
@@ -357,58 +358,17 @@ void CCDDocView::afterStep(int result, bool endsPress)
 
 void CCDDocView::endOperation(int flags)
 {
-    sw::UndoManager* undo = undoManager();
-    if (!m_ftView || !undo)
+    switch (m_editor->registerFinishedOperation(flags, m_press.created)) {
+    case ElementEditor::FinishedOperation::kNothing:
         return;
-    CFTCDView& view = *m_ftView;
-    const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
-    if (flags & (ViewResult::kFrameAddedAfter | ViewResult::kFrameAddedBefore)) {
-        CFTComponent* group = view.mCurrentComponent;
-        const int mode = flags & ViewResult::kFrameAddedAfter ? 0 : 1;
-        undo->registerUndo(this, [this, group, mode] { undoCreateTextBlockForGroup(group, mode); });
-        undo->setActionName(swTr("CREATE_OBJECT"));
+    case ElementEditor::FinishedOperation::kFrameAdded:
         m_press.created = true;
         return;
-    }
-    if (flags & ViewResult::kCreated) {
-        if (CFTComponent* created = view.mCurrentComponent) {
-            const int side = view.mSide;
-            const bool back = view.mEditBackgroundMode;
-            undo->registerUndo(
-                this, [this, created, side, back, index] { deleteObject(created, side, back, true, index); });
-        }
-        undo->setActionName(swTr("CREATE_OBJECT"));
+    case ElementEditor::FinishedOperation::kCreated:
+    case ElementEditor::FinishedOperation::kGeometryChanged:
         adobtSizeToDocumentSize(superviewSize());
         return;
     }
-    if (!(flags & ViewResult::kGeometryChanged))
-        return;
-    const std::vector<CFTComponent*> changed =
-        view.isSmartSelectionMode() ? view.mSelection : view.mInvalObjects;
-    auto registerBefore = [this, undo](CFTComponent* component) {
-        const QRectF bound = component->GetNSLastRect();
-        const double angle = component->GetLastAngle();
-        undo->registerUndo(this, [this, component, bound, angle] {
-            setObjectBound(component, bound);
-            setAngle(angle, component);
-        });
-    };
-    for (CFTComponent* component : changed) {
-        if (!component)
-            continue;
-        if (component->getClassID() == 16) {
-            for (CFTTextBlock* block : static_cast<CFTTextExt*>(component)->getSelectedBlocks())
-                registerBefore(block);
-        } else {
-            registerBefore(component);
-        }
-        if (CFTComponent* linked = component->GetLinked())
-            registerBefore(linked);
-    }
-    // Sizing a frame the same press added stays that creation's step.
-    if (!m_press.created)
-        undo->setActionName(swTr(view.mOperation == ViewOper::kResizing ? "CHANGE_BOUND" : "MOVE_OBJECT"));
-    adobtSizeToDocumentSize(superviewSize());
 }
 
 // ---- right click, cursors, small actions

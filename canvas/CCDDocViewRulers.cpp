@@ -1,5 +1,5 @@
-// The canvas as its rulers' client, the ruler commands, the layer switch, the
-// disc settings the inspector changes, and a design element for a custom label.
+// The canvas as its rulers' client, the ruler commands, the layer switch and a
+// design element for a custom label.
 #include "canvas/CCDDocView.h"
 #include "canvas/CanvasDialogs.h"
 
@@ -8,7 +8,6 @@
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -197,65 +196,6 @@ void CCDDocView::editBack(QObject* sender)
 {
     if (sender)
         setEditBackgroundMode(sender->property("editBackground").toBool());
-}
-
-// ---- disc settings
-
-void CCDDocView::setSmallHoleSize(bool small)
-{
-    if (!m_Document)
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, old = m_Document->isSmallDiameter()] {
-            if (self)
-                self->setSmallHoleSize(old);
-        });
-    }
-    m_Document->setSmallDiameter(small);
-    settingChanged();
-}
-
-void CCDDocView::changeOuterDiameterMargine(double margin)
-{
-    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
-    if (!element)
-        return;
-    // The stored margin: the document answers 0 for some types, which undo must not store.
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, old = element->outerMargin] {
-            if (self)
-                self->changeOuterDiameterMargine(old);
-        });
-    }
-    if (CFTCDDocumentController* controller = ftDocumentController())
-        controller->m_bShowMargins = true;
-    m_Document->setMargineOuterDiameter(margin);
-    settingChanged();
-}
-
-void CCDDocView::setTextWrap(bool wrap)
-{
-    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
-    if (!element)
-        return;
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, old = element->wrap] {
-            if (self)
-                self->setTextWrap(old);
-        });
-    }
-    element->wrap = wrap;
-    settingChanged();
-}
-
-void CCDDocView::settingChanged()
-{
-    if (m_Document)
-        m_Document->updateDocView();
-    selectionChanged();
 }
 
 // ---- a design element for a custom label

@@ -1,6 +1,6 @@
 // The bridge to the smart-field sheet, new smart fields, the display
-// switches, the inner-diameter margin, the printer calibration entry and the
-// tab-stop arrangements of linked texts.
+// switches, the printer calibration entry and the tab-stop arrangements of
+// linked texts.
 #include "canvas/CCDDocView.h"
 #include "canvas/CanvasDialogs.h"
 
@@ -23,7 +23,6 @@
 #include "views/PropertyCommand.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 namespace {
 
@@ -144,28 +143,6 @@ void CCDDocView::showGuidesAndMarginsAndObjectBorders(QObject*)
 {
     if (const CFTCDDocumentController* c = ftDocumentController())
         setDisplayFlags(!c->m_bShowMargins, !c->m_bShowMargins);
-}
-
-// ---- inner-diameter margin
-
-void CCDDocView::changeInnerDiameterMargine(double margin)
-{
-    CFTCDDocument* element = m_Document ? m_Document->ftDocument() : nullptr;
-    if (!element)
-        return;
-    // The stored margin: the document answers 0 for some types, which undo must not store.
-    if (sw::UndoManager* undo = undoManager()) {
-        QPointer<CCDDocView> self(this);
-        undo->registerUndo(this, [self, old = element->innerMargin] {
-            if (self)
-                self->changeInnerDiameterMargine(old);
-        });
-    }
-    if (CFTCDDocumentController* controller = ftDocumentController())
-        controller->m_bShowMargins = true;
-    m_Document->setMargineInnerDiameter(margin);
-    m_Document->updateDocView();
-    selectionChanged();
 }
 
 // ---- printer calibration

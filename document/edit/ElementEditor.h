@@ -253,6 +253,21 @@ public:
     // Re-formats the shown element; undo gives it back its own geometry.
     void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID);
 
+    // ---- disc settings of the shown element (ElementEditorDisc.cpp); the command
+    // that calls them names the step. A margin change also turns the margins on.
+    enum class DiscMargin { kOuter, kInner };
+    void setSmallHoleSize(bool small);
+    void changeDiameterMargine(DiscMargin which, double margin);
+    void setTextWrap(bool wrap);
+
+    // ---- the view's finished mouse operations (ElementEditorOperations.cpp)
+    enum class FinishedOperation { kNothing, kFrameAdded, kCreated, kGeometryChanged };
+    // Registers the undo of the operation the view answered finished with the result
+    // bits and names the step, "CREATE_OBJECT", "CHANGE_BOUND" or "MOVE_OBJECT";
+    // geometry changed while sizing a frame the same press added keeps the creation's
+    // name. kNothing, registering nothing, without a view or undo manager.
+    FinishedOperation registerFinishedOperation(int flags, bool sizingAddedFrame);
+
 private:
     void leaveEditingAndSelection();
     void postPageNotification(const QString& name);

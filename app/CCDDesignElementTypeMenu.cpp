@@ -77,7 +77,7 @@ void runCustomElementSheet(CCDPageCommandTarget& canvas)
 {
     const CCDDocument* document = canvas.pageDocument();
     const CFTCDDocument* current = document ? document->ftDocument() : nullptr;
-    CustomElementSheet::run(current ? current->formatID.string() : QString());
+    CustomElementSheet::run(current ? current->format().formatID.string() : QString());
 }
 
 void fromPaper(CCDPageCommandTarget& canvas, bool add)
@@ -90,14 +90,14 @@ void fromPaper(CCDPageCommandTarget& canvas, bool add)
     QStringList ids;
     for (unsigned i = 0; i < document->designElementsCount(); ++i) {
         const CFTCDDocument* element = document->designByIndex(i);
-        if (element && !element->paperFormatName.string().isEmpty())
-            ids.append(element->paperFormatName.string());
+        if (element && !element->format().paperFormatName.string().isEmpty())
+            ids.append(element->format().paperFormatName.string());
     }
     const CFTCDDocumentController* list = document->ftDocumentController();
     const int type = int(current->getDocumentType());
     const auto paper = CAEnvironment::paperFormatWithDesignElementType(
-        type, current->paperFormatName.string(), ids, list ? list->m_preferredPaperID.string() : QString(),
-        0);
+        type, current->format().paperFormatName.string(), ids,
+        list ? list->m_preferredPaperID.string() : QString(), 0);
     chooser->setSelectable(true);
     chooser->setAddElements(add);
     chooser->setCurrentFormat(paper ? paper->idString() : QString(), type);

@@ -36,7 +36,9 @@ struct CrowdedCanvas
         element = made.get();
         element->setDocumentType(kDocumentDVDCover);
         element->setSize(800, 600);
-        element->innerDiameterSmall = element->innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = element->format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        element->setFormat(edited);
         for (int i = 0; i < 500; ++i) {
             const double x = (i * 71) % 720, y = (i * 29) % 560;
             if (i % 4 == 0) {

@@ -48,7 +48,9 @@ struct SelectedCanvas
         element = made.get();
         element->setDocumentType(kDocumentDVDCover);
         element->setSize(800, 600);
-        element->innerDiameterSmall = element->innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = element->format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        element->setFormat(edited);
         for (int i = 0; i < 1000; ++i) {
             const double x = (i * 71) % 720, y = (i * 29) % 560;
             auto* shape = new CFTFilledBasicShape(x, y, 10 + i % 50, 8 + i % 40, element->getDefaultBox());

@@ -175,7 +175,7 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (a == QLatin1String("calibratePrinter:")) {
         if (!element)
             return false;
-        const QString paper = element->paperFormatName.string();
+        const QString paper = element->format().paperFormatName.string();
         return !paper.isEmpty() && !paper.startsWith(swTr("LightScribe"));
     }
     if (a == QLatin1String("flipReplaceableFlagOfSelected:")) {

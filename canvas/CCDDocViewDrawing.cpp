@@ -256,17 +256,17 @@ void CCDDocView::drawGuideLines(QPainter& painter)
     const double h = element->getDocumentSizeY();
     QPainterPath guides;
     // A custom element whose definition is gone has no format, and so no outer circle.
-    const auto format =
-        CCDDesignElementFormat::designElementFormat(element->getDocumentType(), element->formatID.string());
+    const auto format = CCDDesignElementFormat::designElementFormat(element->getDocumentType(),
+                                                                    element->format().formatID.string());
     const double m = element->outerMargin;
-    const double radius = element->outerDiameter / 2 - m;
+    const double radius = element->format().outerDiameter / 2 - m;
     if (format && !format->isRectangular() && radius > 0) {
         guides.addPath(CDDDrawer::PathJustArcWithCentre(w / 2, h / 2, w - m, h - 1.5 * m, radius, false));
         guides.addPath(CDDDrawer::PathJustArcWithCentre(w / 2, h / 2, w - m, h - 1.5 * m, radius, true));
     }
-    if (element->innerDiameterSmall > 0.001 || element->innerDiameterLarge > 0.001) {
-        const double hole =
-            element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge;
+    if (element->format().innerDiameterSmall > 0.001 || element->format().innerDiameterLarge > 0.001) {
+        const double hole = element->smallDiameter ? element->format().innerDiameterSmall
+                                                   : element->format().innerDiameterLarge;
         const double n = element->innerMargin;
         const double diameter = hole + n;
         if (diameter > 0)

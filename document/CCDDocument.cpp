@@ -72,8 +72,8 @@ CCDDocument::CCDDocument(QObject* parent) : CCDDocument(nullptr, parent)
         m_list = newList();
         auto element = std::make_unique<CFTCDDocument>();
         element->setDocumentType(kDocumentDiscLabel);
-        const std::unique_ptr<CCDDesignElementFormat> format =
-            CCDDesignElementFormat::designElementFormat(kDocumentDiscLabel, element->formatID.string());
+        const std::unique_ptr<CCDDesignElementFormat> format = CCDDesignElementFormat::designElementFormat(
+            kDocumentDiscLabel, element->format().formatID.string());
         setDesignElementFormat(format.get(), element.get(), QString());
         const int index = addDesignElement(std::move(element));
         setDesignElementIndex(unsigned(std::max(index, 0)));
@@ -223,7 +223,7 @@ QString CCDDocument::descriptionByDocIndex(unsigned index) const
     if (!element)
         return QString();
     return CCDDesignElementFormat::designElementUserName(element->getDocumentType(),
-                                                         element->formatID.string());
+                                                         element->format().formatID.string());
 }
 
 QVariantList CCDDocument::availableDocumentTypes() const
@@ -245,7 +245,7 @@ int CCDDocument::docType() const
 QString CCDDocument::paperName() const
 {
     const CFTCDDocument* element = ftDocument();
-    return element ? element->paperFormatName.string() : QString();
+    return element ? element->format().paperFormatName.string() : QString();
 }
 
 // ---- geometry of the current element
@@ -269,13 +269,14 @@ double CCDDocument::getInnerDiameter() const
     const CFTCDDocument* element = ftDocument();
     if (!element)
         return 0.0;
-    return element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge;
+    return element->smallDiameter ? element->format().innerDiameterSmall
+                                  : element->format().innerDiameterLarge;
 }
 
 double CCDDocument::getOuterDiameter() const
 {
     const CFTCDDocument* element = ftDocument();
-    return element ? element->outerDiameter : 0.0;
+    return element ? element->format().outerDiameter : 0.0;
 }
 
 bool CCDDocument::hasInnerHole() const

@@ -259,8 +259,9 @@ bool CCDDocument::readFromPath(const QString& path)
     }
     changeDesignElementDoc(current);
     emit updateDocView();
-    if (const CFTCDDocument* element = ftDocument(); element && !element->paperFormatName.isEmpty()) {
-        const QString id = element->paperFormatName.string();
+    if (const CFTCDDocument* element = ftDocument();
+        element && !element->format().paperFormatName.isEmpty()) {
+        const QString id = element->format().paperFormatName.string();
         if (const CCDPaperFormats::BuiltIn format = CCDPaperFormats::getShared().paperFormatById(id))
             setPrintInfoPaperSize(CCDPaperFormat::paperSizeForPaperFormat(*format));
         else if (const CCDPaperFormats::Custom custom = CCDPaperFormats::customFormatByID(id))

@@ -159,26 +159,15 @@ QPainterPath CCDDocument::documentSurfacePathForRect(const QRectF& rect, const C
 {
     if (!element)
         return QPainterPath();
-    std::unique_ptr<CCDDesignElementFormat> format =
-        CCDDesignElementFormat::designElementFormat(element->getDocumentType(), element->formatID.string());
+    std::unique_ptr<CCDDesignElementFormat> format = CCDDesignElementFormat::designElementFormat(
+        element->getDocumentType(), element->format().formatID.string());
     if (!format) {
         format = std::make_unique<CCDDesignElementFormat>();
         format->setDesignType(element->getDocumentType());
     }
     format->setWidth(element->getDocumentSizeX());
     format->setHeight(element->getDocumentSizeY());
-    format->setOuterDiameter(element->outerDiameter);
-    format->setCornerRadius(element->cornerRadius);
-    format->setInnerDiameterSmall(element->innerDiameterSmall);
-    format->setInnerDiameterLarge(element->innerDiameterLarge);
-    format->setUnits(element->units);
-    format->setFoldLines(element->GetFoldLines());
-    format->setLeftIndent(element->leftIndent);
-    format->setLeftHeightIndent(element->leftHeightIndent);
-    format->setRightIndent(element->rightIndent);
-    format->setRightHeightIndent(element->rightHeightIndent);
-    format->setSkewHeight(element->skewHeight);
-    format->setSkewLength(element->skewLength);
+    format->setShape(element->format());
     const CCDLabelFormat label =
         CCDLabelFormat::labelFormatWithDesignElementFormat(*format, element->smallDiameter);
     QPainterPath path =

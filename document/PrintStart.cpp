@@ -62,7 +62,7 @@ PrintStartChoice PrintStart::choose(CCDDocument& document, const DiscDrives& dri
         return plainPaper(document, kUSPlain, kUSLetterSize);
 
     const QString preferred = document.preferredPaperID();
-    QString paperID = element->paperFormatName.string();
+    QString paperID = element->format().paperFormatName.string();
     if (!preferred.isEmpty() && paperID.isEmpty()) {
         if (preferred == kUSPlain)
             return plainPaper(document, kUSPlain, kUSLetterSize);
@@ -73,8 +73,8 @@ PrintStartChoice PrintStart::choose(CCDDocument& document, const DiscDrives& dri
     QStringList otherIDs;
     for (unsigned i = 0; i < document.designElementsCount(); ++i) {
         const CFTCDDocument* other = document.designByIndex(i);
-        if (other && !other->paperFormatName.isEmpty())
-            otherIDs.append(other->paperFormatName.string());
+        if (other && !other->format().paperFormatName.isEmpty())
+            otherIDs.append(other->format().paperFormatName.string());
     }
     int mediaType = int(sw::Defaults::standard().integerForKey(kMediaType));
     if (drives.lightScribe) {

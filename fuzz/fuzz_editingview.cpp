@@ -130,7 +130,9 @@ public:
         if (flags & 1) {
             mElement->setDocumentType((flags & 2) ? kDocumentTrayInsert : kDocumentBusinessCard);
             mElement->setSize(240, 150);
-            mElement->innerDiameterSmall = mElement->innerDiameterLarge = 0;
+            CFTCDDocument::Format edited = mElement->format();
+            edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+            mElement->setFormat(edited);
         } else {
             mElement->setDocumentType(kDocumentDiscLabel);
             mElement->setSize(340, 340);

@@ -104,12 +104,12 @@ QString CCDDocumentSubView::previewImageName(int type)
 
 double CCDDocumentSubView::innerMarginLimit(const CFTCDDocument& element, bool smallHole)
 {
-    return (smallHole ? element.innerDiameterSmall : element.innerDiameterLarge) / 2;
+    return (smallHole ? element.format().innerDiameterSmall : element.format().innerDiameterLarge) / 2;
 }
 
 double CCDDocumentSubView::outerMarginLimit(const CFTCDDocument& element)
 {
-    return 0.1 * element.outerDiameter;
+    return 0.1 * element.format().outerDiameter;
 }
 
 CCDDocumentSubView::CCDDocumentSubView(QWidget* parent)
@@ -213,7 +213,7 @@ void CCDDocumentSubView::updateWithView(QObject* canvas)
         const double outerLimit = outerMarginLimit(*d);
         const QSignalBlocker b1(ui._marginOuterDiameterStepper), b2(ui._marginInnerDiameterStepper);
         (d->smallDiameter ? ui._smallHoleCell : ui._largeHoleCell)->setChecked(true);
-        ui._innerDiameterSize->setEnabled(d->innerDiameterSmall != d->innerDiameterLarge);
+        ui._innerDiameterSize->setEnabled(d->format().innerDiameterSmall != d->format().innerDiameterLarge);
         const bool margins = !isLightScribe(type);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  ui._marginOuterDiameterTextField, ui._marginInnerDiameterTextField,
@@ -230,10 +230,10 @@ void CCDDocumentSubView::updateWithView(QObject* canvas)
         showLength(ui._marginOuterDiameterTextField, outer * k);
         showLength(ui._marginInnerDiameterTextField, inner * k);
     }
-    const QString paper = d->paperFormatName.string();
+    const QString paper = d->format().paperFormatName.string();
     ui._paperNameTextField->setText(paper.isEmpty() ? swTr("Standard") : paper);
     ui._designElemenTypeTextField->setText(
-        CCDDesignElementFormat::designElementUserName(type, d->formatID.string()));
+        CCDDesignElementFormat::designElementUserName(type, d->format().formatID.string()));
     for (QWidget* control :
          std::initializer_list<QWidget*>{ui._designElemenTypeTextField, ui._btnDesignElementFromPaper,
                                          ui._paperNameTextField, ui._paperPreview})

@@ -175,8 +175,9 @@ void CCDGeometrySubView::updateWithView(QObject* canvas)
     ui._radiusValueSlider->setValue(int(std::lround(first->GetCurveRadius())));
 
     const bool hole = element && element->HasInnerHole();
-    const double hole2 =
-        element ? (element->smallDiameter ? element->innerDiameterSmall : element->innerDiameterLarge) : 0;
+    const double hole2 = element ? (element->smallDiameter ? element->format().innerDiameterSmall
+                                                           : element->format().innerDiameterLarge)
+                                 : 0;
     ui._centerMoveSlider->setRange(int(std::floor(hole2 / 2)), std::max(int(std::ceil(maximumDistance)), 0));
     ui._centerMoveSlider->setEnabled(hole);
     m_minRadius = 10 * maximumDistance;

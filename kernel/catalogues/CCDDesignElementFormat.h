@@ -56,12 +56,11 @@ struct _foldLine
     friend bool operator==(const _foldLine&, const _foldLine&) = default;
 };
 
-// The geometry record of a format, in points.
-struct _SDesignElementFormat
+// What a format gives a face beyond its type and size, in points: the corner,
+// disc and hole diameters, the fold lines, the notches and tapers of a card,
+// and the unit its width was written in. A design element holds the same value.
+struct DesignElementShape
 {
-    int32_t designType = kDocumentDiscLabel;
-    double width = 0;
-    double height = 0;
     double cornerRadius = 0;
     double outerDiameter = 0;
     double innerDiameterSmall = 0;
@@ -75,6 +74,16 @@ struct _SDesignElementFormat
     double skewLength = 0;
     // cardUnits of the written width: 0 millimetres, 1 inches, 2 points.
     int32_t units = 0;
+
+    friend bool operator==(const DesignElementShape&, const DesignElementShape&) = default;
+};
+
+// The geometry record of a format, in points.
+struct _SDesignElementFormat : DesignElementShape
+{
+    int32_t designType = kDocumentDiscLabel;
+    double width = 0;
+    double height = 0;
 
     friend bool operator==(const _SDesignElementFormat&, const _SDesignElementFormat&) = default;
 };
@@ -173,6 +182,8 @@ public:
     void setUnits(int units) { m_format.units = units; }
     std::vector<_foldLine> getFoldLines() const { return m_format.foldLines; }
     void setFoldLines(const std::vector<_foldLine>& foldLines) { m_format.foldLines = foldLines; }
+    const DesignElementShape& getShape() const { return m_format; }
+    void setShape(const DesignElementShape& shape) { static_cast<DesignElementShape&>(m_format) = shape; }
     const _SDesignElementFormat* getFormat() const { return &m_format; }
     _SDesignElementFormat* getFormat() { return &m_format; }
     // Copies every field of format into this one; null changes nothing.

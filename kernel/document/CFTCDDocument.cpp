@@ -38,18 +38,15 @@ void CFTCDDocument::init()
 {
     setSize(118, 118);
     horizontal = true;
-    units = 0;
-    formatID = CDDString();
-    formatDescription = CDDString();
-    cornerRadius = 0;
-    innerDiameterSmall = 15;
-    innerDiameterLarge = 40;
-    outerDiameter = 118;
-    leftIndent = leftHeightIndent = rightIndent = rightHeightIndent = 0;
-    skewHeight = skewLength = 0;
+    Format defaults;
+    defaults.outerDiameter = 118;
+    defaults.innerDiameterSmall = 15;
+    defaults.innerDiameterLarge = 40;
+    // The fold lines stay as they are.
+    defaults.foldLines = std::move(m_format.foldLines);
+    m_format = std::move(defaults);
     innerMargin = outerMargin = 10;
     smallDiameter = true;
-    paperFormatName = CDDString();
     wrap = true;
     mDefaultBox.Init();
     mDefaultText.Init();
@@ -61,54 +58,29 @@ void CFTCDDocument::init()
 CFTCDDocument::Geometry CFTCDDocument::Geometry::ofFormat(const CCDDesignElementFormat& format,
                                                           const QString& paperID)
 {
-    return {documentType(format.getDesignType()),
+    return {{format.getShape(), CDDString(format.getID()), CDDString(format.getDescription()),
+             CDDString(paperID.isNull() ? QStringLiteral("") : paperID)},
+            documentType(format.getDesignType()),
             format.getWidth(),
-            format.getHeight(),
-            CDDString(format.getID()),
-            CDDString(format.getDescription()),
-            format.getCornerRadius(),
-            format.getInnerDiameterSmall(),
-            format.getInnerDiameterLarge(),
-            format.getOuterDiameter(),
-            format.getLeftIndent(),
-            format.getLeftHeightIndent(),
-            format.getRightIndent(),
-            format.getRightHeightIndent(),
-            format.getSkewHeight(),
-            format.getSkewLength(),
-            format.getUnits(),
-            format.getFoldLines(),
-            CDDString(paperID.isNull() ? QStringLiteral("") : paperID)};
+            format.getHeight()};
 }
 
 CFTCDDocument::Geometry CFTCDDocument::geometry() const
 {
-    return {getDocumentType(), getDocumentSizeX(), getDocumentSizeY(), formatID,
-            formatDescription, cornerRadius,       innerDiameterSmall, innerDiameterLarge,
-            outerDiameter,     leftIndent,         leftHeightIndent,   rightIndent,
-            rightHeightIndent, skewHeight,         skewLength,         units,
-            GetFoldLines(),    paperFormatName};
+    return {m_format, getDocumentType(), getDocumentSizeX(), getDocumentSizeY()};
 }
 
 void CFTCDDocument::setGeometry(const Geometry& g)
 {
     setDocumentType(g.type);
     setSize(g.width, g.height);
-    formatID = g.formatID;
-    formatDescription = g.formatDescription;
-    cornerRadius = g.cornerRadius;
-    innerDiameterSmall = g.innerDiameterSmall;
-    innerDiameterLarge = g.innerDiameterLarge;
-    outerDiameter = g.outerDiameter;
-    leftIndent = g.leftIndent;
-    leftHeightIndent = g.leftHeightIndent;
-    rightIndent = g.rightIndent;
-    rightHeightIndent = g.rightHeightIndent;
-    skewHeight = g.skewHeight;
-    skewLength = g.skewLength;
-    units = g.units;
-    SetFoldLines(g.foldLines);
-    paperFormatName = g.paperFormatName;
+    setFormat(g);
+}
+
+void CFTCDDocument::setFormat(const Format& format)
+{
+    m_format = format;
+    CalculateFoldLinesCoordinates();
     rearrangeInnerHolePath();
 }
 
@@ -149,7 +121,7 @@ bool CFTCDDocument::isEmpty() const
 
 void CFTCDDocument::SetFoldLines(const std::vector<_foldLine>& lines)
 {
-    foldLines = lines;
+    m_format.foldLines = lines;
     CalculateFoldLinesCoordinates();
 }
 
@@ -165,11 +137,12 @@ void CFTCDDocument::CalculateFoldLinesCoordinates()
     foldLineCoordinates.clear();
     const double W = getDocumentSizeX();
     const double H = getDocumentSizeY();
-    const double LI = leftIndent, LHI = leftHeightIndent, RI = rightIndent, RHI = rightHeightIndent;
-    const double SH = skewHeight, SL = skewLength;
+    const Format& f = m_format;
+    const double LI = f.leftIndent, LHI = f.leftHeightIndent, RI = f.rightIndent, RHI = f.rightHeightIndent;
+    const double SH = f.skewHeight, SL = f.skewLength;
     // A vertical span of height h centred on the element.
     const auto centred = [H](double h) { return std::pair{(H - h) / 2, H - (H - h) / 2}; };
-    for (const _foldLine& line : foldLines) {
+    for (const _foldLine& line : f.foldLines) {
         const bool vertical = line.type == 1;
         const double s = line.size;
         if (line.sizeType == 1) {
@@ -237,15 +210,16 @@ std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForTextWrap(CDDDrawer*, con
                                                                  textWrap mode) const
 {
     std::vector<CDDWrappingPath*> paths;
-    if (!wrap ||
-        (cornerRadius == 0 && innerDiameterSmall == 0 && innerDiameterLarge == 0 && outerDiameter == 0))
+    const Format& f = m_format;
+    if (!wrap || (f.cornerRadius == 0 && f.innerDiameterSmall == 0 && f.innerDiameterLarge == 0 &&
+                  f.outerDiameter == 0))
         return paths;
     const double W = getDocumentSizeX(), H = getDocumentSizeY();
     const double cx = W / 2, cy = H / 2;
     const bool lightScribe = isLightScribe(mDocumentType);
 
-    if (cornerRadius == 0 && outerDiameter != 0) {
-        double w = W, h = H, r = outerDiameter / 2;
+    if (f.cornerRadius == 0 && f.outerDiameter != 0) {
+        double w = W, h = H, r = f.outerDiameter / 2;
         if (mDocumentType == 23 || mDocumentType == 24) {
             w = h = kLightScribeCard;
             r = kLightScribeRadius;
@@ -265,7 +239,7 @@ std::vector<CDDWrappingPath*> CFTCDDocument::GetPathsForTextWrap(CDDDrawer*, con
     }
 
     if (!holePath && HasInnerHole()) {
-        double d = smallDiameter ? innerDiameterSmall : innerDiameterLarge;
+        double d = smallDiameter ? f.innerDiameterSmall : f.innerDiameterLarge;
         if (mDocumentType == 23)
             d = kLightScribeContentHole;
         else if (mDocumentType == 24)

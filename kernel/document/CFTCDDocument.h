@@ -34,28 +34,23 @@ public:
     // Points per millimetre: the single-precision value of 72 / 25.4.
     static constexpr double k = 2.8346457481384277;
 
-    // What a design-element format gives an element, as one value: an edit
-    // snapshots it before a re-format and gives it back on undo.
-    struct Geometry
+    // What the element holds of its format: the format's shape and names, and
+    // the paper format it was laid out on.
+    struct Format : DesignElementShape
+    {
+        CDDString formatID;
+        CDDString formatDescription;
+        CDDString paperFormatName;
+    };
+
+    // A re-format as one value: the element's format with the type and size
+    // every design element keeps. An edit snapshots it before a re-format and
+    // gives it back on undo.
+    struct Geometry : Format
     {
         documentType type = kDocumentDiscLabel;
         double width = 0;
         double height = 0;
-        CDDString formatID;
-        CDDString formatDescription;
-        double cornerRadius = 0;
-        double innerDiameterSmall = 0;
-        double innerDiameterLarge = 0;
-        double outerDiameter = 0;
-        double leftIndent = 0;
-        double leftHeightIndent = 0;
-        double rightIndent = 0;
-        double rightHeightIndent = 0;
-        double skewHeight = 0;
-        double skewLength = 0;
-        int units = 0;
-        std::vector<_foldLine> foldLines;
-        CDDString paperFormatName;
 
         // The format's values, with the paper format's id (null is stored as empty).
         static Geometry ofFormat(const CCDDesignElementFormat& format, const QString& paperID);
@@ -88,7 +83,10 @@ public:
     using CFTACoreDoc::getDocumentSizeY;
     virtual double getDocumentSizeX() const { return mdSizeX; }
     virtual double getDocumentSizeY() const { return mdSizeY; }
-    bool HasInnerHole() const override { return innerDiameterSmall != 0 || innerDiameterLarge != 0; }
+    bool HasInnerHole() const override
+    {
+        return m_format.innerDiameterSmall != 0 || m_format.innerDiameterLarge != 0;
+    }
     bool isEmpty() const;
 
     // ---- outlines text wraps around; owned by the element
@@ -106,7 +104,7 @@ public:
     void CalculateFoldLinesCoordinates();
     const std::vector<_foldLineCoordinates>& GetFoldLinesCoordinates() const { return foldLineCoordinates; }
     void SetFoldLines(const std::vector<_foldLine>& lines);
-    const std::vector<_foldLine>& GetFoldLines() const { return foldLines; }
+    const std::vector<_foldLine>& GetFoldLines() const { return m_format.foldLines; }
 
     // ---- components
     CFTComponent* textExtHavingTextBlock(const CFTComponent* frame, bool back, int& side) override;
@@ -124,28 +122,17 @@ public:
     // the templates. Reading answers false only for an archive without a record.
     bool Serialize(const CDDArchive& archive);
 
-    // ---- geometry of the format, set directly by the document layer or as one value
+    // ---- geometry of the format, as one value
     Geometry geometry() const;
-    // Sets every field, then forgets the outlines cached for the old shape.
+    // Sets the type, size and format, then forgets the outlines cached for the old shape.
     void setGeometry(const Geometry& geometry);
+    const Format& format() const { return m_format; }
+    // Lays the fold lines out again and forgets the cached outlines.
+    void setFormat(const Format& format);
     bool horizontal = true;
-    int units = 0;
-    CDDString formatID;
-    CDDString formatDescription;
-    double cornerRadius = 0;
-    double innerDiameterSmall = 15;
-    double innerDiameterLarge = 40;
-    double outerDiameter = 118;
-    double leftIndent = 0;
-    double leftHeightIndent = 0;
-    double rightIndent = 0;
-    double rightHeightIndent = 0;
-    double skewHeight = 0;
-    double skewLength = 0;
     double innerMargin = 10;
     double outerMargin = 10;
     bool smallDiameter = true;
-    CDDString paperFormatName;
     bool wrap = true;
 
 private:
@@ -157,7 +144,7 @@ private:
     void writeSide(const CDDArchive& archive) const;
     void readSide(const CDDArchive& archive);
 
-    std::vector<_foldLine> foldLines;
+    Format m_format;
     std::vector<_foldLineCoordinates> foldLineCoordinates;
     mutable std::unique_ptr<CDDWrappingPath> holePath;
     mutable std::unique_ptr<CDDWrappingPath> rightEdgePath;

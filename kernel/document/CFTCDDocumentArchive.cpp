@@ -71,11 +71,11 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
         archive.SetDocumentType(mDocumentType);
         archive.SetData(kCardWidth, mdSizeX);
         archive.SetData(kCardHeight, mdSizeY);
-        archive.SetData(kUnits, units);
+        archive.SetData(kUnits, m_format.units);
         archive.SetData(kSmallDiameter, smallDiameter);
-        archive.SetData(kPaperFormatName, paperFormatName);
-        archive.SetData(kID, formatID);
-        archive.SetData(kDescription, formatDescription);
+        archive.SetData(kPaperFormatName, m_format.paperFormatName);
+        archive.SetData(kID, m_format.formatID);
+        archive.SetData(kDescription, m_format.formatDescription);
         for (const auto& [key, value] : archivedLengths())
             archive.SetData(key, *value);
         archive.SetData(kIsWrap, wrap);
@@ -94,10 +94,11 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
         mDocumentType = type;
     readLength(archive, kCardWidth, &mdSizeX);
     readLength(archive, kCardHeight, &mdSizeY);
-    archive.GetData(kUnits, &units);
+    archive.GetData(kUnits, &m_format.units);
     archive.GetData(kSmallDiameter, &smallDiameter);
-    for (auto [key, value] : {std::pair{kPaperFormatName, &paperFormatName}, std::pair{kID, &formatID},
-                              std::pair{kDescription, &formatDescription}}) {
+    for (auto [key, value] :
+         {std::pair{kPaperFormatName, &m_format.paperFormatName}, std::pair{kID, &m_format.formatID},
+          std::pair{kDescription, &m_format.formatDescription}}) {
         *value = CDDString();
         archive.GetData(key, *value);
     }
@@ -125,16 +126,17 @@ bool CFTCDDocument::Serialize(const CDDArchive& archive)
 
 std::vector<std::pair<const char*, double*>> CFTCDDocument::archivedLengths()
 {
-    return {{"CornerRadius", &cornerRadius},
-            {"InnerDiameterSmall", &innerDiameterSmall},
-            {"InnerDiameterLarge", &innerDiameterLarge},
-            {"OuterDiameter", &outerDiameter},
-            {"LeftIndent", &leftIndent},
-            {"LeftHeightIndent", &leftHeightIndent},
-            {"RightIndent", &rightIndent},
-            {"RightHeightIndent", &rightHeightIndent},
-            {"SkewLength", &skewLength},
-            {"SkewHeight", &skewHeight},
+    Format& f = m_format;
+    return {{"CornerRadius", &f.cornerRadius},
+            {"InnerDiameterSmall", &f.innerDiameterSmall},
+            {"InnerDiameterLarge", &f.innerDiameterLarge},
+            {"OuterDiameter", &f.outerDiameter},
+            {"LeftIndent", &f.leftIndent},
+            {"LeftHeightIndent", &f.leftHeightIndent},
+            {"RightIndent", &f.rightIndent},
+            {"RightHeightIndent", &f.rightHeightIndent},
+            {"SkewLength", &f.skewLength},
+            {"SkewHeight", &f.skewHeight},
             {"PredefMargineInnerDiameter", &innerMargin},
             {"PredefMargineOuterDiameter", &outerMargin}};
 }
@@ -142,7 +144,7 @@ std::vector<std::pair<const char*, double*>> CFTCDDocument::archivedLengths()
 void CFTCDDocument::writeFoldLines(const CDDArchive& archive) const
 {
     CDDArchive lines(true);
-    archiverecords::write(lines, kFoldLineLeft, foldLines, [&lines](const _foldLine& line) {
+    archiverecords::write(lines, kFoldLineLeft, m_format.foldLines, [&lines](const _foldLine& line) {
         CDDArchive item(true);
         item.SetData(kFoldSize, line.size);
         item.SetData(kFoldType, int(line.type));
@@ -168,7 +170,7 @@ void CFTCDDocument::readFoldLines(const CDDArchive& archive)
         if (item.GetData(kFoldSizeType, &value))
             line.sizeType = value;
         line.position = readReal(item, kFoldPosition);
-        foldLines.push_back(line);
+        m_format.foldLines.push_back(line);
         return true;
     });
     CalculateFoldLinesCoordinates();

@@ -18,7 +18,7 @@ std::optional<QSizeF> paperSize(const CFTDocumentController& list)
         const auto* designElement = dynamic_cast<const CFTCDDocument*>(element);
         if (!designElement)
             continue;
-        const QString id = designElement->paperFormatName.string();
+        const QString id = designElement->format().paperFormatName.string();
         if (id.isEmpty())
             continue;
         std::shared_ptr<const CCDPaperFormat> format = CCDPaperFormats::getShared().paperFormatById(id);

@@ -31,7 +31,9 @@ struct CanvasFixture
         element->setSize(size.width(), size.height());
         element->setPaperColor(CDDColor(QColor(Qt::white)));
         // A card without a centre hole.
-        element->innerDiameterSmall = element->innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = element->format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        element->setFormat(edited);
         document = CCDDocument::withElement(std::move(made));
         area.setFrameShape(QFrame::NoFrame);
         area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

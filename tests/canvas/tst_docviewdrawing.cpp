@@ -152,10 +152,12 @@ private slots:
     {
         // A custom element whose definition is gone: the hole's guide alone.
         CanvasFixture f(36, QSizeF(340, 340));
-        f.element->formatID = CDDString(QStringLiteral("gone"));
-        f.element->outerDiameter = 340;
-        f.element->innerDiameterSmall = 0;
-        f.element->innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = f.element->format();
+        edited.formatID = CDDString(QStringLiteral("gone"));
+        edited.outerDiameter = 340;
+        edited.innerDiameterSmall = 0;
+        edited.innerDiameterLarge = 0;
+        f.element->setFormat(edited);
         QCOMPARE(pixelsNear(f.grab(), QColor(145, 200, 215), 6), 0);
     }
 

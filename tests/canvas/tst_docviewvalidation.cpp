@@ -233,9 +233,11 @@ private slots:
                 f.document->ftDocumentController()->m_bShowObjectBorders = false;
             else if (step == QLatin1String("twoElements"))
                 f.document->addDesignElement(std::make_unique<CFTCDDocument>());
-            else if (step.startsWith(QLatin1String("paper=")))
-                f.element->paperFormatName = CDDString(value);
-            else if (step.startsWith(QLatin1String("marker="))) {
+            else if (step.startsWith(QLatin1String("paper="))) {
+                CFTCDDocument::Format edited = f.element->format();
+                edited.paperFormatName = CDDString(value);
+                f.element->setFormat(edited);
+            } else if (step.startsWith(QLatin1String("marker="))) {
                 // As the ruler hands it: the marker object, its tab stop once it has one.
                 auto* marker = new CCRulerMarker(nullptr, 28, QString(), QPointF());
                 marker->setParent(item);

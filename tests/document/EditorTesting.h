@@ -50,7 +50,9 @@ struct EditorFixture
         element = made.get();
         element->setDocumentType(kDocumentDVDCover);
         element->setSize(size.width(), size.height());
-        element->innerDiameterSmall = element->innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = element->format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        element->setFormat(edited);
         document = CCDDocument::withElement(std::move(made));
         view = std::make_unique<CFTCDView>(document->ftDocumentController());
         editor->setDocument(document.get());

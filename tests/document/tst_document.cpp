@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(document.designElementsCount(), 1u);
         QCOMPARE(document.currentDesignElementIndex(), 0u);
         QCOMPARE(document.docType(), 3);
-        QCOMPARE(document.ftDocument()->formatID.string(), QStringLiteral("CDDisc"));
+        QCOMPARE(document.ftDocument()->format().formatID.string(), QStringLiteral("CDDisc"));
         QVERIFY(document.ftDocumentController()->m_bShowMargins);
         QVERIFY(document.ftDocumentController()->m_bShowObjectBorders);
         const sw::Font font = defaultTextFont(document.ftDocument());
@@ -149,10 +149,10 @@ private slots:
         CCDDocument document;
         CFTCDDocument* disc = document.ftDocument();
         QVERIFY(document.isSmallDiameter());
-        QCOMPARE(document.getInnerDiameter(), disc->innerDiameterSmall);
+        QCOMPARE(document.getInnerDiameter(), disc->format().innerDiameterSmall);
         document.setSmallDiameter(false);
-        QCOMPARE(document.getInnerDiameter(), disc->innerDiameterLarge);
-        QCOMPARE(document.getOuterDiameter(), disc->outerDiameter);
+        QCOMPARE(document.getInnerDiameter(), disc->format().innerDiameterLarge);
+        QCOMPARE(document.getOuterDiameter(), disc->format().outerDiameter);
         QVERIFY(document.hasInnerHole());
     }
 
@@ -177,14 +177,16 @@ private slots:
     void formatWithoutPaperID()
     {
         CFTCDDocument disc;
-        disc.paperFormatName = CDDString(QStringLiteral("A4 Plain"));
+        CFTCDDocument::Format edited = disc.format();
+        edited.paperFormatName = CDDString(QStringLiteral("A4 Plain"));
+        disc.setFormat(edited);
         const auto format = CCDDesignElementFormat::designElementFormat(10, QString());
         CCDDocument::setDesignElementFormat(format.get(), &disc, QString());
-        QCOMPARE(disc.paperFormatName.string(), QString(""));
+        QCOMPARE(disc.format().paperFormatName.string(), QString(""));
         QCOMPARE(int(disc.getDocumentType()), 10);
         QCOMPARE(disc.getWidth(), format->getWidth());
         CCDDocument::setDesignElementFormat(nullptr, &disc, QStringLiteral("x")); // nothing happens
-        QCOMPARE(disc.paperFormatName.string(), QString(""));
+        QCOMPARE(disc.format().paperFormatName.string(), QString(""));
     }
 
     void documentsOfOneElementOrList()

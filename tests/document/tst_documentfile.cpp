@@ -379,7 +379,10 @@ private slots:
         auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
         const auto paper = CCDPaperFormats::getShared().paperFormatByDesignElementType(10);
         QVERIFY(paper);
-        document->designByIndex(1)->paperFormatName = CDDString(paper->idString());
+        CFTCDDocument* second = document->designByIndex(1);
+        CFTCDDocument::Format edited = second->format();
+        edited.paperFormatName = CDDString(paper->idString());
+        second->setFormat(edited);
         document->setDesignElementIndex(1);
         document->ftDocumentController()->m_bShowMargins = false;
         document->ftDocumentController()->m_preferredPaperID = CDDString(QStringLiteral("Avery 8931"));

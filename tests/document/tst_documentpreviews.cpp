@@ -87,7 +87,9 @@ private slots:
         QFETCH(double, drawnWidth);
         CFTCDDocument card;
         card.setDocumentType(kDocumentTrayInsert);
-        card.innerDiameterSmall = card.innerDiameterLarge = 0;
+        CFTCDDocument::Format edited = card.format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        card.setFormat(edited);
         card.setSize(element.width(), element.height());
         card.AddObject(redBox(QRectF(0, 0, element.width(), element.height())), 0, false);
         const QImage image = CCDDocument::createPreviewImageWithftDocument(&card, frame);

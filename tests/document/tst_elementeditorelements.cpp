@@ -125,7 +125,9 @@ private slots:
     void reformatUndoRestoresOwnGeometry()
     {
         EditorFixture f(QSizeF(203, 151));
-        f.element->paperFormatName = CDDString(QStringLiteral("no such paper"));
+        CFTCDDocument::Format edited = f.element->format();
+        edited.paperFormatName = CDDString(QStringLiteral("no such paper"));
+        f.element->setFormat(edited);
         const std::unique_ptr<CCDDesignElementFormat> format =
             CCDDesignElementFormat::designElementFormat(3, QString());
         QVERIFY(format);
@@ -142,7 +144,7 @@ private slots:
         undo->undo();
         QCOMPARE(int(f.element->getDocumentType()), int(kDocumentDVDCover));
         QCOMPARE(QSizeF(f.element->getDocumentSizeX(), f.element->getDocumentSizeY()), QSizeF(203, 151));
-        QCOMPARE(f.element->paperFormatName.string(), QStringLiteral("no such paper"));
+        QCOMPARE(f.element->format().paperFormatName.string(), QStringLiteral("no such paper"));
         QCOMPARE(notes.pageCount, 2);
         QVERIFY(f.seen.elementChanges > fits);
         undo->redo();

@@ -96,7 +96,9 @@ private slots:
         made->setDocumentType(documentType(type));
         if (made->getWidth() <= 0)
             made->setSize(200, 100);
-        made->paperFormatName = CDDString(elementPaper);
+        CFTCDDocument::Format edited = made->format();
+        edited.paperFormatName = CDDString(elementPaper);
+        made->setFormat(edited);
         auto document = CCDDocument::withElement(std::move(made));
         document->setPreferredPaperID(preferred);
         const QSizeF before(100, 50);

@@ -30,8 +30,11 @@ struct Scene
     {
         this->element->setSize(width, height);
         this->element->setDocumentType(type);
-        if (type != kDocumentDiscLabel)
-            this->element->innerDiameterSmall = this->element->innerDiameterLarge = 0;
+        if (type != kDocumentDiscLabel) {
+            CFTCDDocument::Format card = this->element->format();
+            card.innerDiameterSmall = card.innerDiameterLarge = 0;
+            this->element->setFormat(card);
+        }
         controller.AddDocument(this->element);
     }
 

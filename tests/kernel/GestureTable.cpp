@@ -100,8 +100,11 @@ public:
         mElement = new CFTCDDocument;
         mElement->setDocumentType(scene.type);
         mElement->setSize(scene.size.width(), scene.size.height());
-        if (!scene.hole)
-            mElement->innerDiameterSmall = mElement->innerDiameterLarge = 0;
+        if (!scene.hole) {
+            CFTCDDocument::Format card = mElement->format();
+            card.innerDiameterSmall = card.innerDiameterLarge = 0;
+            mElement->setFormat(card);
+        }
         mController.AddDocument(mElement);
         for (const Part& part : scene.parts) {
             CFTComponent* component = make(part);

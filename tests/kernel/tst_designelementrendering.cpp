@@ -22,7 +22,9 @@ CFTCDDocument* designedDisc()
 {
     auto* disc = new CFTCDDocument;
     disc->setSize(340, 340);
-    disc->outerDiameter = 340;
+    CFTCDDocument::Format edited = disc->format();
+    edited.outerDiameter = 340;
+    disc->setFormat(edited);
     disc->SetFoldLines({{0.5, 1, 1, 0}});
     auto* box = new CFTFilledBasicShape(40, 40, 120, 80, disc->getDefaultBox());
     const CDDColor blue(0, 0, 1, 1);

@@ -110,12 +110,14 @@ private slots:
         QFETCH(Segments, expected);
         CFTCDDocument element;
         element.setSize(size.width(), size.height());
-        element.leftIndent = indents[0];
-        element.leftHeightIndent = indents[1];
-        element.rightIndent = indents[2];
-        element.rightHeightIndent = indents[3];
-        element.skewHeight = indents[4];
-        element.skewLength = indents[5];
+        CFTCDDocument::Format edited = element.format();
+        edited.leftIndent = indents[0];
+        edited.leftHeightIndent = indents[1];
+        edited.rightIndent = indents[2];
+        edited.rightHeightIndent = indents[3];
+        edited.skewHeight = indents[4];
+        edited.skewLength = indents[5];
+        element.setFormat(edited);
         element.SetFoldLines({line});
         QCOMPARE(segments(element), expected);
     }
@@ -156,10 +158,12 @@ private slots:
         QCOMPARE(format->getID(), QStringLiteral("RuzidFullShort"));
         CFTCDDocument element;
         element.setSize(format->getWidth(), format->getHeight());
-        element.leftIndent = format->getLeftIndent();
-        element.leftHeightIndent = format->getLeftHeightIndent();
-        element.skewHeight = format->getSkewHeight();
-        element.skewLength = format->getSkewLength();
+        CFTCDDocument::Format edited = element.format();
+        edited.leftIndent = format->getLeftIndent();
+        edited.leftHeightIndent = format->getLeftHeightIndent();
+        edited.skewHeight = format->getSkewHeight();
+        edited.skewLength = format->getSkewLength();
+        element.setFormat(edited);
         element.SetFoldLines(format->getFoldLines());
         const QRectF rect(0, 0, format->getWidth(), format->getHeight());
         const QPainterPath outline =
@@ -203,7 +207,7 @@ private slots:
         const CFTCDDocument::Geometry taken = element.geometry();
         element.setGeometry(CFTCDDocument::Geometry::ofFormat(*between, QString()));
         QVERIFY(written(element) != original);
-        QCOMPARE(element.paperFormatName.string(), QStringLiteral(""));
+        QCOMPARE(element.format().paperFormatName.string(), QStringLiteral(""));
         element.setGeometry(taken);
         QCOMPARE(written(element), original);
         QCOMPARE(segments(element), folds);
@@ -232,7 +236,9 @@ private slots:
         QFETCH(QList<int>, modes);
         CFTCDDocument element;
         element.wrap = wrap;
-        element.outerDiameter = 110; // the card's corners lie beyond the disc
+        CFTCDDocument::Format edited = element.format();
+        edited.outerDiameter = 110; // the card's corners lie beyond the disc
+        element.setFormat(edited);
         const auto paths = element.GetPathsForTextWrap(nullptr, rect, true, textWrap(mode));
         QCOMPARE(int(paths.size()), count);
         QList<int> found;
@@ -255,8 +261,10 @@ private slots:
         QFETCH(double, diameter);
         CFTCDDocument element;
         element.setDocumentType(documentType(type));
-        element.innerDiameterSmall = 0;
-        element.innerDiameterLarge = 33;
+        CFTCDDocument::Format edited = element.format();
+        edited.innerDiameterSmall = 0;
+        edited.innerDiameterLarge = 33;
+        element.setFormat(edited);
         element.smallDiameter = true;
         const auto paths = element.GetPathsForTextWrap(nullptr, QRectF(), true, kWrapNone);
         QCOMPARE(paths.size(), size_t(1));
@@ -268,8 +276,10 @@ private slots:
     void holeOfDiameterZeroGivesNoOutline()
     {
         CFTCDDocument element;
-        element.innerDiameterSmall = element.innerDiameterLarge = 0;
-        element.outerDiameter = 0;
+        CFTCDDocument::Format edited = element.format();
+        edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        edited.outerDiameter = 0;
+        element.setFormat(edited);
         QVERIFY(!element.HasInnerHole());
         QVERIFY(element.GetPathsForTextWrap(nullptr, QRectF(0, 0, 118, 118), true, kWrapAny).empty());
     }
@@ -305,19 +315,21 @@ private slots:
         CFTCDDocument element;
         element.setDocumentType(documentType(5));
         element.setSize(331.5, 240.25);
-        element.units = 1;
         element.smallDiameter = false;
-        element.paperFormatName = QStringLiteral("A4 Plain");
-        element.formatID = QStringLiteral("TrayInsert");
-        element.formatDescription = QStringLiteral("Tray card");
-        element.cornerRadius = 4;
-        element.innerDiameterSmall = 12;
-        element.innerDiameterLarge = 30;
-        element.outerDiameter = 0;
-        element.rightIndent = 3;
-        element.rightHeightIndent = 120;
-        element.skewHeight = 7;
-        element.skewLength = 2;
+        CFTCDDocument::Format edited = element.format();
+        edited.units = 1;
+        edited.paperFormatName = QStringLiteral("A4 Plain");
+        edited.formatID = QStringLiteral("TrayInsert");
+        edited.formatDescription = QStringLiteral("Tray card");
+        edited.cornerRadius = 4;
+        edited.innerDiameterSmall = 12;
+        edited.innerDiameterLarge = 30;
+        edited.outerDiameter = 0;
+        edited.rightIndent = 3;
+        edited.rightHeightIndent = 120;
+        edited.skewHeight = 7;
+        edited.skewLength = 2;
+        element.setFormat(edited);
         element.innerMargin = 1;
         element.outerMargin = 2;
         element.wrap = false;
@@ -346,14 +358,16 @@ private slots:
         QCOMPARE(int(back.getDocumentType()), 5);
         QCOMPARE(back.getWidth(), 331.5);
         QCOMPARE(back.getHeight(), 240.25);
-        QCOMPARE(back.units, 1);
+        QCOMPARE(back.format().units, 1);
         QCOMPARE(back.smallDiameter, false);
-        QCOMPARE(back.paperFormatName, element.paperFormatName);
-        QCOMPARE(back.formatID, element.formatID);
-        QCOMPARE(back.formatDescription, element.formatDescription);
-        QCOMPARE(QList<double>({back.cornerRadius, back.innerDiameterSmall, back.innerDiameterLarge,
-                                back.outerDiameter, back.rightIndent, back.rightHeightIndent, back.skewHeight,
-                                back.skewLength, back.innerMargin, back.outerMargin}),
+        QCOMPARE(back.format().paperFormatName, element.format().paperFormatName);
+        QCOMPARE(back.format().formatID, element.format().formatID);
+        QCOMPARE(back.format().formatDescription, element.format().formatDescription);
+        QCOMPARE(QList<double>({back.format().cornerRadius, back.format().innerDiameterSmall,
+                                back.format().innerDiameterLarge, back.format().outerDiameter,
+                                back.format().rightIndent, back.format().rightHeightIndent,
+                                back.format().skewHeight, back.format().skewLength, back.innerMargin,
+                                back.outerMargin}),
                  QList<double>({4, 12, 30, 0, 3, 120, 7, 2, 1, 2}));
         QCOMPARE(back.wrap, false);
         QCOMPARE(back.GetFoldLines(), element.GetFoldLines());
@@ -438,20 +452,22 @@ private slots:
     void minimalElementReadsTheDefaults()
     {
         CFTCDDocument element;
-        element.cornerRadius = 9;
         element.wrap = false;
-        element.paperFormatName = QStringLiteral("stale");
+        CFTCDDocument::Format edited = element.format();
+        edited.cornerRadius = 9;
+        edited.paperFormatName = QStringLiteral("stale");
+        element.setFormat(edited);
         QVERIFY(readInto(
             element,
             QVariantMap{{"Card Width", "-5"}, {"OuterDiameter", "-3"}, {"InnerDiameterSmall", "-1"}}));
         QCOMPARE(element.getWidth(), 118.0);
-        QCOMPARE(element.cornerRadius, 0.0);
-        QCOMPARE(element.outerDiameter, 118.0);
-        QCOMPARE(element.innerDiameterSmall, 15.0);
-        QCOMPARE(element.innerDiameterLarge, 40.0);
+        QCOMPARE(element.format().cornerRadius, 0.0);
+        QCOMPARE(element.format().outerDiameter, 118.0);
+        QCOMPARE(element.format().innerDiameterSmall, 15.0);
+        QCOMPARE(element.format().innerDiameterLarge, 40.0);
         QCOMPARE(element.innerMargin, 10.0);
         QCOMPARE(element.wrap, true);
-        QVERIFY(element.paperFormatName.isEmpty());
+        QVERIFY(element.format().paperFormatName.isEmpty());
         QVERIFY(element.GetFoldLines().empty());
         QVERIFY(element.GetLayoutGuidelines(0).empty());
         QVERIFY(element.isEmpty());

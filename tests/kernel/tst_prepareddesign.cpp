@@ -60,7 +60,9 @@ private slots:
         CFTDocumentController list;
         for (const QString& id : paperIds) {
             auto* element = new CFTCDDocument;
-            element->paperFormatName = id;
+            CFTCDDocument::Format edited = element->format();
+            edited.paperFormatName = id;
+            element->setFormat(edited);
             list.AddDocument(element);
         }
         const std::optional<QSizeF> actual = PreparedDesign::paperSize(list);

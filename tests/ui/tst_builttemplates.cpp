@@ -179,7 +179,10 @@ private slots:
             Lib::readTemplate(templatePath(QStringLiteral("General/Basic Shapes")), nullptr);
         QVERIFY(list);
         for (int i = 0; i < list->count(); ++i)
-            QVERIFY(!static_cast<CFTCDDocument*>(list->elementAt(i))->paperFormatName.string().isEmpty());
+            QVERIFY(!static_cast<CFTCDDocument*>(list->elementAt(i))
+                         ->format()
+                         .paperFormatName.string()
+                         .isEmpty());
     }
 
     void trackListFilled()

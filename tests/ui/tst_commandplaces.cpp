@@ -214,8 +214,10 @@ class TestCommandPlaces : public QObject
         CFTCDDocument* element = m_canvas->ftDocument();
         if (state == QLatin1String("pages") && m_canvas->document()->designElementsCount() < 2)
             m_canvas->document()->addDesignElement(std::make_unique<CFTCDDocument>());
-        element->paperFormatName =
+        CFTCDDocument::Format edited = element->format();
+        edited.paperFormatName =
             CDDString(state == QLatin1String("paper") ? QStringLiteral("A4 Labels") : QString());
+        element->setFormat(edited);
         std::vector<CFTComponent*> chosen;
         if (state == QLatin1String("two"))
             chosen = {m_first, m_second};

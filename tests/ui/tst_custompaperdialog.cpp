@@ -47,7 +47,7 @@ private slots:
         }
         QCOMPARE(f.document->designElementsCount(), 2u);
         QCOMPARE(f.document->currentDesignElementIndex(), 1u);
-        QCOMPARE(f.document->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
+        QCOMPARE(f.document->ftDocument()->format().paperFormatName.string(), QStringLiteral("Avery L7676"));
         QCOMPARE(undo->undoActionName(), swTr("INSERT_DESIGN_ELEMENT"));
         undo->undo();
         QCOMPARE(f.document->designElementsCount(), 1u);
@@ -78,7 +78,7 @@ private slots:
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_VERIFY(!sheet->isVisible());
         QCOMPARE(f.document->designElementsCount(), 2u);
-        QCOMPARE(f.document->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
+        QCOMPARE(f.document->ftDocument()->format().paperFormatName.string(), QStringLiteral("Avery L7676"));
         QVERIFY(!sheet->parentWidget());
         QVERIFY(!f.area.findChild<QDialog*>());
     }

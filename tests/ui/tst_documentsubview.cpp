@@ -20,9 +20,11 @@ namespace {
 void makeDisc(CFTCDDocument* element, int type)
 {
     element->setDocumentType(documentType(type));
-    element->innerDiameterSmall = 15;
-    element->innerDiameterLarge = 40;
-    element->outerDiameter = 118;
+    CFTCDDocument::Format edited = element->format();
+    edited.innerDiameterSmall = 15;
+    edited.innerDiameterLarge = 40;
+    edited.outerDiameter = 118;
+    element->setFormat(edited);
     element->smallDiameter = false;
     element->innerMargin = 10;
     element->outerMargin = 5;
@@ -114,7 +116,9 @@ private slots:
     {
         PageFixture f;
         makeDisc(f.canvas.element, 3);
-        f.canvas.element->innerDiameterLarge = 15;
+        CFTCDDocument::Format edited = f.canvas.element->format();
+        edited.innerDiameterLarge = 15;
+        f.canvas.element->setFormat(edited);
         CCDDocumentSubView page;
         page.updateWithView(f.canvas.canvas);
         QVERIFY(!pageControl<QWidget>(&page, "_innerDiameterSize")->isEnabled());

@@ -227,11 +227,12 @@ private slots:
         const CFTCDDocument* element = window->document()->ftDocument();
         if (!replace) {
             QVERIFY(!undo.canUndo());
-            QVERIFY(element->paperFormatName.string().isEmpty());
+            QVERIFY(element->format().paperFormatName.string().isEmpty());
             return;
         }
         QCOMPARE(undo.undoActionName(), swTr("CHANGE_DESIGN_ELEMENT"));
-        QCOMPARE(window->document()->ftDocument()->paperFormatName.string(), QStringLiteral("Avery L7676"));
+        QCOMPARE(window->document()->ftDocument()->format().paperFormatName.string(),
+                 QStringLiteral("Avery L7676"));
         QCOMPARE(window->document()->designElementsCount(), 1u);
     }
 

@@ -36,7 +36,9 @@ public:
         for (int i = 0; i < elements; ++i) {
             auto* element = new CFTCDDocument;
             element->setDocumentType(kDocumentDiscLabel);
-            element->paperFormatName = paperIds.value(i);
+            CFTCDDocument::Format edited = element->format();
+            edited.paperFormatName = paperIds.value(i);
+            element->setFormat(edited);
             list->AddDocument(element);
         }
         list->m_currentIndex = 0;

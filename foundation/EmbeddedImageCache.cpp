@@ -93,3 +93,19 @@ std::shared_ptr<sw::Image> EmbeddedImageCache::decode(const QByteArray& data)
         t_current->m_read.insert(data, image);
     return image;
 }
+
+const EmbeddedImageCache::Item* EmbeddedImageCache::storedItem(const std::shared_ptr<const sw::Image>& image,
+                                                               const QString& copy)
+{
+    if (!t_current || !image)
+        return nullptr;
+    const auto found = t_current->m_items.find({image.get(), copy});
+    return found == t_current->m_items.end() ? nullptr : &found->second.item;
+}
+
+void EmbeddedImageCache::rememberItem(const std::shared_ptr<const sw::Image>& image, const QString& copy,
+                                      Item item)
+{
+    if (t_current && image)
+        t_current->m_items.insert_or_assign({image.get(), copy}, StoredItem{image, std::move(item)});
+}

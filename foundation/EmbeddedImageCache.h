@@ -12,11 +12,17 @@
 // that no other image takes an address the cache knows). Reading, equal
 // embedded bytes give one image. Caches nest: the inner one is current until
 // it ends.
+//
+// A package save stores pictures as package items instead; there the cache
+// remembers the item each image was stored as at its first place, so that the
+// image's later places share that item rather than each reading or writing
+// a file of its own.
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -47,6 +53,17 @@ public:
     // while a cache lives; null when the data is no archived image.
     static std::shared_ptr<sw::Image> decode(const QByteArray& data);
 
+    // The package item of an image taken from its temporary copy (empty: none).
+    struct Item
+    {
+        QString name;
+        QByteArray data;
+    };
+    // The item stored earlier in this save for the image with that temporary
+    // copy; null when there is none or no current cache.
+    static const Item* storedItem(const std::shared_ptr<const sw::Image>& image, const QString& copy);
+    static void rememberItem(const std::shared_ptr<const sw::Image>& image, const QString& copy, Item item);
+
 private:
     struct Entry
     {
@@ -60,5 +77,11 @@ private:
     QHash<QByteArray, Entry> m_decoded; // the image's own bytes → their embedding
     std::unordered_map<const sw::Image*, Entry> m_made;
     QHash<QByteArray, std::shared_ptr<sw::Image>> m_read;
+    struct StoredItem
+    {
+        std::shared_ptr<const sw::Image> image; // kept, so that no other image takes its address
+        Item item;
+    };
+    std::map<std::pair<const sw::Image*, QString>, StoredItem> m_items;
     EmbeddedImageCache* m_previous;
 };

@@ -78,23 +78,38 @@ bool storeItem(const CDDArchive& archive, CDDPicture& picture, const QString& it
 
 // The package item of a picture with an image: the bytes of the temporary copy
 // of its file when they are what the picture shows, else its encoded bytes,
-// kept in the temporary folder under a name of their own.
-bool writeItem(const CDDArchive& archive, CDDPicture& picture, const EncodedImage& encoded)
+// kept in the temporary folder under a name of their own. Empty data when it
+// has neither.
+EmbeddedImageCache::Item newItem(const CDDPicture& picture, const Image& image, const QString& copy)
 {
-    const Image& image = *picture.getData();
-    const QString copy = picture.temporaryCopy();
     if (!copy.isEmpty()) {
         const QByteArray bytes = fileBytes(copy);
         if (!bytes.isEmpty() && (image.encodedData().isEmpty() || bytes == image.encodedData()))
-            return storeItem(archive, picture, QFileInfo(copy).fileName(), bytes);
+            return {QFileInfo(copy).fileName(), bytes};
     }
+    const EncodedImage encoded = encode(image);
     if (encoded.data.isEmpty())
-        return false;
+        return {};
     QString hint = QFileInfo(copy.isEmpty() ? picture.getDataRef().string() : copy).fileName();
     if (QFileInfo(hint).suffix().compare(encoded.extension, Qt::CaseInsensitive) != 0)
         hint = CAEnvironment::tempFileGUID() + u'.' + encoded.extension;
     const QString stored = TempCopies::store(encoded.data, hint);
-    return storeItem(archive, picture, QFileInfo(stored).fileName(), encoded.data);
+    return {QFileInfo(stored).fileName(), encoded.data};
+}
+
+// The places of one image in one save share the item its first place made.
+bool writeItem(const CDDArchive& archive, CDDPicture& picture)
+{
+    const std::shared_ptr<const Image> image = picture.getData();
+    const QString copy = picture.temporaryCopy();
+    EmbeddedImageCache::Item made;
+    const EmbeddedImageCache::Item* item = EmbeddedImageCache::storedItem(image, copy);
+    if (!item) {
+        made = newItem(picture, *image, copy);
+        EmbeddedImageCache::rememberItem(image, copy, made);
+        item = &made;
+    }
+    return !item->data.isEmpty() && storeItem(archive, picture, item->name, item->data);
 }
 
 // The picture's data under the key, or, where an earlier place of the same save
@@ -210,7 +225,7 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
         picture.setDataRef(CDDString(name));
         return archive.SetData(key, CDDString(name));
     }
-    if (package && writeItem(archive, picture, encode(*image)))
+    if (package && writeItem(archive, picture))
         return true;
     return writeEmbedded(archive, key, image);
 }

@@ -7,16 +7,53 @@
 
 #include <QVariant>
 
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+
 namespace sw {
 
 namespace {
 
 using PlistValue::Kind;
 
+// A document's text runs to tens of megabytes. First touching fresh memory
+// cost more than writing the text, and QByteArray's doubling touched every
+// size on the way. Past kSmall the output moves once into a block of at least
+// kStep, asked to sit on huge pages where the system gives them: a block's
+// pages are only taken as they are written, so its unwritten rest costs nothing.
+constexpr qsizetype kSmall = qsizetype(1) << 20;
+constexpr qsizetype kStep = qsizetype(64) << 20;
+
+void adviseHugePages(QByteArray& bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + std::uintptr_t(bytes.capacity())) & ~(kHugePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+#endif
+}
+
 class Writer
 {
 public:
     bool value(const QVariant& v, int depth);
+    // Room for n more bytes without QByteArray's own growth (see kStep).
+    void room(qsizetype n)
+    {
+        if (out.size() + n <= std::max(out.capacity(), kSmall))
+            return;
+        QByteArray larger;
+        larger.reserve(std::max({out.capacity() * 2, out.size() + n, kStep}));
+        adviseHugePages(larger);
+        larger.append(out.constData(), out.size()); // not `larger = out`, which would share out's block
+        out.swap(larger);
+    }
     QByteArray out;
     QString error;
     QString errorPath; // built while unwinding from the faulty value
@@ -38,6 +75,7 @@ private:
 
 bool Writer::value(const QVariant& v, int depth)
 {
+    room(4096);
     indent(depth);
     switch (PlistValue::kindOf(v)) {
     case Kind::Dictionary: {
@@ -50,6 +88,7 @@ bool Writer::value(const QVariant& v, int depth)
         }
         out.append("<dict>\n");
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            room(4096 + it.key().size() * 6);
             indent(depth + 1);
             out.append("<key>");
             text(it.key());
@@ -82,17 +121,21 @@ bool Writer::value(const QVariant& v, int depth)
         out.append("</array>\n");
         return true;
     }
-    case Kind::String:
+    case Kind::String: {
+        const QString string = v.toString();
+        room(string.size() * 6 + 64); // at most six bytes a UTF-16 unit (an escaped control character)
         out.append("<string>");
-        text(v.toString());
+        text(string);
         out.append("</string>\n");
         return true;
+    }
     case Kind::Data: {
         const QByteArray bytes = v.toByteArray();
         if (bytes.isEmpty()) {
             out.append("<data></data>\n");
             return true;
         }
+        room((bytes.size() + 2) / 3 * 4 + (bytes.size() / 51 + 1) * (depth + 1) + 64);
         out.append("<data>\n");
         PlistText::appendBase64(out, bytes, QByteArray(depth, '\t'));
         indent(depth);

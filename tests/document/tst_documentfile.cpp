@@ -187,11 +187,29 @@ private slots:
 
     // ---- the package
 
+    // A document read from a flat file holds its pictures embedded, each place
+    // of a picture sharing one image: the package still stores it once.
+    void packageLayout_data()
+    {
+        QTest::addColumn<bool>("fromFlatFile");
+        QTest::newRow("new document") << false;
+        QTest::newRow("read from a flat file") << true;
+    }
+
     void packageLayout()
     {
+        QFETCH(bool, fromFlatFile);
         QTemporaryDir folder;
         auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
         const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        if (fromFlatFile) {
+            const QString flat = folder.filePath(QStringLiteral("flat.slvdoc"));
+            sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+            QVERIFY(document->writeToPath(flat));
+            sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveAsFile"));
+            document = std::make_unique<CCDDocument>();
+            QVERIFY2(document->readFromPath(flat), qPrintable(document->lastError()));
+        }
         QVERIFY2(document->writeToPath(path), qPrintable(document->lastError()));
         QVERIFY(document->isPackage());
         QStringList listing = packageListing(path);
@@ -216,6 +234,16 @@ private slots:
                  QVariant(true));
         QVERIFY(!document->isDocumentEdited());
         QCOMPARE(document->displayName(), QStringLiteral("a"));
+        // Both places of the shared picture refer to its one file, which holds its bytes.
+        CCDDocument reopened;
+        QVERIFY(reopened.readFromPath(path));
+        QStringList files;
+        for (CFTComponent* component : reopened.designByIndex(0)->GetComponents(0, false))
+            files.append(dynamic_cast<CFTPicture*>(component)->getData()->getDataRef().string());
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(1), files.at(0));
+        QCOMPARE(QFileInfo(files.at(0)).absolutePath(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(fileBytes(files.at(0)), fileBytes(folder.filePath(QStringLiteral("pictures/shared.png"))));
     }
 
     void packageWithoutPreviews()

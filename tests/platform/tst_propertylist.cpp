@@ -272,6 +272,19 @@ private slots:
             << uid(7) << QByteArray("<dict>\n\t<key>CF$UID</key>\n\t<integer>7</integer>\n</dict>\n");
         QTest::newRow("unsigned") << QVariant(std::numeric_limits<qulonglong>::max())
                                   << QByteArray("<integer>18446744073709551615</integer>\n");
+        // Single values larger than the steps the writer's output grows in.
+        const QByteArray escaped = QByteArray("&amp;").repeated(3 << 20);
+        QTest::newRow("string of many megabytes")
+            << QVariant(QVariantList{QString(3 << 20, u'&'), qlonglong(1)})
+            << "<array>\n\t<string>" + escaped + "</string>\n\t<integer>1</integer>\n</array>\n";
+        QByteArray data(10 << 20, '\0');
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char(i * 7 % 251);
+        const QByteArray base64 = data.toBase64();
+        QByteArray lines;
+        for (qsizetype at = 0; at < base64.size(); at += 68)
+            lines += base64.mid(at, 68) + '\n';
+        QTest::newRow("data of many megabytes") << QVariant(data) << "<data>\n" + lines + "</data>\n";
     }
     void xmlForm()
     {

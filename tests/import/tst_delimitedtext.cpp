@@ -235,18 +235,21 @@ private slots:
                                        : QString::fromLatin1(bytes.left(bytes.indexOf(','))));
     }
 
-    // The row table is sized from the first rows: rows shorter after them still all count.
+    // The row table is sized from the first rows: rows shorter after them still all count,
+    // the table growing past the size from which it is a mapping of its own.
     void manyRowsOfChangingLength()
     {
+        constexpr int kRows = 400000;
         QByteArray text;
-        for (int row = 0; row < 5000; ++row)
+        for (int row = 0; row < kRows; ++row)
             text +=
                 (row < 2000 ? QByteArray(200, 'x') : QByteArray("y")) + "," + QByteArray::number(row) + "\n";
         const CCDDelimitedText parser(text);
-        QCOMPARE(parser.recordsCount(), 5000);
+        QCOMPARE(parser.recordsCount(), kRows);
         QCOMPARE(parser.dataForLine(1999, 0), std::optional<QString>(QString(200, QLatin1Char('x'))));
-        QCOMPARE(parser.dataForLine(4999, 0), std::optional<QString>("y"));
-        QCOMPARE(parser.dataForLine(4999, 1), std::optional<QString>("4999"));
+        QCOMPARE(parser.dataForLine(2000, 1), std::optional<QString>("2000"));
+        QCOMPARE(parser.dataForLine(kRows - 1, 0), std::optional<QString>("y"));
+        QCOMPARE(parser.dataForLine(kRows - 1, 1), std::optional<QString>(QString::number(kRows - 1)));
     }
 
     void divideString_data()

@@ -23,15 +23,11 @@ void release(void* block, std::size_t bytes);
 
 // For containers that may grow large (a row table of a large file): small ones from the
 // heap, large ones each a mapping of their own.
-template<typename T>
-struct Allocator
+template <typename T> struct Allocator
 {
     using value_type = T;
     Allocator() = default;
-    template<typename U>
-    Allocator(const Allocator<U>&) noexcept
-    {
-    }
+    template <typename U> Allocator(const Allocator<U>&) noexcept {}
     T* allocate(std::size_t count)
     {
         const std::size_t bytes = count * sizeof(T);
@@ -50,11 +46,7 @@ struct Allocator
         else
             release(block, bytes);
     }
-    template<typename U>
-    bool operator==(const Allocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <typename U> bool operator==(const Allocator<U>&) const noexcept { return true; }
 };
 
 } // namespace sw::HugePages

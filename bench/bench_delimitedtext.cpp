@@ -89,8 +89,9 @@ BENCHMARK(BM_DelimitedTextExport)->Arg(10)->Arg(100)->Unit(benchmark::kMilliseco
 
 // ---- a 100 MB export in a process of its own, beside libcsv ----------------------------------
 // Whole processes, started to exited: sw_delimited_count (bench/load/) reads the file and makes
-// every field the string a caller gets; libcsv_count hands every field to a callback that counts
-// it. Interleaved, best of three each; the peak is the process's own (/usr/bin/time).
+// every field the string a caller gets, sw_delimited_sheet builds the import sheet's records;
+// libcsv_count hands every field to a callback that counts it. Interleaved, best of three each;
+// the peak is the process's own (/usr/bin/time).
 
 struct ChildRun
 {
@@ -149,12 +150,12 @@ void BM_DelimitedTextVersusLibcsv(benchmark::State& state)
 {
     const sw::bench::GeneratedFile& file = exportFile();
     const bool sheet = state.range(0) == 1;
-    const QStringList ourArguments =
-        sheet ? QStringList{QStringLiteral("--sheet"), file.path} : QStringList{file.path};
+    const QString ourProgram =
+        sheet ? QStringLiteral(SW_DELIMITED_SHEET) : QStringLiteral(SW_DELIMITED_COUNT);
     ChildRun ours, peer;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
-            keepBest(ours, runChild(QStringLiteral(SW_DELIMITED_COUNT), ourArguments));
+            keepBest(ours, runChild(ourProgram, {file.path}));
 #ifdef SW_LIBCSV_COUNT
             if (!sheet)
                 keepBest(peer, runChild(QStringLiteral(SW_LIBCSV_COUNT), {file.path}));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace sw {
 
@@ -17,6 +18,9 @@ constexpr std::array<const char*, 27> kHeaderTexts{
     "Time",       "Disc Number",  "Disc Count", "Track Number", "Track Count", "Year",       "Date Modified",
     "Date Added", "Date Created", "Bit Rate",   "Sample Rate",  "Volume",      "Adjustment", "Kind",
     "Equalizer",  "Comments",     "Play Count", "Last Played",  "My Rating",   "Location"};
+
+// The rows read before the row table is sized from how long they were.
+constexpr std::size_t kSampleRows = 1024;
 
 const QStringList kCandidates{QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")};
 
@@ -32,12 +36,16 @@ QString delimiterText(const std::optional<QString>& delimiter)
 QString spanText(const QByteArray& text, const QByteArray& side, const Span& span)
 {
     QByteArrayView bytes((span.side ? side : text).constData() + span.offset, span.length);
+    // Most fields are ASCII: widened directly, without the decoder's general path.
+    if (!bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     const QByteArrayView mark("\xEF\xBB\xBF");
     qsizetype marks = 0;
     for (; !bytes.isEmpty() && bytes.front() == mark.front() && bytes.startsWith(mark); ++marks)
         bytes = bytes.sliced(mark.size());
-    const QString rest = QString::fromUtf8(bytes);
-    return marks == 0 ? rest : QString(marks, QChar(0xFEFF)) + rest;
+    if (marks == 0)
+        return QString::fromUtf8(bytes);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes);
 }
 
 // The candidate whose first character separates fields earliest in the record at start.
@@ -61,11 +69,44 @@ QString detectDelimiter(QByteArrayView text, qsizetype start, const QStringList&
 // The length of bytes that the decoder takes as UTF-8, an incomplete last
 // character left out; none when they are no UTF-8. Decoded a piece at a time so
 // that no copy of the whole text is made.
+bool isAscii(QByteArrayView bytes)
+{
+    quint64 any = 0;
+    qsizetype at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        quint64 words[4];
+        std::memcpy(words, bytes.data() + at, sizeof words);
+        any |= words[0] | words[1] | words[2] | words[3];
+    }
+    for (; at < bytes.size(); ++at)
+        any |= uchar(bytes[at]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the bytes are UTF-8 as isValidUtf8() tells, ASCII pieces passed a word at a time.
+// Pieces end before a character's first byte, so that none is cut in two.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 16;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = std::min(at + kPiece, bytes.size());
+        for (int back = 0;
+             back < 3 && end < bytes.size() && end > at + 1 && (uchar(bytes[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        const QByteArrayView piece = bytes.sliced(at, end - at);
+        if (!isAscii(piece) && !piece.isValidUtf8())
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 std::optional<qsizetype> validUtf8Length(QByteArrayView bytes)
 {
     // Checked at once, without decoding, for the usual text; decoded only to
     // find an unfinished last character or to fail.
-    if (bytes.isValidUtf8())
+    if (isValidUtf8(bytes))
         return bytes.size();
     constexpr qsizetype kPiece = qsizetype(1) << 20;
     QStringDecoder decoder(QStringConverter::Utf8);
@@ -243,9 +284,15 @@ bool CCDDelimitedText::reloadData()
                 m_delimiter = detectDelimiter(text, pos, kCandidates);
             m_scanner.emplace(text, *m_delimiter);
         }
-        const DelimitedTextScanner::Record record = m_scanner->scan(pos);
-        if (!record.blank)
+        const DelimitedTextScanner::Record record = m_scanner->skim(pos);
+        if (!record.blank) {
             m_rows.push_back(quint32(pos));
+            if (m_rows.size() == kSampleRows) {
+                // The table then grows about once instead of through copies at every doubling.
+                const double perRow = double(std::max<qsizetype>(pos - m_textStart, 1)) / kSampleRows;
+                m_rows.reserve(std::size_t(double(text.size() - pos) / perRow * 1.25) + kSampleRows);
+            }
+        }
         pos = record.next;
     }
     return true;

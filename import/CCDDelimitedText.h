@@ -19,6 +19,7 @@
 // A text of 2 GiB or more is not read (no rows).
 
 #include "import/DelimitedTextScanner.h"
+#include "platform/HugePages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -98,7 +99,8 @@ private:
     qsizetype m_textStart = 0;
     // Over m_text with the delimiter of the last reload.
     std::optional<DelimitedTextScanner> m_scanner;
-    std::vector<quint32> m_rows; // where each row starts in m_text
+    // Where each row starts in m_text; a large file's table on huge pages.
+    std::vector<quint32, HugePages::Allocator<quint32>> m_rows;
     mutable RowFields m_rowFields;
     QStringList m_fieldsName;
     bool m_hasHeader = false;

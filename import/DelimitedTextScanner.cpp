@@ -1,12 +1,51 @@
 #include "import/DelimitedTextScanner.h"
 
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace sw {
 
 namespace {
 
 constexpr char kQuote = '"';
+
+// The first byte from pos on that `stops` marks, or size. Every byte it marks is `special`,
+// a line feed, a carriage return or not ASCII: sixteen bytes are then passed at a time
+// where the processor allows.
+qsizetype findStop(const uchar* bytes, qsizetype pos, qsizetype size, uchar special,
+                   const std::array<bool, 256>& stops)
+{
+#ifdef __SSE2__
+    const __m128i specials = _mm_set1_epi8(char(special));
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    while (pos + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+        const __m128i hits =
+            _mm_or_si128(_mm_cmpeq_epi8(block, specials),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, lineFeeds), _mm_cmpeq_epi8(block, returns)));
+        // The sign bits mark the bytes that are not ASCII.
+        const unsigned mask = unsigned(_mm_movemask_epi8(hits)) | unsigned(_mm_movemask_epi8(block));
+        if (mask == 0) {
+            pos += 16;
+            continue;
+        }
+        pos += std::countr_zero(mask);
+        if (stops[bytes[pos]])
+            return pos;
+        ++pos;
+    }
+#else
+    (void)special;
+#endif
+    while (pos < size && !stops[bytes[pos]])
+        ++pos;
+    return pos;
+}
 
 } // namespace
 
@@ -16,9 +55,12 @@ DelimitedTextScanner::DelimitedTextScanner(QByteArrayView text, const QString& d
         const qsizetype width = delimiter.at(0).isHighSurrogate() && delimiter.size() > 1 ? 2 : 1;
         m_delimiter = delimiter.first(width).toUtf8();
         m_stops[uchar(m_delimiter[0])] = true;
+        m_special = uchar(m_delimiter[0]);
     }
     for (const uchar lineEndStart : {uchar('\n'), uchar('\r'), uchar(0xC2), uchar(0xE2)})
-        m_stops[lineEndStart] = true;
+        m_stops[lineEndStart] = m_recordStops[lineEndStart] = true;
+    m_recordStops[uchar(kQuote)] = true;
+    m_skims = m_delimiter.size() == 1 && !m_recordStops[uchar(m_delimiter[0])];
 }
 
 int DelimitedTextScanner::lineEndLength(qsizetype pos) const
@@ -61,8 +103,7 @@ qsizetype DelimitedTextScanner::fieldEnd(qsizetype pos) const
     const uchar* bytes = reinterpret_cast<const uchar*>(m_text.data());
     const qsizetype size = m_text.size();
     for (;; ++pos) {
-        while (pos < size && !m_stops[bytes[pos]])
-            ++pos;
+        pos = findStop(bytes, pos, size, m_special, m_stops);
         if (pos >= size || isDelimiter(pos) || isLineEnd(pos))
             return pos;
     }
@@ -142,13 +183,68 @@ void DelimitedTextScanner::appendUnescaped(QByteArray& side, QByteArrayView insi
     }
 }
 
+bool DelimitedTextScanner::opensField(qsizetype start, qsizetype pos) const
+{
+    while (pos > start && isBlank(pos - 1))
+        --pos;
+    return pos == start || m_text[pos - 1] == m_delimiter[0];
+}
+
+DelimitedTextScanner::Record DelimitedTextScanner::skim(qsizetype start) const
+{
+    const qsizetype size = m_text.size();
+    if (!m_skims || start >= size)
+        return scan(start);
+    const uchar* bytes = reinterpret_cast<const uchar*>(m_text.data());
+    // Blank only when every field is empty: certainly not when the first field has a byte
+    // of its own; the rare record that may be blank is read field by field.
+    const uchar first = bytes[start];
+    const bool mayBeBlank = first == uchar(m_delimiter[0]) || isBlank(start) || m_recordStops[first];
+    if (mayBeBlank && first != uchar(kQuote))
+        return scan(start);
+    Record record;
+    record.blank = false;
+    qsizetype pos = start;
+    for (;;) {
+        pos = findStop(bytes, pos, size, uchar(kQuote), m_recordStops);
+        if (pos >= size)
+            break;
+        if (bytes[pos] == uchar(kQuote)) {
+            if (!opensField(start, pos)) {
+                ++pos;
+                continue;
+            }
+            const qsizetype closing = closingQuote(pos + 1);
+            if (closing < 0) {
+                // Never closed: the rest of the line as written.
+                pos = lineEndFrom(pos);
+                break;
+            }
+            // A first field of just "" may begin a blank record.
+            if (pos == start && closing == start + 1)
+                return scan(start);
+            pos = closing + 1;
+            continue;
+        }
+        if (isLineEnd(pos))
+            break;
+        ++pos;
+    }
+    record.next = pastLineEnd(pos);
+    return record;
+}
+
 DelimitedTextScanner::Record DelimitedTextScanner::scan(qsizetype start, std::vector<Span>* fields,
                                                         QByteArray* side, bool stopAtFirstDelimiter) const
 {
     Record record;
     auto textSpan = [&](qsizetype from, qsizetype to) {
-        if (fields)
-            fields->push_back({from, to - from, false});
+        if (fields) {
+            // Member by member: a whole span built aside and copied in stalls on its flag byte.
+            Span& span = fields->emplace_back();
+            span.offset = from;
+            span.length = to - from;
+        }
         record.blank = record.blank && to == from;
     };
     if (m_delimiter.isEmpty()) {

@@ -40,6 +40,11 @@ public:
     Record scan(qsizetype start, std::vector<Span>* fields = nullptr, QByteArray* side = nullptr,
                 bool stopAtFirstDelimiter = false) const;
 
+    // What scan(start) returns without fields, the first delimiter aside: where the next
+    // record starts and whether this one is blank. Passes over a record's unquoted bytes
+    // without taking fields apart.
+    Record skim(qsizetype start) const;
+
     bool isLineEnd(qsizetype pos) const { return lineEndLength(pos) > 0; }
     // Past the line end at pos (CR LF is one line end).
     qsizetype pastLineEnd(qsizetype pos) const;
@@ -56,11 +61,18 @@ private:
     qsizetype closingQuote(qsizetype pos) const;
     bool closes(qsizetype pos) const;
     static void appendUnescaped(QByteArray& side, QByteArrayView inside);
+    // Whether the quote at pos opens a quoted field of the record at start.
+    bool opensField(qsizetype start, qsizetype pos) const;
 
     QByteArrayView m_text;
     QByteArray m_delimiter; // UTF-8 of the delimiter's first character
     // Bytes that may end an unquoted field: a delimiter's first byte, or a line end's.
     std::array<bool, 256> m_stops{};
+    uchar m_special = '\n'; // the delimiter's first byte, or a line feed for none
+    // Bytes that may end a record or open a quoted field: a quote, or a line end's first byte.
+    std::array<bool, 256> m_recordStops{};
+    // Whether skim() may pass over delimiters: one byte that is no quote nor line end.
+    bool m_skims = false;
     // Where the last run of an odd number of quotes starts (-1: none), found
     // when first needed: whether a quote is ever closed is then known at once,
     // so that unclosed quotes cost no scan to the end of the text.

@@ -69,7 +69,7 @@ std::optional<TextFileRecords::Parsed> TextFileRecords::parseFile(const QString&
                 path, failure == RegularFile::Failure::TooLarge ? swTr("it is larger than 64 MB") : reason);
         return std::nullopt;
     }
-    Parsed parsed{path, CCDDelimitedText::initWithData(*bytes), {}, {}};
+    Parsed parsed{path, CCDDelimitedText::initWithData(*bytes), {}, 0};
     if (parsed.parser && parsed.parser->fieldsCount() > kMaxColumns) {
         if (message)
             *message = tooWide(path, parsed.parser->fieldsCount());
@@ -90,7 +90,7 @@ bool TextFileRecords::loadFile(const QString& path, QString* message)
 
 void TextFileRecords::loadData(const QByteArray& data, const QString& path)
 {
-    Parsed parsed{path, CCDDelimitedText::initWithData(data), {}, {}};
+    Parsed parsed{path, CCDDelimitedText::initWithData(data), {}, 0};
     makeColumns(parsed);
     take(std::move(parsed));
 }
@@ -104,24 +104,12 @@ QString TextFileRecords::tooWide(const QString& path, int columns)
 void TextFileRecords::makeColumns(Parsed& parsed)
 {
     parsed.names.clear();
-    parsed.rows.clear();
+    parsed.records = 0;
     const CCDDelimitedText* parser = parsed.parser.get();
     if (!parser || parser->fieldsCount() > kMaxColumns)
         return;
     parsed.names = uniqueNames(parser->fieldsName());
-    const int records = std::max(0, parser->recordsCount());
-    const int columns = int(parsed.names.size());
-    parsed.rows.reserve(std::size_t(records));
-    for (int record = 0; record < records; ++record) {
-        QStringList row;
-        for (int column = 0; column < columns; ++column) {
-            std::optional<QString> field = parser->dataForLine(unsigned(record), unsigned(column));
-            if (!field)
-                break; // a line's fields run without gaps
-            row.append(std::move(*field));
-        }
-        parsed.rows.push_back(std::move(row));
-    }
+    parsed.records = std::max(0, parser->recordsCount());
 }
 
 void TextFileRecords::take(Parsed parsed)
@@ -138,8 +126,7 @@ void TextFileRecords::take(Parsed parsed)
         m_delimiterIndex = int(index);
     }
     m_names = std::move(parsed.names);
-    m_rows = std::move(parsed.rows);
-    m_records = int(m_rows.size());
+    m_records = parsed.records;
     rearrangeTableView();
 }
 
@@ -230,12 +217,11 @@ void TextFileRecords::setHasHeader(bool hasHeader)
 
 void TextFileRecords::parsed()
 {
-    Parsed parsed{m_fileName, std::move(m_parser), {}, {}};
+    Parsed parsed{m_fileName, std::move(m_parser), {}, 0};
     makeColumns(parsed);
     m_parser = std::move(parsed.parser);
     m_names = std::move(parsed.names);
-    m_rows = std::move(parsed.rows);
-    m_records = int(m_rows.size());
+    m_records = parsed.records;
     rearrangeTableView();
 }
 
@@ -248,10 +234,10 @@ void TextFileRecords::rearrangeTableView()
     refilter();
 }
 
-const QString* TextFileRecords::cell(int record, int column) const
+std::optional<QString> TextFileRecords::cell(int record, int column) const
 {
-    const QStringList& row = m_rows[std::size_t(record)];
-    return column < row.size() ? &row.at(column) : nullptr;
+    // The parser keeps the fields of the record last asked for: a record's columns in turn cost one read.
+    return m_parser->dataForLine(unsigned(record), unsigned(column));
 }
 
 bool TextFileRecords::sortAscending() const
@@ -284,7 +270,7 @@ void TextFileRecords::sort()
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(m_records));
     for (int i = 0; i < m_records; ++i) {
-        const QString* field = cell(i, m_sortColumn);
+        const std::optional<QString> field = cell(i, m_sortColumn);
         keys.push_back(collator.sortKey(field ? field->toCaseFolded() : QString()));
     }
     const bool ascending = sortAscending();
@@ -299,7 +285,7 @@ bool TextFileRecords::matches(int record) const
     if (m_filter.isEmpty())
         return true;
     for (int column = 0; column < columnCount(); ++column) {
-        const QString* field = cell(record, column);
+        const std::optional<QString> field = cell(record, column);
         if (field && field->contains(m_filter, Qt::CaseInsensitive))
             return true;
     }
@@ -337,8 +323,7 @@ QString TextFileRecords::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return QString();
-    const QString* field = cell(m_shown[std::size_t(row)], column);
-    return field ? *field : QString();
+    return cell(m_shown[std::size_t(row)], column).value_or(QString());
 }
 
 int TextFileRecords::rowId(int row) const
@@ -353,7 +338,7 @@ QVariantMap TextFileRecords::recordAt(int row) const
     if (id < 0)
         return record;
     for (int column = 0; column < columnCount(); ++column)
-        if (const QString* field = cell(id, column))
+        if (const std::optional<QString> field = cell(id, column))
             record.insert(m_names.at(column), *field);
     record.insert(kRowId, id);
     return record;

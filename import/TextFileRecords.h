@@ -1,17 +1,17 @@
 #pragma once
 // The text-file import sheet without its table: the chosen file parsed, its
-// records built once per parse (one row of fields per record plus its "Row ID",
-// the record's number counted from 0 without the header row), then filtered
-// by a text, sorted by a clicked column and imported with the column names in
-// front.
+// records (one row of fields per record plus its "Row ID", the record's number
+// counted from 0 without the header row) filtered by a text, sorted by a clicked
+// column and imported with the column names in front.
 //
 // Column names are made unique in file order ("Phone", "Phone 1", in time
 // linear in their number), and a column named "Row ID" becomes "Row ID 1", so
 // every column stays reachable by its name. A file that is no regular file, is
 // larger than 64 MiB or has more than kMaxColumns columns is refused with a
 // message naming it, and the earlier file stays; so does the parse before a
-// delimiter or encoding that would give more columns. Each record keeps only
-// the fields its line has, so memory follows the file's size.
+// delimiter or encoding that would give more columns. A record has only the
+// fields its line has; they are read from the parser's rows when asked for, so
+// memory stays near the file's size instead of a string for every field.
 //
 // Sorting is done when the columns or the order change; a change of the filter
 // only walks the sorted rows.
@@ -45,14 +45,14 @@ public:
     ~TextFileRecords();
 
     // ---- the file
-    // A file read and parsed, its columns and records made, apart from the
-    // records shown: made on any thread, taken on the one that shows them.
+    // A file read and parsed and its columns made, apart from the records
+    // shown: made on any thread, taken on the one that shows them.
     struct Parsed
     {
         QString path;
         std::unique_ptr<CCDDelimitedText> parser;
         QStringList names;
-        std::vector<QStringList> rows;
+        int records = 0;
     };
     // None, with *message naming the file, when it is no regular file, too
     // large, unreadable or too wide.
@@ -131,7 +131,8 @@ private:
     void sort();
     void refilter();
     bool matches(int record) const;
-    const QString* cell(int record, int column) const;
+    // Null when the record's line has no such field.
+    std::optional<QString> cell(int record, int column) const;
 
     QString m_fileName;
     std::unique_ptr<CCDDelimitedText> m_parser;
@@ -140,7 +141,6 @@ private:
 
     QStringList m_names;
     int m_records = 0;
-    std::vector<QStringList> m_rows; // per record, the fields its line has
     std::vector<int> m_order;
     std::vector<int> m_shown;
     QString m_filter;

@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include "platform/HugePages.h"
 #include "platform/MappedFile.h"
 
 #include <QFile>
@@ -44,6 +45,7 @@ private:
 };
 
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+constexpr qsizetype kHugeBufferFrom = qsizetype(4) << 20;
 
 // Opens the path as a regular file; with links refused, as the entry of its
 // folder that is no symbolic link.
@@ -163,12 +165,19 @@ std::optional<QByteArray> readOpen(int fd, const struct stat& info, qint64 maxBy
         return fail({Failure::TooLarge, tooLarge(maxBytes)}, failure, reason), std::nullopt;
     // One byte beyond the limit is asked for, so that a file grown since fstat is seen.
     QByteArray bytes(qsizetype(std::min<qint64>(info.st_size, maxBytes) + 1), Qt::Uninitialized);
+    // A large file's buffer is filled on huge pages: far fewer first touches of fresh memory.
+    const auto onHugePages = [&bytes] {
+        if (bytes.size() >= kHugeBufferFrom)
+            HugePages::advise(bytes.data(), std::size_t(bytes.size()));
+    };
+    onHugePages();
     qint64 done = 0;
     for (;;) {
         if (done == bytes.size()) {
             if (done > maxBytes)
                 break;
             bytes.resize(qsizetype(std::min<qint64>(done * 2, maxBytes + 1)));
+            onHugePages();
         }
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n == 0)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "foundation/CAEnvironment.h"
 #include "import/CCDDelimitedText.h"
+#include "import/DelimitedTextScanner.h"
 
 #include <QStringEncoder>
 
@@ -128,6 +129,24 @@ private slots:
             << false << two;
         QTest::newRow("UTF-8 cut in its last character")
             << QByteArray("a,b\xC3") << 4u << "," << Rows{{"a", "b"}} << false << two;
+        QTest::newRow("long fields with characters that end no line")
+            << QString("A first field longer than sixteen ’bytes’ ©,second é field of some length\u2028"
+                       "third row, spanning more than a block\u0085x,“y”")
+                   .toUtf8()
+            << 4u << ","
+            << Rows{{"A first field longer than sixteen ’bytes’ ©", "second é field of some length"},
+                    {"third row", " spanning more than a block"},
+                    {"x", "“y”"}}
+            << false << two;
+        QTest::newRow("long quoted fields")
+            << QByteArray(
+                   "\"a long quoted field, with a comma\",a long plain field after it,\"and \"\"doubled\"\" "
+                   "quotes\"\r\n0123456789abcdef0123456789,\"x\r\ny\"")
+            << 4u << ","
+            << Rows{{"a long quoted field, with a comma", "a long plain field after it",
+                     "and \"doubled\" quotes"},
+                    {"0123456789abcdef0123456789", "x\ny"}}
+            << false << QStringList{"Field 1", "Field 2", "Field 3"};
     }
     void parse()
     {
@@ -148,6 +167,89 @@ private slots:
         QCOMPARE(parser->fieldsName(), names);
         QCOMPARE(parser->fieldsCount(), int(names.size()));
         QCOMPARE(parser->recordsCount(), int(rows.size()) - (header ? 1 : 0));
+    }
+
+    // Reading where records end without taking fields apart finds what reading them does.
+    void skimFindsWhatScanFinds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("blank records")
+            << QByteArray(",,\n\"\",\"\"\n \"\" ,x\n\"\"\n\" \",y\n\"\"x,y\n\"\",\n") << ",";
+        QTest::newRow("quote after a delimiter and blanks") << QByteArray("a, \"b\nc\",d\nx") << ",";
+        QTest::newRow("quote in the text after a closing quote") << QByteArray("\"a\" \"b\nc\",d\n") << ",";
+        QTest::newRow("quote inside a field") << QByteArray("a\"b,c\nd") << ",";
+        QTest::newRow("unclosed quote") << QByteArray("a,\"b,c\nd,e") << ",";
+        QTest::newRow("characters that end no line") << QString("é©’,x\n“y”,z\u2028w\u0085v").toUtf8() << ",";
+        QTest::newRow("tab delimiter and blanks") << QByteArray("a\t \"b\tc\"\t\n  \"\t\"\n\t\t\n") << "\t";
+        QTest::newRow("blank delimiter") << QByteArray("a \"b c\" d\n \"\" \n  \n") << " ";
+        QTest::newRow("delimiter of several bytes") << QString("a§\"b§\n\"§c\n§§\n").toUtf8() << "§";
+        QTest::newRow("quote as delimiter") << QByteArray("a\"b\nc\"\"\n") << "\"";
+        QTest::newRow("CR LF and CR") << QByteArray("a,b\r\n\"c\r\nd\",e\rf\r\n\r") << ",";
+        QTest::newRow("quote at the end") << QByteArray("a,\"") << ",";
+        QTest::newRow("no delimiter") << QByteArray("a,\"b\nc\"\n\n") << "";
+    }
+    void skimFindsWhatScanFinds()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, delimiter);
+        const sw::DelimitedTextScanner scanner(text, delimiter);
+        for (qsizetype pos = 0; pos < text.size();) {
+            if (scanner.isLineEnd(pos)) {
+                pos = scanner.pastLineEnd(pos);
+                continue;
+            }
+            const sw::DelimitedTextScanner::Record scanned = scanner.scan(pos);
+            const sw::DelimitedTextScanner::Record skimmed = scanner.skim(pos);
+            QCOMPARE(skimmed.next, scanned.next);
+            QCOMPARE(skimmed.blank, scanned.blank);
+            pos = scanned.next;
+        }
+    }
+
+    // Large texts are checked for UTF-8 a piece at a time; no character is cut between pieces.
+    void utf8OfLargeText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<quint32>("encoding");
+        QTest::addColumn<QString>("last");
+        const QByteArray run(65535, 'a');
+        QTest::newRow("character across pieces") << run + "\xC3\xA9,x" << 4u << "x";
+        QTest::newRow("four bytes across pieces") << run.left(65534) + "\xF0\x9F\x8E\xB5,x" << 4u << "x";
+        QTest::newRow("invalid byte in a later piece") << run + run + "\xE9,x" << 5u << "x";
+        QTest::newRow("stray continuation bytes across pieces") << run + "\x80\x80\x80\x80,x" << 5u << "x";
+        QTest::newRow("surrogate in a later piece") << run + run + "\xED\xA0\x80,x" << 5u << "x";
+        QTest::newRow("cut last character") << run + run + ",x\xC3" << 4u << "x";
+    }
+    void utf8OfLargeText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(quint32, encoding);
+        QFETCH(QString, last);
+        const CCDDelimitedText parser(bytes);
+        QCOMPARE(parser.encoding(), encoding);
+        QCOMPARE(parser.recordsCount(), 1);
+        QCOMPARE(parser.dataForLine(0, 1), std::optional<QString>(last));
+        const QString first = *parser.dataForLine(0, 0);
+        QCOMPARE(first, encoding == 4u ? QString::fromUtf8(bytes.left(bytes.indexOf(',')))
+                                       : QString::fromLatin1(bytes.left(bytes.indexOf(','))));
+    }
+
+    // The row table is sized from the first rows: rows shorter after them still all count,
+    // the table growing past the size from which it is a mapping of its own.
+    void manyRowsOfChangingLength()
+    {
+        constexpr int kRows = 400000;
+        QByteArray text;
+        for (int row = 0; row < kRows; ++row)
+            text +=
+                (row < 2000 ? QByteArray(200, 'x') : QByteArray("y")) + "," + QByteArray::number(row) + "\n";
+        const CCDDelimitedText parser(text);
+        QCOMPARE(parser.recordsCount(), kRows);
+        QCOMPARE(parser.dataForLine(1999, 0), std::optional<QString>(QString(200, QLatin1Char('x'))));
+        QCOMPARE(parser.dataForLine(2000, 1), std::optional<QString>("2000"));
+        QCOMPARE(parser.dataForLine(kRows - 1, 0), std::optional<QString>("y"));
+        QCOMPARE(parser.dataForLine(kRows - 1, 1), std::optional<QString>(QString::number(kRows - 1)));
     }
 
     void divideString_data()

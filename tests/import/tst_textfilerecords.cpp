@@ -200,6 +200,10 @@ private slots:
         QCOMPARE(records.parser()->delimiter(), std::optional<QString>(";"));
         QCOMPARE(records.columnCount(), 2);
         QCOMPARE(records.rowCount(), 2);
+        // The fields are those of the parse kept, read again from it.
+        QCOMPARE(records.value(0, 1).left(4), QStringLiteral("b,c,"));
+        QCOMPARE(records.value(1, 0), QStringLiteral("1"));
+        QCOMPARE(records.value(1, 1), QStringLiteral("2"));
         QVERIFY(records.changeDelimiter(3)); // none: one column
         QCOMPARE(records.columnCount(), 1);
     }

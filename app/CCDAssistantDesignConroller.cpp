@@ -268,7 +268,7 @@ void CCDAssistantDesignConroller::designChanged()
             m_preview->setPixmap(QPixmap::fromImage(
                 image.scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    sw::NotificationCenter::defaultCenter().post(QStringLiteral("Page Count Changed"),
+    sw::NotificationCenter::defaultCenter().post(kPageCountChangedNotification,
                                                  static_cast<CCDocumentChanging*>(this));
 }
 
@@ -316,7 +316,7 @@ const CCDDocument::PreviewEntry* CCDAssistantDesignConroller::dictionaryForDocum
 
 void CCDAssistantDesignConroller::changeDesignElementWithIndex(int index)
 {
-    sw::NotificationCenter::defaultCenter().post(QStringLiteral("Active Page Changed"),
+    sw::NotificationCenter::defaultCenter().post(kActivePageChangedNotification,
                                                  static_cast<CCDocumentChanging*>(this));
     designChanged();
     if (index != -1 && m_activeDocument != -1)

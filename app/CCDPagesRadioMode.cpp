@@ -17,8 +17,6 @@
 #include <cmath>
 
 namespace {
-const QString kPageCountChanged = QStringLiteral("Page Count Changed");
-const QString kActivePageChanged = QStringLiteral("Active Page Changed");
 
 QToolButton* makeArrow(QWidget* parent, const QString& image)
 {
@@ -62,9 +60,9 @@ void CCDPagesRadioMode::setDocument(CCDocumentChanging* object)
     center.removeObserver(static_cast<const QObject*>(this));
     if (!object)
         return;
-    center.addObserver(this, kPageCountChanged, object,
+    center.addObserver(this, kPageCountChangedNotification, object,
                        [this, object](const sw::Notification&) { pageCountChanged(*object); });
-    center.addObserver(this, kActivePageChanged, object,
+    center.addObserver(this, kActivePageChangedNotification, object,
                        [this, object](const sw::Notification&) { activePageChanged(*object); });
 }
 

@@ -102,7 +102,7 @@ void CCDDocView::setDocument(CCDDocument* document)
     // The list goes with the document: the kernel view must not outlive it.
     connect(document, &QObject::destroyed, this, [this] { releaseKernelView(false); });
     setupView();
-    sw::NotificationCenter::defaultCenter().post(QStringLiteral("Page Count Changed"), document);
+    sw::NotificationCenter::defaultCenter().post(kPageCountChangedNotification, document);
 }
 
 CCDDocument* CCDDocView::document() const

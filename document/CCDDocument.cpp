@@ -6,6 +6,7 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/text/Font.h"
 
@@ -116,6 +117,8 @@ void CCDDocument::takeList(std::unique_ptr<CFTCDDocumentController> list)
     m_undo->removeAllActions();
     m_list = std::move(list);
     emit listReplaced();
+    // A reverted file may hold other pages than the strip shows.
+    sw::NotificationCenter::defaultCenter().post(kPageCountChangedNotification, this);
 }
 
 bool CCDDocument::isDocumentEdited() const

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
+inline const QString kPageCountChangedNotification = QStringLiteral("Page Count Changed");
+inline const QString kActivePageChangedNotification = QStringLiteral("Active Page Changed");
+
 class CCDocumentChanging
 {
 public:

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kPageCountChanged = QStringLiteral("Page Count Changed");
-const QString kActivePageChanged = QStringLiteral("Active Page Changed");
-
 } // namespace
 
 // ---- closing steps
@@ -47,7 +44,7 @@ void ElementEditor::insertDesignElement(CFTCDDocument* element, unsigned index)
         m_document->setDesignElementIndex(unsigned(at));
     m_observer.designElementChanged();
     m_document->updateDocView();
-    postPageNotification(kPageCountChanged);
+    postPageNotification(kPageCountChangedNotification);
     m_observer.selectionChanged();
 }
 
@@ -68,7 +65,7 @@ void ElementEditor::removeDesignElement(CFTCDDocument* element)
         m_document->setDesignElementIndex(unsigned(current));
     m_observer.designElementChanged();
     m_document->updateDocView();
-    postPageNotification(kPageCountChanged);
+    postPageNotification(kPageCountChangedNotification);
     m_observer.selectionChanged();
     if (undoManager())
         undoManager()->setActionName(swTr("DELETE_DESIGN_ELEMENT"));
@@ -112,7 +109,7 @@ void ElementEditor::selectDesignElement(int index)
     if (CFTCDDocument* element = m_document->ftDocument())
         element->validateObjectsValue();
     m_document->updateDocView();
-    postPageNotification(kActivePageChanged);
+    postPageNotification(kActivePageChangedNotification);
     m_observer.selectionChanged();
 }
 
@@ -159,7 +156,7 @@ void ElementEditor::afterReformat()
 {
     if (m_document) {
         m_document->updateDocView();
-        postPageNotification(kPageCountChanged);
+        postPageNotification(kPageCountChangedNotification);
     }
     m_observer.designElementChanged();
     m_observer.selectionChanged();

@@ -7,6 +7,7 @@
 #include "document/DocumentController.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
 #include <QFile>
@@ -127,7 +128,14 @@ private slots:
         document->undoManager()->setGroupsByEvent(false);
         document->undoManager()->registerUndo(document, [] {});
         QSignalSpy replaced(document, &CCDDocument::listReplaced);
+        // The page strip learns of the reverted pages only through this notification.
+        int pageCountPosts = 0;
+        auto& center = sw::NotificationCenter::defaultCenter();
+        const auto token = center.addObserver(this, kPageCountChangedNotification, document,
+                                              [&](const sw::Notification&) { ++pageCountPosts; });
         QCOMPARE(documents->revertDocumentToSaved(document), answer == 0);
+        center.removeObserver(token);
+        QCOMPARE(pageCountPosts, answer == 0 ? 1 : 0);
         QCOMPARE(asked, QStringList{QStringLiteral("Revert/Cancel")});
         QCOMPARE(document->designElementsCount(), pages);
         QCOMPARE(replaced.count(), answer == 0 ? 1 : 0);

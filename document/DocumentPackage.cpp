@@ -12,12 +12,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -153,9 +157,10 @@ bool refuseOversized(const QByteArray& thread, const std::vector<Item>& items, Q
 
 // The files of one save, on the disk before anything is renamed into place.
 // Each file's writeback starts as soon as it is written, and all of them are
-// waited for together: the first wait commits what every file needs (a sync
-// per file, one after the other, made each wait for a commit of its own). A
-// file stays open until it is synced, so that a failed writeback is reported.
+// waited for together, side by side: the journal then commits once for the
+// syncs waiting at the same time, where one sync after another waited for a
+// commit of its own each. A file stays open until it is synced, so that a
+// failed writeback is reported.
 class FileSyncs
 {
 public:
@@ -178,14 +183,30 @@ public:
     // False with *error when a file could not be put on the disk.
     bool wait(QString* error)
     {
+        std::atomic<size_t> next = 0;
+        const auto sync = [this, &next] {
+            for (size_t i = next++; i < m_open.size(); i = next++)
+                m_open[i].error = ::fdatasync(m_open[i].fd) == 0 ? 0 : errno;
+        };
+        std::vector<std::thread> helpers;
+        try {
+            for (size_t i = 1; i < std::min(m_open.size(), kSyncThreads); ++i)
+                helpers.emplace_back(sync);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones started and this one sync the rest.
+        }
+        sync();
+        for (std::thread& helper : helpers)
+            helper.join();
         bool synced = true;
-        for (const Open& file : m_open) {
-            if (synced && ::fdatasync(file.fd) != 0)
+        for (Open& file : m_open) {
+            if (::close(file.fd) != 0 && file.error == 0)
+                file.error = errno;
+            if (synced && file.error != 0) {
+                errno = file.error;
                 synced =
                     setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
-            if (::close(file.fd) != 0 && synced)
-                synced =
-                    setError(error, QStringLiteral("cannot write %1 (%2)").arg(file.path, systemError()));
+            }
         }
         m_open.clear();
         return synced;
@@ -193,10 +214,12 @@ public:
 
 private:
     static constexpr size_t kMaxOpen = 64;
+    static constexpr size_t kSyncThreads = 8;
     struct Open
     {
         int fd;
         QString path;
+        int error = 0;
     };
     std::vector<Open> m_open;
 };

@@ -52,7 +52,9 @@ QByteArray svg(const QString& photo, double side)
             .toUtf8();
     for (int i = 0; i < kCircles; ++i) {
         const Circle c = circle(i);
-        out += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#e6%4\" filter=\"url(#s)\"/>\n")
+        // Our shapes carry the default one-point black outline.
+        out += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#e6%4\" stroke=\"#000\" "
+                              "stroke-width=\"1\" filter=\"url(#s)\"/>\n")
                    .arg(c.x + c.radius)
                    .arg(c.y + c.radius)
                    .arg(c.radius)

@@ -10,6 +10,7 @@
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Image.h"
+#include "platform/ProcessHeap.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -92,6 +93,7 @@ void fill(CFTCDDocument* element, const QString& photo)
 
 int main(int argc, char** argv)
 {
+    sw::ProcessHeap::prepareForImages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);

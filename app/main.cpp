@@ -9,6 +9,7 @@
 #include "app/StartupPreferences.h"
 #include "app/TerminationSignal.h"
 #include "platform/Defaults.h"
+#include "platform/ProcessHeap.h"
 #include "platform/Resources.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv)
 {
+    sw::ProcessHeap::prepareForImages();
     // The names choose where the preferences are stored: set before anything reads them.
     QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));

@@ -7,6 +7,7 @@
 #include "foundation/SeparableBlur.h"
 #include "foundation/ShadowResolution.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -40,6 +41,47 @@ private:
     double mScale;
     bool mPass;
 };
+
+// The coverage in the colour, premultiplied, for raster painting.
+QImage premultipliedTint(const QImage& alpha, const QColor& colour)
+{
+    QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    const QRgb c = qPremultiply(colour.rgba());
+    const uint ag = (c >> 8) & 0x00ff00ff, rb = c & 0x00ff00ff;
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* a = alpha.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < alpha.width(); ++x) {
+            // Each channel times a / 255, rounded, two channels at a time.
+            const uint k = a[x];
+            uint hi = ag * k + 0x00800080, lo = rb * k + 0x00800080;
+            hi = ((hi + ((hi >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+            lo = ((lo + ((lo >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+            line[x] = (hi << 8) | lo;
+        }
+    }
+    return out;
+}
+
+// The colour flat under the coverage as its alpha, not premultiplied: what a PDF
+// stores as a colour image with a soft mask, the colour part all one value.
+QImage softMasked(const QImage& alpha, const QColor& colour)
+{
+    QImage out(alpha.size(), QImage::Format_ARGB32);
+    if (out.isNull())
+        return out;
+    const QRgb rgb = colour.rgba() & 0x00ffffff;
+    const uint opacity = uint(colour.alpha());
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* a = alpha.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < alpha.width(); ++x)
+            line[x] = rgb | (((a[x] * opacity + 127) / 255) << 24);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -163,8 +205,14 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     }
 
     QPainter* painter = drawer->painter();
-    if (!painter || mShadowCache.isNull())
+    if (!painter || mShadowAlpha.isNull() || !mTint.isValid())
         return;
+    // A PDF keeps the coverage losslessly as the image's soft mask under one flat
+    // colour: as a JPEG of the tinted pixels it cost half the shadow's time and
+    // blurred the colour at the faint rim.
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool vector = engine && engine->type() == QPaintEngine::Pdf;
+    const QImage image = vector ? softMasked(mShadowAlpha, mTint) : tinted();
     const QRectF target = paintRect(*component);
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -173,21 +221,29 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     sw::turnAbout(*painter, target.center() - QPointF(0.5, 0), component->GetAngle());
     sw::mirrorInside(*painter, target, component->IsFlipX(), component->IsFlipY());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, mShadowCache, QRectF(QPointF(0, 0), QSizeF(mCacheSize)));
+    if (vector)
+        painter->setRenderHint(QPainter::LosslessImageRendering);
+    // The cache holds whole pixels at r a point: stretched over the target, the
+    // shadow slid by up to a pixel towards its far edges (6 levels of 255 at 2 a point).
+    painter->drawImage(QRectF(target.topLeft(), QSizeF(image.size()) / r), image);
     painter->restore();
+}
+
+const QImage& CDDShadow::tinted()
+{
+    if (mShadowCache.isNull())
+        mShadowCache = premultipliedTint(mShadowAlpha, mTint);
+    return mShadowCache;
 }
 
 void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
                             const CFTComponentsInterface* components, double r, QSize pixels)
 {
-    // The cache image only grows; a smaller shadow uses its top left part.
-    if (mShadowCache.width() < pixels.width() || mShadowCache.height() < pixels.height())
-        mShadowCache = QImage(pixels.expandedTo(mShadowCache.size()), QImage::Format_ARGB32_Premultiplied);
-    mCacheSize = pixels;
-    if (mShadowCache.isNull())
-        return;
-
+    mShadowCache = QImage();
+    mShadowAlpha = QImage();
     QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (silhouette.isNull())
+        return;
     silhouette.fill(Qt::transparent);
     {
         QPainter p(&silhouette);
@@ -201,7 +257,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
         drawer->m_bShadowPass = true;
         component->DrawUnturned(drawer, components);
     }
-    const QImage alpha = sw::sharedBlurredAlpha(silhouette, r * mBlurRadius);
+    mShadowAlpha = sw::sharedBlurredAlpha(silhouette, r * mBlurRadius);
 
     CDDColor tint = mShadowColor;
     const bool pictureFill =
@@ -209,11 +265,5 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
         (component->getClassID() == ComponentClass::kFilledBasicShape && component->GetFillingType() == 1);
     if (pictureFill)
         tint.setOpacity(tint.alpha() * component->GetOpacity());
-    mShadowCache.fill(Qt::transparent);
-    if (!tint.hasColor())
-        return;
-    QPainter p(&mShadowCache);
-    p.fillRect(QRect(QPoint(0, 0), pixels), tint.toQColor());
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(QPoint(0, 0), alpha);
+    mTint = tint.hasColor() ? tint.toQColor() : QColor();
 }

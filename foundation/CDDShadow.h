@@ -1,11 +1,12 @@
 #pragma once
 // A component's drop shadow: offset, blur radius and colour, and a cached
-// image of the blurred, tinted silhouette so that a redraw does not blur again.
-// The silhouette is drawn unturned and unmirrored; painting turns and mirrors
-// the cached image like the component.
+// blurred silhouette so that a redraw does not blur again. The silhouette is
+// drawn unturned and unmirrored; painting turns and mirrors the cached image
+// like the component.
 
 #include "foundation/CDDColor.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 
@@ -70,13 +71,18 @@ private:
     bool cacheMatches(const cacheParams& params) const;
     void renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
                      const CFTComponentsInterface* components, double resolution, QSize pixels);
+    const QImage& tinted();
 
     float mOffsetX = 10.0f;
     float mOffsetY = -10.0f;
     float mBlurRadius = 10.0f;
     CDDColor mShadowColor;
+    // The blurred silhouette's coverage (Format_Alpha8) and the colour it is
+    // painted in; an invalid colour paints nothing.
+    QImage mShadowAlpha;
+    QColor mTint;
+    // The tinted image raster devices draw, made from the two on first use.
     QImage mShadowCache;
-    QSize mCacheSize;
     bool mIsCacheValid = false;
     cacheParams mCacheParams;
 };

@@ -8,9 +8,12 @@ namespace sw::ShadowResolution {
 
 namespace {
 
+// A blur of radius R pixels has a deviation of R / 2: at 12 pixels (a deviation
+// of 6) the cache enlarged smoothly looks as a finer one. The bound was 24,
+// which gave a 6-point shadow in a print-resolution PDF four times the pixels.
 double& bound()
 {
-    static double pixels = 24.0;
+    static double pixels = 12.0;
     return pixels;
 }
 

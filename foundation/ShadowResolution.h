@@ -11,7 +11,7 @@ namespace sw::ShadowResolution {
 // formula gives a strongly blurred shadow (min(maxScale, scale)).
 double forBlur(double blur, double scale, double maxScale);
 
-// 24 device pixels; 0 removes the bound (tests compare with it).
+// 12 device pixels; 0 removes the bound (tests compare with it).
 double maxBlurPixels();
 void setMaxBlurPixels(double pixels);
 

@@ -1,61 +1,83 @@
 #include "platform/PdfVectorImage.h"
 
 #include "platform/Log.h"
+#include "platform/PdfReaderModule.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPicture>
-#include <poppler-qt6.h>
 
-#include <cmath>
+#include <dlfcn.h>
 
 namespace sw {
-
-PdfVectorImage::~PdfVectorImage() = default;
 
 namespace {
 
 // Damaged PDFs make poppler talk; only debug mode listens.
-void popplerMessage(const QString& message, const QVariant&)
+void popplerMessage(const QString& message)
 {
     SW_DEBUG_LOG() << "PDF:" << message;
 }
 
+struct Reader
+{
+    const pdfreader::Functions* functions = nullptr;
+    QString failure;
+};
+
+// Loaded once for the process, by name: the executable's run path finds the
+// build tree's copy or the installed one (lib/sleevewright).
+const Reader& reader()
+{
+    static const Reader loaded = [] {
+        Reader result;
+        void* library = ::dlopen(pdfreader::kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            result.failure =
+                QStringLiteral("the PDF reader (%1) cannot be loaded: %2")
+                    .arg(QString::fromLatin1(pdfreader::kLibrary), QString::fromLocal8Bit(::dlerror()));
+            SW_LOG() << result.failure;
+            return result;
+        }
+        using Entry = const pdfreader::Functions* (*)();
+        const auto entry = reinterpret_cast<Entry>(::dlsym(library, pdfreader::kEntry));
+        const pdfreader::Functions* functions = entry ? entry() : nullptr;
+        if (!functions || functions->version != pdfreader::kVersion) {
+            result.failure = QStringLiteral("the PDF reader (%1) is of another version")
+                                 .arg(QString::fromLatin1(pdfreader::kLibrary));
+            SW_LOG() << result.failure;
+            return result;
+        }
+        functions->setMessageHandler(&popplerMessage);
+        result.functions = functions;
+        return result;
+    }();
+    return loaded;
+}
+
 } // namespace
+
+PdfVectorImage::~PdfVectorImage()
+{
+    if (m_page)
+        m_reader->close(m_page);
+}
 
 std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QString* error)
 {
-    static const bool quiet = (Poppler::setDebugErrorFunction(&popplerMessage, QVariant()), true);
-    (void)quiet;
-    auto fail = [error](const char* reason) -> std::unique_ptr<VectorImage> {
+    const Reader& module = reader();
+    if (!module.functions) {
         if (error)
-            *error = QString::fromLatin1(reason);
+            *error = module.failure;
         return nullptr;
-    };
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document)
-        return fail("the PDF picture cannot be read");
-    if (document->isLocked())
-        return fail("the PDF picture is protected by a password");
-    if (document->numPages() < 1)
-        return fail("the PDF picture has no page");
-    std::unique_ptr<Poppler::Page> page = document->page(0);
+    }
+    pdfreader::Page* page = module.functions->open(data, error);
     if (!page)
-        return fail("the PDF picture cannot be read");
-    const QSizeF size = page->pageSizeF();
-    if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
-          std::isfinite(size.height())))
-        return fail("the PDF picture has an empty page");
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    // Without this hint the bitmap renderer composes the page on the paper's colour
-    // taken as opaque: a transparent page (a shape, a clip-art drawing) came out on black.
-    document->setRenderHint(Poppler::Document::IgnorePaperColor);
-    document->setPaperColor(Qt::transparent);
+        return nullptr;
     std::unique_ptr<PdfVectorImage> image(new PdfVectorImage);
-    image->m_document = std::move(document);
-    image->m_page = std::move(page);
-    image->m_size = size;
+    image->m_reader = module.functions;
+    image->m_page = page;
+    image->m_size = module.functions->size(page);
     return image;
 }
 
@@ -70,9 +92,8 @@ void PdfVectorImage::render(QPainter& painter, const QRectF& target) const
         return;
     if (!m_recorded) {
         m_recorded = true;
-        m_document->setRenderBackend(Poppler::Document::QPainterBackend);
         QPainter recorder(&m_commands);
-        m_page->renderToPainter(&recorder, 72.0, 72.0);
+        m_reader->record(m_page, recorder);
     }
     painter.save();
     painter.translate(target.topLeft());
@@ -89,10 +110,9 @@ QImage PdfVectorImage::rasterize(const QSize& pixels) const
 {
     if (pixels.isEmpty())
         return QImage();
-    m_document->setRenderBackend(Poppler::Document::SplashBackend);
     const double xres = 72.0 * pixels.width() / m_size.width();
     const double yres = 72.0 * pixels.height() / m_size.height();
-    QImage page = m_page->renderToImage(xres, yres, 0, 0, pixels.width(), pixels.height());
+    QImage page = m_reader->rasterize(m_page, xres, yres, pixels.width(), pixels.height());
     if (page.isNull())
         return QImage();
     if (page.size() != pixels)

@@ -1,6 +1,7 @@
 #pragma once
 // The first page of a PDF document as a picture: rasterised for screen caches,
 // drawn as vectors (through poppler's painter output) for printing and export.
+// Poppler lives in a module loaded on the first read (PdfReaderModule.h).
 
 #include "platform/Image.h"
 
@@ -8,17 +9,18 @@
 
 #include <memory>
 
-namespace Poppler {
-class Document;
-class Page;
-} // namespace Poppler
-
 namespace sw {
+
+namespace pdfreader {
+struct Functions;
+struct Page;
+} // namespace pdfreader
 
 class PdfVectorImage : public VectorImage
 {
 public:
-    // Null with a reason for bytes that are no readable, unlocked PDF with a page.
+    // Null with a reason for bytes that are no readable, unlocked PDF with a page,
+    // or when the reader module cannot be loaded.
     static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
     ~PdfVectorImage() override;
 
@@ -29,8 +31,8 @@ public:
 private:
     PdfVectorImage() = default;
 
-    std::unique_ptr<Poppler::Document> m_document;
-    std::unique_ptr<Poppler::Page> m_page;
+    const pdfreader::Functions* m_reader = nullptr;
+    pdfreader::Page* m_page = nullptr;
     QSizeF m_size;
     // The page's drawing commands in points, recorded on first use: poppler
     // sets the painter's transform itself, a recording replays under ours.

@@ -10,6 +10,7 @@
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Image.h"
+#include "platform/ProcessHeap.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -52,7 +53,9 @@ QByteArray svg(const QString& photo, double side)
             .toUtf8();
     for (int i = 0; i < kCircles; ++i) {
         const Circle c = circle(i);
-        out += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#e6%4\" filter=\"url(#s)\"/>\n")
+        // Our shapes carry the default one-point black outline.
+        out += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#e6%4\" stroke=\"#000\" "
+                              "stroke-width=\"1\" filter=\"url(#s)\"/>\n")
                    .arg(c.x + c.radius)
                    .arg(c.y + c.radius)
                    .arg(c.radius)
@@ -90,6 +93,7 @@ void fill(CFTCDDocument* element, const QString& photo)
 
 int main(int argc, char** argv)
 {
+    sw::ProcessHeap::prepareForImages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);

@@ -226,6 +226,57 @@ private slots:
         QVERIFY(isWhite(page, 16, 18)); // 4.5 points short of the corner
     }
 
+    // A shadow goes into the PDF as its coverage (the soft mask) under one flat
+    // colour, stored losslessly. Read back it shows the shadow's colour faded
+    // by its coverage, where the bitmap export draws it (within the half pixel
+    // by which the two renderers may place an image).
+    void pdfShadowIsAFlatColourUnderItsCoverage()
+    {
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
+        auto label = std::make_unique<CFTCDDocument>();
+        label->setDocumentType(kDocumentLabel);
+        label->setSize(120, 120);
+        CFTFilledBasicShape* shape = redBox(QRectF(30, 30, 50, 40));
+        shape->setType(kCompCircle);
+        shape->SetHasShadow(true);
+        shape->SetShadowOffset(6, -6);
+        shape->SetShadowBlurRadius(8);
+        const CDDColor blue(0, 0, 1, 0.7);
+        shape->SetShadowColor(&blue);
+        label->AddObject(shape, 0, false);
+        const auto document = CCDDocument::withElement(std::move(label));
+        CCDDocument::ExportRequest request;
+        const QByteArray data = document->PDFDataForComponents(request);
+        QVERIFY(data.contains("/SMask"));
+        request.imageResolution = 144;
+        const QImage bitmap =
+            document->BitmapImageRepForComponents(request).convertToFormat(QImage::Format_RGB32);
+        const QImage page = PdfReadBack(data).page(1, 144).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.size(), bitmap.size());
+        // Right of the shape's outline (161 pixels) the page is shadow on white.
+        int shadowed = 0;
+        for (int y = 40; y < 180; ++y) {
+            for (int x = 166; x < 200; ++x) {
+                const QColor a(page.pixel(x, y));
+                if (a.red() > 250)
+                    continue;
+                ++shadowed;
+                QVERIFY2(a.blue() >= 252 && std::abs(a.red() - a.green()) <= 2,
+                         qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(a.name())));
+                int nearest = 255;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        nearest = std::min(nearest, std::abs(a.red() - qRed(bitmap.pixel(x + dx, y + dy))));
+                QVERIFY2(nearest <= 3, qPrintable(QStringLiteral("%1,%2 is %3 in the PDF, %4 in the bitmap")
+                                                      .arg(x)
+                                                      .arg(y)
+                                                      .arg(a.name(), QColor(bitmap.pixel(x, y)).name())));
+            }
+        }
+        QVERIFY(shadowed > 500);
+    }
+
     void pdfOfSelectionSpansItsUnion()
     {
         if (!PdfReadBack::toolsAvailable())

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs:
 # the binary, its resources, the desktop entry, the document type and the
-# icon; then runs the installed binary, which finds its resources there.
+# icon, the PDF reader module; then runs the installed binary, which finds its resources there.
 #   install.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -10,12 +10,18 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/sleevewright share/sleevewright/English.strings share/sleevewright/Info.plist \
+for file in bin/sleevewright lib/sleevewright/libsw_pdfreader.so \
+            share/sleevewright/English.strings share/sleevewright/Info.plist \
             share/sleevewright/DesignElements.xml share/sleevewright/PaperFormats.xml \
             share/applications/sleevewright.desktop share/mime/packages/sleevewright.xml \
             share/icons/hicolor/scalable/apps/sleevewright.svg; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
+# The PDF reader module is loaded by name through the binary's run path.
+readelf -d "$prefix/bin/sleevewright" | grep -q 'R.*PATH.*\$ORIGIN/\.\./lib/sleevewright' || {
+  echo "the binary's run path does not reach lib/sleevewright" >&2
+  exit 1
+}
 desktop-file-validate "$prefix/share/applications/sleevewright.desktop"
 grep -q '^Exec=sleevewright %F$' "$prefix/share/applications/sleevewright.desktop"
 

@@ -1,0 +1,112 @@
+// The PDF reader module: poppler behind the table platform/PdfReaderModule.h
+// declares, loaded by the platform the first time a PDF is read.
+#include "platform/PdfReaderModule.h"
+
+#include <QPainter>
+#include <QVariant>
+#include <poppler-qt6.h>
+
+#include <cmath>
+#include <memory>
+
+namespace sw::pdfreader {
+
+struct Page
+{
+    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<Poppler::Page> page;
+    QSizeF size;
+};
+
+} // namespace sw::pdfreader
+
+namespace {
+
+using sw::pdfreader::Page;
+
+void (*g_handler)(const QString&) = nullptr;
+
+void popplerMessage(const QString& message, const QVariant&)
+{
+    if (g_handler)
+        g_handler(message);
+}
+
+Page* open(const QByteArray& data, QString* error)
+{
+    static const bool routed = (Poppler::setDebugErrorFunction(&popplerMessage, QVariant()), true);
+    (void)routed;
+    auto fail = [error](const char* reason) -> Page* {
+        if (error)
+            *error = QString::fromLatin1(reason);
+        return nullptr;
+    };
+    auto result = std::make_unique<Page>();
+    result->document = Poppler::Document::loadFromData(data);
+    if (!result->document)
+        return fail("the PDF picture cannot be read");
+    if (result->document->isLocked())
+        return fail("the PDF picture is protected by a password");
+    if (result->document->numPages() < 1)
+        return fail("the PDF picture has no page");
+    result->page = result->document->page(0);
+    if (!result->page)
+        return fail("the PDF picture cannot be read");
+    const QSizeF size = result->page->pageSizeF();
+    if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
+          std::isfinite(size.height())))
+        return fail("the PDF picture has an empty page");
+    result->size = size;
+    Poppler::Document& document = *result->document;
+    document.setRenderHint(Poppler::Document::Antialiasing);
+    document.setRenderHint(Poppler::Document::TextAntialiasing);
+    // Without this hint the bitmap renderer composes the page on the paper's colour
+    // taken as opaque: a transparent page (a shape, a clip-art drawing) came out on black.
+    document.setRenderHint(Poppler::Document::IgnorePaperColor);
+    document.setPaperColor(Qt::transparent);
+    return result.release();
+}
+
+void close(Page* page)
+{
+    delete page;
+}
+
+QSizeF size(const Page* page)
+{
+    return page->size;
+}
+
+void record(Page* page, QPainter& painter)
+{
+    page->document->setRenderBackend(Poppler::Document::QPainterBackend);
+    page->page->renderToPainter(&painter, 72.0, 72.0);
+}
+
+QImage rasterize(Page* page, double xres, double yres, int width, int height)
+{
+    page->document->setRenderBackend(Poppler::Document::SplashBackend);
+    return page->page->renderToImage(xres, yres, 0, 0, width, height);
+}
+
+void setMessageHandler(void (*handler)(const QString&))
+{
+    g_handler = handler;
+}
+
+const sw::pdfreader::Functions kFunctions{
+    .version = sw::pdfreader::kVersion,
+    .open = &open,
+    .close = &close,
+    .size = &size,
+    .record = &record,
+    .rasterize = &rasterize,
+    .setMessageHandler = &setMessageHandler,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const sw::pdfreader::Functions* sw_pdfreader_functions()
+{
+    return &kFunctions;
+}

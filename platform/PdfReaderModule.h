@@ -1,0 +1,39 @@
+#pragma once
+// What the PDF reader module (libsw_pdfreader.so, over poppler) offers the
+// platform. It is loaded the first time a PDF is read: poppler and the thirty
+// libraries it brings cost every process a third of its start-up, and most
+// processes never read a PDF.
+
+#include <QImage>
+#include <QSizeF>
+
+class QByteArray;
+class QPainter;
+class QString;
+
+namespace sw::pdfreader {
+
+// A readable first page of a document; opaque outside the module.
+struct Page;
+
+struct Functions
+{
+    int version;
+    // Null with a reason for bytes that are no readable, unlocked PDF with a page.
+    Page* (*open)(const QByteArray& data, QString* error);
+    void (*close)(Page* page);
+    // Points.
+    QSizeF (*size)(const Page* page);
+    // The page's drawing commands at 72 dpi, as vectors.
+    void (*record)(Page* page, QPainter& painter);
+    // The page at these resolutions, clipped to width x height pixels; null on failure.
+    QImage (*rasterize)(Page* page, double xres, double yres, int width, int height);
+    // Where the reader's complaints about damaged files go.
+    void (*setMessageHandler)(void (*handler)(const QString& message));
+};
+
+constexpr int kVersion = 1;
+constexpr const char* kLibrary = "libsw_pdfreader.so";
+constexpr const char* kEntry = "sw_pdfreader_functions";
+
+} // namespace sw::pdfreader

@@ -52,9 +52,24 @@ const std::array<const char*, CDDArchive::kClassNameSlots> kClassNames = {
     "",
 };
 
+// Keys are constant names, asked for thousands of times while a document is read:
+// each one's text is made once a thread, checked against the characters on every use.
 QString keyString(const char* key)
 {
-    return QString::fromLatin1(key);
+    struct Made
+    {
+        const char* key = nullptr;
+        QString text;
+    };
+    thread_local std::array<Made, 256> made;
+    const auto address = quintptr(key);
+    Made& slot = made[size_t((address ^ (address >> 8)) & 0xFF)];
+    const QLatin1StringView characters(key);
+    if (slot.key != key || slot.text != characters) {
+        slot.key = key;
+        slot.text = characters;
+    }
+    return slot.text;
 }
 
 bool isString(const QVariant& value)

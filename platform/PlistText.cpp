@@ -131,25 +131,48 @@ qsizetype invalidUtf8At(QByteArrayView bytes)
 
 bool decodeBase64(QByteArrayView text, std::string& out, qsizetype* badAt)
 {
-    out.clear();
-    out.reserve(size_t(text.size() / 4 * 3 + 3));
     const char* s = text.data();
     const qsizetype n = text.size();
+    out.resize(size_t(n / 4 * 3 + 3));
+    char* o = out.data();
+    auto done = [&](bool ok) {
+        out.resize(size_t(o - out.data()));
+        return ok;
+    };
     auto bad = [&](qsizetype at) {
         if (badAt)
             *badAt = at;
-        return false;
+        return done(false);
     };
+    auto value = [&](qsizetype at) { return kBase64.value[static_cast<unsigned char>(s[at])]; };
     quint32 group = 0;
     int sextets = 0;
     qsizetype i = 0;
     for (; i < n; ++i) {
-        const qint8 v = kBase64.value[static_cast<unsigned char>(s[i])];
+        if (sextets == 0) {
+            // Whole groups of four between line breaks, the bulk of the text, at once.
+            while (n - i >= 4) {
+                const qint8 a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+                if ((a | b | c | d) < 0)
+                    break;
+                const quint32 whole = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+                o[0] = char(whole >> 16);
+                o[1] = char(whole >> 8);
+                o[2] = char(whole);
+                o += 3;
+                i += 4;
+            }
+            if (i >= n)
+                break;
+        }
+        const qint8 v = value(i);
         if (v >= 0) {
             group = (group << 6) | quint32(v);
             if (++sextets == 4) {
-                const char triple[3] = {char(group >> 16), char(group >> 8), char(group)};
-                out.append(triple, 3);
+                o[0] = char(group >> 16);
+                o[1] = char(group >> 8);
+                o[2] = char(group);
+                o += 3;
                 sextets = 0;
                 group = 0;
             }
@@ -170,20 +193,20 @@ bool decodeBase64(QByteArrayView text, std::string& out, qsizetype* badAt)
     }
     switch (sextets) {
     case 0:
-        return pads == 0 ? true : bad(n);
+        return pads == 0 ? done(true) : bad(n);
     case 1:
         return bad(n);
     case 2:
         if (pads != 0 && pads != 2)
             return bad(n);
-        out += char(group >> 4);
-        return true;
+        *o++ = char(group >> 4);
+        return done(true);
     default:
         if (pads > 1)
             return bad(n);
-        out += char(group >> 10);
-        out += char(group >> 2);
-        return true;
+        *o++ = char(group >> 10);
+        *o++ = char(group >> 2);
+        return done(true);
     }
 }
 

@@ -61,8 +61,9 @@ std::optional<QVariantMap> readRoot(QByteArrayView data, const QString& holds, Q
     }
     if (beyond)
         *beyond = true;
+    // Only a binary list shares values: an XML one holds fewer values than bytes, within any budget.
     const qint64 budget = sw::PlistExpansion::budgetFor(data.size());
-    if (sw::PlistExpansion::count(*root, budget) > budget) {
+    if (data.startsWith("bplist") && sw::PlistExpansion::count(*root, budget) > budget) {
         setError(error, QStringLiteral("its %1 bytes would expand into more than %2 objects")
                             .arg(data.size())
                             .arg(budget));

@@ -8,6 +8,7 @@
 
 #include "platform/PropertyList.h"
 
+#include <QAnyStringView>
 #include <QByteArrayView>
 #include <QList>
 #include <QSet>
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace sw {
 
@@ -32,8 +34,10 @@ public:
     // lists cannot multiply into more work than this.
     static constexpr qint64 kMaxWork = 8000000;
 
-    // None when the bytes are no keyed archive of the expected layout.
+    // None when the bytes are no keyed archive of the expected layout. The reader reads
+    // the bytes as long as it lives.
     static std::optional<KeyedArchiveReader> open(QByteArrayView bytes);
+    static std::optional<KeyedArchiveReader> open(QByteArray&& bytes) = delete;
 
     // The root object (0, nil, when the archive holds nothing).
     quint64 root() const { return m_root; }
@@ -43,17 +47,17 @@ public:
     // The object's class record name ("" when it is no object record).
     QString className(quint64 uid) const;
     // Whether the class or one of its recorded superclasses is name.
-    bool isKindOf(quint64 uid, const QString& name) const;
-    bool hasField(quint64 object, const QString& key) const;
+    bool isKindOf(quint64 uid, QAnyStringView name) const;
+    bool hasField(quint64 object, QAnyStringView key) const;
 
     // ---- fields of an object record (inline values or references)
-    std::optional<quint64> reference(quint64 object, const QString& key) const;
-    std::optional<double> real(quint64 object, const QString& key) const;
-    std::optional<qint64> integer(quint64 object, const QString& key) const;
-    std::optional<QByteArray> bytes(quint64 object, const QString& key) const;
+    std::optional<quint64> reference(quint64 object, QAnyStringView key) const;
+    std::optional<double> real(quint64 object, QAnyStringView key) const;
+    std::optional<qint64> integer(quint64 object, QAnyStringView key) const;
+    std::optional<QByteArray> bytes(quint64 object, QAnyStringView key) const;
     // Shorthands for fields that refer to strings and data; data may also stand inline.
-    std::optional<QString> stringAt(quint64 object, const QString& key) const;
-    std::optional<QByteArray> dataAt(quint64 object, const QString& key) const;
+    std::optional<QString> stringAt(quint64 object, QAnyStringView key) const;
+    std::optional<QByteArray> dataAt(quint64 object, QAnyStringView key) const;
 
     // ---- objects of the property-list classes
     std::optional<QString> string(quint64 uid) const;
@@ -81,16 +85,49 @@ public:
     };
 
 private:
-    KeyedArchiveReader() = default;
-    const QVariant* at(quint64 uid) const;
-    const QVariantMap* record(quint64 uid) const;
-    // The class record an object record names; null for anything else.
-    const QVariantMap* classRecord(quint64 uid) const;
-    const QVariant* field(quint64 object, const QString& key) const;
-    std::optional<QList<quint64>> uids(const QVariant& list) const;
+    // The archive's objects, flat: every object of the list once, containers holding the
+    // indices of their elements (a dictionary its keys and values in turn).
+    struct Node
+    {
+        enum class Kind : quint8 { Other, String, Data, Uid, Number, Dictionary, Array };
+        Kind kind = Kind::Other;
+        // Texts and data read from the XML form lie in value; binary ones in the archive's bytes.
+        bool owned = false;
+        // A dictionary's keys in order, each once: looked up by halves.
+        bool sorted = false;
+        quint32 first = 0; // elements in m_links
+        quint32 count = 0;
+        const char* bytes = nullptr; // Latin-1 text or data
+        qsizetype size = 0;
+        quint64 uid = 0;
+        QVariant value; // numbers as read; owned texts and data
+    };
+    friend struct KeyedNodes;
 
-    QVariantList m_objects;
+    KeyedArchiveReader() = default;
+    const Node* at(quint64 uid) const;
+    const Node* record(quint64 uid) const;
+    // The class record an object record names; null for anything else.
+    const Node* classRecord(quint64 uid) const;
+    const Node* findClassRecord(quint64 uid) const;
+    const Node* field(quint64 object, QAnyStringView key) const;
+    const Node* entry(const Node& dictionary, QAnyStringView key) const;
+    std::optional<QList<quint64>> uids(const Node* list) const;
+    QAnyStringView text(const Node& node) const;
+    bool sameText(const Node& node, QAnyStringView text) const;
+    bool isText(const Node* node, QAnyStringView text) const;
+    QString string(const Node& node) const;
+    QByteArray data(const Node& node) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<quint32> m_links;
+    // Node of each object of the list.
+    std::vector<quint32> m_objects;
     quint64 m_root = 0;
+    // Per object, the node of its class record once asked for.
+    static constexpr qint64 kUnknownClass = -2;
+    static constexpr qint64 kNoClass = -1;
+    mutable std::vector<qint64> m_classes;
     mutable QSet<quint64> m_open;
     mutable qint64 m_work = 0;
 };

@@ -395,6 +395,63 @@ private slots:
         QCOMPARE(image->size, size);
     }
 
+    void fieldsAreFoundInRecordsOfAnySize_data()
+    {
+        QTest::addColumn<int>("fillers");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("few fields, binary") << 2 << true;
+        QTest::newRow("few fields, XML") << 2 << false;
+        QTest::newRow("many fields, binary") << 40 << true;
+        QTest::newRow("many fields, XML") << 40 << false;
+    }
+    void fieldsAreFoundInRecordsOfAnySize()
+    {
+        // Field names beyond ASCII are UTF-16 in the binary form; a name given twice
+        // (two equal key strings) keeps its last value, as the property-list reader does.
+        QFETCH(int, fillers);
+        QFETCH(bool, binary);
+        HandArchive a;
+        const QString accented = QStringLiteral("NSCaf\u00e9");
+        QVariantMap fields{{QStringLiteral("NSKeyA"), HandArchive::uid(a.add(QStringLiteral("first")))},
+                           {QStringLiteral("NSKeyB"), HandArchive::uid(a.add(QStringLiteral("second")))},
+                           {accented, HandArchive::uid(a.add(QStringLiteral("accented")))}};
+        for (int i = 0; i < fillers; ++i)
+            fields.insert(QStringLiteral("NSFiller%1").arg(i, 2, 10, QLatin1Char('0')), i);
+        const qsizetype root = a.object({QStringLiteral("NSThing")}, fields);
+        QByteArray bytes = binary ? a.binary(root) : a.xml(root);
+        QVERIFY(!bytes.isEmpty());
+        const auto tree = sw::PropertyList::read(bytes);
+        QVERIFY(tree);
+        const QVariantMap record = tree->toMap().value(QStringLiteral("$objects")).toList().at(root).toMap();
+        QCOMPARE(record.size(), fillers + 4);
+        const auto reader = sw::KeyedArchiveReader::open(bytes);
+        QVERIFY(reader);
+        QCOMPARE(reader->className(root), QStringLiteral("NSThing"));
+        QVERIFY(reader->isKindOf(root, QStringLiteral("NSObject")));
+        QCOMPARE(reader->stringAt(root, QStringLiteral("NSKeyA")).value_or(QString()),
+                 QStringLiteral("first"));
+        QCOMPARE(reader->stringAt(root, accented).value_or(QString()), QStringLiteral("accented"));
+        QVERIFY(!reader->hasField(root, QStringLiteral("NSCafe")));
+        for (int i = 0; i < fillers; ++i)
+            QCOMPARE(reader->integer(root, QStringLiteral("NSFiller%1").arg(i, 2, 10, QLatin1Char('0')))
+                         .value_or(-1),
+                     qint64(i));
+        if (!binary)
+            return;
+        // The second name spelled as the first: its value stands under the first name.
+        bytes.replace("NSKeyB", "NSKeyA");
+        const auto twice = sw::PropertyList::read(bytes);
+        QVERIFY(twice);
+        const QVariantMap merged = twice->toMap().value(QStringLiteral("$objects")).toList().at(root).toMap();
+        QCOMPARE(merged.size(), fillers + 3);
+        const auto again = sw::KeyedArchiveReader::open(bytes);
+        QVERIFY(again);
+        QCOMPARE(again->stringAt(root, QStringLiteral("NSKeyA")).value_or(QString()),
+                 QStringLiteral("second"));
+        QCOMPARE(again->stringAt(root, accented).value_or(QString()), QStringLiteral("accented"));
+        QVERIFY(!again->hasField(root, QStringLiteral("NSKeyB")));
+    }
+
     void hostileArchivesReadAsMissing_data()
     {
         QTest::addColumn<QByteArray>("archive");

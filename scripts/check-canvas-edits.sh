@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 found=$(git grep -nE '\b(registerUndo|registerUndoWithTarget|registerInverse|registerTextInverse)[[:space:]]*\(' \
-  -- 'canvas/*.h' 'canvas/*.cpp' |
-  grep -vE 'm_editor->registerTextInverse\(' || true)
+  -- 'canvas/*.h' 'canvas/*.cpp' || true)
 if [[ -n "$found" ]]; then
   echo "undo registered in canvas/ instead of through the editor (document/edit/):" >&2
   echo "$found" >&2

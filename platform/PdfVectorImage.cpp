@@ -3,6 +3,9 @@
 #include "platform/Log.h"
 #include "platform/PdfReaderModule.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPicture>
@@ -25,17 +28,32 @@ struct Reader
     QString failure;
 };
 
-// Loaded once for the process, by name: the executable's run path finds the
-// build tree's copy or the installed one (lib/sleevewright).
+// The module beside the installed binary (lib/sleevewright), or the build tree's
+// for a program run from that tree; never found through a search path.
+QString modulePath()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QDir folder = QFileInfo(program).dir();
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral("../lib/sleevewright/%1").arg(pdfreader::kLibrary)));
+    if (QFileInfo::exists(installed))
+        return installed;
+    const QString buildTree = QDir(QStringLiteral(SW_BUILD_TREE)).canonicalPath();
+    if (!buildTree.isEmpty() && program.startsWith(buildTree + QLatin1Char('/')))
+        return QStringLiteral("%1/lib/%2").arg(buildTree, QString::fromLatin1(pdfreader::kLibrary));
+    return installed;
+}
+
+// Loaded once for the process.
 const Reader& reader()
 {
     static const Reader loaded = [] {
         Reader result;
-        void* library = ::dlopen(pdfreader::kLibrary, RTLD_NOW | RTLD_LOCAL);
+        const QString path = modulePath();
+        void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library) {
-            result.failure =
-                QStringLiteral("the PDF reader (%1) cannot be loaded: %2")
-                    .arg(QString::fromLatin1(pdfreader::kLibrary), QString::fromLocal8Bit(::dlerror()));
+            result.failure = QStringLiteral("the PDF reader (%1) cannot be loaded: %2")
+                                 .arg(path, QString::fromLocal8Bit(::dlerror()));
             SW_LOG() << result.failure;
             return result;
         }

@@ -17,11 +17,6 @@ for file in bin/sleevewright lib/sleevewright/libsw_pdfreader.so \
             share/icons/hicolor/scalable/apps/sleevewright.svg; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
-# The PDF reader module is loaded by name through the binary's run path.
-readelf -d "$prefix/bin/sleevewright" | grep -q 'R.*PATH.*\$ORIGIN/\.\./lib/sleevewright' || {
-  echo "the binary's run path does not reach lib/sleevewright" >&2
-  exit 1
-}
 desktop-file-validate "$prefix/share/applications/sleevewright.desktop"
 grep -q '^Exec=sleevewright %F$' "$prefix/share/applications/sleevewright.desktop"
 

@@ -386,29 +386,35 @@ def step_preferences_from_edit():
     wait_for(lambda: not showing(window), "the Preferences window to close")
 
 
+def add_design_element(title):
+    """Design Element > Add Design Element > the kind."""
+    # The menu and its first item share a name: items are taken from the open menus only.
+    click(find("menu item", "Design Element", find("menu bar", None, document_window())))
+    for name in ("Design Element", "Add Design Element", title):
+        click(wait_for(lambda: next(iter(find_all(
+            application(), lambda n: n.get_role_name() == "menu item" and n.get_name() == name
+            and showing(n) and n.get_parent().get_role_name() != "menu bar")), None), "menu item %r" % name))
+    time.sleep(PAUSE)
+
+
+def strip_cells(name):
+    """The page strip's cells of that name (menu items share the elements' names)."""
+    return [n for n in find_all(document_window(), lambda n: n.get_name() == name and showing(n)
+                                and n.get_role_name() != "menu item")]
+
+
 def step_page_strip():
     """Two elements added from the Design Element menu, then each element reached from the page
     strip, by its cell or an arrow: a shape clicked in from the Smart Shapes browser lands in it."""
-    def add(title):
-        # The menu and its first item share a name: items are taken from the open menus only.
-        click(find("menu item", "Design Element", find("menu bar", None, document_window())))
-        for name in ("Design Element", "Add Design Element", title):
-            click(wait_for(lambda: next(iter(find_all(
-                application(), lambda n: n.get_role_name() == "menu item" and n.get_name() == name
-                and showing(n) and n.get_parent().get_role_name() != "menu bar")), None), "menu item %r" % name))
-        time.sleep(PAUSE)
-
-    add("CD Cover")
-    add("CD Tray Insert")
+    add_design_element("CD Cover")
+    add_design_element("CD Tray Insert")
     save()
     gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
-    window = document_window()
     for name, index in (("CD Cover", 1), ("Previous Design Element", 0), ("CD Tray Insert", 2),
                         ("Previous Design Element", 1)):
         before = len(shapes(components(DOCUMENT, index)))
         # A cell or an arrow of the strip, by its name (menu items share the elements' names).
-        click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == name and showing(n)
-                                                  and n.get_role_name() != "menu item")), None), name))
+        click(wait_for(lambda: next(iter(strip_cells(name)), None), name))
         click_at(gx + 37, gy + 45)
         save()
         after = len(shapes(components(DOCUMENT, index)))
@@ -516,6 +522,25 @@ def step_print_sheet_drop(cx, cy):
                  % (word, position + 1, x, y, words))
 
 
+def step_revert_page_strip():
+    """An element added after the last save, then File > Revert to Saved: the page strip shows the
+    saved elements again, not the added one."""
+    save()
+    before = len(strip_cells("CD Cover"))
+    add_design_element("CD Cover")
+    wait_for(lambda: len(strip_cells("CD Cover")) == before + 1, "the added element's cell")
+    menu("File", "Revert to Saved")
+    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                                and showing(n) and find_all(n, lambda m: m.get_name() == "Revert"))),
+                                  None), "the revert alert")
+    click(find("push button", "Revert", alert))
+    time.sleep(1.0)
+    after = len(strip_cells("CD Cover"))
+    if after != before:
+        fail("after Revert to Saved the page strip shows %d \"CD Cover\" cells, the saved document %d"
+             % (after, before))
+
+
 def main():
     wait_for(application, "the application on the accessibility bus")
     document_window()
@@ -616,6 +641,7 @@ def main():
 
     step_page_strip()
     step_print_sheet_drop(cx, cy)
+    step_revert_page_strip()
 
     # Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
     menu("File", "Save as Template...")

@@ -282,7 +282,9 @@ private:
                            size_t& position);
     void setPictureForObject(CFTComponent& c, CFTPicture& picture, std::shared_ptr<sw::Image> image,
                              bool crop, const QString& dataRef);
-    void showHolderPicture(CFTComponent& c, CFTPicture& picture, const CDDPicture& shown);
+    // What a holder's picture shows: the picture value, its crop and its frame.
+    struct HolderPicture;
+    void showHolderPicture(CFTComponent& c, CFTPicture& picture, const HolderPicture& shown);
     void groupFlip(const std::vector<CFTComponent*>& list, bool flag, bool vertical);
     void registerLayersRefresh(int side);
 

@@ -381,21 +381,45 @@ void ElementEditor::fillPictureHolder(CFTComponent& c, CFTPicture& picture, cons
     }
 }
 
+struct ElementEditor::HolderPicture
+{
+    CDDPicture value;
+    std::optional<QRectF> crop;
+    QRectF frame;
+
+    static HolderPicture of(CFTPicture& picture)
+    {
+        std::optional<QRectF> crop;
+        if (picture.hasSrcRect())
+            crop = QRectF(picture.getSrcRectX(), picture.getSrcRectY(), picture.getSrcRectWidth(),
+                          picture.getSrcRectHeight());
+        return {*picture.getData(), crop, picture.GetNSBoundRect()};
+    }
+};
+
 void ElementEditor::setPictureForObject(CFTComponent& c, CFTPicture& picture, ImagePtr image, bool crop,
                                         const QString& dataRef)
 {
-    // Undo belongs to the text step: the holder gets its old picture back.
+    // Undo belongs to the text step: the holder gets its old picture back, with its crop.
     registerInverse(
-        [this, &c, &picture, before = *picture.getData()] { showHolderPicture(c, picture, before); });
+        [this, &c, &picture, before = HolderPicture::of(picture)] { showHolderPicture(c, picture, before); });
     picture.setDataWithoutChangingBounds(std::move(image), crop);
     picture.setDataRef(CDDString(dataRef));
     m_observer.invalidateObject(&c);
 }
 
-void ElementEditor::showHolderPicture(CFTComponent& c, CFTPicture& picture, const CDDPicture& shown)
+void ElementEditor::showHolderPicture(CFTComponent& c, CFTPicture& picture, const HolderPicture& shown)
 {
     // Each way registers the other, so a refill undoes and redoes any number of times.
-    registerInverse([this, &c, &picture, now = *picture.getData()] { showHolderPicture(c, picture, now); });
-    *picture.getData() = shown;
+    registerInverse(
+        [this, &c, &picture, now = HolderPicture::of(picture)] { showHolderPicture(c, picture, now); });
+    // Setting a crop moves the frame and rewrites the picture value: both are put back after it.
+    if (shown.crop)
+        picture.setSrcRect(shown.crop->x(), shown.crop->y(), shown.crop->width(), shown.crop->height());
+    else if (picture.hasSrcRect())
+        picture.clearSrcRect();
+    *picture.getData() = shown.value;
+    picture.SetOrigin(shown.frame.x(), shown.frame.y());
+    picture.SetSize(shown.frame.width(), shown.frame.height());
     m_observer.invalidateObject(&c);
 }

@@ -259,9 +259,22 @@ private slots:
         Source source;
         source.records = {QVariantMap{{"Name", "One"}}, QVariantMap{{"Name", "Two"}}};
         source.artworks = {QVariantMap{{"Image Path", path}}};
-        // The picture and its reference.
+        // The picture, its reference, crop and frame: the 8 x 8 artwork is cropped to the frame.
         const auto shown = [picture] {
-            return id(picture->GetObjectData().value<ImagePtr>()) + " " + picture->getDataRef().string();
+            QString crop = QStringLiteral("none");
+            if (picture->hasSrcRect())
+                crop = QStringLiteral("%1,%2 %3x%4")
+                           .arg(picture->getSrcRectX())
+                           .arg(picture->getSrcRectY())
+                           .arg(picture->getSrcRectWidth())
+                           .arg(picture->getSrcRectHeight());
+            const QRectF frame = picture->GetNSBoundRect();
+            return QStringLiteral("%1 %2 crop %3 frame %4,%5 %6x%7")
+                .arg(id(picture->GetObjectData().value<ImagePtr>()), picture->getDataRef().string(), crop)
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height());
         };
         const QString textBefore = holderState(text), pictureBefore = shown();
         f.editor->rearrangeDataHolders(&source);

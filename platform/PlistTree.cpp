@@ -1,5 +1,6 @@
 #include "platform/PlistTree.h"
 
+#include "platform/HugePages.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistDate.h"
 #include "platform/PlistExpansion.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <vector>
 
 namespace sw {
@@ -72,7 +72,7 @@ public:
     {
         for (const Block& block : m_blocks) {
             if (block.mapped)
-                ::munmap(block.base, block.size);
+                HugePages::release(block.base, block.size);
             else
                 std::free(block.base);
         }
@@ -132,20 +132,9 @@ private:
     }
     bool mapBlock(size_t size)
     {
-        // Over-allocated by a huge page so that the block can start on one.
-        const size_t reserved = size + kHugePage;
-        void* raw = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
+        char* base = static_cast<char*>(HugePages::map(size));
+        if (!base)
             return false;
-        char* base = alignUp(static_cast<char*>(raw), kHugePage);
-        const size_t head = size_t(base - static_cast<char*>(raw));
-        if (head)
-            ::munmap(raw, head);
-        if (kHugePage - head)
-            ::munmap(base + size, kHugePage - head);
-#ifdef MADV_HUGEPAGE
-        ::madvise(base, size, MADV_HUGEPAGE);
-#endif
         m_blocks.push_back({base, size, true});
         use(base, size);
         return true;

@@ -1,5 +1,6 @@
 #include "platform/PlistXmlWriter.h"
 
+#include "platform/HugePages.h"
 #include "platform/PlistDate.h"
 #include "platform/PlistText.h"
 #include "platform/PlistValue.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sys/mman.h>
 
 namespace sw {
 
@@ -25,20 +25,6 @@ using PlistValue::Kind;
 constexpr qsizetype kSmall = qsizetype(1) << 20;
 constexpr qsizetype kStep = qsizetype(64) << 20;
 
-void adviseHugePages(QByteArray& bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + std::uintptr_t(bytes.capacity())) & ~(kHugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)bytes;
-#endif
-}
-
 class Writer
 {
 public:
@@ -50,7 +36,7 @@ public:
             return;
         QByteArray larger;
         larger.reserve(std::max({out.capacity() * 2, out.size() + n, kStep}));
-        adviseHugePages(larger);
+        HugePages::advise(larger.data(), std::size_t(larger.capacity()));
         larger.append(out.constData(), out.size()); // not `larger = out`, which would share out's block
         out.swap(larger);
     }

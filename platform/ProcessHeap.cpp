@@ -1,9 +1,10 @@
 #include "platform/ProcessHeap.h"
 
+#include "platform/HugePages.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace sw::ProcessHeap {
@@ -11,7 +12,6 @@ namespace sw::ProcessHeap {
 namespace {
 
 constexpr int kMiB = 1024 * 1024;
-constexpr std::uintptr_t kHugePage = 2 * kMiB;
 
 } // namespace
 
@@ -31,9 +31,8 @@ void prepareForImages()
     void* volatile block = std::malloc(8 * kMiB);
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
     std::free(block);
-    const std::uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1), to = after & ~(kHugePage - 1);
-    if (block && to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (block && after > before)
+        HugePages::advise(reinterpret_cast<void*>(before), after - before);
 }
 
 } // namespace sw::ProcessHeap

@@ -9,8 +9,11 @@ namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
+// Zero when the rounded size, or the huge page map() reserves beyond it, would not fit a size_t.
 std::size_t roundUp(std::size_t bytes)
 {
+    if (bytes > SIZE_MAX - 2 * kHugePage)
+        return 0;
     return (bytes + kHugePage - 1) & ~std::size_t(kHugePage - 1);
 }
 
@@ -32,6 +35,8 @@ void advise(void* data, std::size_t bytes)
 void* map(std::size_t bytes)
 {
     const std::size_t size = roundUp(bytes);
+    if (size == 0)
+        return nullptr;
     // Over-allocated by a huge page so that the block can start on one; the ends are given back.
     const std::size_t reserved = size + kHugePage;
     void* raw = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -49,7 +54,7 @@ void* map(std::size_t bytes)
 
 void release(void* block, std::size_t bytes)
 {
-    if (block)
+    if (block && roundUp(bytes))
         ::munmap(block, roundUp(bytes));
 }
 

@@ -5,6 +5,7 @@
 // towards a process's memory, so a block may be sized generously.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace sw::HugePages {
@@ -17,7 +18,8 @@ constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
 void advise(void* data, std::size_t bytes);
 
 // A block of at least `bytes`, aligned to a huge page and advised; null when the system
-// has no memory. Given back with release() and the same size.
+// has no memory, and for 0 or a size too large to round to huge pages. Given back with
+// release() and the same size.
 void* map(std::size_t bytes);
 void release(void* block, std::size_t bytes);
 
@@ -30,6 +32,8 @@ template <typename T> struct Allocator
     template <typename U> Allocator(const Allocator<U>&) noexcept {}
     T* allocate(std::size_t count)
     {
+        if (count > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
         const std::size_t bytes = count * sizeof(T);
         if (bytes < kMappedFrom)
             return static_cast<T*>(::operator new(bytes));

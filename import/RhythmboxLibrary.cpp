@@ -88,7 +88,7 @@ MusicPlaylist playlistNamed(const QString& name, const char* marker)
 // Stop ends the read between playlists or inside an automatic playlist's
 // evaluation; the playlists made so far stay.
 void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& library,
-                   const RhythmboxDatabase& database, const std::function<bool()>& stop)
+                   const RhythmboxDatabase& database, const std::function<bool()>& stop, qint64 budget)
 {
     XmlFile file(path);
     QString error;
@@ -107,11 +107,15 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
         const QString name = attributes.value(QLatin1String("name")).toString();
         if (type == u"automatic") {
             const RhythmboxQuery query = RhythmboxQuery::read(reader, attributes);
-            std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
-            if (!ids)
-                return;
             MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
-            playlist.trackIds = std::move(*ids);
+            const qint64 cost = qint64(query.criteriaCount()) * qint64(database.songs.size());
+            budget = cost <= budget ? budget - cost : -1; // once spent, every later one matches nothing
+            if (budget >= 0) {
+                std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
+                if (!ids)
+                    return;
+                playlist.trackIds = std::move(*ids);
+            }
             library.playlists.push_back(std::move(playlist));
         } else if (type == u"static" || type == u"queue") {
             MusicPlaylist playlist = playlistNamed(name, type == u"queue" ? "Party Shuffle" : nullptr);
@@ -181,7 +185,7 @@ std::optional<MusicLibrary> RhythmboxLibrary::read(const Request& request, QStri
     if (!(request.stop && request.stop()))
         readPlaylists(playlistsPath(request.folder),
                       request.now.isValid() ? request.now : QDateTime::currentDateTimeUtc(), library,
-                      database, request.stop);
+                      database, request.stop, request.criteriaBudget);
     library.orderPlaylists();
     library.buildTree();
     return library;

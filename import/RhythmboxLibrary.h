@@ -40,6 +40,12 @@ public:
         // "Within the last week" in automatic playlists counts back from here
         // (the current time when invalid).
         QDateTime now;
+        // Criterion tests (criteria times songs, summed over the automatic playlists)
+        // the whole file may cost; the playlists past it match nothing, as one
+        // playlist over the criteria cap does. A cap on one playlist alone still
+        // let a crafted file of thousands of them run for minutes; this allows one
+        // playlist at the cap over a million songs.
+        qint64 criteriaBudget = qint64(256) * 1'000'000;
     };
     // The library, playlists ordered and the tree built; none when the
     // database cannot be read (*error says why). A playlists file that cannot

@@ -302,6 +302,8 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
     // No criteria at all, or too many: nothing is known to match.
     if (!read || budget < 0)
         query.m_criteria.assign(1, Criterion{});
+    else
+        query.m_criteriaCount = std::max(kMaxCriteria - budget, 1);
     return query;
 }
 

@@ -73,6 +73,9 @@ public:
     // playlist with more matches nothing rather than run for minutes.
     static constexpr int kMaxCriteria = 256;
 
+    // Criteria read, subqueries' included: what testing one song costs.
+    int criteriaCount() const { return m_criteriaCount; }
+
     // Reads the <playlist> element the reader is on, to its end.
     static RhythmboxQuery read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist);
 
@@ -115,6 +118,7 @@ public:
 
 private:
     std::vector<Criterion> m_criteria;
+    int m_criteriaCount = 1;
     QString m_sortKey;
     bool m_descending = false;
     qint64 m_limitCount = 0;

@@ -465,6 +465,48 @@ private slots:
         QCOMPARE(trackNames(*library, "P").size(), count);
     }
 
+    // Criteria times songs, summed over the file's automatic playlists, is bounded: within
+    // it each playlist lists what it says; from the first that does not fit, every later
+    // one, however cheap, is listed with nothing.
+    void automaticPlaylistsShareOneBudget_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QList<int>>("counts");
+        // The database's 300 songs and 2 podcast episodes are all tested: A and B cost
+        // three criteria each, C one.
+        constexpr qint64 entries = 302;
+        QTest::newRow("all fit") << 7 * entries << QList<int>{300, 300, 30};
+        QTest::newRow("exactly spent") << 6 * entries << QList<int>{300, 300, 0};
+        QTest::newRow("second past it") << 5 * entries << QList<int>{300, 0, 0};
+        QTest::newRow("none fits") << qint64(0) << QList<int>{0, 0, 0};
+    }
+    void automaticPlaylistsShareOneBudget()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(QList<int>, counts);
+        const QByteArray three = "<equals prop=\"type\">song</equals><greater prop=\"duration\">1</greater>"
+                                 "<less prop=\"rating\">5</less>";
+        QByteArray playlists = "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n";
+        for (const char* name : {"A", "B"})
+            playlists += QByteArray("<playlist name=\"") + name + "\" type=\"automatic\"><conjunction>" +
+                         three + "</conjunction></playlist>\n";
+        playlists += "<playlist name=\"C\" type=\"automatic\"><conjunction>"
+                     "<like prop=\"artist-folded\">artist 3</like></conjunction></playlist>\n"
+                     "</rhythmdb-playlists>\n";
+        const QString folder = m_dir.filePath(QString("budget-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(300)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), playlists));
+        sw::RhythmboxLibrary::Request request;
+        request.folder = folder;
+        request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
+        request.criteriaBudget = budget;
+        const std::optional<sw::MusicLibrary> library = sw::RhythmboxLibrary::read(request);
+        QVERIFY(library);
+        const QList<int> listed{int(trackNames(*library, "A").size()), int(trackNames(*library, "B").size()),
+                                int(trackNames(*library, "C").size())};
+        QCOMPARE(listed, counts);
+    }
+
     void brokenPlaylistsKeepTheLibrary()
     {
         const QString folder = m_dir.filePath("brokenplaylists");

@@ -1,9 +1,12 @@
 // Documents of 100 pages, each with 10 text frames, 6 shapes, 2 circle texts
 // and 2 pictures that every page shares: opening the package, saving it with
 // and without previews, saving the flat file, and reading the stored previews
-// once they are cached.
+// once they are cached. Then the package items of pictures that share one file
+// name against as many different names: the two should cost alike.
 #include "BenchApplication.h"
 #include "document/CCDDocument.h"
+#include "foundation/ArchiveKeys.h"
+#include "foundation/CDDArchive.h"
 #include "foundation/CDDPicture.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTAText.h"
@@ -165,5 +168,47 @@ void BM_DocumentCachedPreviewRead(benchmark::State& state)
         benchmark::DoNotOptimize(CCDDocument::documentPreviewWithPath(path, false));
 }
 BENCHMARK(BM_DocumentCachedPreviewRead)->Unit(benchmark::kMicrosecond);
+
+// A component record per picture, each picture's bytes different; `shared` gives them one name.
+void packageItems(benchmark::State& state, bool shared)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        CDDArchive parent(true, kPackageType);
+        parent.BeginArrayData();
+        for (int i = 0; i < count; ++i) {
+            CDDArchive child(true, kPackageType);
+            const QString name = shared ? QStringLiteral("cover.jpg") : QStringLiteral("cover%1.jpg").arg(i);
+            child.appendPackageItem(CDDArchive::packageItem(name, QByteArray::number(i)));
+            child.SetData(ArchiveKey::DataRef, CDDString(name));
+            parent.SetData("Components", child);
+        }
+        parent.EndArrayData("Components");
+        benchmark::DoNotOptimize(parent.packageContent().size());
+    }
+    state.SetComplexityN(count);
+}
+
+void BM_PackageItemsSharingOneName(benchmark::State& state)
+{
+    packageItems(state, true);
+}
+BENCHMARK(BM_PackageItemsSharingOneName)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_PackageItemsOfDistinctNames(benchmark::State& state)
+{
+    packageItems(state, false);
+}
+BENCHMARK(BM_PackageItemsOfDistinctNames)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "document/DocumentPackage.h"
 
 #include "document/DocumentData.h"
-#include "foundation/PackageItemNames.h"
+#include "foundation/PackageItems.h"
 #include "platform/Image.h"
 #include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
@@ -366,7 +366,7 @@ bool fillPackage(const QString& root, const QByteArray& thread, const std::vecto
         return false;
     for (const Item& item : items) {
         if (item.name.isEmpty() || item.name.contains(u'/') || item.name == QLatin1String(".") ||
-            item.name == QLatin1String("..") || (!item.preview && PackageItemNames::isReserved(item.name)))
+            item.name == QLatin1String("..") || (!item.preview && PackageItems::isReserved(item.name)))
             return setError(error, QStringLiteral("the package item name '%1' is refused").arg(item.name));
         if (!writeFile((item.preview ? previews : root) + u'/' + item.name, item.data, syncs, error))
             return false;

@@ -5,7 +5,7 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDTextArchiveForm.h"
 #include "foundation/NumberText.h"
-#include "foundation/PackageItemNames.h"
+#include "foundation/PackageItems.h"
 #include "foundation/PictureArchiveForm.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
@@ -96,7 +96,7 @@ CDDArchive::CDDArchive(bool storing, packageType type) : m_bStoring(storing), m_
     if (storing) {
         m_dictionary = std::make_shared<QVariantMap>();
         if (type == kPackageType)
-            m_packageContent = std::make_shared<QVariantList>();
+            m_packageContent = std::make_shared<sw::PackageItems>();
     }
 }
 
@@ -173,14 +173,14 @@ QVariantMap CDDArchive::packageItem(const QString& dataRef, const QByteArray& da
 
 QVariantList CDDArchive::packageContent() const
 {
-    return m_packageContent ? *m_packageContent : QVariantList();
+    return m_packageContent ? m_packageContent->list() : QVariantList();
 }
 
 QString CDDArchive::appendPackageItem(const QVariantMap& item) const
 {
     if (!m_packageContent)
         return item.value(QString::fromLatin1(kPackageItemDataRef)).toString();
-    return sw::PackageItemNames::add(*m_packageContent, item);
+    return m_packageContent->add(item);
 }
 
 // ---- Raw access
@@ -496,19 +496,19 @@ bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
     if (!child.m_dictionary)
         return false;
     QVariantMap record = *child.m_dictionary;
-    QVariantList merged;
+    sw::PackageItems merged;
     const bool moveItems =
         child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent;
     if (moveItems) {
         merged = *m_packageContent;
-        sw::PackageItemNames::merge(merged, *child.m_packageContent, record);
+        merged.merge(child.m_packageContent->list(), record);
     }
     if (m_array)
         m_array->append(record);
     else if (!store(key, record))
         return false;
     if (moveItems)
-        *m_packageContent = merged;
+        *m_packageContent = std::move(merged);
     return true;
 }
 

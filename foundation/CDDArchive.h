@@ -26,6 +26,10 @@
 #include <memory>
 #include <optional>
 
+namespace sw {
+class PackageItems;
+}
+
 class CDDPicture;
 class CDDText;
 namespace sw {
@@ -154,7 +158,7 @@ private:
     bool store(const char* key, const QVariant& value) const;
 
     std::shared_ptr<QVariantMap> m_dictionary;
-    std::shared_ptr<QVariantList> m_packageContent;
+    std::shared_ptr<sw::PackageItems> m_packageContent;
     mutable std::unique_ptr<QVariantList> m_array;
     packageType m_packageType;
     CDDString m_archivePath;

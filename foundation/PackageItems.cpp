@@ -1,4 +1,4 @@
-#include "foundation/PackageItemNames.h"
+#include "foundation/PackageItems.h"
 
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 
-namespace sw::PackageItemNames {
+namespace sw {
 
 namespace {
 
@@ -18,28 +18,6 @@ QString nameOf(const QVariant& item)
 QByteArray dataOf(const QVariant& item)
 {
     return item.toMap().value(QString::fromLatin1(CDDArchive::kPackageItemData)).toByteArray();
-}
-
-const QVariant* itemNamed(const QVariantList& content, const QString& name)
-{
-    for (const QVariant& item : content) {
-        if (nameOf(item) == name)
-            return &item;
-    }
-    return nullptr;
-}
-
-QString freeName(const QVariantList& content, const QString& name)
-{
-    const QFileInfo info(name);
-    const QString base =
-        info.completeBaseName().isEmpty() ? QStringLiteral("picture") : info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
-        if (!isReserved(candidate) && !itemNamed(content, candidate))
-            return candidate;
-    }
 }
 
 void renameReferences(QVariantMap& record, const QHash<QString, QString>& renamed)
@@ -71,33 +49,47 @@ void renameReferences(QVariantMap& record, const QHash<QString, QString>& rename
 
 } // namespace
 
-bool isReserved(const QString& name)
+bool PackageItems::isReserved(const QString& name)
 {
     return name == QLatin1String("doc.thread") || name == QLatin1String("Preview");
 }
 
-QString add(QVariantList& content, QVariantMap item)
+QString PackageItems::add(QVariantMap item)
 {
     const QString name = nameOf(item);
-    const QVariant* existing = itemNamed(content, name);
-    if (existing && dataOf(*existing) == dataOf(item))
+    const auto existing = m_indexOf.constFind(name);
+    if (existing != m_indexOf.constEnd() && dataOf(m_items.at(*existing)) == dataOf(item))
         return name;
-    if (!existing && !isReserved(name)) {
-        content.append(item);
-        return name;
+    QString kept = name;
+    if (existing != m_indexOf.constEnd() || isReserved(name)) {
+        kept = freeName(name);
+        item.insert(QString::fromLatin1(CDDArchive::kPackageItemDataRef), kept);
     }
-    const QString renamed = freeName(content, name);
-    item.insert(QString::fromLatin1(CDDArchive::kPackageItemDataRef), renamed);
-    content.append(item);
-    return renamed;
+    m_indexOf.insert(kept, m_items.size());
+    m_items.append(item);
+    return kept;
 }
 
-void merge(QVariantList& content, const QVariantList& childItems, QVariantMap& childRecord)
+QString PackageItems::freeName(const QString& name)
+{
+    const QFileInfo info(name);
+    const QString base =
+        info.completeBaseName().isEmpty() ? QStringLiteral("picture") : info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    int& n = m_lastSuffix[name];
+    for (;;) {
+        const QString candidate = QStringLiteral("%1-%2%3").arg(base).arg(++n).arg(suffix);
+        if (!isReserved(candidate) && !m_indexOf.contains(candidate))
+            return candidate;
+    }
+}
+
+void PackageItems::merge(const QVariantList& childItems, QVariantMap& childRecord)
 {
     QHash<QString, QString> renamed;
     for (const QVariant& item : childItems) {
         const QString name = nameOf(item);
-        const QString kept = add(content, item.toMap());
+        const QString kept = add(item.toMap());
         if (kept != name)
             renamed.insert(name, kept);
     }
@@ -105,4 +97,4 @@ void merge(QVariantList& content, const QVariantList& childItems, QVariantMap& c
         renameReferences(childRecord, renamed);
 }
 
-} // namespace sw::PackageItemNames
+} // namespace sw

@@ -375,28 +375,51 @@ private slots:
         }
     }
 
-    // Records of two components whose pictures claim one name with other bytes.
+    // Records of components whose pictures claim one name with other bytes: each other
+    // picture gets a free name, skipping names already taken and those the package keeps.
+    void pictureNamesStayApart_data()
+    {
+        QTest::addColumn<QStringList>("claimed"); // "name=bytes"
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("files");
+        QTest::newRow("one name, other bytes") << QStringList{"p.png=first", "p.png=second", "p.png=first"}
+                                               << QStringList{"p.png", "p-1.png", "p.png"} << 2;
+        QTest::newRow("a free name taken before")
+            << QStringList{"p.png=a", "p-1.png=b", "p.png=c", "p.png=d", "p-1.png=e"}
+            << QStringList{"p.png", "p-1.png", "p-2.png", "p-3.png", "p-1-1.png"} << 5;
+        QTest::newRow("names the package keeps")
+            << QStringList{"doc.thread=a", "Preview=b", "Preview=c"}
+            << QStringList{"doc-1.thread", "Preview-1", "Preview-1-1"} << 3;
+    }
     void pictureNamesStayApart()
     {
+        QFETCH(QStringList, claimed);
+        QFETCH(QStringList, kept);
+        QFETCH(int, files);
         CDDArchive parent(true, kPackageType);
         parent.BeginArrayData();
-        for (const char* bytes : {"first", "second", "first"}) {
+        for (const QString& claim : claimed) {
             CDDArchive child(true, kPackageType);
-            const QString kept =
-                child.appendPackageItem(CDDArchive::packageItem(QStringLiteral("p.png"), QByteArray(bytes)));
-            child.SetData(ArchiveKey::DataRef, CDDString(kept));
+            const QString name = claim.section(u'=', 0, 0);
+            child.SetData(ArchiveKey::DataRef, CDDString(child.appendPackageItem(CDDArchive::packageItem(
+                                                   name, claim.section(u'=', 1).toUtf8()))));
             parent.SetData("Components", child);
         }
         parent.EndArrayData("Components");
         const QVariantList items = parent.packageContent();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), files);
         const QVariantList records = parent.Dettach().value(QStringLiteral("Components")).toList();
         QStringList names;
         for (const QVariant& record : records)
             names.append(record.toMap().value(QString::fromLatin1(ArchiveKey::DataRef)).toString());
-        QCOMPARE(names,
-                 (QStringList{QStringLiteral("p.png"), QStringLiteral("p-1.png"), QStringLiteral("p.png")}));
-        QCOMPARE(items.at(1).toMap().value(QStringLiteral("data")).toByteArray(), QByteArray("second"));
+        QCOMPARE(names, kept);
+        for (const QVariant& item : items) {
+            const QVariantMap map = item.toMap();
+            const int at = kept.indexOf(map.value(QStringLiteral("dataRef")).toString());
+            QVERIFY(at >= 0);
+            QCOMPARE(map.value(QStringLiteral("data")).toByteArray(),
+                     claimed.at(at).section(u'=', 1).toUtf8());
+        }
     }
 
     // ---- reopening

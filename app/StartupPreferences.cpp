@@ -44,7 +44,8 @@ constexpr int kTop = 30;
 constexpr int kBottom = 40;
 constexpr int kRight = 20;
 constexpr int kGap = 6;
-constexpr int kPanelWidth = 214;
+// The properties panel as its pages lay it out (its stored frame gives only its place), with its border.
+constexpr int kPanelWidth = 410;
 constexpr int kPanelHeight = 546;
 
 // The document window as large as the screen allows beside the properties panel, on its right

@@ -12,6 +12,7 @@
 #include "platform/ProcessHeap.h"
 #include "platform/Resources.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/WindowFrames.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Windows close without ending the application; quitting is the controller's decision.
     QApplication::setQuitOnLastWindowClosed(false);
+    sw::WindowFrames::keepWindowsWhole();
     if (sw::Resources::path(QStringLiteral("English.strings")).isEmpty()) {
         qCritical("sleevewright: no resources found (share/sleevewright beside the executable's folder)");
         return 1;

@@ -2,13 +2,16 @@
 
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlacement.h"
+#include "platform/ui/ToolWindows.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
+#include <QWindow>
 
 namespace sw::WindowFrames {
 
@@ -58,6 +61,128 @@ public:
 private:
     QString m_name;
 };
+
+QMargins drawnMargins(const QWidget* window)
+{
+    // Asked of the window system: the widget's own record lags behind the window manager.
+    if (const QWindow* handle = window->windowHandle())
+        return handle->frameMargins();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The title strip and borders the window manager draws around the window; until it has drawn
+// them (a window not shown yet), those it draws around another window.
+QMargins decorationAround(const QWidget* window)
+{
+    if (const QMargins own = drawnMargins(window); !own.isNull())
+        return own;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows) {
+        if (other != window && other->isVisible() && !drawnMargins(other).isNull())
+            return drawnMargins(other);
+    }
+    return {};
+}
+
+// The visible area of the screen the frame opens on.
+QRect screenArea(const QWidget* window, const QRect& frame)
+{
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void place(QWidget* window, const QRect& frame, const QMargins& decoration)
+{
+    const QRect inner = frame.marginsRemoved(decoration);
+    if (inner != window->geometry())
+        window->setGeometry(inner);
+}
+
+QRect fittedFrame(const QWidget* window, const QRect& frame, const QMargins& decoration)
+{
+    const QRect area = screenArea(window, frame);
+    if (area.isEmpty())
+        return frame;
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    return WindowPlacement::fitted(frame, minimum.grownBy(decoration), area);
+}
+
+// Names of the marks the opening rule leaves on a window.
+const char* const kCentred = "swCentredOnOpening";
+const char* const kBeside = "swPlacedBesideOwner";
+// Opened before the window manager had framed any window: its frame is not known yet.
+const char* const kUnframed = "swOpenedUnframed";
+
+// Where a window opens, as it is about to be shown (its size laid out, not yet on the screen).
+void opening(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    // Menus, tips and the like open where they are asked to.
+    if (!window->isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+        type == Qt::Desktop || type == Qt::ForeignWindow)
+        return;
+    const QMargins decoration = decorationAround(window);
+    QRect frame = window->geometry().marginsAdded(decoration);
+    auto* dialog = qobject_cast<QDialog*>(window);
+    const bool centre = dialog && !dialog->testAttribute(Qt::WA_Moved);
+    if (centre) {
+        const QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        frame = WindowPlacement::centredOver(frame, over && over->isVisible() ? over->frameGeometry()
+                                                                              : screenArea(window, frame));
+    }
+    const QWidget* owner = type == Qt::Tool ? ToolWindows::owner(window) : nullptr;
+    if (owner && owner->isVisible() && !window->property(kBeside).toBool()) {
+        window->setProperty(kBeside, true);
+        frame = WindowPlacement::beside(frame, owner->frameGeometry(), screenArea(window, frame));
+    }
+    place(window, fittedFrame(window, frame, decoration), decoration);
+    window->setProperty(kUnframed, decoration.isNull() ? QVariant(true) : QVariant());
+    if (centre) {
+        // The platform's own centring, which knows no window manager's frame, stays out; as with it,
+        // the next opening is centred again.
+        dialog->setAttribute(Qt::WA_Moved, true);
+        dialog->setProperty(kCentred, true);
+    }
+}
+
+// Shown, the window has its frame: one opened before its size was known is kept whole again.
+void framed(QWindow* handle)
+{
+    QWidget* window = QWidget::find(handle->winId());
+    if (!window || !window->property(kUnframed).toBool() || handle->frameMargins().isNull())
+        return;
+    window->setProperty(kUnframed, QVariant());
+    keepOnScreen(window);
+}
+
+class KeepWhole : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType())
+            framed(static_cast<QWindow*>(watched));
+        if (!watched->isWidgetType() || event->spontaneous())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
+            opening(widget);
+        } else if (event->type() == QEvent::Hide && widget->property(kCentred).toBool()) {
+            widget->setProperty(kCentred, QVariant());
+            widget->setAttribute(Qt::WA_Moved, false);
+        }
+        return false;
+    }
+};
+
+QPointer<KeepWhole> g_keepWhole;
 
 } // namespace
 
@@ -114,16 +239,21 @@ void orderFront(QWidget* window, const QString& name)
 
 void keepOnScreen(QWidget* window)
 {
-    const QScreen* screen = window->screen();
-    if (!screen)
+    const QMargins decoration = decorationAround(window);
+    place(window, fittedFrame(window, window->geometry().marginsAdded(decoration), decoration), decoration);
+}
+
+void keepWindowsWhole(bool on)
+{
+    if (!on) {
+        delete g_keepWhole;
         return;
-    const QRect area = screen->availableGeometry();
-    // The frame with the title strip the platform adds, as move() places it.
-    const QRect frame = window->frameGeometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        window->move(x, y);
+    }
+    if (!g_keepWhole && qApp) {
+        g_keepWhole = new KeepWhole;
+        g_keepWhole->setParent(qApp);
+        qApp->installEventFilter(g_keepWhole);
+    }
 }
 
 } // namespace sw::WindowFrames

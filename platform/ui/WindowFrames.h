@@ -24,9 +24,16 @@ void setAutosaveName(QWidget* window, const QString& name);
 // its frame from the defaults, kept whole on the screen, and starts saving it
 // (a floating panel's order-front).
 void orderFront(QWidget* window, const QString& name);
-// Moves the window left or up until it shows whole on its screen: a panel laid
-// out larger than the frame stored for it would otherwise reach past the edge.
+// Moves the window, and shrinks it down to its minimum size, until its frame
+// (the title strip and borders the window manager adds counted in) lies whole
+// on its screen: a frame stored on a larger screen, or a panel laid out larger
+// than the frame stored for it, would otherwise reach past the edge.
 void keepOnScreen(QWidget* window);
+// From now on every window, sheet and panel opens whole on its screen (as
+// keepOnScreen): a dialog its code did not place centred over the window it
+// belongs to, and a floating panel shown over the document window it is kept
+// above first moved beside that window where there is room. False: no longer.
+void keepWindowsWhole(bool on = true);
 
 } // namespace WindowFrames
 } // namespace sw

@@ -1,9 +1,12 @@
 // Stored window frames: the string form, the flip from bottom-up to top-down,
-// and frames that would show on no screen.
+// and frames that would show on no screen; where a window opens: whole on the
+// screen, a panel beside the window it serves.
 #include "TestSupport.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlacement.h"
 
 using sw::WindowFrame;
+namespace WindowPlacement = sw::WindowPlacement;
 
 class TestWindowFrame : public QObject
 {
@@ -83,6 +86,66 @@ private slots:
         const auto frame = WindowFrame::parse(stored);
         QVERIFY(frame);
         QCOMPARE(frame->placement(screens, desktopHeight), placed);
+    }
+
+    // Frames as the window manager draws them (title strip included) on screens of the walk.
+    void fitted_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        const QRect small(0, 0, 1280, 800);
+        QTest::newRow("print sheet's title strip above the top")
+            << QRect(96, -20, 757, 699) << QSize(500, 400) << small << QRect(96, 0, 757, 699);
+        QTest::newRow("font panel reaching below the bottom")
+            << QRect(323, 689, 447, 292) << QSize(300, 200) << small << QRect(323, 508, 447, 292);
+        QTest::newRow("past the right edge")
+            << QRect(1100, 40, 409, 312) << QSize(409, 312) << small << QRect(871, 40, 409, 312);
+        QTest::newRow("whole already: kept")
+            << QRect(56, 10, 856, 658) << QSize(600, 400) << small << QRect(56, 10, 856, 658);
+        QTest::newRow("saved on a larger screen: shrunk onto this one")
+            << QRect(56, 10, 1923, 1052) << QSize(600, 400) << small << small;
+        QTest::newRow("no smaller than its minimum: the title strip stays on")
+            << QRect(100, 100, 1400, 900) << QSize(1300, 850) << small << QRect(0, 0, 1300, 850);
+        QTest::newRow("below a top bar") << QRect(10, 0, 400, 300) << QSize(100, 100)
+                                         << QRect(0, 22, 1024, 746) << QRect(10, 22, 400, 300);
+    }
+    void fitted()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::fitted(frame, minimum, area), expected);
+    }
+
+    void beside_data()
+    {
+        QTest::addColumn<QRect>("panel");
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        const QRect large(0, 0, 1920, 1080);
+        QTest::newRow("over the tool bar's right end: to the right")
+            << QRect(1193, 30, 409, 312) << QRect(56, 10, 1305, 952) << large << QRect(1367, 10, 409, 312);
+        QTest::newRow("room on the left only")
+            << QRect(1000, 100, 409, 312) << QRect(900, 50, 1000, 600) << large << QRect(485, 50, 409, 312);
+        QTest::newRow("owner low on the screen: kept above the bottom")
+            << QRect(700, 900, 409, 312) << QRect(56, 900, 856, 170) << large << QRect(918, 768, 409, 312);
+        QTest::newRow("no room on either side: left where it is")
+            << QRect(871, 10, 409, 312) << QRect(56, 10, 856, 658) << QRect(0, 0, 1280, 800)
+            << QRect(871, 10, 409, 312);
+        QTest::newRow("beside already: left where it is")
+            << QRect(1500, 10, 409, 312) << QRect(56, 10, 1305, 952) << large << QRect(1500, 10, 409, 312);
+    }
+    void beside()
+    {
+        QFETCH(QRect, panel);
+        QFETCH(QRect, owner);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::beside(panel, owner, area), expected);
     }
 
     void savedFrameRoundTrips()

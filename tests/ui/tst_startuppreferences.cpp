@@ -73,7 +73,8 @@ private slots:
     }
 
     // On a screen larger than the wide set's, the document window fills the room beside the
-    // properties panel: wide and tall enough for the element beside the side panel.
+    // properties panel as its pages lay it out (about 410 points wide): wide and tall enough for
+    // the element beside the side panel.
     void largeScreenDocumentWindow()
     {
         QTemporaryDir folder;
@@ -85,10 +86,12 @@ private slots:
         QVERIFY(document && properties);
         const QRect window = document->placement({screen}, 1000);
         const QRect panel = properties->placement({screen}, 1000);
-        QVERIFY2(window.width() >= 1250 && window.height() >= 900,
+        QVERIFY2(window.width() >= 1100 && window.height() >= 900,
                  qPrintable(defaults.stringForKey(kDocument)));
         QVERIFY(screen.contains(window) && screen.contains(panel));
         QVERIFY(!window.intersects(panel));
+        // The room kept is the panel's as laid out, not the narrower frame stored for small screens.
+        QVERIFY2(panel.width() >= 400, qPrintable(defaults.stringForKey(kProperties)));
         QCOMPARE(defaults.stringForKey(kColor), QStringLiteral("924 80 201 309 0 0 1280 1002 "));
     }
 

@@ -1,10 +1,13 @@
 // Window frames on a real window: restored from the defaults (malformed ones
-// ignored, off-screen ones brought back), and saved as the window moves.
+// ignored, off-screen ones brought back), and saved as the window moves; every
+// window opens whole on the screen, a panel beside the window it serves.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
+#include "platform/ui/ToolWindows.h"
 #include "platform/ui/WindowFrames.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -51,6 +54,36 @@ private slots:
         QCOMPARE(window.geometry(), expected);
         QVERIFY(screenArea().intersects(window.geometry()));
         QCOMPARE(window.size(), QSize(300, 200));
+    }
+
+    // A sheet taller than the screen (the print sheet on a low screen), and a panel shown over the
+    // tool bar of the window it serves.
+    void windowsOpenWhole()
+    {
+        sw::WindowFrames::keepWindowsWhole();
+        const QRect area = screenArea();
+        QWidget window;
+        window.setGeometry(area.x() + 10, area.y() + 10, area.width() / 2, area.height() / 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QDialog sheet(&window, Qt::Sheet);
+        sheet.setMinimumSize(100, 100);
+        sheet.resize(area.width() / 3, area.height() + 200);
+        sheet.show();
+        const QRect sheetFrame = sheet.frameGeometry();
+        sheet.hide();
+
+        QWidget panel;
+        sw::ToolWindows::keepAbove(&panel, &window);
+        panel.setGeometry(window.geometry().right() - 50, window.y(), area.width() / 4, area.height() / 4);
+        panel.show();
+        const QRect panelFrame = panel.frameGeometry();
+        sw::WindowFrames::keepWindowsWhole(false);
+
+        QVERIFY2(area.contains(sheetFrame), qPrintable(QTest::toString(sheetFrame)));
+        QVERIFY2(area.contains(panelFrame), qPrintable(QTest::toString(panelFrame)));
+        QVERIFY(!panelFrame.intersects(window.frameGeometry()));
     }
 
     void autosaveFollowsTheWindow()

@@ -1,9 +1,11 @@
 #include "catalogues/ShotwellLibrary.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QUrl>
 
@@ -18,9 +20,11 @@ namespace {
 
 // Constant SQL: nothing read from the database ever becomes part of a statement.
 constexpr const char* kEventsQuery = "SELECT id, name FROM EventTable ORDER BY id";
-constexpr const char* kPhotosQuery = "SELECT id, filename, title, event_id, exposure_time, timestamp, flags "
-                                     "FROM PhotoTable ORDER BY id";
+constexpr const char* kPhotosQuery = "SELECT id, filename, title, event_id, exposure_time, timestamp, flags, "
+                                     "rating, file_format FROM PhotoTable ORDER BY id";
 constexpr qint64 kTrashFlag = 0x04;
+// Shotwell's rating of a rejected photo, which its views hide unless asked.
+constexpr qint64 kRejected = -1;
 
 struct CloseDatabase
 {
@@ -116,9 +120,52 @@ struct Photo
 {
     qint64 id = 0;
     qint64 event = 0;
-    qint64 taken = 0; // seconds since 1970; the file's time when the camera gave none
+    qint64 taken = 0; // seconds since 1970; 0 when the photo holds no date
+    QString fileName; // lower case, as Shotwell compares names
     QString key;
 };
+
+// Shotwell's order of photos, oldest first: by the time taken (a photo without
+// one before all others), then by file name and by id. Its library lists the
+// photos the other way round, newest first.
+void sortAsShotwell(std::vector<Photo>& photos)
+{
+    QCollator names;
+    names.setNumericMode(true);
+    std::stable_sort(photos.begin(), photos.end(), [&names](const Photo& a, const Photo& b) {
+        if (a.taken != b.taken)
+            return a.taken < b.taken;
+        if (const int order = names.compare(a.fileName, b.fileName); order != 0)
+            return order < 0;
+        return a.id < b.id;
+    });
+}
+
+// Shotwell caches a thumbnail in the photo's own format when it can write
+// that format, else as JPEG.
+QString thumbnailName(qint64 id, qint64 fileFormat)
+{
+    // Shotwell's file formats by number: JFIF, RAW, PNG, TIFF, BMP, GIF.
+    static const char* const kExtensions[] = {"jpg", "jpg", "png", "tif", "bmp", "jpg"};
+    const char* extension =
+        fileFormat >= 0 && fileFormat < qint64(std::size(kExtensions)) ? kExtensions[fileFormat] : "jpg";
+    return QStringLiteral("thumb%1.%2").arg(id, 16, 16, QLatin1Char('0')).arg(QLatin1String(extension));
+}
+
+// An event without a name is called by the day it begins, as Shotwell shows
+// it, or by its number when none of its photos has a date.
+QString unnamedEvent(qint64 id, qint64 start)
+{
+    if (start <= 0)
+        return QStringLiteral("Event %1").arg(id);
+    // The locale's long form with the short names of day and month ("Fri, Jul
+    // 14, 2023"), as Shotwell's long form is.
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.replace(QLatin1String("dddd"), QLatin1String("ddd"))
+        .replace(QLatin1String("MMMM"), QLatin1String("MMM"));
+    return locale.toString(QDateTime::fromSecsSinceEpoch(start).date(), format);
+}
 
 QString xdgFolder(const char* variable, const char* fallback)
 {
@@ -199,7 +246,8 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         if (--rows < 0)
             return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
         const QString file = text(photos.get(), 1, limits);
-        if (file.isEmpty() || (integer(photos.get(), 6) & kTrashFlag))
+        if (file.isEmpty() || (integer(photos.get(), 6) & kTrashFlag) ||
+            integer(photos.get(), 7) == kRejected)
             continue;
         const std::optional<qint64> id = newId(photos.get(), ids);
         if (!id)
@@ -207,13 +255,11 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         Photo photo;
         photo.id = *id;
         photo.event = integer(photos.get(), 3);
-        photo.taken = integer(photos.get(), 4);
-        if (photo.taken <= 0)
-            photo.taken = integer(photos.get(), 5);
+        photo.taken = std::max<qint64>(integer(photos.get(), 4), 0);
+        photo.fileName = QFileInfo(file).fileName().toLower();
         photo.key = QString::number(photo.id);
         const QString title = text(photos.get(), 2, limits);
-        const QString thumb =
-            QDir(thumbnails).filePath(QStringLiteral("thumb%1.jpg").arg(photo.id, 16, 16, QLatin1Char('0')));
+        const QString thumb = QDir(thumbnails).filePath(thumbnailName(photo.id, integer(photos.get(), 8)));
         library->images.insert(photo.key, {file, QFileInfo::exists(thumb) ? thumb : file,
                                            title.isEmpty() ? QFileInfo(file).completeBaseName() : title});
         kept.push_back(std::move(photo));
@@ -221,31 +267,35 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
     if (step != SQLITE_DONE)
         return failed();
 
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const Photo& a, const Photo& b) { return a.taken < b.taken; });
+    sortAsShotwell(kept);
     CiPhotoAlbum all;
     all.name = QStringLiteral("Photos");
     all.albumId = 0;
     all.keyList.emplace();
     QHash<qint64, QStringList> byEvent;
-    QHash<qint64, qint64> firstTaken;
+    QHash<qint64, qint64> start;
     for (const Photo& photo : kept) {
-        all.keyList->append(photo.key);
+        all.keyList->prepend(photo.key);
         if (photo.event > 0) {
             byEvent[photo.event].append(photo.key);
-            if (!firstTaken.contains(photo.event))
-                firstTaken.insert(photo.event, photo.taken);
+            if (photo.taken > 0 && !start.contains(photo.event))
+                start.insert(photo.event, photo.taken);
         }
     }
     library->albums.push_back(std::move(all));
+    // Newest first, as Shotwell lists its events; an event of undated photos last.
+    std::stable_sort(eventNames.begin(), eventNames.end(), [&start](const auto& a, const auto& b) {
+        const qint64 startA = start.value(a.first), startB = start.value(b.first);
+        if ((startA > 0) != (startB > 0))
+            return startA > 0;
+        return startA > startB;
+    });
     for (const auto& [id, name] : eventNames) {
         const auto keys = byEvent.constFind(id);
         if (keys == byEvent.cend())
             continue; // Shotwell drops empty events too
         CiPhotoAlbum event;
-        event.name = !name.isEmpty()
-                         ? name
-                         : QDateTime::fromSecsSinceEpoch(firstTaken.value(id)).date().toString(Qt::ISODate);
+        event.name = !name.isEmpty() ? name : unnamedEvent(id, start.value(id));
         event.albumId = id;
         event.albumType = QStringLiteral("Special Roll");
         event.keyList = *keys;

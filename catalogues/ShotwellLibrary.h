@@ -1,12 +1,12 @@
 #pragma once
 // Shotwell's photo library as the photo library: its SQLite database
-// "photo.db" in $XDG_DATA_HOME/shotwell/data. The first album holds every
-// photo ("Photos", the library), then one album per event (as rolls) in the
-// order the events were made; an event without a name is named by the day of
-// its first photo. Photos are ordered by the time they were taken; a photo's
-// caption is its title, else its file name without extension; its thumbnail
-// is Shotwell's own when cached, else the photo itself. Photos in the trash
-// are left out.
+// "photo.db" in $XDG_DATA_HOME/shotwell/data, listed as Shotwell shows it. The
+// first album holds every photo ("Photos", the library) newest first, those
+// without a date last; then one album per event (as rolls), newest first, its
+// photos oldest first; an event without a name is named by the day of its
+// first photo. A photo's caption is its title, else its file name without
+// extension; its thumbnail is Shotwell's own when cached, else the photo
+// itself. Photos in the trash and rejected ones are left out.
 //
 // The database belongs to a program that may be running, and may have been
 // made to harm its reader: it is opened read-only, read in one transaction,

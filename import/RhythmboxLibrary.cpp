@@ -118,7 +118,11 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
             }
             library.playlists.push_back(std::move(playlist));
         } else if (type == u"static" || type == u"queue") {
-            MusicPlaylist playlist = playlistNamed(name, type == u"queue" ? "Party Shuffle" : nullptr);
+            // Rhythmbox saves the queue's sidebar label, whose count of songs
+            // goes stale ("Play Queue (2)"); the queue is always called so.
+            MusicPlaylist playlist = type == u"queue"
+                                         ? playlistNamed(QStringLiteral("Play Queue"), "Party Shuffle")
+                                         : playlistNamed(name, nullptr);
             while (reader.readNextStartElement()) {
                 if (reader.name() == u"location") {
                     const qint64 id = database.idAt(text(reader));

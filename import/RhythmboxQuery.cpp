@@ -322,8 +322,18 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             found.push_back(&songs[i]);
     }
     if (const auto less = sorter(m_sortKey)) {
+        // Songs equal by the key go by location, as Rhythmbox orders them, and
+        // the direction turns both round: the order the file lists songs in
+        // changes from save to save and must not show.
+        const auto before = [&](const RhythmboxSong& a, const RhythmboxSong& b) {
+            if ((*less)(a, b))
+                return true;
+            if ((*less)(b, a))
+                return false;
+            return a.text(RhythmboxSong::Text::Location) < b.text(RhythmboxSong::Text::Location);
+        };
         std::stable_sort(found.begin(), found.end(), [&](const RhythmboxSong* a, const RhythmboxSong* b) {
-            return m_descending ? (*less)(*b, *a) : (*less)(*a, *b);
+            return m_descending ? before(*b, *a) : before(*a, *b);
         });
     }
     std::vector<qint64> ids;

@@ -2,11 +2,16 @@
 // A Shotwell library the tests write: the tables Shotwell 0.30.17 created in
 // an empty photo.db (their CREATE statements copied from it) with rows written
 // by hand: events "Beach", an unnamed one, "Empty" (no photos) and "Hike";
-// photos with and without titles, one in the trash, one in no event.
+// photos with and without titles, one in the trash, one in no event. And the
+// library Shotwell wrote itself, moved where a test wants it.
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -66,6 +71,74 @@ inline bool makeDatabase(const QString& path, const QString& sql)
               sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+} // namespace sw::test::shotwell
+
+namespace sw::test::shotwell {
+
+// The library Shotwell 0.30.17 wrote itself (tests/fixtures/shotwell): its
+// photo.db after importing the photos of make-photos.sh from ~/Pictures, one
+// event renamed. Its paths name the photos where they lay then.
+inline constexpr const char* kWrittenPictures = "/tmp/swfix/home/Pictures";
+// The thumbnails Shotwell cached for them in thumbs360, by photo id.
+inline const QStringList& writtenThumbnails()
+{
+    static const QStringList names{
+        "thumb0000000000000001.jpg", "thumb0000000000000002.jpg", "thumb0000000000000003.jpg",
+        "thumb0000000000000004.bmp", "thumb0000000000000005.jpg", "thumb0000000000000006.png",
+        "thumb0000000000000007.jpg", "thumb0000000000000008.tif", "thumb0000000000000009.png"};
+    return names;
+}
+
+// Small pictures at `paths`, in their formats where Qt writes them.
+inline bool makePictures(const QString& folder, const QStringList& paths)
+{
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (const QString& path : paths) {
+        const QString file = QDir(folder).filePath(path);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!picture.save(file) && !picture.save(file, "PNG"))
+            return false;
+    }
+    return true;
+}
+
+// The library moved to `folder`: photo.db in data/, the photos in Pictures/,
+// Shotwell's thumbnails in thumbs/. The path of photo.db; empty on failure.
+inline QString writtenLibrary(const QString& folder)
+{
+    const QString database = QDir(folder).filePath("data/photo.db");
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    QFile::remove(database);
+    if (!QFile::copy(fixturePath("shotwell/photo.db"), database) ||
+        !QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner))
+        return QString();
+    const QString pictures = QDir(folder).filePath("Pictures");
+    sqlite3* db = nullptr;
+    QStringList paths;
+    bool ok = sqlite3_open(database.toUtf8().constData(), &db) == SQLITE_OK;
+    sqlite3_stmt* moved = nullptr;
+    ok = ok &&
+         sqlite3_prepare_v2(db, "UPDATE PhotoTable SET filename = ?1 || substr(filename, length(?2) + 1)", -1,
+                            &moved, nullptr) == SQLITE_OK;
+    const QByteArray to = pictures.toUtf8();
+    ok = ok && sqlite3_bind_text(moved, 1, to.constData(), -1, SQLITE_STATIC) == SQLITE_OK &&
+         sqlite3_bind_text(moved, 2, kWrittenPictures, -1, SQLITE_STATIC) == SQLITE_OK &&
+         sqlite3_step(moved) == SQLITE_DONE;
+    sqlite3_finalize(moved);
+    sqlite3_stmt* files = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT filename FROM PhotoTable", -1, &files, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(files) == SQLITE_ROW)
+        paths.append(QDir(pictures).relativeFilePath(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(files, 0)))));
+    sqlite3_finalize(files);
+    sqlite3_close(db);
+    if (!ok || !makePictures(pictures, paths) ||
+        !makePictures(QDir(folder).filePath("thumbs"), writtenThumbnails()))
+        return QString();
+    return database;
 }
 
 } // namespace sw::test::shotwell

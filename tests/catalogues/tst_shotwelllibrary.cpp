@@ -1,9 +1,10 @@
-// Shotwell's library as the photo library. The database is made here with the
-// tables Shotwell 0.30.17 created in an empty photo.db (their CREATE statements
-// copied from it); the rows are written by hand: three events (one without a
-// name), photos with and without titles, one in the trash, one in no event. The
-// shared reader prefers the album file when there is one. Databases made to
-// harm their reader are refused with a message.
+// Shotwell's library as the photo library: the photo.db Shotwell 0.30.17 wrote
+// itself (tests/fixtures/shotwell), listed as Shotwell shows it, and databases
+// made here with the tables Shotwell created in an empty photo.db (their CREATE
+// statements copied from it) and rows written by hand: three events (one
+// without a name), photos with and without titles, one in the trash, one in no
+// event. The shared reader prefers the album file when there is one. Databases
+// made to harm their reader are refused with a message.
 #include "ShotwellFixture.h"
 #include "TestSupport.h"
 #include "catalogues/CiPhoto.h"
@@ -11,6 +12,7 @@
 #include "platform/PropertyList.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +44,60 @@ class TestShotwellLibrary : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
+    // The library Shotwell wrote, moved into m_dir.
+    std::shared_ptr<const sw::CiPhotoLibrary> written()
+    {
+        const QString folder = m_dir.filePath("written");
+        const QString path = QFileInfo::exists(folder) ? folder + "/data/photo.db" : writtenLibrary(folder);
+        QString error;
+        auto library = sw::ShotwellLibrary::load(path, folder + "/thumbs", {}, &error);
+        if (!library)
+            qWarning("%s", qPrintable(error));
+        return library;
+    }
+    static QString harbour() { return QString::fromUtf8("Hafen « Süd » & <Kai>"); }
+
 private slots:
+    // Shotwell's own long date form, in English.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::system()); }
+
+    // Each as Shotwell showed it.
+    void writtenEvents()
+    {
+        const auto library = written();
+        QVERIFY(library);
+        // Shotwell: "Sun Jul 16, 2023", "Fri Jul 14, 2023" and the renamed one, newest first.
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Sun, Jul 16, 2023", "Fri, Jul 14, 2023",
+                                                    QString::fromUtf8("Frühling & <Ostern>")}));
+        // An event's photos oldest first, the rejected one (rated -1) left out.
+        QCOMPARE(captions(*library, 2), QStringList({harbour(), "market"}));
+        QCOMPARE(captions(*library, 3), QStringList({"spring", "page"}));
+    }
+
+    void writtenPhotos()
+    {
+        const auto library = written();
+        QVERIFY(library);
+        QVERIFY(!library->images.contains("2"));
+        // Newest first; the photos without a date (in no event) after the oldest, by file name.
+        QCOMPARE(captions(*library, 0),
+                 QStringList({"dock", "market", harbour(), "page", "spring", "undated", "scan", "icon"}));
+        QCOMPARE(library->images.value("1").imagePath, m_dir.filePath("written/Pictures/trip/harbour.jpg"));
+    }
+
+    // The thumbnails Shotwell cached, in the photos' own formats.
+    void writtenThumbnails()
+    {
+        const auto library = written();
+        QVERIFY(library);
+        const QString thumbs = m_dir.filePath("written/thumbs/");
+        QCOMPARE(library->images.value("6").thumbPath, thumbs + "thumb0000000000000006.png");
+        QCOMPARE(library->images.value("8").thumbPath, thumbs + "thumb0000000000000008.tif");
+        QCOMPARE(library->images.value("4").thumbPath, thumbs + "thumb0000000000000004.bmp");
+        QCOMPARE(library->images.value("1").thumbPath, thumbs + "thumb0000000000000001.jpg");
+    }
+
     void paths()
     {
         QCOMPARE(sw::ShotwellLibrary::databasePath(),
@@ -64,17 +119,17 @@ private slots:
         QString error;
         const auto library = sw::ShotwellLibrary::load(path, thumbs, {}, &error);
         QVERIFY2(library, qPrintable(error));
-        // The library first, then the events with photos in the order they were made;
-        // the unnamed one by the day of its first photo.
-        QCOMPARE(albumNames(*library), QStringList({"Photos", "Beach", "2024-07-01", "Hike"}));
+        // The library first, then the events with photos, newest first (one of
+        // undated photos last); the unnamed one by the day of its first photo.
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Mon, Jul 1, 2024", "Beach", "Hike"}));
         QVERIFY(library->albums[0].albumType.isNull());
-        QCOMPARE(library->albums[1].albumType, QString("Special Roll"));
+        QCOMPARE(library->albums[2].albumType, QString("Special Roll"));
         QCOMPARE(library->topLevel.size(), std::size_t(4));
-        // By the time taken (the file's time when the camera gave none), the trash left out.
-        QCOMPARE(captions(*library, 0), QStringList({"Summit", "loose", "Sunset", "b", "rose"}));
-        QCOMPARE(captions(*library, 1), QStringList({"Sunset", "b"}));
-        QCOMPARE(captions(*library, 2), QStringList({"rose"}));
-        QCOMPARE(library->albums[1].keyList, QStringList({"2", "1"}));
+        // Newest first, the one without a date last, the trash left out; an event's oldest first.
+        QCOMPARE(captions(*library, 0), QStringList({"rose", "b", "Sunset", "loose", "Summit"}));
+        QCOMPARE(captions(*library, 2), QStringList({"Sunset", "b"}));
+        QCOMPARE(captions(*library, 1), QStringList({"rose"}));
+        QCOMPARE(library->albums[2].keyList, QStringList({"2", "1"}));
         QCOMPARE(library->images.value("2").imagePath, QString("/photos/beach/a.jpg"));
         QCOMPARE(library->images.value("2").thumbPath, thumbs + "/thumb0000000000000002.jpg");
         // No thumbnail cached: the photo itself.
@@ -89,7 +144,7 @@ private slots:
         QVERIFY(sw::CiPhoto::missingLibraryText().isEmpty());
         sw::CiPhoto reader;
         QCOMPARE(reader.albumsCount(), 4);
-        QCOMPARE(reader.albumName(1), QString("Beach"));
+        QCOMPARE(reader.albumName(2), QString("Beach"));
         QCOMPARE(reader.captionForKey("2"), QString("Sunset"));
         QCOMPARE(reader.imagePathForKey("5"), QString("/photos/hike/summit.jpg"));
 
@@ -148,14 +203,15 @@ private slots:
     void damagedIdsListEachPhotoOnce()
     {
         const QString path = m_dir.filePath("damaged/photo.db");
-        QVERIFY(makeDatabase(path,
-                             "CREATE TABLE EventTable (id, name TEXT);"
-                             "CREATE TABLE PhotoTable (id, filename TEXT, title TEXT, event_id INTEGER, "
-                             "exposure_time INTEGER, timestamp INTEGER, flags INTEGER);"
-                             "INSERT INTO EventTable VALUES (1, 'Beach'), (1, 'Again'), (NULL, 'None');"
-                             "INSERT INTO PhotoTable VALUES (NULL, '/p/a.jpg', 'A', 1, 1, 1, 0),"
-                             "(NULL, '/p/b.jpg', 'B', 1, 2, 2, 0), (7, '/p/c.jpg', 'C', 1, 3, 3, 0),"
-                             "(7, '/p/d.jpg', 'D', 1, 4, 4, 0), ('7', '/p/e.jpg', 'E', 1, 5, 5, 0);"));
+        QVERIFY(makeDatabase(
+            path, "CREATE TABLE EventTable (id, name TEXT);"
+                  "CREATE TABLE PhotoTable (id, filename TEXT, title TEXT, event_id INTEGER, "
+                  "exposure_time INTEGER, timestamp INTEGER, flags INTEGER, rating INTEGER, "
+                  "file_format INTEGER);"
+                  "INSERT INTO EventTable VALUES (1, 'Beach'), (1, 'Again'), (NULL, 'None');"
+                  "INSERT INTO PhotoTable VALUES (NULL, '/p/a.jpg', 'A', 1, 1, 1, 0, 0, 0),"
+                  "(NULL, '/p/b.jpg', 'B', 1, 2, 2, 0, 0, 0), (7, '/p/c.jpg', 'C', 1, 3, 3, 0, 0, 0),"
+                  "(7, '/p/d.jpg', 'D', 1, 4, 4, 0, 0, 0), ('7', '/p/e.jpg', 'E', 1, 5, 5, 0, 0, 0);"));
         QString error;
         const auto library = sw::ShotwellLibrary::load(path, QString(), {}, &error);
         QVERIFY2(library, qPrintable(error));

@@ -1,5 +1,6 @@
-// Rhythmbox's library as the music application's: the pair of files Rhythmbox
-// wrote itself (tests/fixtures/rhythmbox, two playlists added by hand), a
+// Rhythmbox's library as the music application's: the pairs of files Rhythmbox
+// wrote itself (tests/fixtures/rhythmbox, two playlists added by hand, and
+// tests/fixtures/rhythmbox/tagged, of tags with accents and markup), a
 // generated library of 300 songs with automatic playlists of every criterion
 // kind, files that are not Rhythmbox's or are made to harm, and which library
 // the library sheet reads when there is a library file too.
@@ -12,9 +13,12 @@
 #include "import/RhythmboxQuery.h"
 #include "platform/PropertyList.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace sw::test;
 
@@ -110,7 +114,9 @@ private slots:
         QCOMPARE(library->topLevel.size(), library->playlists.size());
         QCOMPARE(trackNames(*library, "Library"),
                  QStringList({"Two Voices", "Quiet VBR", "untagged-cbr.mp3"}));
-        QCOMPARE(trackNames(*library, "Recently Added"), trackNames(*library, "Library"));
+        // All seen in one second: by location, the other way round, as Rhythmbox shows them.
+        QCOMPARE(trackNames(*library, "Recently Added"),
+                 QStringList({"Quiet VBR", "untagged-cbr.mp3", "Two Voices"}));
         QVERIFY(trackNames(*library, "My Top Rated").isEmpty());
         QCOMPARE(trackNames(*library, "Play Queue"), QStringList({"untagged-cbr.mp3"}));
         // A location that names no song of the library is passed over.
@@ -134,6 +140,63 @@ private slots:
         QCOMPARE(voices.value("Artist"), QVariant("Artist A"));
     }
 
+    void tagsAndQueueRhythmboxWrote()
+    {
+        const std::optional<sw::MusicLibrary> library =
+            read(fixturePath("rhythmbox/tagged"), 1797395192 + 60);
+        QVERIFY(library);
+        const QString cafe = QString::fromUtf8("Café « Déjà vu »");
+        const QString mix = QString::fromUtf8("Ferien & <Mix> «1»");
+        // Rhythmbox saved the queue as "Play Queue (2)"; its sidebar says "Play Queue".
+        QCOMPARE(playlistNames(*library), QStringList({"Library", "Play Queue", "My Top Rated",
+                                                       "Recently Added", "Recently Played", mix}));
+        QCOMPARE(trackNames(*library, "Play Queue"), QStringList({"Night <Shift> & Day", cafe}));
+        QCOMPARE(trackNames(*library, mix), QStringList({QString::fromUtf8("Ｗｉｄｅ ｔｉｔｌｅ"), cafe}));
+        const QVariantMap zoe = library->tracks.value(library->playlists[1].trackIds.at(1)).toMap();
+        QCOMPARE(zoe.value("Artist"), QVariant(QString::fromUtf8("Zoë & <The Band>")));
+        QCOMPARE(zoe.value("Album"), QVariant(QString::fromUtf8("Straße")));
+        QCOMPARE(zoe.value("Year"), QVariant("1999"));
+    }
+
+    // Songs Rhythmbox scanned in one second come in the order of the save,
+    // which changes from save to save: the file as Rhythmbox wrote it and with
+    // its entries the other way round give Rhythmbox's one order.
+    void recentlyAddedTies_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("as written") << false;
+        QTest::newRow("entries the other way round") << true;
+    }
+    void recentlyAddedTies()
+    {
+        QFETCH(bool, reversed);
+        const QString folder = m_dir.filePath(QString("tagged/%1").arg(QTest::currentDataTag()));
+        QByteArray database = readFixture("rhythmbox/tagged/rhythmdb.xml");
+        if (reversed) {
+            const qsizetype first = database.indexOf("  <entry ");
+            const qsizetype end = database.lastIndexOf("</rhythmdb>");
+            QByteArrayList entries;
+            for (const QByteArray& line : database.mid(first, end - first).split('\n')) {
+                if (line.startsWith("  <entry "))
+                    entries.append(QByteArray());
+                if (!line.isEmpty())
+                    entries.last() += line + '\n';
+            }
+            std::reverse(entries.begin(), entries.end());
+            database = database.left(first) + entries.join() + database.mid(end);
+        }
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), database));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      readFixture("rhythmbox/tagged/playlists.xml")));
+        const std::optional<sw::MusicLibrary> library = read(folder, 1797395192 + 60);
+        QVERIFY(library);
+        // Newest first, "Plain" and the wide title seen in one second: by location
+        // the other way round, as Rhythmbox shows them.
+        QCOMPARE(trackNames(*library, "Recently Added"),
+                 QStringList({QString::fromUtf8("Ｗｉｄｅ ｔｉｔｌｅ"), "Plain",
+                              QString::fromUtf8("Café « Déjà vu »"), "Night <Shift> & Day"}));
+    }
+
     void automaticPlaylists_data()
     {
         QTest::addColumn<QString>("playlist");
@@ -141,11 +204,12 @@ private slots:
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<int>("count");
         const qint64 week = 7 * 86400;
+        // Songs equal by the sort key go by location, the other way round when the key does.
         QTest::newRow("rating at least 4, best first")
-            << "My Top Rated" << rhythmbox::kFirstSeen << QStringList({"Song 5 & more", "Song 11 & more"})
+            << "My Top Rated" << rhythmbox::kFirstSeen << QStringList({"Song 89 & more", "Song 59 & more"})
             << 100;
         QTest::newRow("added within the week")
-            << "Recently Added" << rhythmbox::kFirstSeen + week - 1 << QStringList({"Song 0 & more"}) << 300;
+            << "Recently Added" << rhythmbox::kFirstSeen + week - 1 << QStringList({"Song 99 & more"}) << 300;
         QTest::newRow("added before the week")
             << "Recently Added" << rhythmbox::kFirstSeen + week + 1 << QStringList() << 0;
         QTest::newRow("never played") << "Recently Played" << rhythmbox::kFirstSeen << QStringList() << 0;

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -149,7 +150,11 @@ private slots:
         QVERIFY(sw::test::shotwell::makeDatabase(sw::ShotwellLibrary::databasePath(),
                                                  QString(sw::test::shotwell::kShotwellSchema) +
                                                      sw::test::shotwell::rows(photos)));
-        const auto remove = qScopeGuard([] { QFile::remove(sw::ShotwellLibrary::databasePath()); });
+        const auto remove = qScopeGuard([] {
+            QFile::remove(sw::ShotwellLibrary::databasePath());
+            QLocale::setDefault(QLocale::system());
+        });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         CCDImportPhotoController pane;
         QTRY_VERIFY(pane.isLibraryLoaded());
@@ -175,7 +180,8 @@ private slots:
         DialogScript script;
         script.answer("iPhotoImportDialog", 1);
         pane.iPhotoButton();
-        QCOMPARE(albums, QStringList({"Photos", "Beach", "2024-07-01", "Hike"}));
+        // Events newest first; the unnamed one by its day, as Shotwell names it.
+        QCOMPARE(albums, QStringList({"Photos", "Mon, Jul 1, 2024", "Beach", "Hike"}));
         QCOMPARE(pane.getData(), QVariantList({QVariantMap{{"Album Name", "Beach"}, {"Title", "Sunset"}},
                                                QVariantMap{{"Album Name", "Beach"}, {"Title", "b"}}}));
         const QVariantList artworks = pane.iPhotoDialog()->getArtWorks();

@@ -76,7 +76,8 @@ std::optional<qint64> oggMilliseconds(ByteSource& source, qint64 start)
     const qint64 size = source.size();
     const qint64 tailStart = std::max(start, size - kLongestPage);
     const QByteArray tail = source.read(tailStart, size - tailStart);
-    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0;
+         at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
         if (!oggPageAt(tail, at) || littleEndian(tail, at + 14, 4) != serial)
             continue;
         const quint64 granule = littleEndian(tail, at + 6, 8);

@@ -1,11 +1,13 @@
 // Audio tag reader on arbitrary bytes: ID3v1/v2 tags, MPEG and Xing headers, MP4
-// box trees, and the picture headers of whatever covers they name.
+// box trees, and the picture headers of whatever covers they name; and the
+// length reader's FLAC, Ogg, WAV, MP4 and MPEG headers, within its byte budget.
 #include "import/AudioTagReader.h"
 #include "import/MemoryByteSource.h"
 #include "import/TagPicture.h"
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +18,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace {
+
+// Counts what a reader asks of it, so a read past the budget shows.
+struct CountingSource : sw::MemoryByteSource
+{
+    using MemoryByteSource::MemoryByteSource;
+    qint64 readAt(qint64 offset, char* out, qint64 length) override
+    {
+        asked += std::max<qint64>(length, 0);
+        return MemoryByteSource::readAt(offset, out, length);
+    }
+    qint64 asked = 0;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     sw::MemoryByteSource source(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -25,5 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (picture.data().size() != picture.byteCount())
             __builtin_trap();
     }
+
+    constexpr qint64 kBudget = 64 * 1024;
+    CountingSource lengthSource(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const std::optional<qint64> length = sw::readAudioMilliseconds(lengthSource, kBudget);
+    if ((length && *length <= 0) || lengthSource.asked > kBudget)
+        __builtin_trap();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <optional>
 
 namespace sw::audiotags {
@@ -43,37 +44,66 @@ struct FrameHeader
     int bitRate = 0;
     int sampleRate = 0;
     bool mono = false;
+    bool padded = false;
 
     int samplesPerFrame() const
     {
         return layerIndex == 0 ? 384 : layerIndex == 1 || version == 3 ? 1152 : 576;
     }
+    // Bytes from this header to the next; 0 for a free bit rate.
+    qint64 frameBytes() const
+    {
+        if (bitRate <= 0)
+            return 0;
+        const qint64 slot = layerIndex == 0 ? 4 : 1;
+        return (qint64(samplesPerFrame()) / 8 * bitRate * 1000 / slot / sampleRate + (padded ? 1 : 0)) * slot;
+    }
+    bool sameStream(const FrameHeader& other) const
+    {
+        return version == other.version && layerIndex == other.layerIndex && sampleRate == other.sampleRate;
+    }
 };
 
-// The first position holding all eleven sync bits and no reserved or invalid index.
+// The header at `i` when it holds all eleven sync bits and no reserved or invalid index.
+std::optional<FrameHeader> frameHeaderAt(QByteArrayView bytes, qsizetype i)
+{
+    if (i < 0 || i + 4 > bytes.size())
+        return std::nullopt;
+    const uchar b1 = uchar(bytes[i + 1]);
+    const uchar b2 = uchar(bytes[i + 2]);
+    if (uchar(bytes[i]) != 0xFF || (b1 & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int version = (b1 >> 3) & 3;
+    const int layer = (b1 >> 1) & 3;
+    const int rateIndex = b2 >> 4;
+    const int frequencyIndex = (b2 >> 2) & 3;
+    if (version == 1 || layer == 0 || rateIndex == 15 || frequencyIndex == 3)
+        return std::nullopt;
+    FrameHeader header;
+    header.at = i;
+    header.version = version;
+    header.layerIndex = 3 - layer;
+    header.bitRate = (version == 3 ? kMpeg1Rates : kMpeg2Rates)[header.layerIndex][rateIndex];
+    header.sampleRate = kSampleRates[frequencyIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    header.mono = (uchar(bytes[i + 3]) >> 6) == 3;
+    header.padded = (b2 & 2) != 0;
+    return header;
+}
+
 FrameHeader findFrameHeader(QByteArrayView bytes)
 {
     for (qsizetype i = 0; i + 4 <= bytes.size(); ++i) {
-        const uchar b1 = uchar(bytes[i + 1]);
-        const uchar b2 = uchar(bytes[i + 2]);
-        if (uchar(bytes[i]) != 0xFF || (b1 & 0xE0) != 0xE0)
-            continue;
-        const int version = (b1 >> 3) & 3;
-        const int layer = (b1 >> 1) & 3;
-        const int rateIndex = b2 >> 4;
-        const int frequencyIndex = (b2 >> 2) & 3;
-        if (version == 1 || layer == 0 || rateIndex == 15 || frequencyIndex == 3)
-            continue;
-        FrameHeader header;
-        header.at = i;
-        header.version = version;
-        header.layerIndex = 3 - layer;
-        header.bitRate = (version == 3 ? kMpeg1Rates : kMpeg2Rates)[header.layerIndex][rateIndex];
-        header.sampleRate = kSampleRates[frequencyIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
-        header.mono = (uchar(bytes[i + 3]) >> 6) == 3;
-        return header;
+        if (const std::optional<FrameHeader> header = frameHeaderAt(bytes, i))
+            return *header;
     }
     return {};
+}
+
+// Where a frame's Xing or Info header would start: after the side information
+// of its version and mode.
+qsizetype xingOffset(const FrameHeader& header)
+{
+    return header.at + (header.version == 3 ? (header.mono ? 21 : 36) : (header.mono ? 13 : 21));
 }
 
 // The iTunes atom names start with the byte 0xA9 ("©").
@@ -194,9 +224,7 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
     qint64 bitRate = header.bitRate;
     qint64 seconds = bitRate > 0 ? n * 8 / (bitRate * 1000) : 0;
 
-    // The published offsets: after the side information of the version and mode.
-    const qsizetype xing =
-        header.at + (header.version == 3 ? (header.mono ? 21 : 36) : (header.mono ? 13 : 21));
+    const qsizetype xing = xingOffset(header);
     if (xing + 12 <= window.size() && window.sliced(xing, 4) == "Xing" && (window[xing + 7] & 1)) {
         const quint64 frames = bigEndian(window, xing + 8, 4);
         seconds = 0;
@@ -207,6 +235,54 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
         }
     }
     return {seconds, bitRate};
+}
+
+std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes)
+{
+    // A sync word alone turns up in any compressed data, so the first header
+    // counts only when the frames after it follow on, each where the one before
+    // ends, or the audio ends first.
+    constexpr int kChain = 4;
+    std::optional<FrameHeader> first;
+    for (qsizetype i = 0; !first && i + 4 <= window.size(); ++i) {
+        std::optional<FrameHeader> header = frameHeaderAt(window, i);
+        for (int k = 1; header && k < kChain; ++k) {
+            const qint64 next = header->at + header->frameBytes();
+            if (header->frameBytes() == 0 || next > audioBytes) {
+                header.reset();
+            } else if (next == audioBytes) {
+                break;
+            } else {
+                const std::optional<FrameHeader> following = frameHeaderAt(window, qsizetype(next));
+                header = following && following->sameStream(*header) ? following : std::nullopt;
+            }
+        }
+        if (header)
+            first = frameHeaderAt(window, i);
+    }
+    if (!first)
+        return std::nullopt;
+
+    using Wide = unsigned __int128;
+    // Frame counts of the Xing or Info header, else of the VBRI header.
+    std::optional<quint64> frames;
+    const qsizetype xing = xingOffset(*first);
+    if (xing + 12 <= window.size() &&
+        (window.sliced(xing, 4) == "Xing" || window.sliced(xing, 4) == "Info")) {
+        if (window[xing + 7] & 1)
+            frames = bigEndian(window, xing + 8, 4);
+    } else if (const qsizetype vbri = first->at + 36;
+               vbri + 18 <= window.size() && window.sliced(vbri, 4) == "VBRI") {
+        frames = bigEndian(window, vbri + 14, 4);
+    }
+    Wide milliseconds = 0;
+    if (frames)
+        milliseconds = Wide(*frames) * Wide(first->samplesPerFrame()) * 1000 / Wide(first->sampleRate);
+    else
+        milliseconds = Wide(audioBytes - first->at) * 8 / Wide(first->bitRate);
+    if (milliseconds == 0 || milliseconds > Wide(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(milliseconds);
 }
 
 void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record)
@@ -264,6 +340,45 @@ qint64 mp4MoovSeconds(QByteArrayView moov)
 {
     const std::optional<Mp4Box> root = mp4Box(moov, 0, moov.size());
     return root ? mp4Seconds(moov, *root) : 0;
+}
+
+std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov)
+{
+    // "mvhd" and "mdhd" share their layout: version and flags, then two dates,
+    // the time scale and the duration, the dates and duration 64-bit in version 1.
+    const auto length = [&](const std::optional<Mp4Box>& box) -> std::optional<qint64> {
+        if (!box || box->payload >= box->end)
+            return std::nullopt;
+        const bool wide = moov[box->payload] == 1;
+        const qsizetype scaleAt = box->payload + (wide ? 20 : 12);
+        const int durationBytes = wide ? 8 : 4;
+        if (scaleAt + 4 + durationBytes > box->end)
+            return std::nullopt;
+        const quint64 scale = bigEndian(moov, scaleAt, 4);
+        const quint64 duration = bigEndian(moov, scaleAt + 4, durationBytes);
+        // All ones: the duration is not known.
+        if (scale == 0 || duration == 0 || duration == (wide ? ~quint64(0) : quint64(0xFFFFFFFF)))
+            return std::nullopt;
+        const unsigned __int128 milliseconds = (unsigned __int128)duration * 1000 / scale;
+        if (milliseconds == 0 || milliseconds > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(milliseconds);
+    };
+    const std::optional<Mp4Box> root = mp4Box(moov, 0, moov.size());
+    if (!root)
+        return std::nullopt;
+    if (const std::optional<qint64> movie = length(mp4Child(moov, *root, "mvhd")))
+        return movie;
+    std::optional<qint64> sound;
+    forEachMp4Box(moov, root->payload, root->end, [&](const Mp4Box& trak) {
+        if (sound || trak.type != "trak")
+            return;
+        const std::optional<Mp4Box> mdia = mp4Child(moov, trak, "mdia");
+        const std::optional<Mp4Box> hdlr = mdia ? mp4Child(moov, *mdia, "hdlr") : std::nullopt;
+        if (hdlr && hdlr->payload + 12 <= hdlr->end && moov.sliced(hdlr->payload + 8, 4) == "soun")
+            sound = length(mp4Child(moov, *mdia, "mdhd"));
+    });
+    return sound;
 }
 
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record)

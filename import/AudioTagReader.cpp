@@ -37,28 +37,6 @@ AudioStart audioAfter(ByteSource& source, qint64 audioStart)
     return {std::move(window), audioBytes, endTag ? tail : QByteArray()};
 }
 
-// Stops reading once `budget` bytes were asked for, so a hostile header cannot
-// make a length lookup read a whole file.
-class BudgetedSource : public ByteSource
-{
-public:
-    BudgetedSource(ByteSource& source, qint64 budget) : m_source(source), m_budget(budget) {}
-    qint64 size() const override { return m_source.size(); }
-    qint64 readAt(qint64 offset, char* out, qint64 length) override
-    {
-        length = std::min(length, m_budget);
-        if (length <= 0)
-            return 0;
-        m_budget -= length;
-        return m_source.readAt(offset, out, length);
-    }
-    QString filePath() const override { return m_source.filePath(); }
-
-private:
-    ByteSource& m_source;
-    qint64 m_budget;
-};
-
 } // namespace
 
 QVariantMap getDataFromID3Tag(const QString& path)
@@ -67,33 +45,6 @@ QVariantMap getDataFromID3Tag(const QString& path)
     if (!file)
         return {};
     return readAudioTags(*file, path);
-}
-
-std::optional<qint64> readAudioSeconds(ByteSource& source, qint64 maxBytes)
-{
-    BudgetedSource budgeted(source, maxBytes);
-    const QByteArray head = budgeted.read(0, 10);
-    if (head.size() < 10)
-        return std::nullopt;
-    qint64 seconds = 0;
-    if (head.sliced(4, 4) == "ftyp") {
-        QByteArray moov;
-        if (findMp4Moov(budgeted, &moov, maxBytes))
-            seconds = mp4MoovSeconds(moov);
-    } else {
-        // An ID3v2 tag is skipped unread: the length is the audio's.
-        const qint64 audioStart =
-            head.startsWith("ID3") ? 10 + packedLengthFrom(QByteArrayView(head).sliced(6, 4)) : 0;
-        const AudioStart audio = audioAfter(budgeted, audioStart);
-        seconds = audioTiming(audio.window, audio.audioBytes).seconds;
-    }
-    return seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt;
-}
-
-std::optional<qint64> readAudioSeconds(const QString& path, qint64 maxBytes)
-{
-    auto file = FileByteSource::open(path);
-    return file ? readAudioSeconds(*file, maxBytes) : std::nullopt;
 }
 
 QVariantMap readAudioTags(ByteSource& source, const QString& path)

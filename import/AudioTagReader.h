@@ -26,12 +26,14 @@ QVariantMap getDataFromID3Tag(const QString& path);
 // The record of the bytes of `source`, with "Path" set to `path`.
 QVariantMap readAudioTags(ByteSource& source, const QString& path);
 
-// The length in seconds of the sound of `source` (or the file at `path`) from
-// its audio header alone: an MP3's first frame and Xing header after any ID3v2
-// tag, which is skipped unread, or an MP4's "moov" box. Reads at most maxBytes;
-// none when the length is unknown.
-std::optional<qint64> readAudioSeconds(ByteSource& source, qint64 maxBytes);
-std::optional<qint64> readAudioSeconds(const QString& path, qint64 maxBytes);
+// The length in milliseconds of the sound of `source` (or the file at `path`),
+// from the header of its own kind: FLAC's STREAMINFO, the last Ogg page's
+// granule position (Vorbis, Opus), MP4's "mvhd" or sound track "mdhd", WAV's
+// "data" size over its byte rate, or MPEG audio frames (see mpegMilliseconds).
+// An ID3v2 tag in front is skipped unread. Reads at most maxBytes; none for a
+// file of another kind or a header that does not read.
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes);
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes);
 
 // The ID3v1 genre names with the Winamp extensions, index 0 "Blues" to 125 "Dance Hall".
 const QStringList& genres();

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+
 namespace sw {
 
 class ByteSource
@@ -23,6 +25,28 @@ public:
     // The bytes of [offset, offset + length) that exist; shorter when the source
     // ends or fails first. Never allocates beyond the source's size.
     QByteArray read(qint64 offset, qint64 length);
+};
+
+// Another source that stops reading once `budget` bytes were asked for, so a
+// hostile header cannot make a reader take a whole file.
+class BudgetedByteSource : public ByteSource
+{
+public:
+    BudgetedByteSource(ByteSource& source, qint64 budget) : m_source(source), m_budget(budget) {}
+    qint64 size() const override { return m_source.size(); }
+    qint64 readAt(qint64 offset, char* out, qint64 length) override
+    {
+        length = std::min(length, m_budget);
+        if (length <= 0)
+            return 0;
+        m_budget -= length;
+        return m_source.readAt(offset, out, length);
+    }
+    QString filePath() const override { return m_source.filePath(); }
+
+private:
+    ByteSource& m_source;
+    qint64 m_budget;
 };
 
 } // namespace sw

@@ -1,6 +1,7 @@
 #include "import/DiscBurningProject.h"
 
 #include "import/AudioTagReader.h"
+#include "import/FileByteSource.h"
 #include "import/ZipMember.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ struct Track
     QString artist;
     QString file; // the first source file's path
     std::vector<Part> parts;
+    bool titledByFile = false; // a missing title or artist comes from the file's tags
 };
 
 // Sums of lengths: none once a part is unknown or the sum no longer fits.
@@ -160,19 +162,51 @@ QString pathOfUri(const QString& uri)
     return url.isLocalFile() ? url.toLocalFile() : (url.scheme().isEmpty() ? uri : QString());
 }
 
+// What a project needs of a file: its length, its tags' title and artist.
+struct FileFacts
+{
+    bool lengthWanted = false;
+    bool tagsWanted = false;
+    std::optional<qint64> length; // milliseconds
+    QString title;
+    QString artist;
+};
+
+void readFacts(const QString& path, FileFacts& facts)
+{
+    const qint64 budget = DiscBurningProject::kMaxLengthBytes;
+    if (facts.lengthWanted)
+        facts.length = readAudioMilliseconds(path, budget);
+    if (!facts.tagsWanted)
+        return;
+    auto file = FileByteSource::open(path);
+    if (!file)
+        return;
+    BudgetedByteSource budgeted(*file, budget);
+    const QVariantMap tags = readAudioTags(budgeted, path);
+    facts.title = tags.value(kName).toString();
+    facts.artist = tags.value(kArtist).toString();
+}
+
 // Fills in the parts that play to the end of their file from the file's audio
-// header, each file measured once; false when stopped.
+// header, and titles and artists from its tags where the project lacks them,
+// each file read once; false when stopped.
 bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling& polling)
 {
-    QHash<QString, std::optional<qint64>> lengths;
+    QHash<QString, FileFacts> facts;
     QStringList files;
+    const auto want = [&](const QString& file) -> FileFacts& {
+        if (!facts.contains(file))
+            files.append(file);
+        return facts[file];
+    };
     for (const Track& track : tracks) {
         for (const Part& part : track.parts) {
-            if (!part.file.isEmpty() && !lengths.contains(part.file)) {
-                lengths.insert(part.file, std::nullopt);
-                files.append(part.file);
-            }
+            if (!part.file.isEmpty())
+                want(part.file).lengthWanted = true;
         }
+        if (track.titledByFile && !track.file.isEmpty() && (track.title.isEmpty() || track.artist.isEmpty()))
+            want(track.file).tagsWanted = true;
     }
     const ImportStop stopped = importStopOr(polling.stop);
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -180,11 +214,7 @@ bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling&
             return false;
         if (polling.progress)
             polling.progress(int(i), int(files.size()));
-        const std::optional<qint64> seconds =
-            readAudioSeconds(files.at(i), DiscBurningProject::kMaxLengthBytes);
-        qint64 milliseconds = 0;
-        if (seconds && !__builtin_mul_overflow(*seconds, qint64(1000), &milliseconds))
-            lengths[files.at(i)] = milliseconds;
+        readFacts(files.at(i), facts[files.at(i)]);
     }
     if (polling.progress)
         polling.progress(int(files.size()), int(files.size()));
@@ -192,9 +222,16 @@ bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling&
         for (Part& part : track.parts) {
             if (part.file.isEmpty())
                 continue;
-            const std::optional<qint64> whole = lengths.value(part.file);
+            const std::optional<qint64> whole = facts.value(part.file).length;
             part.length =
                 whole ? std::optional<qint64>(std::max<qint64>(*whole - part.start, 0)) : std::nullopt;
+        }
+        if (track.titledByFile && facts.contains(track.file)) {
+            const FileFacts& file = facts[track.file];
+            if (track.title.isEmpty())
+                track.title = file.title;
+            if (track.artist.isEmpty())
+                track.artist = file.artist;
         }
     }
     return true;
@@ -209,8 +246,9 @@ QVariantList recordsOf(const std::vector<Track>& tracks, const QString& discName
         std::optional<qint64> length = track.parts.empty() ? std::nullopt : std::optional<qint64>(0);
         for (const Part& part : track.parts)
             length = plus(length, part.length);
-        if (length && *length > 0)
-            record.insert(kTotalTime, getSecondsStringMicroseconds(*length));
+        // Under a second the duration text is empty: the length is left out.
+        if (const QString time = length ? getSecondsStringMicroseconds(*length) : QString(); !time.isEmpty())
+            record.insert(kTotalTime, time);
         if (!track.artist.isEmpty())
             record.insert(kArtist, track.artist);
         records.append(record);
@@ -375,6 +413,7 @@ Track k3bTrack(ProjectReader& project)
 {
     QXmlStreamReader& reader = project.reader;
     Track track;
+    track.titledByFile = true;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"cd-text") {
             readCdText(project, track.title, track.artist);

@@ -7,11 +7,13 @@
 // project, or a broken one is refused with a message.
 //
 // Each track gives one record: "PlayList Name" (the disc's name: Brasero's
-// label, K3b's CD-Text title), "Name" (the track's title, else its file name
-// without extension), "Total Time" (its length as a duration text; absent when
-// unknown) and "Artist" when the project names one. A length the project does
-// not give (a track to the end of its file) is taken from the file's audio
-// header, each file once and at most kMaxLengthBytes of it. The work is
+// label, K3b's CD-Text title), "Name" (the track's title; for K3b, else the
+// title of its file's tags; else its file name without extension), "Total Time"
+// (its length as a duration text; absent when unknown or under a second) and
+// "Artist" (the project's, for K3b else the file's tags') when known. A length
+// the project does not give (a track to the end of its file) is taken from the
+// file's audio header, each file read once and at most kMaxLengthBytes of it for
+// its length and as much for its tags. The work is
 // bounded: at most kMaxTracks tracks and kMaxSources sources, elements nested
 // at most kMaxNesting deep; the files are measured with progress and stop.
 

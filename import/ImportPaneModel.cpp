@@ -73,7 +73,8 @@ void ImportPaneModel::validateTextTagAttributes()
 {
     switch (m_dataSourceType) {
     case Music:
-        m_tags = m_kilnery ? QList<int>{22, 19, 12, 18} : QList<int>{22, 19, 12, 13, 14, 15, 16, 17, 18};
+        // A disc project's tracks name their artists but no album, composer, year or genre.
+        m_tags = m_kilnery ? QList<int>{22, 19, 12, 13, 18} : QList<int>{22, 19, 12, 13, 14, 15, 16, 17, 18};
         break;
     case Photo:
         m_tags = {22, 6, 10};

@@ -64,7 +64,7 @@ public:
     bool hasImportedData() const { return m_imported; }
     const QVariantList& importedList() const { return m_records; }
     // The records of a music pane read from a Kilnery project: the artist and
-    // album formats and tags are not offered.
+    // album formats and the album's tags are not offered, the artist tag is.
     void setImportedList(const QVariantList& records, bool kilneryProject = false);
     bool isKilneryImport() const { return m_kilnery; }
     // The tag of the sheet that delivered the records (0 before any).

@@ -5,6 +5,7 @@
 // "maindata.xml", its CD-Text and "mm:ss:ff" offsets, and a track to the end of
 // its file, whose length comes from the file's tags. Projects of other kinds,
 // other programs' files and hostile archives are refused with a message.
+#include "DiscProjectAudio.h"
 #include "MusicFolderFixture.h"
 #include "TestSupport.h"
 #include "import/AudioTagReader.h"
@@ -244,10 +245,82 @@ private slots:
         QString error;
         const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
         QVERIFY2(records, qPrintable(error));
-        // Without a CD-Text title the track is named by its file.
-        QCOMPARE(records->value(0).toMap().value("Name"), QVariant(QFileInfo(m_tagged).completeBaseName()));
+        // Without a CD-Text title the track is named by its file's tags; its
+        // CD-Text artist stays.
+        QCOMPARE(records->value(0).toMap().value("Name"), sw::getDataFromID3Tag(m_tagged).value("Name"));
+        QCOMPARE(records->value(0).toMap().value("Artist"), QVariant("X"));
         QCOMPARE(records->value(0).toMap().value("Total Time"),
                  sw::getDataFromID3Tag(m_tagged).value("Total Time"));
+    }
+
+    // The project K3b 22.12 wrote (tests/fixtures/discprojects/README.md): a FLAC
+    // split in two, an Ogg Vorbis with five seconds of silence added, Opus, MP3
+    // and WAV files played to their ends, CD-Text only for the last track. The
+    // MP3 files got their tags after K3b saw them.
+    void k3bProjectK3bWrote()
+    {
+        if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable("not installed: " + missing.join(", ")));
+        const QString audio = m_dir.filePath("k3b-audio");
+        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        QFile file(sw::test::fixturePath("discprojects/k3b-compilation.k3b"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> mainData =
+            sw::readZipMember(file.readAll(), "maindata.xml", sw::DiscBurningProject::kMaxProjectBytes);
+        QVERIFY(mainData);
+        QByteArray moved = *mainData;
+        moved.replace(sw::test::discaudio::kWrittenFolder, audio.toUtf8());
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(
+            zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}}), "compilation.k3b",
+            &error);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(*records, QVariantList({record("", "long", "1:02", ""), record("", "long", "1:02", ""),
+                                         record("", "song", "1:07", ""), record("", "voice", "0:47", ""),
+                                         record("", "Steady", "0:21", "Ole"), record("", "vbr", "0:19", ""),
+                                         record("", "Tone Poem", "0:12", "Sine Band")}));
+    }
+
+    // The project Brasero 3.12 wrote (tests/fixtures/discprojects/README.md):
+    // its lengths are its own, a pause is a gap of its own and no part of a
+    // track, and a track split in two keeps the halves in the order Brasero saved.
+    void braseroProjectBraseroWrote()
+    {
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(
+            sw::test::fixturePath("discprojects/brasero-roadmix.brasero"), &error);
+        QVERIFY2(records, qPrintable(error));
+        const QString disc = "Road Mix";
+        QCOMPARE(*records, QVariantList({record(disc, "long", "2:05", ""), record(disc, "song", "1:02", ""),
+                                         record(disc, "voice", "0:47", ""), record(disc, "tune", "0:33", ""),
+                                         record(disc, "cbr", "0:21", ""), record(disc, "vbr", "0:09", ""),
+                                         record(disc, "vbr", "0:09", ""), record(disc, "tone", "0:12", "")}));
+    }
+
+    // A length under a second has no duration text: the key is left out, as for
+    // an unknown length, never set to the empty text.
+    void lengthsUnderASecond_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Brasero: 8.7 ms")
+            << "a.brasero"
+            << QByteArray("<braseroproject><track><audio><uri>file:///music/a.ogg</uri><start>0</start>"
+                          "<end>8700000</end><title>a</title></audio></track></braseroproject>");
+        QTest::newRow("K3b: 40 frames")
+            << "a.k3b"
+            << zip({{"maindata.xml",
+                     k3bMainData("k3b_audio_project", k3bTrack("<silence length=\"40\" />", "a", "b"))}});
+    }
+    void lengthsUnderASecond()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(bytes, name, &error);
+        QVERIFY2(records, qPrintable(error));
+        QVERIFY(!records->value(0).toMap().contains("Total Time"));
     }
 
     // The work a project may ask for is bounded: tracks, sources, nesting.

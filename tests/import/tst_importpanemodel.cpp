@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(model.dataFormats().at(7).description, QString("Mine"));
     }
 
-    void kilneryProjectsOfferNoArtistsOrAlbums()
+    void kilneryProjectsOfferArtistsButNoAlbums()
     {
         ImportPaneModel model(ImportFormats::MusicPane, *m_defaults);
         QCOMPARE(model.numberOfTextTagAttributes(), 9);
@@ -178,7 +178,7 @@ private slots:
         model.validateDataFormats(*m_defaults);
         model.validateTextTagAttributes();
         QVERIFY(model.isKilneryImport());
-        QCOMPARE(model.textTagAttributes(), (QList<int>{22, 19, 12, 18}));
+        QCOMPARE(model.textTagAttributes(), (QList<int>{22, 19, 12, 13, 18}));
         QCOMPARE(model.dataFormats().size(), 7); // six built-ins and the closing separator
     }
 

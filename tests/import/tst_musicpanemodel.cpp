@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(MusicPaneModel::takeDiscProject(pane, *records, *m_defaults), 2);
         QVERIFY(pane.isKilneryImport());
         QCOMPARE(pane.dialogControllerId(), 4);
-        QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 18}));
+        QCOMPARE(pane.textTagAttributes(), QList<int>({22, 19, 12, 13, 18}));
         QStringList dropped = full;
         for (const QString t : {"Artist - Title", "Artist - Title,", "Artist - Title (Duration)",
                                 "All Albums", "All Artists", "All Artists - All Albums"})

@@ -361,7 +361,7 @@ private slots:
             QVERIFY(dropped.removeOne(title));
         QCOMPARE(formatTitles(pane.formatsPopUp()), dropped);
         QCOMPARE(pane.formatsPopUp()->currentText(), kept);
-        QCOMPARE(pane.model().textTagAttributes(), QList<int>({22, 19, 12, 18}));
+        QCOMPARE(pane.model().textTagAttributes(), QList<int>({22, 19, 12, 13, 18}));
         QCOMPARE(preview(pane), kept == "Title" ? QString("One\nTwo") : QString("One\t3:01\nTwo\t4:00"));
         QVERIFY(pane.showsPictureEmptyState());
 

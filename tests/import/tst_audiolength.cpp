@@ -1,0 +1,150 @@
+// Lengths of audio files from their own headers: files of known length written
+// by the encoders themselves, and small headers built byte by byte for what the
+// encoders here do not write (a streamed WAV, an MP4 without a movie header, a
+// VBRI header, stray sync bytes).
+#include "AudioFixtures.h"
+#include "DiscProjectAudio.h"
+#include "import/AudioTagReader.h"
+#include "import/MemoryByteSource.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+namespace lengthfx = sw::test::audio;
+
+QByteArray littleEndianBytes(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int k = 0; k < bytes; ++k)
+        out.append(char(value >> (8 * k) & 0xff));
+    return out;
+}
+
+QByteArray flacStream(quint32 rate, quint64 samples)
+{
+    const quint64 packed = quint64(rate) << 44 | quint64(1) << 41 | quint64(15) << 36 | samples;
+    return "fLaC" + QByteArray("\x80\x00\x00\x22", 4) + QByteArray(10, '\0') +
+           lengthfx::bigEndian(packed, 8) + QByteArray(16, '\0');
+}
+
+// MPEG-1 Layer III frames at 128 kbit/s and 44.1 kHz, 417 bytes each; the
+// first may carry a frame-count header at `headerAt`.
+QByteArray mpegFrameRun(int count, const QByteArray& header = {}, int headerAt = 0)
+{
+    QByteArray frame = QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(413, '\0');
+    QByteArray first = frame;
+    first.replace(headerAt, header.size(), header);
+    return first + frame.repeated(count - 1);
+}
+
+std::optional<qint64> lengthOfBytes(const QByteArray& bytes)
+{
+    sw::MemoryByteSource source(bytes);
+    return sw::readAudioMilliseconds(source, 1024 * 1024);
+}
+
+} // namespace
+
+class TestAudioLength : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    // The length in whole seconds, as a track's duration shows it.
+    void encodedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("seconds"); // -1: no length
+        QTest::newRow("FLAC") << "long.flac" << qint64(125);
+        QTest::newRow("Ogg Vorbis") << "song.ogg" << qint64(62);
+        QTest::newRow("Opus") << "voice.opus" << qint64(47);
+        QTest::newRow("M4A (AAC)") << "tune.m4a" << qint64(33);
+        QTest::newRow("MP3 without a Xing header") << "cbr.mp3" << qint64(21);
+        QTest::newRow("MP3 with a Xing header") << "vbr.mp3" << qint64(19);
+        QTest::newRow("WAV") << "tone.wav" << qint64(12);
+        QTest::newRow("AIFF: another kind") << "other.aiff" << qint64(-1);
+    }
+    void encodedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, seconds);
+        if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable("not installed: " + missing.join(", ")));
+        if (!QFileInfo::exists(m_dir.filePath(file))) {
+            const std::optional<QString> failed = sw::test::discaudio::writeAudio(m_dir.path());
+            QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        }
+        const std::optional<qint64> length = sw::readAudioMilliseconds(m_dir.filePath(file), 1024 * 1024);
+        QCOMPARE(length ? *length / 1000 : -1, seconds);
+    }
+
+    void builtHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("milliseconds"); // -1: no length
+        QTest::newRow("FLAC, 5 s at 44.1 kHz") << flacStream(44100, 5 * 44100) << qint64(5000);
+        QTest::newRow("FLAC behind an ID3v2 tag") << QByteArray("ID3\x03\x00\x00\x00\x00\x00\x04", 10) +
+                                                         QByteArray(4, '\0') + flacStream(8000, 12000)
+                                                  << qint64(1500);
+        QTest::newRow("FLAC, samples unknown") << flacStream(44100, 0) << qint64(-1);
+        const QByteArray format = "fmt " + littleEndianBytes(16, 4) + littleEndianBytes(1, 2) +
+                                  littleEndianBytes(1, 2) + littleEndianBytes(8000, 4) +
+                                  littleEndianBytes(16000, 4) + littleEndianBytes(2, 2) +
+                                  littleEndianBytes(16, 2);
+        QTest::newRow("WAV, a list chunk first")
+            << "RIFF" + littleEndianBytes(0, 4) + "WAVE" + "LIST" + littleEndianBytes(3, 4) + "abc" +
+                   QByteArray(1, '\0') + format + "data" + littleEndianBytes(24000, 4) +
+                   QByteArray(24000, '\0')
+            << qint64(1500);
+        QTest::newRow("WAV streamed: the data size unset")
+            << "RIFF" + littleEndianBytes(0xFFFFFFFF, 4) + "WAVE" + format + "data" +
+                   littleEndianBytes(0xFFFFFFFF, 4) + QByteArray(32000, '\0')
+            << qint64(2000);
+        QTest::newRow("WAV without a byte rate") << "RIFF" + littleEndianBytes(0, 4) + "WAVE" + "data" +
+                                                        littleEndianBytes(4, 4) + QByteArray(4, '\0')
+                                                 << qint64(-1);
+        QTest::newRow("RIFF of another kind")
+            << "RIFF" + littleEndianBytes(0, 4) + "AVI " + mpegFrameRun(8) << qint64(-1);
+        // A sound track's media header when the movie header is missing.
+        const QByteArray mdhd =
+            lengthfx::box("mdhd", lengthfx::bigEndian(1 << 24, 4) + QByteArray(16, '\0') +
+                                      lengthfx::bigEndian(600, 4) + lengthfx::bigEndian(4500, 8));
+        const QByteArray hdlr = lengthfx::box("hdlr", QByteArray(8, '\0') + "soun" + QByteArray(12, '\0'));
+        QTest::newRow("MP4, the sound track's mdhd")
+            << lengthfx::box("ftyp", "M4A " + lengthfx::bigEndian(0, 4)) +
+                   lengthfx::box("moov", lengthfx::box("trak", lengthfx::box("mdia", mdhd + hdlr)))
+            << qint64(7500);
+        QTest::newRow("MP4 without a sound track")
+            << lengthfx::box("ftyp", "M4A " + lengthfx::bigEndian(0, 4)) +
+                   lengthfx::box("moov", lengthfx::box("trak", lengthfx::box("mdia", mdhd)))
+            << qint64(-1);
+        QTest::newRow("MPEG, constant bit rate") << mpegFrameRun(100) << qint64(100 * 417 * 8 / 128);
+        QTest::newRow("MPEG, Xing frame count")
+            << mpegFrameRun(8, "Xing" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1000, 4), 36)
+            << qint64(1000 * 1152 * 1000 / 44100);
+        QTest::newRow("MPEG, VBRI frame count")
+            << mpegFrameRun(8,
+                            "VBRI" + lengthfx::bigEndian(1, 2) + lengthfx::bigEndian(0, 2) +
+                                lengthfx::bigEndian(0, 2) + lengthfx::bigEndian(0, 4) +
+                                lengthfx::bigEndian(441, 4),
+                            36)
+            << qint64(441 * 1152 * 1000 / 44100);
+        QTest::newRow("a lone sync word")
+            << QByteArray(100, 'a') + QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(4000, 'b') << qint64(-1);
+        QTest::newRow("text") << QByteArray("Not audio at all, only words.\n").repeated(40) << qint64(-1);
+        QTest::newRow("too short") << QByteArray("fLaC") << qint64(-1);
+    }
+    void builtHeaders()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, milliseconds);
+        QCOMPARE(lengthOfBytes(bytes).value_or(-1), milliseconds);
+    }
+};
+
+SW_TEST(TestAudioLength)
+#include "tst_audiolength.moc"

@@ -255,6 +255,9 @@ private slots:
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(sw::ActionRouter::state(item), state);
         QCOMPARE(item->text(), newTitle.isEmpty() ? title : newTitle);
+        // Greyed out, the calibration says why in its own tool tip.
+        if (selector == QLatin1String("calibratePrinter:"))
+            QCOMPARE(item->toolTip() != title, !enabled);
     }
 
     void fontSizeStepsArmTheFontManagerForOneSend_data()

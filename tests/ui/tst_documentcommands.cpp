@@ -246,6 +246,8 @@ private slots:
         CCDMainWindowController* window = controller.windowOf(document);
         QVERIFY(QTest::qWaitForWindowExposed(window->window()));
         CCDDocView* canvas = window->canvas();
+        // A zoom of the user's own, no fit mode.
+        canvas->setZoom100(nullptr);
         canvas->setZoomByValue(209);
         auto* area = qobject_cast<QScrollArea*>(canvas->parentWidget()->parentWidget());
         QVERIFY(area);

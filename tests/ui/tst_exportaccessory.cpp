@@ -369,15 +369,15 @@ private slots:
     void noBleedOfZero_data()
     {
         QTest::addColumn<int>("unit");
-        QTest::addColumn<QString>("minimum");
-        QTest::newRow("millimetres") << 0 << "0.01";
-        QTest::newRow("inches") << 1 << "0.001";
-        QTest::newRow("points") << 2 << "0.01";
+        QTest::addColumn<double>("minimum");
+        QTest::newRow("millimetres") << 0 << 0.01;
+        QTest::newRow("inches") << 1 << 0.001;
+        QTest::newRow("points") << 2 << 0.01;
     }
     void noBleedOfZero()
     {
         QFETCH(int, unit);
-        QFETCH(QString, minimum);
+        QFETCH(double, minimum);
         sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
         auto document = documenttest::redLabel();
         Panel panel(document.get(), 1);
@@ -385,7 +385,8 @@ private slots:
         QDialog* window = panel.controller->optionsWindow();
         panel.controller->reset();
         auto* size = child<QDoubleSpinBox>(window, "optionsSize");
-        QCOMPARE(size->textFromValue(size->minimum()), minimum);
+        QCOMPARE(size->minimum(), minimum);
+        QVERIFY(size->textFromValue(size->minimum()) != size->textFromValue(0));
         child<QCheckBox>(window, "optionsBleeds")->setChecked(true);
         size->findChild<QLineEdit*>()->selectAll();
         QTest::keyClicks(size, QStringLiteral("0"));
@@ -395,7 +396,7 @@ private slots:
         size->setValue(0);
         QVERIFY(panel.controller->exportOK());
         QCOMPARE(options::settingsForType(options::kTIFFType).bleedsSize,
-                 minimum.toDouble() / convertDotToMeasurementUnits(unit));
+                 minimum / convertDotToMeasurementUnits(unit));
     }
 
     void cancelStoresNothing()

@@ -312,6 +312,8 @@ void MainMenu::build()
         const QString title = QString::fromLatin1(row.title);
         if (menuName.isEmpty()) {
             auto* menu = new QMenu(swTr(title));
+            // An item greyed out may say why in its tool tip.
+            menu->setToolTipsVisible(true);
             menu->menuAction()->setProperty(kTagProperty, row.tag);
             ActionRouter::attachMenu(menu);
             m_menus.append(menu);
@@ -324,6 +326,7 @@ void MainMenu::build()
             parent->addSeparator();
         } else if (!row.selector) {
             QMenu* submenu = parent->addMenu(swTr(title));
+            submenu->setToolTipsVisible(true);
             submenu->menuAction()->setProperty(kTagProperty, row.tag);
             ActionRouter::attachMenu(submenu);
             byName.insert(byName.contains(title) ? title + QLatin1Char('#') + QString::number(row.tag)

@@ -91,11 +91,7 @@ void CCDDocView::setDocument(CCDDocument* document)
     releaseKernelView(m_Document != nullptr);
     m_Document = document;
     m_editor->setDocument(document);
-    // A reverted file brings a new list: the kernel view follows it.
-    connect(document, &CCDDocument::listReplaced, this, [this] {
-        releaseKernelView(false);
-        setupView();
-    });
+    connect(document, &CCDDocument::listReplaced, this, &CCDDocView::followReplacedList);
     connect(document, &CCDDocument::updateDocView, this, qOverload<>(&QWidget::update));
     connect(document, &CCDDocument::invalidateObject, this,
             [this](CFTComponent* component) { invalidateObject(component); });
@@ -103,6 +99,27 @@ void CCDDocView::setDocument(CCDDocument* document)
     connect(document, &QObject::destroyed, this, [this] { releaseKernelView(false); });
     setupView();
     sw::NotificationCenter::defaultCenter().post(kPageCountChangedNotification, document);
+}
+
+void CCDDocView::followReplacedList()
+{
+    // A reverted file brings a new list: the kernel view follows it, with nothing selected. The
+    // window keeps its zoom and place; only a fit mode fits the new element again.
+    const double zoom = m_zoom;
+    QScrollArea* area = scrollArea();
+    const QPoint place =
+        area ? QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()) : QPoint();
+    releaseKernelView(false);
+    setupView();
+    if (_fitSizeMode != -1)
+        adobtZoomToDocumentSize(_fitSizeMode);
+    else
+        setScale(zoom);
+    if (area) {
+        area->horizontalScrollBar()->setValue(place.x());
+        area->verticalScrollBar()->setValue(place.y());
+    }
+    selectionChanged();
 }
 
 CCDDocument* CCDDocView::document() const

@@ -785,6 +785,8 @@ private:
     // Ends what leans on the kernel view (an edit, a marked drop target, background
     // editing) and deletes it; without touching components when they are gone.
     void releaseKernelView(bool componentsAlive);
+    // A new kernel view for the document's new list (a revert), zoom and place kept.
+    void followReplacedList();
     void setScale(double zoom);
     void refreshGeometry();
     // The fit modes' toggle: mode, or none when it already was mode.

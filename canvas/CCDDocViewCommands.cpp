@@ -173,10 +173,21 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (a == QLatin1String("deleteDesignElement:"))
         return m_Document && m_Document->designElementsCount() > 1;
     if (a == QLatin1String("calibratePrinter:")) {
-        if (!element)
-            return false;
-        const QString paper = element->format().paperFormatName.string();
-        return !paper.isEmpty() && !paper.startsWith(swTr("LightScribe"));
+        // Greyed out, the item says why in its title and, at length, in its tool tip.
+        const QString paper = element ? element->format().paperFormatName.string() : QString();
+        QString why;
+        if (paper.isEmpty()) {
+            item->setText(swTr("Calibrate Printer (choose a paper first)"));
+            why = swTr("This design element has no paper yet: choose one with Paper... on the Design "
+                       "Element page of the properties window, then calibrate the printer for it.");
+        } else if (paper.startsWith(swTr("LightScribe"))) {
+            item->setText(swTr("Calibrate Printer (not for LightScribe)"));
+            why = swTr("A LightScribe label is burnt by the disc drive: there is no printer to calibrate.");
+        } else {
+            item->setText(swTr("Calibrate Printer..."));
+        }
+        item->setToolTip(why);
+        return why.isEmpty();
     }
     if (a == QLatin1String("flipReplaceableFlagOfSelected:")) {
         if (selection.empty())

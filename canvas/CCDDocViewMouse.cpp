@@ -386,6 +386,9 @@ void CCDDocView::contextMenuEvent(QContextMenuEvent* event)
         }
         m_ftView->mInvalObjects.clear();
         m_cursorRectsValid = false;
+        // The menu acts on the component the click chose: the panels show that one too.
+        if (r & ViewResult::kSelectionChanged)
+            selectionChanged();
     }
     if (m_menu) {
         m_menu->popup(event->globalPos());

@@ -251,7 +251,15 @@ void CCDPropertiesController::setMainWindow(QWidget* window)
     QObject* controller = window ? ActionRouter::windowController(window) : nullptr;
     // Only a document window's controller offers a canvas.
     m_inspectingDocView = controller ? controller->property("docView").value<QObject*>() : nullptr;
+    markForUpdate();
+}
+
+void CCDPropertiesController::markForUpdate()
+{
     m_bNeedsUpdate = true;
+    // Window updates follow the user's events: a change that came without one (a file opened or
+    // reverted after its alert, an undo step from a menu) would wait for the next event.
+    ActionRouter::setNeedsUpdate();
 }
 
 void CCDPropertiesController::mainWindowChanged(QWidget* window)
@@ -281,7 +289,7 @@ void CCDPropertiesController::followActiveWindow()
 void CCDPropertiesController::selectionChanged(const void* sender)
 {
     if (m_inspectingDocView && sender == objectIdentity(m_inspectingDocView.data()))
-        m_bNeedsUpdate = true;
+        markForUpdate();
 }
 
 void CCDPropertiesController::windowDidUpdate(QObject*)

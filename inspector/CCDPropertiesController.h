@@ -66,6 +66,8 @@ public:
 private:
     CCDPropertiesController();
     void selectionChanged(const void* sender);
+    // Sets the refresh flag and asks for an update pass.
+    void markForUpdate();
     void followActiveWindow();
     void didSelectPage(int index);
 

@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/LengthField.h"
 
 #include "ui_ExportAccessory.h"
 #include "ui_ExportOptions.h"
@@ -244,14 +245,9 @@ void CCDExportAccViewController::reset()
     options::UnitLimits limits;
     if (options::limitsForUnit(m_unit, &limits)) {
         size->setSingleStep(limits.increment);
-        size->setRange(limits.minimum, limits.maximum);
+        sw::LengthField::setRange(size, limits.minimum, limits.maximum);
     }
-    {
-        const QSignalBlocker quiet(size);
-        size->setValue(settings.bleedsSize * convertDotToMeasurementUnits(m_unit));
-    }
-    m_storedBleed = settings.bleedsSize;
-    m_shownBleed = size->value();
+    m_bleed.show(size, settings.bleedsSize, convertDotToMeasurementUnits(m_unit));
     m_options->optionsBleeds->setChecked(settings.useBleeds);
     m_options->optionsMarks->setChecked(settings.printCutMarks);
 
@@ -310,8 +306,7 @@ bool CCDExportAccViewController::exportOK()
                           .arg(options::kMaxResolution),
                       QString());
     options::Settings settings;
-    settings.bleedsSize =
-        size->value() == m_shownBleed ? m_storedBleed : size->value() / convertDotToMeasurementUnits(m_unit);
+    settings.bleedsSize = m_bleed.points(size);
     settings.useBleeds = m_options->optionsBleeds->isChecked();
     settings.printCutMarks = m_options->optionsMarks->isChecked();
     settings.resolution = dpi;

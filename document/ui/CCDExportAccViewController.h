@@ -6,6 +6,7 @@
 // it (a child object) from its first export on. Main thread only.
 
 #include "document/DocumentHooks.h"
+#include "views/LengthField.h"
 
 #include <QObject>
 #include <QPointer>
@@ -79,8 +80,6 @@ private:
     QLineEdit* _currOptionsResolution = nullptr;
     QSlider* _currOptionsCompressionFactor = nullptr;
     int m_unit = 0;
-    // The bleed as stored (points) and as the size field showed it: an untouched field keeps the
-    // stored value, which the field's rounding to its unit would change.
-    double m_storedBleed = 0;
-    double m_shownBleed = 0;
+    // An untouched size field gives back the stored bleed, not its rounding to the unit.
+    sw::LengthField m_bleed;
 };

@@ -109,6 +109,11 @@ void CCDCalibrationController::awake()
     m_window->setWindowTitle(swTr("Printer Calibration"));
     ui._printerList->addItems(PaperPrintOperation::availablePrinterNames());
     ui._printerList->setCurrentIndex(std::max(0, ui._printerList->findText(m_printInfo->printerName)));
+    ui._noPrinterText->setText(
+        swTr("No printer to calibrate: no printer is set up on this computer. A calibration is kept "
+             "for each printer; add the printer in the system's printer settings, then open this "
+             "sheet again. Printing to a PDF file needs none."));
+    ui._noPrinterText->hide();
     ui._scrollView->setBackgroundRole(QPalette::Dark);
     ui._scrollView->setAlignment(Qt::AlignCenter);
     setTopImagePosition(QPointF());
@@ -319,21 +324,27 @@ void CCDCalibrationController::setTopImagePosition(const QPointF& pair)
     const QSignalBlocker v(ui._vPositionField);
     ui._hPositionField->setValue(pair.x());
     ui._vPositionField->setValue(pair.y());
-    m_topImagePosition =
-        QPointF(std::clamp(pair.x(), ui._hPositionField->minimum(), ui._hPositionField->maximum()),
-                std::clamp(pair.y(), ui._vPositionField->minimum(), ui._vPositionField->maximum()));
+    moveTopImage(QPointF(std::clamp(pair.x(), ui._hPositionField->minimum(), ui._hPositionField->maximum()),
+                         std::clamp(pair.y(), ui._vPositionField->minimum(), ui._vPositionField->maximum())));
+}
+
+void CCDCalibrationController::moveTopImage(const QPointF& pair)
+{
+    m_topImagePosition = pair;
     if (m_imageView)
         m_imageView->update();
 }
 
+// The field being typed in is not written back: formatted again at each keystroke, "2." would
+// turn into "2.00" under the cursor and the next digits would be refused.
 void CCDCalibrationController::changeHPosition()
 {
-    setTopImagePosition(QPointF(m_ui->_hPositionField->value(), m_topImagePosition.y()));
+    moveTopImage(QPointF(m_ui->_hPositionField->value(), m_topImagePosition.y()));
 }
 
 void CCDCalibrationController::changeVPosition()
 {
-    setTopImagePosition(QPointF(m_topImagePosition.x(), m_ui->_vPositionField->value()));
+    moveTopImage(QPointF(m_topImagePosition.x(), m_ui->_vPositionField->value()));
 }
 
 void CCDCalibrationController::restoreDefaults()
@@ -420,4 +431,10 @@ void CCDCalibrationController::windowDidUpdate()
     const bool known = hasKnownPrinter();
     ui._btnOkPage1->setEnabled(known);
     ui._btnRestoreDefaults->setEnabled(known);
+    // A shift is stored for a printer: without one the sheet says why nothing can be stored.
+    ui._printerList->setEnabled(ui._printerList->count() > 0);
+    ui._noPrinterText->setVisible(!known);
+    const QString why = known ? QString() : ui._noPrinterText->text();
+    ui._btnOkPage1->setToolTip(why);
+    ui._btnRestoreDefaults->setToolTip(why);
 }

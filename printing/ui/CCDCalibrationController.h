@@ -105,6 +105,8 @@ private:
     bool directPrinting() const;
     int documentType() const;
     void endSheet(int code);
+    // The shift without writing it into the fields.
+    void moveTopImage(const QPointF& pair);
 
     QPointer<QDialog> m_window;
     std::unique_ptr<Ui::CalibrationDialog> m_ui;

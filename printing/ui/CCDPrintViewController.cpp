@@ -567,7 +567,7 @@ bool CCDPrintViewController::isCustomBleeds() const
 
 double CCDPrintViewController::bleedsSize() const
 {
-    return m_ui->_bleedsField->value() / unitFactor();
+    return m_bleed.points(m_ui->_bleedsField);
 }
 
 double CCDPrintViewController::calculateBleedSizeWithPaperFormat(const CCDPaperFormat* format)
@@ -584,16 +584,13 @@ void CCDPrintViewController::updateMeasurementControls()
 {
     const double f = unitFactor();
     sw::Defaults& defaults = sw::Defaults::standard();
-    {
-        const QSignalBlocker blocker(m_ui->_bleedsField);
-        if (!isCustomBleeds())
-            m_ui->_bleedsField->setValue((m_plainPaper
-                                              ? calculateBleedSizeWithPlainPaper()
-                                              : calculateBleedSizeWithPaperFormat(m_paperFormat.get())) *
-                                         f);
-        else if (!m_bleedsChanged)
-            m_ui->_bleedsField->setValue(defaults.doubleForKey(kCustomBleedsKey) * f);
-    }
+    if (!isCustomBleeds())
+        m_bleed.show(m_ui->_bleedsField,
+                     m_plainPaper ? calculateBleedSizeWithPlainPaper()
+                                  : calculateBleedSizeWithPaperFormat(m_paperFormat.get()),
+                     f);
+    else if (!m_bleedsChanged)
+        m_bleed.show(m_ui->_bleedsField, defaults.doubleForKey(kCustomBleedsKey), f);
     const QSignalBlocker blocker(m_ui->_DPIField);
     m_ui->_DPIField->setValue(
         defaults.hasStoredValue(kCustomDpiKey) ? int(defaults.integerForKey(kCustomDpiKey)) : 300);

@@ -12,6 +12,7 @@
 #include "printing/ui/CCDPrintingView.h"
 #include "printing/ui/PrintSheet.h"
 #include "printing/ui/PrintViewDelegate.h"
+#include "views/LengthField.h"
 
 #include <QObject>
 #include <QPointer>
@@ -197,6 +198,8 @@ private:
     CCDPrintingView* m_imageView = nullptr;
     CCDDesignElementMatrix* m_matrix = nullptr;
     bool m_bleedsChanged = false;
+    // An untouched bleed field gives back the bleed it was given, not its rounding to the unit.
+    sw::LengthField m_bleed;
     bool m_windowLoaded = false;
     bool m_plainA4 = true;
     bool m_showPrintPanel = false;

@@ -23,10 +23,18 @@ QString millimetres(double points)
 
 } // namespace
 
+QPageSize SheetPage::namedPageSize(const QSizeF& sheet)
+{
+    const QPageSize::PageSizeId id = QPageSize::id(sheet, QPageSize::Point, QPageSize::FuzzyMatch);
+    if (id != QPageSize::Custom && sameSize(QPageSize::size(id, QPageSize::Point), sheet))
+        return QPageSize(id);
+    return QPageSize(sheet, QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
 std::optional<QPageSize> SheetPage::pageSizeFor(const QPrinter& printer, const QSizeF& sheet, bool* turned)
 {
     *turned = false;
-    const QPageSize exact(sheet, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    const QPageSize exact = namedPageSize(sheet);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return exact;
     const QPrinterInfo info(printer);

@@ -19,8 +19,11 @@ public:
     // the catalogue gives A4 as 594.72 × 840.96, printers as 595 × 842.
     static constexpr double kTolerance = 1.5;
 
+    // The standard paper the sheet is within the tolerance of (the catalogue's A4 is A4, 595.28 ×
+    // 841.89), else the sheet's exact size.
+    static QPageSize namedPageSize(const QSizeF& sheet);
     // The printer's own paper of the sheet's size (upright or turned), the
-    // exact size where the device takes any size (PDF files, printers with
+    // named size where the device takes any size (PDF files, printers with
     // custom sizes); none when the printer has no such paper.
     static std::optional<QPageSize> pageSizeFor(const QPrinter& printer, const QSizeF& sheet, bool* turned);
     // Puts the sheet's page on the printer, full page, no margins; false

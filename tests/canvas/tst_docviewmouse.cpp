@@ -262,10 +262,22 @@ private slots:
         QCOMPARE(text->blockCount(), 2);
     }
 
-    void rightClickSelectsWithoutNotifying()
+    // The menu acts on what the right click chose: the panels hear of a changed selection.
+    void rightClickSelectsAndNotifies_data()
     {
+        QTest::addColumn<bool>("selectedBefore");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("another component") << false << 1;
+        QTest::newRow("the selected one") << true << 0;
+    }
+    void rightClickSelectsAndNotifies()
+    {
+        QFETCH(bool, selectedBefore);
+        QFETCH(int, notifications);
         MouseFixture f;
         CFTFilledBasicShape* shape = f.addShape(QRectF(100, 100, 100, 80));
+        if (selectedBefore)
+            f.view().select(shape);
         int notes = 0;
         QObject observer;
         sw::NotificationCenter::defaultCenter().addObserver(
@@ -275,7 +287,7 @@ private slots:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, f.canvas->mapToGlobal(at));
         QCoreApplication::sendEvent(f.canvas, &menu);
         QVERIFY(f.view().isSelected(shape));
-        QCOMPARE(notes, 0);
+        QCOMPARE(notes, notifications);
     }
 
     void hoverShowsTheCursorOfTheToolOrTheHandle_data()

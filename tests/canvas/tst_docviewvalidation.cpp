@@ -174,12 +174,15 @@ private slots:
         row("18 two elements") << "deleteDesignElement:" << 0 << "Delete" << disc
                                << QStringList{"twoElements"} << true << kUntouched << same;
         // 19: calibration
+        // Greyed out, the title says why.
         row("19 no paper") << "calibratePrinter:" << 0 << "Calibrate" << disc << QStringList() << false
-                           << kUntouched << same;
+                           << kUntouched << "Calibrate Printer (choose a paper first)";
         row("19 LightScribe paper") << "calibratePrinter:" << 0 << "Calibrate" << disc
-                                    << QStringList{"paper=LightScribe CD"} << false << kUntouched << same;
+                                    << QStringList{"paper=LightScribe CD"} << false << kUntouched
+                                    << "Calibrate Printer (not for LightScribe)";
         row("19 label paper") << "calibratePrinter:" << 0 << "Calibrate" << disc
-                              << QStringList{"paper=Avery 8692"} << true << kUntouched << same;
+                              << QStringList{"paper=Avery 8692"} << true << kUntouched
+                              << "Calibrate Printer...";
         // 20: replaceable pictures
         row("20 nothing selected") << "flipReplaceableFlagOfSelected:" << 0 << "Replaceable" << disc
                                    << QStringList() << false << kUntouched << same;
@@ -255,6 +258,9 @@ private slots:
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(sw::ActionRouter::state(item), state);
         QCOMPARE(item->text(), newTitle.isEmpty() ? title : newTitle);
+        // Greyed out, the calibration says why at length in its tool tip.
+        if (selector == QLatin1String("calibratePrinter:"))
+            QCOMPARE(item->toolTip().size() > item->text().size(), !enabled);
     }
 
     void fontSizeStepsArmTheFontManagerForOneSend_data()

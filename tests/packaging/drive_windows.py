@@ -541,6 +541,43 @@ def step_revert_page_strip():
              % (after, before))
 
 
+def canvas_scroll_bars():
+    """The value of each shown scroll bar of the document window, by where it stands."""
+    return {extents(n): n.get_current_value() for n in find_all(
+        document_window(), lambda n: n.get_role_name() == "scroll bar" and showing(n))}
+
+
+def zoom_shown():
+    """The canvas's size on the screen, which follows the zoom."""
+    return extents(canvas())[2:]
+
+
+def step_revert_keeps_zoom():
+    """At 200 % and scrolled, an element added and then File > Revert to Saved: the window keeps its
+    zoom and its place."""
+    menu("View", "Zoom", "200%")
+    cx, cy = centre(canvas())
+    xdotool("mousemove", int(cx), int(cy))
+    xdotool("click", "--repeat", 4, 5)
+    time.sleep(PAUSE)
+    save()
+    zoom, bars = zoom_shown(), canvas_scroll_bars()
+    if not any(bars.values()):
+        fail("the canvas at 200 %% (%r) does not scroll: %r" % (zoom, bars))
+    add_design_element("CD Cover")
+    menu("File", "Revert to Saved")
+    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                                and showing(n) and find_all(n, lambda m: m.get_name() == "Revert"))),
+                                  None), "the revert alert")
+    click(find("push button", "Revert", alert))
+    time.sleep(1.0)
+    after = canvas_scroll_bars()
+    if zoom_shown() != zoom or after != bars:
+        fail("after Revert to Saved the window shows %r with scroll bars %r, before %r with %r"
+             % (zoom_shown(), after, zoom, bars))
+    menu("View", "Actual Size")
+
+
 def main():
     wait_for(application, "the application on the accessibility bus")
     document_window()
@@ -661,6 +698,7 @@ def main():
         fail("the assistant's My Templates lists %r" % listed)
     click(find("push button", "Cancel", assistant))
 
+    step_revert_keeps_zoom()
     step_preferences_from_edit()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -188,6 +189,55 @@ private slots:
         QCOMPARE(dialog.topImagePosition(), QPointF(field->maximum(), field->minimum()));
         field->setValue(2.5);
         QCOMPARE(dialog.topImagePosition().x(), 2.5);
+    }
+
+    // Typed key by key, a shift is kept as typed, and stored so.
+    void typedShiftsKeptAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("2.5") << "2.5" << 2.5;
+        QTest::newRow("-1.25") << "-1.25" << -1.25;
+        QTest::newRow("0.1") << "0.1" << 0.1;
+    }
+    void typedShiftsKeptAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, shift);
+        auto& dialog = openOn(format(kSlimCase).get(), "P");
+        auto* field = outlet<QDoubleSpinBox>(dialog, "_hPositionField");
+        const int code = runSheet(dialog, [&] {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCOMPARE(field->value(), shift);
+            QCOMPARE(dialog.topImagePosition().x(), shift);
+            outlet<QPushButton>(dialog, "_btnOkPage1")->click();
+        });
+        QCOMPARE(code, 1);
+        QCOMPARE(storedPair("P", false).x(), double(float(shift)));
+    }
+
+    // Without a printer to calibrate the sheet says so where OK would store the shift.
+    void withoutAPrinterTheSheetSaysWhy()
+    {
+        PaperPrintOperation::setPrinterNamesSource([] { return QStringList(); });
+        auto& dialog = openOn(format(kSlimCase).get(), QString());
+        dialog.show();
+        dialog.windowDidUpdate();
+        auto* why = outlet<QLabel>(dialog, "_noPrinterText");
+        QVERIFY(why->isVisible());
+        QVERIFY(why->text().startsWith(QStringLiteral("No printer to calibrate")));
+        QCOMPARE(outlet<QPushButton>(dialog, "_btnOkPage1")->toolTip(), why->text());
+        QVERIFY(!outlet<QComboBox>(dialog, "_printerList")->isEnabled());
+        // With a printer the text goes.
+        PaperPrintOperation::setPrinterNamesSource([] { return QStringList{"P"}; });
+        outlet<QComboBox>(dialog, "_printerList")->addItem(QStringLiteral("P"));
+        dialog.windowDidUpdate();
+        QVERIFY(!why->isVisible());
+        QVERIFY(outlet<QPushButton>(dialog, "_btnOkPage1")->toolTip().isEmpty());
+        dialog.btnCancelPage1();
     }
 
     void draggingTheLabel()

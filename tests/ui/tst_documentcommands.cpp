@@ -6,6 +6,7 @@
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
+#include "canvas/CCDDocView.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -232,6 +235,35 @@ private slots:
         QCOMPARE(document->designElementsCount(), designs);
         QCOMPARE(document->isDocumentEdited(), designs == 3u);
         QVERIFY(script.finished());
+    }
+
+    // Revert to Saved reads the file again into the same window, which keeps its zoom and place.
+    void revertKeepsZoomAndPlace()
+    {
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openDocumentWithContentsOfFile(m_saved, true);
+        CCDMainWindowController* window = controller.windowOf(document);
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        CCDDocView* canvas = window->canvas();
+        // A zoom of the user's own, no fit mode.
+        canvas->setZoom100(nullptr);
+        canvas->setZoomByValue(209);
+        auto* area = qobject_cast<QScrollArea*>(canvas->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        across->setValue(across->maximum() / 3);
+        down->setValue(down->maximum() / 2);
+        const QPoint place(across->value(), down->value());
+        QVERIFY(place.x() > 0 && place.y() > 0);
+        markEdited(document);
+        script.answer(QStringLiteral("revertToSaved"), DialogRunner::AlertFirstButtonReturn);
+        QVERIFY(send(QStringLiteral("revertDocumentToSaved:"), window));
+        QVERIFY(script.finished());
+        QVERIFY(!document->isDocumentEdited());
+        QCOMPARE(canvas->zoom(), 2.09);
+        QCOMPARE(QPoint(across->value(), down->value()), place);
     }
 
     void closeAsks_data()

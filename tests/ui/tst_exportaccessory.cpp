@@ -9,6 +9,7 @@
 #include "document/ExportOptions.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/CAEnvironment.h"
+#include "foundation/ConversionUtilities.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -361,6 +362,41 @@ private slots:
             QVERIFY(panel.controller->exportOK());
             QCOMPARE(options::settingsForType(options::kTIFFType).bleedsSize, bleed);
         }
+    }
+
+    // The smallest bleed is 0.001 of the unit, raised to what the field shows, so that it never
+    // reads as 0: a bleed of 0 typed with bleeds on is refused and nothing is stored.
+    void noBleedOfZero_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("minimum");
+        QTest::newRow("millimetres") << 0 << 0.01;
+        QTest::newRow("inches") << 1 << 0.001;
+        QTest::newRow("points") << 2 << 0.01;
+    }
+    void noBleedOfZero()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, minimum);
+        sw::Defaults::standard().setInteger(unit, QStringLiteral("FTMeasurementUnits"));
+        auto document = documenttest::redLabel();
+        Panel panel(document.get(), 1);
+        const QVariantMap before = sw::Defaults::standard().dictionaryForKey(options::kOptionsKey);
+        QDialog* window = panel.controller->optionsWindow();
+        panel.controller->reset();
+        auto* size = child<QDoubleSpinBox>(window, "optionsSize");
+        QCOMPARE(size->minimum(), minimum);
+        QVERIFY(size->textFromValue(size->minimum()) != size->textFromValue(0));
+        child<QCheckBox>(window, "optionsBleeds")->setChecked(true);
+        size->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(size, QStringLiteral("0"));
+        QVERIFY(!panel.controller->exportOK());
+        QCOMPARE(sw::Defaults::standard().dictionaryForKey(options::kOptionsKey), before);
+        // The smallest is taken.
+        size->setValue(0);
+        QVERIFY(panel.controller->exportOK());
+        QCOMPARE(options::settingsForType(options::kTIFFType).bleedsSize,
+                 minimum / convertDotToMeasurementUnits(unit));
     }
 
     void cancelStoresNothing()

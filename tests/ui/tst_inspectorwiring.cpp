@@ -7,6 +7,7 @@
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
+#include "app/CCDPagesRadioMode.h"
 #include "app/Services.h"
 #include "canvas/CCDDocView.h"
 #include "foundation/CDDColor.h"
@@ -34,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using sw::ActionRouter;
@@ -145,9 +148,9 @@ class TestInspectorWiring : public QObject
     apptest::WindowTestEnvironment m_env;
 
     // A shown document window, main and key, inspected by the shown properties window.
-    CCDMainWindowController* openInspectedWindow()
+    CCDMainWindowController* openInspectedWindow(int designs = 1)
     {
-        CCDMainWindowController* window = m_env.openWindow();
+        CCDMainWindowController* window = m_env.openWindow(designs);
         if (!window)
             return nullptr;
         window->window()->activateWindow();
@@ -695,6 +698,121 @@ private slots:
         well->deactivate();
         canvas->changeColor(&sw::ColorPanel::shared());
         QVERIFY(undo.canUndo());
+    }
+
+    // Whatever changes the inspected selection shows in the shown page at the event loop's next
+    // pass, without a click of the user's to follow: the component a right click chose, the
+    // state an undo step (from a menu or a script) left, the element the page strip turned to.
+    void thePageFollowsTheSelectionAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shownX"); // empty: the page's fields are disabled
+        QTest::newRow("right click on another") << "right click"
+                                                << "160";
+        QTest::newRow("undo") << "undo"
+                              << "20";
+        QTest::newRow("page strip") << "page strip" << QString();
+    }
+    void thePageFollowsTheSelectionAtOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, shownX);
+        CCDMainWindowController* window = openInspectedWindow(2);
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        CFTCDDocument* element = canvas->ftDocument();
+        auto* first = new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox());
+        auto* other = new CFTFilledBasicShape(160, 30, 60, 50, element->getDefaultBox());
+        const CDDColor black{QColor(Qt::black)};
+        first->SetFillColor(&black);
+        other->SetFillColor(&black);
+        element->AddObject(other, 0, false);
+        // The strip learns of the second element as from the editor.
+        sw::NotificationCenter::defaultCenter().post(QStringLiteral("Page Count Changed"),
+                                                     window->document());
+        selectNew(window, {first});
+        showPage(CCDPropertiesController::GeometryPage);
+        auto* x = control<QLineEdit>(CCDPropertiesController::GeometryPage, "_positionXTextField");
+        QCOMPARE(x->text(), QStringLiteral("20"));
+        if (change == QLatin1String("undo")) {
+            x->selectAll();
+            QTest::keyClicks(x, QStringLiteral("70"));
+            QTest::keyClick(x, Qt::Key_Return);
+            QCOMPARE(first->GetOriginX(), 70.0);
+            QCoreApplication::processEvents();
+            QCOMPARE(x->text(), QStringLiteral("70"));
+            QVERIFY(ActionRouter::sendAction(QStringLiteral("undo:"), window, nullptr));
+        } else if (change == QLatin1String("right click")) {
+            QCoreApplication::processEvents();
+            const QPoint at = canvas->pointToWidget().map(QPointF(190, 55)).toPoint();
+            // As the window system does: the press, then the menu's event.
+            QTest::mousePress(canvas, Qt::RightButton, {}, at);
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+            QApplication::sendEvent(canvas, &menuEvent);
+            QTest::mouseRelease(canvas, Qt::RightButton, {}, at);
+            QCOMPARE(canvas->ftView()->mSelection, std::vector<CFTComponent*>{other});
+            // The pass that a click would ask for has run: only what the change asks for is left.
+            QCoreApplication::processEvents();
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        } else {
+            QCoreApplication::processEvents();
+            window->pagesMatrix()->selectNextPage();
+            QCOMPARE(window->document()->currentDesignElementIndex(), 1u);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(x->isEnabled(), !shownX.isEmpty());
+        if (!shownX.isEmpty())
+            QCOMPARE(x->text(), shownX);
+    }
+
+    // Revert to Saved brings the saved components, none selected: the page shows no
+    // component of the list that went.
+    void revertShowsNoneSelected()
+    {
+        QTemporaryDir folder;
+        const QString saved = apptest::savedDocument(folder.path(), QStringLiteral("Saved"));
+        QVERIFY(!saved.isEmpty());
+        CCDDocument* document = m_env.controller->openDocumentWithContentsOfFile(saved, true);
+        QVERIFY(document);
+        CCDMainWindowController* window = m_env.controller->windowOf(document);
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        CCDPropertiesController& inspector = CCDPropertiesController::sharedPropertiesController();
+        inspector.window()->show();
+        CFTCDDocument* element = window->canvas()->ftDocument();
+        selectNew(window, {new CFTFilledBasicShape(20, 30, 100, 50, element->getDefaultBox())});
+        showPage(CCDPropertiesController::GeometryPage);
+        auto* x = control<QLineEdit>(CCDPropertiesController::GeometryPage, "_positionXTextField");
+        QCOMPARE(x->text(), QStringLiteral("20"));
+        document->undoManager()->noteChangeWithoutUndo();
+        DialogScript script;
+        script.answer(QStringLiteral("revertToSaved"), sw::DialogRunner::AlertFirstButtonReturn);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("revertDocumentToSaved:"), window, nullptr));
+        QVERIFY(script.finished());
+        QVERIFY(window->canvas()->ftView()->mSelection.empty());
+        QCoreApplication::processEvents();
+        QVERIFY(!x->isEnabled());
+    }
+
+    // The panel is up before any document: the document opened next is inspected at once.
+    void anOpenedDocumentIsInspected()
+    {
+        CCDPropertiesController& inspector = CCDPropertiesController::sharedPropertiesController();
+        inspector.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(inspector.window()));
+        QCoreApplication::processEvents();
+        auto* paper = control<QAbstractButton>(CCDPropertiesController::DesignElementPage,
+                                               "_btnDesignElementFromPaper");
+        QTemporaryDir folder;
+        const QString saved = apptest::savedDocument(folder.path(), QStringLiteral("Opened"));
+        CCDDocument* document = m_env.controller->openDocumentWithContentsOfFile(saved, true);
+        QVERIFY(document);
+        QWidget* window = m_env.controller->windowOf(document)->window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(inspector.inspectingDocView(), m_env.controller->windowOf(document)->canvas());
+        QCoreApplication::processEvents();
+        QVERIFY(paper->isEnabled());
     }
 };
 

@@ -48,9 +48,12 @@ QSizeF paperSize(const QString& paper)
 {
     if (paper == QLatin1String("US Plain"))
         return CCDPaperFormat::paperSizeBySizeType(1);
+    // A4 (the catalogue's 594.72 x 840.96) is printed on A4 itself.
+    const QSizeF a4(210 * kMm, 297 * kMm);
     if (paper == QLatin1String("A4 Plain"))
-        return CCDPaperFormat::paperSizeBySizeType(3);
-    return CCDPaperFormat::paperSizeForPaperFormat(*PaperFormatLookup::formatWithId(paper));
+        return a4;
+    const auto format = PaperFormatLookup::formatWithId(paper);
+    return format->paperSize() == 3 ? a4 : CCDPaperFormat::paperSizeForPaperFormat(*format);
 }
 
 // Pixels of the element's red at the page's resolution.

@@ -23,6 +23,8 @@ using namespace printingtest;
 namespace {
 
 constexpr double kMm = 72 / 25.4;
+// A4 as the paper is, 210 x 297 mm.
+const QSizeF kA4(210 * kMm, 297 * kMm);
 
 std::shared_ptr<const CCDPaperFormat> catalogueFormat(const QString& id)
 {
@@ -170,9 +172,10 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         const PaperPrintResult result = printToPdf(view, info, pdf);
         QVERIFY2(result.ok, qPrintable(result.reason));
+        // An A4 sheet prints on A4 (the catalogue's 594.72 x 840.96 is that paper), to the whole point.
         const QSizeF page = pdfPageSize(pdf);
-        QVERIFY(qAbs(page.width() - info.paperSize.width()) <= 0.5 &&
-                qAbs(page.height() - info.paperSize.height()) <= 0.5);
+        QVERIFY2(qAbs(page.width() - kA4.width()) <= 0.5 && qAbs(page.height() - kA4.height()) <= 0.5,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
 
         const int dpi = 300;
         const QImage image = rasterize(pdf, dpi, dir.path());
@@ -313,7 +316,7 @@ private slots:
         QTest::addColumn<int>("sizeType");
         QTest::addColumn<QSizeF>("page");
         QTest::newRow("US Plain") << 1 << QSizeF(612, 792);
-        QTest::newRow("A4 Plain") << 3 << QSizeF(594.72, 840.96);
+        QTest::newRow("A4 Plain") << 3 << kA4;
     }
     void plainPaperSizes()
     {

@@ -345,6 +345,36 @@ private slots:
         QVERIFY(qAbs(next.imageView()->bleed() - 3 * kMm) < 1e-6);
     }
 
+    // A bleed field the user never touched gives the bleed it was given, not its rounding to the
+    // unit's hundredths (2.5 pt shows as 0.88 mm, which is 2.4945 pt): the paper's computed
+    // bleed, or the one stored from an earlier sheet.
+    void untouchedBleedKeptExactly_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the paper's") << false;
+        QTest::newRow("stored") << true;
+    }
+    void untouchedBleedKeptExactly()
+    {
+        QFETCH(bool, stored);
+        CCDMainPropertiesController::properties().setMeasurementUnits(0);
+        if (stored)
+            sw::Defaults::standard().setDouble(2.5, QStringLiteral("FTCustomBleeds"));
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("JAC 987349-1").get(), false);
+        sheet.windowDidBecomeKey();
+        QCOMPARE(outlet<QDoubleSpinBox>(sheet, "_bleedsField")->value(), 0.88);
+        QCOMPARE(sheet.isCustomBleeds(), stored);
+        QCOMPARE(sheet.bleedsSize(), 2.5);
+        QCOMPARE(sheet.imageView()->bleed(), 2.5);
+        QCOMPARE(runSheet(sheet, [&] { sheet.Print(); }), 1);
+        QCOMPARE(sheet.imageView()->bleed(), 2.5);
+        QCOMPARE(sw::Defaults::standard().hasStoredValue(QStringLiteral("FTCustomBleeds")), stored);
+        if (stored)
+            QCOMPARE(sw::Defaults::standard().doubleForKey(QStringLiteral("FTCustomBleeds")), 2.5);
+    }
+
     void dpiClampedAndPrinted_data()
     {
         QTest::addColumn<int>("typed");

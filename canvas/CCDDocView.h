@@ -644,7 +644,8 @@ public:
         if (component)
             m_editor->setShadowColor(*component, color);
     }
-    // Colour wells: act only while the canvas is its window's first responder.
+    // Colour wells: act only while the canvas is its window's first responder. While a text
+    // is edited in place the text colour well colours the editor's selection instead.
     Q_INVOKABLE void textColor(QObject* sender);
     Q_INVOKABLE void foreColor(QObject* sender);
     Q_INVOKABLE void backColor(QObject* sender);
@@ -652,6 +653,9 @@ public:
     Q_INVOKABLE void shadowColor(QObject* sender);
     // The colour panel: each selected component by its kind, then the defaults the tool flags name.
     Q_INVOKABLE void changeColor(QObject* sender);
+    // The colour panel's colour for the text edited in place (its first-responder editor's
+    // selection or highlighted field), unless the colour belongs to an active colour well.
+    void changeEditedTextColor(QObject* sender);
     // The shared font manager's change, to the selection and the default text.
     Q_INVOKABLE void changeFont(QObject* sender) override;
     Q_INVOKABLE void changeAttributes(QObject* sender);
@@ -705,6 +709,9 @@ public:
     // tab stops and indents: a move or removal restyles the paragraph.
     void rulerDidMoveMarker(CCRulerView& ruler, CCRulerMarker& marker) override;
     void rulerDidRemoveMarker(CCRulerView& ruler, CCRulerMarker& marker) override;
+    // A press on the edited text's ruler away from its markers adds a left tab stop.
+    void rulerHandleMouseDown(CCRulerView& ruler, const QPointF& point) override;
+    void rulerDidAddMarker(CCRulerView& ruler, CCRulerMarker& marker) override;
     QScrollArea* scrollView() const;
     // Toggles the scroll view's rulers and stores the state under "FTRulersVisible".
     Q_INVOKABLE void showRuler(QObject* sender);
@@ -855,7 +862,6 @@ private:
     void showRulerParagraph();
     // Where the edited text's location 0 lies on the ruler, in design-element points.
     double rulerTextOrigin() const;
-    void rulerDidAddMarker(CCRulerMarker& marker);
 
     // ---- helpers of CCDDocViewTextEditing.cpp
     // The kernel view edits text: operation 11 with a current object.
@@ -880,6 +886,8 @@ private:
     bool handleCanvasKey(QKeyEvent* event);
     void leaveEditKeepingText(sw::TextEditor& editor);
     void markDropDestination(CFTComponent* component);
+    // The in-place editor under the point (widget pixels) that takes what the drag offers; null: none.
+    sw::TextEditor* editorTakingDrop(const QMimeData* data, const QPointF& widget) const;
     std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
     // Tells the user which files could not be placed (nothing for none).
     void reportRefusedFiles(const QStringList& refused);

@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/TextEditor.h"
 #include "platform/ui/ColorPanel.h"
 #include "text/CCDFontManager.h"
 
@@ -65,6 +66,12 @@ void CCDDocView::setColorActiveQuery(std::function<bool()> query)
 
 void CCDDocView::textColor(QObject* sender)
 {
+    // A text edited in place: the characters its editor has selected, not the whole text.
+    if (m_firstResponder && editedComponent() && window()->focusWidget() == this) {
+        if (const QColor color = senderColor(sender); color.isValid())
+            m_firstResponder->changeColor(color);
+        return;
+    }
     applyWellColour(
         sender, [](CFTACoreDoc& element, const CDDColor& c) { element.getDefaultText()->SetTextColor(&c); },
         &CCDDocView::setTextColor, "CHANGE_TEXTCOLOR");
@@ -161,6 +168,15 @@ void CCDDocView::changeColor(QObject* sender)
         element->getDefaultBox()->SetStrokeColor(&colour);
     if (m_bText)
         element->getDefaultText()->SetTextColor(&colour);
+}
+
+void CCDDocView::changeEditedTextColor(QObject* sender)
+{
+    if (!m_firstResponder || (colorActiveQuery() && colorActiveQuery()()))
+        return;
+    const QColor color = senderColor(sender);
+    if (color.isValid())
+        m_firstResponder->changeColor(color);
 }
 
 // ---- font

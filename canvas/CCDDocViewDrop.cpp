@@ -1,5 +1,6 @@
 // The canvas as a drag source (the selection, Option held) and a drop target:
 // feedback by the data offered, then one insertion per drop, one undo step.
+// Over a text edited in place, what a text view takes goes into that text.
 // Files are read only as regular files within a size cap; only local files are
 // read for a URL, nothing is fetched from the network.
 #include "canvas/CCDDocView.h"
@@ -30,6 +31,7 @@
 #include "platform/UndoManager.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/TextEditor.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QDrag>
@@ -222,8 +224,21 @@ void CCDDocView::dragEnterEvent(QDragEnterEvent* event)
     dragMoveEvent(event);
 }
 
+// A text edited in place takes, where it lies, what a text view takes; the rest is the canvas's.
+sw::TextEditor* CCDDocView::editorTakingDrop(const QMimeData* data, const QPointF& widget) const
+{
+    sw::TextEditor* editor = editorAt(widget);
+    return editor && editor->acceptsDrop(data) ? editor : nullptr;
+}
+
 void CCDDocView::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (editorTakingDrop(event->mimeData(), event->position())) {
+        markDropDestination(nullptr);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const QPointF point = pointToWidget().inverted().map(event->position());
     const int operation = dragOperationForDraggingInfo(event->mimeData(), point);
     if (operation == kNone) {
@@ -242,6 +257,13 @@ void CCDDocView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void CCDDocView::dropEvent(QDropEvent* event)
 {
+    if (sw::TextEditor* editor = editorTakingDrop(event->mimeData(), event->position())) {
+        markDropDestination(nullptr);
+        editor->performDrop(event->mimeData(), editorPoint(editor, event->position()));
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const QPointF point = pointToWidget().inverted().map(event->position());
     const DragGeometry geometry = dragGeometry(event->mimeData());
     // The grab offset from the image's lower left corner, x right and y up.

@@ -123,7 +123,7 @@ void CCDDocView::rulerDidMoveMarker(CCRulerView&, CCRulerMarker& marker)
                 style.setTailIndent(style.tailIndent() > 0 ? location : location - width);
             }
         },
-        swTr("CHANGE_RULER"));
+        swTr("CHANGE_RULER"), m_rulerEditor->rangeForMarkerMove());
     showRulerParagraph();
 }
 
@@ -134,11 +134,27 @@ void CCDDocView::rulerDidRemoveMarker(CCRulerView&, CCRulerMarker& marker)
         return;
     m_rulerEditor->changeParagraphStyle(
         [&](sw::ParagraphStyle& style) { style.removeTabStop(represented.value<sw::TextTab>()); },
-        swTr("CHANGE_RULER"));
+        swTr("CHANGE_RULER"), m_rulerEditor->rangeForParagraphAttributeChange());
     showRulerParagraph();
 }
 
-void CCDDocView::rulerDidAddMarker(CCRulerMarker& marker)
+// A press on the text's ruler away from its markers: a left tab stop, placed where the button is
+// released on the ruler.
+void CCDDocView::rulerHandleMouseDown(CCRulerView& ruler, const QPointF& point)
+{
+    CanvasRulerHost* host = rulerHost();
+    if (!m_rulerEditor || !host || host->textRuler() != &ruler)
+        return;
+    const double location =
+        ruler.locationForPosition(ruler.orientation() == Qt::Horizontal ? point.x() : point.y());
+    auto* marker =
+        new CCRulerMarker(&ruler, location, CCRulerView::imageForTab(sw::TextTab::Left), QPointF(5, 0));
+    marker->setRepresentedObject(
+        QVariant::fromValue(sw::TextTab(sw::TextTab::Left, location - rulerTextOrigin())));
+    ruler.trackMarker(marker);
+}
+
+void CCDDocView::rulerDidAddMarker(CCRulerView&, CCRulerMarker& marker)
 {
     const QVariant represented = marker.representedObject();
     if (!m_rulerEditor || !represented.canConvert<sw::TextTab>())
@@ -146,7 +162,8 @@ void CCDDocView::rulerDidAddMarker(CCRulerMarker& marker)
     const sw::TextTab tab(represented.value<sw::TextTab>().type(),
                           std::max(0.0, marker.markerLocation() - rulerTextOrigin()));
     m_rulerEditor->changeParagraphStyle([&](sw::ParagraphStyle& style) { style.addTabStop(tab); },
-                                        swTr("CHANGE_RULER"));
+                                        swTr("CHANGE_RULER"),
+                                        m_rulerEditor->rangeForParagraphAttributeChange());
     showRulerParagraph();
 }
 
@@ -187,7 +204,7 @@ void CCDDocView::changeRulerFromMenu(QObject* sender)
         added->setRepresentedObject(QVariant::fromValue(tab));
         ruler->addMarker(added);
         // While a text is edited the new marker is a tab stop of its paragraph.
-        rulerDidAddMarker(*added);
+        rulerDidAddMarker(*ruler, *added);
     }
     ruler->update();
 }

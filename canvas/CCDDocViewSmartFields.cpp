@@ -6,6 +6,7 @@
 
 #include "document/CCDDocument.h"
 #include "foundation/CDDString.h"
+#include "foundation/CDDText.h"
 #include "foundation/CDDTextBlock.h"
 #include "foundation/CDDVariant.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
@@ -18,6 +19,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
+#include "text/CCTextView.h"
 #include "text/TabStops.h"
 #include "views/CalibrationRequest.h"
 #include "views/PropertyCommand.h"
@@ -85,7 +87,6 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
     const CFTCDDocument* element = ftDocument();
     if (returnCode != 0 || !m_ftView || !element)
         return; // destroyed unused
-    m_ftView->mSelection.clear();
     field->SetDataFormat(CDDString(format));
     const int category = int(field->GetTextCategory());
     if (category == kCategoryDate) {
@@ -95,6 +96,13 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
         pages.SetIntValues(m_ftView->mSide + 1, element->getSideCount());
         field->SetValue(pages);
     }
+    // A linked text edited in place takes the field's characters, as typed at its selection.
+    if (auto* edited = dynamic_cast<CCTextView*>(m_firstResponder); edited && editedComponent()) {
+        if (const CDDText* text = field->GetText())
+            edited->insertTextualObject(text->getString().string());
+        return;
+    }
+    m_ftView->mSelection.clear();
     if (field->GetOriginX() == kPlaceholder && field->GetOriginY() == kPlaceholder)
         field->SetOrigin((element->getDocumentSizeX() - field->GetSizeX()) / 2,
                          (element->getDocumentSizeY() - field->GetSizeY()) / 2);

@@ -149,6 +149,11 @@ void CanvasTextResponder::decreaseFontSize(QObject* sender)
     m_canvas->decreaseFontSize(sender);
 }
 
+void CanvasTextResponder::changeColor(QObject* sender)
+{
+    m_canvas->changeEditedTextColor(sender);
+}
+
 void CanvasTextResponder::changeFont(QObject*)
 {
     onEditor(m_canvas,

@@ -37,6 +37,8 @@ public:
     // The canvas's size steps, whose font change then comes back here.
     Q_INVOKABLE void increaseFontSize(QObject* sender);
     Q_INVOKABLE void decreaseFontSize(QObject* sender);
+    // The colour panel's colour, on the editor's selection (or its highlighted field) only.
+    Q_INVOKABLE void changeColor(QObject* sender);
     // The font manager's conversions, on the editor's selection only.
     Q_INVOKABLE void changeFont(QObject* sender);
     Q_INVOKABLE void changeAttributes(QObject* sender);

@@ -12,10 +12,37 @@
 #include "platform/text/TextStorage.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 
 namespace {
 
 constexpr double kFieldKernStep = 0.1;
+
+const QStringList kVCardFormats = {QStringLiteral("text/vcard"), QStringLiteral("text/x-vcard"),
+                                   QStringLiteral("text/directory")};
+
+// The formatted name ("FN") of a vCard, unfolded and unescaped; empty without one.
+QString vCardName(const QByteArray& card)
+{
+    // Folded lines go on after a line break and one blank or tab.
+    const QString text =
+        QString::fromUtf8(card).replace(QRegularExpression(QStringLiteral("\r?\n[ \t]")), {});
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString name = line.left(colon).section(u';', 0, 0).section(u'.', -1).trimmed();
+        if (name.compare(QLatin1String("FN"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(colon + 1);
+        value.replace(QLatin1String("\\n"), QLatin1String("\n"), Qt::CaseInsensitive)
+            .replace(QLatin1String("\\,"), QLatin1String(","))
+            .replace(QLatin1String("\\;"), QLatin1String(";"))
+            .replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        return value.trimmed();
+    }
+    return {};
+}
 
 // The runs of the data field tag in text, in order.
 QList<sw::TextRange> fieldRuns(const sw::AttributedString& text, int tag)
@@ -43,12 +70,12 @@ int CCTextView::highlightedDataField() const
     return selection ? selection->getHighlightedDataField() : 0;
 }
 
-// With a data field highlighted, a ruler change keeps the tab stops alike in every
+// With a data field highlighted, a ruler marker's move keeps the tab stops alike in every
 // paragraph: the whole text, when the field starts the selection; else nothing.
-sw::TextRange CCTextView::rangeForRulerChange() const
+sw::TextRange CCTextView::rangeForMarkerMove() const
 {
     if (highlightedDataField() == 0)
-        return TextEditor::rangeForRulerChange();
+        return TextEditor::rangeForMarkerMove();
     const sw::TextStorage* storage = textStorage();
     const int at = selectedRange().location;
     if (!storage || at >= storage->length() ||
@@ -315,17 +342,24 @@ bool CCTextView::shouldDrawInsertionPoint() const
     return highlightedDataField() == 0;
 }
 
-bool CCTextView::acceptsDrop(const QMimeData* data)
+bool CCTextView::acceptsDrop(const QMimeData* data) const
 {
     if (!data)
         return false;
-    static const QStringList kFormats = {
-        QStringLiteral("text/vcard"),     QStringLiteral("text/x-vcard"),
-        QStringLiteral("text/directory"), QStringLiteral("application/x-color"),
-        QStringLiteral("text/rtf"),       QStringLiteral("text/richtext")};
-    for (const QString& format : kFormats) {
+    for (const QString& format : kVCardFormats) {
         if (data->hasFormat(format))
             return true;
     }
-    return data->hasUrls() || data->hasText() || data->hasColor();
+    return data->hasFormat(QStringLiteral("text/richtext")) || TextEditor::acceptsDrop(data);
+}
+
+std::optional<sw::AttributedString> CCTextView::droppedText(const QMimeData* data) const
+{
+    if (auto text = TextEditor::droppedText(data))
+        return text;
+    for (const QString& format : kVCardFormats) {
+        if (data->hasFormat(format))
+            return sw::AttributedString(vCardName(data->data(format)), pasteAttributes());
+    }
+    return std::nullopt;
 }

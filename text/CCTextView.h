@@ -62,14 +62,15 @@ public:
     void mouseRelease(const QPointF& point) override;
     bool shouldDrawInsertionPoint() const override;
     int highlightedDataField() const;
-    sw::TextRange rangeForRulerChange() const override;
+    sw::TextRange rangeForMarkerMove() const override;
 
-    // Whether a drag offering data is accepted (a copy): a vCard, a colour,
-    // file names, plain or rich text.
-    static bool acceptsDrop(const QMimeData* data);
+    // Drops: a vCard, a colour, file names, plain or rich text (a copy).
+    bool acceptsDrop(const QMimeData* data) const override;
 
 protected:
     void willPaste(sw::AttributedString& text) override;
+    // A vCard offering no text gives the name it carries.
+    std::optional<sw::AttributedString> droppedText(const QMimeData* data) const override;
 
 private:
     CCCustomSelection* customSelection() const;

@@ -5,6 +5,8 @@
 
 #include <Qt>
 
+class QPointF;
+
 class CCRulerMarker;
 class CCRulerView;
 
@@ -23,6 +25,11 @@ public:
     // The location the marker is dragged to; the answer is where it goes.
     virtual double rulerWillMoveMarker(CCRulerView&, CCRulerMarker&, double location) { return location; }
     virtual void rulerDidMoveMarker(CCRulerView&, CCRulerMarker&) {}
+    // A press on the ruler away from its markers (the point in ruler pixels): the client may
+    // add a marker there by handing it to the ruler's trackMarker().
+    virtual void rulerHandleMouseDown(CCRulerView&, const QPointF&) {}
+    // A marker the user added with trackMarker() is on the ruler now.
+    virtual void rulerDidAddMarker(CCRulerView&, CCRulerMarker&) {}
     virtual bool rulerShouldRemoveMarker(CCRulerView&, CCRulerMarker&) { return true; }
     // The marker is off the ruler and is deleted when this returns.
     virtual void rulerDidRemoveMarker(CCRulerView&, CCRulerMarker&) {}

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kThickness = CCRulerView::kMarkerThickness + CCRulerView::kRuleThickness;
@@ -356,7 +357,10 @@ void CCRulerView::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
     painter.fillRect(dirty, palette().color(QPalette::Window));
     drawMarks(painter, dirty);
-    for (const CCRulerMarker* marker : std::as_const(m_markers)) {
+    QList<const CCRulerMarker*> shown(m_markers.cbegin(), m_markers.cend());
+    if (m_adding && !m_draggedOff)
+        shown.append(m_dragged);
+    for (const CCRulerMarker* marker : std::as_const(shown)) {
         const QRectF target = imageRectForMarker(*marker);
         if (target.isEmpty() || !target.intersects(dirty))
             continue;
@@ -436,11 +440,34 @@ void CCRulerView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     CCRulerMarker* marker = markerAtMousePosition(event->position());
-    if (!marker || !marker->isMovable() || (m_client && !m_client->rulerShouldMoveMarker(*this, *marker)))
+    if (!marker) {
+        // Away from the markers the client may add one, which then follows this press.
+        m_pressed = true;
+        if (m_client)
+            m_client->rulerHandleMouseDown(*this, event->position());
+        m_pressed = false;
+        return;
+    }
+    if (!marker->isMovable() || (m_client && !m_client->rulerShouldMoveMarker(*this, *marker)))
         return;
     m_dragged = marker;
     m_dragStartLocation = marker->markerLocation();
     m_draggedOff = false;
+}
+
+bool CCRulerView::trackMarker(CCRulerMarker* marker)
+{
+    if (!marker || marker->ruler() != this || !m_pressed || m_dragged) {
+        if (marker && !m_markers.contains(marker))
+            marker->deleteLater();
+        return false;
+    }
+    m_dragged = marker;
+    m_adding = true;
+    m_dragStartLocation = marker->markerLocation();
+    m_draggedOff = false;
+    update();
+    return true;
 }
 
 void CCRulerView::mouseMoveEvent(QMouseEvent* event)
@@ -448,7 +475,7 @@ void CCRulerView::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragged)
         return QWidget::mouseMoveEvent(event);
     const QPointF point = event->position();
-    m_draggedOff = !tryHandleMouseUpAtPoint(point, this) && m_dragged->isRemovable();
+    m_draggedOff = !tryHandleMouseUpAtPoint(point, this) && (m_adding || m_dragged->isRemovable());
     if (!m_draggedOff) {
         double location = locationForPosition(along(point));
         if (m_client)
@@ -464,6 +491,17 @@ void CCRulerView::mouseReleaseEvent(QMouseEvent* event)
         return QWidget::mouseReleaseEvent(event);
     CCRulerMarker* marker = m_dragged;
     m_dragged = nullptr;
+    if (std::exchange(m_adding, false)) {
+        if (tryHandleMouseUpAtPoint(event->position(), this)) {
+            addMarker(marker);
+            if (m_client)
+                m_client->rulerDidAddMarker(*this, *marker);
+        } else {
+            marker->deleteLater();
+        }
+        update();
+        return;
+    }
     const bool off = !tryHandleMouseUpAtPoint(event->position(), this) && marker->isRemovable();
     if (off) {
         if (!m_client || m_client->rulerShouldRemoveMarker(*this, *marker)) {

@@ -3,10 +3,11 @@
 // and labels in the measurement unit ("Millimeters", "Centimeters", "Inches", "Points"),
 // following the client's origin, zoom and scroll; tab-stop markers with
 // pictures that the user drags along the ruler or off it, the client asked at
-// each step. A right click (or control-click) pops up the context menu whose
-// items each carry {"NSRulerView", "NSRulerMarker" (a fresh marker at the
-// click), "FTAddNewMarker": true}; the chosen item's routed action (the
-// canvas's changeRulerFromMenu:) adds the marker.
+// each step; a press away from the markers lets the client add one there (the
+// edited text adds a left tab stop). A right click (or control-click) pops up
+// the context menu whose items each carry {"NSRulerView", "NSRulerMarker" (a
+// fresh marker at the click), "FTAddNewMarker": true}; the chosen item's
+// routed action (the canvas's changeRulerFromMenu:) adds the marker.
 
 #include <QList>
 #include <QPointer>
@@ -64,6 +65,11 @@ public:
     void setMarkers(const QList<CCRulerMarker*>& markers);
     const QList<CCRulerMarker*>& markers() const { return m_markers; }
 
+    // Takes a new marker for this ruler (not on it yet) into the press under way: it follows the
+    // pointer and, released on the ruler, is added and the client told; let go off the ruler, it
+    // is discarded. Only while the left button is down on the ruler (false otherwise).
+    bool trackMarker(CCRulerMarker* marker);
+
     // The first marker, in ruler order, whose picture contains the point (ruler pixels).
     CCRulerMarker* markerAtMousePosition(const QPointF& point) const;
     // The point, given in the view's pixels, lies within the ruler.
@@ -110,8 +116,10 @@ private:
     QPointer<QMenu> m_popupMenu;
     QList<CCRulerMarker*> m_markers;
     QPointer<CCRulerMarker> m_pendingMarker;
-    // Dragging a marker.
+    // Dragging a marker (one being added is not on the ruler until released there).
     CCRulerMarker* m_dragged = nullptr;
+    bool m_adding = false;
+    bool m_pressed = false;
     double m_dragStartLocation = 0;
     bool m_draggedOff = false;
     mutable QHash<QString, MarkerPicture> m_pictures;

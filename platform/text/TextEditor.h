@@ -26,9 +26,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
+class QMimeData;
 class QPainter;
 
 namespace sw {
@@ -136,6 +138,14 @@ public:
     bool canCopy() const { return !selectedRange().isEmpty(); }
     bool canPaste() const;
 
+    // Drops --------------------------------------------------------------------------
+    // Whether the editor takes what a drag offers (as a copy): plain or rich text, a colour, file names.
+    virtual bool acceptsDrop(const QMimeData* data) const;
+    // Takes what is dropped at point (container coordinates) as the user's change: the
+    // text goes in there (file names as their paths, one a line); a colour colours the
+    // selection. False when nothing was taken.
+    bool performDrop(const QMimeData* data, const QPointF& point);
+
     // Attributes of the selection (the typing attributes when it is empty) --------
     virtual void changeFont(const FontManager& converter);
     virtual void changeAttributes(const FontManager& converter);
@@ -157,11 +167,13 @@ public:
     TextRange rangeForParagraphAttributeChange() const;
     // The paragraph style at the selection's start (the typing attributes' in an empty text).
     ParagraphStyle paragraphStyleAtSelection() const;
-    // What a ruler's marker change restyles: the selected paragraphs.
-    virtual TextRange rangeForRulerChange() const { return rangeForParagraphAttributeChange(); }
-    // The ruler's change: the style at the selection's start, changed, set over the ruler's
-    // range as one undo step named actionName (and into the typing attributes).
-    void changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change, const QString& actionName);
+    // What moving a ruler's marker restyles: the selected paragraphs. (Adding or removing one
+    // restyles the selected paragraphs in any editor.)
+    virtual TextRange rangeForMarkerMove() const { return rangeForParagraphAttributeChange(); }
+    // A ruler's change: the style at the selection's start, changed, set over range as one undo
+    // step named actionName (and into the typing attributes).
+    void changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change, const QString& actionName,
+                              const TextRange& range);
 
     // Changing the text as the user does -------------------------------------------
     // Replaces range with text as one undoable change named actionName (none:
@@ -208,6 +220,8 @@ protected:
     void didChangeText();
     // The text of range, pasting.
     virtual void willPaste(AttributedString& text) { (void)text; }
+    // The text a drop offers, in the style at the insertion point where it names none.
+    virtual std::optional<AttributedString> droppedText(const QMimeData* data) const;
     // Ends the press under way without touching the selection.
     void endMouseTracking() { m_dragAnchor = -1; }
 

@@ -1,4 +1,4 @@
-// The changes an editor makes to its text, their undo, and the pasteboard.
+// The changes an editor makes to its text, their undo, the pasteboard and drops.
 
 #include "platform/UndoManager.h"
 #include "platform/rtf/RtfReader.h"
@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
+#include <QUrl>
 
 namespace sw {
 
@@ -315,6 +316,52 @@ void TextEditor::pasteText(const AttributedString& text)
     replaceCharacters(selectedRange(), pasted);
 }
 
+// Drops --------------------------------------------------------------------------------------
+
+bool TextEditor::acceptsDrop(const QMimeData* data) const
+{
+    return data && (data->hasText() || data->hasFormat(kRtfMime) || data->hasColor() || data->hasUrls());
+}
+
+std::optional<AttributedString> TextEditor::droppedText(const QMimeData* data) const
+{
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    // A file manager names its files as text too: the paths, not that text.
+    if (!files.isEmpty())
+        return AttributedString(files.join(u'\n'), pasteAttributes());
+    if (data->hasFormat(kRtfMime)) {
+        if (auto rich = RtfReader::read(data->data(kRtfMime), pasteAttributes().font()))
+            return rich;
+    }
+    if (data->hasText())
+        return AttributedString(data->text(), pasteAttributes());
+    return std::nullopt;
+}
+
+bool TextEditor::performDrop(const QMimeData* data, const QPointF& point)
+{
+    if (!m_shared || !textStorage() || !acceptsDrop(data))
+        return false;
+    if (data->hasColor()) {
+        const QColor color = qvariant_cast<QColor>(data->colorData());
+        if (!color.isValid())
+            return false;
+        changeColor(color);
+        return true;
+    }
+    const std::optional<AttributedString> text = droppedText(data);
+    if (!text || text->length() == 0)
+        return false;
+    unmarkText();
+    setSelectedRange(TextRange(characterIndexForPoint(point), 0));
+    pasteText(*text);
+    return true;
+}
+
 // Attributes ----------------------------------------------------------------------------------
 
 void TextEditor::applyToSelection(const std::function<void(TextAttributes&)>& change,
@@ -439,12 +486,12 @@ ParagraphStyle TextEditor::paragraphStyleAtSelection() const
 }
 
 void TextEditor::changeParagraphStyle(const std::function<void(ParagraphStyle&)>& change,
-                                      const QString& actionName)
+                                      const QString& actionName, const TextRange& range)
 {
     ParagraphStyle style = paragraphStyleAtSelection();
     change(style);
     auto apply = [&style](TextAttributes& attributes) { attributes.setParagraphStyle(style); };
-    changeAttributesInRange(rangeForRulerChange(), apply, actionName);
+    changeAttributesInRange(range, apply, actionName);
     if (m_shared)
         apply(m_shared->typingAttributes);
 }

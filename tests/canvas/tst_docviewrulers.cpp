@@ -27,6 +27,9 @@
 #include "views/CCRulerView.h"
 
 #include <QAction>
+#include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -172,8 +175,8 @@ private slots:
     }
 
     // While a text is edited its paragraph's tab stops and indents stand on the ruler; a marker
-    // moved, added or removed restyles the selected paragraph in one undo step, the whole text
-    // when a data field is highlighted.
+    // moved, added or removed restyles the selected paragraph in one undo step; a move restyles
+    // the whole text when a data field is highlighted.
     void editedParagraphOnTheRuler_data()
     {
         QTest::addColumn<QString>("change");
@@ -186,6 +189,10 @@ private slots:
         QTest::newRow("removed") << "remove" << false << QList<double>{120} << unchanged;
         QTest::newRow("moved, field highlighted")
             << "move" << true << QList<double>{60, 120} << QList<double>{60, 120};
+        // Adding and removing restyle the selected paragraph, as without a field.
+        QTest::newRow("added, field highlighted")
+            << "add" << true << QList<double>{40, 120, 200} << unchanged;
+        QTest::newRow("removed, field highlighted") << "remove" << true << QList<double>{120} << unchanged;
     }
     void editedParagraphOnTheRuler()
     {
@@ -229,6 +236,56 @@ private slots:
         undo->undo();
         QCOMPARE(f.tabsOf(0), (QList<double>{40, 120}));
         QCOMPARE(f.tabsOf(1), (QList<double>{40, 120}));
+        QVERIFY(!undo->canUndo());
+    }
+
+    // A press on the ruler away from its markers puts a left tab stop there, as the text view's
+    // ruler does: where the button is released along the ruler, or nowhere when it is let go off it.
+    void aPressOnTheRulerAddsALeftTab_data()
+    {
+        QTest::addColumn<double>("pressed"); // a location in the text
+        QTest::addColumn<double>("released");
+        QTest::addColumn<bool>("offTheRuler");
+        QTest::newRow("a click") << 200.0 << 200.0 << false;
+        QTest::newRow("dragged along") << 200.0 << 160.0 << false;
+        QTest::newRow("dragged off") << 200.0 << 200.0 << true;
+    }
+    void aPressOnTheRulerAddsALeftTab()
+    {
+        QFETCH(double, pressed);
+        QFETCH(double, released);
+        QFETCH(bool, offTheRuler);
+        RulerFixture f;
+        QVERIFY(f.editor);
+        f.editor->setSelectedRange(sw::TextRange(7, 0)); // in the first paragraph
+        CCRulerView& ruler = f.host.ruler;
+        const auto pixel = [&](double location, int y) {
+            return QPoint(int(std::lround(ruler.positionForLocation(f.origin() + location))), y);
+        };
+        const QPoint from = pixel(pressed, 3);
+        QVERIFY(!ruler.markerAtMousePosition(from));
+        const QPoint to = pixel(released, offTheRuler ? ruler.height() + 40 : 3);
+        QTest::mousePress(&ruler, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&ruler, to);
+        QTest::mouseRelease(&ruler, Qt::LeftButton, {}, to);
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(f.tabsOf(1), (QList<double>{40, 120}));
+        if (offTheRuler) {
+            QCOMPARE(f.tabsOf(0), (QList<double>{40, 120}));
+            QCOMPARE(f.tabMarkers(), (QList<double>{40, 120}));
+            QVERIFY(!undo->canUndo());
+            return;
+        }
+        const double at = ruler.locationForPosition(to.x()) - f.origin();
+        QCOMPARE(f.tabsOf(0).size(), 3);
+        QCOMPARE(f.tabsOf(0).last(), at);
+        QVERIFY(qAbs(at - released) < 1.5);
+        QCOMPARE(f.tabMarkers(), f.tabsOf(0));
+        const auto style = f.text->getLayoutManager()->textStorage()->attributesAt(0).paragraphStyle();
+        QCOMPARE(int(style->tabStops().last().type()), int(sw::TextTab::Left));
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_RULER"));
+        undo->undo();
+        QCOMPARE(f.tabsOf(0), (QList<double>{40, 120}));
         QVERIFY(!undo->canUndo());
     }
 

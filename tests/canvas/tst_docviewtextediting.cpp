@@ -20,6 +20,7 @@
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/ColorPanel.h"
 #include "platform/ui/DialogRunner.h"
 #include "text/CCLayoutManager.h"
 #include "text/CCTextTagAttribute.h"
@@ -34,7 +35,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
+#include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 
@@ -650,6 +653,137 @@ private slots:
         QCOMPARE(contents.attributesAt(11).font()->postScriptName(), font);
         QCOMPARE(contents.attributesAt(11).font()->pointSize(), size);
         QVERIFY(!contents.attributesAt(11).contains(sw::AttributeName::TextTag));
+        f.document->undoManager()->undo();
+        QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
+    }
+
+    // While a text is edited in place, the colour panel and the Text page's colour well colour the
+    // editor's selection, or every run of a highlighted data field, as one undo step each; a colour
+    // the panel sends while a well is active is that well's, so it colours once.
+    void colourWhileEditing_data()
+    {
+        QTest::addColumn<bool>("field");
+        QTest::addColumn<QString>("route"); // "panel", "well", or "both" (the panel while the well is active)
+        for (const bool field : {false, true}) {
+            const char* where = field ? "field highlighted" : "four characters selected";
+            QTest::addRow("%s, colour panel", where) << field << "panel";
+            QTest::addRow("%s, text page's well", where) << field << "well";
+            QTest::addRow("%s, panel with the well active", where) << field << "both";
+        }
+    }
+    void colourWhileEditing()
+    {
+        QFETCH(bool, field);
+        QFETCH(QString, route);
+        const QColor red(200, 10, 10);
+        FieldFixture f;
+        f.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        // "By Artist now": the field "Artist" (3 to 8), or "Arti" selected.
+        if (field) {
+            QTest::mouseClick(f.canvas, Qt::LeftButton, {}, f.at(5));
+            QCOMPARE(f.editor->highlightedDataField(), kArtist);
+        } else {
+            f.editor->setSelectedRange(sw::TextRange(3, 4));
+        }
+        const auto colourAt = [&](int i) {
+            return f.text->GetTextData()->contents().attributesAt(i).foregroundColor().value_or(QColor());
+        };
+        const QList<int> coloured = field ? QList<int>{3, 8} : QList<int>{3, 6};
+        const QList<int> kept = field ? QList<int>{2, 9} : QList<int>{2, 7};
+        sw::ColorPanel::shared().setColor(red);
+        QObject well;
+        well.setProperty("color", red);
+        if (route == QLatin1String("both"))
+            CCDDocView::setColorActiveQuery([] { return true; });
+        if (route != QLatin1String("well"))
+            f.step([&] { sw::ActionRouter::sendAction("changeColor:", nullptr, &sw::ColorPanel::shared()); });
+        if (route != QLatin1String("panel"))
+            f.step([&] { sw::ActionRouter::sendAction("textColor:", f.canvas, &well); });
+        CCDDocView::setColorActiveQuery({});
+        for (int i : coloured)
+            QCOMPARE(colourAt(i), red);
+        for (int i : kept)
+            QVERIFY(colourAt(i) != red);
+        sw::UndoManager* undo = f.document->undoManager();
+        if (field)
+            QCOMPARE(undo->undoActionName(), swTr("CHANGE_FIELD_COLOR"));
+        undo->undo();
+        for (int i : coloured)
+            QVERIFY(colourAt(i) != red);
+        QVERIFY(!undo->canUndo());
+        QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
+    }
+
+    // What a drag offers that a text view takes goes into the edited text where it is dropped, one
+    // undo step; a colour colours the selection. Anything else is the canvas's.
+    void dropIntoEditedText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("plain text") << "text"
+                                    << "By Artist XYnow";
+        QTest::newRow("rich text") << "rtf"
+                                   << "By Artist Loudnow";
+        QTest::newRow("file names") << "files"
+                                    << "By Artist /tmp/a.png\n/tmp/b.txtnow";
+        QTest::newRow("a colour") << "colour"
+                                  << "By Artist now";
+    }
+    void dropIntoEditedText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, characters);
+        FieldFixture f;
+        f.editor->setSelectedRange(sw::TextRange(0, 2));
+        QMimeData data;
+        if (kind == QLatin1String("text")) {
+            data.setText(QStringLiteral("XY"));
+        } else if (kind == QLatin1String("rtf")) {
+            data.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b Loud}}");
+            data.setText(QStringLiteral("Loud"));
+        } else if (kind == QLatin1String("files")) {
+            data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
+                          QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+        } else {
+            data.setColorData(QColor(Qt::red));
+        }
+        const QPoint at = f.before(10); // before "now"
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        f.step([&] {
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.canvas, &drop);
+        });
+        QCOMPARE(f.characters(), characters);
+        QCOMPARE(f.view().GetCurrentComponents().size(), std::size_t(1)); // no second text
+        QVERIFY(f.canvas->firstResponder());
+        const sw::TextStorage& contents = f.text->GetTextData()->contents();
+        if (kind == QLatin1String("colour"))
+            QCOMPARE(contents.attributesAt(0).foregroundColor().value_or(QColor()), QColor(Qt::red));
+        if (kind == QLatin1String("rtf"))
+            QCOMPARE(contents.attributesAt(10).font()->postScriptName(), QStringLiteral("DejaVuSans-Bold"));
+        f.document->undoManager()->undo();
+        QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
+        QVERIFY(contents.attributesAt(0).foregroundColor().value_or(QColor()) != QColor(Qt::red));
+    }
+
+    // Insert Smart Field while a linked text is edited in place: the confirmed field's characters
+    // go into the text at the caret, one undo step, and no component is added.
+    void aSmartFieldGoesIntoTheEditedText()
+    {
+        FieldFixture f;
+        f.editor->setSelectedRange(sw::TextRange(10, 0)); // before "now"
+        Sheets sheets;                                    // confirmed
+        f.step([&] { f.canvas->insertSmartField(nullptr); });
+        const QString characters = f.characters();
+        QVERIFY2(characters.size() > 13 && characters.startsWith(QStringLiteral("By Artist ")) &&
+                     characters.endsWith(QStringLiteral("now")),
+                 qPrintable(characters));
+        QCOMPARE(f.view().GetCurrentComponents().size(), std::size_t(1));
+        QVERIFY(f.canvas->firstResponder());
         f.document->undoManager()->undo();
         QCOMPARE(f.characters(), QStringLiteral("By Artist now"));
     }

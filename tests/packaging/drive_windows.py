@@ -130,6 +130,7 @@ def click(node):
     click_at(*centre(node))
 
 
+SHIFT = 1 << 0
 CONTROL = 1 << 2
 
 
@@ -164,6 +165,7 @@ def press_key(keysym):
 
 RETURN = 0xFF0D
 ESCAPE = 0xFF1B
+LEFT = 0xFF51
 
 
 def menu(*path):
@@ -350,6 +352,83 @@ def step_ruler_tab():
     if len(after) != len(wanted) or any(abs(a - b) > 1.0 for a, b in zip(sorted(after), wanted)):
         fail("the tab stop at %.1f dragged %d pixels to the right on the ruler left the text's stops at %r"
              " (were %r; markers now at %r)" % (before[1], moved, after, before, after_drag))
+
+
+def run_colours(record):
+    """The text's characters run by run, each with the red, green and blue of its colour (None where a
+    run has none), from its attributed string's archive."""
+    archive = plistlib.loads(record["Text Storage 2"])
+    objects = archive["$objects"]
+
+    def at(uid):
+        return objects[uid.data]
+
+    def colour(attributes):
+        keys = [objects[key.data] for key in attributes.get("NS.keys", [])]
+        if "NSColor" not in keys:
+            return None
+        rgb = at(attributes["NS.objects"][keys.index("NSColor")]).get("NSRGB", b"")
+        rgb = rgb.decode("ascii", "replace") if isinstance(rgb, bytes) else str(rgb)
+        return tuple(round(float(v), 2) for v in rgb.strip("\0 ").split()[:3])
+
+    root = at(archive["$top"]["root"])
+    string = at(root["NSString"])["NS.string"]
+    attributes = at(root["NSAttributes"])
+    if "NS.keys" in attributes:
+        return [(string, colour(attributes))]
+    table = at(root["NSAttributeInfo"])
+    table = table.get("NS.bytes", table.get("NS.data", b"")) if isinstance(table, dict) else table
+    numbers, value, shift = [], 0, 0
+    for byte in table:
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            numbers.append(value)
+            value, shift = 0, 0
+    runs, start = [], 0
+    for length, slot in zip(numbers[0::2], numbers[1::2]):
+        runs.append((string[start:start + length], colour(at(attributes["NS.objects"][slot]))))
+        start += length
+    return runs
+
+
+def step_colour_while_editing(cx, cy):
+    """A text typed with the Text tool, its last four characters chosen with Shift+Left while it is
+    still edited in place, made red through the colour panel (View > Show Colors, its HTML field);
+    read back from the document saved under a name of its own: those four characters red, the
+    others not."""
+    path = os.path.join(WORK, "Colour.slvdoc")
+    menu("File", "Save As...")
+    save_panel_answer(path)
+    wait_for(lambda: os.path.exists(os.path.join(path, "doc.thread")), "the document saved as Colour")
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Text")
+    click_at(cx - 100, cy + 40)
+    type_text("Redwood")
+    for _ in range(4):
+        with_modifiers(SHIFT, lambda: press_key(LEFT))
+    menu("View", "Show Colors")
+    field = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "text"
+                                                and n.get_name() == "HTML:" and showing(n))), None),
+                     "the colour panel's HTML field")
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text("#ff0000")
+    click_at(cx + 150, cy + 150)  # the edit ends
+    # The panel closes again; by its key, as it stands over the menu bar without a window manager.
+    with_modifiers(CONTROL | SHIFT, lambda: press_key(ord("c")))
+    wait_for(lambda: not showing(field), "the colour panel to close")
+    save()
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        elements = len(plistlib.load(stream)["Quiverbox Pages"])
+    texts = [r for index in range(elements) for r in of_class(components(path, index), "Extended Text")
+             if "".join(t for t, _ in run_colours(r)) == "Redwood"]
+    if len(texts) != 1:
+        fail("the typed text \"Redwood\" is not in the saved document once: %d" % len(texts))
+    red = "".join(t for t, c in run_colours(texts[0]) if c == (1.0, 0.0, 0.0))
+    if red != "wood":
+        fail("the colour panel's red while editing coloured %r of \"Redwood\", not \"wood\": runs %r"
+             % (red, run_colours(texts[0])))
 
 
 def save():
@@ -699,6 +778,7 @@ def main():
     click(find("push button", "Cancel", assistant))
 
     step_revert_keeps_zoom()
+    step_colour_while_editing(cx, cy)
     step_preferences_from_edit()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.

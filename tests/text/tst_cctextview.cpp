@@ -209,14 +209,33 @@ private slots:
         QCOMPARE(storage->string(), text);
     }
 
-    void dropsOfTextAndColoursAreAccepted()
+    // What a drag offers: taken (a copy) and put in at the drop point, or refused.
+    void drops_data()
     {
-        QMimeData text;
-        text.setText(QStringLiteral("x"));
-        QVERIFY(CCTextView::acceptsDrop(&text));
-        QMimeData other;
-        other.setData(QStringLiteral("application/octet-stream"), "x");
-        QVERIFY(!CCTextView::acceptsDrop(&other));
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("text"); // after a drop at the end of "ab"
+        QTest::newRow("plain text") << "text/plain" << QByteArray("x") << true << "abx";
+        QTest::newRow("a vCard") << "text/vcard"
+                                 << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lane;Ann\r\n"
+                                               "FN:Ann\r\n  Lane\r\nEND:VCARD\r\n")
+                                 << true << "abAnn Lane";
+        QTest::newRow("something else") << "application/octet-stream" << QByteArray("x") << false << "ab";
+    }
+    void drops()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QFETCH(QString, text);
+        ViewFixture f;
+        f.add(QStringLiteral("ab"));
+        QMimeData data;
+        data.setData(format, bytes);
+        QCOMPARE(f.view.acceptsDrop(&data), accepted);
+        QCOMPARE(f.view.performDrop(&data, QPointF(290, 5)), accepted);
+        QCOMPARE(f.storage->string(), text);
     }
 };
 

@@ -103,6 +103,8 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
         return;
     }
     m_ftView->mSelection.clear();
+    // Its text is fitted when first drawn; centred by the size it will have, not the empty frame's.
+    field->ExpandByText();
     if (field->GetOriginX() == kPlaceholder && field->GetOriginY() == kPlaceholder)
         field->SetOrigin((element->getDocumentSizeX() - field->GetSizeX()) / 2,
                          (element->getDocumentSizeY() - field->GetSizeY()) / 2);

@@ -39,6 +39,9 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
     m_iPhotoCatalog->setObjectName(QStringLiteral("_iPhotoCatalog"));
     m_iPhotoCatalog->installInScrollArea(m_ui->_scrollViewiPhoto);
     m_ui->_customFolderCatalog->setEmptyStateText(tr("No Images"));
+    // A click puts the picture into the selected pictures, or in as a new one, as in the catalogues.
+    m_ui->_customFolderCatalog->grid()->setAction(QStringLiteral("replaceImage:"));
+    m_iPhotoCatalog->setAction(QStringLiteral("replaceImageiPhoto:"));
     pushModel();
     setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
 

@@ -54,6 +54,7 @@ private slots:
         QTest::addColumn<QPointF>("origin");
         QTest::newRow("cancelled") << 1 << 131 << QPointF(1000000, 1000000);
         QTest::newRow("page field, centred") << 0 << 131 << QPointF(1000000, 1000000);
+        QTest::newRow("date field, centred") << 0 << 129 << QPointF(1000000, 1000000);
         QTest::newRow("date field, placed") << 0 << 129 << QPointF(5, 6);
     }
     void newField()
@@ -86,6 +87,10 @@ private slots:
         if (origin.x() == 1000000) {
             QCOMPARE(field->GetOriginX(), (300 - field->GetSizeX()) / 2);
             QCOMPARE(field->GetOriginY(), (200 - field->GetSizeY()) / 2);
+            // Drawn, the field fits its text and stays centred.
+            f.canvas->grab();
+            QCOMPARE(field->GetOriginX() + field->GetSizeX() / 2, 150.0);
+            QCOMPARE(field->GetOriginY() + field->GetSizeY() / 2, 100.0);
         } else {
             QCOMPARE(field->GetOriginX(), origin.x());
         }

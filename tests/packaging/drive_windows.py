@@ -12,8 +12,10 @@ back one brought to front from the Arrange menu, a text underlined from the
 Format menu, a tab stop of the text dragged along the horizontal ruler while the
 text is edited in place, a smart field made with the Smart Field tool; two elements
 dropped on the positions of a disc label sheet and read back from the printed PDF;
-then the document saved as a template is found in the assistant's "My Templates", and the
-application quits from its menu (the caller checks that it ends cleanly)."""
+then the document saved as a template is found in the assistant's "My Templates";
+photos of a folder clicked in from the photo pane, one as a new picture, the other
+into it; a smart field inserted from the Object menu lands centred on the element;
+and the application quits from its menu (the caller checks that it ends cleanly)."""
 import gi
 import os
 import plistlib
@@ -655,6 +657,83 @@ def step_revert_keeps_zoom():
         fail("after Revert to Saved the window shows %r with scroll bars %r, before %r with %r"
              % (zoom_shown(), after, zoom, bars))
     menu("View", "Actual Size")
+# ---- pictures and fields put in by a click
+
+
+def data_refs(records):
+    return [r.get("Data Ref") for r in of_class(records, "Picture")]
+
+
+def write_photo(path, width, height, rgba):
+    gi.require_version("GdkPixbuf", "2.0")
+    from gi.repository import GdkPixbuf
+    pixels = GdkPixbuf.Pixbuf.new(GdkPixbuf.Colorspace.RGB, True, 8, width, height)
+    pixels.fill(rgba)
+    pixels.savev(path, "png", [], [])
+
+
+def step_photo_folder_click(cx, cy, document):
+    """Two photos of a folder chosen in the photo pane's folder view, on the disc: a click on one with
+    nothing selected puts it in as a new picture; with that picture selected, a click on the other puts
+    the other into it. Read back from the document saved in place (the package's path)."""
+    folder = os.path.join(WORK, "Photos")
+    os.makedirs(folder, exist_ok=True)
+    write_photo(os.path.join(folder, "Harbour.png"), 400, 300, 0x3060C0FF)
+    write_photo(os.path.join(folder, "Sunrise.png"), 300, 400, 0xE08020FF)
+    window = document_window()
+    click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
+                                              and n.get_role_name() != "menu item")), None), "the disc's cell"))
+    click_at(cx + 150, cy + 150)  # nothing there: the selection empties
+    before = data_refs(components(document))
+    click(find("check box", "Photos"))
+    # The tab's left part: its right end may lie under the tab bar's scroll buttons.
+    tx, ty, tw, th = extents(find("page tab", "Folder"))
+    click_at(tx + 10, ty + th // 2)
+    button = find("push button", "Choose Folder...")
+    click(button)
+    dialog = find("dialog", "Choose folder")
+    click(find("text", "Directory:", dialog))
+    type_text(folder)
+    press_key(RETURN)
+    # The grid: the innermost view below the button, sized to its cells.
+    pane = button.get_parent()
+    grid = wait_for(lambda: next(iter(sorted(
+        find_all(pane, lambda n: n.get_role_name() == "filler" and showing(n) and extents(n)[3] > 50
+                 and n.get_child_count() == 0), key=lambda n: extents(n)[1])), None), "the folder's pictures")
+    gx, gy, gw, gh = extents(grid)
+    cells = [(gx + 40 + 77 * column, gy + 47) for column in range(2)]
+
+    click_at(*cells[0])
+    save()
+    added = data_refs(components(document))
+    new = [ref for ref in added if ref not in before]
+    if len(added) != len(before) + 1 or len(new) != 1 or new[0] not in ("Harbour.png", "Sunrise.png"):
+        fail("a click on a photo with nothing selected put in %r (before %r)" % (added, before))
+    other = "Sunrise.png" if new[0] == "Harbour.png" else "Harbour.png"
+
+    click_at(*cells[1])
+    save()
+    replaced = data_refs(components(document))
+    if len(replaced) != len(added) or other not in replaced or new[0] in replaced:
+        fail("a click on the other photo did not go into the selected picture: %r -> %r" % (added, replaced))
+
+
+def step_smart_field_centred(cx, cy, element_centre, document):
+    """Object > Insert Smart Field, confirmed: the field, fitted to its text, is centred on the element
+    (element_centre: in the document's points)."""
+    click_at(cx + 150, cy + 150)
+    before = len(of_class(components(document), "Smart Field"))
+    menu("Object", "Insert Smart Field")
+    click(find("push button", "OK", find("dialog", "Smart Field")))
+    save()
+    fields = of_class(components(document), "Smart Field")
+    if len(fields) != before + 1:
+        fail("Insert Smart Field put in %d fields" % (len(fields) - before))
+    x, y, w, h = bounds(fields[-1])
+    ex, ey = element_centre
+    if abs(x + w / 2 - ex) > 0.5 or abs(y + h / 2 - ey) > 0.5:
+        fail("the inserted smart field is centred on (%.1f, %.1f), the element on (%.1f, %.1f)"
+             % (x + w / 2, y + h / 2, ex, ey))
 
 
 def main():
@@ -779,6 +858,10 @@ def main():
 
     step_revert_keeps_zoom()
     step_colour_while_editing(cx, cy)
+    # Saved as a template, the document is that template now.
+    saved_as = os.path.dirname(template)
+    step_photo_folder_click(cx, cy, saved_as)
+    step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)
     step_preferences_from_edit()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.

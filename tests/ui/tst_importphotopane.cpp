@@ -14,6 +14,7 @@
 #include "catalogues/CiPhotoImportModel.h"
 #include "document/CCDDocument.h"
 #include "foundation/CDDColor.h"
+#include "foundation/CDDPicture.h"
 #include "import/ImportSettings.h"
 #include "import/PhotoPaneRules.h"
 #include "import/ui/CCDDragTextImageView.h"
@@ -23,7 +24,9 @@
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportPictureArea.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -118,6 +121,33 @@ int albumItem(const QComboBox& popup, const QString& album)
             return i;
     return -1;
 }
+
+// The name of a picture component's image.
+QString imageName(CFTComponent* c)
+{
+    const auto image = c->GetObjectData().value<std::shared_ptr<sw::Image>>();
+    return image ? image->name() : QString();
+}
+
+// A canvas over a DVD cover of 120 x 100 points, not shown.
+struct CanvasOfOneElement
+{
+    CFTCDDocument* element = nullptr;
+    std::unique_ptr<CCDDocument> document;
+    CCDDocView canvas;
+
+    CanvasOfOneElement()
+    {
+        auto made = std::make_unique<CFTCDDocument>();
+        element = made.get();
+        element->setDocumentType(documentType(kDocumentDVDCover));
+        element->setSize(120, 100);
+        element->setPaperColor(CDDColor(QColor(Qt::white)));
+        document = CCDDocument::withElement(std::move(made));
+        canvas.resize(300, 300);
+        canvas.setDocument(document.get());
+    }
+};
 
 // a.png, sub/b.jpg, sub/deeper/c.png and a text file; empty when not written.
 QString pictureTree()
@@ -353,6 +383,73 @@ private slots:
         QCOMPARE(sw::Defaults::standard().integerForKey(sw::PhotoPaneRules::RecentCategoryKey), 1);
     }
 
+    // A click on a picture of either tab, with a picture selected on the
+    // canvas, puts the clicked picture into it; with nothing selected the
+    // picture goes in as a new one.
+    void aClickPutsThePictureOnTheCanvas_data()
+    {
+        QTest::addColumn<bool>("album");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("folder picture into the selected picture") << false << true;
+        QTest::newRow("folder picture in as a new one") << false << false;
+        QTest::newRow("library picture into the selected picture") << true << true;
+        QTest::newRow("library picture in as a new one") << true << false;
+    }
+    void aClickPutsThePictureOnTheCanvas()
+    {
+        QFETCH(bool, album);
+        QFETCH(bool, selected);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        // Made first: the pane's window hands its actions to the canvas until the window goes.
+        CanvasOfOneElement c;
+        PaneWindow w;
+        QVERIFY(w.loaded);
+        w.window.resize(600, 700);
+        // The document window's controller hands the grids' actions to its canvas.
+        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
+        CFTPicture* held = nullptr;
+        if (selected) {
+            QImage pixels(40, 20, QImage::Format_RGB32);
+            pixels.fill(Qt::blue);
+            held = new CFTPicture(CDDPicture(sw::Image::fromBitmap(pixels)));
+            held->SetOrigin(10, 10);
+            held->SetSize(40, 20);
+            c.element->AddObject(held, 0, false);
+            c.canvas.ftView()->select(held);
+        }
+
+        sw::CCPictCatalog* grid = nullptr;
+        int cell = 0;
+        QString path;
+        if (album) {
+            QComboBox* popup = w.pane->categoryPopup();
+            const int item = albumItem(*popup, "Beach");
+            QVERIFY(item > 0);
+            popup->setCurrentIndex(item);
+            emit popup->activated(item);
+            grid = w.pane->iPhotoCatalog();
+            path = sw::CiPhoto::sharedInstance().imagePathForKey("0");
+        } else {
+            DialogScript script;
+            script.answerPanel("importPicturesAccessoryView", 1, {folder});
+            w.pane->customFolderButton();
+            QVERIFY(script.finished());
+            grid = w.pane->customFolderCatalog()->grid();
+            cell = int(cellHints(*grid).indexOf("a"));
+            path = folder + "/a.png";
+        }
+        QVERIFY(cell >= 0);
+        QVERIFY(grid->isVisible());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellFrame(cell).center().toPoint());
+
+        const auto& list = c.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        if (selected)
+            QCOMPARE(list.front(), held);
+        QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + path);
+    }
+
     // The album grid holds the library's keys, captioned; a click selects the
     // key the canvas's photo replacement reads, and a drag carries the key's
     // full-size picture, which a canvas drop places as that library file.
@@ -413,21 +510,11 @@ private slots:
         QVERIFY(data->formats().contains(reference));
         QCOMPARE(QString::fromUtf8(data->data(reference)), path);
 
-        auto made = std::make_unique<CFTCDDocument>();
-        CFTCDDocument* element = made.get();
-        element->setDocumentType(documentType(kDocumentDVDCover));
-        element->setSize(120, 100);
-        element->setPaperColor(CDDColor(QColor(Qt::white)));
-        const std::unique_ptr<CCDDocument> document = CCDDocument::withElement(std::move(made));
-        CCDDocView canvas;
-        canvas.resize(300, 300);
-        canvas.setDocument(document.get());
-        canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
-        const auto& list = element->GetComponents(0, false);
+        CanvasOfOneElement c;
+        c.canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
+        const auto& list = c.element->GetComponents(0, false);
         QCOMPARE(list.size(), size_t(1));
-        const auto image = list.front()->GetObjectData().value<std::shared_ptr<sw::Image>>();
-        QVERIFY(image);
-        QCOMPARE(image->name(), QStringLiteral("PREFIX_FILE") + path);
+        QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + path);
     }
 };
 

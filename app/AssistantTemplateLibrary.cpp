@@ -127,14 +127,22 @@ std::unique_ptr<CFTCDDocumentController> readTemplate(const QString& path, QStri
             *error = QStringLiteral("The template “%1” cannot be used: %2.").arg(name, why);
         return nullptr;
     };
+    // In the words an open uses: what the file is first, the reader's reason after.
+    auto notADocument = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("“%1” is not a Sleevewright document: %2.")
+                         .arg(QFileInfo(path).fileName(), why);
+        return nullptr;
+    };
     bool package = false;
     QString why;
     const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
     if (!data)
         return refuse(why);
-    const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why);
+    bool beyond = false;
+    const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why, &beyond);
     if (!root)
-        return refuse(why);
+        return beyond ? refuse(why) : notADocument(why);
     // A flat template is the property list itself, with its pictures inside.
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
     archive.Attach(*root);

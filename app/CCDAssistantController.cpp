@@ -238,6 +238,7 @@ std::unique_ptr<CFTCDDocumentController> CCDAssistantController::ftDocumentContr
         return nullptr;
     QString error;
     std::unique_ptr<CFTCDDocumentController> list = m_designController->createFTDocumentController(&error);
+    m_templateError = list ? QString() : error;
     if (!list && !error.isEmpty())
         SW_LOG() << error;
     if (list && isImportPage()) {

@@ -35,6 +35,7 @@ public:
     QVariant mediaController() override;
     QString selectedDocumentPath() const override;
     QString templatePath() const override;
+    QString templateError() const override { return m_templateError; }
 
     // An element id ("12" presets the cover, any other the disc label, a null
     // string nothing) and a category title, either of which may be missing.
@@ -80,6 +81,7 @@ private:
     CCDAssistantImportConroller* m_importController = nullptr;
     RecentsSource m_recents;
     bool m_isRunning = false;
+    QString m_templateError;
     bool m_isFilled = false;
     bool m_nextFinishes = false;
 };

@@ -27,7 +27,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -49,19 +52,54 @@ QWidget* windowFor(const QObject* document)
     return window ? window : sw::ActionRouter::mainWindow();
 }
 
+const QString kSaveAsFileKey = QStringLiteral("FTSaveAsFile");
+
+// The two forms a document is written in; the choice is the setting every later save follows.
+class DocumentFormatChoice : public QWidget
+{
+public:
+    DocumentFormatChoice()
+    {
+        setObjectName(QStringLiteral("_saveFormatView"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(swTr("Format:"), this);
+        m_formats = new QComboBox(this);
+        m_formats->setObjectName(QStringLiteral("_saveFormat"));
+        m_formats->addItem(swTr("Sleevewright Document (folder)"));
+        m_formats->addItem(swTr("Sleevewright Document (single file)"));
+        m_formats->setCurrentIndex(sw::Defaults::standard().boolForKey(kSaveAsFileKey) ? 1 : 0);
+        label->setBuddy(m_formats);
+        layout->addWidget(label);
+        layout->addWidget(m_formats);
+        layout->addStretch(1);
+    }
+    void store() const { sw::Defaults::standard().setBool(m_formats->currentIndex() == 1, kSaveAsFileKey); }
+
+private:
+    QComboBox* m_formats = nullptr;
+};
+
 std::optional<QString> runSavePanel(const sw::SavePanelRequest& request)
 {
     sw::FilePanelRequest panel;
     panel.name = QStringLiteral("saveDocument");
-    panel.title =
-        request.operation == sw::SaveOperation::SaveTo ? QStringLiteral("Export") : QStringLiteral("Save As");
+    panel.title = !request.title.isEmpty()                         ? request.title
+                  : request.operation == sw::SaveOperation::SaveTo ? swTr("Export")
+                                                                   : swTr("Save As");
     panel.directory = request.folder;
     panel.fileName = request.name;
     panel.fileTypes = {CCDDocument::kExtension};
     panel.window = windowFor(request.document);
+    // An export writes the document's form as it stands; a save may choose the other.
+    std::optional<DocumentFormatChoice> formats;
+    if (request.operation != sw::SaveOperation::SaveTo)
+        panel.accessoryView = &formats.emplace();
     const sw::FilePanelResult result = sw::DialogRunner::runSavePanel(panel);
     if (result.code != sw::DialogRunner::OKButton || result.paths.isEmpty())
         return std::nullopt;
+    if (formats)
+        formats->store();
     return result.paths.first();
 }
 
@@ -279,10 +317,14 @@ CCDDocument* CCDMainController::documentFromAssistant(const QString& type)
     if (!PreparedDesign::isUsable(list.get())) {
         // Said where it is seen: from the menu nothing else would follow the Finish.
         const QString name = QFileInfo(m_assistant->templatePath()).completeBaseName();
-        showAlert(QStringLiteral("templateWithoutDesign"),
-                  swTr("The template \u201c%1\u201d holds no design element: no document was made from it.")
+        const QString why = m_assistant->templateError();
+        showAlert(
+            QStringLiteral("templateWithoutDesign"),
+            !why.isEmpty()
+                ? why
+                : swTr("The template \u201c%1\u201d holds no design element: no document was made from it.")
                       .arg(name.isEmpty() ? swTr("Untitled") : name),
-                  sw::AlertRequest::Warning);
+            sw::AlertRequest::Warning);
         return nullptr;
     }
     const std::optional<QSizeF> paper = PreparedDesign::paperSize(*list);

@@ -266,10 +266,12 @@ QString CCDMainWindowController::rulerUnitsForPreference()
 void CCDMainWindowController::setUpRulers()
 {
     m_scrollView->setHasHorizontalRuler(true);
+    m_scrollView->setHasVerticalRuler(true);
     CCRulerView* ruler = m_scrollView->horizontalRulerView();
     // A unit the rulers do not know leaves the ruler's own.
     ruler->setMeasurementUnits(rulerUnitsForPreference());
     ruler->setContextMenu(m_rulerContextMenu.get());
+    m_scrollView->verticalRulerView()->setMeasurementUnits(rulerUnitsForPreference());
     const sw::Defaults& defaults = sw::Defaults::standard();
     m_scrollView->setRulersVisible(!defaults.contains(kRulersVisibleKey) ||
                                    defaults.boolForKey(kRulersVisibleKey));

@@ -8,7 +8,7 @@
 #include "platform/ui/DialogRunner.h"
 
 #include <QDir>
-#include <QStyle>
+#include <QIcon>
 
 QString helpPagePath(const QString& pageName)
 {
@@ -47,9 +47,11 @@ bool GoToMyHelpAnchor(const QString& pageName)
 
 CCHelpButton::CCHelpButton(QWidget* parent) : QToolButton(parent)
 {
-    setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    setAutoRaise(true);
+    // A button named for what it does, as dialogs on this platform have; the theme's help icon beside it.
+    setText(swTr("Help"));
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("help-contents"));
+    setIcon(icon);
+    setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     setAccessibleName(swTr("Help"));
     connect(this, &QToolButton::clicked, this, [this] { GoToMyHelpAnchor(m_pageName); });
 }

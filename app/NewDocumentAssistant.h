@@ -27,6 +27,8 @@ public:
     virtual QString selectedDocumentPath() const = 0;
     // The template the design page has chosen (empty: none known).
     virtual QString templatePath() const { return {}; }
+    // Why the last ftDocumentController made no list from that template (empty: not known).
+    virtual QString templateError() const { return {}; }
 
     // A showing preset to a design element id ("12" the cover, any other the
     // disc label; a null string presets nothing) and a category title (empty: none).

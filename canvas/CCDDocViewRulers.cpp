@@ -59,7 +59,10 @@ double CCDDocView::rulerZeroPosition(const CCRulerView& ruler) const
 {
     // The element's origin as the ruler sees it: follows scrolling and the canvas's place.
     const QPointF origin = ruler.mapFromGlobal(mapToGlobal(QPointF(m_DocOriginX, m_DocOriginY)));
-    return ruler.orientation() == Qt::Horizontal ? origin.x() : origin.y();
+    if (ruler.orientation() == Qt::Horizontal)
+        return origin.x();
+    // The vertical ruler measures the edited frame of a linked text from its top.
+    return origin.y() + (m_rulerEditor ? m_rulerEditor->frame().y() * m_zoom : 0.0);
 }
 
 // ---- the edited text's paragraph on the ruler

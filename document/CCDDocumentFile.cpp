@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 
 #include <QBuffer>
@@ -399,6 +400,10 @@ bool CCDDocument::runSavePanel(sw::SaveOperation operation, const std::optional<
     request.folder = prepareSavePanel();
     request.name = displayName() + u'.' + kExtension;
     request.types = {kDocumentType};
+    request.title = m_export                ? swTr("Export")
+                    : m_saveAsTemplate == 1 ? swTr("Save as Template")
+                    : m_saveAsTemplate == 2 ? swTr("Save as Collage")
+                                            : swTr("Save As");
     const std::optional<QString> path = m_savePanel ? m_savePanel(request) : std::nullopt;
     bool saved = false;
     if (path && !path->isEmpty()) {

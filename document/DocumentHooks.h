@@ -23,6 +23,7 @@ struct SavePanelRequest
     QString name;                // the proposed file name
     QStringList types;           // the file types offered ("SleevewrightDocumentType", ...)
     QObject* document = nullptr; // whose window the panel belongs to
+    QString title;               // the command that runs the panel ("Save as Template")
 };
 // The chosen path, or nothing when the user cancelled.
 using SavePanel = std::function<std::optional<QString>(const SavePanelRequest&)>;

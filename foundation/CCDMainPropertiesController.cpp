@@ -180,6 +180,8 @@ void CCDMainPropertiesController::setMeasurementUnits(int tag)
     if (tag >= 0 && tag <= 2)
         m_measurementUnits = tag;
     defaults().setInteger(m_measurementUnits, kMeasurementUnits);
+    // Shown at once, like every other preference: rulers and panels take the new unit now.
+    validateDocumentsView();
 }
 
 double CCDMainPropertiesController::printResolutionSlider(int position)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -25,6 +26,43 @@ namespace {
 const QString kFrameName = QStringLiteral("SmartFieldEditor");
 const QString kDescription = QStringLiteral("Description");
 const QString kPreview = QStringLiteral("Preview");
+
+// A locale's date or time format ("dddd, d MMMM yyyy") as a calendar format
+// ("%A, %e %B %Y"): the user's own formats, which this platform keeps in the locale.
+QString calendarFormat(const QString& localeFormat)
+{
+    static const std::pair<const char*, const char*> fields[] = {
+        {"dddd", "%A"}, {"ddd", "%a"}, {"dd", "%d"},   {"d", "%e"},  {"MMMM", "%B"}, {"MMM", "%b"},
+        {"MM", "%m"},   {"M", "%m"},   {"yyyy", "%Y"}, {"yy", "%y"}, {"HH", "%H"},   {"H", "%H"},
+        {"hh", "%I"},   {"h", "%I"},   {"mm", "%M"},   {"m", "%M"},  {"ss", "%S"},   {"s", "%S"},
+        {"AP", "%p"},   {"ap", "%p"},  {"A", "%p"},    {"a", "%p"},  {"t", "%Z"}};
+    QString out;
+    for (qsizetype i = 0; i < localeFormat.size();) {
+        const QChar c = localeFormat[i];
+        if (c == u'\'') { // quoted text; '' is a quote
+            const qsizetype end = localeFormat.indexOf(u'\'', i + 1);
+            const QString text = localeFormat.mid(i + 1, (end < 0 ? localeFormat.size() : end) - i - 1);
+            out += text.isEmpty() ? QStringLiteral("'") : QString(text).replace(u'%', QStringLiteral("%%"));
+            i = end < 0 ? localeFormat.size() : end + 1;
+            continue;
+        }
+        bool matched = false;
+        for (const auto& [field, conversion] : fields) {
+            const QLatin1String name(field);
+            if (QStringView(localeFormat).mid(i).startsWith(name)) {
+                out += QLatin1String(conversion);
+                i += name.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            out += c == u'%' ? QStringLiteral("%%") : QString(c);
+            ++i;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -54,18 +92,25 @@ void CSmartFieldEditor::awakeFromNib()
     m_ui->setupUi(m_window.get());
     sw::WindowFrames::setAutosaveName(m_window.get(), kFrameName);
 
-    // The user's own date formats first, when the settings hold them.
+    // The user's own date formats first: from the settings when they hold them, else the locale's.
     const sw::Defaults& defaults = sw::Defaults::standard();
-    const std::pair<const char*, const char*> userFormats[] = {
-        {"NSDateFormatString", "Long Data Format"},
-        {"NSShortDateFormatString", "Short Data Format"},
-        {"NSShortTimeDateFormatString", "Date/Time Format"},
-        {"NSTimeFormatString", "Time Format"},
+    const QLocale locale = QLocale::system();
+    const struct
+    {
+        const char* key;
+        const char* description;
+        QString localeFormat;
+    } userFormats[] = {
+        {"NSDateFormatString", "Long Data Format", locale.dateFormat(QLocale::LongFormat)},
+        {"NSShortDateFormatString", "Short Data Format", locale.dateFormat(QLocale::ShortFormat)},
+        {"NSShortTimeDateFormatString", "Date/Time Format", locale.dateTimeFormat(QLocale::ShortFormat)},
+        {"NSTimeFormatString", "Time Format", locale.timeFormat(QLocale::ShortFormat)},
     };
-    for (const auto& [key, description] : userFormats) {
-        const QVariant value = defaults.objectForKey(QString::fromLatin1(key));
-        if (value.isValid())
-            m_dateTimeFormats.append({swTr(description), value.toString()});
+    for (const auto& format : userFormats) {
+        const QVariant value = defaults.objectForKey(QString::fromLatin1(format.key));
+        const QString fieldFormat = value.isValid() ? value.toString() : calendarFormat(format.localeFormat);
+        if (!fieldFormat.isEmpty())
+            m_dateTimeFormats.append({swTr(format.description), fieldFormat});
     }
     m_dateTimeFormats.append({swTr("Full Date Format"), QStringLiteral("%x")});
     m_dateTimeFormats.append({swTr("Full Time Format"), QStringLiteral("%X")});
@@ -88,6 +133,11 @@ void CSmartFieldEditor::awakeFromNib()
                 tableViewSelectionDidChange(table);
         });
         connect(table, &QTableWidget::cellDoubleClicked, this, [this, table] { closeDialog(table); });
+        // One line a row: the label as wide as its words, the example in the rest.
+        table->setWordWrap(false);
+        table->setTextElideMode(Qt::ElideRight);
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     }
     // The format is code; under it the user sees what the field will show.
     for (QLineEdit* field : {m_ui->_dateTimeDataFormatTextField, m_ui->_pagesDataFormatTextField})
@@ -226,6 +276,12 @@ void CSmartFieldEditor::reloadTable(QTableWidget* table)
             table->setItem(row, column,
                            new QTableWidgetItem(objectValueForTableColumn(table, identifier, row)));
         }
+    // Rows of one line, the table wide enough for the longest example beside its label.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->resizeColumnToContents(0);
+    table->setMinimumWidth(table->horizontalHeader()->sectionSize(0) +
+                           static_cast<QAbstractItemView*>(table)->sizeHintForColumn(1) +
+                           table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth());
     m_updating = false;
 }
 

@@ -80,6 +80,7 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
         m_fieldTable->verticalHeader()->hide();
         m_fieldTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         m_fieldTable->horizontalHeader()->setStretchLastSection(true);
+        fitFieldTable();
     }
     loadObjectViewHeight();
     if (m_importDataFormatsPopUp)
@@ -87,6 +88,22 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
                 [this](int index) { importDataFormatsPopUp(index); });
     updateFormatsMenu();
     updateControls();
+}
+
+void CCDImportMediaController::fitFieldTable()
+{
+    // Rows of one text line; a short list shows whole, a long one at least four rows.
+    const int row = m_fieldTable->fontMetrics().height() + 6;
+    m_fieldTable->verticalHeader()->setMinimumSectionSize(row);
+    m_fieldTable->verticalHeader()->setDefaultSectionSize(row);
+    const int rows = m_fieldTableModel->rowCount();
+    const int chrome = m_fieldTable->horizontalHeader()->sizeHint().height() + 2 * m_fieldTable->frameWidth();
+    if (rows <= kFieldRowsShownWhole) {
+        m_fieldTable->setMinimumHeight(chrome + rows * row);
+        m_fieldTable->setMaximumHeight(chrome + rows * row);
+    } else {
+        m_fieldTable->setMinimumHeight(chrome + 4 * row);
+    }
 }
 
 void CCDImportMediaController::updateFormatsMenu()

@@ -103,6 +103,9 @@ protected:
     void showSheet(QPointer<CCDImportDialogController>& kept, const SheetFactory& factory);
 
 private:
+    // Field lists this short show all their rows.
+    static constexpr int kFieldRowsShownWhole = 6;
+    void fitFieldTable();
     ImportPaneModel m_model;
     QPointer<QWidget> m_view;
     QPointer<QSplitter> m_splitView;

@@ -14,6 +14,9 @@
 
 #include "ui_ImportPhoto.h"
 
+#include <QEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QThreadPool>
 
 namespace {
@@ -53,10 +56,29 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
 
     m_ui->_tabView->setTabText(0, sw::SourceTitles::photoLibrary());
     m_ui->_tabView->setTabIcon(0, sw::bundleIcon(QStringLiteral("library")));
+    m_ui->_tabView->setElideMode(Qt::ElideNone);
+    m_ui->_tabView->installEventFilter(this);
     m_ui->_tabView->setCurrentIndex(1);
     updateControls();
     loadLibrary();
     loadObjectViewHeight();
+}
+
+bool CCDImportPhotoController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->_tabView && event->type() == QEvent::Resize)
+        fitTabTitles();
+    return CCDImportMediaController::eventFilter(watched, event);
+}
+
+void CCDImportPhotoController::fitTabTitles()
+{
+    // Whole titles first: the library's icon shows only where both tabs have room for it.
+    QTabBar* bar = m_ui->_tabView->tabBar();
+    const int icon = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+    bar->setIconSize(QSize(icon, icon));
+    if (bar->sizeHint().width() > m_ui->_tabView->width())
+        bar->setIconSize(QSize(0, 0));
 }
 
 // A large library takes a while to read: the pane shows at once and its album

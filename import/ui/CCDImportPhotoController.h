@@ -68,7 +68,11 @@ public:
     CCScrollViewWithText* scrollViewiPhoto() const;
     ImportPictureArea* customFolderCatalog() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitTabTitles();
     void pullModel();
     void pushModel();
     void showCategoryItems();

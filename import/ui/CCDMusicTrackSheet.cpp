@@ -7,12 +7,14 @@
 #include "ui_MusicTrackSheet.h"
 #include "views/CCDImageAndTextCell.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <functional>
 
 CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
@@ -31,6 +33,10 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     m_ui->_searchTextField->setClearButtonEnabled(true);
     m_ui->_appleScriptBtn->hide();
     m_ui->_emptyStateText->hide();
+    // The tracks' columns want the room; the playlists' names need less.
+    m_ui->_splitView->setStretchFactor(0, 1);
+    m_ui->_splitView->setStretchFactor(1, 2);
+    m_ui->_splitView->setSizes({1, 2});
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
     m_ui->_playListsOutlineView->setModel(m_outline);
@@ -62,6 +68,10 @@ void CCDMusicTrackSheet::installTrackTable(sw::TrackTable& table, const QList<sw
     view->horizontalHeader()->setSectionsClickable(true);
     view->horizontalHeader()->setSortIndicatorShown(true);
     view->horizontalHeader()->setStretchLastSection(true);
+    // The track number is narrow; the others take what their texts need.
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The sheet's own window or the assistant's page: the widths follow the room it gets.
+    view->viewport()->installEventFilter(this);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CCDMusicTrackSheet::tableSelectionChanged);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &CCDMusicTrackSheet::headerClicked);
@@ -210,6 +220,27 @@ void CCDMusicTrackSheet::reloadTable()
     view->setDragEnabled(table.canReorder());
     view->setAcceptDrops(table.canReorder());
     view->setDragDropMode(table.canReorder() ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    sizeColumnsToTexts();
+}
+
+bool CCDMusicTrackSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->_songsTableView->viewport() && event->type() == QEvent::Show)
+        sizeColumnsToTexts();
+    return CCDImportDialogController::eventFilter(watched, event);
+}
+
+void CCDMusicTrackSheet::sizeColumnsToTexts()
+{
+    // As wide as the texts in view, none wider than two thirds of the table, so the next column still shows.
+    QTableView* table = m_ui->_songsTableView;
+    QAbstractItemView* view = table; // the texts' widths are public there
+    QHeaderView* header = table->horizontalHeader();
+    const int widest = std::max(80, view->viewport()->width() * 2 / 3);
+    for (int column = 1; column < header->count(); ++column) {
+        const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, std::min(wanted, widest));
+    }
 }
 
 void CCDMusicTrackSheet::setReorderingAllowed(bool allowed)

@@ -87,8 +87,12 @@ protected:
     void launchLoading(BackgroundLoader::Loading loading, const std::optional<QString>& data = std::nullopt,
                        const QString& status = QString());
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tableSelectionChanged();
+    // Each column as wide as its texts, within half the table's width.
+    void sizeColumnsToTexts();
     void headerClicked(int column);
     void outlineCollapsed(const QModelIndex& index);
 

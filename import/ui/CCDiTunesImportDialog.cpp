@@ -33,7 +33,18 @@ CCDiTunesImportDialog::CCDiTunesImportDialog(QWidget* parent)
     scripting->setText(sw::SourceTitles::musicApplicationChoice());
     setWindowTitle(sw::SourceTitles::musicLibrary());
     scripting->show();
+    showLibraryChoice();
     connect(scripting, &QCheckBox::clicked, this, &CCDiTunesImportDialog::appleScriptCheck);
+}
+
+void CCDiTunesImportDialog::showLibraryChoice()
+{
+    // Ticked whenever Rhythmbox's library is the one shown; without a library file there is no other.
+    QCheckBox* scripting = scriptingCheckBox();
+    scripting->setChecked(sw::SourceTitles::readsMusicApplication());
+    scripting->setEnabled(sw::SourceTitles::offersMusicApplicationChoice());
+    scripting->setToolTip(
+        scripting->isEnabled() ? QString() : swTr("No music library file is at %1.").arg(libraryPath()));
 }
 
 CCDiTunesImportDialog::~CCDiTunesImportDialog() = default;
@@ -47,7 +58,7 @@ void CCDiTunesImportDialog::beginSheetModalForWindow(QWidget* window, ImportShee
 {
     setAutomaticallyRearrangeDataHolders(ImportSettings::automaticallyRearrangeDataHolders());
     takeBackImportView();
-    scriptingCheckBox()->setChecked(CCDMainPropertiesController::properties().appleScriptImport());
+    showLibraryChoice();
     setWindowTitle(sw::SourceTitles::musicLibrary());
     // Loading first: the run is under way (and can be waited for) while the sheet shows.
     if (!m_loaded)

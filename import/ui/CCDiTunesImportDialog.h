@@ -48,6 +48,7 @@ private:
     // Why the sheet shows no playlists.
     QString noLibraryText() const;
     void appleScriptCheck(bool on);
+    void showLibraryChoice();
     void fillOutline();
 
     MusicLibrarySheetModel m_model;

@@ -5,6 +5,7 @@
 #include "import/ui/CCDiPhotoCell.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -44,10 +45,17 @@ void CiPhotoCatalogForDialog::changeAlbum()
 
 void CiPhotoCatalogForDialog::sizeToCells()
 {
-    QSize size(m_columns * Pictures::kCellWidth, numberOfRows() * Pictures::kCellHeight);
-    if (const QWidget* container = parentWidget())
+    const QWidget* container = parentWidget();
+    // Until the sheet shows, its view has no width of its own yet.
+    const int available = container && container->isVisible() ? container->width() : 0;
+    m_cellWidth = available > 0 && m_columns * Pictures::kCellWidth > available
+                      ? std::max(1, available / m_columns)
+                      : int(Pictures::kCellWidth);
+    QSize size(m_columns * m_cellWidth, numberOfRows() * Pictures::kCellHeight);
+    if (container)
         size = size.expandedTo(container->size());
     resize(size);
+    update();
 }
 
 void CiPhotoCatalogForDialog::resizeWithOldSuperviewSize(int oldWidth, int newWidth)
@@ -62,13 +70,18 @@ void CiPhotoCatalogForDialog::resizeWithOldSuperviewSize(int oldWidth, int newWi
 
 QRect CiPhotoCatalogForDialog::cellFrame(int index) const
 {
-    return QRect((index % m_columns) * Pictures::kCellWidth, (index / m_columns) * Pictures::kCellHeight,
-                 Pictures::kCellWidth, Pictures::kCellHeight);
+    return QRect((index % m_columns) * m_cellWidth, (index / m_columns) * Pictures::kCellHeight, m_cellWidth,
+                 Pictures::kCellHeight);
+}
+
+QPointF CiPhotoCatalogForDialog::inFullCells(const QPointF& point) const
+{
+    return QPointF(point.x() * Pictures::kCellWidth / m_cellWidth, point.y());
 }
 
 int CiPhotoCatalogForDialog::cellAt(const QPointF& point) const
 {
-    return Pictures::cellAtPoint(point, m_columns, numberOfImages());
+    return Pictures::cellAtPoint(inFullCells(point), m_columns, numberOfImages());
 }
 
 QRectF CiPhotoCatalogForDialog::getSelectionBoxRect() const
@@ -195,7 +208,8 @@ void CiPhotoCatalogForDialog::mouseMoveEvent(QMouseEvent* event)
     // Nothing changes until both ends of the band are over cells.
     if (cellAt(m_start) >= 0 && cellAt(m_current) >= 0) {
         m_anchor = cellAt(m_start);
-        select(Pictures::rubberBandCells(m_start, m_current, m_columns, numberOfImages()));
+        select(Pictures::rubberBandCells(inFullCells(m_start), inFullCells(m_current), m_columns,
+                                         numberOfImages()));
     }
     update();
 }
@@ -212,4 +226,13 @@ void CiPhotoCatalogForDialog::mouseReleaseEvent(QMouseEvent* event)
         clickCell(cellAt(event->position()), event->modifiers());
     }
     update();
+}
+
+void CiPhotoCatalogForDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

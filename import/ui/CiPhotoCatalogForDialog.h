@@ -1,8 +1,8 @@
 #pragma once
 // The photo-album sheet's picture grid: cells of 150 by 168 points without
-// spacing, as many columns as the scroll view's width holds (the album grids'
-// rule), several cells selectable by click, shift-click, control-click or a
-// rubber band. Only the rows in view are painted, so an album of any size
+// spacing, as many columns as the album grids' rule gives for the scroll
+// view's width, narrowed so that the last column is not cut off, several cells selectable by click,
+// shift-click, control-click or a rubber band. Only the rows in view are painted, so an album of any size
 // costs only what shows. The pictures and the selection are the sheet
 // model's.
 
@@ -46,15 +46,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRect cellFrame(int index) const;
     int cellAt(const QPointF& point) const;
+    // A point in the grid of full-width cells the column rule counts with.
+    QPointF inFullCells(const QPointF& point) const;
     void select(const QList<int>& cells);
     void clickCell(int cell, Qt::KeyboardModifiers modifiers);
 
     sw::CiPhotoImportModel& m_model;
     int m_columns = 3;
+    // Narrower than a full cell when the column rule gives more columns than the view holds.
+    int m_cellWidth = 150;
     QTextOption m_captionStyle;
     QPointF m_pressPoint;
     bool m_pressed = false;

@@ -9,12 +9,20 @@
 
 namespace sw::SourceTitles {
 
-QString musicLibrary()
+bool offersMusicApplicationChoice()
+{
+    return QFileInfo(MusicLibraryReader::libraryPath()).isFile();
+}
+
+bool readsMusicApplication()
 {
     // The reader takes the library file unless the user asked for the music application.
-    const bool file = QFileInfo(MusicLibraryReader::libraryPath()).isFile() &&
-                      !CCDMainPropertiesController::properties().appleScriptImport();
-    return file ? swTr("Music Library") : swTr("Rhythmbox Library");
+    return !offersMusicApplicationChoice() || CCDMainPropertiesController::properties().appleScriptImport();
+}
+
+QString musicLibrary()
+{
+    return readsMusicApplication() ? swTr("Rhythmbox Library") : swTr("Music Library");
 }
 
 QString musicApplicationChoice()

@@ -8,6 +8,10 @@
 
 namespace sw::SourceTitles {
 
+// Rhythmbox's library is the one read: no library file is there, or the user asked for it.
+bool readsMusicApplication();
+// Whether the user can choose between the library file and Rhythmbox's library.
+bool offersMusicApplicationChoice();
 // "Music Library" or "Rhythmbox Library".
 QString musicLibrary();
 // The music-library sheet's tick box: read Rhythmbox's library even when the library file is there.

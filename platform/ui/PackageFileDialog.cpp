@@ -2,10 +2,47 @@
 
 #include "platform/Strings.h"
 
+#include <QDialogButtonBox>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sw {
+
+namespace {
+
+// A document folder looks and reads like a document file in the panel's lists.
+class PackageIcons : public QFileIconProvider
+{
+public:
+    explicit PackageIcons(const QStringList& fileTypes) : m_fileTypes(fileTypes) {}
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!isPackage(info))
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(QStringLiteral("application-x-sleevewright"),
+                                QIcon::fromTheme(QStringLiteral("x-office-document"),
+                                                 QFileIconProvider::icon(QFileIconProvider::File)));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return isPackage(info) ? swTr("Sleevewright Document") : QFileIconProvider::type(info);
+    }
+    using QFileIconProvider::icon;
+
+private:
+    bool isPackage(const QFileInfo& info) const
+    {
+        return info.isDir() && m_fileTypes.contains(info.suffix(), Qt::CaseInsensitive);
+    }
+
+    QStringList m_fileTypes;
+};
+
+} // namespace
 
 PackageFileDialog::PackageFileDialog(QWidget* parent, const QString& caption, const QString& directory,
                                      const QStringList& fileTypes)
@@ -20,6 +57,43 @@ PackageFileDialog::PackageFileDialog(QWidget* parent, const QString& caption, co
         setNameFilter(patterns.join(QLatin1Char(' ')));
     }
     connect(this, &QFileDialog::directoryEntered, this, &PackageFileDialog::enteredDirectory);
+    if (!fileTypes.isEmpty()) {
+        m_icons = std::make_unique<PackageIcons>(fileTypes);
+        setIconProvider(m_icons.get());
+    }
+    // Connected after the dialog's own handlers, which title the button "Open" over any folder.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, this, &PackageFileDialog::keepSaveTitle);
+    connect(this, &QFileDialog::currentChanged, this, &PackageFileDialog::highlighted);
+}
+
+void PackageFileDialog::highlighted(const QString& path)
+{
+    // A document highlighted to save over takes the name field, as a file does.
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (acceptMode() == QFileDialog::AcceptSave && name && isPackage(path))
+        name->setText(QFileInfo(path).fileName());
+    keepSaveTitle();
+}
+
+PackageFileDialog::~PackageFileDialog() = default;
+
+void PackageFileDialog::keepSaveTitle()
+{
+    if (acceptMode() != QFileDialog::AcceptSave)
+        return;
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* button = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+    if (!button)
+        return;
+    const QString path = selectedFiles().value(0);
+    if (isPackage(path) || (!m_fileTypes.isEmpty() && isPackage(path + u'.' + m_fileTypes.first()))) {
+        if (m_saveTitle.isEmpty())
+            m_saveTitle = QFileDialog::tr("&Save");
+        button->setText(m_saveTitle);
+    } else if (!QFileInfo(path).isDir()) {
+        m_saveTitle = button->text();
+    }
 }
 
 QStringList PackageFileDialog::chosenPaths() const
@@ -76,11 +150,16 @@ void PackageFileDialog::accept()
 
 void PackageFileDialog::enteredDirectory(const QString& path)
 {
-    if (!isPackage(path) || acceptMode() == QFileDialog::AcceptSave)
+    if (!isPackage(path))
         return;
-    // A double click opened the document folder: take it instead.
+    // A double click opened the document folder: take it instead (saving over it asks first).
     const QFileInfo info(path);
     setDirectory(info.absolutePath());
+    if (acceptMode() == QFileDialog::AcceptSave) {
+        selectFile(info.absoluteFilePath());
+        accept();
+        return;
+    }
     choose({info.absoluteFilePath()});
 }
 

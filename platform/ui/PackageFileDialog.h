@@ -1,7 +1,12 @@
 #pragma once
 // The open and save panels: a file dialog that treats a folder carrying one
-// of the document extensions as a document, chosen as a whole, never entered.
+// of the document extensions as a document, shown with a document's icon and
+// kind, chosen as a whole, never entered.
 #include <QFileDialog>
+
+#include <memory>
+
+class QAbstractFileIconProvider;
 
 namespace sw {
 
@@ -11,6 +16,7 @@ class PackageFileDialog : public QFileDialog
 public:
     PackageFileDialog(QWidget* parent, const QString& caption, const QString& directory,
                       const QStringList& fileTypes);
+    ~PackageFileDialog() override;
 
     // What was chosen, packages included.
     QStringList chosenPaths() const;
@@ -21,9 +27,14 @@ private:
     bool isPackage(const QString& path) const;
     void choose(const QStringList& paths);
     void enteredDirectory(const QString& path);
+    void highlighted(const QString& path);
+    // A highlighted document saves over it: the button keeps saying so.
+    void keepSaveTitle();
 
     QStringList m_fileTypes;
     QStringList m_chosen;
+    std::unique_ptr<QAbstractFileIconProvider> m_icons;
+    QString m_saveTitle;
 };
 
 } // namespace sw

@@ -453,8 +453,16 @@ void CCDPaperSelectionController::selectCustomRow(int row)
 
 void CCDPaperSelectionController::setAddElements(bool add)
 {
-    m_ui->_btnAdd->setVisible(add);
-    m_ui->_btnReplase->setVisible(!add);
+    m_ui->_btnAdd->setVisible(add && !m_printViewDelegate);
+    m_ui->_btnReplase->setVisible(!add && !m_printViewDelegate);
+}
+
+void CCDPaperSelectionController::setPrintViewDelegate(PrintViewDelegate* delegate)
+{
+    m_printViewDelegate = delegate;
+    for (QPushButton* button :
+         {m_ui->_btnSendToDeveloper, m_ui->_btnCancel, m_ui->_btnAdd, m_ui->_btnReplase})
+        button->setVisible(!delegate);
 }
 
 void CCDPaperSelectionController::setSelectable(bool selectable)

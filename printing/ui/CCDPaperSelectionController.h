@@ -63,7 +63,8 @@ public:
     QStringList recentArray() const;
     QStringList recentArrayWithMediaType(int mediaType) const;
     bool isPaperRowSelected() const;
-    void setPrintViewDelegate(PrintViewDelegate* delegate) { m_printViewDelegate = delegate; }
+    // Embedded: the host window's own buttons end the choice, so the chooser shows none of its own.
+    void setPrintViewDelegate(PrintViewDelegate* delegate);
     void selectCustomTab();
     // The custom-format list's own editing controls.
     void setCustomControlsEnabled(bool enabled);

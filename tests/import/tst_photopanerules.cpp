@@ -38,30 +38,31 @@ private slots:
         QCOMPARE(PhotoPaneRules::categoryToSelect(index, albums), selected);
     }
 
+    // The folder's own pictures by name (numbers in order, case aside), then each sub-folder's.
     void folderRecords()
     {
         QTemporaryDir dir;
-        for (const char* name : {"sea.png", "trip/day one.JPG", "trip/notes.txt", "trip/more/x.y.gif"}) {
+        for (const char* name : {"trip/more/x.y.gif", "sea.png", "trip/notes.txt", "trip/day one.JPG",
+                                 "img10.png", "Beach.png", "img9.png", "trip/Arrival.png"}) {
             QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QVariantList items = PhotoPaneRules::folderPictureItems(dir.path());
-        std::sort(items.begin(), items.end(), [](const QVariant& a, const QVariant& b) {
-            return a.toMap().value("name").toString() < b.toMap().value("name").toString();
-        });
+        const QVariantList items = PhotoPaneRules::folderPictureItems(dir.path());
         QStringList names, hints;
         for (const QVariant& item : items) {
             names.append(item.toMap().value("name").toString());
             hints.append(item.toMap().value("hint").toString());
         }
-        QCOMPARE(names, QStringList({"sea.png", "trip/day one.JPG", "trip/more/x.y.gif"}));
-        QCOMPARE(hints, QStringList({"sea", "day one", "x.y"}));
+        QCOMPARE(names, QStringList({"Beach.png", "img9.png", "img10.png", "sea.png", "trip/Arrival.png",
+                                     "trip/day one.JPG", "trip/more/x.y.gif"}));
+        QCOMPARE(hints, QStringList({"Beach", "img9", "img10", "sea", "Arrival", "day one", "x.y"}));
 
-        items.append(QVariantMap{{"name", "nohint.png"}});
-        const QVariantList records = PhotoPaneRules::titleRecords(items);
-        QCOMPARE(records.size(), 3);
-        QCOMPARE(records.at(1).toMap(), QVariantMap({{"Title", "day one"}}));
+        QVariantList withoutHint = items;
+        withoutHint.append(QVariantMap{{"name", "nohint.png"}});
+        const QVariantList records = PhotoPaneRules::titleRecords(withoutHint);
+        QCOMPARE(records.size(), 7);
+        QCOMPARE(records.at(5).toMap(), QVariantMap({{"Title", "day one"}}));
     }
 };
 

@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("photos") << "pht"
                                 << "Photos";
         QTest::newRow("files") << "f&d"
-                               << "Files&Data";
+                               << "Files & Data";
         QTest::newRow("dvd") << "dvr"
                              << "DVD";
         QTest::newRow("general") << "gnl"

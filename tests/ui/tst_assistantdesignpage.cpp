@@ -118,6 +118,20 @@ private slots:
         QVERIFY(darkest(2) > 240); // a template's row is text alone
     }
 
+    // A category folder keeps its name; the pop-up and the header rows show its words.
+    void categoryTitlesAreWords()
+    {
+        useRoots(QStringLiteral("files"));
+        QVERIFY(writeTemplate(root() + QStringLiteral("/Files&Data/list.slvdoc")));
+        Page p;
+        p.page.reloadData(true, true);
+        QCOMPARE(popUpTitles(*p.popUp),
+                 QStringList({"All", "", "Files & Data", "", "My Templates", "Custom Folder..."}));
+        QCOMPARE(p.page.pathCategory().at(2), root() + "/Files&Data");
+        QCOMPARE(p.page.pathDesign().first(), QStringLiteral("Files & Data"));
+        QCOMPARE(p.page.getTemplateCategory(), 2);
+    }
+
     void popUpWithoutCategories()
     {
         useRoots(QStringLiteral("empty"));

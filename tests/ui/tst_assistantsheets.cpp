@@ -229,7 +229,7 @@ private slots:
         const QString empty = m_dir.filePath(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
         const auto document =
-            finishOnImportPage(QStringLiteral("Files&Data"), QStringLiteral("File List"), {empty, m_folder},
+            finishOnImportPage(QStringLiteral("Files & Data"), QStringLiteral("File List"), {empty, m_folder},
                                [](CCDAssistantController& assistant, QDialog* dialog) {
                                    auto* sheet = qobject_cast<CCDFinderImportDialog*>(
                                        assistant.mediaController().value<QObject*>());

@@ -136,7 +136,9 @@ private slots:
         QTest::newRow("package") << "Music/Album.slvdoc" << 1 << "";
         QTest::newRow("flat") << "Photos/flat.slvdoc" << 1 << "";
         QTest::newRow("no design element") << "Blank/empty.slvdoc" << 0 << "“empty” cannot be used";
-        QTest::newRow("no property list") << "Blank/broken.slvdoc" << 0 << "“broken” cannot be used";
+        QTest::newRow("no property list")
+            << "Blank/broken.slvdoc" << 0
+            << "“broken.slvdoc” is not a Sleevewright document: it is not a property list (";
         QTest::newRow("missing") << "DVD/none.slvdoc" << 0 << "“none” cannot be used";
     }
 

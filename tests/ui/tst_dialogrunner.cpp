@@ -6,11 +6,15 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PackageFileDialog.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -319,6 +323,53 @@ private slots:
         // Given back whole, to be read after the panel.
         QCOMPARE(box->parentWidget(), &owner);
         QVERIFY(box->isChecked());
+    }
+
+    // Highlighting a document folder in the save panel offers to save over it,
+    // not to open it, and the panel lists it as a document.
+    void savePanelShowsDocumentFolderAsDocument()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Cover.slvdoc")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Pictures")));
+        const QString package = folder.filePath(QStringLiteral("Cover.slvdoc"));
+        QString kind;
+        QString name;
+        QStringList titles;
+        OnScreenRuns screen;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<sw::PackageFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            QTRY_VERIFY(model->index(package).isValid() && model->index(package).data().isValid());
+            QPushButton* save = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                                    ->button(QDialogButtonBox::Save);
+            // Highlighted in the list, as a click does.
+            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            const auto highlight = [&](const QString& path) {
+                auto* proxy = list->model();
+                QModelIndex index = model->index(path);
+                if (proxy != model)
+                    index = static_cast<QAbstractProxyModel*>(proxy)->mapFromSource(index);
+                list->setCurrentIndex(index);
+                titles << save->text();
+            };
+            highlight(folder.filePath(QStringLiteral("Pictures")));
+            highlight(package);
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            kind = dialog->iconProvider()->type(QFileInfo(package));
+            dialog->reject();
+        });
+        sw::FilePanelRequest request;
+        request.name = QStringLiteral("save");
+        request.directory = folder.path();
+        request.fileTypes = QStringList{QStringLiteral("slvdoc")};
+        QCOMPARE(DialogRunner::runSavePanel(request).code, int(DialogRunner::CancelButton));
+        QCOMPARE(titles, QStringList({QStringLiteral("&Open"), QStringLiteral("&Save")}));
+        QCOMPARE(kind, QStringLiteral("Sleevewright Document"));
+        QCOMPARE(name, QStringLiteral("Cover.slvdoc"));
     }
 
     void savePanelAddsTheExtension()

@@ -52,30 +52,57 @@ class TestDocScrollView : public QObject
 private slots:
     void layerSwitchZones_data()
     {
+        // Where the click is: x from the left edge, from the middle or from the right edge.
         QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("startsOnBackground");
         QTest::addColumn<QList<bool>>("sent");
-        QTest::newRow("left part chooses the foreground") << 10 << true << QList<bool>{false};
-        QTest::newRow("right part chooses the background") << 50 << false << QList<bool>{true};
-        QTest::newRow("left part, already foreground") << 10 << false << QList<bool>{};
-        QTest::newRow("left margin") << 5 << true << QList<bool>{};
-        QTest::newRow("right end") << 80 << false << QList<bool>{};
+        QTest::newRow("left part chooses the foreground") << 10 << "left" << true << QList<bool>{false};
+        QTest::newRow("right part chooses the background") << 0 << "middle" << false << QList<bool>{true};
+        QTest::newRow("left part, already foreground") << 10 << "left" << false << QList<bool>{};
+        QTest::newRow("left margin") << 5 << "left" << true << QList<bool>{};
+        QTest::newRow("right end") << 20 << "right" << false << QList<bool>{};
     }
     void layerSwitchZones()
     {
         QFETCH(int, x);
+        QFETCH(QString, from);
         QFETCH(bool, startsOnBackground);
         QFETCH(QList<bool>, sent);
         ScrollController controller;
         ActionRouter::setApplicationController(&controller);
         CCDTabButton layerSwitch;
-        QCOMPARE(layerSwitch.width(), 100);
+        QVERIFY(layerSwitch.width() >= 100);
         QCOMPARE(layerSwitch.tag(), 87);
         layerSwitch.setEditBackground(startsOnBackground);
-        QTest::mouseClick(&layerSwitch, Qt::LeftButton, {}, QPoint(x, 7));
+        const int width = layerSwitch.width();
+        const int at = from == "left" ? x : from == "middle" ? width / 2 + x : width - x;
+        QTest::mouseClick(&layerSwitch, Qt::LeftButton, {}, QPoint(at, 7));
         QCOMPARE(controller.backgrounds, sent);
         QCOMPARE(layerSwitch.editBackground(), sent.isEmpty() ? startsOnBackground : sent.first());
         ActionRouter::reset();
+    }
+
+    // Each pill says which layer it edits, the chosen one highlighted.
+    void layerSwitchNamesTheLayers()
+    {
+        CCDTabButton layerSwitch;
+        const QFontMetrics metrics(layerSwitch.font());
+        const int pill = layerSwitch.width() / 2 - 18;
+        for (const QString& title : {QStringLiteral("Foreground"), QStringLiteral("Background")})
+            QVERIFY2(metrics.horizontalAdvance(title) <= pill - 2, qPrintable(title));
+        const QImage front = layerSwitch.grab().toImage();
+        const qreal ratio = front.devicePixelRatio();
+        // Text in both pills: dark on the light one, light on the chosen one.
+        int lightInLeft = 0, darkInRight = 0;
+        for (int y = 3; y < layerSwitch.height() - 3; ++y)
+            for (int x = 10; x < pill; ++x) {
+                lightInLeft += qGray(front.pixel((QPointF(x, y) * ratio).toPoint())) > 200;
+                darkInRight +=
+                    qGray(front.pixel((QPointF(layerSwitch.width() / 2 + x - 8, y) * ratio).toPoint())) < 120;
+            }
+        QVERIFY(lightInLeft > 10);
+        QVERIFY(darkInRight > 10);
     }
 
     void layerSwitchShowsTheLayer()
@@ -88,7 +115,7 @@ private slots:
         // Each picture has ink: the switch is never drawn blank.
         const qreal ratio = front.devicePixelRatio();
         QVERIFY(qGray(front.pixel((QPointF(12, 4) * ratio).toPoint())) < 200);
-        QVERIFY(qGray(back.pixel((QPointF(46, 4) * ratio).toPoint())) < 200);
+        QVERIFY(qGray(back.pixel((QPointF(layerSwitch.width() / 2 - 5, layerSwitch.height() / 2) * ratio).toPoint())) < 200);
     }
 
     void zoomPopUp()

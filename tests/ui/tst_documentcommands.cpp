@@ -11,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -194,6 +195,56 @@ private slots:
         QCOMPARE(controller.documents().size(), size_t(1));
         QCOMPARE(controller.documents().front()->displayName(), QStringLiteral("Label"));
         QVERIFY(script.finished());
+    }
+
+    // Each save names its command in the panel's title and offers both forms of
+    // a document; the form chosen is written and followed by later saves.
+    void savePanelTitleAndForm_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("form"); // 0 folder, 1 single file
+        QTest::newRow("save as, folder") << "saveDocumentAs:"
+                                         << "Save As" << 0;
+        QTest::newRow("save as, single file") << "saveDocumentAs:"
+                                              << "Save As" << 1;
+        QTest::newRow("template") << "saveDocumentAsTemplate:"
+                                  << "Save as Template" << 1;
+        QTest::newRow("collage") << "saveDocumentAsCollage:"
+                                 << "Save as Collage" << 0;
+    }
+    void savePanelTitleAndForm()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(int, form);
+        sw::Defaults::standard().setBool(form == 0, QStringLiteral("FTSaveAsFile"));
+        Controller controller(*m_menu);
+        DialogScript script;
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        const QString file = path(QStringLiteral("Form %1.slvdoc").arg(QTest::currentDataTag()));
+        int shown = -1;
+        script.drivePanel(QStringLiteral("saveDocument"),
+                          [&](QWidget* accessory) {
+                              auto* formats =
+                                  accessory ? accessory->findChild<QComboBox*>(QStringLiteral("_saveFormat"))
+                                            : nullptr;
+                              QVERIFY(formats);
+                              shown = formats->currentIndex();
+                              QCOMPARE(formats->count(), 2);
+                              formats->setCurrentIndex(form);
+                          },
+                          DialogRunner::OKButton, {file});
+        // Along the window's chain: the window controller answers Save As, the document the others.
+        QObject* responder =
+            command == "saveDocumentAs:" ? static_cast<QObject*>(controller.windowOf(document)) : document;
+        QVERIFY(send(command, responder));
+        QVERIFY(script.finished());
+        QCOMPARE(script.panels().first().title, title);
+        QCOMPARE(shown, 1 - form); // the form the setting held
+        QCOMPARE(QFileInfo(file).isDir(), form == 0);
+        QCOMPARE(QFileInfo(file).isFile(), form == 1);
+        QCOMPARE(sw::Defaults::standard().boolForKey(QStringLiteral("FTSaveAsFile")), form == 1);
     }
 
     void saveAsCancelledKeepsTheDocument()

@@ -514,11 +514,13 @@ private slots:
             sw::NotificationCenter::defaultCenter().addObserver(
                 &owner, QStringLiteral("Change Selection Notification"), canvas,
                 [&posted, canvas](const sw::Notification&) { ++posted[canvas]; });
-        // Closing the preferences window tells the documents.
+        // The change tells the documents at once; closing the preferences window tells them again.
         CCDMainPropertiesController::properties().setMeasurementUnits(2);
-        CCDMainPropertiesController::properties().close();
         QCOMPARE(posted.value(first->canvas()), 1);
         QCOMPARE(posted.value(second->canvas()), 1);
+        CCDMainPropertiesController::properties().close();
+        QCOMPARE(posted.value(first->canvas()), 2);
+        QCOMPARE(posted.value(second->canvas()), 2);
     }
 
     void filterMenu_data()

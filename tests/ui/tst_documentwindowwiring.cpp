@@ -176,6 +176,23 @@ private slots:
         QCOMPARE(window->docScrollView()->verticalRulerView()->measurementUnits(), units);
     }
 
+    // The canvas is measured across and down, in the unit of the preferences.
+    void verticalRulerBesideTheHorizontal()
+    {
+        CCDMainPropertiesController::properties().setMeasurementUnits(0);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CCDDocScrollView* scroll = window->docScrollView();
+        QVERIFY(scroll->hasVerticalRuler());
+        CCRulerView* vertical = scroll->verticalRulerView();
+        CCRulerView* horizontal = scroll->horizontalRulerView();
+        QVERIFY(vertical->isVisible() && horizontal->isVisible());
+        QCOMPARE(vertical->measurementUnits(), QStringLiteral("Millimeters"));
+        QCOMPARE(vertical->geometry().right() + 1, scroll->viewport()->geometry().left());
+        QCOMPARE(vertical->geometry().top(), horizontal->geometry().bottom() + 1);
+        QCOMPARE(vertical->client(), dynamic_cast<CCRulerClient*>(window->canvas()));
+    }
+
     // The real canvas, not a stand-in: a change of unit and the side panel's design pages make it
     // post its selection change, so that the inspector rereads its values.
     void theCanvasRepostsItsSelection()

@@ -69,6 +69,9 @@ private slots:
     void buttonOpensItsPage()
     {
         CCHelpButton button;
+        // Says what it does, in words.
+        QCOMPARE(button.text(), QStringLiteral("Help"));
+        QVERIFY(button.toolButtonStyle() != Qt::ToolButtonIconOnly);
         button.setPageName(QStringLiteral("assistant.html"));
         button.resize(24, 24);
         QTest::mouseClick(&button, Qt::LeftButton);

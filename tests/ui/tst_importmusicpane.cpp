@@ -31,9 +31,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMainWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -140,6 +143,33 @@ private slots:
         std::unique_ptr<QObject> owned(controller);
         QVERIFY(qobject_cast<CCDImportMusicController*>(controller));
         QCOMPARE(view->objectName(), QString("ImportMusic"));
+    }
+
+    // At the side panel's width every source's title shows whole, and so does the Import button.
+    void sourcesShowWholeAtTheSidePanelWidth()
+    {
+        CCDImportMusicController pane;
+        QMainWindow window;
+        window.setCentralWidget(pane.view());
+        window.resize(220, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QComboBox* sources = pane.importFromPopUp();
+        auto* button = pane.view()->findChild<QPushButton*>(QStringLiteral("_importButton"));
+        QVERIFY(button);
+        QStyleOptionComboBox option;
+        option.initFrom(sources);
+        const QRect field = sources->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, sources);
+        for (int i = 0; i < sources->count(); ++i)
+            QVERIFY2(field.width() >= sources->fontMetrics().horizontalAdvance(sources->itemText(i)) +
+                                          sources->iconSize().width(),
+                     qPrintable(sources->itemText(i)));
+        QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(button->text()));
+        const QRect popupInPane(sources->mapTo(pane.view(), QPoint()), sources->size());
+        const QRect buttonInPane(button->mapTo(pane.view(), QPoint()), button->size());
+        QVERIFY(!popupInPane.intersects(buttonInPane));
+        QVERIFY(pane.view()->rect().contains(buttonInPane));
     }
 
     void sheetEndsWithAndWithoutRecords()

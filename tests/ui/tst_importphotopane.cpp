@@ -44,7 +44,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -198,6 +200,26 @@ private slots:
         QVERIFY(!popupInPane.intersects(buttonInPane));
         QVERIFY(w.pane->view()->rect().contains(buttonInPane));
         QVERIFY(w.pane->view()->rect().contains(popupInPane));
+    }
+
+    // Both source tabs show their whole titles, and the field list all its fields.
+    void tabsAndFieldsShowWholeAtTheSidePanelWidth()
+    {
+        PaneWindow w;
+        w.window.resize(220, 500);
+        QTest::qWait(0);
+        auto* tabs = w.pane->view()->findChild<QTabWidget*>(QStringLiteral("_tabView"));
+        QVERIFY(tabs);
+        const QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(bar->tabText(i)));
+            QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)),
+                     qPrintable(bar->tabText(i)));
+        }
+        QTableView* fields = w.pane->view()->findChild<QTableView*>(QStringLiteral("_fieldTable"));
+        QVERIFY(fields && fields->model()->rowCount() > 2);
+        const int last = fields->model()->rowCount() - 1;
+        QVERIFY(fields->viewport()->rect().contains(fields->visualRect(fields->model()->index(last, 1))));
     }
 
     void albumPopup_data()

@@ -273,8 +273,27 @@ private slots:
         for (const int width : widths)
             setViewWidth(width);
         QCOMPARE(grid()->numberOfColumns(), columns);
-        QCOMPARE(grid()->width(), std::max(columns * 150, widths.last()));
+        // Every column inside the view: cells narrow when the rule gives more than fit.
+        QCOMPARE(grid()->width(), widths.last());
         QCOMPARE(grid()->height(), (500 + columns - 1) / columns * 168);
+        const int pitch = std::min(150, widths.last() / columns);
+        grid()->deselectAllCells();
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, QPoint(columns * pitch - 5, 80));
+        QCOMPARE(m_sheet->model().selectedCells(), QList<int>({columns - 1}));
+    }
+
+    // Ctrl+A in the grid chooses every picture shown.
+    void selectAllKey()
+    {
+        showAlbums({"Beach"});
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, QPoint(75, 80));
+        QCOMPARE(m_sheet->model().selectedCells(), QList<int>({0}));
+        QTest::keySequence(grid(), QKeySequence::SelectAll);
+        QList<int> all;
+        for (int i = 0; i < grid()->numberOfImages(); ++i)
+            all.append(i);
+        QVERIFY(all.size() > 1);
+        QCOMPARE(m_sheet->model().selectedCells(), all);
     }
 
     void iconsByAlbumType_data()

@@ -253,8 +253,11 @@ private slots:
         QCOMPARE(sources->currentIndex(), 3);
         CCDiTunesImportDialog sheet;
         QCOMPARE(sheet.windowTitle(), library);
-        QCOMPARE(sheet.findChild<QCheckBox*>("_appleScriptBtn")->text(),
-                 QString("Read the Rhythmbox library"));
+        auto* choice = sheet.findChild<QCheckBox*>("_appleScriptBtn");
+        QCOMPARE(choice->text(), QString("Read the Rhythmbox library"));
+        // Ticked exactly while Rhythmbox's library is the one shown; no choice without a library file.
+        QCOMPARE(choice->isChecked(), library == "Rhythmbox Library");
+        QCOMPARE(choice->isEnabled(), libraryFile);
 
         CCDImportPhotoController photo;
         auto* tabs = photo.view()->findChild<QTabWidget*>("_tabView");

@@ -210,6 +210,20 @@ private slots:
         QCOMPARE(sheet->getData().size(), 1);
     }
 
+    // The number column is as narrow as its numbers; the names show whole.
+    void trackColumnsFitTheirTexts()
+    {
+        const auto sheet = loadedSheet();
+        QVERIFY(sheet);
+        QAbstractItemView* view = sheet->songsTableView();
+        QVERIFY(view->model()->rowCount() > 0);
+        const QHeaderView* header = sheet->songsTableView()->horizontalHeader();
+        QVERIFY2(header->sectionSize(0) <= header->sectionSizeHint(0) + view->sizeHintForColumn(0),
+                 qPrintable(QString::number(header->sectionSize(0))));
+        QVERIFY(header->sectionSize(0) < header->sectionSize(kNameColumn));
+        QVERIFY(header->sectionSize(kNameColumn) >= view->sizeHintForColumn(kNameColumn));
+    }
+
     void importOnScreen()
     {
         QMainWindow window;

@@ -47,6 +47,7 @@ public:
     QVariant mediaController() override { return media; }
     QString selectedDocumentPath() const override { return path; }
     QString templatePath() const override { return chosenTemplate; }
+    QString templateError() const override { return refusal; }
 
     int result = Cancel;
     int elements = -1; // -1: no list
@@ -54,6 +55,7 @@ public:
     QVariant media;
     QString path;
     QString chosenTemplate;
+    QString refusal;
     int shown = 0;
 };
 
@@ -190,20 +192,29 @@ private slots:
         QTest::addColumn<int>("elements");
         QTest::addColumn<int>("documents");
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<QString>("told"); // the alert shown, its message; empty: none
-        QTest::newRow("finished design") << 0 << 2 << 1 << true << QString();
+        QTest::addColumn<QString>("told");    // the alert shown, its message; empty: none
+        QTest::addColumn<QString>("refusal"); // why the assistant's template gave no list
+        QTest::newRow("finished design") << 0 << 2 << 1 << true << QString() << QString();
         QTest::newRow("finished without a list: told, nothing made")
             << 0 << -1 << 0 << false
             << QStringLiteral("The template \u201cParty Cover\u201d holds no design element: no document was "
-                              "made from it.");
+                              "made from it.")
+            << QString();
         QTest::newRow("finished with an empty list: told, nothing made")
             << 0 << 0 << 0 << false
             << QStringLiteral("The template \u201cParty Cover\u201d holds no design element: no document was "
-                              "made from it.");
-        QTest::newRow("open") << 1 << -1 << 1 << false << QString();
-        QTest::newRow("blank") << 2 << -1 << 1 << false << QString();
-        QTest::newRow("recent") << 3 << -1 << 1 << false << QString();
-        QTest::newRow("cancelled: nothing") << -1 << 2 << 0 << false << QString();
+                              "made from it.")
+            << QString();
+        // A file that is no document is said to be none, in the words an open uses.
+        const QString refused = QStringLiteral(
+            "\u201cParty Cover.slvdoc\u201d is not a Sleevewright document: it is not a property list "
+            "(invalid UTF-8).");
+        QTest::newRow("finished, the template no document: told why")
+            << 0 << -1 << 0 << false << refused << refused;
+        QTest::newRow("open") << 1 << -1 << 1 << false << QString() << QString();
+        QTest::newRow("blank") << 2 << -1 << 1 << false << QString() << QString();
+        QTest::newRow("recent") << 3 << -1 << 1 << false << QString() << QString();
+        QTest::newRow("cancelled: nothing") << -1 << 2 << 0 << false << QString() << QString();
     }
     void assistantFromTheMenu()
     {
@@ -212,6 +223,7 @@ private slots:
         QFETCH(int, documents);
         QFETCH(bool, edited);
         QFETCH(QString, told);
+        QFETCH(QString, refusal);
         setAssistantStart(true);
         DialogScript script;
         if (result == NewDocumentAssistant::Open)
@@ -221,6 +233,7 @@ private slots:
         FakeAssistant assistant;
         assistant.result = result;
         assistant.elements = elements;
+        assistant.refusal = refusal;
         assistant.path = m_saved;
         assistant.chosenTemplate = QStringLiteral("/templates/Covers/Party Cover.cdt");
         sw::MainMenu menu;

@@ -233,12 +233,14 @@ private slots:
         control<QRadioButton>(window, "_unitsPoints")->click();
         QCOMPARE(defaults().integerForKey("FTMeasurementUnits"), 2);
         QCOMPARE(Properties::properties().measurementUnits(), 2);
+        // The documents show each new unit at once, not when the window closes.
+        QCOMPARE(m_validations, 1);
         control<QRadioButton>(window, "_unitsInches")->click();
         QCOMPARE(Properties::properties().measurementUnits(), 1);
-        QCOMPARE(m_validations, 0);
+        QCOMPARE(m_validations, 2);
         control<QRadioButton>(window, "_orderFirstNameRow1")->click();
         QCOMPARE(defaults().integerForKey("FTOrderFirstName"), 1);
-        QCOMPARE(m_validations, 1);
+        QCOMPARE(m_validations, 3);
     }
 
     void unknownUnitTagKeepsTheUnit()

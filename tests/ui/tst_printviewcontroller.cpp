@@ -286,6 +286,26 @@ private slots:
         RecentPaperFormats::shared().clear();
     }
 
+    // The paper tab ends with the sheet's own Cancel and OK: one row of buttons.
+    void paperTabHasOneRowOfButtons()
+    {
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        sheet.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.window()));
+        sheet.windowDidBecomeKey();
+        QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
+        QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 1);
+        QStringList shown;
+        for (const QPushButton* button : sheet.window()->findChildren<QPushButton*>())
+            if (button->isVisible() && !button->text().isEmpty())
+                shown << button->objectName();
+        shown.sort();
+        QCOMPARE(shown, QStringList({"_btnCalibrate", "_btnCancel", "_btnOk", "_btnPaperFormat", "_btnZoomIn",
+                                     "_btnZoomOut"}));
+    }
+
     void titlesResolveExactly()
     {
         auto custom = papertest::customFormat(QStringLiteral("Avery"));

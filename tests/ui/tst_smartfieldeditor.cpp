@@ -8,6 +8,7 @@
 #include "views/CSmartFieldEditorDelegate.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,13 +72,14 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("dateRow");
         QTest::addColumn<QString>("dataFormat");
-        QTest::newRow("date, empty format: first row") << 129 << "" << 0 << 0 << "%x";
-        QTest::newRow("date, a row's format") << 129 << "%X" << 0 << 1 << "%X";
+        // Four rows of the user's own formats come before "%x" and "%X"; "first" is row 0's format.
+        QTest::newRow("date, empty format: first row") << 129 << "" << 0 << 0 << "first";
+        QTest::newRow("date, a row's format") << 129 << "%X" << 0 << 5 << "%X";
         QTest::newRow("date, a format of its own") << 129 << "%d.%m." << 0 << -1 << "%d.%m.";
         QTest::newRow("page count") << 132 << "#C pages" << 1 << -1 << "#C pages";
         QTest::newRow("page number") << 131 << "#P" << 1 << -1 << "#P";
         QTest::newRow("page value") << 133 << "#A" << 1 << -1 << "#A";
-        QTest::newRow("category 130: date tab") << 130 << "%x" << 0 << 0 << "%x";
+        QTest::newRow("category 130: date tab") << 130 << "%x" << 0 << 4 << "%x";
     }
     void opensOnTheFieldsTabAndRow()
     {
@@ -92,7 +94,8 @@ private slots:
             [&] {
                 QCOMPARE(dialog->findChild<QTabWidget*>()->currentIndex(), tab);
                 QCOMPARE(selectedRow(table(dialog, "_dateTimeFormatsTableView")), dateRow);
-                QCOMPARE(editor().dataFormat(), dataFormat);
+                QCOMPARE(editor().dataFormat(),
+                         dataFormat == "first" ? editor().dateTimeFormats().first().fieldFormat : dataFormat);
             }();
             return 1;
         });
@@ -163,9 +166,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("example");
         const QDate day(2026, 3, 7);
-        const QString shortDate = QLocale::system().toString(day, QLocale::ShortFormat);
-        QTest::newRow("the date field's first row") << 129 << ""
-                                                    << "" << shortDate;
+        const QString longDate = QLocale::system().toString(day, QLocale::LongFormat);
+        QTest::newRow("the date field's first row: the long date") << 129 << ""
+                                                                   << "" << longDate;
         QTest::newRow("a date format of its own") << 129 << "%Y-%m-%d"
                                                   << ""
                                                   << "2026-03-07";
@@ -211,8 +214,29 @@ private slots:
         const auto component = field(129, QString());
         DialogScript script;
         script.answer(kName, 1);
-        editor().startSmartFieldEditor(component.get(), nullptr, nullptr, {});
-        QCOMPARE(editor().dateTimeFormats().size(), 2);
+        const QDateTime when(QDate(2026, 3, 7), QTime(14, 5, 9));
+        editor().startSmartFieldEditor(component.get(), nullptr, nullptr, {{"DateTime", when}});
+        // The user's own formats, from the locale here, each previewed as the locale writes it.
+        QCOMPARE(editor().dateTimeFormats().size(), 6);
+        QTableWidget* dates = table(editor().window(), "_dateTimeFormatsTableView");
+        const QLocale system = QLocale::system();
+        const QString localeFormats[] = {
+            system.dateFormat(QLocale::LongFormat), system.dateFormat(QLocale::ShortFormat),
+            system.dateTimeFormat(QLocale::ShortFormat), system.timeFormat(QLocale::ShortFormat)};
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(dates->item(row, 1)->text(), QLocale::c().toString(when, localeFormats[row]));
+        // One line a row, the labels whole.
+        QVERIFY(!dates->wordWrap());
+        QCOMPARE(dates->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+        // Wide enough for each label and its whole example.
+        editor().window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor().window()));
+        for (int row = 0; row < dates->rowCount(); ++row)
+            for (int column = 0; column < 2; ++column)
+                QVERIFY2(dates->visualItemRect(dates->item(row, column)).width() >=
+                             dates->fontMetrics().horizontalAdvance(dates->item(row, column)->text()) + 4,
+                         qPrintable(dates->item(row, column)->text()));
+        editor().window()->hide();
         QCOMPARE(editor().numberOfRowsInTableView(table(editor().window(), "_pagesFormatsTableView")), 6);
         QCOMPARE(editor().numberOfRowsInTableView(nullptr), 0);
         CSmartFieldEditor::resetShared();
@@ -227,9 +251,11 @@ private slots:
             descriptions << row.description;
             formats << row.fieldFormat;
         }
-        QCOMPARE(descriptions,
-                 (QStringList{"Long Data Format", "Time Format", "Full Date Format", "Full Time Format"}));
-        QCOMPARE(formats, (QStringList{"%A, %B %e", "%H:%M", "%x", "%X"}));
+        QCOMPARE(descriptions, (QStringList{"Long Data Format", "Short Data Format", "Date/Time Format",
+                                            "Time Format", "Full Date Format", "Full Time Format"}));
+        QCOMPARE(formats.at(0), QStringLiteral("%A, %B %e"));
+        QCOMPARE(formats.at(3), QStringLiteral("%H:%M"));
+        QCOMPARE(formats.mid(4), (QStringList{"%x", "%X"}));
     }
 
     void endsWithTheSendersCode_data()
@@ -237,18 +263,18 @@ private slots:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<bool>("createNewField");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("dataFormat");
-        QTest::newRow("OK") << "_okButton" << false << 0 << "%x";
-        QTest::newRow("Cancel") << "_cancelButton" << false << 1 << "%x";
-        QTest::newRow("OK on a new field") << "_okButton" << true << 0 << "%x";
-        QTest::newRow("double click on a row") << "_dateTimeFormatsTableView" << true << 0 << "%X";
+        QTest::addColumn<int>("row"); // the date row whose format the editor ends with
+        QTest::newRow("OK") << "_okButton" << false << 0 << 0;
+        QTest::newRow("Cancel") << "_cancelButton" << false << 1 << 0;
+        QTest::newRow("OK on a new field") << "_okButton" << true << 0 << 0;
+        QTest::newRow("double click on a row") << "_dateTimeFormatsTableView" << true << 0 << 1;
     }
     void endsWithTheSendersCode()
     {
         QFETCH(QString, sender);
         QFETCH(bool, createNewField);
         QFETCH(int, code);
-        QFETCH(QString, dataFormat);
+        QFETCH(int, row);
         const auto component = field(129, QString());
         DialogScript script;
         script.drive(kName, [&](QDialog* dialog) {
@@ -269,7 +295,7 @@ private slots:
                                        {{"CreateNewField", createNewField}});
         QCOMPARE(ending.code, code);
         QCOMPARE(ending.context, createNewField ? component.get() : nullptr);
-        QCOMPARE(editor().dataFormat(), dataFormat);
+        QCOMPARE(editor().dataFormat(), editor().dateTimeFormats().at(row).fieldFormat);
         QVERIFY(!editor().window()->isVisible());
     }
 

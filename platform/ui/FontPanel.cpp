@@ -95,11 +95,11 @@ void FontPanel::setPanelFont(const Font& font, bool isMultiple)
     m_showing = true;
     // What the text is drawn with: a face that is not installed shows as its substitute.
     const FontFace& face = font.drawnFace();
-    const bool shown = font.isValid() && !isMultiple && face.isValid();
-    const QString family = shown ? face.family : QString();
+    const bool shown = font.isValid() && !isMultiple;
+    const QString family = shown && face.isValid() ? face.family : QString();
     selectItem(m_ui->_familyList, family);
     fillTypefaces(family);
-    selectItem(m_ui->_typefaceList, shown ? face.styleName : QString());
+    selectItem(m_ui->_typefaceList, family.isEmpty() ? QString() : face.styleName);
     if (shown)
         showSize(font.pointSize());
     else {

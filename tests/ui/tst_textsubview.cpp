@@ -170,6 +170,8 @@ private slots:
         f.canvas.area.addAction(&selectAll);
 
         QWidget panel(nullptr, Qt::Tool);
+        // Like the main menu's items, shown in every window: sent along the key window's chain.
+        panel.addAction(&selectAll);
         auto* page = new CCDTextSubView(&panel);
         page->updateWithView(f.canvas.canvas);
         panel.show();

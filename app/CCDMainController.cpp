@@ -17,6 +17,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/Workspace.h"
+#include "platform/text/FontManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DialogRunner.h"
@@ -537,6 +538,15 @@ bool CCDMainController::validateMenuItem(QAction* item)
         return !recentDocumentPaths().isEmpty();
     if (selector == QLatin1String("runWizard:"))
         return m_assistant != nullptr;
+    if (selector == QLatin1String("addFontTrait:")) {
+        // Something must take the font change: a canvas, an edited text, the Text page.
+        const bool enabled = sw::ActionRouter::targetForAction(QStringLiteral("changeFont:")) != nullptr;
+        const sw::FontManager& fonts = sw::FontManager::sharedFontManager();
+        const bool on = enabled && !fonts.isMultiple() && fonts.selectedFont().isValid() &&
+                        sw::FontManager::hasTraits(fonts.selectedFont(), sw::ActionRouter::tag(item));
+        sw::ActionRouter::setState(item, on ? sw::ActionRouter::OnState : sw::ActionRouter::OffState);
+        return enabled;
+    }
     return true;
 }
 
@@ -649,6 +659,14 @@ void CCDMainController::orderFrontColorPanel(QObject*)
 void CCDMainController::orderFrontFontPanel(QObject* sender)
 {
     showPanel(m_fontPanel, sender);
+}
+
+void CCDMainController::addFontTrait(QObject* sender)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    const int traits = item ? sw::ActionRouter::tag(item) : 0;
+    if (traits != 0)
+        sw::FontManager::sharedFontManager().addFontTrait(traits);
 }
 
 void CCDMainController::hide(QObject*)

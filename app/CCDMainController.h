@@ -116,6 +116,9 @@ public:
     Q_INVOKABLE void sendFeedBack(QObject* sender);
     Q_INVOKABLE void orderFrontColorPanel(QObject* sender);
     Q_INVOKABLE void orderFrontFontPanel(QObject* sender);
+    // Bold and Italic (the item's tag is the trait mask) through the shared font manager;
+    // the items are ticked while the selected font has the trait.
+    Q_INVOKABLE void addFontTrait(QObject* sender);
     // Hide: every window minimised.
     Q_INVOKABLE void hide(QObject* sender);
     Q_INVOKABLE void arrangeInFront(QObject* sender);

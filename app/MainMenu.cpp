@@ -94,7 +94,8 @@ constexpr MenuRow kMenuTable[] = {
     {"View", "Show Guideline Areas", "showGuidelineAreas:", 0, nullptr},
     {"View", "EDIT_BACKGROUND", "editBackground:", 0, nullptr},
     {"View", "-", nullptr, 0, nullptr},
-    {"View", "Show Properties", "showPropertiesWindow:", 0, "Ctrl+I"},
+    // Ctrl+I is Italic, as in every Linux text program.
+    {"View", "Show Properties", "showPropertiesWindow:", 0, "Ctrl+Shift+I"},
     {"View", "Inspector", nullptr, 0, nullptr},
     {"Inspector", "Design Element", "inspectorTabChange:", 0, nullptr},
     {"Inspector", "Geometry", "inspectorTabChange:", 1, nullptr},
@@ -174,6 +175,9 @@ constexpr MenuRow kMenuTable[] = {
     {"Font", "Bigger", "increaseFontSize:", 0, "Ctrl+>"},
     {"Font", "Smaller", "decreaseFontSize:", 0, "Ctrl+<"},
     {"Font", "-", nullptr, 0, nullptr},
+    // The tags are the font manager's trait masks.
+    {"Font", "Bold", "addFontTrait:", 2, "Ctrl+B"},
+    {"Font", "Italic", "addFontTrait:", 1, "Ctrl+I"},
     {"Font", "UNDERLINE", "underline:", 0, "Ctrl+U"},
     {"Font", "OUTLINE", "outline:", 0, nullptr},
     {"Font", "-", nullptr, 0, nullptr},

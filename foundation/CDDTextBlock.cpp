@@ -71,6 +71,14 @@ textAlignment kernelAlignment(sw::ParagraphStyle::Alignment alignment)
     }
 }
 
+// A container that the text overflows holds no glyphs, yet it looks like the first
+// character it would hold (its empty range starts there): without that, the size set
+// on a text that then overflowed would read as the default font's.
+bool showsNoCharacter(const sw::TextStorage* text, const sw::TextRange& range)
+{
+    return !text || range.location >= text->length();
+}
+
 } // namespace
 
 // Lifecycle ----------------------------------------------------------------------
@@ -565,12 +573,12 @@ std::optional<sw::Font> CDDTextBlock::GetFont(bool* mixed) const
         *mixed = false;
     const sw::TextStorage* text = getContents();
     const sw::TextRange range = containerRange();
-    if (!text || range.isEmpty())
+    if (showsNoCharacter(text, range))
         return CAEnvironment::defaultFont();
     sw::TextRange run;
     text->attributeAt(sw::AttributeName::Font, range.location, &run, range);
     if (mixed)
-        *mixed = run.end() < range.end();
+        *mixed = !range.isEmpty() && run.end() < range.end();
     return text->attributesAt(range.location).font().value_or(CAEnvironment::defaultFont());
 }
 
@@ -623,12 +631,12 @@ std::optional<sw::TextAttributes> CDDTextBlock::GetFontAttr(bool* mixed) const
         *mixed = false;
     const sw::TextStorage* text = getContents();
     const sw::TextRange range = containerRange();
-    if (!text || range.isEmpty())
+    if (showsNoCharacter(text, range))
         return std::nullopt;
     sw::TextRange run;
     const sw::TextAttributes attributes = text->attributesAt(range.location, &run, range);
     if (mixed)
-        *mixed = run.end() < range.end();
+        *mixed = !range.isEmpty() && run.end() < range.end();
     return attributes;
 }
 

@@ -143,8 +143,10 @@ public:
     void SetFontSize(const sw::FontManager* converter, double size);
     void IncreaseFontSize(const sw::FontManager* converter);
     void DecreaseFontSize(const sw::FontManager* converter);
-    // The font at the start of this frame's characters (the environment's default
-    // when it holds none); mixed: another font follows within the frame.
+    // The font at the start of this frame's characters; a frame the text overflows
+    // answers the font of the first character it would hold, and one left without
+    // any the environment's default. mixed: another font follows within the frame.
+    // GetFontAttr answers alike (nothing where no character is left for the frame).
     std::optional<sw::Font> GetFont(bool* mixed) const;
     void SetFontAttr(const sw::TextAttributes* attributes, bool keepColor);
     // Every run takes the converter's conversion of its attributes; keepColor

@@ -30,6 +30,18 @@ constexpr double kMaximumSpacing = 1000;
 // The size slider moves in tenths of a point.
 constexpr double kSliderTenths = 10;
 
+// The colour the component's text is drawn in: its first run's, black where the
+// run names none. A linked text's frame answers only the last colour set on it
+// (white before any), so the text itself is asked first.
+std::optional<QColor> textColour(const CFTComponent& component)
+{
+    if (const auto attributes = component.GetFontAttr(nullptr))
+        return attributes->foregroundColor().value_or(QColor(Qt::black));
+    if (const CDDColor* colour = component.GetTextColor())
+        return colour->toQColor();
+    return std::nullopt;
+}
+
 } // namespace
 
 CCDTextSubView::CCDTextSubView(QWidget* parent)
@@ -223,13 +235,28 @@ void CCDTextSubView::updateWithView(QObject* canvas)
     ui._defaultButton->setEnabled(arrangements);
     ui._listsPopUpButton->setEnabled(lists);
 
+    // The font manager tells the size at each selection, but not to a page that
+    // opens after it: the first text's size is shown from the first refresh on;
+    // while that text is edited in place, the size at the caret, which the font
+    // manager holds.
+    for (CFTComponent* c : selected) {
+        std::optional<Font> font = c->GetFont(nullptr);
+        if (!font)
+            continue;
+        const Font& caret = FontManager::sharedFontManager().selectedFont();
+        if (c->isEditing() && caret.isValid())
+            font = caret;
+        setFontSizeControls(float(font->pointSize()));
+        break;
+    }
+
     if (selected.size() != 1)
         return;
     const QSignalBlocker b1(ui._spacingCharacterStepper), b2(ui._spacingLineStepper),
         b3(ui._spacingBeforeParagraphStepper), b4(ui._insetMarginStepper), b5(ui._sliderCircleTextAngle);
     ui._textColorWell->setEnabled(first->canSetText());
-    if (const CDDColor* colour = first->GetTextColor())
-        ui._textColorWell->setColor(colour->toQColor());
+    if (const auto colour = textColour(*first))
+        ui._textColorWell->setColor(*colour);
     const std::pair<QLineEdit*, Stepper*> pairs[] = {
         {ui._spacingCharacterTextField, ui._spacingCharacterStepper},
         {ui._spacingLineTextField, ui._spacingLineStepper},

@@ -110,6 +110,21 @@ void FontManager::clearChange()
     m_attributesToRemove.clear();
 }
 
+bool FontManager::hasTraits(const Font& font, int traits)
+{
+    const FontFace& face = font.drawnFace();
+    return ((traits & BoldTrait) == 0 || face.weight >= 600) && ((traits & ItalicTrait) == 0 || face.italic);
+}
+
+void FontManager::addFontTrait(int traits)
+{
+    setTraitChange(traits, m_isMultiple || !hasTraits(m_selectedFont, traits));
+    sendAction();
+    if (m_selectedFont.isValid())
+        setSelectedFont(convertFont(m_selectedFont), m_isMultiple);
+    clearChange();
+}
+
 Font FontManager::convertFont(const Font& font) const
 {
     if (!font.isValid())
@@ -146,20 +161,21 @@ TextAttributes FontManager::convertAttributes(const TextAttributes& attributes) 
 
 Font FontManager::convertFontToFamily(const Font& font, const QString& family) const
 {
-    if (auto face = FontDatabase::bestFace(family, font.weight(), font.isItalic(), font.face().width))
+    const FontFace& drawn = font.drawnFace();
+    if (auto face = FontDatabase::bestFace(family, drawn.weight, drawn.italic, drawn.width))
         return Font(*face, font.pointSize());
     return font;
 }
 
 Font FontManager::convertFontToStyle(const Font& font, const QString& styleName) const
 {
-    const QString family = font.familyName();
+    const QString family = font.drawnFace().family;
     if (auto face = FontDatabase::faceWithStyle(family, styleName))
         return Font(*face, font.pointSize());
     int weight = 400;
     bool italic = false;
     FontDatabase::traitsFromName(styleName, &weight, &italic);
-    if (auto face = FontDatabase::bestFace(family, weight, italic, font.face().width))
+    if (auto face = FontDatabase::bestFace(family, weight, italic, font.drawnFace().width))
         return Font(*face, font.pointSize());
     return font;
 }
@@ -171,13 +187,18 @@ Font FontManager::convertFontToSize(const Font& font, double pointSize) const
 
 Font FontManager::convertFontTraits(const Font& font, int traits, bool add) const
 {
-    int weight = font.weight();
-    bool italic = font.isItalic();
+    const FontFace& drawn = font.drawnFace();
+    // Nothing to change: the font keeps its name (the one a document asked for).
+    if (((traits & BoldTrait) == 0 || (drawn.weight >= 600) == add) &&
+        ((traits & ItalicTrait) == 0 || drawn.italic == add))
+        return font;
+    int weight = drawn.weight;
+    bool italic = drawn.italic;
     if (traits & BoldTrait)
         weight = add ? 700 : 400;
     if (traits & ItalicTrait)
         italic = add;
-    auto face = FontDatabase::bestFace(font.familyName(), weight, italic, font.face().width);
+    auto face = FontDatabase::bestFace(drawn.family, weight, italic, drawn.width);
     // A family without the asked face keeps the font as it is.
     if (!face || ((traits & ItalicTrait) && face->italic != italic) ||
         ((traits & BoldTrait) && (face->weight >= 600) != add))

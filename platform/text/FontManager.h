@@ -55,7 +55,8 @@ public:
 
     // The change the user asked for ------------------------------------------------
     enum class Action { None, ViaPanel, AddTrait, RemoveTrait };
-    enum Trait { BoldTrait = 1, ItalicTrait = 2 };
+    // The platform's trait masks, which the font menu's Bold and Italic carry as tags.
+    enum Trait { ItalicTrait = 1, BoldTrait = 2 };
     // What the user changed in the font panel; unset members stay as each font has them.
     struct PanelChange
     {
@@ -70,6 +71,13 @@ public:
     void setAttributeChange(const TextAttributes& set, const QStringList& removed = {});
     // Forgets the recorded change (convertFont then changes nothing).
     void clearChange();
+    // Whether the face the font is drawn with has every trait of the mask.
+    static bool hasTraits(const Font& font, int traits);
+    // Bold and Italic of the font menu: the traits go to the selection's fonts, or
+    // come off where the (one) selected font has them all already; the font-change
+    // action is sent, and the selected font becomes the changed one, since the
+    // objects that converted their fonts need not tell their selection again.
+    void addFontTrait(int traits);
     Action currentAction() const { return m_action; }
 
     // Converting -----------------------------------------------------------------
@@ -77,6 +85,8 @@ public:
     virtual Font convertFont(const Font& font) const;
     // The attributes with the recorded attribute change applied.
     virtual TextAttributes convertAttributes(const TextAttributes& attributes) const;
+    // Conversions start from the face the font is drawn with (a face that is not
+    // installed is drawn with its substitute).
     // The face of another family nearest to the font's weight, slant and width,
     // at the font's size; the font itself when the family is not installed.
     Font convertFontToFamily(const Font& font, const QString& family) const;
@@ -86,7 +96,7 @@ public:
     // The font at another size; the font itself for a size of 0 or less.
     Font convertFontToSize(const Font& font, double pointSize) const;
     // The face of the font's family with the traits added or removed; the font
-    // itself when the family has no such face.
+    // itself when it has them as asked already or the family has no such face.
     Font convertFontTraits(const Font& font, int traits, bool add) const;
 
     // Replaces the font of every run of range that has one by convertFont of it.

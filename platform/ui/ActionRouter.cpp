@@ -178,13 +178,13 @@ QWidget* senderWindow(QObject* sender)
     return found;
 }
 
-// A text field with a next responder hands on the edit commands it cannot carry out now;
-// never cut: or delete:, whose keys in a field must not remove what the next responder holds.
+// A text field with a next responder hands on undo and redo when it has nothing to
+// undo or redo; the other edit keys stay in the field whatever it holds: Select All in
+// an empty field must not choose everything the next responder holds, nor Paste
+// without text put that responder's things in.
 bool passesOn(const QObject* responder, const QString& selector)
 {
-    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:"),
-                                      QStringLiteral("copy:"), QStringLiteral("paste:"),
-                                      QStringLiteral("selectAll:")};
+    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:")};
     if (!responder->isWidgetType() || !handed.contains(selector) ||
         !ActionRouter::nextResponder(static_cast<const QWidget*>(responder)))
         return false;

@@ -50,18 +50,18 @@ FontPanel::FontPanel() : QWidget(nullptr, Qt::Tool), m_ui(std::make_unique<Ui::F
     for (double size : kListedSizes)
         m_ui->_sizeList->addItem(sizeText(size));
 
-    connect(m_ui->_familyList, &QListWidget::currentTextChanged, this, [this](const QString& family) {
-        if (!m_showing && !family.isEmpty())
-            chooseFamily(family);
-    });
-    connect(m_ui->_typefaceList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
-        if (!m_showing && !style.isEmpty())
-            chooseTypeface(style);
-    });
-    connect(m_ui->_sizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
-        if (!m_showing && !size.isEmpty())
-            chooseSizeText(size);
-    });
+    // A choice is an item the user selects (a click, the arrow keys): a list that only
+    // takes the focus moves its current item to the first row, which chooses nothing.
+    const auto onChoice = [this](QListWidget* list, const std::function<void(const QString&)>& choose) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list, choose] {
+            const QList<QListWidgetItem*> chosen = list->selectedItems();
+            if (!m_showing && !chosen.isEmpty())
+                choose(chosen.constFirst()->text());
+        });
+    };
+    onChoice(m_ui->_familyList, [this](const QString& family) { chooseFamily(family); });
+    onChoice(m_ui->_typefaceList, [this](const QString& style) { chooseTypeface(style); });
+    onChoice(m_ui->_sizeList, [this](const QString& size) { chooseSizeText(size); });
     connect(m_ui->_sizeField, &QLineEdit::returnPressed, this,
             [this] { chooseSizeText(m_ui->_sizeField->text()); });
 
@@ -78,6 +78,8 @@ FontPanel::~FontPanel()
 
 void FontPanel::orderFront()
 {
+    const FontManager& manager = FontManager::sharedFontManager();
+    setPanelFont(manager.selectedFont(), manager.isMultiple());
     WindowFrames::orderFront(this, kFrameName);
 }
 
@@ -91,11 +93,13 @@ void FontPanel::hideEvent(QHideEvent* event)
 void FontPanel::setPanelFont(const Font& font, bool isMultiple)
 {
     m_showing = true;
+    // What the text is drawn with: a face that is not installed shows as its substitute.
+    const FontFace& face = font.drawnFace();
     const bool shown = font.isValid() && !isMultiple;
-    const QString family = shown ? font.familyName() : QString();
+    const QString family = shown && face.isValid() ? face.family : QString();
     selectItem(m_ui->_familyList, family);
     fillTypefaces(family);
-    selectItem(m_ui->_typefaceList, shown ? font.styleName() : QString());
+    selectItem(m_ui->_typefaceList, family.isEmpty() ? QString() : face.styleName);
     if (shown)
         showSize(font.pointSize());
     else {

@@ -1,8 +1,8 @@
 #pragma once
 // The shared font panel: one floating, non-modal tool window listing the
 // installed families, the chosen family's typefaces and sizes. It shows the
-// font manager's selected font (nothing chosen when the selection has several)
-// and follows it. A choice records only what changed (the family, the
+// font manager's selected font as drawn (nothing chosen when the selection has
+// several) and follows it. A choice records only what changed (the family, the
 // typeface or the size) with the font manager and sends its font-change
 // action. Its frame is kept under "NSWindow Frame NSFontPanel".
 #include "platform/text/FontManager.h"
@@ -30,7 +30,8 @@ public:
     static void deleteShared();
     ~FontPanel() override;
 
-    // Shows the panel in front, restoring its frame the first time.
+    // Shows the panel in front with the font manager's selected font, restoring
+    // its frame the first time. Opening it changes no text.
     void orderFront();
     // Told when the panel closes (the Text page's fonts button).
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }

@@ -133,6 +133,29 @@ private slots:
         QVERIFY(block->isOverflowing());
     }
 
+    // A frame the text overflows holds no glyphs, yet it reads the look of the text
+    // it would show (the size set on it), not the default font.
+    void overflowedFrameReadsItsText_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("the line fits") << 180.0 << false;
+        QTest::newRow("no line fits") << 4.0 << true;
+    }
+    void overflowedFrameReadsItsText()
+    {
+        QFETCH(double, height);
+        QFETCH(bool, overflows);
+        const auto block = engine(QStringLiteral("Fresh"), 240, height);
+        QCOMPARE(block->isOverflowing(), overflows);
+        bool mixed = true;
+        QCOMPARE(block->GetFont(&mixed), sw::Font(QStringLiteral("DejaVuSans"), 10));
+        QVERIFY(!mixed);
+        const auto attributes = block->GetFontAttr(&mixed);
+        QVERIFY(attributes);
+        QCOMPARE(attributes->font(), sw::Font(QStringLiteral("DejaVuSans"), 10));
+    }
+
     void framesShareOneFlow()
     {
         auto first = std::make_unique<CDDTextBlock>(100, 30);

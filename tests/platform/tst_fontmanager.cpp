@@ -83,8 +83,59 @@ private slots:
             QSKIP("every installed family has an italic face");
         const Font font(upright, 8);
         QCOMPARE(manager.convertFontTraits(font, FontManager::ItalicTrait, true), font);
+    }
+
+    // A face that is not installed changes as the face that draws it: Bold of a
+    // document's Helvetica is the bold face of its substitute.
+    void traitsOfAFaceNotInstalled()
+    {
+        FontManager manager;
         const Font missing(QStringLiteral("Helvetica"), 8);
-        QCOMPARE(manager.convertFontTraits(missing, FontManager::BoldTrait, true), missing);
+        const sw::FontFace drawn = missing.drawnFace();
+        if (!drawn.isValid())
+            QSKIP("nothing draws Helvetica here");
+        const Font bold = manager.convertFontTraits(missing, FontManager::BoldTrait, true);
+        QCOMPARE(bold.familyName(), drawn.family);
+        QVERIFY(bold.isBold());
+        QCOMPARE(bold.pointSize(), 8.0);
+        QVERIFY(FontManager::hasTraits(bold, FontManager::BoldTrait));
+        QVERIFY(!FontManager::hasTraits(missing, FontManager::BoldTrait));
+        // Asked for what it has, a font keeps the name it was asked by.
+        QCOMPARE(manager.convertFontTraits(missing, FontManager::BoldTrait, false), missing);
+    }
+
+    // Bold and Italic of the font menu add a trait the selected font lacks and take
+    // off one it has; the selected font then is the changed one.
+    void fontTraitToggles_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<int>("traits");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bold on") << "DejaVuSans" << false << int(FontManager::BoldTrait)
+                                 << "DejaVuSans-Bold 10";
+        QTest::newRow("bold off") << "DejaVuSans-Bold" << false << int(FontManager::BoldTrait)
+                                  << "DejaVuSans 10";
+        QTest::newRow("italic on") << "DejaVuSans-Bold" << false << int(FontManager::ItalicTrait)
+                                   << "DejaVuSans-BoldOblique 10";
+        QTest::newRow("several: on") << "DejaVuSans-Bold" << true << int(FontManager::BoldTrait)
+                                     << "DejaVuSans-Bold 10";
+    }
+    void fontTraitToggles()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, several);
+        QFETCH(int, traits);
+        QFETCH(QString, expected);
+        FontManager manager;
+        sw::AttributedString s(QStringLiteral("a"), {});
+        s.addAttribute(sw::AttributeName::Font, QVariant::fromValue(Font(selected, 10)), {0, 1});
+        manager.setActionHandler([&s](FontManager& sender) { sender.convertFonts(s, {0, s.length()}); });
+        manager.setSelectedFont(Font(selected, 10), several);
+        manager.addFontTrait(traits);
+        QCOMPARE(sw::test::fontRuns(s), QStringList{expected});
+        QCOMPARE(manager.selectedFont().postScriptName() + QStringLiteral(" 10"), expected);
+        QCOMPARE(manager.currentAction(), FontManager::Action::None);
     }
 
     void withoutAChangeNothingChanges()

@@ -316,9 +316,10 @@ private slots:
         QVERIFY(chain.controller->validated.isEmpty());
     }
 
-    // A field with a next responder hands it undo, redo and the clipboard
-    // commands it cannot carry out now; what it can do it keeps, and cut and
-    // delete never pass it. Other selectors pass it as before.
+    // A field with a next responder hands it undo and redo when it has nothing
+    // to undo or redo; the other edit keys stay with the field whatever it holds
+    // (Select All in an empty field chooses nothing of the next responder's).
+    // Other selectors pass it as before.
     void fieldHandsOnToItsNextResponder_data()
     {
         QTest::addColumn<QString>("text");
@@ -326,11 +327,11 @@ private slots:
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("receiver");
         QTest::newRow("copy, nothing selected") << "abc" << false << "copy:"
-                                                << "next";
+                                                << "field";
         QTest::newRow("copy, selection") << "abc" << true << "copy:"
                                          << "field";
         QTest::newRow("paste, nothing on the clipboard") << "abc" << false << "paste:"
-                                                         << "(none)";
+                                                         << "field";
         // Keys that remove stay with the field, whatever it holds.
         QTest::newRow("delete, nothing selected") << "abc" << false << "delete:"
                                                   << "field";
@@ -339,7 +340,7 @@ private slots:
         QTest::newRow("undo, nothing typed") << "" << false << "undo:"
                                              << "(none)";
         QTest::newRow("select all, empty") << "" << false << "selectAll:"
-                                           << "(none)";
+                                           << "field";
         QTest::newRow("select all, text") << "abc" << false << "selectAll:"
                                           << "field";
         QTest::newRow("not an edit command") << "abc" << true << "zoomIn:"

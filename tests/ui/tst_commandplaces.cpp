@@ -118,6 +118,10 @@ constexpr Place kPlaces[] = {
     {"smaller", "menu", "decreaseFontSize:", 0, "text", "shape", "step:CHANGE_FONT"},
     {"bigger key", "key:Ctrl+>", "increaseFontSize:", 0, "text", "shape", "step:CHANGE_FONT"},
     {"smaller key", "key:Ctrl+<", "decreaseFontSize:", 0, "text", "shape", "step:CHANGE_FONT"},
+    {"bold", "menu", "addFontTrait:", 2, "text", nullptr, "step:CHANGE_FONT"},
+    {"italic", "menu", "addFontTrait:", 1, "text", nullptr, "step:CHANGE_FONT"},
+    {"bold key", "key:Ctrl+B", "addFontTrait:", 2, "text", nullptr, "step:CHANGE_FONT"},
+    {"italic key", "key:Ctrl+I", "addFontTrait:", 1, "text", nullptr, "step:CHANGE_FONT"},
     {"underline", "menu", "underline:", 0, "text", "shape", "step:UNDERLINE"},
     {"underline key", "key:Ctrl+U", "underline:", 0, "text", "shape", "step:UNDERLINE"},
     {"outline", "menu", "outline:", 0, "text", "shape", "step:OUTLINE"},
@@ -441,6 +445,55 @@ private slots:
             QVERIFY(style);
             QCOMPARE(style->alignment(), sw::ParagraphStyle::AlignCenter);
         }
+    }
+
+    // Bold and Italic of the Format menu on a selected text, on two, and on the
+    // characters chosen in an edited text: each adds the trait the (first) text lacks
+    // and, chosen again, takes it off; the item is ticked while the text has it.
+    void boldAndItalicToggle()
+    {
+        auto* simple = dynamic_cast<CFTAText*>(m_text);
+        QVERIFY(simple);
+        auto* other = new CFTAText(200, 150, 120, 40, m_canvas->ftDocument()->getDefaultText());
+        other->SetString(CDDString(QStringLiteral("Side B")));
+        m_canvas->ftDocument()->AddObject(other, 0, false);
+        QAction* bold = findAction(m_window->window()->menuBar()->actions(), "addFontTrait:", 2);
+        QAction* italic = findAction(m_window->window()->menuBar()->actions(), "addFontTrait:", 1);
+        QVERIFY(bold && italic);
+        auto fontOf = [](const CFTComponent* c) { return c->GetFont(nullptr).value(); };
+
+        select("text");
+        QVERIFY(ActionRouter::validate(bold));
+        QVERIFY(!bold->isChecked());
+        bold->trigger();
+        QVERIFY(fontOf(m_text).isBold());
+        QVERIFY(ActionRouter::validate(bold));
+        QVERIFY(bold->isChecked());
+        italic->trigger();
+        QVERIFY(fontOf(m_text).isBold() && fontOf(m_text).isItalic());
+        bold->trigger();
+        QVERIFY(!fontOf(m_text).isBold() && fontOf(m_text).isItalic());
+        QCOMPARE(m_canvas->document()->undoManager()->undoActionName(), swTr("CHANGE_FONT"));
+
+        view().mSelection = {m_text, other};
+        m_canvas->selectionChanged();
+        bold->trigger();
+        QVERIFY(fontOf(m_text).isBold() && fontOf(other).isBold());
+
+        // Typed with the Text tool, all of it chosen, made italic with the key.
+        view().mSelection.clear();
+        view().mToolMode = kToolLinkedText;
+        const QPoint at = m_canvas->pointToWidget().map(QPointF(200, 60)).toPoint();
+        QTest::mouseClick(m_canvas, Qt::LeftButton, {}, at);
+        QVERIFY(m_canvas->firstResponder());
+        QTest::keyClicks(m_canvas, QStringLiteral("Side C"));
+        auto* typed = dynamic_cast<CFTTextExt*>(view().mCurrentComponent);
+        QVERIFY(typed && typed->getLayoutManager());
+        QTest::keySequence(m_window->window(), QKeySequence::SelectAll);
+        QTest::keySequence(m_window->window(), QKeySequence(QStringLiteral("Ctrl+I")));
+        const sw::TextStorage& storage = *typed->getLayoutManager()->textStorage();
+        for (int i : {0, 5})
+            QVERIFY(storage.attributesAt(i).font()->isItalic());
     }
 
     // The layer item is titled for the layer the selection would go to.

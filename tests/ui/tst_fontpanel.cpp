@@ -81,6 +81,37 @@ private slots:
         Q_UNUSED(panel);
     }
 
+    // Opened, the panel shows the selected font as it is drawn (a face that is not
+    // installed as its substitute) and sends nothing, also when a list takes the focus.
+    void openingShowsTheFontAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("postScriptName");
+        QTest::newRow("installed") << "DejaVuSans-Bold";
+        QTest::newRow("not installed") << "Helvetica";
+    }
+    void openingShowsTheFontAndChangesNothing()
+    {
+        QFETCH(QString, postScriptName);
+        const sw::Font font(postScriptName, 11);
+        if (!font.drawnFace().isValid())
+            QSKIP("nothing draws the font here");
+        sw::FontManager::sharedFontManager().setSelectedFont(font, false);
+        FontPanel& panel = FontPanel::shared();
+        panel.orderFront();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        for (const char* name : {"_familyList", "_typefaceList", "_sizeList"}) {
+            list(name)->setFocus();
+            QTRY_VERIFY(list(name)->hasFocus());
+        }
+        QCOMPARE(m_taker->changes, 0);
+        QVERIFY(list("_familyList")->currentItem());
+        QCOMPARE(list("_familyList")->currentItem()->text(), font.drawnFace().family);
+        QVERIFY(list("_typefaceList")->currentItem());
+        QCOMPARE(list("_typefaceList")->currentItem()->text(), font.drawnFace().styleName);
+        QCOMPARE(sizeField()->text(), QStringLiteral("11"));
+    }
+
     void sendsOnlyWhatChanged()
     {
         const QStringList families = sw::FontDatabase::families();

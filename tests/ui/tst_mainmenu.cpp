@@ -97,6 +97,9 @@ private slots:
                                << "aboutWindow:" << 404 << "";
         QTest::newRow("help") << "Help" << 9 << "Sleevewright Help"
                               << "showHelp:" << 407 << "F1";
+        // Ctrl+I is Italic's (Format > Font).
+        QTest::newRow("show properties") << "View" << 3 << "Show Properties"
+                                         << "showPropertiesWindow:" << 0 << "Ctrl+Shift+I";
         QTest::newRow("bring all to front") << "Window" << 0 << "Bring All to Front"
                                             << "arrangeInFront:" << 0 << "";
     }

@@ -3,12 +3,18 @@
 // circle tab, controls of a picture-only selection.
 #include "PageTesting.h"
 #include "TestSupport.h"
+#include "foundation/CDDString.h"
 #include "inspector/CCDTextSubView.h"
+#include "inspector/ColorWell.h"
 #include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTTextExt.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/AttributedString.h"
 #include "text/CCDFontManager.h"
 
+#include <QAction>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -22,6 +28,19 @@ class TestTextSubView : public QObject
     Q_OBJECT
 
     QList<float> m_sizes;
+
+    // A linked text as the Text tool leaves it: one frame, its characters in one look.
+    CFTTextExt* addLinkedText(PageFixture& f, const QRectF& frame, const sw::TextAttributes& look)
+    {
+        auto* text = new CFTTextExt();
+        text->InitWithOneTextBlockHavingOrigin(
+            {.x = frame.x(), .y = frame.y(), .width = frame.width(), .height = frame.height()});
+        text->SetObjectData(
+            QVariant::fromValue(CDDString(sw::AttributedString(QStringLiteral("Fresh"), look))));
+        f.canvas.element->AddObject(text, 0, false);
+        f.canvas.view().select(text);
+        return text;
+    }
 
     CFTACircleText* addCircleText(PageFixture& f, double x)
     {
@@ -70,6 +89,103 @@ private slots:
         QVERIFY(!CCDFontManager::shared()->getConvertSize());
         if (slider)
             QCOMPARE(pageControl<QLineEdit>(&page, "_textSizeTextField")->text(), QLocale().toString(value));
+    }
+
+    // Opened after the selection was made, the page shows the first text's size and
+    // the colour its characters are drawn in (a linked text's frame answers white).
+    void showsTheSelectionsSizeAndColour_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QColor>("colour"); // of the characters; invalid: none named
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("simple text") << false << QColor() << QColor(Qt::black);
+        QTest::newRow("linked text") << true << QColor() << QColor(Qt::black);
+        QTest::newRow("red linked text") << true << QColor(Qt::red) << QColor(Qt::red);
+    }
+    void showsTheSelectionsSizeAndColour()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, shown);
+        PageFixture f;
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 23));
+        if (colour.isValid())
+            look.setForegroundColor(colour);
+        if (linked) {
+            addLinkedText(f, QRectF(10, 20, 200, 60), look);
+        } else {
+            CFTAText* text = f.canvas.addText(QRectF(10, 20, 200, 60));
+            text->SetString(CDDString(QStringLiteral("Fresh")));
+            text->GetText()->SetFont(look.font().value());
+            f.canvas.view().select(text);
+        }
+        CCDTextSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<QLineEdit>(&page, "_textSizeTextField")->text(), QStringLiteral("23"));
+        QCOMPARE(pageControl<QSlider>(&page, "_textSizeSlider")->value(), 230);
+        QCOMPARE(pageControl<sw::ColorWell>(&page, "_textColorWell")->color(), shown);
+    }
+
+    // A size too large for the frame (which keeps its size) shows as set, not as the
+    // default font's; undo of a later size gives that size back.
+    void sizeThatOverflowsStaysShown()
+    {
+        PageFixture f;
+        sw::TextAttributes look;
+        look.setFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
+        CFTTextExt* text = addLinkedText(f, QRectF(10, 20, 100, 40), look);
+        CCDFontManager::install([&f](sw::FontManager&) { f.canvas.canvas->changeFont(nullptr); });
+        CCDTextSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* field = pageControl<QLineEdit>(&page, "_textSizeTextField");
+        f.canvas.step([&] { typeInto(field, QStringLiteral("60")); });
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(field->text(), QStringLiteral("60"));
+        QCOMPARE(text->GetSizeY(), 40.0);
+        f.canvas.step([&] { typeInto(field, QStringLiteral("14")); });
+        f.undo().undo();
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(field->text(), QStringLiteral("60"));
+    }
+
+    // While a text is edited in place, Ctrl+A in the size field (empty or not) selects
+    // in that field: nothing else on the canvas is chosen to take the size typed next.
+    void keysTypedInTheSizeFieldStayThere()
+    {
+        PageFixture f;
+        CFTAText* other = f.canvas.addText(QRectF(10, 100, 100, 40));
+        other->SetString(CDDString(QStringLiteral("Other")));
+        CFTAText* edited = f.canvas.addText(QRectF(10, 20, 100, 40));
+        edited->SetString(CDDString(QStringLiteral("Fresh")));
+        f.canvas.view().select(edited);
+        f.canvas.view().mCurrentComponent = edited;
+        f.canvas.view().mOperation = ViewOper::kEditingText;
+        f.canvas.canvas->startEditTextWithEvent(QPointF(20, 30));
+        QVERIFY(edited->isEditing());
+        QAction selectAll;
+        sw::ActionRouter::adopt(&selectAll, QStringLiteral("selectAll:"));
+        selectAll.setShortcut(QKeySequence::SelectAll);
+        selectAll.setShortcutContext(Qt::ApplicationShortcut);
+        f.canvas.area.addAction(&selectAll);
+
+        QWidget panel(nullptr, Qt::Tool);
+        // Like the main menu's items, shown in every window: sent along the key window's chain.
+        panel.addAction(&selectAll);
+        auto* page = new CCDTextSubView(&panel);
+        page->updateWithView(f.canvas.canvas);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        auto* field = pageControl<QLineEdit>(page, "_textSizeTextField");
+        field->setFocus();
+        for (const QString& text : {QString(), QStringLiteral("12")}) {
+            field->setText(text);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(f.canvas.view().mSelection, std::vector<CFTComponent*>{edited});
+            QCOMPARE(field->selectedText(), text);
+        }
     }
 
     void circleAngleTurnsEveryComponent()

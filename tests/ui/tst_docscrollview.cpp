@@ -115,7 +115,9 @@ private slots:
         // Each picture has ink: the switch is never drawn blank.
         const qreal ratio = front.devicePixelRatio();
         QVERIFY(qGray(front.pixel((QPointF(12, 4) * ratio).toPoint())) < 200);
-        QVERIFY(qGray(back.pixel((QPointF(layerSwitch.width() / 2 - 5, layerSwitch.height() / 2) * ratio).toPoint())) < 200);
+        QVERIFY(qGray(back.pixel(
+                    (QPointF(layerSwitch.width() / 2 - 5, layerSwitch.height() / 2) * ratio).toPoint())) <
+                200);
     }
 
     void zoomPopUp()

@@ -178,13 +178,15 @@ QWidget* senderWindow(QObject* sender)
     return found;
 }
 
-// A text field with a next responder hands on undo and redo when it has nothing to
-// undo or redo; the other edit keys stay in the field whatever it holds: Select All in
-// an empty field must not choose everything the next responder holds, nor Paste
-// without text put that responder's things in.
+// A text field with a next responder hands on undo, redo and copy when it has nothing
+// to undo, redo or copy; the keys that would change what the next responder holds stay
+// in the field whatever it holds: Select All in an empty field must not choose all the
+// next responder's things (for the next typed value to change them all), nor Paste
+// without text put things in, nor Cut or Delete take them away.
 bool passesOn(const QObject* responder, const QString& selector)
 {
-    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:")};
+    static const QSet<QString> handed{QStringLiteral("undo:"), QStringLiteral("redo:"),
+                                      QStringLiteral("copy:")};
     if (!responder->isWidgetType() || !handed.contains(selector) ||
         !ActionRouter::nextResponder(static_cast<const QWidget*>(responder)))
         return false;

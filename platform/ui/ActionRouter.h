@@ -78,8 +78,9 @@ public:
     static void setFieldEditor(QWidget* widget, QObject* editor);
     static QObject* fieldEditor(const QWidget* widget);
     // A responder answering right after the widget (null: its parent). A text
-    // field with one hands it undo: and redo: when it has nothing to undo or
-    // redo, their shortcuts included; the other edit commands stay with the field.
+    // field with one hands it undo:, redo: and copy: when it has nothing to undo,
+    // redo or copy, their shortcuts included; cut:, paste:, delete: and selectAll:
+    // stay with the field.
     static void setNextResponder(QWidget* widget, QObject* next);
     static QObject* nextResponder(const QWidget* widget);
     // The links past a window.

@@ -229,31 +229,29 @@ def of_class(records, class_id):
     return [r for r in records if r.get("Class ID") == class_id]
 
 
-def underlined(record):
-    """Whether the text's whole run carries an underline (its attributed string's archive)."""
+def archived_dictionaries(record):
+    """Each dictionary of the text's attributed-string archive (names to objects), with the archive's objects."""
     archive = plistlib.loads(record["Text Storage 2"])
     objects = archive["$objects"]
     for item in objects:
         if isinstance(item, dict) and "NS.keys" in item:
             keys = [objects[key.data] for key in item["NS.keys"]]
-            values = [objects[value.data] for value in item["NS.objects"]]
-            if "NSUnderline" in keys and values[keys.index("NSUnderline")] == 1:
-                return True
-    return False
+            yield dict(zip(keys, (objects[value.data] for value in item["NS.objects"]))), objects
+
+
+def underlined(record):
+    """Whether the text's whole run carries an underline (its attributed string's archive)."""
+    return any(run.get("NSUnderline") == 1 for run, objects in archived_dictionaries(record))
 
 
 def font_sizes(record):
     """The point size of each run of the text (its attributed string's archive); None where a run has no font."""
-    archive = plistlib.loads(record["Text Storage 2"])
-    objects = archive["$objects"]
     sizes = []
-    for item in objects:
-        if isinstance(item, dict) and "NS.keys" in item:
-            keys = [objects[key.data] for key in item["NS.keys"]]
-            if not any(key in keys for key in ("NSFont", "NSColor", "NSParagraphStyle", "NSUnderline")):
-                continue
-            font = objects[item["NS.objects"][keys.index("NSFont")].data] if "NSFont" in keys else None
-            sizes.append(font.get("NSSize") if isinstance(font, dict) else None)
+    for run, objects in archived_dictionaries(record):
+        if not any(key in run for key in ("NSFont", "NSColor", "NSParagraphStyle", "NSUnderline")):
+            continue
+        font = run.get("NSFont")
+        sizes.append(font.get("NSSize") if isinstance(font, dict) else None)
     return sizes
 
 
@@ -276,6 +274,83 @@ def step_text_size(cx, cy):
     edited = font_sizes(of_class(components(), "Extended Text")[0])
     if edited != [size + 2 for size in before]:
         fail("Format > Font > Bigger while editing left the text at %r (was %r)" % (edited, bigger))
+
+
+def run_fonts(record):
+    """The font (PostScript name and size) of each run of the text that names one."""
+    return [(objects[run["NSFont"]["NSName"].data], run["NSFont"].get("NSSize"))
+            for run, objects in archived_dictionaries(record) if isinstance(run.get("NSFont"), dict)]
+
+
+def text_with(word):
+    """The saved text component that holds the word, in whichever design element it is, of the package
+    saved last (the window saves where Save as Template left it)."""
+    packages = [DOCUMENT, os.path.join(DATA, "My Templates", "Drive Template.slvdoc"),
+                os.path.join(WORK, "Colour.slvdoc")]
+    path = max((p for p in packages if os.path.exists(os.path.join(p, "doc.thread"))),
+               key=lambda p: os.path.getmtime(os.path.join(p, "doc.thread")))
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        count = len(plistlib.load(stream)["Quiverbox Pages"])
+    for index in range(count):
+        for record in of_class(components(path, index), "Extended Text"):
+            archive = plistlib.loads(record["Text Storage 2"])
+            strings = [item.get("NS.string") if isinstance(item, dict) else item for item in archive["$objects"]]
+            if any(isinstance(item, str) and word in item for item in strings):
+                return record
+    fail("no saved text of %s holds %r" % (path, word))
+
+
+def step_font_panel_and_traits():
+    """A text typed into a new element and chosen with a rubber band: Format > Font > Show Fonts shows
+    its font and changes nothing (the saved fonts stay as they were); the panel closes from the same
+    item. Then Format > Font > Bold makes it bold, and Ctrl+I, with the text edited in place and all of
+    it chosen, italic; each read back from the saved document."""
+    add_design_element("CD Cover")
+    # The new element shows whole, centred in the canvas, whichever rulers are shown.
+    cx, cy = centre(canvas())
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Text")
+    click_at(cx - 60, cy - 20)
+    type_text("Traits")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    drag(cx - 80, cy - 40, cx + 80, cy + 60)
+    save()
+    before = run_fonts(text_with("Traits"))
+    if not before:
+        fail("the typed text names no font")
+    menu("Format", "Font", "Show Fonts")
+    # The panel is a window of its own (the tool bar's button shares its name).
+    panel = wait_for(lambda: next(iter(n for n in (application().get_child_at_index(i)
+                                                   for i in range(application().get_child_count()))
+                                       if n is not None and n.get_name() == "Fonts" and showing(n)), None),
+                     "the Fonts panel")
+    # Family, typeface and size, left to right.
+    lists = sorted((n for n in find_all(panel, lambda n: n.get_role_name() == "list" and showing(n))),
+                   key=lambda n: extents(n)[0])
+    families = lists and [n.get_name() for n in find_all(lists[0], lambda n: n.get_role_name() == "list item"
+                                                         and n.get_state_set().contains(Atspi.StateType.SELECTED))]
+    menu("Format", "Font", "Show Fonts")
+    save()
+    after = run_fonts(text_with("Traits"))
+    if after != before:
+        fail("opening the Fonts panel changed the text's fonts from %r to %r" % (before, after))
+    if not families:
+        fail("the Fonts panel shows none of the text's font %r" % (before,))
+
+    menu("Format", "Font", "Bold")
+    save()
+    bold = run_fonts(text_with("Traits"))
+    if not bold or not all("Bold" in name for name, size in bold):
+        fail("Format > Font > Bold left the text's fonts at %r (were %r)" % (bold, before))
+    click_at(cx - 50, cy - 10, "b1d")
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    with_modifiers(CONTROL, lambda: press_key(ord("i")))
+    press_key(ESCAPE)
+    save()
+    italic = run_fonts(text_with("Traits"))
+    if not italic or not all("Bold" in name and ("Italic" in name or "Oblique" in name) for name, size in italic):
+        fail("Ctrl+I on the edited text left its fonts at %r (were %r)" % (italic, bold))
 
 
 def tab_stops(record):
@@ -862,6 +937,7 @@ def main():
     saved_as = os.path.dirname(template)
     step_photo_folder_click(cx, cy, saved_as)
     step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)
+    step_font_panel_and_traits()
     step_preferences_from_edit()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.

@@ -316,10 +316,10 @@ private slots:
         QVERIFY(chain.controller->validated.isEmpty());
     }
 
-    // A field with a next responder hands it undo and redo when it has nothing
-    // to undo or redo; the other edit keys stay with the field whatever it holds
-    // (Select All in an empty field chooses nothing of the next responder's).
-    // Other selectors pass it as before.
+    // A field with a next responder hands it undo, redo and copy when it has
+    // nothing to undo, redo or copy; the keys that change what the next responder
+    // holds stay with the field whatever it holds (Select All in an empty field
+    // chooses nothing of the next responder's). Other selectors pass it as before.
     void fieldHandsOnToItsNextResponder_data()
     {
         QTest::addColumn<QString>("text");
@@ -327,7 +327,7 @@ private slots:
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("receiver");
         QTest::newRow("copy, nothing selected") << "abc" << false << "copy:"
-                                                << "field";
+                                                << "next";
         QTest::newRow("copy, selection") << "abc" << true << "copy:"
                                          << "field";
         QTest::newRow("paste, nothing on the clipboard") << "abc" << false << "paste:"

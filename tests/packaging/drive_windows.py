@@ -932,11 +932,12 @@ def main():
     click(find("push button", "Cancel", assistant))
 
     step_revert_keeps_zoom()
-    step_colour_while_editing(cx, cy)
     # Saved as a template, the document is that template now.
     saved_as = os.path.dirname(template)
     step_photo_folder_click(cx, cy, saved_as)
     step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)
+    # Saves the document under a name of its own.
+    step_colour_while_editing(cx, cy)
     step_font_panel_and_traits()
     step_preferences_from_edit()
 

@@ -1,6 +1,6 @@
 // The delimited-text parser over a generated 10 MB, 100,000-row CSV file with
 // quoted fields, doubled quotes and a header row, and over library exports of
-// 10 and 100 MB; and a 100 MB export read whole-process beside libcsv.
+// 10 and 100 MB; and 100 MB exports, ASCII and accented, read whole-process beside libcsv.
 #include "import/CCDDelimitedText.h"
 
 #include "BenchMemory.h"
@@ -12,6 +12,8 @@
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 namespace {
 
@@ -61,6 +63,29 @@ QByteArray libraryExport(int megabytes)
                QByteArray::number(row % 12 + 1) + ",3:" + QByteArray::number(10 + row % 50) + "," +
                QByteArray::number(3000000 + row) + ",MPEG audio file,/home/user/Music/Artist " +
                QByteArray::number(row % 997) + "/" + n + ".mp3\r\n";
+    }
+    return out;
+}
+
+// The same export in other scripts, of about `megabytes` MB: accented Latin, Cyrillic and CJK
+// letters in most fields, one Comments field in ten quoted with a line break in it.
+QByteArray accentedExport(int megabytes)
+{
+    const qsizetype target = qsizetype(megabytes) * 1000 * 1000;
+    const std::array<QByteArray, 4> artists{"Beyoncé Knowles", "Пётр Чайковский", "坂本龍一", "Sigur Rós"};
+    QByteArray out;
+    out.reserve(target + 512);
+    out += "Name,Artist,Album,Genre,Year,Track Number,Time,Size,Comments,Location\r\n";
+    for (int row = 0; out.size() < target; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        const QByteArray artist = artists[std::size_t(row % 4)] + " " + QByteArray::number(row % 997);
+        out += (row % 50 == 0 ? "\"Chanson " + n + " (\"\"live\"\")\"" : "Chanson " + n + " — café") + "," +
+               artist + ",\"Альбом " + QByteArray::number(row / 12) + ", том 1\",Électronique," +
+               QByteArray::number(1960 + row % 60) + "," + QByteArray::number(row % 12 + 1) +
+               ",3:" + QByteArray::number(10 + row % 50) + "," + QByteArray::number(3000000 + row) + "," +
+               (row % 10 == 0 ? QByteArray("\"Première ligne\r\nzweite Zeile 東京\"")
+                              : QByteArray("Notes été")) +
+               ",/home/user/Música/" + artist + "/" + n + ".mp3\r\n";
     }
     return out;
 }
@@ -137,6 +162,16 @@ const sw::bench::GeneratedFile& exportFile()
     return *file;
 }
 
+const sw::bench::GeneratedFile& accentedExportFile()
+{
+    static const std::unique_ptr<sw::bench::GeneratedFile> file =
+        sw::bench::generateFile(QStringLiteral("accented-export.csv"), [](const QString& path) {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(accentedExport(100)) > 0;
+        });
+    return *file;
+}
+
 void keepBest(ChildRun& kept, const ChildRun& run)
 {
     if (run.ms >= 0 && (kept.ms < 0 || run.ms < kept.ms))
@@ -145,10 +180,11 @@ void keepBest(ChildRun& kept, const ChildRun& run)
         kept.peakMB = run.peakMB;
 }
 
-// Arg 0: the parser's fields; 1: the import sheet's records (ours only).
+// Arg 0: the parser's fields; 1: the import sheet's records (ours only); 2: the parser's fields
+// of the accented export.
 void BM_DelimitedTextVersusLibcsv(benchmark::State& state)
 {
-    const sw::bench::GeneratedFile& file = exportFile();
+    const sw::bench::GeneratedFile& file = state.range(0) == 2 ? accentedExportFile() : exportFile();
     const bool sheet = state.range(0) == 1;
     const QString ourProgram =
         sheet ? QStringLiteral(SW_DELIMITED_SHEET) : QStringLiteral(SW_DELIMITED_COUNT);
@@ -180,6 +216,6 @@ void BM_DelimitedTextVersusLibcsv(benchmark::State& state)
     }
     state.counters["load_1min"] = loadAverage();
 }
-BENCHMARK(BM_DelimitedTextVersusLibcsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DelimitedTextVersusLibcsv)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

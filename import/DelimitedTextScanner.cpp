@@ -14,8 +14,9 @@ namespace {
 constexpr char kQuote = '"';
 
 // The first byte from pos on that `stops` marks, or size. Every byte it marks is `special`,
-// a line feed, a carriage return or not ASCII: sixteen bytes are then passed at a time
-// where the processor allows.
+// a line feed, a carriage return or the first byte of U+0085 (C2) or of U+2028/U+2029 (E2):
+// sixteen bytes are then passed at a time where the processor allows, letters of other
+// scripts included.
 qsizetype findStop(const uchar* bytes, qsizetype pos, qsizetype size, uchar special,
                    const std::array<bool, 256>& stops)
 {
@@ -23,13 +24,15 @@ qsizetype findStop(const uchar* bytes, qsizetype pos, qsizetype size, uchar spec
     const __m128i specials = _mm_set1_epi8(char(special));
     const __m128i lineFeeds = _mm_set1_epi8('\n');
     const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i nextLines = _mm_set1_epi8(char(0xC2));
+    const __m128i separators = _mm_set1_epi8(char(0xE2));
     while (pos + 16 <= size) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-        const __m128i hits =
-            _mm_or_si128(_mm_cmpeq_epi8(block, specials),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, lineFeeds), _mm_cmpeq_epi8(block, returns)));
-        // The sign bits mark the bytes that are not ASCII.
-        const unsigned mask = unsigned(_mm_movemask_epi8(hits)) | unsigned(_mm_movemask_epi8(block));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, specials), _mm_cmpeq_epi8(block, lineFeeds)),
+            _mm_or_si128(_mm_cmpeq_epi8(block, returns),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, nextLines), _mm_cmpeq_epi8(block, separators))));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
         if (mask == 0) {
             pos += 16;
             continue;

@@ -138,6 +138,16 @@ private slots:
                     {"third row", " spanning more than a block"},
                     {"x", "“y”"}}
             << false << two;
+        QTest::newRow("long accented, Cyrillic and CJK fields, quoted line breaks")
+            << QString(
+                   "Пётр Ильич Чайковский — Лебединое озеро,\"坂本龍一「戦場のメリークリスマス」\r\n"
+                   "二行目 \"\"Café\"\"\",Sigur Rós 🎵 Ágætis byrjun\n\"Première ligne\nzweite Zeile 東京\",ж")
+                   .toUtf8()
+            << 4u << ","
+            << Rows{{"Пётр Ильич Чайковский — Лебединое озеро",
+                     "坂本龍一「戦場のメリークリスマス」\n二行目 \"Café\"", "Sigur Rós 🎵 Ágætis byrjun"},
+                    {"Première ligne\nzweite Zeile 東京", "ж"}}
+            << false << QStringList{"Field 1", "Field 2", "Field 3"};
         QTest::newRow("long quoted fields")
             << QByteArray(
                    "\"a long quoted field, with a comma\",a long plain field after it,\"and \"\"doubled\"\" "
@@ -184,6 +194,11 @@ private slots:
         QTest::newRow("tab delimiter and blanks") << QByteArray("a\t \"b\tc\"\t\n  \"\t\"\n\t\t\n") << "\t";
         QTest::newRow("blank delimiter") << QByteArray("a \"b c\" d\n \"\" \n  \n") << " ";
         QTest::newRow("delimiter of several bytes") << QString("a§\"b§\n\"§c\n§§\n").toUtf8() << "§";
+        QTest::newRow("Cyrillic delimiter among Cyrillic letters")
+            << QString("Чайковский жПётр ж\"Лебединое\nозеро, 東京 — 坂本\"ж\nжжж\nдолгое поле без "
+                       "разделителя ещё")
+                   .toUtf8()
+            << "ж";
         QTest::newRow("quote as delimiter") << QByteArray("a\"b\nc\"\"\n") << "\"";
         QTest::newRow("CR LF and CR") << QByteArray("a,b\r\n\"c\r\nd\",e\rf\r\n\r") << ",";
         QTest::newRow("quote at the end") << QByteArray("a,\"") << ",";

@@ -21,7 +21,8 @@ private slots:
         QTest::newRow("one huge page") << quint64(std::size_t(2) << 20) << true;
         QTest::newRow("largest size_t") << quint64(SIZE_MAX) << false;
         QTest::newRow("within a huge page of the top") << quint64(SIZE_MAX - (std::size_t(1) << 20)) << false;
-        QTest::newRow("within two huge pages of the top") << quint64(SIZE_MAX - (std::size_t(3) << 20)) << false;
+        QTest::newRow("within two huge pages of the top")
+            << quint64(SIZE_MAX - (std::size_t(3) << 20)) << false;
     }
     void mapRefusesSizesItCannotRound()
     {

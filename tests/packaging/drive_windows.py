@@ -330,7 +330,9 @@ def step_font_panel_and_traits():
                    key=lambda n: extents(n)[0])
     families = lists and [n.get_name() for n in find_all(lists[0], lambda n: n.get_role_name() == "list item"
                                                          and n.get_state_set().contains(Atspi.StateType.SELECTED))]
-    menu("Format", "Font", "Show Fonts")
+    # Closed from the tool bar's Fonts button: with no window manager the panel opens over the menu bar.
+    click(find("push button", "Fonts", document_window()))
+    wait_for(lambda: not showing(panel), "the Fonts panel to close")
     save()
     after = run_fonts(text_with("Traits"))
     if after != before:

@@ -495,20 +495,17 @@ bool CDDArchive::SetData(const char* key, const CDDArchive& child) const
 {
     if (!child.m_dictionary)
         return false;
+    // Refused before the items move, so that a refusal leaves the package as it was; the
+    // items merge in place (a copy of the whole table per record made saves quadratic).
+    if (!m_array && (!m_dictionary || !key))
+        return false;
     QVariantMap record = *child.m_dictionary;
-    sw::PackageItems merged;
-    const bool moveItems =
-        child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent;
-    if (moveItems) {
-        merged = *m_packageContent;
-        merged.merge(child.m_packageContent->list(), record);
-    }
+    if (child.m_packageContent && m_packageContent && child.m_packageContent != m_packageContent)
+        m_packageContent->merge(child.m_packageContent->list(), record);
     if (m_array)
         m_array->append(record);
-    else if (!store(key, record))
-        return false;
-    if (moveItems)
-        *m_packageContent = std::move(merged);
+    else
+        store(key, record);
     return true;
 }
 

@@ -300,6 +300,19 @@ def text_with(word):
     fail("no saved text of %s holds %r" % (path, word))
 
 
+def type_new_text(cx, cy, x, y, text, end_edit=True):
+    """A text typed with the Text tool at (x, y), the selection emptied first at a bare spot below right
+    of the centre (cx, cy) (a creation tool's first click while something is selected only ends that
+    selection); unless told otherwise, the edit ended and the Select tool taken back."""
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Text")
+    click_at(x, y)
+    type_text(text)
+    if end_edit:
+        press_key(ESCAPE)
+        menu("Object", "Tools", "Select")
+
+
 def step_font_panel_and_traits():
     """A text typed into a new element and chosen with a rubber band: Format > Font > Show Fonts shows
     its font and changes nothing (the saved fonts stay as they were); the panel closes from the same
@@ -308,12 +321,7 @@ def step_font_panel_and_traits():
     add_design_element("CD Cover")
     # The new element shows whole, centred in the canvas, whichever rulers are shown.
     cx, cy = centre(canvas())
-    click_at(cx + 150, cy + 150)
-    menu("Object", "Tools", "Text")
-    click_at(cx - 60, cy - 20)
-    type_text("Traits")
-    press_key(ESCAPE)
-    menu("Object", "Tools", "Select")
+    type_new_text(cx, cy, cx - 60, cy - 20, "Traits")
     drag(cx - 80, cy - 40, cx + 80, cy + 60)
     save()
     before = run_fonts(text_with("Traits"))
@@ -480,10 +488,7 @@ def step_colour_while_editing(cx, cy):
     menu("File", "Save As...")
     save_panel_answer(path)
     wait_for(lambda: os.path.exists(os.path.join(path, "doc.thread")), "the document saved as Colour")
-    click_at(cx + 150, cy + 150)
-    menu("Object", "Tools", "Text")
-    click_at(cx - 100, cy + 40)
-    type_text("Redwood")
+    type_new_text(cx, cy, cx - 100, cy + 40, "Redwood", end_edit=False)
     for _ in range(4):
         with_modifiers(SHIFT, lambda: press_key(LEFT))
     menu("View", "Show Colors")
@@ -635,12 +640,7 @@ def step_print_sheet_drop(cx, cy):
     element matrix onto the first position and the first element onto the second, each dropped on the
     disc's middle where the user aims (a real drag through the window system); printed through the
     print panel to a PDF, each position carries its element's text."""
-    click_at(cx + 150, cy + 150)
-    menu("Object", "Tools", "Text")
-    click_at(cx - 100, cy - 90)
-    type_text("Cover B")
-    press_key(ESCAPE)
-    menu("Object", "Tools", "Select")
+    type_new_text(cx, cy, cx - 100, cy - 90, "Cover B")
     window = document_window()
     click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
                                               and n.get_role_name() != "menu item")), None), "the disc's cell"))
@@ -866,13 +866,7 @@ def main():
         fail("the two selected shapes were not aligned: %r" % [bounds(r) for r in aligned])
 
     # A text typed with the Text tool, chosen with a rubber band, underlined from the Format menu.
-    # (A creation tool's first click while something is selected only ends that selection.)
-    click_at(cx + 150, cy + 150)
-    menu("Object", "Tools", "Text")
-    click_at(cx + 60, cy + 90)
-    type_text("Side A")
-    press_key(ESCAPE)
-    menu("Object", "Tools", "Select")
+    type_new_text(cx, cy, cx + 60, cy + 90, "Side A")
     drag(cx + 50, cy + 80, cx + 180, cy + 160)
     menu("Format", "Font", "Underline")
     save()

@@ -26,7 +26,6 @@
 
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace sw::PlistBinary {
@@ -124,7 +123,11 @@ private:
     // Objects referenced more than once, decoded once and shared until their last reference:
     // a file's bytes are then read about once, in order, and its pages can be let go behind.
     // Keeping every object instead costs more than the tree itself on a large library.
-    std::unordered_map<quint64, Value> m_cache;
+    // Per object its place in m_cached plus one (0: not there); places let go are reused.
+    // A hash table here cost a cache miss or two per reference of a large file.
+    std::vector<quint32> m_cachedAt;
+    std::vector<Value> m_cached;
+    std::vector<quint32> m_freeCached;
 };
 
 template <class Out> typename Decoder<Out>::Value Decoder<Out>::run()
@@ -232,6 +235,7 @@ std::optional<std::pair<qint64, quint64>> Decoder<Out>::containerIfValid(qint64 
 template <class Out> void Decoder<Out>::countReferences()
 {
     m_uses.assign(size_t(m_count), 0);
+    m_cachedAt.assign(size_t(m_count), 0);
     for (quint64 ref = 0; ref < m_count; ++ref) {
         const quint64 offset = bigEndian(m_tableOffset + qint64(ref) * m_offsetSize, m_offsetSize);
         if (offset < quint64(kHeaderSize) || offset >= quint64(m_tableOffset))
@@ -260,23 +264,33 @@ template <class Out> typename Decoder<Out>::Value Decoder<Out>::object(quint64 r
     quint8& uses = m_uses[ref];
     if (uses != kManyUses && uses > 0)
         --uses;
-    if (m_state[ref] == 2) {
-        const auto cached = m_cache.find(ref);
-        if (cached != m_cache.end()) {
-            if (uses > 0)
-                return cached->second;
-            Value value = std::move(cached->second);
-            m_cache.erase(cached);
-            return value;
-        }
+    if (m_state[ref] == 2 && m_cachedAt[ref]) {
+        const quint32 place = m_cachedAt[ref] - 1;
+        if (uses > 0)
+            return m_cached[place];
+        Value value = std::move(m_cached[place]);
+        m_cached[place] = Value();
+        m_cachedAt[ref] = 0;
+        m_freeCached.push_back(place);
+        return value;
     }
     const qint64 at = objectOffset(ref);
     m_state[ref] = 1;
     Value value = decode(depth, at);
     m_state[ref] = 2;
     decoded();
-    if (uses > 0)
-        m_cache.emplace(ref, value);
+    if (uses > 0) {
+        quint32 place;
+        if (m_freeCached.empty()) {
+            place = quint32(m_cached.size());
+            m_cached.push_back(value);
+        } else {
+            place = m_freeCached.back();
+            m_freeCached.pop_back();
+            m_cached[place] = value;
+        }
+        m_cachedAt[ref] = place + 1;
+    }
     return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/HugePages.h"
 #include "platform/MappedFile.h"
+#include "platform/PlistBinaryDecoder.h"
 #include "platform/PlistDate.h"
 #include "platform/PlistExpansion.h"
 #include "platform/PlistXmlHandler.h"
@@ -185,6 +186,34 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// Sorted by key, file order kept among equal keys, of which the last stays.
+qsizetype sortUnique(Entry* first, qsizetype count)
+{
+    bool ordered = true;
+    for (qsizetype i = 1; i < count && ordered; ++i)
+        ordered = compareKeys(first[i - 1].key, first[i].key) < 0;
+    if (ordered)
+        return count;
+    const auto less = [](const Entry& a, const Entry& b) { return compareKeys(a.key, b.key) < 0; };
+    if (count <= 32) {
+        for (qsizetype i = 1; i < count; ++i) {
+            const Entry moving = first[i];
+            qsizetype j = i;
+            for (; j > 0 && less(moving, first[j - 1]); --j)
+                first[j] = first[j - 1];
+            first[j] = moving;
+        }
+    } else {
+        std::stable_sort(first, first + count, less);
+    }
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + 1 < count && compareKeys(first[i].key, first[i + 1].key) == 0)
+            continue;
+        first[kept++] = first[i];
+    }
+    return kept;
+}
 } // namespace
 
 struct PlistTree::Private
@@ -201,11 +230,7 @@ namespace {
 class FlatBuilder : public PlistXmlHandler
 {
 public:
-    // A binary list's UIDs come as such (uidValue); only XML spells them as dictionaries.
-    FlatBuilder(PlistTree::Private& tree, const PlistTree::Stop& stop, bool xml)
-        : m_tree(tree), m_stop(stop), m_uidDictionaries(xml)
-    {
-    }
+    FlatBuilder(PlistTree::Private& tree, const PlistTree::Stop& stop) : m_tree(tree), m_stop(stop) {}
 
     bool beginDict() override { return open(); }
     bool beginArray() override { return open(); }
@@ -217,7 +242,7 @@ public:
         qsizetype count = qsizetype(m_stack.size() - frame.start);
         count = sortUnique(first, count);
         Node node;
-        if (!m_uidDictionaries || !uid(first, count, node)) {
+        if (!uid(first, count, node)) {
             node.type = quint8(PlistNode::Type::Dictionary);
             node.size = quint32(count);
             if (count) {
@@ -297,7 +322,6 @@ public:
         add(node);
     }
     void boolean(bool value) override { add(scalar(PlistNode::Type::Boolean, value)); }
-    void uidValue(quint64 value) { add(scalar(PlistNode::Type::Uid, qint64(value))); }
 
 private:
     struct Frame
@@ -342,34 +366,6 @@ private:
             abort(QStringLiteral("stopped"));
     }
 
-    // Sorted by key, file order kept among equal keys, of which the last stays.
-    static qsizetype sortUnique(Entry* first, qsizetype count)
-    {
-        bool ordered = true;
-        for (qsizetype i = 1; i < count && ordered; ++i)
-            ordered = compareKeys(first[i - 1].key, first[i].key) < 0;
-        if (ordered)
-            return count;
-        const auto less = [](const Entry& a, const Entry& b) { return compareKeys(a.key, b.key) < 0; };
-        if (count <= 32) {
-            for (qsizetype i = 1; i < count; ++i) {
-                const Entry moving = first[i];
-                qsizetype j = i;
-                for (; j > 0 && less(moving, first[j - 1]); --j)
-                    first[j] = first[j - 1];
-                first[j] = moving;
-            }
-        } else {
-            std::stable_sort(first, first + count, less);
-        }
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            if (i + 1 < count && compareKeys(first[i].key, first[i + 1].key) == 0)
-                continue;
-            first[kept++] = first[i];
-        }
-        return kept;
-    }
     // {"CF$UID": integer} as PropertyList::read takes it.
     static bool uid(const Entry* first, qsizetype count, Node& node)
     {
@@ -392,55 +388,164 @@ private:
     SharedTexts m_keys{1024};
     SharedTexts m_texts{4096};
     int m_closed = 0;
-    bool m_uidDictionaries;
 };
 
-// A QVariant tree replayed as reader events, for binary lists.
-void replay(const QVariant& value, FlatBuilder& builder)
+// The arena tree of a binary list, straight from its objects. Every text carries its length
+// before it, so that any string can serve as a key; objects the file names more than once
+// are decoded once and their nodes point to the same bytes.
+class FlatOut
 {
-    if (value.metaType() == QMetaType::fromType<PlistUid>()) {
-        builder.uidValue(value.value<PlistUid>().value);
-        return;
+public:
+    using Value = Node;
+    struct Dictionary
+    {
+        Entry* entries;
+        quint32 count;
+    };
+    struct Array
+    {
+        Node* elements;
+        quint32 count;
+    };
+
+    explicit FlatOut(Arena& arena) : m_arena(arena) {}
+
+    static void objects(quint64) {}
+    static Value boolean(bool value) { return scalar(PlistNode::Type::Boolean, value); }
+    static Value integer(qint64 value) { return scalar(PlistNode::Type::Integer, value); }
+    static Value unsignedInteger(quint64 value)
+    {
+        return scalar(PlistNode::Type::UnsignedInteger, qint64(value));
     }
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        builder.beginDict();
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            builder.key(it.key().toUtf8());
-            replay(it.value(), builder);
+    static Value real(double value)
+    {
+        Node node;
+        node.type = quint8(PlistNode::Type::Real);
+        node.real = value;
+        return node;
+    }
+    static Value date(qint64 msecs) { return scalar(PlistNode::Type::Date, msecs); }
+    static Value uid(quint64 value) { return scalar(PlistNode::Type::Uid, qint64(value)); }
+    Value data(const char* bytes, qsizetype size)
+    {
+        Node node;
+        node.type = quint8(PlistNode::Type::Data);
+        node.size = quint32(size);
+        if (size) {
+            char* copy = static_cast<char*>(m_arena.allocate(size_t(size), 1));
+            std::memcpy(copy, bytes, size_t(size));
+            node.text = copy;
         }
-        builder.endDict();
-        return;
+        return node;
     }
-    case QMetaType::QVariantList:
-        builder.beginArray();
-        for (const QVariant& element : value.toList())
-            replay(element, builder);
-        builder.endArray();
-        return;
-    case QMetaType::QString:
-        builder.string(value.toString().toUtf8());
-        return;
-    case QMetaType::QByteArray:
-        builder.data(value.toByteArray());
-        return;
-    case QMetaType::QDateTime:
-        builder.dateMSecs(value.toDateTime().toMSecsSinceEpoch());
-        return;
-    case QMetaType::ULongLong:
-        builder.unsignedInteger(value.toULongLong());
-        return;
-    case QMetaType::Double:
-        builder.real(value.toDouble());
-        return;
-    case QMetaType::Bool:
-        builder.boolean(value.toBool());
-        return;
-    default:
-        builder.integer(value.toLongLong());
-        return;
+    // What QString::fromLatin1 reads, as UTF-8.
+    Value latin1(const char* chars, qsizetype size)
+    {
+        qsizetype high = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            high += uchar(chars[i]) >> 7;
+        char* text = allocateText(size + high);
+        if (!high) {
+            std::memcpy(text, chars, size_t(size));
+        } else {
+            char* out = text;
+            for (qsizetype i = 0; i < size; ++i) {
+                const uchar c = uchar(chars[i]);
+                if (c < 0x80) {
+                    *out++ = char(c);
+                } else {
+                    *out++ = char(0xC0 | c >> 6);
+                    *out++ = char(0x80 | (c & 0x3F));
+                }
+            }
+        }
+        return stringNode(text, size + high);
     }
+    Value utf16(QString&& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        char* copy = allocateText(utf8.size());
+        std::memcpy(copy, utf8.constData(), size_t(utf8.size()));
+        return stringNode(copy, utf8.size());
+    }
+    static bool isString(const Value& value) { return value.type == quint8(PlistNode::Type::String); }
+    Dictionary dictionary(quint64 count)
+    {
+        return {count ? static_cast<Entry*>(m_arena.allocate(sizeof(Entry) * count, alignof(Entry)))
+                      : nullptr,
+                0};
+    }
+    static void insert(Dictionary& map, Value&& key, Value&& value)
+    {
+        map.entries[map.count++] = {key.text, value};
+    }
+    static Value finish(Dictionary&& map)
+    {
+        Node node;
+        node.type = quint8(PlistNode::Type::Dictionary);
+        node.size = quint32(sortUnique(map.entries, map.count));
+        node.entries = map.entries;
+        return node;
+    }
+    Array array(quint64 count)
+    {
+        return {count ? static_cast<Node*>(m_arena.allocate(sizeof(Node) * count, alignof(Node))) : nullptr,
+                0};
+    }
+    static void append(Array& list, Value&& value) { list.elements[list.count++] = value; }
+    static Value finish(Array&& list)
+    {
+        Node node;
+        node.type = quint8(PlistNode::Type::Array);
+        node.size = list.count;
+        node.elements = list.elements;
+        return node;
+    }
+
+private:
+    static Node scalar(PlistNode::Type type, qint64 value)
+    {
+        Node node;
+        node.type = quint8(type);
+        node.integer = value;
+        return node;
+    }
+    static Node stringNode(const char* text, qsizetype size)
+    {
+        Node node;
+        node.type = quint8(PlistNode::Type::String);
+        node.size = quint32(size);
+        node.text = text;
+        return node;
+    }
+    // Room for size bytes after their length.
+    char* allocateText(qsizetype size)
+    {
+        const quint32 length = quint32(size);
+        char* block = static_cast<char*>(m_arena.allocate(sizeof length + size_t(size), alignof(quint32)));
+        std::memcpy(block, &length, sizeof length);
+        return block + sizeof length;
+    }
+
+    Arena& m_arena;
+};
+
+// PlistExpansion::count over the arena tree: a node counts at every place it is named.
+bool countWithin(const Node& node, qint64 limit, qint64* counted)
+{
+    if (++*counted > limit)
+        return false;
+    const auto type = PlistNode::Type(node.type);
+    if (type == PlistNode::Type::Dictionary) {
+        for (quint32 i = 0; i < node.size; ++i)
+            if (!countWithin(node.entries[i].value, limit, counted))
+                return false;
+    } else if (type == PlistNode::Type::Array) {
+        for (quint32 i = 0; i < node.size; ++i)
+            if (!countWithin(node.elements[i], limit, counted))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -635,12 +740,18 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
                 *error = {0, QStringLiteral("empty property list")};
             return false;
         }
-        FlatBuilder builder(tree, stop, true);
+        FlatBuilder builder(tree, stop);
         return file ? PlistXmlReader::read(*file, builder, error)
                     : PlistXmlReader::read(data, builder, error);
     }
-    const std::optional<QVariant> value = PropertyList::read(data, error);
-    if (!value)
+    if (!data.startsWith("bplist00")) {
+        if (error)
+            *error = {6, QStringLiteral("unsupported binary property list version")};
+        return false;
+    }
+    FlatOut out(tree.arena);
+    const std::optional<Node> root = PlistBinary::decode(data, out, error, file);
+    if (!root)
         return false;
     if (file && file->truncated()) {
         if (error)
@@ -648,15 +759,16 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
         return false;
     }
     // A value named from many places would be copied for each.
-    if (!PlistExpansion::withinBudget(*value, data.size())) {
+    const qint64 budget = PlistExpansion::budgetFor(data.size());
+    qint64 counted = 0;
+    if (!countWithin(*root, budget, &counted)) {
         if (error)
             *error = {-1, QStringLiteral("its %1 bytes would expand into more than %2 objects")
                               .arg(data.size())
-                              .arg(PlistExpansion::budgetFor(data.size()))};
+                              .arg(budget)};
         return false;
     }
-    FlatBuilder builder(tree, stop, false);
-    replay(*value, builder);
+    tree.root = *root;
     return true;
 }
 

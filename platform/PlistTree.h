@@ -8,8 +8,9 @@
 //
 // Holds what PropertyList::read holds, with the same rules and errors (toVariant gives
 // exactly its tree): texts as UTF-8, dates as milliseconds since 1970 (UTC), a dictionary
-// holding only a non-negative "CF$UID" integer as a UID. A binary list is read through
-// PropertyList::read and copied in. Nodes are valid while their tree lives.
+// holding only a non-negative "CF$UID" integer as a UID. A binary list's objects named from
+// several places are one node each, named from all of them. Nodes are valid while their
+// tree lives. PropertyList::read makes its XML QVariant trees from this tree.
 
 #include "platform/PropertyList.h"
 

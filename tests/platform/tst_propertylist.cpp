@@ -3,6 +3,7 @@
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "PlistTestSupport.h"
 #include "TestSupport.h"
+#include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
@@ -626,6 +627,11 @@ private slots:
         QVERIFY(!PropertyList::read(file, &error));
         QCOMPARE(error.message, message);
         QVERIFY(error.offset >= 0 && error.offset < file.size());
+        // The arena tree decodes the same objects its own way: the same refusal, at the same place.
+        PropertyList::Error treeError;
+        QVERIFY(!sw::PlistTree::read(file, &treeError));
+        QCOMPARE(treeError.message, error.message);
+        QCOMPARE(treeError.offset, error.offset);
     }
 
     // Many references to shared containers must not multiply into an exponential tree.
@@ -676,10 +682,13 @@ private slots:
         top += char(references);
         top += QByteArray(references, '\x01');
         PropertyList::Error error;
-        const std::optional<QVariant> value =
-            PropertyList::read(bplist(QByteArrayList{top} + shared), &error);
+        const QByteArray file = bplist(QByteArrayList{top} + shared);
+        const std::optional<QVariant> value = PropertyList::read(file, &error);
         QVERIFY2(value, qPrintable(error.message));
         SW_COMPARE_PLIST(*value, QVariant(QVariantList(references, expected)));
+        const std::optional<sw::PlistTree> tree = sw::PlistTree::read(file, &error);
+        QVERIFY2(tree, qPrintable(error.message));
+        SW_COMPARE_PLIST(tree->root().toVariant(), QVariant(QVariantList(references, expected)));
     }
 
     // A library read from a binary file: far more objects than are decoded between releases of
@@ -725,6 +734,22 @@ private slots:
         QTest::newRow("UTF-16 string")
             << QByteArray("\x63\x00\xE9\xD8\x3C\xDF\xB5", 7) << QVariant(QStringLiteral("é🎵"));
         QTest::newRow("3-byte UID") << QByteArray("\x82\x01\x00\x00", 4) << uid(65536);
+        QTest::newRow("8-byte UID at its limit")
+            << QByteArray("\x87", 1) + QByteArray(8, '\xFF') << uid(std::numeric_limits<quint64>::max());
+        QTest::newRow("16-byte integer above INT64_MAX")
+            << QByteArray("\x14", 1) + QByteArray(8, '\0') + QByteArray(8, '\xFF')
+            << QVariant(std::numeric_limits<qulonglong>::max());
+        QTest::newRow("8-byte INT64_MIN") << QByteArray("\x13\x80", 2) + QByteArray(7, '\0')
+                                          << QVariant(std::numeric_limits<qlonglong>::min());
+        QTest::newRow("date with milliseconds, before 2001")
+            << QByteArray("\x33\xC0\x8F\x40\x20\x00\x00\x00\x00", 9) // -1000.015625 s
+            << QVariant(sw::test::utc(2000, 12, 31, 23, 43, 19, 984));
+        QTest::newRow("empty data") << QByteArray("\x40", 1) << QVariant(QByteArray("", 0));
+        QTest::newRow("data") << QByteArray("\x43\x00\xFF\x01", 4) << QVariant(QByteArray("\x00\xFF\x01", 3));
+        QTest::newRow("empty ASCII string") << QByteArray("\x50", 1) << QVariant(QString(""));
+        QTest::newRow("empty UTF-16 string") << QByteArray("\x60", 1) << QVariant(QString(""));
+        QTest::newRow("empty array") << QByteArray("\xA0", 1) << QVariant(QVariantList());
+        QTest::newRow("empty dictionary") << QByteArray("\xD0", 1) << QVariant(QVariantMap());
     }
     void binaryForms()
     {
@@ -734,6 +759,68 @@ private slots:
         const std::optional<QVariant> value = PropertyList::read(bplist({object}), &error);
         QVERIFY2(value, qPrintable(error.message));
         SW_COMPARE_PLIST(*value, expected);
+        const std::optional<sw::PlistTree> tree = sw::PlistTree::read(bplist({object}), &error);
+        QVERIFY2(tree, qPrintable(error.message));
+        SW_COMPARE_PLIST(tree->root().toVariant(), expected);
+    }
+
+    // Dictionaries decoded into the arena tree, where keys are sorted by their UTF-8 bytes
+    // rather than kept as the file has them: what PropertyList::read makes of the same file.
+    void binaryDictionariesInTheTree_data()
+    {
+        QTest::addColumn<QByteArrayList>("objects"); // the first is the top
+        QTest::addColumn<QVariant>("expected");
+        const QByteArray one("\x10\x01", 2), two("\x10\x02", 2), three("\x10\x03", 2);
+        QTest::newRow("keys out of order")
+            << QByteArrayList{QByteArray("\xD3\x01\x02\x03\x04\x05\x06", 7),
+                              "\x51z",
+                              "\x51"
+                              "a",
+                              "\x51m",
+                              one,
+                              two,
+                              three}
+            << QVariant(plistDict({{"z", qlonglong(1)}, {"a", qlonglong(2)}, {"m", qlonglong(3)}}));
+        QTest::newRow("equal keys: the last stands")
+            << QByteArrayList{QByteArray("\xD3\x01\x02\x01\x03\x04\x05", 7),
+                              "\x51k",
+                              "\x51j",
+                              one,
+                              two,
+                              three}
+            << QVariant(plistDict({{"k", qlonglong(3)}, {"j", qlonglong(2)}}));
+        QTest::newRow("UTF-16 and Latin-1 keys, one equal to the other")
+            << QByteArrayList{QByteArray("\xD3\x01\x02\x03\x04\x05\x06", 7),
+                              QByteArray("\x63\x00\xE9\xD8\x3C\xDF\xB5", 7),
+                              QByteArray("\x51\xE9", 2),
+                              QByteArray("\x61\x00\xE9", 3),
+                              one,
+                              two,
+                              three}
+            << QVariant(
+                   plistDict({{QStringLiteral("é🎵"), qlonglong(1)}, {QStringLiteral("é"), qlonglong(3)}}));
+        QTest::newRow("empty key, empty containers as values")
+            << QByteArrayList{QByteArray("\xD2\x01\x02\x03\x04", 5), "\x50", "\x51x", "\xD0", "\xA0"}
+            << QVariant(plistDict({{"", QVariantMap()}, {"x", QVariantList()}}));
+        QTest::newRow("a key that is also a value, a UID beside it")
+            << QByteArrayList{QByteArray("\xD2\x01\x02\x01\x03", 5),
+                              "\x53"
+                              "key",
+                              "\x55other", QByteArray("\x80\x05", 2)}
+            << QVariant(plistDict({{"key", "key"}, {"other", uid(5)}}));
+    }
+    void binaryDictionariesInTheTree()
+    {
+        QFETCH(QByteArrayList, objects);
+        QFETCH(QVariant, expected);
+        const QByteArray file = bplist(objects);
+        PropertyList::Error error;
+        const std::optional<QVariant> value = PropertyList::read(file, &error);
+        QVERIFY2(value, qPrintable(error.message));
+        SW_COMPARE_PLIST(*value, expected);
+        const std::optional<sw::PlistTree> tree = sw::PlistTree::read(file, &error);
+        QVERIFY2(tree, qPrintable(error.message));
+        SW_COMPARE_PLIST(tree->root().toVariant(), expected);
     }
 
     void binaryWriterSharesEqualValues()

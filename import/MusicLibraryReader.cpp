@@ -4,7 +4,6 @@
 #include "import/RhythmboxLibrary.h"
 #include "import/TrackRecord.h"
 #include "platform/MappedFile.h"
-#include "platform/PlistExpansion.h"
 #include "platform/PlistTree.h"
 #include "platform/StringArena.h"
 
@@ -184,22 +183,16 @@ std::optional<MusicLibrary> MusicLibraryReader::readFile(const QString& path, co
         return std::nullopt;
     }
     if (file.bytes().startsWith("bplist")) {
+        // The arena tree decodes the file and refuses one whose shared playlists and items
+        // would be copied per place they are named; the dictionary is then made from it.
         PropertyList::Error failure;
-        const std::optional<QVariant> root = PropertyList::read(file.bytes(), &failure);
-        if (!root || file.truncated() || root->typeId() != QMetaType::QVariantMap) {
+        const std::optional<PlistTree> tree = PlistTree::read(file, &failure);
+        if (!tree || !tree->root().isDictionary()) {
             if (error)
-                *error = root ? QStringLiteral("the library is not a dictionary") : failure.message;
+                *error = tree ? QStringLiteral("the library is not a dictionary") : failure.message;
             return std::nullopt;
         }
-        // Shared playlists and items would be copied per place they are named.
-        if (!PlistExpansion::withinBudget(*root, file.bytes().size())) {
-            if (error)
-                *error = QStringLiteral("its %1 bytes would expand into more than %2 objects")
-                             .arg(file.bytes().size())
-                             .arg(PlistExpansion::budgetFor(file.bytes().size()));
-            return std::nullopt;
-        }
-        return MusicLibrary::fromDictionary(root->toMap());
+        return MusicLibrary::fromDictionary(PlistVariantMaker().map(tree->root()));
     }
     PropertyList::Error failure;
     bool parseStopped = false;

@@ -4,8 +4,7 @@
 #include "platform/MappedFile.h"
 #include "platform/PlistBinaryReader.h"
 #include "platform/PlistBinaryWriter.h"
-#include "platform/PlistTreeBuilder.h"
-#include "platform/PlistXmlReader.h"
+#include "platform/PlistTree.h"
 #include "platform/PlistXmlWriter.h"
 
 #include <QSaveFile>
@@ -33,10 +32,13 @@ std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile*
         }
         return file ? PlistBinaryReader::read(*file, error) : PlistBinaryReader::read(data, error);
     }
-    PlistTreeBuilder builder;
-    if (!(file ? PlistXmlReader::read(*file, builder, error) : PlistXmlReader::read(data, builder, error)))
+    // Through the arena tree: its compact nodes and shared texts, then each map, list and
+    // string made once at its final size, cost less than growing the QVariant tree from the
+    // reader's events.
+    const std::optional<PlistTree> tree = file ? PlistTree::read(*file, error) : PlistTree::read(data, error);
+    if (!tree)
         return std::nullopt;
-    return builder.takeResult();
+    return tree->root().toVariant();
 }
 
 } // namespace

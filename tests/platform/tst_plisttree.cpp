@@ -4,6 +4,8 @@
 #include "PlistTestSupport.h"
 #include "TestSupport.h"
 #include "platform/PlistTree.h"
+#include "platform/PlistTreeBuilder.h"
+#include "platform/PlistXmlReader.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
@@ -81,13 +83,32 @@ private slots:
                        "<key>long</key><string>" +
                        QByteArray("0123456789").repeated(10) + "</string></dict>");
         QTest::newRow("a scalar root") << QByteArray("<string>bare</string>");
+        QTest::newRow("nested empties, reals at their limits")
+            << inPlist("<dict><key>a</key><array><array/><dict/><array><dict><key>e</key><array/></dict>"
+                       "</array></array><key>r</key><array><real>4.9e-324</real><real>-1.7976931348623157e308"
+                       "</real><real>inf</real><real>-inf</real><real>1</real><integer>-0</integer>"
+                       "<integer>9223372036854775807</integer><integer>9223372036854775808</integer>"
+                       "</array></dict>");
+        QTest::newRow("entities, character references and CDATA in keys and texts")
+            << inPlist("<dict><key>&lt;k&gt; &amp; &quot;&apos;</key><string>&#233;&#xE9;&#x1F600;</string>"
+                       "<key><![CDATA[c&d]]></key><string>x<![CDATA[]]>y<![CDATA[<&>]]></string>"
+                       "<key>ws</key><string>  a\r\n\tb  </string></dict>");
+        QTest::newRow("dates at their edges")
+            << inPlist("<array><date>0001-01-01T00:00:00Z</date><date>9999-12-31T23:59:59Z</date>"
+                       "<date>1970-01-01T00:00:00Z</date><date>2000-02-29T23:59:59Z</date></array>");
     }
     void sameAsVariantRead()
     {
         QFETCH(QByteArray, xml);
         PropertyList::Error error;
-        const std::optional<QVariant> expected = PropertyList::read(xml, &error);
-        QVERIFY2(expected, qPrintable(error.message));
+        // PropertyList::read makes its tree from the arena tree: the event builder, which
+        // makes it straight from the reader's events, is the reference for both.
+        sw::PlistTreeBuilder builder;
+        QVERIFY2(sw::PlistXmlReader::read(xml, builder, &error), qPrintable(error.message));
+        const std::optional<QVariant> expected = builder.takeResult();
+        const std::optional<QVariant> variant = PropertyList::read(xml, &error);
+        QVERIFY2(variant, qPrintable(error.message));
+        SW_COMPARE_PLIST(*variant, *expected);
         const std::optional<PlistTree> tree = PlistTree::read(xml, &error);
         QVERIFY2(tree, qPrintable(error.message));
         SW_COMPARE_PLIST(tree->root().toVariant(), *expected);

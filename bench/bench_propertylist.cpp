@@ -313,7 +313,8 @@ BENCHMARK(BM_PlistTreeReadVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterat
 // The measure: a first read in a fresh process, whole processes under /usr/bin/time -v,
 // ours (sw_plist_load, bench/load/) and Python's plistlib in turn, five rounds, medians. Each
 // prints its read's milliseconds; the whole process's wall time and peak are taken outside.
-// "flat" is the arena tree (PlistTree), "variant" the QVariant tree of PropertyList::read.
+// "flat" is the arena tree (PlistTree), "variant" the QVariant tree of PropertyList::read; the
+// binary file is the library as PropertyList::writeBinary writes it.
 const char* const kPlistlibLoad = "import plistlib, sys, time\n"
                                   "t = time.perf_counter()\n"
                                   "with open(sys.argv[1], 'rb') as f: d = plistlib.load(f)\n"
@@ -350,52 +351,69 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Every path a first read takes, each beside plistlib reading the same file and the goals:
+// the arena tree and the QVariant tree, from the XML library and from its binary form.
 void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
 {
-    const Library& file = library();
+    struct Path
+    {
+        const char* name;
+        QString mode;
+        QString file;
+        int peer; // the plistlib run of the same file
+        std::vector<double> read, wall, peak;
+    };
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    const QString flat = QStringLiteral(SW_PLIST_LOAD);
-    std::vector<double> flatRead, flatWall, flatPeak, variantRead, variantWall, variantPeak, pyRead, pyWall,
-        pyPeak;
+    const QString load = QStringLiteral(SW_PLIST_LOAD);
+    const QStringList files{library().path, libraryBinaryPath()};
+    std::vector<Path> paths{{"xml_flat", QStringLiteral("flat"), files[0], 0, {}, {}, {}},
+                            {"xml_variant", QStringLiteral("variant"), files[0], 0, {}, {}, {}},
+                            {"binary_flat", QStringLiteral("flat"), files[1], 1, {}, {}, {}},
+                            {"binary_variant", QStringLiteral("variant"), files[1], 1, {}, {}, {}}};
+    std::vector<double> pyRead[2], pyWall[2], pyPeak[2];
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
-            const ProcessRun ours = runProcess(flat, {QStringLiteral("flat"), file.path});
-            const ProcessRun variant = runProcess(flat, {QStringLiteral("variant"), file.path});
-            if (ours.readMs < 0 || variant.readMs < 0) {
-                state.SkipWithError("sw_plist_load failed");
-                return;
+            for (Path& path : paths) {
+                const ProcessRun run = runProcess(load, {path.mode, path.file});
+                if (run.readMs < 0) {
+                    state.SkipWithError("sw_plist_load failed");
+                    return;
+                }
+                path.read.push_back(run.readMs), path.wall.push_back(run.wallMs),
+                    path.peak.push_back(run.peakMB);
             }
-            flatRead.push_back(ours.readMs), flatWall.push_back(ours.wallMs), flatPeak.push_back(ours.peakMB);
-            variantRead.push_back(variant.readMs), variantWall.push_back(variant.wallMs);
-            variantPeak.push_back(variant.peakMB);
-            if (python.isEmpty())
-                continue;
-            const ProcessRun py =
-                runProcess(python, {QStringLiteral("-c"), QString::fromLatin1(kPlistlibLoad), file.path});
-            if (py.readMs >= 0)
-                pyRead.push_back(py.readMs), pyWall.push_back(py.wallMs), pyPeak.push_back(py.peakMB);
+            for (int f = 0; !python.isEmpty() && f < 2; ++f) {
+                const ProcessRun py =
+                    runProcess(python, {QStringLiteral("-c"), QString::fromLatin1(kPlistlibLoad), files[f]});
+                if (py.readMs >= 0)
+                    pyRead[f].push_back(py.readMs), pyWall[f].push_back(py.wallMs),
+                        pyPeak[f].push_back(py.peakMB);
+            }
         }
     }
-    const double fileMB = double(file.size) / (1024 * 1024);
-    state.counters["file_MB"] = fileMB;
-    state.counters["flat_read_ms"] = median(flatRead);
-    state.counters["flat_process_ms"] = median(flatWall);
-    state.counters["flat_peak_per_file_byte"] = median(flatPeak) / fileMB;
-    state.counters["variant_read_ms"] = median(variantRead);
-    state.counters["variant_process_ms"] = median(variantWall);
-    state.counters["variant_peak_per_file_byte"] = median(variantPeak) / fileMB;
-    if (!pyRead.empty()) {
-        state.counters["plistlib_read_ms"] = median(pyRead);
-        state.counters["plistlib_process_ms"] = median(pyWall);
-        state.counters["plistlib_peak_per_file_byte"] = median(pyPeak) / fileMB;
-        state.counters["plistlib_over_flat_read"] = median(pyRead) / median(flatRead);
-        state.counters["plistlib_over_flat_process"] = median(pyWall) / median(flatWall);
-        state.counters["plistlib_over_variant_read"] = median(pyRead) / median(variantRead);
+    for (Path& path : paths) {
+        const double fileMB = double(QFileInfo(path.file).size()) / (1024 * 1024);
+        const std::string name = path.name;
+        state.counters[name + "_read_ms"] = median(path.read);
+        state.counters[name + "_process_ms"] = median(path.wall);
+        state.counters[name + "_peak_per_file_byte"] = median(path.peak) / fileMB;
+        if (!pyRead[path.peer].empty()) {
+            state.counters[name + "_plistlib_over_ours_read"] = median(pyRead[path.peer]) / median(path.read);
+            state.counters[name + "_plistlib_over_ours_process"] =
+                median(pyWall[path.peer]) / median(path.wall);
+        }
+    }
+    for (int f = 0; f < 2 && !pyRead[f].empty(); ++f) {
+        const std::string name = f == 0 ? "xml_plistlib" : "binary_plistlib";
+        const double fileMB = double(QFileInfo(files[f]).size()) / (1024 * 1024);
+        state.counters[name + "_read_ms"] = median(pyRead[f]);
+        state.counters[name + "_process_ms"] = median(pyWall[f]);
+        state.counters[name + "_peak_per_file_byte"] = median(pyPeak[f]) / fileMB;
     }
     state.counters["goal_plistlib_over_ours"] = 10;
     state.counters["goal_peak_per_file_byte"] = 1.5;
-    double load = -1;
-    state.counters["machine_load_1min"] = ::getloadavg(&load, 1) == 1 ? load : -1;
+    double load1 = -1;
+    state.counters["machine_load_1min"] = ::getloadavg(&load1, 1) == 1 ? load1 : -1;
 }
 BENCHMARK(BM_PlistFreshProcessVersusPlistlib)->Unit(benchmark::kMillisecond)->Iterations(1);
 

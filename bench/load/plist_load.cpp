@@ -5,11 +5,13 @@
 // music library read from the file; "scan" the reader's pass alone, keeping nothing. Prints the read's
 // milliseconds and the number of values at the top; exits 1 when nothing was read. "generate" writes the
 // benchmarks' music library to the path instead, for timing the forms from outside (farm-bench).
+// A form prefixed "app-" reads in the heap the application's main prepares (ProcessHeap).
 #include "MusicLibraryGenerator.h"
 #include "import/MusicLibraryReader.h"
 #include "platform/PlistTree.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
+#include "platform/ProcessHeap.h"
 #include "platform/PropertyList.h"
 
 #include <QElapsedTimer>
@@ -20,29 +22,35 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s scan|flat|variant|flat-variant|library|generate <property list>\n",
+        std::fprintf(stderr,
+                     "usage: %s [app-]scan|flat|variant|flat-variant|library|generate <property list>\n",
                      argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
+    const char* form = argv[1];
+    if (std::strncmp(form, "app-", 4) == 0) {
+        sw::ProcessHeap::prepareForImages();
+        form += 4;
+    }
     QElapsedTimer timer;
     timer.start();
     qsizetype count = -1;
-    if (std::strcmp(argv[1], "generate") == 0) {
+    if (std::strcmp(form, "generate") == 0) {
         return sw::bench::writeMusicLibrary(path) ? 0 : 1;
-    } else if (std::strcmp(argv[1], "scan") == 0) {
+    } else if (std::strcmp(form, "scan") == 0) {
         sw::PlistXmlHandler nothing;
         count = sw::PlistXmlReader::readFile(path, nothing) ? 0 : -1;
-    } else if (std::strcmp(argv[1], "flat") == 0) {
+    } else if (std::strcmp(form, "flat") == 0) {
         if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
             count = tree->root().size();
-    } else if (std::strcmp(argv[1], "flat-variant") == 0) {
+    } else if (std::strcmp(form, "flat-variant") == 0) {
         if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
             count = tree->root().toVariant().toMap().size();
-    } else if (std::strcmp(argv[1], "variant") == 0) {
+    } else if (std::strcmp(form, "variant") == 0) {
         if (const std::optional<QVariant> tree = sw::PropertyList::readFile(path))
             count = tree->toMap().size();
-    } else if (std::strcmp(argv[1], "library") == 0) {
+    } else if (std::strcmp(form, "library") == 0) {
         if (const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::readFile(path, {}))
             count = library->tracks.size();
     }

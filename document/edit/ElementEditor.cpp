@@ -69,6 +69,24 @@ void ElementEditor::registerInverse(std::function<void()> inverse)
         undo->registerUndo(this, std::move(inverse));
 }
 
+QRectF ElementEditor::frameOf(const CFTComponent& c)
+{
+    return QRectF(c.GetOriginX(), c.GetOriginY(), c.GetSizeX(), c.GetSizeY());
+}
+
+void ElementEditor::registerPlaceInverse(CFTComponent& c, std::function<void()> redo)
+{
+    // The inverse turn or move recomputed would wear the frame by a rounding each time.
+    registerInverse([this, &c, redo = std::move(redo), frame = frameOf(c), angle = c.GetAngle()] {
+        registerInverse(redo);
+        m_observer.invalidateObject(&c);
+        c.SetAngle(angle);
+        c.SetOrigin(frame.x(), frame.y());
+        c.SetSize(frame.width(), frame.height());
+        m_observer.invalidateObject(&c);
+    });
+}
+
 void ElementEditor::refresh(const CFTComponent& c, int what)
 {
     if (what & kD)
@@ -102,7 +120,7 @@ void ElementEditor::registerTextInverse(CFTComponent& c, std::function<void()> f
     // value read from the first run would flatten a mixed text on undo.
     const CDDString contents = text->getAttributedString();
     const CDDString look(sw::AttributedString(text->defText()));
-    const QRectF bound = c.GetNSBoundRect();
+    const QRectF bound = frameOf(c);
     registerInverse([this, &c, contents, look, bound] {
         registerTextInverse(c);
         CDDText* now = c.GetTextData();
@@ -425,7 +443,7 @@ void ElementEditor::moveComponentDxDy(CFTComponent& c, double dx, double dy)
 
 void ElementEditor::setObjectBound(CFTComponent& c, const QRectF& bound)
 {
-    registerInverse([this, &c, old = c.GetNSBoundRect()] { setObjectBound(c, old); });
+    registerInverse([this, &c, old = frameOf(c)] { setObjectBound(c, old); });
     if (c.isEditing())
         m_observer.endEditText();
     c.SetOrigin(bound.x(), bound.y());
@@ -441,7 +459,7 @@ void ElementEditor::setObjectForGroupBound(CFTComponent* frame, CFTComponent* gr
     if (!block)
         return;
     registerInverse(
-        [this, frame, group, old = frame->GetNSBoundRect()] { setObjectForGroupBound(frame, group, old); });
+        [this, frame, group, old = frameOf(*frame)] { setObjectForGroupBound(frame, group, old); });
     if (frame->isEditing() || (group && group->isEditing()))
         m_observer.endEditText();
     frame->SetOrigin(bound.x(), bound.y());
@@ -476,11 +494,10 @@ void ElementEditor::moveSelectedByPoint(const QPointF& delta)
             if (frames.empty())
                 text->getTextBlocks(frames);
             for (CFTComponent* frame : frames)
-                registerInverse([this, frame, c, old = frame->GetNSBoundRect()] {
-                    setObjectForGroupBound(frame, c, old);
-                });
+                registerInverse(
+                    [this, frame, c, old = frameOf(*frame)] { setObjectForGroupBound(frame, c, old); });
         } else {
-            registerInverse([this, c, old = c->GetNSBoundRect()] { setObjectBound(*c, old); });
+            registerInverse([this, c, old = frameOf(*c)] { setObjectBound(*c, old); });
         }
         if (c->isEditing())
             m_observer.endEditText();
@@ -497,7 +514,7 @@ void ElementEditor::setSourceRect(CFTComponent& c, const QRectF& rect, bool clea
     if (!picture)
         return;
     registerInverse([this, &c] { m_observer.invalidateObject(&c); });
-    registerInverse([this, &c, old = c.GetNSBoundRect()] { setObjectBound(c, old); });
+    registerInverse([this, &c, old = frameOf(c)] { setObjectBound(c, old); });
     const QRectF old(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
                      picture->getSrcRectHeight());
     registerInverse([this, &c, old, had = picture->hasSrcRect()] { setSourceRect(c, old, !had); });

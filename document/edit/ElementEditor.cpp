@@ -76,13 +76,27 @@ QRectF ElementEditor::frameOf(const CFTComponent& c)
 
 void ElementEditor::registerPlaceInverse(CFTComponent& c, std::function<void()> redo)
 {
-    // The inverse turn or move recomputed would wear the frame by a rounding each time.
-    registerInverse([this, &c, redo = std::move(redo), frame = frameOf(c), angle = c.GetAngle()] {
+    struct Place
+    {
+        CFTComponent* component;
+        double x, y, angle;
+    };
+    // A linked text's own origin stands for its selected frames: the frames themselves are its place.
+    std::vector<CFTComponent*> parts{&c};
+    if (c.getClassID() == ComponentClass::kLinkedText) {
+        parts.clear();
+        static_cast<const CFTTextExt&>(c).getTextBlocks(parts);
+    }
+    std::vector<Place> places;
+    for (CFTComponent* part : parts)
+        places.push_back({part, part->GetOriginX(), part->GetOriginY(), part->GetAngle()});
+    registerInverse([this, &c, redo = std::move(redo), places = std::move(places)] {
         registerInverse(redo);
         m_observer.invalidateObject(&c);
-        c.SetAngle(angle);
-        c.SetOrigin(frame.x(), frame.y());
-        c.SetSize(frame.width(), frame.height());
+        for (const Place& place : places) {
+            place.component->SetAngle(place.angle);
+            place.component->SetOrigin(place.x, place.y);
+        }
         m_observer.invalidateObject(&c);
     });
 }
@@ -436,7 +450,7 @@ void ElementEditor::setDataFormat(CFTComponent& c, const QString& format)
 
 void ElementEditor::moveComponentDxDy(CFTComponent& c, double dx, double dy)
 {
-    registerInverse([this, &c, dx, dy] { moveComponentDxDy(c, -dx, -dy); });
+    registerPlaceInverse(c, [this, &c, dx, dy] { moveComponentDxDy(c, dx, dy); });
     c.Move(dx, dy, m_view);
     refresh(c, kI);
 }

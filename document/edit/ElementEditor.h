@@ -299,7 +299,9 @@ private:
     // The frame as the component holds it, in double precision: what an inverse
     // keeps, so that undo gives back the very frame (GetNSBoundRect rounds to float).
     static QRectF frameOf(const CFTComponent& c);
-    // Undo puts frame and angle back as they were; its redo runs the edit again.
+    // Undo puts the origin and angle back as read (a linked text's: each of its
+    // frames'); its redo runs the edit again. Moving or turning back instead would
+    // wear the frame by a rounding each time.
     void registerPlaceInverse(CFTComponent& c, std::function<void()> redo);
     void registerInverse(std::function<void()> inverse);
     void refresh(const CFTComponent& c, int what);

@@ -66,9 +66,9 @@ struct UndoScene
         if (disc)
             f.element->setDocumentType(kDocumentDiscLabel);
         shape = f.addShape(QRectF(20, 20, 40, 30));
-        turned = f.addShape(QRectF(100.5, 50.25, 30, 20));
+        turned = f.addShape(QRectF(100.3, 50.7, 30, 20));
         turned->SetAngle(0.4);
-        third = f.addShape(QRectF(180, 120, 50, 40));
+        third = f.addShape(QRectF(180.1, 120.2, 50, 40));
         third->SetShadow(true);
         text = f.addText(QRectF(30, 150, 100, 30));
         text->SetString(CDDString(QStringLiteral("Label\nSecond")));
@@ -124,7 +124,8 @@ QString documentState(UndoScene& s)
         for (int side = 0; side < element->getSideCount(); ++side)
             for (const bool back : {false, true})
                 for (const CFTComponent* c : element->GetComponents(side, back)) {
-                    const QString where = QStringLiteral("%1/%2/%3 %4").arg(e).arg(side).arg(back).arg(c->getType());
+                    const QString where =
+                        QStringLiteral("%1/%2/%3 %4").arg(e).arg(side).arg(back).arg(c->getType());
                     // A linked text's own frame is no more than its frames' state of the moment.
                     if (const auto* frames = dynamic_cast<const CFTTextExt*>(c))
                         for (int i = 0; i < frames->blockCount(); ++i)
@@ -153,16 +154,35 @@ QString firstDifference(const QString& expected, const QString& actual)
 class NameRecords : public ImportDataSource
 {
 public:
-    QVariantList getData() const override { return {QVariantMap{{"Name", "One"}}, QVariantMap{{"Name", "Two"}}}; }
+    QVariantList getData() const override
+    {
+        return {QVariantMap{{"Name", "One"}}, QVariantMap{{"Name", "Two"}}};
+    }
     QVariantList getArtWorks() const override { return {}; }
 };
+
+// A press, moves and a release with the selection tool, as a canvas hands them
+// to the view, and the undo the editor registers for what the release finished.
+void dragWithMouse(UndoScene& s, const QPointF& from, const QPointF& to)
+{
+    s.f.view->mToolMode = kToolSelect;
+    s.f.view->MouseLDown(from.x(), from.y(), 0);
+    for (int i = 1; i <= 4; ++i) {
+        const QPointF at = from + (to - from) * i / 4.0;
+        s.f.view->MouseMove(at.x(), at.y(), 0);
+    }
+    const int result = s.f.view->MouseUp(to.x(), to.y(), 0);
+    QVERIFY(result & ViewResult::kGeometryChanged);
+    s.f.editor->registerFinishedOperation(result, false);
+}
 
 // Faults of the property setters themselves, mended with them: until then
 // their rows are expected to fail.
 constexpr char kStrokeLeftOn[] = "a line width turns the stroke on, and undo leaves it on";
 constexpr char kRunColoursLeft[] = "a text colour is given to the runs, and undo leaves their colours";
 constexpr char kStrokeLeftOnByStyle[] = "a line style turns the stroke on, and undo leaves it on";
-constexpr char kColourRounded[] = "the old fill colour comes back through a QColor, its float channels rounded";
+constexpr char kColourRounded[] =
+    "the old fill colour comes back through a QColor, its float channels rounded";
 constexpr char kDefaultTextChanged[] = "the paragraph alignment changes the default text, which undo leaves";
 
 struct UndoCase
@@ -171,9 +191,9 @@ struct UndoCase
     std::function<void(UndoScene&)> edit;
     const char* step = nullptr; // the name the editor gives the step; null where its caller names it
     bool disc = false;
-    const char* fault = nullptr; // a property setter's fault
+    const char* fault = nullptr;                 // a property setter's fault
     std::function<void(UndoScene&)> before = {}; // run before the element is first archived
-    bool filed = true; // false: no component keeps the property, nor does the file
+    bool filed = true;                           // false: no component keeps the property, nor does the file
 };
 
 const std::vector<UndoCase>& undoCases()
@@ -201,7 +221,13 @@ const std::vector<UndoCase>& undoCases()
         {"shadowBlurRadius", [](S& s) { s.f.editor->setShadowBlurRadius(*s.third, 7); }},
         {"shadowOffset", [](S& s) { s.f.editor->setShadowOffset(*s.third, QSizeF(3, 4)); }},
         {"imageReplaceableFlag", [](S& s) { s.f.editor->setImageReplaceableFlag(*s.picture, true); }},
-        {"showNamed", [](S& s) { s.f.editor->setShowNamed(*s.picture, true); }, nullptr, false, nullptr, {}, false},
+        {"showNamed",
+         [](S& s) { s.f.editor->setShowNamed(*s.picture, true); },
+         nullptr,
+         false,
+         nullptr,
+         {},
+         false},
         {"haveBackColor", [](S& s) { s.f.editor->setHaveBackColor(*s.text, true); }},
         {"insetMargin",
          [](S& s) {
@@ -214,8 +240,10 @@ const std::vector<UndoCase>& undoCases()
         {"fillingStyle", [](S& s) { s.f.editor->setFillingStyle(*s.shape, fillingMode(2)); }},
         {"fillingType", [](S& s) { s.f.editor->setFillingType(*s.shape, fillType(2)); }},
         {"foreColor", [](S& s) { s.f.editor->setForeColor(*s.shape, Qt::red); }},
-        {"textColor", [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }, nullptr, false, kRunColoursLeft},
-        {"backColor", [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }, nullptr, false, kColourRounded},
+        {"textColor", [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }, nullptr, false,
+         kRunColoursLeft},
+        {"backColor", [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }, nullptr, false,
+         kColourRounded},
         {"shadowColor", [](S& s) { s.f.editor->setShadowColor(*s.third, Qt::green); }},
         {"font",
          [](S& s) {
@@ -242,12 +270,16 @@ const std::vector<UndoCase>& undoCases()
         {"spacingBeforeParagraph", [](S& s) { s.f.editor->setSpacingBeforeParagraph(*s.text, 5); }},
         {"spacingAfterParagraph", [](S& s) { s.f.editor->setSpacingAfterParagraph(*s.text, 6); }},
         {"rightCircleTextDirection",
-         [](S& s) { s.f.editor->setRightCircleTextDirection(*s.circle, !s.circle->GetRightTextDirection()); }},
+         [](S& s) {
+             s.f.editor->setRightCircleTextDirection(*s.circle, !s.circle->GetRightTextDirection());
+         }},
         {"attrString", [](S& s) { s.f.editor->setAttrString(*s.text, CDDString(QStringLiteral("Other"))); }},
         {"stringForTextBox",
          [](S& s) { s.f.editor->setStringForTextBox(*s.text, CDDString(QStringLiteral("Other"))); }},
         {"circleTextString",
-         [](S& s) { s.f.editor->setAtributedStringForCircleText(*s.circle, CDDString(QStringLiteral("Ring"))); }},
+         [](S& s) {
+             s.f.editor->setAtributedStringForCircleText(*s.circle, CDDString(QStringLiteral("Ring")));
+         }},
         {"dataFormat", [](S& s) { s.f.editor->setDataFormat(*s.smart, QStringLiteral("#Y")); }},
         {"raiseBaseline", [](S& s) { s.f.editor->raiseBaselineForObject(*s.text); }},
         {"lowerBaseline", [](S& s) { s.f.editor->lowerBaselineForObject(*s.text); }},
@@ -258,7 +290,11 @@ const std::vector<UndoCase>& undoCases()
              s.linked->selectAll();
              s.f.editor->hyphenationForObject(*s.linked);
          },
-         nullptr, false, nullptr, {}, false},
+         nullptr,
+         false,
+         nullptr,
+         {},
+         false},
         {"outline", [](S& s) { s.f.editor->outlineForObject(*s.text); }},
         {"underline", [](S& s) { s.f.editor->underlineForObject(*s.text); }},
         {"counterStart", [](S& s) { s.f.editor->setCounterStartNumber(*s.counter, 7); }},
@@ -275,7 +311,8 @@ const std::vector<UndoCase>& undoCases()
         {"bound", [](S& s) { s.f.editor->setObjectBound(*s.shape, QRectF(5, 6, 70, 80)); }},
         {"frameBound",
          [](S& s) {
-             s.f.editor->setObjectForGroupBound(s.linked->getBlockAtPos(0), s.linked, QRectF(140, 190, 120, 45));
+             s.f.editor->setObjectForGroupBound(s.linked->getBlockAtPos(0), s.linked,
+                                                QRectF(140, 190, 120, 45));
          }},
         {"basicShape", [](S& s) { s.f.editor->replaceBasicShape(*s.shape, kCompHexagon); }},
         {"moveSelection",
@@ -296,11 +333,13 @@ const std::vector<UndoCase>& undoCases()
          }},
         {"insertAt",
          [](S& s) {
-             s.f.editor->insertObjectAt(new CFTFilledBasicShape(5, 5, 10, 10, s.f.element->getDefaultBox()), 0,
-                                        false, 0, 1, false);
+             s.f.editor->insertObjectAt(new CFTFilledBasicShape(5, 5, 10, 10, s.f.element->getDefaultBox()),
+                                        0, false, 0, 1, false);
          }},
         {"insertTextual",
-         [](S& s) { s.f.editor->insertTextualObject(new CFTAText(5, 5, 50, 20, s.f.element->getDefaultText())); }},
+         [](S& s) {
+             s.f.editor->insertTextualObject(new CFTAText(5, 5, 50, 20, s.f.element->getDefaultText()));
+         }},
         {"delete",
          [](S& s) {
              s.select({s.turned});
@@ -318,7 +357,19 @@ const std::vector<UndoCase>& undoCases()
              s.select({s.linked});
              s.f.editor->deleteObject(s.linked, 0, false, false, 0);
          }},
-        {"removeAddedFrame", [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
+        {"recreateFrame",
+         [](S& s) { QVERIFY(s.f.editor->createTextBlockForGroup(s.linked, CFTTextExt::kAfterLast)); },
+         nullptr, false, nullptr,
+         [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
+        {"mouseMove", [](S& s) { dragWithMouse(s, QPointF(115.3, 60.7), QPointF(140, 85)); }, "MOVE_OBJECT"},
+        {"mouseResize",
+         [](S& s) {
+             s.select({s.third});
+             dragWithMouse(s, QPointF(230.1, 160.2), QPointF(250, 175));
+         },
+         "CHANGE_BOUND"},
+        {"removeAddedFrame",
+         [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
         {"sendToBackground",
          [](S& s) {
              s.select({s.shape, s.text});
@@ -332,8 +383,15 @@ const std::vector<UndoCase>& undoCases()
         {"replaceImageSavingBound",
          [](S& s) { s.f.editor->replaceImageSavingBound(*s.picture, filledImage(10, 30, Qt::red)); }},
         {"tableCellImage",
-         [](S& s) { QVERIFY(s.f.editor->setTableCellImage(*s.table, filledImage(30, 20, Qt::red), QPointF(140, 260))); },
-         nullptr, false, nullptr, {}, false},
+         [](S& s) {
+             QVERIFY(
+                 s.f.editor->setTableCellImage(*s.table, filledImage(30, 20, Qt::red), QPointF(140, 260)));
+         },
+         nullptr,
+         false,
+         nullptr,
+         {},
+         false},
         {"replaceText",
          [](S& s) {
              s.f.editor->replaceTextForObject(*s.linked, sw::AttributedString(QStringLiteral("A\tB")),
@@ -341,8 +399,8 @@ const std::vector<UndoCase>& undoCases()
          }},
         {"fillTextHolder",
          [](S& s) {
-             s.f.editor->fillTextHolder(*s.circle, sw::AttributedString(QStringLiteral("A B")), QStringLiteral("#SN"),
-                                        QStringLiteral("\n"));
+             s.f.editor->fillTextHolder(*s.circle, sw::AttributedString(QStringLiteral("A B")),
+                                        QStringLiteral("#SN"), QStringLiteral("\n"));
          }},
         {"rearrangeDataHolders",
          [](S& s) {
@@ -361,8 +419,14 @@ const std::vector<UndoCase>& undoCases()
              s.f.editor->capitalizeSelection();
          },
          "SET_TEXT_UPPERCASE"},
-        {"flipXForObjects", [](S& s) { s.f.editor->setFlipXForObjects({s.shape, s.turned}, true); }},
-        {"flipYForObjects", [](S& s) { s.f.editor->setFlipYForObjects({s.shape, s.turned}, true); }},
+        {"flipXForObjects",
+         [](S& s) {
+             s.f.editor->setFlipXForObjects({s.shape, s.turned}, true);
+         }},
+        {"flipYForObjects",
+         [](S& s) {
+             s.f.editor->setFlipYForObjects({s.shape, s.turned}, true);
+         }},
         {"angleForObjects",
          [](S& s) {
              s.select({s.shape, s.turned});
@@ -494,8 +558,8 @@ const std::vector<UndoCase>& undoCases()
              made->setSize(120, 80);
              s.f.editor->insertDesignElement(made.release(), 1);
          }},
-        {"removeElement", [](S& s) { s.f.editor->removeDesignElement(s.second); }, "DELETE_DESIGN_ELEMENT", false,
-         nullptr, [](S& s) { s.f.document->setDesignElementIndex(1); }},
+        {"removeElement", [](S& s) { s.f.editor->removeDesignElement(s.second); }, "DELETE_DESIGN_ELEMENT",
+         false, nullptr, [](S& s) { s.f.document->setDesignElementIndex(1); }},
         {"addElementWithFormat",
          [](S& s) {
              static const std::unique_ptr<CCDDesignElementFormat> format =
@@ -511,11 +575,12 @@ const std::vector<UndoCase>& undoCases()
                  CCDDesignElementFormat::designElementFormat(3, QString());
              s.f.editor->changeDesignElementFormat(format.get(), QString());
          }},
-        {"smallHole", [](S& s) { s.f.editor->setSmallHoleSize(!s.f.document->isSmallDiameter()); }, nullptr, true},
-        {"outerMargin",
-         [](S& s) { s.f.editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, 9); }, nullptr, true},
-        {"innerMargin",
-         [](S& s) { s.f.editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, 4); }, nullptr, true},
+        {"smallHole", [](S& s) { s.f.editor->setSmallHoleSize(!s.f.document->isSmallDiameter()); }, nullptr,
+         true},
+        {"outerMargin", [](S& s) { s.f.editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, 9); },
+         nullptr, true},
+        {"innerMargin", [](S& s) { s.f.editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, 4); },
+         nullptr, true},
         {"textWrap", [](S& s) { s.f.editor->setTextWrap(!s.f.element->wrap); }, nullptr, true},
     };
     return cases;

@@ -57,7 +57,7 @@ struct UndoScene
     CFTCounterField* counter;
     CFTFileField* fileField;
     CFTPicture* picture;
-    CFTTable* table;
+    CFTTable* table = nullptr; // only where its row adds one: no file holds a table
     CFTSmartField* smart;
     CFTCDDocument* second;
 
@@ -87,8 +87,6 @@ struct UndoScene
         picture->SetOrigin(120, 100);
         picture->SetSize(40, 20);
         f.element->AddObject(picture, 0, false);
-        table = new CFTTable(50, 240, 120, 40, 2, 1, f.element->getDefaultBox());
-        f.element->AddObject(table, 0, false);
         smart = new CFTSmartField(240, 150, f.element->getDefaultText(), textCategory(CFTSmartField::kDate));
         f.element->AddObject(smart, 0, false);
         auto made = std::make_unique<CFTCDDocument>();
@@ -211,9 +209,10 @@ const std::vector<UndoCase>& undoCases()
         {"filled", [](S& s) { s.f.editor->setFilled(*s.shape, !s.shape->IsFilled()); }},
         {"stroked", [](S& s) { s.f.editor->setStroked(*s.shape, !s.shape->IsStroked()); }},
         {"masked", [](S& s) { s.f.editor->setMasked(*s.picture, true); }},
-        {"lineWidth", [](S& s) { s.f.editor->setLineWidth(*s.shape, 7.5); }, nullptr, false, kStrokeLeftOn},
-        {"lineStyle", [](S& s) { s.f.editor->setLineStyle(*s.shape, lineStyle(2)); }, nullptr, false,
-         kStrokeLeftOnByStyle},
+        {.name = "lineWidth", .edit = [](S& s) { s.f.editor->setLineWidth(*s.shape, 7.5); }, .fault = kStrokeLeftOn},
+        {.name = "lineStyle",
+         .edit = [](S& s) { s.f.editor->setLineStyle(*s.shape, lineStyle(2)); },
+         .fault = kStrokeLeftOnByStyle},
         {"opacity", [](S& s) { s.f.editor->setOpacity(*s.shape, 0.25); }},
         {"angle", [](S& s) { s.f.editor->setAngle(*s.shape, 0.7); }},
         {"sideCount", [](S& s) { s.f.editor->setSideCount(*s.shape, 6); }},
@@ -221,13 +220,7 @@ const std::vector<UndoCase>& undoCases()
         {"shadowBlurRadius", [](S& s) { s.f.editor->setShadowBlurRadius(*s.third, 7); }},
         {"shadowOffset", [](S& s) { s.f.editor->setShadowOffset(*s.third, QSizeF(3, 4)); }},
         {"imageReplaceableFlag", [](S& s) { s.f.editor->setImageReplaceableFlag(*s.picture, true); }},
-        {"showNamed",
-         [](S& s) { s.f.editor->setShowNamed(*s.picture, true); },
-         nullptr,
-         false,
-         nullptr,
-         {},
-         false},
+        {.name = "showNamed", .edit = [](S& s) { s.f.editor->setShowNamed(*s.picture, true); }, .filed = false},
         {"haveBackColor", [](S& s) { s.f.editor->setHaveBackColor(*s.text, true); }},
         {"insetMargin",
          [](S& s) {
@@ -240,10 +233,12 @@ const std::vector<UndoCase>& undoCases()
         {"fillingStyle", [](S& s) { s.f.editor->setFillingStyle(*s.shape, fillingMode(2)); }},
         {"fillingType", [](S& s) { s.f.editor->setFillingType(*s.shape, fillType(2)); }},
         {"foreColor", [](S& s) { s.f.editor->setForeColor(*s.shape, Qt::red); }},
-        {"textColor", [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }, nullptr, false,
-         kRunColoursLeft},
-        {"backColor", [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }, nullptr, false,
-         kColourRounded},
+        {.name = "textColor",
+         .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); },
+         .fault = kRunColoursLeft},
+        {.name = "backColor",
+         .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); },
+         .fault = kColourRounded},
         {"shadowColor", [](S& s) { s.f.editor->setShadowColor(*s.third, Qt::green); }},
         {"font",
          [](S& s) {
@@ -285,16 +280,10 @@ const std::vector<UndoCase>& undoCases()
         {"lowerBaseline", [](S& s) { s.f.editor->lowerBaselineForObject(*s.text); }},
         {"loosenKerning", [](S& s) { s.f.editor->loosenKerningForObject(*s.text); }},
         {"tightenKerning", [](S& s) { s.f.editor->tightenKerningForObject(*s.text); }},
-        {"hyphenation",
-         [](S& s) {
+        {.name = "hyphenation", .edit = [](S& s) {
              s.linked->selectAll();
              s.f.editor->hyphenationForObject(*s.linked);
-         },
-         nullptr,
-         false,
-         nullptr,
-         {},
-         false},
+         }, .filed = false},
         {"outline", [](S& s) { s.f.editor->outlineForObject(*s.text); }},
         {"underline", [](S& s) { s.f.editor->underlineForObject(*s.text); }},
         {"counterStart", [](S& s) { s.f.editor->setCounterStartNumber(*s.counter, 7); }},
@@ -315,12 +304,10 @@ const std::vector<UndoCase>& undoCases()
                                                 QRectF(140, 190, 120, 45));
          }},
         {"basicShape", [](S& s) { s.f.editor->replaceBasicShape(*s.shape, kCompHexagon); }},
-        {"moveSelection",
-         [](S& s) {
+        {.name = "moveSelection", .edit = [](S& s) {
              s.select({s.shape, s.turned, s.text});
              s.f.editor->moveSelectedByPoint(QPointF(5, 7));
-         },
-         "MOVE_OBJECT"},
+         }, .step = "MOVE_OBJECT"},
         {"crop", [](S& s) { s.f.editor->setSourceRect(*s.picture, QRectF(2, 2, 10, 10), false); }},
         {"sendToBack", [](S& s) { s.f.editor->sendToBack(s.turned, 0, false, 0); }},
         {"sendToFront", [](S& s) { s.f.editor->sendToFront(s.turned, 0, false, 0); }},
@@ -357,41 +344,35 @@ const std::vector<UndoCase>& undoCases()
              s.select({s.linked});
              s.f.editor->deleteObject(s.linked, 0, false, false, 0);
          }},
-        {"recreateFrame",
-         [](S& s) { QVERIFY(s.f.editor->createTextBlockForGroup(s.linked, CFTTextExt::kAfterLast)); },
-         nullptr, false, nullptr,
-         [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
-        {"mouseMove", [](S& s) { dragWithMouse(s, QPointF(115.3, 60.7), QPointF(140, 85)); }, "MOVE_OBJECT"},
-        {"mouseResize",
-         [](S& s) {
+        {.name = "recreateFrame",
+         .edit = [](S& s) { QVERIFY(s.f.editor->createTextBlockForGroup(s.linked, CFTTextExt::kAfterLast)); },
+         .before = [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
+        {.name = "mouseMove",
+         .edit = [](S& s) { dragWithMouse(s, QPointF(115.3, 60.7), QPointF(140, 85)); },
+         .step = "MOVE_OBJECT"},
+        {.name = "mouseResize", .edit = [](S& s) {
              s.select({s.third});
              dragWithMouse(s, QPointF(230.1, 160.2), QPointF(250, 175));
-         },
-         "CHANGE_BOUND"},
+         }, .step = "CHANGE_BOUND"},
         {"removeAddedFrame",
          [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
-        {"sendToBackground",
-         [](S& s) {
+        {.name = "sendToBackground", .edit = [](S& s) {
              s.select({s.shape, s.text});
              s.f.editor->sendToBackground();
-         },
-         "SEND_TO_BACKGROUND"},
+         }, .step = "SEND_TO_BACKGROUND"},
         // ---- pictures and data holders
         {"mask", [](S& s) { s.f.editor->setMask(*s.picture, filledImage(8, 8, Qt::black)); }},
         {"fillImage", [](S& s) { s.f.editor->setFillImage(*s.shape, filledImage(8, 8, Qt::red)); }},
         {"replaceImage", [](S& s) { s.f.editor->replaceImage(*s.picture, filledImage(10, 30, Qt::red)); }},
         {"replaceImageSavingBound",
          [](S& s) { s.f.editor->replaceImageSavingBound(*s.picture, filledImage(10, 30, Qt::red)); }},
-        {"tableCellImage",
-         [](S& s) {
+        {.name = "tableCellImage", .edit = [](S& s) {
              QVERIFY(
                  s.f.editor->setTableCellImage(*s.table, filledImage(30, 20, Qt::red), QPointF(140, 260)));
-         },
-         nullptr,
-         false,
-         nullptr,
-         {},
-         false},
+         }, .before = [](S& s) {
+             s.table = new CFTTable(50, 240, 120, 40, 2, 1, s.f.element->getDefaultBox());
+             s.f.element->AddObject(s.table, 0, false);
+         }, .filed = false},
         {"replaceText",
          [](S& s) {
              s.f.editor->replaceTextForObject(*s.linked, sw::AttributedString(QStringLiteral("A\tB")),
@@ -402,13 +383,10 @@ const std::vector<UndoCase>& undoCases()
              s.f.editor->fillTextHolder(*s.circle, sw::AttributedString(QStringLiteral("A B")),
                                         QStringLiteral("#SN"), QStringLiteral("\n"));
          }},
-        {"rearrangeDataHolders",
-         [](S& s) {
+        {.name = "rearrangeDataHolders", .edit = [](S& s) {
              const NameRecords source;
              s.f.editor->rearrangeDataHolders(&source);
-         },
-         "CHANGE_TEXT", false, nullptr,
-         [](S& s) {
+         }, .step = "CHANGE_TEXT", .before = [](S& s) {
              s.linked->SetFormatString(CDDString(QStringLiteral("#SN")));
              s.linked->SetDelimeterString(CDDString(QStringLiteral(",")));
          }},

@@ -69,6 +69,38 @@ void ElementEditor::registerInverse(std::function<void()> inverse)
         undo->registerUndo(this, std::move(inverse));
 }
 
+QRectF ElementEditor::frameOf(const CFTComponent& c)
+{
+    return QRectF(c.GetOriginX(), c.GetOriginY(), c.GetSizeX(), c.GetSizeY());
+}
+
+void ElementEditor::registerPlaceInverse(CFTComponent& c, std::function<void()> redo)
+{
+    struct Place
+    {
+        CFTComponent* component;
+        double x, y, angle;
+    };
+    // A linked text's own origin stands for its selected frames: the frames themselves are its place.
+    std::vector<CFTComponent*> parts{&c};
+    if (c.getClassID() == ComponentClass::kLinkedText) {
+        parts.clear();
+        static_cast<const CFTTextExt&>(c).getTextBlocks(parts);
+    }
+    std::vector<Place> places;
+    for (CFTComponent* part : parts)
+        places.push_back({part, part->GetOriginX(), part->GetOriginY(), part->GetAngle()});
+    registerInverse([this, &c, redo = std::move(redo), places = std::move(places)] {
+        registerInverse(redo);
+        m_observer.invalidateObject(&c);
+        for (const Place& place : places) {
+            place.component->SetAngle(place.angle);
+            place.component->SetOrigin(place.x, place.y);
+        }
+        m_observer.invalidateObject(&c);
+    });
+}
+
 void ElementEditor::refresh(const CFTComponent& c, int what)
 {
     if (what & kD)
@@ -102,7 +134,7 @@ void ElementEditor::registerTextInverse(CFTComponent& c, std::function<void()> f
     // value read from the first run would flatten a mixed text on undo.
     const CDDString contents = text->getAttributedString();
     const CDDString look(sw::AttributedString(text->defText()));
-    const QRectF bound = c.GetNSBoundRect();
+    const QRectF bound = frameOf(c);
     registerInverse([this, &c, contents, look, bound] {
         registerTextInverse(c);
         CDDText* now = c.GetTextData();
@@ -418,14 +450,14 @@ void ElementEditor::setDataFormat(CFTComponent& c, const QString& format)
 
 void ElementEditor::moveComponentDxDy(CFTComponent& c, double dx, double dy)
 {
-    registerInverse([this, &c, dx, dy] { moveComponentDxDy(c, -dx, -dy); });
+    registerPlaceInverse(c, [this, &c, dx, dy] { moveComponentDxDy(c, dx, dy); });
     c.Move(dx, dy, m_view);
     refresh(c, kI);
 }
 
 void ElementEditor::setObjectBound(CFTComponent& c, const QRectF& bound)
 {
-    registerInverse([this, &c, old = c.GetNSBoundRect()] { setObjectBound(c, old); });
+    registerInverse([this, &c, old = frameOf(c)] { setObjectBound(c, old); });
     if (c.isEditing())
         m_observer.endEditText();
     c.SetOrigin(bound.x(), bound.y());
@@ -441,7 +473,7 @@ void ElementEditor::setObjectForGroupBound(CFTComponent* frame, CFTComponent* gr
     if (!block)
         return;
     registerInverse(
-        [this, frame, group, old = frame->GetNSBoundRect()] { setObjectForGroupBound(frame, group, old); });
+        [this, frame, group, old = frameOf(*frame)] { setObjectForGroupBound(frame, group, old); });
     if (frame->isEditing() || (group && group->isEditing()))
         m_observer.endEditText();
     frame->SetOrigin(bound.x(), bound.y());
@@ -476,11 +508,10 @@ void ElementEditor::moveSelectedByPoint(const QPointF& delta)
             if (frames.empty())
                 text->getTextBlocks(frames);
             for (CFTComponent* frame : frames)
-                registerInverse([this, frame, c, old = frame->GetNSBoundRect()] {
-                    setObjectForGroupBound(frame, c, old);
-                });
+                registerInverse(
+                    [this, frame, c, old = frameOf(*frame)] { setObjectForGroupBound(frame, c, old); });
         } else {
-            registerInverse([this, c, old = c->GetNSBoundRect()] { setObjectBound(*c, old); });
+            registerInverse([this, c, old = frameOf(*c)] { setObjectBound(*c, old); });
         }
         if (c->isEditing())
             m_observer.endEditText();
@@ -497,7 +528,7 @@ void ElementEditor::setSourceRect(CFTComponent& c, const QRectF& rect, bool clea
     if (!picture)
         return;
     registerInverse([this, &c] { m_observer.invalidateObject(&c); });
-    registerInverse([this, &c, old = c.GetNSBoundRect()] { setObjectBound(c, old); });
+    registerInverse([this, &c, old = frameOf(c)] { setObjectBound(c, old); });
     const QRectF old(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
                      picture->getSrcRectHeight());
     registerInverse([this, &c, old, had = picture->hasSrcRect()] { setSourceRect(c, old, !had); });

@@ -296,6 +296,13 @@ private:
     void nameStep(const char* key);
 
     enum Refresh { kI = 1, kS = 2, kD = 4 };
+    // The frame as the component holds it, in double precision: what an inverse
+    // keeps, so that undo gives back the very frame (GetNSBoundRect rounds to float).
+    static QRectF frameOf(const CFTComponent& c);
+    // Undo puts the origin and angle back as read (a linked text's: each of its
+    // frames'); its redo runs the edit again. Moving or turning back instead would
+    // wear the frame by a rounding each time.
+    void registerPlaceInverse(CFTComponent& c, std::function<void()> redo);
     void registerInverse(std::function<void()> inverse);
     void refresh(const CFTComponent& c, int what);
     void removeFrame(CFTComponent* frame, CFTComponent* group);

@@ -98,7 +98,7 @@ QPointF ElementEditor::elementCentre() const
 
 void ElementEditor::rotateObjectByAngle(CFTComponent& c, double angle)
 {
-    registerInverse([this, &c, angle] { rotateObjectByAngle(c, -angle); });
+    registerPlaceInverse(c, [this, &c, angle] { rotateObjectByAngle(c, angle); });
     const QPointF centre = elementCentre();
     c.Rotate(angle, centre.x(), centre.y());
     m_observer.invalidateObject(&c);
@@ -106,7 +106,7 @@ void ElementEditor::rotateObjectByAngle(CFTComponent& c, double angle)
 
 void ElementEditor::changeObjectRadiusByDelta(CFTComponent& c, double delta)
 {
-    registerInverse([this, &c, delta] { changeObjectRadiusByDelta(c, -delta); });
+    registerPlaceInverse(c, [this, &c, delta] { changeObjectRadiusByDelta(c, delta); });
     const QPointF centre = elementCentre();
     c.ChangeObjectRadius(delta, centre.x(), centre.y());
     m_observer.invalidateObject(&c);

@@ -99,7 +99,8 @@ void ElementEditor::selectDesignElement(int index)
     if (!m_document || index < 0 || unsigned(index) >= m_document->designElementsCount())
         return;
     sw::UndoManager* undo = undoManager();
-    if (undo && (undo->canUndo() || undo->canRedo())) {
+    // While a step is undone or redone the history is not empty, though canUndo says no.
+    if (undo && (undo->canUndo() || undo->canRedo() || undo->isUndoing() || undo->isRedoing())) {
         const int previous = int(m_document->currentDesignElementIndex());
         registerInverse([this, previous] { selectDesignElement(previous); });
     }

@@ -40,7 +40,7 @@ ElementEditor::FinishedOperation ElementEditor::registerFinishedOperation(int fl
         view.isSmartSelectionMode() ? view.mSelection : view.mInvalObjects;
     auto registerBefore = [this](CFTComponent* component) {
         registerInverse(
-            [this, component, bound = component->GetNSLastRect(), angle = component->GetLastAngle()] {
+            [this, component, bound = component->GetLastFrame(), angle = component->GetLastAngle()] {
                 setObjectBound(*component, bound);
                 setAngle(*component, angle);
             });

@@ -393,7 +393,7 @@ struct ElementEditor::HolderPicture
         if (picture.hasSrcRect())
             crop = QRectF(picture.getSrcRectX(), picture.getSrcRectY(), picture.getSrcRectWidth(),
                           picture.getSrcRectHeight());
-        return {*picture.getData(), crop, picture.GetNSBoundRect()};
+        return {*picture.getData(), crop, frameOf(picture)};
     }
 };
 

@@ -15,6 +15,8 @@
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 
+#include <optional>
+
 namespace {
 
 void restoreText(CFTComponent& component, const CDDString& text)
@@ -43,8 +45,18 @@ void ElementEditor::setShadowColor(CFTComponent& c, const QColor& colour)
 {
     if (!colour.isValid())
         return;
-    const CDDColor* current = c.GetShadowColor();
-    registerInverse([this, &c, old = current ? current->toQColor() : QColor()] { setShadowColor(c, old); });
+    // The old colour itself: through a QColor its float channels would come back rounded.
+    std::optional<CDDColor> old;
+    if (const CDDColor* current = c.GetShadowColor())
+        old = *current;
+    registerInverse([this, &c, colour, old] {
+        registerInverse([this, &c, colour] { setShadowColor(c, colour); });
+        if (old)
+            c.SetShadowColor(&*old);
+        m_observer.invalidateObject(&c);
+        m_observer.editNeedsDisplay();
+        m_observer.selectionChanged();
+    });
     const CDDColor value(colour);
     c.SetShadowColor(&value);
     m_observer.invalidateObject(&c);
@@ -88,7 +100,7 @@ void ElementEditor::groupFlip(const std::vector<CFTComponent*>& list, bool flag,
     // Each component through the primitives: undo brings back its own flag and
     // place about this same axis, whatever is selected then.
     for (CFTComponent* c : std::vector<CFTComponent*>(list)) {
-        QRectF bound = c->GetNSBoundRect();
+        QRectF bound = frameOf(*c);
         if (vertical) {
             setFlipY(*c, flag);
             bound.moveTop(cy - (bound.center().y() - cy) - bound.height() / 2);
@@ -120,13 +132,13 @@ void ElementEditor::setAngleForObjects(const std::vector<CFTComponent*>& list, d
     const double delta = angle - components.front()->GetAngle();
     registerInverse([this] { m_observer.selectionChanged(); });
     for (CFTComponent* c : components) {
-        const QRectF bound = c->GetNSBoundRect();
+        const QRectF bound = frameOf(*c);
         double mx = bound.center().x(), my = bound.center().y();
         rotatePoint(&mx, &my, delta, cx, cy);
         if (c->isEditing())
             m_observer.endEditText();
         setAngle(*c, c->GetAngle() + delta);
-        const QRectF turned = c->GetNSBoundRect();
+        const QRectF turned = frameOf(*c);
         setObjectBound(
             *c, QRectF(mx - bound.width() / 2, my - bound.height() / 2, turned.width(), turned.height()));
         m_observer.invalidateObject(c);

@@ -398,6 +398,8 @@ public:
     static bool comparePositionByX(const CFTComponent* a, const CFTComponent* b);
     static bool comparePositionByY(const CFTComponent* a, const CFTComponent* b);
     QRectF GetNSLastRect() const;
+    // The same in double precision, as the component held it.
+    QRectF GetLastFrame() const { return QRectF(mdLastOriginX, mdLastOriginY, mdLastSizeX, mdLastSizeY); }
     // The angle when the operation in progress started.
     double GetLastAngle() const { return mdLastAngle; }
     QRectF GetNSBoundRect() const;

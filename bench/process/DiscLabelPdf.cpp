@@ -77,14 +77,20 @@ QByteArray svg(const QString& photo, double side)
     return out + "</svg>\n";
 }
 
-void fill(CFTCDDocument* element, const QString& photo)
+// The photo over the whole label, under everything else.
+void addPhoto(CFTCDDocument* element, const QString& photo, float opacity)
 {
     CDDPicture data(sw::Image::fromFile(photo));
     auto* picture = new CFTPicture(data);
     picture->SetOrigin(0, 0);
     picture->SetSize(element->getWidth(), element->getHeight());
-    picture->SetOpacity(0.8f);
+    picture->SetOpacity(opacity);
     element->AddObject(picture, 0, false);
+}
+
+void fill(CFTCDDocument* element, const QString& photo)
+{
+    addPhoto(element, photo, 0.8f);
     const CDDColor shadowColor(0, 0, 0, 0.6);
     for (int i = 0; i < kCircles; ++i) {
         const Circle c = circle(i);
@@ -238,11 +244,7 @@ QByteArray textsSvg(const QString& photo, double side)
 
 void fillTexts(CFTCDDocument* element, const QString& photo)
 {
-    CDDPicture data(sw::Image::fromFile(photo));
-    auto* picture = new CFTPicture(data);
-    picture->SetOrigin(0, 0);
-    picture->SetSize(element->getWidth(), element->getHeight());
-    element->AddObject(picture, 0, false);
+    addPhoto(element, photo, 1);
     for (int i = 0; i < kBoxes; ++i) {
         const Box b = box(i);
         auto* shape = new CFTFilledBasicShape(b.x, b.y, b.width, b.height, nullptr);

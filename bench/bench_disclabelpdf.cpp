@@ -1,9 +1,11 @@
 // The disc-label PDF as whole processes, beside rsvg-convert rendering the same
-// scene from SVG (a 120 mm label, a photo at 80 %, 20 circles of different radii
-// with 6-point shadows): our export, the empty export (start-up and writing, no
-// drawing), rsvg-convert, and the three interleaved in one run, whose counters
-// give our figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's
-// time / ours) and the goal.
+// scene from SVG. Two scenes on a 120 mm label: a photo at 80 % under 20 circles
+// of different radii with 6-point shadows; and what a user's label holds, an
+// SVG photo under 16 lines of text in two fonts and 6 turned rounded boxes. For
+// each: our export, the empty export (start-up and writing, no drawing),
+// rsvg-convert, and the three interleaved in one run, whose counters give our
+// figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's time /
+// ours) and the goal.
 #include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -19,23 +21,33 @@ namespace {
 
 constexpr double kGoal = 2.0;
 
+enum class Kind { Circles, Texts };
+
 struct Scene
 {
     QString photo, svg, output;
+    QStringList flags;
     QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
 
-    Scene()
+    explicit Scene(Kind kind)
     {
         QTemporaryDir& folder = bench::workFolder();
-        photo = folder.filePath(QStringLiteral("disc-photo.jpg"));
-        svg = folder.filePath(QStringLiteral("disc.svg"));
-        output = folder.filePath(QStringLiteral("disc.pdf"));
-        QImage image(1000, 1000, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x / 4, y / 4, (x + y) / 8));
-        image.save(photo, "JPG");
-        run(SW_DISCLABEL_PDF, {QStringLiteral("--svg"), photo, svg});
+        const QString name = kind == Kind::Texts ? QStringLiteral("disc-texts") : QStringLiteral("disc");
+        svg = folder.filePath(name + QStringLiteral(".svg"));
+        output = folder.filePath(name + QStringLiteral(".pdf"));
+        if (kind == Kind::Texts) {
+            flags = {QStringLiteral("--texts")};
+            photo = folder.filePath(QStringLiteral("disc-photo.svg"));
+            run(SW_DISCLABEL_PDF, {QStringLiteral("--make-photo"), photo});
+        } else {
+            photo = folder.filePath(QStringLiteral("disc-photo.jpg"));
+            QImage image(1000, 1000, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb(x / 4, y / 4, (x + y) / 8));
+            image.save(photo, "JPG");
+        }
+        run(SW_DISCLABEL_PDF, flags + QStringList{QStringLiteral("--svg"), photo, svg});
     }
 
     // Milliseconds of the whole process; negative when it failed.
@@ -52,7 +64,7 @@ struct Scene
     }
     double ours(bool empty = false) const
     {
-        QStringList arguments{photo, output};
+        QStringList arguments = flags + QStringList{photo, output};
         if (empty)
             arguments.prepend(QStringLiteral("--empty"));
         return run(SW_DISCLABEL_PDF, arguments);
@@ -63,10 +75,10 @@ struct Scene
     }
 };
 
-const Scene& scene()
+const Scene& scene(Kind kind)
 {
-    static const Scene shared;
-    return shared;
+    static const Scene circles(Kind::Circles), texts(Kind::Texts);
+    return kind == Kind::Texts ? texts : circles;
 }
 
 void timeProcess(benchmark::State& state, const std::function<double()>& once)
@@ -81,38 +93,36 @@ void timeProcess(benchmark::State& state, const std::function<double()>& once)
     }
 }
 
-void BM_DiscLabelPDFProcess(benchmark::State& state)
+void processAlone(benchmark::State& state, Kind kind)
 {
-    timeProcess(state, [] { return scene().ours(); });
+    timeProcess(state, [kind] { return scene(kind).ours(); });
 }
-BENCHMARK(BM_DiscLabelPDFProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_DiscLabelPDFProcessEmpty(benchmark::State& state)
+void processEmpty(benchmark::State& state, Kind kind)
 {
-    timeProcess(state, [] { return scene().ours(true); });
+    timeProcess(state, [kind] { return scene(kind).ours(true); });
 }
-BENCHMARK(BM_DiscLabelPDFProcessEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_DiscLabelPDFRsvgConvert(benchmark::State& state)
+void rsvgConvert(benchmark::State& state, Kind kind)
 {
-    if (scene().rsvg.isEmpty()) {
+    if (scene(kind).rsvg.isEmpty()) {
         state.SkipWithError("rsvg-convert is not installed");
         return;
     }
-    timeProcess(state, [] { return scene().peer(); });
+    timeProcess(state, [kind] { return scene(kind).peer(); });
 }
-BENCHMARK(BM_DiscLabelPDFRsvgConvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Ours, the peer's and our empty export, one after the other in every iteration:
 // the same load for all three, and what of ours is start-up beside the whole.
-void BM_DiscLabelPDFBesideRsvgConvert(benchmark::State& state)
+void besideRsvgConvert(benchmark::State& state, Kind kind)
 {
+    const Scene& s = scene(kind);
     double ours = 0, peer = 0, empty = 0;
     int runs = 0;
     for (auto _ : state) {
-        const double a = scene().ours();
-        const double b = scene().rsvg.isEmpty() ? 0 : scene().peer();
-        const double e = scene().ours(true);
+        const double a = s.ours();
+        const double b = s.rsvg.isEmpty() ? 0 : s.peer();
+        const double e = s.ours(true);
         if (a < 0 || b < 0 || e < 0) {
             state.SkipWithError("a process failed");
             return;
@@ -131,6 +141,35 @@ void BM_DiscLabelPDFBesideRsvgConvert(benchmark::State& state)
         state.counters["ratio"] = peer / ours;
     }
 }
-BENCHMARK(BM_DiscLabelPDFBesideRsvgConvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_CAPTURE(processAlone, DiscLabelPDFProcess, Kind::Circles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(processEmpty, DiscLabelPDFProcessEmpty, Kind::Circles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(rsvgConvert, DiscLabelPDFRsvgConvert, Kind::Circles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(besideRsvgConvert, DiscLabelPDFBesideRsvgConvert, Kind::Circles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+// What a user's label holds: texts in two fonts, turned boxes and an SVG photo.
+BENCHMARK_CAPTURE(processAlone, DiscLabelTextsPDFProcess, Kind::Texts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(rsvgConvert, DiscLabelTextsPDFRsvgConvert, Kind::Texts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(besideRsvgConvert, DiscLabelTextsPDFBesideRsvgConvert, Kind::Texts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace

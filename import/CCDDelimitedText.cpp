@@ -2,11 +2,16 @@
 
 #include "foundation/TextEncodings.h"
 
-#include <QStringDecoder>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace sw {
 
@@ -26,26 +31,263 @@ const QStringList kCandidates{QStringLiteral("\t"), QStringLiteral(","), QString
 
 using Span = DelimitedTextScanner::Span;
 
+// Where a run of ASCII from pos ends: sixteen bytes at a time where the processor allows.
+qsizetype asciiEnd(const uchar* bytes, qsizetype pos, qsizetype size)
+{
+#ifdef __SSE2__
+    for (; pos + 16 <= size; pos += 16) {
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos))));
+        if (mask != 0)
+            return pos + std::countr_zero(mask);
+    }
+#endif
+    while (pos < size && bytes[pos] < 0x80)
+        ++pos;
+    return pos;
+}
+
+bool isContinuation(uchar c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// What a byte tells of the character of several bytes it starts: how many bytes it takes (0 when
+// it starts none); the range of its second byte, which rules out overlong forms, surrogates and
+// code points past U+10FFFF; and, over the character's first four bytes read as a little-endian
+// word, the bits that mark its third and fourth bytes as continuations.
+struct Lead
+{
+    quint32 tail = 0;
+    uchar width = 0;
+    uchar low = 0;
+    uchar span = 0; // the highest second byte less the lowest
+};
+
+constexpr std::array<Lead, 256> kLeads = [] {
+    std::array<Lead, 256> leads{};
+    for (int c = 0xC2; c <= 0xF4; ++c) {
+        const uchar width = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const uchar low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const uchar high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        const quint32 tail = width == 2 ? 0 : width == 3 ? 0x00C00000 : 0xC0C00000;
+        leads[std::size_t(c)] = {tail, width, low, uchar(high - low)};
+    }
+    return leads;
+}();
+
+// Four bytes from pos as a little-endian word, zeros past the end.
+quint32 wordAt(const uchar* bytes, qsizetype pos, qsizetype size)
+{
+    if (pos + 4 <= size)
+        return qFromLittleEndian<quint32>(bytes + pos);
+    quint32 word = 0;
+    for (qsizetype at = pos; at < size; ++at)
+        word |= quint32(bytes[at]) << (8 * (at - pos));
+    return word;
+}
+
+// Whether the word starts with a whole, well-formed character of several bytes. The zeros past
+// the end continue none.
+bool isCharacter(quint32 word, const Lead& lead)
+{
+    return lead.width != 0 && uchar((word >> 8) - lead.low) <= lead.span &&
+           ((word ^ 0x80808080) & lead.tail) == 0;
+}
+
+// What validUtf8Length() answers for bytes that are not UTF-8 through to their end: checked
+// character by character, to find a last character that the end cuts.
+std::optional<qsizetype> cutUtf8Length(QByteArrayView text)
+{
+    const uchar* bytes = reinterpret_cast<const uchar*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    for (;;) {
+        pos = asciiEnd(bytes, pos, size);
+        if (pos >= size)
+            return size;
+        // A run of characters of several bytes, up to an ASCII byte.
+        do {
+            const Lead& lead = kLeads[bytes[pos]];
+            if (isCharacter(wordAt(bytes, pos, size), lead)) {
+                pos += lead.width;
+                continue;
+            }
+            if (lead.width == 0 || pos + lead.width <= size)
+                return std::nullopt;
+            for (qsizetype at = pos + 1; at < size; ++at)
+                if (!isContinuation(bytes[at]))
+                    return std::nullopt;
+            return pos;
+        } while (pos < size && bytes[pos] >= 0x80);
+    }
+}
+
+// UTF-8 read a byte at a time by a machine whose states are bit offsets into a word per byte:
+// the next state is that word shifted right by the state, its low six bits. No branch depends on
+// the bytes, so that text mixing scripts costs no mispredicted jumps.
+enum Utf8State : quint64 {
+    kInvalid = 0,
+    kAccept = 6,
+    kOneMore = 12, // any continuation, then accept
+    kTwoMore = 18,
+    kThreeMore = 24,
+    kAfterE0 = 30, // A0-BF: no overlong form
+    kAfterED = 36, // 80-9F: no surrogate
+    kAfterF0 = 42, // 90-BF: no overlong form
+    kAfterF4 = 48, // 80-8F: nothing past U+10FFFF
+};
+
+constexpr std::array<quint64, 256> kUtf8Steps = [] {
+    std::array<quint64, 256> steps{};
+    for (int c = 0; c < 256; ++c) {
+        const auto to = [&](quint64 from, quint64 next) { steps[std::size_t(c)] |= next << from; };
+        const bool continuation = c >= 0x80 && c <= 0xBF;
+        if (c < 0x80)
+            to(kAccept, kAccept);
+        if (continuation) {
+            to(kOneMore, kAccept);
+            to(kTwoMore, kOneMore);
+            to(kThreeMore, kTwoMore);
+            to(kAfterE0, c >= 0xA0 ? kOneMore : kInvalid);
+            to(kAfterED, c <= 0x9F ? kOneMore : kInvalid);
+            to(kAfterF0, c >= 0x90 ? kTwoMore : kInvalid);
+            to(kAfterF4, c <= 0x8F ? kTwoMore : kInvalid);
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            to(kAccept, kOneMore);
+        if (c >= 0xE0 && c <= 0xEF)
+            to(kAccept, c == 0xE0 ? kAfterE0 : c == 0xED ? kAfterED : kTwoMore);
+        if (c >= 0xF0 && c <= 0xF4)
+            to(kAccept, c == 0xF0 ? kAfterF0 : c == 0xF4 ? kAfterF4 : kThreeMore);
+    }
+    return steps;
+}();
+
+quint64 nextState(quint64 state, uchar c)
+{
+    return (kUtf8Steps[c] >> (state & 63)) & 63;
+}
+
+// Whether 16 bytes from pos are all ASCII.
+bool asciiBlock(const uchar* bytes, qsizetype pos)
+{
+#ifdef __SSE2__
+    return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos))) == 0;
+#else
+    quint64 words[2];
+    std::memcpy(words, bytes + pos, sizeof words);
+    return ((words[0] | words[1]) & 0x8080808080808080ULL) == 0;
+#endif
+}
+
+// The length of bytes that read as UTF-8 as the platform's decoder reads them, a last character
+// cut by the end left out; none when they are no UTF-8. Overlong forms, surrogates and code points
+// past U+10FFFF are no UTF-8; a cut last character is left out when the bytes it has continue it,
+// whatever they would have made.
+std::optional<qsizetype> validUtf8Length(QByteArrayView text)
+{
+    const uchar* bytes = reinterpret_cast<const uchar*>(text.data());
+    const qsizetype size = text.size();
+    quint64 state = kAccept;
+    qsizetype pos = 0;
+    for (; pos + 16 <= size && state != kInvalid; pos += 16) {
+        if (state == kAccept && asciiBlock(bytes, pos))
+            continue;
+        for (int k = 0; k < 16; ++k)
+            state = nextState(state, bytes[pos + k]);
+    }
+    for (; pos < size; ++pos)
+        state = nextState(state, bytes[pos]);
+    return state == kAccept ? std::optional<qsizetype>(size) : cutUtf8Length(text);
+}
+
+// Widens the run of ASCII from pos to dst and returns where it ends: sixteen, then eight bytes
+// at a time where the processor allows. The units stored fit: dst is never further into its
+// string than pos into the bytes.
+qsizetype widenAscii(const uchar* bytes, qsizetype pos, qsizetype size, char16_t*& dst)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; pos + 16 <= size; pos += 16, dst += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(block, zero));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(block)); mask != 0) {
+            const int ascii = std::countr_zero(mask);
+            dst += ascii;
+            return pos + ascii;
+        }
+    }
+    if (pos + 8 <= size) {
+        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + pos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
+        const unsigned mask = unsigned(_mm_movemask_epi8(block));
+        const int ascii = mask != 0 ? std::countr_zero(mask) : 8;
+        dst += ascii;
+        pos += ascii;
+        if (mask != 0)
+            return pos;
+    }
+#endif
+    for (; pos < size && bytes[pos] < 0x80; ++pos)
+        *dst++ = bytes[pos];
+    return pos;
+}
+
+// The UTF-16 of UTF-8 bytes, written straight into the string: ASCII sixteen bytes at a time,
+// other characters one by one. Reads bytes that are no UTF-8 as the platform's decoder does, one
+// U+FFFD a byte that starts no whole character, except that a leading U+FEFF stays text.
+QString utf8Text(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return QString::fromUtf8(text);
+    // A byte never makes more than one UTF-16 unit.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* dst = begin;
+    const uchar* bytes = reinterpret_cast<const uchar*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        pos = widenAscii(bytes, pos, size, dst);
+        // A run of characters of several bytes, up to an ASCII byte.
+        while (pos < size && bytes[pos] >= 0x80) {
+            const quint32 word = wordAt(bytes, pos, size);
+            const Lead& lead = kLeads[word & 0xFF];
+            if (!isCharacter(word, lead)) {
+                *dst++ = u'\uFFFD';
+                ++pos;
+                continue;
+            }
+            pos += lead.width;
+            const quint32 second = (word >> 8) & 0x3F;
+            const quint32 third = (word >> 16) & 0x3F;
+            if (lead.width == 2) {
+                *dst++ = char16_t((word & 0x1F) << 6 | second);
+            } else if (lead.width == 3) {
+                *dst++ = char16_t((word & 0x0F) << 12 | second << 6 | third);
+            } else {
+                const char32_t code = (word & 0x07) << 18 | second << 12 | third << 6 | ((word >> 24) & 0x3F);
+                *dst++ = QChar::highSurrogate(code);
+                *dst++ = QChar::lowSurrogate(code);
+            }
+        }
+    }
+    if (dst - begin != size)
+        out.truncate(dst - begin);
+    return out;
+}
+
 QString delimiterText(const std::optional<QString>& delimiter)
 {
     return delimiter ? *delimiter : QString();
 }
 
-// The bytes are valid UTF-8. A U+FEFF that starts a field is text, not a
-// byte-order mark to drop as fromUtf8 does.
+// The parser's text is UTF-8.
 QString spanText(const QByteArray& text, const QByteArray& side, const Span& span)
 {
-    QByteArrayView bytes((span.side ? side : text).constData() + span.offset, span.length);
-    // Most fields are ASCII: widened directly, without the decoder's general path.
-    if (!bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-        return QString::fromLatin1(bytes);
-    const QByteArrayView mark("\xEF\xBB\xBF");
-    qsizetype marks = 0;
-    for (; !bytes.isEmpty() && bytes.front() == mark.front() && bytes.startsWith(mark); ++marks)
-        bytes = bytes.sliced(mark.size());
-    if (marks == 0)
-        return QString::fromUtf8(bytes);
-    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes);
+    return utf8Text(QByteArrayView((span.side ? side : text).constData() + span.offset, span.length));
 }
 
 // The candidate whose first character separates fields earliest in the record at start.
@@ -64,66 +306,6 @@ QString detectDelimiter(QByteArrayView text, qsizetype start, const QStringList&
         }
     }
     return chosen;
-}
-
-// The length of bytes that the decoder takes as UTF-8, an incomplete last
-// character left out; none when they are no UTF-8. Decoded a piece at a time so
-// that no copy of the whole text is made.
-bool isAscii(QByteArrayView bytes)
-{
-    quint64 any = 0;
-    qsizetype at = 0;
-    for (; at + 32 <= bytes.size(); at += 32) {
-        quint64 words[4];
-        std::memcpy(words, bytes.data() + at, sizeof words);
-        any |= words[0] | words[1] | words[2] | words[3];
-    }
-    for (; at < bytes.size(); ++at)
-        any |= uchar(bytes[at]);
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
-// Whether the bytes are UTF-8 as isValidUtf8() tells, ASCII pieces passed a word at a time.
-// Pieces end before a character's first byte, so that none is cut in two.
-bool isValidUtf8(QByteArrayView bytes)
-{
-    constexpr qsizetype kPiece = qsizetype(1) << 16;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype end = std::min(at + kPiece, bytes.size());
-        for (int back = 0;
-             back < 3 && end < bytes.size() && end > at + 1 && (uchar(bytes[end]) & 0xC0) == 0x80; ++back)
-            --end;
-        const QByteArrayView piece = bytes.sliced(at, end - at);
-        if (!isAscii(piece) && !piece.isValidUtf8())
-            return false;
-        at = end;
-    }
-    return true;
-}
-
-std::optional<qsizetype> validUtf8Length(QByteArrayView bytes)
-{
-    // Checked at once, without decoding, for the usual text; decoded only to
-    // find an unfinished last character or to fail.
-    if (isValidUtf8(bytes))
-        return bytes.size();
-    constexpr qsizetype kPiece = qsizetype(1) << 20;
-    QStringDecoder decoder(QStringConverter::Utf8);
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-        const QString piece = decoder.decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
-        if (decoder.hasError())
-            return std::nullopt;
-    }
-    // The decoder keeps an unfinished last character back without an error.
-    qsizetype lead = bytes.size();
-    while (lead > 0 && bytes.size() - lead < 4 && (uchar(bytes[lead - 1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead == 0)
-        return bytes.size();
-    const uchar c = uchar(bytes[lead - 1]);
-    const qsizetype width = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return bytes.size() - (lead - 1) < width ? lead - 1 : bytes.size();
 }
 
 QByteArray latin1ToUtf8(QByteArrayView bytes)

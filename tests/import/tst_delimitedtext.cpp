@@ -7,6 +7,9 @@
 
 #include <QStringEncoder>
 
+#include <utility>
+#include <vector>
+
 using sw::CCDDelimitedText;
 
 using Rows = QList<QStringList>;
@@ -248,6 +251,68 @@ private slots:
         const QString first = *parser.dataForLine(0, 0);
         QCOMPARE(first, encoding == 4u ? QString::fromUtf8(bytes.left(bytes.indexOf(',')))
                                        : QString::fromLatin1(bytes.left(bytes.indexOf(','))));
+    }
+
+    // What is no UTF-8 makes the whole text Latin-1, except a last character that the end cuts
+    // (dropped when the bytes it has continue it); what is UTF-8 reads as the platform's decoder
+    // reads it, where a character of several bytes stands in or across a run of ASCII.
+    void utf8Readings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<quint32>("encoding");
+        QTest::addColumn<QStringList>("fields"); // of the one row
+
+        const auto latin1 = [](const QByteArray& bytes) {
+            QStringList fields;
+            for (const QByteArray& field : bytes.split(','))
+                fields.append(QString::fromLatin1(field));
+            return fields;
+        };
+        const std::pair<const char*, std::vector<const char*>> noUtf8[] = {
+            {"overlong form", {"a\xC0\xAF,b", "\xE0\x80\xAF,b", "\xF0\x80\x80\xAF,b"}},
+            {"surrogate in UTF-8", {"\xED\xA0\x80\xED\xB0\x80,b", "x,\xED\xBF\xBF"}},
+            {"past U+10FFFF", {"\xF4\x90\x80\x80,b", "\xF5\x80\x80\x80,b", "\xF8\x88\x80\x80\x80,b"}},
+            {"byte that starts no character", {"a\x80,b", "a,\xBF\xBF", "x\xFF,\xFE"}},
+            {"character cut short", {"caf\xC3,b", "\xE6\x9D,b", "\xF0\x9F\x8E,b", "a,b\xE2\x82x"}},
+        };
+        for (const auto& [name, texts] : noUtf8) {
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                QTest::addRow("%s %zu", name, k) << QByteArray(texts[k]) << 5u << latin1(texts[k]);
+        }
+        QTest::newRow("cut at the end") << QByteArray("a,b\xE2\x82") << 4u << QStringList{"a", "b"};
+        QTest::newRow("four bytes cut at the end")
+            << QByteArray("a,b\xF0\x9F\x8E") << 4u << QStringList{"a", "b"};
+        QTest::newRow("overlong form cut at the end")
+            << QByteArray("a,b\xE0\x80") << 4u << QStringList{"a", "b"};
+        QTest::newRow("cut at the end after a field of its own")
+            << QByteArray("a,\xF0\x9F") << 4u << QStringList{"a", ""};
+        QTest::newRow("cut at the end, then no continuation")
+            << QByteArray("a,b\xE2x") << 5u << latin1("a,b\xE2x");
+        QTest::newRow("four-byte characters")
+            << QByteArray("\xF0\x9F\x8E\xB5,x\xF0\x9D\x84\x9E") << 4u
+            << QStringList{QString::fromUcs4(U"\U0001F3B5"), QString::fromUcs4(U"x\U0001D11E")};
+        QTest::newRow("noncharacters and the last code point")
+            << QByteArray("\xEF\xBF\xBE,\xEF\xBF\xBF,\xF4\x8F\xBF\xBF") << 4u
+            << QStringList{QString(QChar(0xFFFE)), QString(QChar(0xFFFF)), QString::fromUcs4(U"\U0010FFFF")};
+        QStringList fields;
+        for (int ascii : {0, 1, 7, 8, 9, 15, 16, 17, 31}) {
+            for (const char* character : {"é", "東", "🎵"}) {
+                const QByteArray a(ascii, 'a');
+                fields += {QString::fromUtf8(a + character), QString::fromUtf8(a + character + "b" + a),
+                           QString::fromUtf8(character + a + character + character)};
+            }
+        }
+        QTest::newRow("characters of several bytes in and after runs of ASCII")
+            << fields.join(',').toUtf8() << 4u << fields;
+    }
+    void utf8Readings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(quint32, encoding);
+        QFETCH(QStringList, fields);
+        const CCDDelimitedText parser(bytes);
+        QCOMPARE(parser.encoding(), encoding);
+        QCOMPARE(rowsOf(parser), Rows{fields});
     }
 
     // The row table is sized from the first rows: rows shorter after them still all count,

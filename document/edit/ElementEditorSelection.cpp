@@ -37,21 +37,6 @@ sw::AttributedString upperCased(const sw::AttributedString& text)
 
 } // namespace
 
-// ---- shadow colour
-
-void ElementEditor::setShadowColor(CFTComponent& c, const QColor& colour)
-{
-    if (!colour.isValid())
-        return;
-    const CDDColor* current = c.GetShadowColor();
-    registerInverse([this, &c, old = current ? current->toQColor() : QColor()] { setShadowColor(c, old); });
-    const CDDColor value(colour);
-    c.SetShadowColor(&value);
-    m_observer.invalidateObject(&c);
-    m_observer.editNeedsDisplay();
-    m_observer.selectionChanged();
-}
-
 // ---- capitals
 
 void ElementEditor::capitalizeSelection()

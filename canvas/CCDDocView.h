@@ -144,6 +144,7 @@ public:
     void layersChanged(int side) override;
     // The editor of the bound document's current element; the canvas forwards its edits to it.
     ElementEditor& editor() const { return *m_editor; }
+    ElementEditor* elementEditor() const override { return m_editor.get(); }
     // A picture of that address has arrived.
     void updateImage(const QString& url);
 
@@ -349,43 +350,6 @@ public:
     // ---- the properties window's commands (CCDDocViewPropertyCommands.cpp):
     // each selector's primitive with the value and the component of a
     // sw::PropertyCommand sender; the page names the step.
-    Q_INVOKABLE void setFlipX_forObject(QObject* sender);
-    Q_INVOKABLE void setFlipY_forObject(QObject* sender);
-    Q_INVOKABLE void setShadow_forObject(QObject* sender);
-    Q_INVOKABLE void setDefaultShadow_forObject(QObject* sender);
-    Q_INVOKABLE void setTile_forObject(QObject* sender);
-    Q_INVOKABLE void setTileScale_forObject(QObject* sender);
-    Q_INVOKABLE void setFilled_forObject(QObject* sender);
-    Q_INVOKABLE void setStroked_forObject(QObject* sender);
-    Q_INVOKABLE void setMasked_forObject(QObject* sender);
-    Q_INVOKABLE void setLineWidth_forObject(QObject* sender);
-    Q_INVOKABLE void setLineStyle_forObject(QObject* sender);
-    Q_INVOKABLE void setOpacity_forObject(QObject* sender);
-    Q_INVOKABLE void setAngle_forObject(QObject* sender);
-    Q_INVOKABLE void setImageRotate_forObject(QObject* sender);
-    Q_INVOKABLE void setFillingStyle_forObject(QObject* sender);
-    Q_INVOKABLE void setFillingType_forObject(QObject* sender);
-    Q_INVOKABLE void setForeColor_forObject(QObject* sender);
-    Q_INVOKABLE void setTextColor_forObject(QObject* sender);
-    Q_INVOKABLE void setBackColor_forObject(QObject* sender);
-    Q_INVOKABLE void setShadowColor_forObject(QObject* sender);
-    Q_INVOKABLE void setSideCount_forObject(QObject* sender);
-    Q_INVOKABLE void setCurveRadius_forObject(QObject* sender);
-    Q_INVOKABLE void setShadowBlurRadius_forObject(QObject* sender);
-    Q_INVOKABLE void setShadowOffset_forObject(QObject* sender);
-    Q_INVOKABLE void setImageReplaceableFlag_forObject(QObject* sender);
-    Q_INVOKABLE void setFontSize_forObject(QObject* sender);
-    Q_INVOKABLE void setAlignment_forObject(QObject* sender);
-    Q_INVOKABLE void setList_forObject(QObject* sender);
-    Q_INVOKABLE void setSpacingCharacter_forObject(QObject* sender);
-    Q_INVOKABLE void setSpacingLine_forObject(QObject* sender);
-    Q_INVOKABLE void setSpacingBeforeParagraph_forObject(QObject* sender);
-    Q_INVOKABLE void setSpacingAfterParagraph_forObject(QObject* sender);
-    Q_INVOKABLE void setInsetMargin_forObject(QObject* sender);
-    Q_INVOKABLE void setRightCircleTextDirection_forObject(QObject* sender);
-    Q_INVOKABLE void setDataFormat_forObject(QObject* sender);
-    Q_INVOKABLE void setWrapType_forObject(QObject* sender);
-    Q_INVOKABLE void setWrapInset_forObject(QObject* sender);
     Q_INVOKABLE void setObject_Bound(QObject* sender);
     Q_INVOKABLE void setMask_forObject(QObject* sender);
     Q_INVOKABLE void setFillImage_forObject(QObject* sender);

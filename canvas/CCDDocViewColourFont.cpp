@@ -190,16 +190,17 @@ void CCDDocView::changeFont(QObject*)
     const bool sizeOnly = sizes && sizes->getConvertSize();
     const bool absolute = sizeOnly && sizes->getIsAbsoluteSize();
     const double size = sizeOnly ? sizes->getFontSize() : 0;
-    if (CFTACoreDoc* element = m_ftView->currentElement()) {
-        CFTComponent* defaults = element->getDefaultText();
-        if (!sizeOnly)
-            defaults->SetFont(&fonts);
-        else if (absolute)
-            defaults->SetFontSize(&fonts, size);
-        else
-            defaults->ChangeFontSize(&fonts, size);
-    }
     const std::vector<CFTComponent*> selection = m_ftView->mSelection;
+    m_editor->restyleDefaultText(
+        [&](CFTComponent& defaults) {
+            if (!sizeOnly)
+                defaults.SetFont(&fonts);
+            else if (absolute)
+                defaults.SetFontSize(&fonts, size);
+            else
+                defaults.ChangeFontSize(&fonts, size);
+        },
+        !selection.empty());
     for (CFTComponent* component : selection) {
         if (!sizeOnly)
             setFont(&fonts, component);

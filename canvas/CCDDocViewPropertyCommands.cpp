@@ -1,7 +1,8 @@
-// The properties window's commands: it sends each primitive's selector through
-// the action router with a sw::PropertyCommand carrying the value and the
-// component; these forms unpack it and call the primitive. A sender of another
-// kind, or one without a component where one is needed, changes nothing.
+// The properties window's commands that are not rows of the element editor's
+// property table (those the action router resolves through the table): each
+// unpacks the sw::PropertyCommand carrying the value and the component. A
+// sender of another kind, or one without a component where one is needed,
+// changes nothing.
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
@@ -10,7 +11,6 @@
 #include "views/PropertyCommand.h"
 
 #include <QAbstractButton>
-#include <QColor>
 
 namespace {
 
@@ -21,56 +21,6 @@ sw::PropertyCommand* commandOf(QObject* sender)
 }
 
 } // namespace
-
-// One form per primitive: the value read as the primitive's type.
-#define SW_ROUTED(selector, primitive, read)                                                                 \
-    void CCDDocView::selector(QObject* sender)                                                               \
-    {                                                                                                        \
-        if (sw::PropertyCommand* command = commandOf(sender)) {                                              \
-            const QVariant v = command->value();                                                             \
-            primitive(read, command->component());                                                           \
-        }                                                                                                    \
-    }
-
-SW_ROUTED(setFlipX_forObject, setFlipX, v.toBool())
-SW_ROUTED(setFlipY_forObject, setFlipY, v.toBool())
-SW_ROUTED(setShadow_forObject, setShadow, v.toBool())
-SW_ROUTED(setDefaultShadow_forObject, setDefaultShadow, v.toBool())
-SW_ROUTED(setTile_forObject, setTile, v.toBool())
-SW_ROUTED(setTileScale_forObject, setTileScale, v.toFloat())
-SW_ROUTED(setFilled_forObject, setFilled, v.toBool())
-SW_ROUTED(setStroked_forObject, setStroked, v.toBool())
-SW_ROUTED(setMasked_forObject, setMasked, v.toBool())
-SW_ROUTED(setLineWidth_forObject, setLineWidth, v.toDouble())
-SW_ROUTED(setLineStyle_forObject, setLineStyle, lineStyle(v.toInt()))
-SW_ROUTED(setOpacity_forObject, setOpacity, v.toDouble())
-SW_ROUTED(setAngle_forObject, setAngle, v.toDouble())
-SW_ROUTED(setImageRotate_forObject, setImageRotate, v.toBool())
-SW_ROUTED(setFillingStyle_forObject, setFillingStyle, fillingMode(v.toInt()))
-SW_ROUTED(setFillingType_forObject, setFillingType, fillType(v.toInt()))
-SW_ROUTED(setForeColor_forObject, setForeColor, v.value<QColor>())
-SW_ROUTED(setTextColor_forObject, setTextColor, v.value<QColor>())
-SW_ROUTED(setBackColor_forObject, setBackColor, v.value<QColor>())
-SW_ROUTED(setShadowColor_forObject, setShadowColorForObject, v.value<QColor>())
-SW_ROUTED(setSideCount_forObject, setSideCount, v.toDouble())
-SW_ROUTED(setCurveRadius_forObject, setCurveRadius, v.toDouble())
-SW_ROUTED(setShadowBlurRadius_forObject, setShadowBlurRadius, v.toDouble())
-SW_ROUTED(setShadowOffset_forObject, setShadowOffset, v.toSizeF())
-SW_ROUTED(setImageReplaceableFlag_forObject, setImageReplaceableFlag, v.toBool())
-SW_ROUTED(setFontSize_forObject, setFontSize, v.toFloat())
-SW_ROUTED(setAlignment_forObject, setAlignment, textAlignment(v.toInt()))
-SW_ROUTED(setList_forObject, setList, listType(v.toInt()))
-SW_ROUTED(setSpacingCharacter_forObject, setSpacingCharacter, v.toFloat())
-SW_ROUTED(setSpacingLine_forObject, setSpacingLine, v.toFloat())
-SW_ROUTED(setSpacingBeforeParagraph_forObject, setSpacingBeforeParagraph, v.toFloat())
-SW_ROUTED(setSpacingAfterParagraph_forObject, setSpacingAfterParagraph, v.toFloat())
-SW_ROUTED(setInsetMargin_forObject, setInsetMargin, v.toDouble())
-SW_ROUTED(setRightCircleTextDirection_forObject, setRightCircleTextDirection, v.toBool())
-SW_ROUTED(setDataFormat_forObject, setDataFormat, v.toString())
-SW_ROUTED(setWrapType_forObject, setWrapType, textWrap(v.toInt()))
-SW_ROUTED(setWrapInset_forObject, setWrapInset, v.toDouble())
-
-#undef SW_ROUTED
 
 void CCDDocView::setObject_Bound(QObject* sender)
 {

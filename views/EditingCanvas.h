@@ -7,6 +7,7 @@
 
 class CFTCDView;
 class CFTComponent;
+class ElementEditor;
 class QObject;
 class QWidget;
 namespace sw {
@@ -28,6 +29,9 @@ public:
     virtual CFTComponent* getDefComponent() const = 0;
     virtual void selectionChanged() = 0;
     virtual sw::UndoManager* undoManager() const = 0;
+    // Where the canvas's edits go: a property selector no method of the canvas
+    // answers goes through this editor's table.
+    virtual ElementEditor* elementEditor() const = 0;
     // A length in widget pixels.
     virtual double getPointAfterConvertation(double length) const = 0;
     // The size a new component of that type takes.

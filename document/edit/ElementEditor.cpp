@@ -1,20 +1,22 @@
 // The undoable primitives every canvas command, mouse operation, inspector
 // change and script goes through: one component, one property, its inverse
 // registered.
-// Setters register first and change afterwards, so undo calls the same
-// primitive with the old value and that registers the redo.
+// Setters register first and change afterwards. A property's undo gives back
+// the state its row read and registers the redo, which gives back the state
+// the undo found.
 #include "document/edit/ElementEditor.h"
 
 #include "document/CCDDocument.h"
 #include "document/edit/EditObserver.h"
+#include "document/edit/ElementProperties.h"
+#include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
 #include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTCounterField.h"
-#include "kernel/components/CFTFileField.h"
+#include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -111,165 +113,221 @@ void ElementEditor::refresh(const CFTComponent& c, int what)
         m_observer.selectionChanged();
 }
 
-void ElementEditor::registerTextInverse(CFTComponent& c, std::function<void()> fallback)
+// ---- a text's state: its runs, its default look and the frame it grew to
+
+struct ElementEditor::TextState
 {
-    if (CDDTextBlock* block = c.GetTextBlock()) {
-        // A linked text's frames share one storage: its runs are the text.
-        const CDDString contents(block->getAttributedString());
-        registerInverse([this, &c, contents] {
-            registerTextInverse(c);
-            if (CDDTextBlock* now = c.GetTextBlock())
-                now->setAttributedString(contents);
-            refresh(c, kI | kS);
-        });
+    bool linked = false; // a linked text's frames share one storage: its runs are the text
+    CDDString contents;
+    CDDString look;
+    QRectF bound;
+};
+
+std::optional<ElementEditor::TextState> ElementEditor::readText(CFTComponent& c)
+{
+    if (CDDTextBlock* block = c.GetTextBlock())
+        return TextState{true, CDDString(block->getAttributedString()), {}, {}};
+    const CDDText* text = c.GetTextData();
+    if (!text)
+        return std::nullopt;
+    // The whole text, run by run: a value read from the first run would flatten a mixed text.
+    return TextState{false, text->getAttributedString(), CDDString(sw::AttributedString(text->defText())),
+                     frameOf(c)};
+}
+
+void ElementEditor::giveBackText(CFTComponent& c, const TextState& state)
+{
+    if (state.linked) {
+        if (CDDTextBlock* block = c.GetTextBlock())
+            block->setAttributedString(state.contents);
         return;
     }
     CDDText* text = c.GetTextData();
-    if (!text) {
+    if (!text)
+        return;
+    text->setAttributedString(state.contents);
+    text->setDefText(state.look);
+    c.SetOrigin(state.bound.x(), state.bound.y());
+    c.SetSize(state.bound.width(), state.bound.height());
+}
+
+void ElementEditor::registerTextInverse(CFTComponent& c, std::function<void()> fallback)
+{
+    std::optional<TextState> state = readText(c);
+    if (!state) {
         if (fallback)
             registerInverse(std::move(fallback));
         return;
     }
-    // The whole text, run by run, its default look and the frame it grew to: a
-    // value read from the first run would flatten a mixed text on undo.
-    const CDDString contents = text->getAttributedString();
-    const CDDString look(sw::AttributedString(text->defText()));
-    const QRectF bound = frameOf(c);
-    registerInverse([this, &c, contents, look, bound] {
+    registerInverse([this, &c, state = std::move(*state)] {
         registerTextInverse(c);
-        CDDText* now = c.GetTextData();
-        now->setAttributedString(contents);
-        now->setDefText(look);
-        c.SetOrigin(bound.x(), bound.y());
-        c.SetSize(bound.width(), bound.height());
+        giveBackText(c, state);
         refresh(c, kI | kS);
     });
 }
 
-// ---- plain property setters
+void ElementEditor::registerArchivedReturn(CFTComponent& c)
+{
+    CDDArchive archive(true);
+    c.Serialize(archive, nullptr);
+    registerInverse([this, &c, keys = archive.Dettach()] {
+        registerArchivedReturn(c);
+        CDDArchive reading(false);
+        reading.Attach(keys);
+        c.Serialize(reading, nullptr);
+    });
+}
 
-#define SW_SETTER(name, Type, read, write, what)                                                             \
-    void ElementEditor::name(CFTComponent& c, Type value)                                                    \
+void ElementEditor::restyleDefaultText(const std::function<void(CFTComponent&)>& change, bool withStep)
+{
+    CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
+    if (!element)
+        return;
+    CFTComponent& look = *element->getDefaultText();
+    if (withStep)
+        registerArchivedReturn(look);
+    change(look);
+}
+
+// ---- the property table
+
+// What a row's write changes, as read before it.
+struct ElementEditor::PropertyState
+{
+    QVariant value;
+    std::optional<bool> stroked;
+    std::optional<TextState> text;
+};
+
+ElementEditor::PropertyState ElementEditor::saveProperty(const PropertyRow& row, CFTComponent& c,
+                                                         const QVariant& step)
+{
+    PropertyState state;
+    state.value = row.rules & PropertyRow::kRelative ? step : row.read(c);
+    if (row.rules & PropertyRow::kKeepsStroke)
+        state.stroked = c.IsStroked();
+    if (row.rules & PropertyRow::kText)
+        state.text = readText(c);
+    return state;
+}
+
+void ElementEditor::registerRestore(const PropertyRow& row, CFTComponent& c, PropertyState state)
+{
+    registerInverse([this, id = row.id, &c, state = std::move(state)] { restoreProperty(id, c, state); });
+}
+
+void ElementEditor::restoreProperty(Property id, CFTComponent& c, const PropertyState& state)
+{
+    const PropertyRow& row = ElementProperties::row(id);
+    const bool relative = row.rules & PropertyRow::kRelative;
+    // Redo gives back the state undo found; a step is taken again.
+    registerRestore(row, c, saveProperty(row, c, relative ? QVariant(-state.value.toFloat()) : QVariant()));
+    if (row.refresh & PropertyRow::kInvalidateBefore)
+        m_observer.invalidateObject(&c);
+    if (!state.text || !(row.rules & PropertyRow::kInText)) {
+        // A step's state is the step back.
+        if (row.restore && !relative)
+            row.restore(c, state.value);
+        else
+            row.write(c, state.value);
+    }
+    if (state.stroked)
+        c.SetStroked(*state.stroked);
+    // Last: the runs as they were, whatever the value's write did to them.
+    if (state.text)
+        giveBackText(c, *state.text);
+    afterWrite(row, c);
+}
+
+void ElementEditor::afterWrite(const PropertyRow& row, CFTComponent& c)
+{
+    if (row.rules & PropertyRow::kRevalidate)
+        if (CFTACoreDoc* element = m_view ? m_view->currentElement() : nullptr)
+            element->validateObjectsValue();
+    refresh(c, row.refresh & (kI | kS | kD));
+}
+
+void ElementEditor::set(Property id, CFTComponent& c, const QVariant& value)
+{
+    const PropertyRow& row = ElementProperties::row(id);
+    if (row.accepts && !row.accepts(c))
+        return;
+    if (row.rules & PropertyRow::kNeedsValue && !value.value<QColor>().isValid())
+        return;
+    if (row.rules & PropertyRow::kFillFirst && c.canFill() && !c.IsFilled())
+        set(Property::kFilled, c, true);
+    if (row.rules & PropertyRow::kStrokeFirst && c.canStrok() && !c.IsStroked())
+        set(Property::kStroked, c, true);
+    registerRestore(row, c, saveProperty(row, c, QVariant(-value.toFloat())));
+    if (row.refresh & PropertyRow::kInvalidateBefore)
+        m_observer.invalidateObject(&c);
+    row.write(c, value);
+    afterWrite(row, c);
+}
+
+// ---- the typed setters: each a row of the table
+
+// The value as the row reads it: enumerations as ints.
+#define SW_SETTER(name, Param, id, boxed)                                                                    \
+    void ElementEditor::name(CFTComponent& c, Param value)                                                   \
     {                                                                                                        \
-        registerInverse([this, &c, old = Type(c.read)] { name(c, old); });                                   \
-        c.write;                                                                                             \
-        refresh(c, what);                                                                                    \
+        set(Property::id, c, boxed);                                                                         \
     }
 
-SW_SETTER(setFlipX, bool, IsFlipX(), setFlipX(value), kI)
-SW_SETTER(setFlipY, bool, IsFlipY(), setFlipY(value), kI)
-SW_SETTER(setShadow, bool, IsShadowed(), SetShadow(value), kI | kS)
-SW_SETTER(setTileScale, float, GetTileScale(), SetTileScale(value), kI)
-SW_SETTER(setDataPlacing, placingMode, GetDataPlacing(), SetDataPlacing(value), kI)
-SW_SETTER(setFilled, bool, IsFilled(), SetFilled(value), kI | kS)
-SW_SETTER(setStroked, bool, IsStroked(), SetStroked(value), kI | kS)
-SW_SETTER(setMasked, bool, IsMasked(), SetMasked(value), kI | kS)
-SW_SETTER(setLineWidth, double, GetStrokeWidth(), SetLineWidth(value), kI | kS)
-SW_SETTER(setLineStyle, lineStyle, GetLineStyle(), SetLineStyle(value), kI | kS)
-SW_SETTER(setOpacity, double, GetOpacity(), SetOpacity(float(value)), kI)
-SW_SETTER(setSideCount, double, GetSideCount(), SetSideCount(value), kI | kS)
-SW_SETTER(setCurveRadius, double, GetCurveRadius(), SetCurveRadius(value), kI | kS)
-SW_SETTER(setShadowBlurRadius, double, GetShadowBlurRadius(), SetShadowBlurRadius(value), kD | kI | kS)
-SW_SETTER(setImageReplaceableFlag, bool, isReplaceable(), setReplaceable(value), kI | kS)
-SW_SETTER(setShowNamed, bool, IsShowNamed(), SetShowNamed(value), kI | kS)
-SW_SETTER(setHaveBackColor, bool, GetHaveBackColor(), SetHaveBackColor(value), kI | kS)
-SW_SETTER(setInsetMargin, double, GetInsetOffset(), SetInsetOffset(value), kI | kS)
-SW_SETTER(setWrapType, textWrap, GetTextWrapType(), SetTextWrapType(value), kD)
-SW_SETTER(setWrapInset, double, GetWrapInset(), SetWrapInset(value), kD)
+SW_SETTER(setFlipX, bool, kFlipX, QVariant::fromValue(value))
+SW_SETTER(setFlipY, bool, kFlipY, QVariant::fromValue(value))
+SW_SETTER(setShadow, bool, kShadow, QVariant::fromValue(value))
+SW_SETTER(setDefaultShadow, bool, kDefaultShadow, QVariant::fromValue(value))
+SW_SETTER(setTile, bool, kTile, QVariant::fromValue(value))
+SW_SETTER(setTileScale, float, kTileScale, QVariant::fromValue(value))
+SW_SETTER(setDataPlacing, placingMode, kDataPlacing, int(value))
+SW_SETTER(setFilled, bool, kFilled, QVariant::fromValue(value))
+SW_SETTER(setStroked, bool, kStroked, QVariant::fromValue(value))
+SW_SETTER(setMasked, bool, kMasked, QVariant::fromValue(value))
+SW_SETTER(setLineWidth, double, kLineWidth, QVariant::fromValue(value))
+SW_SETTER(setLineStyle, lineStyle, kLineStyle, int(value))
+SW_SETTER(setOpacity, double, kOpacity, QVariant::fromValue(value))
+SW_SETTER(setAngle, double, kAngle, QVariant::fromValue(value))
+SW_SETTER(setSideCount, double, kSideCount, QVariant::fromValue(value))
+SW_SETTER(setCurveRadius, double, kCurveRadius, QVariant::fromValue(value))
+SW_SETTER(setShadowBlurRadius, double, kShadowBlurRadius, QVariant::fromValue(value))
+SW_SETTER(setImageReplaceableFlag, bool, kImageReplaceableFlag, QVariant::fromValue(value))
+SW_SETTER(setShowNamed, bool, kShowNamed, QVariant::fromValue(value))
+SW_SETTER(setHaveBackColor, bool, kHaveBackColor, QVariant::fromValue(value))
+SW_SETTER(setInsetMargin, double, kInsetMargin, QVariant::fromValue(value))
+SW_SETTER(setWrapType, textWrap, kWrapType, int(value))
+SW_SETTER(setWrapInset, double, kWrapInset, QVariant::fromValue(value))
+SW_SETTER(setImageRotate, bool, kImageRotate, QVariant::fromValue(value))
+SW_SETTER(setFillingStyle, fillingMode, kFillingStyle, int(value))
+SW_SETTER(setFillingType, fillType, kFillingType, int(value))
+SW_SETTER(setFontSize, float, kFontSize, QVariant::fromValue(value))
+SW_SETTER(changeFontSize, float, kChangeFontSize, QVariant::fromValue(value))
+SW_SETTER(setAlignment, textAlignment, kAlignment, int(value))
+SW_SETTER(setList, listType, kList, int(value))
+SW_SETTER(setSpacingCharacter, float, kSpacingCharacter, QVariant::fromValue(value))
+SW_SETTER(setSpacingLine, float, kSpacingLine, QVariant::fromValue(value))
+SW_SETTER(setSpacingBeforeParagraph, float, kSpacingBeforeParagraph, QVariant::fromValue(value))
+SW_SETTER(setSpacingAfterParagraph, float, kSpacingAfterParagraph, QVariant::fromValue(value))
+SW_SETTER(setRightCircleTextDirection, bool, kRightCircleTextDirection, QVariant::fromValue(value))
+SW_SETTER(setCounterStartNumber, int, kCounterStartNumber, QVariant::fromValue(value))
+SW_SETTER(setCounterIncrement, int, kCounterIncrement, QVariant::fromValue(value))
+SW_SETTER(setCounterNumberOfDigits, int, kCounterNumberOfDigits, QVariant::fromValue(value))
+SW_SETTER(setCounterLeadingZeros, bool, kCounterLeadingZeros, QVariant::fromValue(value))
+SW_SETTER(setFileCountFields, int, kFileCountFields, QVariant::fromValue(value))
+SW_SETTER(setFileNumberField, int, kFileNumberField, QVariant::fromValue(value))
+SW_SETTER(setShadowOffset, const QSizeF&, kShadowOffset, QVariant::fromValue(value))
+SW_SETTER(setForeColor, const QColor&, kForeColor, QVariant::fromValue(value))
+SW_SETTER(setTextColor, const QColor&, kTextColor, QVariant::fromValue(value))
+SW_SETTER(setBackColor, const QColor&, kBackColor, QVariant::fromValue(value))
+SW_SETTER(setShadowColor, const QColor&, kShadowColor, QVariant::fromValue(value))
+SW_SETTER(setFileFieldFileName, const QString&, kFileFieldFileName, QVariant::fromValue(value))
+SW_SETTER(setDataFormat, const QString&, kDataFormat, QVariant::fromValue(value))
 
 #undef SW_SETTER
 
-void ElementEditor::setShadowOffset(CFTComponent& c, const QSizeF& offset)
+void ElementEditor::setDelimeter(CFTComponent& c, QString delimiter)
 {
-    registerInverse(
-        [this, &c, old = QSizeF(c.GetShadowOffsetX(), c.GetShadowOffsetY())] { setShadowOffset(c, old); });
-    c.SetShadowOffset(offset.width(), offset.height());
-    refresh(c, kD | kI | kS);
-}
-
-void ElementEditor::setDefaultShadow(CFTComponent& c, bool on)
-{
-    // Undo brings back flag, offset, blur and colour; its redo is this call again.
-    struct Shadow
-    {
-        bool on;
-        double dx, dy, blur;
-        CDDColor colour;
-    };
-    const Shadow old{c.IsShadowed(), c.GetShadowOffsetX(), c.GetShadowOffsetY(), c.GetShadowBlurRadius(),
-                     *c.GetShadowColor()};
-    registerInverse([this, &c, on, old] {
-        registerInverse([this, &c, on] { setDefaultShadow(c, on); });
-        c.SetShadow(old.on);
-        c.SetShadowOffset(old.dx, old.dy);
-        c.SetShadowBlurRadius(old.blur);
-        c.SetShadowColor(&old.colour);
-        refresh(c, kI | kS);
-    });
-    c.SetDefaultShadow(on);
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setTile(CFTComponent& c, bool on)
-{
-    // The old placing itself, not a flag: a covering picture comes back covering.
-    registerInverse([this, &c, old = c.GetDataPlacing()] { setDataPlacing(c, old); });
-    c.SetDataPlacing(placingMode(on ? 1 : 0));
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setAngle(CFTComponent& c, double angle)
-{
-    registerInverse([this, &c, old = c.GetAngle()] { setAngle(c, old); });
-    m_observer.invalidateObject(&c);
-    c.SetAngle(angle);
-    m_observer.invalidateObject(&c);
-}
-
-// ---- fill and stroke rules
-
-#define SW_FILLED_SETTER(name, Type, read, write)                                                            \
-    void ElementEditor::name(CFTComponent& c, Type value)                                                    \
-    {                                                                                                        \
-        if (c.canFill() && !c.IsFilled())                                                                    \
-            setFilled(c, true);                                                                              \
-        registerInverse([this, &c, old = Type(c.read)] { name(c, old); });                                   \
-        c.write;                                                                                             \
-        refresh(c, kI | kS);                                                                                 \
-    }
-
-SW_FILLED_SETTER(setImageRotate, bool, IsImageRotate(), SetImageRotate(value))
-SW_FILLED_SETTER(setFillingStyle, fillingMode, GetFillingStyle(), SetFillingStyle(value))
-SW_FILLED_SETTER(setFillingType, fillType, GetFillingType(), SetFillingType(value))
-
-#undef SW_FILLED_SETTER
-
-void ElementEditor::setForeColor(CFTComponent& c, const QColor& colour)
-{
-    if (c.canStrok() && !c.IsStroked())
-        setStroked(c, true);
-    registerInverse([this, &c, old = c.GetStrokeColor()->toQColor()] { setForeColor(c, old); });
-    const CDDColor value(colour);
-    c.SetStrokeColor(&value);
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setTextColor(CFTComponent& c, const QColor& colour)
-{
-    registerInverse([this, &c, old = c.GetTextColor()->toQColor()] { setTextColor(c, old); });
-    const CDDColor value(colour);
-    c.SetTextColor(&value);
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setBackColor(CFTComponent& c, const QColor& colour)
-{
-    if (c.canFill() && !c.IsFilled())
-        setFilled(c, true);
-    registerInverse([this, &c, old = c.GetFillColor()->toQColor()] { setBackColor(c, old); });
-    const CDDColor value(colour);
-    c.SetFillColor(&value);
-    refresh(c, kI | kS);
+    set(Property::kDelimeter, c, delimiter);
 }
 
 // ---- text
@@ -288,47 +346,6 @@ void ElementEditor::setFontAttr(CFTComponent& c, const sw::TextAttributes& attri
     refresh(c, kI);
 }
 
-void ElementEditor::setFontSize(CFTComponent& c, float size)
-{
-    const auto font = c.GetFont(nullptr);
-    registerTextInverse(c, [this, &c, old = font ? float(font->pointSize()) : size] { setFontSize(c, old); });
-    c.SetFontSize(&sw::FontManager::sharedFontManager(), size);
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::changeFontSize(CFTComponent& c, float delta)
-{
-    registerTextInverse(c, [this, &c, delta] { changeFontSize(c, -delta); });
-    c.ChangeFontSize(&sw::FontManager::sharedFontManager(), delta);
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setAlignment(CFTComponent& c, textAlignment alignment)
-{
-    // The text's runs first, then the component's own alignment: undo runs them backwards.
-    registerTextInverse(c);
-    registerInverse([this, &c, old = c.GetAlignment()] { setAlignment(c, old); });
-    c.SetAlignment(alignment);
-    refresh(c, kI | kS);
-}
-
-#define SW_TEXT_SETTER(name, Type, read, write)                                                              \
-    void ElementEditor::name(CFTComponent& c, Type value)                                                    \
-    {                                                                                                        \
-        registerTextInverse(c, [this, &c, old = Type(c.read)] { name(c, old); });                            \
-        c.write;                                                                                             \
-        refresh(c, kI | kS);                                                                                 \
-    }
-
-SW_TEXT_SETTER(setList, listType, GetListType(), SetListType(value))
-SW_TEXT_SETTER(setSpacingCharacter, float, GetSpacingCharacter(), SetSpacingCharacter(value))
-SW_TEXT_SETTER(setSpacingLine, float, GetSpacingLine(), SetSpacingLine(value))
-SW_TEXT_SETTER(setSpacingBeforeParagraph, float, GetSpacingBeforeParagraph(),
-               SetSpacingBeforeParagraph(value))
-SW_TEXT_SETTER(setSpacingAfterParagraph, float, GetSpacingAfterParagraph(), SetSpacingAfterParagraph(value))
-
-#undef SW_TEXT_SETTER
-
 #define SW_TEXT_SWITCH(name, call, inverse)                                                                  \
     void ElementEditor::name(CFTComponent& c)                                                                \
     {                                                                                                        \
@@ -346,17 +363,6 @@ SW_TEXT_SWITCH(outlineForObject, outline(), outlineForObject)
 SW_TEXT_SWITCH(underlineForObject, underline(), underlineForObject)
 
 #undef SW_TEXT_SWITCH
-
-void ElementEditor::setRightCircleTextDirection(CFTComponent& c, bool on)
-{
-    auto* circle = c.getClassID() == ComponentClass::kCircleText ? static_cast<CFTACircleText*>(&c) : nullptr;
-    if (!circle)
-        return;
-    registerInverse(
-        [this, &c, old = circle->GetRightTextDirection()] { setRightCircleTextDirection(c, old); });
-    circle->SetRightTextDirection(on);
-    refresh(c, kI | kS);
-}
 
 void ElementEditor::setAttrString(CFTComponent& c, const CDDString& text)
 {
@@ -384,66 +390,6 @@ void ElementEditor::setAtributedStringForCircleText(CFTComponent& c, const CDDSt
     registerTextInverse(c);
     circle->SetAttributedString(text);
     refresh(c, kI);
-}
-
-// ---- counter and file fields
-
-namespace {
-
-CFTCounterField* counterOf(CFTComponent& c)
-{
-    const int id = c.getClassID();
-    return id == 14 || id == 15 ? static_cast<CFTCounterField*>(&c) : nullptr;
-}
-
-CFTFileField* fileFieldOf(CFTComponent& c)
-{
-    return c.getClassID() == 15 ? static_cast<CFTFileField*>(&c) : nullptr;
-}
-
-} // namespace
-
-#define SW_FIELD_SETTER(name, Type, field, read, write, relabel)                                             \
-    void ElementEditor::name(CFTComponent& c, Type value)                                                    \
-    {                                                                                                        \
-        auto* f = field(c);                                                                                  \
-        if (!f)                                                                                              \
-            return;                                                                                          \
-        registerInverse([this, &c, old = Type(f->read)] { name(c, old); });                                  \
-        f->write;                                                                                            \
-        if (relabel)                                                                                         \
-            f->ChangeLabel();                                                                                \
-        refresh(c, kI | kS);                                                                                 \
-    }
-
-SW_FIELD_SETTER(setCounterStartNumber, int, counterOf, startNumber(), setStartNumber(value), true)
-SW_FIELD_SETTER(setCounterIncrement, int, counterOf, increment(), setIncrement(value), true)
-SW_FIELD_SETTER(setCounterNumberOfDigits, int, counterOf, digitsCount(), setDigitsCount(value), false)
-SW_FIELD_SETTER(setCounterLeadingZeros, bool, counterOf, leadingZeros(), setLeadingZeros(value), false)
-SW_FIELD_SETTER(setFileCountFields, int, fileFieldOf, fieldsCount(), setFieldsCount(value), true)
-SW_FIELD_SETTER(setFileNumberField, int, fileFieldOf, fieldNumber(), setFieldNumber(value), true)
-SW_FIELD_SETTER(setDelimeter, QString, fileFieldOf, delimiter().string(), setDelimiter(CDDString(value)),
-                false)
-
-#undef SW_FIELD_SETTER
-
-void ElementEditor::setFileFieldFileName(CFTComponent& c, const QString& path)
-{
-    CFTFileField* field = fileFieldOf(c);
-    if (!field)
-        return;
-    registerInverse([this, &c, old = field->fileName().string()] { setFileFieldFileName(c, old); });
-    field->SetFile(CDDString(path));
-    refresh(c, kI | kS);
-}
-
-void ElementEditor::setDataFormat(CFTComponent& c, const QString& format)
-{
-    registerInverse([this, &c, old = c.GetDataFormat().string()] { setDataFormat(c, old); });
-    c.SetDataFormat(CDDString(format));
-    if (CFTACoreDoc* element = m_view ? m_view->currentElement() : nullptr)
-        element->validateObjectsValue();
-    refresh(c, kI | kS);
 }
 
 // ---- geometry

@@ -9,6 +9,7 @@
 
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
+#include "document/edit/ElementProperties.h"
 #include "kernel/document/CFTCDDocument.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCDDesignElementFormat;
@@ -60,7 +62,12 @@ public:
     CFTCDView* view() const { return m_view; }
     sw::UndoManager* undoManager() const;
 
-    // ---- plain properties
+    // ---- the property table (ElementProperties.h): reads what the row's write
+    // changes, registers its return, writes and refreshes; undo gives back the
+    // state read, redo the state undo found. The caller names the step.
+    void set(Property id, CFTComponent& c, const QVariant& value);
+
+    // ---- plain properties, each a row of the table
     void setFlipX(CFTComponent& c, bool on);
     void setFlipY(CFTComponent& c, bool on);
     void setShadow(CFTComponent& c, bool on);
@@ -120,6 +127,10 @@ public:
     void hyphenationForObject(CFTComponent& c);
     void outlineForObject(CFTComponent& c);
     void underlineForObject(CFTComponent& c);
+    // Changes the shown element's default text (the look new texts start with);
+    // when it goes with a step (a change of the selection), undo gives back its
+    // state before, as it archives. The caller names the step.
+    void restyleDefaultText(const std::function<void(CFTComponent&)>& change, bool withStep);
     // Registers the text's present state (runs and default look) as the inverse,
     // or fallback for a component without its own text.
     void registerTextInverse(CFTComponent& c, std::function<void()> fallback = {});
@@ -304,6 +315,15 @@ private:
     // wear the frame by a rounding each time.
     void registerPlaceInverse(CFTComponent& c, std::function<void()> redo);
     void registerInverse(std::function<void()> inverse);
+    struct TextState;
+    static std::optional<TextState> readText(CFTComponent& c);
+    void giveBackText(CFTComponent& c, const TextState& state);
+    struct PropertyState;
+    static PropertyState saveProperty(const PropertyRow& row, CFTComponent& c, const QVariant& step);
+    void registerRestore(const PropertyRow& row, CFTComponent& c, PropertyState state);
+    void restoreProperty(Property id, CFTComponent& c, const PropertyState& state);
+    void afterWrite(const PropertyRow& row, CFTComponent& c);
+    void registerArchivedReturn(CFTComponent& c);
     void refresh(const CFTComponent& c, int what);
     void removeFrame(CFTComponent* frame, CFTComponent* group);
     void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);

@@ -6,7 +6,6 @@
 #include "document/CCDDocument.h"
 #include "document/edit/EditObserver.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTDefComponentText.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
@@ -321,11 +320,12 @@ void ElementEditor::alignParagraphs(int code)
 {
     if (!m_view)
         return;
-    if (CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr) {
-        CFTDefComponentText* look = element->getDefaultText();
-        look->SetAlignment(textAlignment((look->GetAlignment() & kAlignmentFlags) | code));
-    }
     const std::vector<CFTComponent*> selection = m_view->mSelection;
+    restyleDefaultText(
+        [code](CFTComponent& look) {
+            look.SetAlignment(textAlignment((look.GetAlignment() & kAlignmentFlags) | code));
+        },
+        !selection.empty());
     for (CFTComponent* c : selection) {
         setAlignment(*c, textAlignment((c->GetAlignment() & kAlignmentFlags) | code));
         m_observer.invalidateObject(c);

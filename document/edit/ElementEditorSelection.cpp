@@ -39,31 +39,6 @@ sw::AttributedString upperCased(const sw::AttributedString& text)
 
 } // namespace
 
-// ---- shadow colour
-
-void ElementEditor::setShadowColor(CFTComponent& c, const QColor& colour)
-{
-    if (!colour.isValid())
-        return;
-    // The old colour itself: through a QColor its float channels would come back rounded.
-    std::optional<CDDColor> old;
-    if (const CDDColor* current = c.GetShadowColor())
-        old = *current;
-    registerInverse([this, &c, colour, old] {
-        registerInverse([this, &c, colour] { setShadowColor(c, colour); });
-        if (old)
-            c.SetShadowColor(&*old);
-        m_observer.invalidateObject(&c);
-        m_observer.editNeedsDisplay();
-        m_observer.selectionChanged();
-    });
-    const CDDColor value(colour);
-    c.SetShadowColor(&value);
-    m_observer.invalidateObject(&c);
-    m_observer.editNeedsDisplay();
-    m_observer.selectionChanged();
-}
-
 // ---- capitals
 
 void ElementEditor::capitalizeSelection()

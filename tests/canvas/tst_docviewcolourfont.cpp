@@ -3,9 +3,12 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDArchive.h"
+#include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
+#include "platform/ui/ActionRouter.h"
 #include "platform/ui/ColorPanel.h"
 #include "text/CCDFontManager.h"
 
@@ -25,6 +28,14 @@ double sizeOf(const CFTComponent* text)
     bool mixed = false;
     const auto font = text->GetFont(&mixed);
     return font ? font->pointSize() : 0;
+}
+
+// The whole element as its file keeps it, its default text included.
+QByteArray elementArchive(CFTCDDocument& element)
+{
+    CDDArchive archive(true);
+    element.Serialize(archive);
+    return sw::PropertyList::writeXml(archive.Dettach());
 }
 
 } // namespace
@@ -189,6 +200,34 @@ private slots:
         f.document->undoManager()->undo();
         QCOMPARE(sizeOf(a), 20.0);
         QCOMPARE(sizeOf(b), 9.0);
+    }
+
+    // Bigger, Smaller and the paragraph alignments change the default text with the
+    // selection: one undo gives back the element as it was, its default text too.
+    void defaultTextComesBackWithTheStep_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("bigger") << "increaseFontSize:";
+        QTest::newRow("smaller") << "decreaseFontSize:";
+        QTest::newRow("align right") << "alignRight:";
+        QTest::newRow("align centre") << "alignCenter:";
+    }
+    void defaultTextComesBackWithTheStep()
+    {
+        QFETCH(QString, selector);
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTAText* text = f.addText(QRectF(10, 10, 80, 30));
+        text->SetString(CDDString(QStringLiteral("Title")));
+        f.view().select(text);
+        const QByteArray before = elementArchive(*f.element);
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, nullptr)); });
+        const QByteArray after = elementArchive(*f.element);
+        QVERIFY(after != before);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->undo();
+        QCOMPARE(elementArchive(*f.element), before);
+        undo->redo();
+        QCOMPARE(elementArchive(*f.element), after);
     }
 
     // Upper case keeps each run's look; undo brings the text back as it was.

@@ -174,14 +174,6 @@ void dragWithMouse(UndoScene& s, const QPointF& from, const QPointF& to)
     s.f.editor->registerFinishedOperation(result, false);
 }
 
-// Faults of the property setters themselves, mended with them: until then
-// their rows are expected to fail.
-constexpr char kStrokeLeftOn[] = "a line width turns the stroke on, and undo leaves it on";
-constexpr char kRunColoursLeft[] = "a text colour is given to the runs, and undo leaves their colours";
-constexpr char kStrokeLeftOnByStyle[] = "a line style turns the stroke on, and undo leaves it on";
-constexpr char kColourRounded[] =
-    "the old fill colour comes back through a QColor, its float channels rounded";
-constexpr char kDefaultTextChanged[] = "the paragraph alignment changes the default text, which undo leaves";
 
 struct UndoCase
 {
@@ -189,7 +181,6 @@ struct UndoCase
     std::function<void(UndoScene&)> edit;
     const char* step = nullptr; // the name the editor gives the step; null where its caller names it
     bool disc = false;
-    const char* fault = nullptr;                 // a property setter's fault
     std::function<void(UndoScene&)> before = {}; // run before the element is first archived
     bool filed = true;                           // false: no component keeps the property, nor does the file
 };
@@ -209,10 +200,9 @@ const std::vector<UndoCase>& undoCases()
         {"filled", [](S& s) { s.f.editor->setFilled(*s.shape, !s.shape->IsFilled()); }},
         {"stroked", [](S& s) { s.f.editor->setStroked(*s.shape, !s.shape->IsStroked()); }},
         {"masked", [](S& s) { s.f.editor->setMasked(*s.picture, true); }},
-        {.name = "lineWidth", .edit = [](S& s) { s.f.editor->setLineWidth(*s.shape, 7.5); }, .fault = kStrokeLeftOn},
+        {.name = "lineWidth", .edit = [](S& s) { s.f.editor->setLineWidth(*s.shape, 7.5); }},
         {.name = "lineStyle",
-         .edit = [](S& s) { s.f.editor->setLineStyle(*s.shape, lineStyle(2)); },
-         .fault = kStrokeLeftOnByStyle},
+         .edit = [](S& s) { s.f.editor->setLineStyle(*s.shape, lineStyle(2)); }},
         {"opacity", [](S& s) { s.f.editor->setOpacity(*s.shape, 0.25); }},
         {"angle", [](S& s) { s.f.editor->setAngle(*s.shape, 0.7); }},
         {"sideCount", [](S& s) { s.f.editor->setSideCount(*s.shape, 6); }},
@@ -234,11 +224,9 @@ const std::vector<UndoCase>& undoCases()
         {"fillingType", [](S& s) { s.f.editor->setFillingType(*s.shape, fillType(2)); }},
         {"foreColor", [](S& s) { s.f.editor->setForeColor(*s.shape, Qt::red); }},
         {.name = "textColor",
-         .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); },
-         .fault = kRunColoursLeft},
+         .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }},
         {.name = "backColor",
-         .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); },
-         .fault = kColourRounded},
+         .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }},
         {"shadowColor", [](S& s) { s.f.editor->setShadowColor(*s.third, Qt::green); }},
         {"font",
          [](S& s) {
@@ -505,7 +493,7 @@ const std::vector<UndoCase>& undoCases()
              s.select({s.text, s.circle});
              s.f.editor->alignParagraphs(0);
          },
-         "CHANGE_ALIGNMENT", false, kDefaultTextChanged,
+         "CHANGE_ALIGNMENT", false,
          [](S& s) {
              s.text->SetAlignment(kTextAlignRight);
              s.circle->SetAlignment(kTextAlignRight);
@@ -516,19 +504,19 @@ const std::vector<UndoCase>& undoCases()
              s.select({s.text, s.circle});
              s.f.editor->alignParagraphs(1);
          },
-         "CHANGE_ALIGNMENT", false, kDefaultTextChanged},
+         "CHANGE_ALIGNMENT", false},
         {"alignParagraphsRight",
          [](S& s) {
              s.select({s.text, s.circle});
              s.f.editor->alignParagraphs(2);
          },
-         "CHANGE_ALIGNMENT", false, kDefaultTextChanged},
+         "CHANGE_ALIGNMENT", false},
         {"alignParagraphsJustified",
          [](S& s) {
              s.select({s.text, s.circle});
              s.f.editor->alignParagraphs(4);
          },
-         "CHANGE_ALIGNMENT", false, kDefaultTextChanged},
+         "CHANGE_ALIGNMENT", false},
         // ---- design elements and disc settings
         {"insertElement",
          [](S& s) {
@@ -606,8 +594,6 @@ private slots:
         QVERIFY2((after != before) == row.filed, "the edit changed the file, or nothing");
         QCOMPARE(undo->undoActionName(), row.step ? swTr(row.step) : QString());
         undo->undo();
-        if (row.fault)
-            QEXPECT_FAIL("", row.fault, Abort);
         QVERIFY2(documentState(s) == before, qPrintable(firstDifference(before, documentState(s))));
         undo->redo();
         QVERIFY2(documentState(s) == after, qPrintable(firstDifference(after, documentState(s))));

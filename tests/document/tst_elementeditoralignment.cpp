@@ -4,6 +4,7 @@
 #include "EditorTesting.h"
 #include "TestSupport.h"
 
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "platform/Strings.h"

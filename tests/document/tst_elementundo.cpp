@@ -525,15 +525,15 @@ const std::vector<UndoCase>& undoCases()
              s.f.editor->insertDesignElement(made.release(), 1);
          }},
         {"removeElement", [](S& s) { s.f.editor->removeDesignElement(s.second); }, "DELETE_DESIGN_ELEMENT",
-         false, nullptr, [](S& s) { s.f.document->setDesignElementIndex(1); }},
+         false, [](S& s) { s.f.document->setDesignElementIndex(1); }},
         {"addElementWithFormat",
          [](S& s) {
              static const std::unique_ptr<CCDDesignElementFormat> format =
                  CCDDesignElementFormat::designElementFormat(3, QString());
              s.f.editor->addDesignElementWithFormat(format.get(), nullptr);
          },
-         nullptr, false, nullptr, [](S& s) { s.f.document->setDesignElementIndex(1); }},
-        {"chooseElement", [](S& s) { s.f.editor->selectDesignElement(1); }, nullptr, false, nullptr,
+         nullptr, false, [](S& s) { s.f.document->setDesignElementIndex(1); }},
+        {"chooseElement", [](S& s) { s.f.editor->selectDesignElement(1); }, nullptr, false,
          [](S& s) { s.f.editor->setFlipX(*s.shape, true); }},
         {"changeElementFormat",
          [](S& s) {

@@ -8,6 +8,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
+#include "platform/text/TextEditor.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
@@ -215,13 +216,16 @@ void CCDDocView::decreaseFontSize(QObject*)
 
 void CCDDocView::stepFontSize(float step)
 {
-    CCDFontManager* fonts = CCDFontManager::shared();
-    if (!fonts)
-        return;
-    fonts->setConvertSize(true, false);
-    fonts->setFontSize(step);
-    fonts->sendAction();
-    fonts->setConvertSize(false, false);
+    if (m_firstResponder) {
+        // A text edited in place: its editor's selected characters, stepped as the size
+        // conversion steps them; the shared font manager stays the font panel's.
+        CCDFontManager stepper;
+        stepper.setConvertSize(true, false);
+        stepper.setFontSize(step);
+        m_firstResponder->changeFont(stepper);
+    } else {
+        m_editor->changeFontSizeOfSelection(step);
+    }
     selectionChanged();
 }
 

@@ -487,8 +487,7 @@ void ElementEditor::moveSelectedByPoint(const QPointF& delta)
         c->Move(delta.x(), delta.y(), m_view);
         m_observer.invalidateObject(c);
     }
-    if (sw::UndoManager* undo = undoManager())
-        undo->setActionName(swTr("MOVE_OBJECT"));
+    nameStep("MOVE_OBJECT");
 }
 
 void ElementEditor::setSourceRect(CFTComponent& c, const QRectF& rect, bool clear)

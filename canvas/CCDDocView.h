@@ -164,6 +164,7 @@ public:
     Q_INVOKABLE bool validateMenuItem(QAction* item);
     Q_INVOKABLE void increaseFontSize(QObject* sender);
     Q_INVOKABLE void decreaseFontSize(QObject* sender);
+    void setFontSizeOfSelection(float size) override;
     Q_INVOKABLE void showGuidelineAreas(QObject* sender);
     Q_INVOKABLE void removeBackground(QObject* sender);
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
@@ -568,7 +569,7 @@ private:
     void drawSelectBox(QPainter& painter, const QRectF& box);
 
     // ---- helpers of CCDDocViewCommands.cpp
-    void stepFontSize(float step);
+    void applyFontSize(float value, bool absolute);
 
     // ---- helpers of CCDDocViewPictures.cpp
     // Replaces or inserts; answers whether anything was replaced.

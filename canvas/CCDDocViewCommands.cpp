@@ -206,25 +206,32 @@ bool CCDDocView::validateMenuItem(QAction* item)
 
 void CCDDocView::increaseFontSize(QObject*)
 {
-    stepFontSize(1.0f);
+    applyFontSize(1.0f, false);
 }
 
 void CCDDocView::decreaseFontSize(QObject*)
 {
-    stepFontSize(-1.0f);
+    applyFontSize(-1.0f, false);
 }
 
-void CCDDocView::stepFontSize(float step)
+void CCDDocView::setFontSizeOfSelection(float size)
+{
+    applyFontSize(size, true);
+}
+
+void CCDDocView::applyFontSize(float value, bool absolute)
 {
     if (m_firstResponder) {
-        // A text edited in place: its editor's selected characters, stepped as the size
-        // conversion steps them; the shared font manager stays the font panel's.
-        CCDFontManager stepper;
-        stepper.setConvertSize(true, false);
-        stepper.setFontSize(step);
-        m_firstResponder->changeFont(stepper);
+        // A text edited in place: its editor's selected characters, converted as the size
+        // conversion converts them; the shared font manager stays the font panel's.
+        CCDFontManager converter;
+        converter.setConvertSize(true, absolute);
+        converter.setFontSize(value);
+        m_firstResponder->changeFont(converter);
+    } else if (absolute) {
+        m_editor->setFontSizeOfSelection(value);
     } else {
-        m_editor->changeFontSizeOfSelection(step);
+        m_editor->changeFontSizeOfSelection(value);
     }
     selectionChanged();
 }

@@ -289,7 +289,8 @@ void ElementEditor::placeNewComponent(CFTComponent* c, const QSizeF& size, const
     c->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
     c->SetSize(size.width(), size.height());
     m_view->mSelection.clear();
-    insertObject(c, m_view->mSide, m_view->mEditBackgroundMode, m_document->currentDesignElementIndex(), true);
+    insertObject(c, m_view->mSide, m_view->mEditBackgroundMode, m_document->currentDesignElementIndex(),
+                 true);
 }
 
 CFTComponent* ElementEditor::insertBasicShape(compType type, const QPointF& point)
@@ -415,7 +416,8 @@ void ElementEditor::changeFonts(const std::function<void(CFTComponent&)>& change
 
 void ElementEditor::setFontOfSelection(const sw::FontManager& converter)
 {
-    changeFonts([&](CFTComponent& c) { c.SetFont(&converter); }, [&](CFTComponent& c) { setFont(c, &converter); });
+    changeFonts([&](CFTComponent& c) { c.SetFont(&converter); },
+                [&](CFTComponent& c) { setFont(c, &converter); });
 }
 
 void ElementEditor::setFontSizeOfSelection(float size)
@@ -449,7 +451,8 @@ void ElementEditor::setDataFormatOfSelection(const QString& format)
 void ElementEditor::arrangeTabstops(CFTComponent& c, bool columns)
 {
     CDDTextBlock* block = c.getClassID() == ComponentClass::kLinkedText ? c.GetTextBlock() : nullptr;
-    const std::shared_ptr<const sw::AttributedString> current = block ? block->getAttributedString() : nullptr;
+    const std::shared_ptr<const sw::AttributedString> current =
+        block ? block->getAttributedString() : nullptr;
     if (!current)
         return;
     sw::AttributedString text(*current);
@@ -468,8 +471,16 @@ void ElementEditor::arrangeTabstops(CFTComponent& c, bool columns)
 void ElementEditor::commandDone(Done done)
 {
     static constexpr const char* kKeys[] = {
-        "PASTE_OBJECT",  "INSERT_OBJECT",  "CREATE_OBJECT",     "CHANGE_IMAGE",          "EDIT_IMAGE",
-        "CROP_IMAGE",    "CHANGE_TEXT",    "SET_BACKGROUND",    "REMOVE_BACKGROUND",     "CHANGE_DESIGN_ELEMENT",
+        "PASTE_OBJECT",
+        "INSERT_OBJECT",
+        "CREATE_OBJECT",
+        "CHANGE_IMAGE",
+        "EDIT_IMAGE",
+        "CROP_IMAGE",
+        "CHANGE_TEXT",
+        "SET_BACKGROUND",
+        "REMOVE_BACKGROUND",
+        "CHANGE_DESIGN_ELEMENT",
         "INSERT_DESIGN_ELEMENT",
     };
     static_assert(std::size(kKeys) == size_t(Done::kInsertedDesignElement) + 1);

@@ -40,7 +40,8 @@ QString componentState(CFTComponent* c)
                 // for a run without one, which undo may give its colour explicitly.
                 sw::TextAttributes shown = run.attributes;
                 shown.remove(sw::AttributeName::ForegroundColor);
-                text += runs->string().mid(run.range.location, run.range.length) + "{" + shown.description() + "}";
+                text += runs->string().mid(run.range.location, run.range.length) + "{" + shown.description() +
+                        "}";
             }
     }
     const auto font = c->GetFont(nullptr);
@@ -131,34 +132,90 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("step");
-        QTest::newRow("underline") << "underline" << "t" << "UNDERLINE";
-        QTest::newRow("outline") << "outline" << "t" << "OUTLINE";
-        QTest::newRow("tighten kerning") << "tighten kerning" << "t" << "TIGHTEN_KERNING";
-        QTest::newRow("loosen kerning") << "loosen kerning" << "t" << "LOOSEN_KERNING";
-        QTest::newRow("lower baseline") << "lower baseline" << "t" << "LOWER_BASELINE";
-        QTest::newRow("raise baseline") << "raise baseline" << "t" << "RAISE_BASELINE";
-        QTest::newRow("step front, a block") << "step front" << "a t" << "STEP_FRONT";
-        QTest::newRow("step back, a block") << "step back" << "t b" << "STEP_BACK";
-        QTest::newRow("order front") << "order front" << "a" << "SEND_FRONT";
-        QTest::newRow("order back") << "order back" << "b" << "SEND_BACK";
-        QTest::newRow("shadow") << "shadow" << "a t" << "SET_SHADOW";
-        QTest::newRow("default shadow") << "default shadow" << "a" << "SET_SHADOW";
-        QTest::newRow("flip across") << "flip across" << "a b" << "SET_FLIP";
-        QTest::newRow("flip upside down") << "flip upside down" << "a" << "SET_FLIP";
-        QTest::newRow("delete") << "delete" << "a t" << "DELETE_OBJECT";
-        QTest::newRow("cut") << "cut" << "b" << "CUT_OBJECT";
-        QTest::newRow("replace shape") << "replace shape" << "a b" << "CHANGE_IMAGE";
-        QTest::newRow("replace shape, none selected: a new one") << "replace shape" << "" << "INSERT_OBJECT";
-        QTest::newRow("text well") << "text well" << "t" << "CHANGE_TEXTCOLOR";
-        QTest::newRow("outline well") << "outline well" << "a" << "CHANGE_FORECOLOR";
-        QTest::newRow("fill well") << "fill well" << "a" << "CHANGE_BACKCOLOR";
-        QTest::newRow("shadow well") << "shadow well" << "a" << "CHANGE_SHADOWCOLOR";
-        QTest::newRow("colour panel") << "colour panel" << "a t" << "CHANGE_FORECOLOR";
-        QTest::newRow("font size") << "font size" << "t" << "CHANGE_FONT";
-        QTest::newRow("bigger") << "bigger" << "t" << "CHANGE_FONT";
-        QTest::newRow("smaller") << "smaller" << "t" << "CHANGE_FONT";
-        QTest::newRow("new linked text") << "new linked text" << "" << "CREATE_OBJECT";
-        QTest::newRow("new circle text") << "new circle text" << "a" << "CREATE_OBJECT";
+        QTest::newRow("underline") << "underline"
+                                   << "t"
+                                   << "UNDERLINE";
+        QTest::newRow("outline") << "outline"
+                                 << "t"
+                                 << "OUTLINE";
+        QTest::newRow("tighten kerning") << "tighten kerning"
+                                         << "t"
+                                         << "TIGHTEN_KERNING";
+        QTest::newRow("loosen kerning") << "loosen kerning"
+                                        << "t"
+                                        << "LOOSEN_KERNING";
+        QTest::newRow("lower baseline") << "lower baseline"
+                                        << "t"
+                                        << "LOWER_BASELINE";
+        QTest::newRow("raise baseline") << "raise baseline"
+                                        << "t"
+                                        << "RAISE_BASELINE";
+        QTest::newRow("step front, a block") << "step front"
+                                             << "a t"
+                                             << "STEP_FRONT";
+        QTest::newRow("step back, a block") << "step back"
+                                            << "t b"
+                                            << "STEP_BACK";
+        QTest::newRow("order front") << "order front"
+                                     << "a"
+                                     << "SEND_FRONT";
+        QTest::newRow("order back") << "order back"
+                                    << "b"
+                                    << "SEND_BACK";
+        QTest::newRow("shadow") << "shadow"
+                                << "a t"
+                                << "SET_SHADOW";
+        QTest::newRow("default shadow") << "default shadow"
+                                        << "a"
+                                        << "SET_SHADOW";
+        QTest::newRow("flip across") << "flip across"
+                                     << "a b"
+                                     << "SET_FLIP";
+        QTest::newRow("flip upside down") << "flip upside down"
+                                          << "a"
+                                          << "SET_FLIP";
+        QTest::newRow("delete") << "delete"
+                                << "a t"
+                                << "DELETE_OBJECT";
+        QTest::newRow("cut") << "cut"
+                             << "b"
+                             << "CUT_OBJECT";
+        QTest::newRow("replace shape") << "replace shape"
+                                       << "a b"
+                                       << "CHANGE_IMAGE";
+        QTest::newRow("replace shape, none selected: a new one") << "replace shape"
+                                                                 << ""
+                                                                 << "INSERT_OBJECT";
+        QTest::newRow("text well") << "text well"
+                                   << "t"
+                                   << "CHANGE_TEXTCOLOR";
+        QTest::newRow("outline well") << "outline well"
+                                      << "a"
+                                      << "CHANGE_FORECOLOR";
+        QTest::newRow("fill well") << "fill well"
+                                   << "a"
+                                   << "CHANGE_BACKCOLOR";
+        QTest::newRow("shadow well") << "shadow well"
+                                     << "a"
+                                     << "CHANGE_SHADOWCOLOR";
+        QTest::newRow("colour panel") << "colour panel"
+                                      << "a t"
+                                      << "CHANGE_FORECOLOR";
+        QTest::newRow("font size") << "font size"
+                                   << "t"
+                                   << "CHANGE_FONT";
+        QTest::newRow("bigger") << "bigger"
+                                << "t"
+                                << "CHANGE_FONT";
+        QTest::newRow("smaller") << "smaller"
+                                 << "t"
+                                 << "CHANGE_FONT";
+        QTest::newRow("new linked text") << "new linked text"
+                                         << ""
+                                         << "CREATE_OBJECT";
+        QTest::newRow("new circle text") << "new circle text"
+                                         << "a"
+                                         << "CREATE_OBJECT";
     }
     void commandNamesItsStepAndUndoesWhole()
     {

@@ -119,7 +119,7 @@ void installServices()
     CDDCircleTextEditor::setChangeHook(
         [](sw::TextEditingHost* host, CFTACircleText& text, const sw::AttributedString& contents) {
             if (auto* canvas = dynamic_cast<CCDDocView*>(host))
-                canvas->setAtributedStringForCircleText(CDDString(contents), &text);
+                canvas->editor().setAtributedStringForCircleText(text, CDDString(contents));
             else if (text.GetTextData())
                 text.GetTextData()->setAttributedString(CDDString(contents));
         });

@@ -165,187 +165,11 @@ public:
     Q_INVOKABLE bool validateMenuItem(QAction* item);
     Q_INVOKABLE void increaseFontSize(QObject* sender);
     Q_INVOKABLE void decreaseFontSize(QObject* sender);
+    void setFontSizeOfSelection(float size) override;
     Q_INVOKABLE void showGuidelineAreas(QObject* sender);
     Q_INVOKABLE void removeBackground(QObject* sender);
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
-
-    // ---- undoable primitives: each forwards to the canvas's editor (ElementEditor),
-    // which registers the inverse; the command that calls them names the step.
-    void setFlipX(bool on, CFTComponent* c) { m_editor->setFlipX(*c, on); }
-    void setFlipY(bool on, CFTComponent* c) { m_editor->setFlipY(*c, on); }
-    void setShadow(bool on, CFTComponent* c) { m_editor->setShadow(*c, on); }
-    void setDefaultShadow(bool on, CFTComponent* c) { m_editor->setDefaultShadow(*c, on); }
-    void setTile(bool on, CFTComponent* c) { m_editor->setTile(*c, on); }
-    void setTileScale(float scale, CFTComponent* c) { m_editor->setTileScale(*c, scale); }
-    void setDataPlacing(placingMode mode, CFTComponent* c) { m_editor->setDataPlacing(*c, mode); }
-    void setFilled(bool on, CFTComponent* c) { m_editor->setFilled(*c, on); }
-    void setStroked(bool on, CFTComponent* c) { m_editor->setStroked(*c, on); }
-    void setMasked(bool on, CFTComponent* c) { m_editor->setMasked(*c, on); }
-    void setLineWidth(double width, CFTComponent* c) { m_editor->setLineWidth(*c, width); }
-    void setLineStyle(lineStyle style, CFTComponent* c) { m_editor->setLineStyle(*c, style); }
-    void setOpacity(double opacity, CFTComponent* c) { m_editor->setOpacity(*c, opacity); }
-    void setAngle(double angle, CFTComponent* c) { m_editor->setAngle(*c, angle); }
-    void setImageRotate(bool on, CFTComponent* c) { m_editor->setImageRotate(*c, on); }
-    void setFillingStyle(fillingMode mode, CFTComponent* c) { m_editor->setFillingStyle(*c, mode); }
-    void setFillingType(fillType type, CFTComponent* c) { m_editor->setFillingType(*c, type); }
-    void setForeColor(const QColor& colour, CFTComponent* c) { m_editor->setForeColor(*c, colour); }
-    void setTextColor(const QColor& colour, CFTComponent* c) { m_editor->setTextColor(*c, colour); }
-    // A component that can be filled but is not gets its fill switched on first.
-    void setBackColor(const QColor& colour, CFTComponent* c) { m_editor->setBackColor(*c, colour); }
-    void setSideCount(double count, CFTComponent* c) { m_editor->setSideCount(*c, count); }
-    void setCurveRadius(double radius, CFTComponent* c) { m_editor->setCurveRadius(*c, radius); }
-    void setShadowBlurRadius(double radius, CFTComponent* c) { m_editor->setShadowBlurRadius(*c, radius); }
-    void setShadowOffset(const QSizeF& offset, CFTComponent* c) { m_editor->setShadowOffset(*c, offset); }
-    void setImageReplaceableFlag(bool on, CFTComponent* c) { m_editor->setImageReplaceableFlag(*c, on); }
-    void setShowNamed(bool on, CFTComponent* c) { m_editor->setShowNamed(*c, on); }
-    void setHaveBackColor(bool on, CFTComponent* c) { m_editor->setHaveBackColor(*c, on); }
-    // The converter turns each run's font (the font panel's change).
-    void setFont(const sw::FontManager* converter, CFTComponent* c) { m_editor->setFont(*c, converter); }
-    void setFontAttr(const sw::TextAttributes& attributes, CFTComponent* c)
-    {
-        m_editor->setFontAttr(*c, attributes);
-    }
-    void setFontSize(float size, CFTComponent* c) { m_editor->setFontSize(*c, size); }
-    void changeFontSize(float delta, CFTComponent* c) { m_editor->changeFontSize(*c, delta); }
-    void setAlignment(textAlignment alignment, CFTComponent* c) { m_editor->setAlignment(*c, alignment); }
-    void setList(listType type, CFTComponent* c) { m_editor->setList(*c, type); }
-    void setSpacingCharacter(float value, CFTComponent* c) { m_editor->setSpacingCharacter(*c, value); }
-    void setSpacingLine(float value, CFTComponent* c) { m_editor->setSpacingLine(*c, value); }
-    void setSpacingBeforeParagraph(float value, CFTComponent* c)
-    {
-        m_editor->setSpacingBeforeParagraph(*c, value);
-    }
-    void setSpacingAfterParagraph(float value, CFTComponent* c)
-    {
-        m_editor->setSpacingAfterParagraph(*c, value);
-    }
-    void setInsetMargin(double margin, CFTComponent* c) { m_editor->setInsetMargin(*c, margin); }
-    void setRightCircleTextDirection(bool on, CFTComponent* c)
-    {
-        m_editor->setRightCircleTextDirection(*c, on);
-    }
-    void setAttrString(const CDDString& text, CFTComponent* c) { m_editor->setAttrString(*c, text); }
-    void setStringForTextBox(const CDDString& text, CFTComponent* c)
-    {
-        m_editor->setStringForTextBox(*c, text);
-    }
-    void setDataFormat(const QString& format, CFTComponent* c) { m_editor->setDataFormat(*c, format); }
-    void setWrapType(textWrap type, CFTComponent* c) { m_editor->setWrapType(*c, type); }
-    void setWrapInset(double inset, CFTComponent* c) { m_editor->setWrapInset(*c, inset); }
-    void raiseBaselineForObject(CFTComponent* c) { m_editor->raiseBaselineForObject(*c); }
-    void lowerBaselineForObject(CFTComponent* c) { m_editor->lowerBaselineForObject(*c); }
-    void loosenKerningForObject(CFTComponent* c) { m_editor->loosenKerningForObject(*c); }
-    void tightenKerningForObject(CFTComponent* c) { m_editor->tightenKerningForObject(*c); }
-    void hyphenationForObject(CFTComponent* c) { m_editor->hyphenationForObject(*c); }
-    void outlineForObject(CFTComponent* c) { m_editor->outlineForObject(*c); }
-    void underlineForObject(CFTComponent* c) { m_editor->underlineForObject(*c); }
-    void moveComponentDxDy(double dx, double dy, CFTComponent* c) { m_editor->moveComponentDxDy(*c, dx, dy); }
-    void setObjectBound(CFTComponent* c, const QRectF& bound) { m_editor->setObjectBound(*c, bound); }
-    void replaceBasicShape(compType type, CFTComponent* c) { m_editor->replaceBasicShape(*c, type); }
-    // Z-order on the layer's list; undo puts the component back at its old place.
-    void sendToBack(CFTComponent* c, int side, bool back, unsigned index)
-    {
-        m_editor->sendToBack(c, side, back, index);
-    }
-    void sendToFront(CFTComponent* c, int side, bool back, unsigned index)
-    {
-        m_editor->sendToFront(c, side, back, index);
-    }
-    void stepToBack(CFTComponent* c, int side, bool back, unsigned index)
-    {
-        m_editor->stepToBack(c, side, back, index);
-    }
-    void stepToFront(CFTComponent* c, int side, bool back, unsigned index)
-    {
-        m_editor->stepToFront(c, side, back, index);
-    }
-    // Insertion on top of the layer and removal; undo of a removal restores the depth.
-    void insertObject(CFTComponent* c, int side, bool back, unsigned index, bool select)
-    {
-        m_editor->insertObject(c, side, back, index, select);
-    }
-    void deleteObject(CFTComponent* c, int side, bool back, bool deselect, unsigned index,
-                      bool withSubComponents = true)
-    {
-        m_editor->deleteObject(c, side, back, deselect, index, withSubComponents);
-    }
-    void insertTextualObject(CFTComponent* c) { m_editor->insertTextualObject(c); }
-    // Puts a removed frame back into its linked text; redo removes that frame again.
-    void insertObjectForGroup(CFTComponent* frame, CFTComponent* group)
-    {
-        m_editor->insertObjectForGroup(frame, group);
-    }
-    // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
-    void undoCreateTextBlockForGroup(CFTComponent* group, int mode)
-    {
-        m_editor->undoCreateTextBlockForGroup(group, mode);
-    }
-    // Re-creates the frame last removed from a linked text (0 after its last, 1 before
-    // its first); false, registering nothing, for anything else or without one.
-    bool createTextBlockForGroup(CFTComponent* group, int mode)
-    {
-        return m_editor->createTextBlockForGroup(group, mode);
-    }
-    // A linked text's frame: its bounds and its text container's size.
-    void setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound)
-    {
-        m_editor->setObjectForGroupBound(frame, group, bound);
-    }
-    // The circle-text editor's text.
-    void setAtributedStringForCircleText(const CDDString& text, CFTComponent* c)
-    {
-        m_editor->setAtributedStringForCircleText(*c, text);
-    }
-    // Counter and file fields; any other component is left alone.
-    void setCounterStartNumber(int start, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setCounterStartNumber(*c, start);
-    }
-    void setCounterIncrement(int increment, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setCounterIncrement(*c, increment);
-    }
-    void setCounterNumberOfDigits(int digits, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setCounterNumberOfDigits(*c, digits);
-    }
-    void setCounterLeadingZeros(bool on, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setCounterLeadingZeros(*c, on);
-    }
-    void setFileCountFields(int count, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setFileCountFields(*c, count);
-    }
-    void setFileNumberField(int number, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setFileNumberField(*c, number);
-    }
-    void setFileFieldFileName(const QString& path, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setFileFieldFileName(*c, path);
-    }
-    void setDelimeter(QString delimiter, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setDelimeter(*c, delimiter);
-    }
-    // Moves every selected component by the distance in points, "MOVE_OBJECT".
-    void moveSelectedByPoint(const QPointF& delta) { m_editor->moveSelectedByPoint(delta); }
-    // The picture's crop rectangle; clear drops it. Undo restores crop and bounds.
-    void setSourceRect(const QRectF& rect, bool clear, CFTComponent* c)
-    {
-        if (c)
-            m_editor->setSourceRect(*c, rect, clear);
-    }
 
     // ---- the properties window's commands (CCDDocViewPropertyCommands.cpp):
     // each selector's primitive with the value and the component of a
@@ -368,29 +192,10 @@ public:
 
     // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
     // (sw::PictureReference); the file it names is kept as a temporary copy.
-    // The undoable picture primitives forward to the editor.
-    void setMask(std::shared_ptr<sw::Image> mask, CFTComponent* c) { m_editor->setMask(*c, std::move(mask)); }
-    void setFillImage(std::shared_ptr<sw::Image> image, CFTComponent* c)
-    {
-        m_editor->setFillImage(*c, std::move(image));
-    }
-    void replaceImage(std::shared_ptr<sw::Image> image, CFTComponent* c)
-    {
-        m_editor->replaceImage(*c, std::move(image));
-    }
-    void replaceImageSavingBound(std::shared_ptr<sw::Image> image, CFTComponent* c)
-    {
-        m_editor->replaceImageSavingBound(*c, std::move(image));
-    }
-    bool setTableCellImage(std::shared_ptr<sw::Image> image, CFTTable* table, const QPointF& point)
-    {
-        return m_editor->setTableCellImage(*table, std::move(image), point);
-    }
-    // New components centred on the point, selected on top of the current layer;
+    // New pictures centred on the point, selected on top of the current layer;
     // null for a null image or one without area. The caller names the step.
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
-    CFTComponent* insertBasicShape(int type, const QPointF& point);
     // A drag's data for a new filled shape of the shape file's kind, in the default
     // style, at size (the kind's default size when empty): the archive and its PDF;
     // *image gets the shape drawn at the canvas's scale.
@@ -450,8 +255,8 @@ public:
     Q_INVOKABLE void alignRight(QObject* sender);
     Q_INVOKABLE void alignJustify(QObject* sender);
 
-    // ---- selection commands (CCDDocViewSelection.cpp); each walks a copy of the
-    // selection, one primitive per component, and names one step.
+    // ---- selection commands (CCDDocViewSelection.cpp): each the editor's command
+    // with what the sender carries (tag, state); the editor names the step.
     Q_INVOKABLE void underline(QObject* sender);
     Q_INVOKABLE void outline(QObject* sender);
     Q_INVOKABLE void hyphenation(QObject* sender);
@@ -470,38 +275,9 @@ public:
     // The sender's tag (an action's, or a combo box's current item data) names the list.
     Q_INVOKABLE void setList(QObject* sender);
     Q_INVOKABLE void flipReplaceableFlagOfSelected(QObject* sender);
-    // Mirrors each component about the group's centre; undo restores each one's flag and place.
-    void setFlipXForObjects(bool flag, const std::vector<CFTComponent*>& list)
-    {
-        m_editor->setFlipXForObjects(list, flag);
-    }
-    void setFlipYForObjects(bool flag, const std::vector<CFTComponent*>& list)
-    {
-        m_editor->setFlipYForObjects(list, flag);
-    }
     // The sender's state: the whole selection as a group in group mode, else each component; "SET_FLIP".
     Q_INVOKABLE void flipX(QObject* sender);
     Q_INVOKABLE void flipY(QObject* sender);
-    // Turns the group so that the first component stands at angle, "SET_ANGLE".
-    void setAngleForObjects(double angle, const std::vector<CFTComponent*>& list)
-    {
-        m_editor->setAngleForObjects(list, angle);
-    }
-    // About the design element's centre.
-    void rotateObjectByAngle(CFTComponent* c, double angle) { m_editor->rotateObjectByAngle(*c, angle); }
-    void changeObjectRadiusByDelta(CFTComponent* c, double delta)
-    {
-        m_editor->changeObjectRadiusByDelta(*c, delta);
-    }
-    // Of the component's centre about the point; a centre on the point gives 0.
-    double getAngleOfObject(CFTComponent* c, const QPointF& centre) const
-    {
-        return ElementEditor::getAngleOfObject(*c, centre);
-    }
-    double getRadiusOfObject(CFTComponent* c, const QPointF& centre) const
-    {
-        return ElementEditor::getRadiusOfObject(*c, centre);
-    }
     // The shapes that can take one get the named shape, else a new shape of it is
     // inserted at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
     void replaceBasicShapeWithName(const QString& name);
@@ -602,12 +378,6 @@ public:
     static int modifierFlags(Qt::KeyboardModifiers modifiers);
 
     // ---- colour and font commands (CCDDocViewColourFont.cpp)
-    // Undoable shadow colour of one component; an invalid colour changes nothing.
-    void setShadowColorForObject(const QColor& color, CFTComponent* component)
-    {
-        if (component)
-            m_editor->setShadowColor(*component, color);
-    }
     // Colour wells: act only while the canvas is its window's first responder. While a text
     // is edited in place the text colour well colours the editor's selection instead.
     Q_INVOKABLE void textColor(QObject* sender);
@@ -683,13 +453,6 @@ public:
     Q_INVOKABLE void changeRulerFromMenu(QObject* sender);
     // The layer switch: its "editBackground" property.
     Q_INVOKABLE void editBack(QObject* sender);
-    // Undoable disc settings; the sender names the step.
-    void setSmallHoleSize(bool small) { m_editor->setSmallHoleSize(small); }
-    void changeOuterDiameterMargine(double margin)
-    {
-        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, margin);
-    }
-    void setTextWrap(bool wrap) { m_editor->setTextWrap(wrap); }
     // Adds a design element for a custom label chosen in the paper chooser.
     Q_INVOKABLE void customPaperDialog(QObject* sender);
     Q_INVOKABLE void alignComponentsCenter(QObject*) {}
@@ -713,10 +476,6 @@ public:
     Q_INVOKABLE void setDrawObjectBorders(QObject* sender);
     Q_INVOKABLE void showGuidesAndMarginsAndObjectBorders(QObject* sender);
     Q_INVOKABLE void setBackPlacing(QObject*) {}
-    void changeInnerDiameterMargine(double margin)
-    {
-        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, margin);
-    }
     // The calibration dialog for the paper chosen in the paper chooser and the current element.
     Q_INVOKABLE void calibratePrinter(QObject* sender);
     // A linked text's tab stops: the defaults, or fitted to its columns; undo
@@ -774,10 +533,9 @@ private:
     void drawSelectBox(QPainter& painter, const QRectF& box);
 
     // ---- helpers of CCDDocViewCommands.cpp
-    void stepFontSize(float step);
+    void applyFontSize(float value, bool absolute);
 
     // ---- helpers of CCDDocViewPictures.cpp
-    void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
     // Replaces or inserts; answers whether anything was replaced.
     bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
     void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
@@ -790,19 +548,10 @@ private:
 
     // ---- helpers of CCDDocViewSelection.cpp
     std::vector<CFTComponent*> selectionCopy() const;
-    void nameStep(const char* key);
-    void forEachSelected(void (CCDDocView::*primitive)(CFTComponent*), const char* key);
-    // Reorders the selection (sorted by depth) front-most first when front, else back-most first.
-    void reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned), bool frontFirst,
-                          bool blockwise, const char* key);
-    void flipSelection(bool on, bool vertical);
     void setTool(int mode, bool text, bool field, bool separator, bool textExt);
-    QPointF elementCentre() const { return m_editor->elementCentre(); }
 
     // ---- helpers of CCDDocViewColourFont.cpp
-    void applyWellColour(QObject* sender,
-                         const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
-                         void (CCDDocView::*primitive)(const QColor&, CFTComponent*), const char* stepName);
+    void applyWellColour(QObject* sender, ElementEditor::Well well);
 
     // ---- helpers of CCDDocViewDesignElements.cpp
     void switchToForeground();

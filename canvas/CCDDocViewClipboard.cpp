@@ -171,9 +171,8 @@ void CCDDocView::copy(QObject*)
 void CCDDocView::cut(QObject* sender)
 {
     copy(sender);
-    delete_(sender);
+    m_editor->cutSelection();
     m_pasteDelta[ftDocument()] = 0;
-    nameStep("CUT_OBJECT");
 }
 
 void CCDDocView::paste(QObject*)
@@ -192,7 +191,7 @@ void CCDDocView::paste(QObject*)
         const double offset = delta;
         delta += kPasteStep;
         const bool read = makeNewObjectsWithData(data->data(mime), QPointF(offset, offset));
-        nameStep("PASTE_OBJECT");
+        m_editor->commandDone(ElementEditor::Done::kPasted);
         if (!read)
             pasteOtherData(data, true);
         return;
@@ -216,18 +215,18 @@ void CCDDocView::pasteOtherData(const QMimeData* data, bool documentTried)
             QStringList refused;
             for (const QString& file : files)
                 makeNewImageFromContentsOfFile(file, point, &refused);
-            nameStep("PASTE_OBJECT");
+            m_editor->commandDone(ElementEditor::Done::kPasted);
             reportRefusedFiles(refused);
             return;
         }
         // An address on the network: nothing is fetched, only a picture offered with it is taken.
     } else if (!documentTried && (data->hasText() || data->hasFormat(QStringLiteral("text/rtf")))) {
         if (makeNewTextFromPasteboard(data, point))
-            nameStep("PASTE_OBJECT");
+            m_editor->commandDone(ElementEditor::Done::kPasted);
         return;
     }
     if (makeNewImageFromPasteboard(data, point))
-        nameStep("PASTE_OBJECT");
+        m_editor->commandDone(ElementEditor::Done::kPasted);
 }
 
 void CCDDocView::duplicate(QObject*)
@@ -239,13 +238,7 @@ void CCDDocView::duplicate(QObject*)
         return;
     std::vector<CFTComponent*> copies =
         componentsFromArchiveData(m_Document->documentDataForComponents(&selection));
-    m_ftView->mSelection.clear();
-    nameStep("DUPLICATE_OBJECT");
-    const unsigned index = m_Document->currentDesignElementIndex();
-    for (CFTComponent* c : copies) {
-        c->Move(kDuplicateOffset, kDuplicateOffset, m_ftView.get());
-        insertObject(c, m_ftView->mSide, editBackgroundMode(), index, true);
-    }
+    m_editor->insertDuplicates(copies, kDuplicateOffset);
     update();
 }
 
@@ -278,22 +271,6 @@ void CCDDocView::createCircleText(QObject*)
 
 void CCDDocView::createTextAtMiddleHalf(bool circle)
 {
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView || !m_Document)
-        return;
-    const double w = element->getDocumentSizeX(m_ftView->mSide),
-                 h = element->getDocumentSizeY(m_ftView->mSide);
-    CFTComponent* made =
-        circle ? static_cast<CFTComponent*>(m_ftView->CreateCircleTextWithBounds(w / 4, h / 4, w / 2, h / 2))
-               : m_ftView->CreateTextExtBoxWithBounds(w / 4, h / 4, w / 2, h / 2);
-    if (!made)
-        return;
-    // Made straight into the current list; taken out again so that the insertion
-    // registers its undo, selects it and tells the inspector.
-    m_ftView->EreaseComponent(made, true);
-    m_ftView->mSelection.clear();
-    insertObject(made, m_ftView->mSide, m_ftView->mEditBackgroundMode,
-                 m_Document->currentDesignElementIndex(), true);
-    nameStep("CREATE_OBJECT");
+    m_editor->createTextAtMiddleHalf(circle);
     update();
 }

@@ -7,8 +7,6 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Strings.h"
-#include "platform/UndoManager.h"
 #include "platform/text/FontManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ColorPanel.h"
@@ -34,27 +32,6 @@ QColor senderColor(QObject* sender)
     return sender ? sender->property("color").value<QColor>() : QColor();
 }
 
-enum class ColourKind { Text, Line, Fill };
-
-ColourKind colourKind(const CFTComponent* component)
-{
-    switch (component->getType()) {
-    case kCompText:
-    case kCompAddressText:
-    case kCompLinkedText:
-    case kCompSmartField:
-        return ColourKind::Text;
-    case kCompLine:
-    case kCompHorizontalLine:
-    case kCompVerticalLine:
-    case kCompLeftDiagonalLine:
-    case kCompRightDiagonalLine:
-        return ColourKind::Line;
-    default:
-        return ColourKind::Fill;
-    }
-}
-
 } // namespace
 
 void CCDDocView::setColorActiveQuery(std::function<bool()> query)
@@ -72,59 +49,31 @@ void CCDDocView::textColor(QObject* sender)
             m_firstResponder->changeColor(color);
         return;
     }
-    applyWellColour(
-        sender, [](CFTACoreDoc& element, const CDDColor& c) { element.getDefaultText()->SetTextColor(&c); },
-        &CCDDocView::setTextColor, "CHANGE_TEXTCOLOR");
+    applyWellColour(sender, ElementEditor::Well::kText);
 }
 
 void CCDDocView::foreColor(QObject* sender)
 {
-    applyWellColour(
-        sender,
-        [](CFTACoreDoc& element, const CDDColor& c) {
-            element.getDefaultText()->SetStrokeColor(&c);
-            element.getDefaultBox()->SetStrokeColor(&c);
-        },
-        &CCDDocView::setForeColor, "CHANGE_FORECOLOR");
+    applyWellColour(sender, ElementEditor::Well::kFore);
 }
 
 void CCDDocView::backColor(QObject* sender)
 {
-    applyWellColour(
-        sender,
-        [](CFTACoreDoc& element, const CDDColor& c) {
-            element.getDefaultText()->SetFillColor(&c);
-            element.getDefaultBox()->SetFillColor(&c);
-        },
-        &CCDDocView::setBackColor, "CHANGE_BACKCOLOR");
+    applyWellColour(sender, ElementEditor::Well::kBack);
 }
 
 void CCDDocView::shadowColor(QObject* sender)
 {
-    applyWellColour(
-        sender, [](CFTACoreDoc&, const CDDColor&) {}, &CCDDocView::setShadowColorForObject,
-        "CHANGE_SHADOWCOLOR");
+    applyWellColour(sender, ElementEditor::Well::kShadow);
 }
 
 // A well's colour goes to the defaults and the selection, only while the
 // canvas is its window's first responder (else the colour is another view's).
-void CCDDocView::applyWellColour(QObject* sender,
-                                 const std::function<void(CFTACoreDoc&, const CDDColor&)>& setDefaults,
-                                 void (CCDDocView::*primitive)(const QColor&, CFTComponent*),
-                                 const char* stepName)
+void CCDDocView::applyWellColour(QObject* sender, ElementEditor::Well well)
 {
-    if (window()->focusWidget() != this || !m_ftView)
+    if (window()->focusWidget() != this)
         return;
-    const QColor color = senderColor(sender);
-    if (!color.isValid())
-        return;
-    if (CFTACoreDoc* element = m_ftView->currentElement())
-        setDefaults(*element, CDDColor(color));
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection)
-        (this->*primitive)(color, component);
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr(stepName));
+    m_editor->colourSelection(well, senderColor(sender));
 }
 
 // ---- colour panel
@@ -136,38 +85,11 @@ void CCDDocView::changeColor(QObject* sender)
     const QColor color = senderColor(sender);
     if (!color.isValid())
         return;
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection) {
-        switch (colourKind(component)) {
-        case ColourKind::Text:
-            setTextColor(color, component);
-            m_bText = true;
-            m_bField = m_bSep = false;
-            break;
-        case ColourKind::Line:
-            setForeColor(color, component);
-            m_bSep = true;
-            m_bText = m_bField = false;
-            break;
-        case ColourKind::Fill:
-            setBackColor(color, component);
-            m_bField = true;
-            m_bText = m_bSep = false;
-            break;
-        }
-    }
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_FORECOLOR"));
-    CFTACoreDoc* element = m_ftView->currentElement();
-    if (!element)
-        return;
-    const CDDColor colour(color);
-    if (m_bField)
-        element->getDefaultBox()->SetFillColor(&colour);
-    if (m_bSep)
-        element->getDefaultBox()->SetStrokeColor(&colour);
-    if (m_bText)
-        element->getDefaultText()->SetTextColor(&colour);
+    ElementEditor::ColourTargets targets{.text = m_bText, .field = m_bField, .separator = m_bSep};
+    m_editor->colourSelectionByKind(color, targets);
+    m_bText = targets.text;
+    m_bField = targets.field;
+    m_bSep = targets.separator;
 }
 
 void CCDDocView::changeEditedTextColor(QObject* sender)
@@ -183,49 +105,20 @@ void CCDDocView::changeEditedTextColor(QObject* sender)
 
 void CCDDocView::changeFont(QObject*)
 {
-    if (!m_ftView)
-        return;
-    sw::FontManager& fonts = sw::FontManager::sharedFontManager();
+    // The font panel, or the inspector's font menus: the shared managers say what changes.
     const CCDFontManager* sizes = CCDFontManager::shared();
-    const bool sizeOnly = sizes && sizes->getConvertSize();
-    const bool absolute = sizeOnly && sizes->getIsAbsoluteSize();
-    const double size = sizeOnly ? sizes->getFontSize() : 0;
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    m_editor->restyleDefaultText(
-        [&](CFTComponent& defaults) {
-            if (!sizeOnly)
-                defaults.SetFont(&fonts);
-            else if (absolute)
-                defaults.SetFontSize(&fonts, size);
-            else
-                defaults.ChangeFontSize(&fonts, size);
-        },
-        !selection.empty());
-    for (CFTComponent* component : selection) {
-        if (!sizeOnly)
-            setFont(&fonts, component);
-        else if (absolute)
-            setFontSize(float(size), component);
-        else
-            changeFontSize(float(size), component);
-    }
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_FONT"));
+    if (sizes && sizes->getConvertSize() && sizes->getIsAbsoluteSize())
+        m_editor->setFontSizeOfSelection(sizes->getFontSize());
+    else if (sizes && sizes->getConvertSize())
+        m_editor->changeFontSizeOfSelection(sizes->getFontSize());
+    else
+        m_editor->setFontOfSelection(sw::FontManager::sharedFontManager());
 }
 
 void CCDDocView::changeAttributes(QObject*)
 {
-    if (!m_ftView)
-        return;
     // Only the attributes the panel changes: the others stay as each text has them.
-    const sw::TextAttributes attributes = sw::FontManager::sharedFontManager().convertAttributes({});
-    if (CFTACoreDoc* element = m_ftView->currentElement())
-        element->getDefaultText()->SetFontAttr(&attributes);
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    for (CFTComponent* component : selection)
-        setFontAttr(attributes, component);
-    if (!selection.empty() && undoManager())
-        undoManager()->setActionName(swTr("CHANGE_FONT"));
+    m_editor->setFontAttrOfSelection(sw::FontManager::sharedFontManager().convertAttributes({}));
 }
 
 void CCDDocView::capitalizeSelection(QObject*)

@@ -8,6 +8,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
+#include "platform/text/TextEditor.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
@@ -205,23 +206,33 @@ bool CCDDocView::validateMenuItem(QAction* item)
 
 void CCDDocView::increaseFontSize(QObject*)
 {
-    stepFontSize(1.0f);
+    applyFontSize(1.0f, false);
 }
 
 void CCDDocView::decreaseFontSize(QObject*)
 {
-    stepFontSize(-1.0f);
+    applyFontSize(-1.0f, false);
 }
 
-void CCDDocView::stepFontSize(float step)
+void CCDDocView::setFontSizeOfSelection(float size)
 {
-    CCDFontManager* fonts = CCDFontManager::shared();
-    if (!fonts)
-        return;
-    fonts->setConvertSize(true, false);
-    fonts->setFontSize(step);
-    fonts->sendAction();
-    fonts->setConvertSize(false, false);
+    applyFontSize(size, true);
+}
+
+void CCDDocView::applyFontSize(float value, bool absolute)
+{
+    if (m_firstResponder) {
+        // A text edited in place: its editor's selected characters, converted as the size
+        // conversion converts them; the shared font manager stays the font panel's.
+        CCDFontManager converter;
+        converter.setConvertSize(true, absolute);
+        converter.setFontSize(value);
+        m_firstResponder->changeFont(converter);
+    } else if (absolute) {
+        m_editor->setFontSizeOfSelection(value);
+    } else {
+        m_editor->changeFontSizeOfSelection(value);
+    }
     selectionChanged();
 }
 

@@ -58,8 +58,7 @@ void CCDDocView::dropTextOnHolder(const QMimeData* data, CFTComponent* holder)
     if (text) {
         m_editor->fillTextHolder(*holder, *text, source->GetFormatString().string(),
                                  source->GetDelimiterString().string());
-        if (undoManager())
-            undoManager()->setActionName(swTr("CHANGE_TEXT"));
+        m_editor->commandDone(ElementEditor::Done::kChangedText);
     }
     for (CFTComponent* c : read)
         delete c;
@@ -77,18 +76,16 @@ void CCDDocView::replaceText(QObject* sender)
         for (CFTComponent* c : selection)
             m_editor->fillTextHolder(*c, source->textStorage(), source->formatString(),
                                      source->delimiterString());
-        if (undoManager())
-            undoManager()->setActionName(swTr("CHANGE_TEXT"));
+        m_editor->commandDone(ElementEditor::Done::kChangedText);
     } else if (const std::optional<sw::AttributedString> text = source->createTextWithFontSize(8)) {
         std::unique_ptr<CFTTextExt> made = source->createComponentWithText(*text, QSizeF(100, 100));
         const CFTCDDocument* element = ftDocument();
         if (made && element) {
             made->SetOrigin(20, element->getDocumentSizeY() / 2 - 50);
             m_ftView->mSelection.clear();
-            insertObject(made.release(), m_ftView->mSide, editBackgroundMode(),
-                         m_Document ? m_Document->currentDesignElementIndex() : 0, true);
-            if (undoManager())
-                undoManager()->setActionName(swTr("INSERT_OBJECT"));
+            m_editor->insertObject(made.release(), m_ftView->mSide, editBackgroundMode(),
+                                   m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+            m_editor->commandDone(ElementEditor::Done::kInserted);
         }
     }
     adobtSizeToDocumentSize(superviewSize());

@@ -93,9 +93,7 @@ void CCDDocView::changeDesignElement(QObject* sender)
     if (tag.isValid() && tag.toInt() == int(m_Document->currentDesignElementIndex()))
         return;
     selectDesignElement(sender->property("selectedPage").toInt());
-    sw::UndoManager* undo = undoManager();
-    if (undo && (undo->canUndo() || undo->canRedo()))
-        undo->setActionName(swTr("CHANGE_DESIGN_ELEMENT"));
+    m_editor->commandDone(ElementEditor::Done::kChangedDesignElement);
     switchToForeground();
 }
 

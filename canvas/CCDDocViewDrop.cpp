@@ -281,11 +281,7 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     markDropDestination(nullptr);
     if (!m_ftView || !data)
         return;
-    sw::UndoManager* undo = undoManager();
-    auto name = [undo] {
-        if (undo)
-            undo->setActionName(swTr("INSERT_OBJECT"));
-    };
+    auto name = [this] { m_editor->commandDone(ElementEditor::Done::kInserted); };
     if (offers(data, Types::QuiverboxAttributedText)) {
         bool edge = false;
         if (CFTComponent* holder = m_ftView->TestTextHolderObject(point.x(), point.y(), edge)) {
@@ -328,11 +324,11 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         const QColor colour = qvariant_cast<QColor>(data->colorData());
         const int type = under->getType();
         if (type == kCompText)
-            setTextColor(colour, under);
+            m_editor->setTextColor(*under, colour);
         else if (type == kCompLine)
-            setForeColor(colour, under);
+            m_editor->setForeColor(*under, colour);
         else if (type == kCompRectangle || type == kCompPicture)
-            setBackColor(colour, under);
+            m_editor->setBackColor(*under, colour);
         return;
     }
     const QStringList files = localFiles(data);
@@ -408,10 +404,10 @@ bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF
             givePicture(image, under);
             placed = true;
         } else if (target && under->getClassID() == ComponentClass::kPicture) {
-            replaceImageSavingBound(image, under);
+            m_editor->replaceImageSavingBound(*under, image);
             placed = true;
         } else if (target && under->getClassID() == ComponentClass::kTable) {
-            placed = setTableCellImage(image, static_cast<CFTTable*>(under), point);
+            placed = m_editor->setTableCellImage(*static_cast<CFTTable*>(under), image, point);
         } else {
             placed = insertImage(image, point);
         }
@@ -453,7 +449,7 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
         component->Move(offset.x(), offset.y(), m_ftView.get());
         if (linked)
             static_cast<CFTTextExt*>(component)->deselectAll();
-        insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode, index, true);
+        m_editor->insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode, index, true);
         // An empty simple text is there to be typed into.
         const CDDText* text = component->GetTextData();
         if (component->GetTextCategory() == CFTAAddressText::kDefaultCategory && text &&
@@ -486,8 +482,8 @@ bool CCDDocView::makeNewTextFromPasteboard(const QMimeData* data, const QPointF&
     text->SetString(rich ? CDDString(*rich) : CDDString(data->text()));
     text->ExpandByText();
     m_ftView->mSelection.clear();
-    insertObject(text, m_ftView->mSide, m_ftView->mEditBackgroundMode,
-                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+    m_editor->insertObject(text, m_ftView->mSide, m_ftView->mEditBackgroundMode,
+                           m_Document ? m_Document->currentDesignElementIndex() : 0, true);
     adobtSizeToDocumentSize(superviewSize());
     update();
     return true;
@@ -586,11 +582,11 @@ bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
                     QRectF(0, 0, width, height), components,
                     QRectF(0, 0, source->getDocumentSizeX(0), source->getDocumentSizeY(0)));
             for (CFTComponent* component : components)
-                insertObject(component, side, back, index, true);
+                m_editor->insertObject(component, side, back, index, true);
         }
     }
     for (CFTComponent* component : replaced)
-        deleteObject(component, side, back, false, index);
+        m_editor->deleteObject(component, side, back, false, index);
     adobtSizeToDocumentSize(superviewSize());
     update();
     selectionChanged();

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int kShapeSquashedRectangle = 23;
 constexpr int kPictureFill = 1;
 
 using ImagePtr = std::shared_ptr<sw::Image>;
@@ -91,40 +90,12 @@ ImagePtr imageOfView(QObject* view)
 
 QSizeF CCDDocView::prepareImageSize(const QSizeF& size) const
 {
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView || size.width() <= 0 || size.height() <= 0)
-        return size;
-    const double w = element->getDocumentSizeX(m_ftView->mSide),
-                 h = element->getDocumentSizeY(m_ftView->mSide);
-    if (size.width() * size.height() <= w * h)
-        return size;
-    // Half the element's area, in the picture's proportions.
-    const double ratio = size.width() / size.height();
-    const double height = std::sqrt(w * h * 0.5 / ratio);
-    return QSizeF(ratio * height, height);
+    return m_editor->imageSize(size);
 }
 
 QSizeF CCDDocView::prepareShapeSize(int type) const
 {
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView)
-        return QSizeF();
-    const double w = element->getDocumentSizeX(m_ftView->mSide),
-                 h = element->getDocumentSizeY(m_ftView->mSide);
-    if (type == kShapeSquashedRectangle)
-        return QSizeF(h / 3 + h / 9, h / 3);
-    if (type == kCompLinkedText)
-        return QSizeF(0.75 * w, 0.75 * h);
-    return QSizeF(h / 3, h / 3);
-}
-
-void CCDDocView::placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point)
-{
-    c->SetOrigin(point.x() - size.width() / 2, point.y() - size.height() / 2);
-    c->SetSize(size.width(), size.height());
-    m_ftView->mSelection.clear();
-    insertObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, m_Document->currentDesignElementIndex(),
-                 true);
+    return m_editor->shapeSize(type);
 }
 
 CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
@@ -148,7 +119,7 @@ CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
     const QString reference = ElementEditor::pictureReference(name, false);
     if (!reference.isEmpty())
         picture->setDataRef(CDDString(reference));
-    placeNewComponent(picture, size, point);
+    m_editor->placeNewComponent(picture, size, point);
     ElementEditor::logShownName(image);
     return picture;
 }
@@ -158,19 +129,8 @@ CFTComponent* CCDDocView::insertBackGroundImage(ImagePtr image, const QPointF& p
     if (!image || !m_ftView || !m_Document)
         return nullptr;
     CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
-    placeNewComponent(picture, image->size(), point);
+    m_editor->placeNewComponent(picture, image->size(), point);
     return picture;
-}
-
-CFTComponent* CCDDocView::insertBasicShape(int type, const QPointF& point)
-{
-    CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView || !m_Document)
-        return nullptr;
-    auto* shape = new CFTFilledBasicShape(0, 0, 1, 1, element->getDefaultBox());
-    shape->setType(compType(type));
-    placeNewComponent(shape, prepareShapeSize(type), point);
-    return shape;
 }
 
 QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size, QImage* image)
@@ -205,10 +165,10 @@ void CCDDocView::givePicture(const ImagePtr& image, CFTComponent* c)
 {
     // A shape takes a picture as its fill, switched to a picture fill first.
     if (c->getClassID() == ComponentClass::kFilledBasicShape) {
-        setFillingType(fillType(kPictureFill), c);
-        setFillImage(image, c);
+        m_editor->setFillingType(*c, fillType(kPictureFill));
+        m_editor->setFillImage(*c, image);
     } else {
-        replaceImage(image, c);
+        m_editor->replaceImage(*c, image);
     }
 }
 
@@ -223,9 +183,9 @@ bool CCDDocView::replaceOrInsert(const ImagePtr& image)
         replaced = true;
     }
     if (!selection.empty())
-        nameStep("CHANGE_IMAGE");
-    if (!replaced && insertImage(image, elementCentre()))
-        nameStep("INSERT_OBJECT");
+        m_editor->commandDone(ElementEditor::Done::kChangedImage);
+    if (!replaced && insertImage(image, m_editor->elementCentre()))
+        m_editor->commandDone(ElementEditor::Done::kInserted);
     return replaced;
 }
 
@@ -241,7 +201,7 @@ void CCDDocView::replaceWithPatterns(const std::function<ImagePtr(const QSizeF&)
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView || !m_Document)
         return;
-    const QPointF centre = elementCentre();
+    const QPointF centre = m_editor->elementCentre();
     // Made first, as the pattern cycle expects, though used only when nothing takes a pattern.
     const ImagePtr whole = pattern(QSizeF(2 * centre.x(), 2 * centre.y()));
     bool replaced = false;
@@ -251,11 +211,11 @@ void CCDDocView::replaceWithPatterns(const std::function<ImagePtr(const QSizeF&)
         if (const ImagePtr made = pattern(QSizeF(c->GetSizeX(), c->GetSizeY()))) {
             givePicture(made, c);
             replaced = true;
-            nameStep("CHANGE_IMAGE");
+            m_editor->commandDone(ElementEditor::Done::kChangedImage);
         }
     }
     if (!replaced && insertBackGroundImage(whole, centre))
-        nameStep("INSERT_OBJECT");
+        m_editor->commandDone(ElementEditor::Done::kInserted);
 }
 
 void CCDDocView::insertRandomBackground(QObject*)
@@ -364,14 +324,7 @@ void CCDDocView::replaceImageiPhoto(QObject* sender)
 
 void CCDDocView::tileImage(QObject*)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    if (selection.empty())
-        return;
-    const bool on = selection.front()->GetDataPlacing() != kPlacingTiled;
-    for (CFTComponent* c : selection)
-        setTile(on, c);
-    selectionChanged();
-    nameStep("SET_TILE");
+    m_editor->flipTileOfSelection();
 }
 
 void CCDDocView::openImageEditorDialog(QObject*)
@@ -403,7 +356,7 @@ void CCDDocView::openImageEditorDialog(QObject*)
     bool edited = false;
     if (const QImage& output = editor->output; !output.isNull()) {
         if (ImagePtr made = sw::Image::fromBitmap(output)) {
-            replaceImage(made, picture);
+            m_editor->replaceImage(*picture, made);
             edited = true;
         }
     }
@@ -414,12 +367,13 @@ void CCDDocView::openImageEditorDialog(QObject*)
         if (before.width() > 0 && before.height() > 0) {
             const double sx = after.width() / before.width(), sy = after.height() / before.height();
             const QRectF r = editor->selectedRect;
-            setSourceRect(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), false, picture);
+            m_editor->setSourceRect(*picture, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy),
+                                    false);
         }
     } else {
-        setSourceRect(QRectF(), true, picture);
+        m_editor->setSourceRect(*picture, QRectF(), true);
     }
-    nameStep(edited ? "EDIT_IMAGE" : "CROP_IMAGE");
+    m_editor->commandDone(edited ? ElementEditor::Done::kEditedImage : ElementEditor::Done::kCroppedImage);
     invalidateObject(c);
 }
 
@@ -456,8 +410,8 @@ void CCDDocView::insertImage(QObject*)
     if (!m_ftView || !m_Document)
         return;
     if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertPicture")))
-        if (insertImage(image, elementCentre()))
-            nameStep("INSERT_OBJECT");
+        if (insertImage(image, m_editor->elementCentre()))
+            m_editor->commandDone(ElementEditor::Done::kInserted);
 }
 
 // ---- background picture
@@ -488,9 +442,9 @@ void CCDDocView::setBackground(ImagePtr image)
     const int side = m_ftView->mSide;
     const unsigned index = m_Document->currentDesignElementIndex();
     if (CFTComponent* old = backgroundPicture())
-        deleteObject(old, side, true, true, index);
+        m_editor->deleteObject(old, side, true, true, index);
     m_editor->insertObjectAt(made, side, true, index, 0, false);
-    nameStep("SET_BACKGROUND");
+    m_editor->commandDone(ElementEditor::Done::kSetBackground);
     update();
 }
 
@@ -499,8 +453,8 @@ void CCDDocView::removeBackground()
     CFTComponent* old = backgroundPicture();
     if (!old || !m_Document)
         return;
-    deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
-    nameStep("REMOVE_BACKGROUND");
+    m_editor->deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
+    m_editor->commandDone(ElementEditor::Done::kRemovedBackground);
     update();
 }
 

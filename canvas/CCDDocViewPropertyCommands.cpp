@@ -25,38 +25,38 @@ sw::PropertyCommand* commandOf(QObject* sender)
 void CCDDocView::setObject_Bound(QObject* sender)
 {
     if (sw::PropertyCommand* command = commandOf(sender))
-        setObjectBound(command->component(), command->value().toRectF());
+        m_editor->setObjectBound(*command->component(), command->value().toRectF());
 }
 
 void CCDDocView::rotateObject_byAngle(QObject* sender)
 {
     if (sw::PropertyCommand* command = commandOf(sender))
-        rotateObjectByAngle(command->component(), command->value().toDouble());
+        m_editor->rotateObjectByAngle(*command->component(), command->value().toDouble());
 }
 
 void CCDDocView::changeObjectRadius_byDelta(QObject* sender)
 {
     if (sw::PropertyCommand* command = commandOf(sender))
-        changeObjectRadiusByDelta(command->component(), command->value().toDouble());
+        m_editor->changeObjectRadiusByDelta(*command->component(), command->value().toDouble());
 }
 
 void CCDDocView::setMask_forObject(QObject* sender)
 {
     if (sw::PropertyCommand* command = commandOf(sender))
-        setMask(command->image(), command->component());
+        m_editor->setMask(*command->component(), command->image());
 }
 
 void CCDDocView::setFillImage_forObject(QObject* sender)
 {
     if (sw::PropertyCommand* command = commandOf(sender))
-        setFillImage(command->image(), command->component());
+        m_editor->setFillImage(*command->component(), command->image());
 }
 
 void CCDDocView::setAngle_forObjects(QObject* sender)
 {
     auto* command = qobject_cast<sw::PropertyCommand*>(sender);
     if (command && m_ftView)
-        setAngleForObjects(command->value().toDouble(), m_ftView->mSelection);
+        m_editor->setAngleForObjects(m_ftView->mSelection, command->value().toDouble());
 }
 
 void CCDDocView::setSmallHoleSize(QObject* sender)
@@ -65,29 +65,29 @@ void CCDDocView::setSmallHoleSize(QObject* sender)
         return;
     const QVariant small = sender->property("smallHole");
     if (small.isValid())
-        setSmallHoleSize(small.toBool());
+        m_editor->setSmallHoleSize(small.toBool());
     else if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
-        setSmallHoleSize(command->value().toBool());
+        m_editor->setSmallHoleSize(command->value().toBool());
 }
 
 void CCDDocView::changeOuterDiameterMargine(QObject* sender)
 {
     if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
-        changeOuterDiameterMargine(command->value().toDouble());
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, command->value().toDouble());
 }
 
 void CCDDocView::changeInnerDiameterMargine(QObject* sender)
 {
     if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
-        changeInnerDiameterMargine(command->value().toDouble());
+        m_editor->changeDiameterMargine(ElementEditor::DiscMargin::kInner, command->value().toDouble());
 }
 
 void CCDDocView::setTextWrap(QObject* sender)
 {
     if (auto* box = qobject_cast<QAbstractButton*>(sender))
-        setTextWrap(box->isChecked());
+        m_editor->setTextWrap(box->isChecked());
     else if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
-        setTextWrap(command->value().toBool());
+        m_editor->setTextWrap(command->value().toBool());
 }
 
 void CCDDocView::startEditingTextOfObject(QObject* sender)

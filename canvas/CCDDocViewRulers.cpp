@@ -234,8 +234,7 @@ void addCustomPaperElement(CCDDocView& canvas, const CCDLabelFormat* label, cons
     if (!format)
         return;
     canvas.addDesignElementWithFormat(format.get(), paper);
-    if (canvas.undoManager())
-        canvas.undoManager()->setActionName(swTr("INSERT_DESIGN_ELEMENT"));
+    canvas.editor().commandDone(ElementEditor::Done::kInsertedDesignElement);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// Commands that apply one change to every selected component, flips, and the
-// creation tools. Each walks a copy of the selection: a refresh
-// may change the kernel view's own list.
+// The selection commands' selectors, each a call of the editor's command with
+// what the sender carries (tag, state), and the creation tools.
 #include "canvas/CCDDocView.h"
 
 #include "base/DocumentTypes.h"
@@ -8,15 +7,11 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Strings.h"
-#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-
-#include <algorithm>
 
 namespace {
 
@@ -62,200 +57,98 @@ std::vector<CFTComponent*> CCDDocView::selectionCopy() const
     return m_ftView ? m_ftView->mSelection : std::vector<CFTComponent*>();
 }
 
-void CCDDocView::nameStep(const char* key)
-{
-    if (sw::UndoManager* undo = undoManager())
-        undo->setActionName(swTr(key));
-}
-
-void CCDDocView::forEachSelected(void (CCDDocView::*primitive)(CFTComponent*), const char* key)
-{
-    for (CFTComponent* c : selectionCopy())
-        (this->*primitive)(c);
-    nameStep(key);
-}
-
-// ---- text styles: named also for an empty selection (the manager drops the empty step)
+// ---- text styles, z-order, shadows, lists, flags, flips: the editor's commands
 
 void CCDDocView::underline(QObject*)
 {
-    forEachSelected(&CCDDocView::underlineForObject, "UNDERLINE");
+    m_editor->styleSelection(ElementEditor::TextStyle::kUnderline);
 }
 
 void CCDDocView::outline(QObject*)
 {
-    forEachSelected(&CCDDocView::outlineForObject, "OUTLINE");
+    m_editor->styleSelection(ElementEditor::TextStyle::kOutline);
 }
 
 void CCDDocView::hyphenation(QObject*)
 {
-    forEachSelected(&CCDDocView::hyphenationForObject, "HYPHENATION");
+    m_editor->styleSelection(ElementEditor::TextStyle::kHyphenation);
 }
 
 void CCDDocView::tightenKerning(QObject*)
 {
-    forEachSelected(&CCDDocView::tightenKerningForObject, "TIGHTEN_KERNING");
+    m_editor->styleSelection(ElementEditor::TextStyle::kTightenKerning);
 }
 
 void CCDDocView::loosenKerning(QObject*)
 {
-    forEachSelected(&CCDDocView::loosenKerningForObject, "LOOSEN_KERNING");
+    m_editor->styleSelection(ElementEditor::TextStyle::kLoosenKerning);
 }
 
 void CCDDocView::lowerBaseline(QObject*)
 {
-    forEachSelected(&CCDDocView::lowerBaselineForObject, "LOWER_BASELINE");
+    m_editor->styleSelection(ElementEditor::TextStyle::kLowerBaseline);
 }
 
 void CCDDocView::raiseBaseline(QObject*)
 {
-    forEachSelected(&CCDDocView::raiseBaselineForObject, "RAISE_BASELINE");
-}
-
-// ---- z-order
-
-void CCDDocView::reorderSelection(void (CCDDocView::*primitive)(CFTComponent*, int, bool, unsigned),
-                                  bool frontFirst, bool blockwise, const char* key)
-{
-    if (!m_ftView || !m_Document || m_ftView->mSelection.empty())
-        return;
-    const int side = m_ftView->mSide;
-    const bool back = m_ftView->mEditBackgroundMode;
-    const unsigned index = m_Document->currentDesignElementIndex();
-    // By depth, so that the selection keeps its order: in selection order two
-    // neighbours would swap and stay where they were.
-    std::vector<std::pair<int, CFTComponent*>> byDepth;
-    for (CFTComponent* c : selectionCopy()) {
-        const int position = m_ftView->GetComponentPosition(c, side, back, index);
-        if (position >= 0)
-            byDepth.emplace_back(position, c);
-    }
-    std::sort(byDepth.begin(), byDepth.end());
-    if (frontFirst)
-        std::reverse(byDepth.begin(), byDepth.end());
-    // A step stops at a selected neighbour that could not move: the block stays whole.
-    const int size = int(m_ftView->GetCurrentComponents().size());
-    int stop = frontFirst ? size : -1;
-    for (const auto& [position, c] : byDepth) {
-        if (blockwise) {
-            const int target = frontFirst ? position + 1 : position - 1;
-            if (target == stop) {
-                stop = position;
-                continue;
-            }
-            stop = target;
-        }
-        (this->*primitive)(c, side, back, index);
-    }
-    nameStep(key);
+    m_editor->styleSelection(ElementEditor::TextStyle::kRaiseBaseline);
 }
 
 void CCDDocView::stepFront(QObject*)
 {
-    reorderSelection(&CCDDocView::stepToFront, true, true, "STEP_FRONT");
+    m_editor->reorderSelection(ElementEditor::Order::kStepFront);
 }
 
 void CCDDocView::stepBack(QObject*)
 {
-    reorderSelection(&CCDDocView::stepToBack, false, true, "STEP_BACK");
+    m_editor->reorderSelection(ElementEditor::Order::kStepBack);
 }
 
 void CCDDocView::orderFront(QObject*)
 {
-    // The back-most goes to the front first, so the others land above it in order.
-    reorderSelection(&CCDDocView::sendToFront, false, false, "SEND_FRONT");
+    m_editor->reorderSelection(ElementEditor::Order::kOrderFront);
 }
 
 void CCDDocView::orderBack(QObject*)
 {
-    reorderSelection(&CCDDocView::sendToBack, true, false, "SEND_BACK");
+    m_editor->reorderSelection(ElementEditor::Order::kOrderBack);
 }
-
-// ---- shadows, lists, flags
 
 void CCDDocView::setObjectShadow(QObject* sender)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    const bool on = stateOf(sender);
-    for (CFTComponent* c : selection)
-        setShadow(on, c);
-    if (!selection.empty())
-        nameStep("SET_SHADOW");
-    selectionChanged();
+    m_editor->setShadowOfSelection(stateOf(sender));
 }
 
 void CCDDocView::setDefaultShadowFromMenu(QObject*)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    for (CFTComponent* c : selection)
-        setDefaultShadow(true, c);
-    if (!selection.empty())
-        nameStep("SET_SHADOW");
+    m_editor->setDefaultShadowOfSelection();
 }
 
 void CCDDocView::setList(QObject* sender)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    const listType type = listTypeOfTag(tagOf(sender));
-    for (CFTComponent* c : selection)
-        setList(type, c);
-    if (!selection.empty())
-        nameStep("CHANGE_LIST");
+    m_editor->setListOfSelection(listTypeOfTag(tagOf(sender)));
 }
 
 void CCDDocView::flipReplaceableFlagOfSelected(QObject*)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    if (selection.empty())
-        return;
-    const bool on = !selection.front()->isReplaceable();
-    for (CFTComponent* c : selection)
-        setImageReplaceableFlag(on, c);
-    selectionChanged();
-    nameStep("SET_REPLACE_IMAGE_FLAG");
-}
-
-// ---- flips
-
-void CCDDocView::flipSelection(bool on, bool vertical)
-{
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    if (m_ftView && m_ftView->isSmartSelectionMode())
-        vertical ? m_editor->setFlipYForObjects(selection, on) : m_editor->setFlipXForObjects(selection, on);
-    else
-        for (CFTComponent* c : selection)
-            vertical ? setFlipY(on, c) : setFlipX(on, c);
-    if (!selection.empty())
-        nameStep("SET_FLIP");
+    m_editor->flipReplaceableFlagOfSelection();
 }
 
 void CCDDocView::flipX(QObject* sender)
 {
-    flipSelection(stateOf(sender), false);
+    m_editor->flipSelection(stateOf(sender), false);
 }
 
 void CCDDocView::flipY(QObject* sender)
 {
-    flipSelection(stateOf(sender), true);
+    m_editor->flipSelection(stateOf(sender), true);
 }
 
 void CCDDocView::replaceBasicShapeWithName(const QString& name)
 {
     if (name.isEmpty())
         return;
-    const compType type = componentTypeByFileName(name);
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    bool replaced = false;
-    for (CFTComponent* c : selection) {
-        if (c->canSetShape()) {
-            replaceBasicShape(type, c);
-            replaced = true;
-        }
-    }
-    if (replaced)
-        nameStep("CHANGE_IMAGE");
-    else if (insertBasicShape(type, elementCentre()))
-        nameStep("INSERT_OBJECT");
+    m_editor->replaceBasicShapeOfSelection(componentTypeByFileName(name));
     adobtSizeToDocumentSize(superviewSize());
     update();
 }
@@ -274,19 +167,13 @@ void CCDDocView::moveByDx(double dx, double dy)
 {
     const double scale = convertToPoint(1.0);
     if (scale > 0)
-        moveSelectedByPoint(QPointF(dx / scale, dy / scale));
+        m_editor->moveSelectedByPoint(QPointF(dx / scale, dy / scale));
     selectionChanged();
 }
 
 void CCDDocView::delete_(QObject*)
 {
-    if (!m_ftView || !m_Document || m_ftView->mSelection.empty())
-        return;
-    const unsigned index = m_Document->currentDesignElementIndex();
-    for (CFTComponent* c : selectionCopy())
-        deleteObject(c, m_ftView->mSide, m_ftView->mEditBackgroundMode, true, index);
-    nameStep("DELETE_OBJECT");
-    selectionChanged();
+    m_editor->deleteSelection();
 }
 
 // ---- creation tools

@@ -73,9 +73,7 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
     if (!context) {
         if (returnCode != 0 || !m_ftView || m_ftView->mSelection.empty())
             return;
-        setDataFormat(format, m_ftView->mSelection.front());
-        if (undoManager())
-            undoManager()->setActionName(swTr("SET_DATA_FORMAT"));
+        m_editor->setDataFormatOfSelection(format);
         return;
     }
     const auto pending = std::find_if(m_pendingSmartFields.begin(), m_pendingSmartFields.end(),
@@ -108,8 +106,8 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
     if (field->GetOriginX() == kPlaceholder && field->GetOriginY() == kPlaceholder)
         field->SetOrigin((element->getDocumentSizeX() - field->GetSizeX()) / 2,
                          (element->getDocumentSizeY() - field->GetSizeY()) / 2);
-    insertObject(field.release(), m_ftView->mSide, editBackgroundMode(),
-                 m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+    m_editor->insertObject(field.release(), m_ftView->mSide, editBackgroundMode(),
+                           m_Document ? m_Document->currentDesignElementIndex() : 0, true);
 }
 
 void CCDDocView::insertSmartField(QObject*)
@@ -177,20 +175,8 @@ void CCDDocView::calibratePrinter(QObject*)
 
 void CCDDocView::arrangeTabstops(CFTComponent* c, bool columns)
 {
-    CDDTextBlock* block = c && c->getClassID() == ComponentClass::kLinkedText ? c->GetTextBlock() : nullptr;
-    const std::shared_ptr<const sw::AttributedString> current =
-        block ? block->getAttributedString() : nullptr;
-    if (!current)
-        return;
-    sw::AttributedString text(*current);
-    if (columns)
-        adjustTabstopsForString(text);
-    else
-        defaultTabstopsForString(text);
-    setAttrString(CDDString(text), c);
-    nameStep(columns ? "COLUMNS_ARRANGEMENT" : "DEFAULT_ARRANGEMENT");
-    // The flag says what the user last chose for refills; undo gives back the tab stops only.
-    static_cast<CFTTextExt*>(c)->setNeedAutoAdjustTabstops(columns);
+    if (c)
+        m_editor->arrangeTabstops(*c, columns);
 }
 
 void CCDDocView::defaultTabstopsForObject(CFTComponent* c)

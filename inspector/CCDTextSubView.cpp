@@ -11,7 +11,6 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/FontPanel.h"
-#include "text/CCDFontManager.h"
 #include "ui_TextSubView.h"
 #include "views/EditingCanvas.h"
 
@@ -297,14 +296,8 @@ void CCDTextSubView::listsPopUpButton(QAction* item)
 
 void CCDTextSubView::applyFontSize(float size)
 {
-    if (docView()) {
-        if (CCDFontManager* fonts = CCDFontManager::shared()) {
-            fonts->setConvertSize(true, true);
-            fonts->setFontSize(size);
-            fonts->sendAction();
-            fonts->setConvertSize(false, true);
-        }
-    }
+    if (EditingCanvas* canvas = docView())
+        canvas->setFontSizeOfSelection(size);
     m_oldTextSize = size;
 }
 

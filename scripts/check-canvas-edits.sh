@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Fails, naming each line, on an undo registration in canvas/: a document's edits
-# belong to the editor (document/edit/), whose steps the canvas's selectors reach
-# through one-line forwarders.
+# belong to the editor (document/edit/), whose commands the canvas's selectors call.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

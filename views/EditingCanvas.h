@@ -38,4 +38,7 @@ public:
     virtual QSizeF getComponentSizeByComponentType(int type) const = 0;
     // The font panel's change, applied to the selection.
     virtual void changeFont(QObject* sender) = 0;
+    // A font size for the selection's texts and the default text (one step), or for
+    // the characters a text edited in place has selected.
+    virtual void setFontSizeOfSelection(float size) = 0;
 };

@@ -180,7 +180,9 @@ void ElementEditor::registerArchivedReturn(CFTComponent& c)
 
 void ElementEditor::restyleDefaultText(const std::function<void(CFTComponent&)>& change, bool withStep)
 {
-    CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
+    CFTACoreDoc* element = m_view ? m_view->currentElement() : nullptr;
+    if (!element && m_document)
+        element = m_document->ftDocument();
     if (!element)
         return;
     CFTComponent& look = *element->getDefaultText();
@@ -464,8 +466,7 @@ void ElementEditor::moveSelectedByPoint(const QPointF& delta)
         c->Move(delta.x(), delta.y(), m_view);
         m_observer.invalidateObject(c);
     }
-    if (sw::UndoManager* undo = undoManager())
-        undo->setActionName(swTr("MOVE_OBJECT"));
+    nameStep("MOVE_OBJECT");
 }
 
 void ElementEditor::setSourceRect(CFTComponent& c, const QRectF& rect, bool clear)

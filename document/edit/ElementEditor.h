@@ -5,7 +5,9 @@
 // registers its inverse on the document's undo manager with the editor as
 // target (removed when the editor goes) and tells the observer what to show
 // again; the command that calls it names the step. A text's inverse brings the
-// whole text back as it was, run by run. Main thread only.
+// whole text back as it was, run by run. The commands over the selection
+// (ElementEditorCommands.cpp) name their own steps, so a menu, a script and a
+// test get the same one; the canvas names none. Main thread only.
 
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
@@ -222,6 +224,89 @@ public:
     // The selection to the other layer, in its order, on top: "SEND_TO_BACKGROUND".
     void sendToBackground();
 
+    // ---- commands over the selection (ElementEditorCommands.cpp): each walks a copy
+    // of the selection, one primitive per component, and names its step.
+    enum class TextStyle {
+        kUnderline,
+        kOutline,
+        kHyphenation,
+        kTightenKerning,
+        kLoosenKerning,
+        kLowerBaseline,
+        kRaiseBaseline
+    };
+    // Named also for an empty selection (the undo manager drops the empty step).
+    void styleSelection(TextStyle style);
+    // Z-order keeps the selection's relative order: neighbours move as a block.
+    enum class Order { kStepFront, kStepBack, kOrderFront, kOrderBack };
+    void reorderSelection(Order order);
+    void setShadowOfSelection(bool on);
+    void setDefaultShadowOfSelection();
+    void setListOfSelection(listType type);
+    // Each selected component takes the opposite of the first one's flag.
+    void flipReplaceableFlagOfSelection();
+    void flipTileOfSelection();
+    // In group mode the selection mirrors as a group, else each component: "SET_FLIP".
+    void flipSelection(bool on, bool vertical);
+    // "DELETE_OBJECT"; cut names the same removal "CUT_OBJECT".
+    void deleteSelection();
+    void cutSelection();
+    // Copies of the selection (taken over), moved by offset, on top and selected: "DUPLICATE_OBJECT".
+    void insertDuplicates(const std::vector<CFTComponent*>& copies, double offset);
+    // A linked text or circle text over the element's middle half, selected: "CREATE_OBJECT".
+    void createTextAtMiddleHalf(bool circle);
+    // The shapes that can take one get the type, else a new shape of it is inserted
+    // at the element's centre: "CHANGE_IMAGE" or "INSERT_OBJECT".
+    void replaceBasicShapeOfSelection(compType type);
+    // A new filled shape in the default style, centred on the point, selected; the
+    // caller names the step. Null without an element.
+    CFTComponent* insertBasicShape(compType type, const QPointF& point);
+    // A new component (taken over) at the size, centred on the point, on top of the
+    // current layer and selected; the caller names the step.
+    void placeNewComponent(CFTComponent* c, const QSizeF& size, const QPointF& point);
+    // Default sizes of new components on the current design element.
+    QSizeF shapeSize(int type) const;
+    QSizeF imageSize(const QSizeF& size) const;
+    // The colour wells: the defaults the well names, then each selected component.
+    enum class Well { kText, kFore, kBack, kShadow };
+    void colourSelection(Well well, const QColor& colour);
+    // The colour panel: each component by its kind (text, line, fill); the flags say
+    // which default follows (the last component's kind, else as they came).
+    struct ColourTargets
+    {
+        bool text = false;
+        bool field = false;
+        bool separator = false;
+    };
+    void colourSelectionByKind(const QColor& colour, ColourTargets& targets);
+    // Fonts of the selection and of the default text, "CHANGE_FONT": converted by the
+    // font panel's converter, set to a size, stepped by a delta, or given attributes.
+    void setFontOfSelection(const sw::FontManager& converter);
+    void setFontSizeOfSelection(float size);
+    void changeFontSizeOfSelection(float delta);
+    void setFontAttrOfSelection(const sw::TextAttributes& attributes);
+    // The first selected field's format, "SET_DATA_FORMAT".
+    void setDataFormatOfSelection(const QString& format);
+    // A linked text's tab stops: the defaults, or fitted to its columns; undo
+    // restores the text, not its column-arrangement flag.
+    void arrangeTabstops(CFTComponent& c, bool columns);
+    // What a command that builds from the user's data (clipboard, drop, chosen file,
+    // catalogue, page strip) has done, once done: the editor names its step.
+    enum class Done {
+        kPasted,
+        kInserted,
+        kCreated,
+        kChangedImage,
+        kEditedImage,
+        kCroppedImage,
+        kChangedText,
+        kSetBackground,
+        kRemovedBackground,
+        kChangedDesignElement,
+        kInsertedDesignElement
+    };
+    void commandDone(Done done);
+
     // ---- alignment and distribution of the selection (ElementEditorAlignment.cpp);
     // each names its step
     void alignComponentsLeft();
@@ -305,6 +390,11 @@ private:
     void alignCentreLine(bool alongX);
     void distributeSpacing(bool alongX, bool centres);
     void nameStep(const char* key);
+    std::vector<CFTComponent*> selectionCopy() const;
+    void forEachSelected(void (ElementEditor::*primitive)(CFTComponent&), const char* key);
+    // The default text (no step) by change, each selected component by primitive: "CHANGE_FONT".
+    void changeFonts(const std::function<void(CFTComponent&)>& change,
+                     const std::function<void(CFTComponent&)>& primitive);
 
     enum Refresh { kI = 1, kS = 2, kD = 4 };
     // The frame as the component holds it, in double precision: what an inverse

@@ -67,8 +67,7 @@ void ElementEditor::removeDesignElement(CFTCDDocument* element)
     m_document->updateDocView();
     postPageNotification(kPageCountChangedNotification);
     m_observer.selectionChanged();
-    if (undoManager())
-        undoManager()->setActionName(swTr("DELETE_DESIGN_ELEMENT"));
+    nameStep("DELETE_DESIGN_ELEMENT");
 }
 
 // ---- adding and choosing

@@ -426,7 +426,7 @@ private slots:
         bitmap.fill(Qt::green);
         QVERIFY(f.canvas->insertImage(sw::Image::fromBitmap(bitmap), QPointF(100, 100)));
         CFTComponent* first = f.components().front();
-        f.canvas->setObjectBound(first, QRectF(60, 60, 80, 80));
+        f.canvas->editor().setObjectBound(*first, QRectF(60, 60, 80, 80));
         if (!selected)
             f.view().deselect(first);
         QCoreApplication::processEvents();

@@ -154,9 +154,9 @@ private slots:
         const QRectF before = picture->GetNSBoundRect();
         const auto portrait = bitmap(20, 40);
         if (savingBound)
-            f.canvas->replaceImageSavingBound(portrait, picture);
+            f.canvas->editor().replaceImageSavingBound(*picture, portrait);
         else
-            f.canvas->replaceImage(portrait, picture);
+            f.canvas->editor().replaceImage(*picture, portrait);
         const QRectF after = picture->GetNSBoundRect();
         if (savingBound) {
             QCOMPARE(after, before);
@@ -387,7 +387,7 @@ private slots:
     void insertShapeIsOneStep()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* shape = f.canvas->insertBasicShape(1, QPointF(100, 75));
+        CFTComponent* shape = f.canvas->editor().insertBasicShape(compType(1), QPointF(100, 75));
         QVERIFY(shape);
         QCOMPARE(shape->GetNSBoundRect(), QRectF(75, 50, 50, 50));
         QVERIFY(f.view().isSelected(shape));

@@ -49,18 +49,19 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
     using V = CCDDocView;
     static const std::map<QString, PrimitiveCase> cases = {
         {"lineWidth",
-         {kShape, [](V& v, CFTComponent* c) { v.setLineWidth(7.5, c); },
+         {kShape, [](V& v, CFTComponent* c) { v.editor().setLineWidth(*c, 7.5); },
           [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
         {"angle",
-         {kShape, [](V& v, CFTComponent* c) { v.setAngle(0.7, c); },
+         {kShape, [](V& v, CFTComponent* c) { v.editor().setAngle(*c, 0.7); },
           [](CFTComponent* c) { return QVariant(c->GetAngle()); }, false}},
         {"bound",
-         {kShape, [](V& v, CFTComponent* c) { v.setObjectBound(c, QRectF(5, 6, 70, 80)); }, rect, true}},
+         {kShape, [](V& v, CFTComponent* c) { v.editor().setObjectBound(*c, QRectF(5, 6, 70, 80)); }, rect,
+          true}},
         {"fontSize",
-         {kText, [](V& v, CFTComponent* c) { v.setFontSize(20, c); },
+         {kText, [](V& v, CFTComponent* c) { v.editor().setFontSize(*c, 20); },
           [](CFTComponent* c) { return QVariant(c->GetFont(nullptr)->pointSize()); }, true}},
         {"underline",
-         {kLinkedText, [](V& v, CFTComponent* c) { v.underlineForObject(c); },
+         {kLinkedText, [](V& v, CFTComponent* c) { v.editor().underlineForObject(*c); },
           [](CFTComponent* c) {
               return QVariant(c->GetTextData()->getAttributedString().string() + "|" +
                               c->GetFontAttr(nullptr)->description());
@@ -194,7 +195,7 @@ private slots:
         b->SetAngle(0.3);
         f.view().select(a);
         f.view().select(b);
-        f.canvas->setAngleForObjects(0.5, {a, b});
+        f.canvas->editor().setAngleForObjects({a, b}, 0.5);
         QCOMPARE_LT(std::abs(a->GetAngle() - 0.5), 1e-9);
         QCOMPARE_LT(std::abs(b->GetAngle() - 0.7), 1e-9);
         sw::UndoManager* undo = f.document->undoManager();
@@ -221,7 +222,7 @@ private slots:
         QFETCH(double, angle);
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         CFTComponent* c = f.addShape(QRectF(40, 40, 20, 20));
-        QCOMPARE_LT(std::abs(f.canvas->getAngleOfObject(c, centre) - angle), 1e-9);
+        QCOMPARE_LT(std::abs(ElementEditor::getAngleOfObject(*c, centre) - angle), 1e-9);
     }
 
     // Mirrored about the group's axis; undo restores each one's flag and place.
@@ -234,7 +235,7 @@ private slots:
         const bool aFlag = a->IsFlipX(), bFlag = b->IsFlipX();
         f.view().select(a);
         f.view().select(b);
-        f.canvas->setFlipXForObjects(true, {a, b});
+        f.canvas->editor().setFlipXForObjects({a, b}, true);
         // About the mean of the centres, x = 50.
         QCOMPARE(a->GetNSBoundRect(), QRectF(70, 10, 20, 20));
         QCOMPARE(b->GetNSBoundRect(), QRectF(0, 10, 40, 20));

@@ -304,7 +304,7 @@ private slots:
         CanvasFixture f(1, QSizeF(300, 300));
         f.element->outerMargin = 7;
         f.document->ftDocumentController()->m_bShowMargins = false;
-        f.step([&] { f.canvas->changeOuterDiameterMargine(3); });
+        f.step([&] { f.canvas->editor().changeDiameterMargine(ElementEditor::DiscMargin::kOuter, 3); });
         QCOMPARE(f.element->outerMargin, 3.0);
         QVERIFY(f.document->ftDocumentController()->m_bShowMargins);
         f.document->undoManager()->undo();
@@ -318,7 +318,7 @@ private slots:
     {
         CanvasFixture f(1, QSizeF(300, 300));
         f.element->wrap = true;
-        f.step([&] { f.canvas->setTextWrap(false); });
+        f.step([&] { f.canvas->editor().setTextWrap(false); });
         QVERIFY(!f.element->wrap);
         f.document->undoManager()->undo();
         QVERIFY(f.element->wrap);

@@ -229,7 +229,7 @@ private slots:
         CanvasFixture f(type, QSizeF(340, 340));
         f.element->innerMargin = 6;
         f.canvas->ftDocumentController()->m_bShowMargins = false;
-        f.step([&] { f.canvas->changeInnerDiameterMargine(9); });
+        f.step([&] { f.canvas->editor().changeDiameterMargine(ElementEditor::DiscMargin::kInner, 9); });
         QCOMPARE(f.element->innerMargin, 9.0);
         QVERIFY(f.canvas->ftDocumentController()->m_bShowMargins);
         f.document->undoManager()->undo();

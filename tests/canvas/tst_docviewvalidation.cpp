@@ -3,9 +3,13 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/CDDString.h"
+#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Strings.h"
+#include "platform/UndoManager.h"
 #include "platform/text/TextTab.h"
 #include "platform/ui/ActionRouter.h"
 #include "text/CCDFontManager.h"
@@ -263,35 +267,44 @@ private slots:
             QCOMPARE(item->toolTip().size() > item->text().size(), !enabled);
     }
 
-    void fontSizeStepsArmTheFontManagerForOneSend_data()
+    // Bigger and Smaller give their step to the editor as an argument: the selected
+    // text changes by it in one "CHANGE_FONT" step that undoes whole, and the shared
+    // font manager (the font panel's) is neither armed nor asked to send.
+    void fontSizeStepsGoToTheEditor_data()
     {
         QTest::addColumn<QString>("selector");
         QTest::addColumn<float>("step");
         QTest::newRow("larger") << "increaseFontSize:" << 1.0f;
         QTest::newRow("smaller") << "decreaseFontSize:" << -1.0f;
     }
-    void fontSizeStepsArmTheFontManagerForOneSend()
+    void fontSizeStepsGoToTheEditor()
     {
         QFETCH(QString, selector);
         QFETCH(float, step);
         CanvasFixture f(kDocumentDVDCover, QSizeF(340, 340));
+        CFTAText* text = f.addText(QRectF(40, 40, 120, 40));
+        text->SetString(CDDString(QStringLiteral("Sleeve")));
+        f.view().select(text);
+        const double size = text->GetFont(nullptr)->pointSize();
         CCDFontManager* fonts = CCDFontManager::shared();
         QVERIFY(fonts);
-        QList<std::tuple<bool, bool, float>> sent;
-        fonts->setActionHandler([&](sw::FontManager&) {
-            sent.append({fonts->getConvertSize(), fonts->getIsAbsoluteSize(), fonts->getFontSize()});
-        });
+        int sent = 0;
+        fonts->setActionHandler([&](sw::FontManager&) { ++sent; });
         int selectionNotes = 0;
         QObject observer;
         sw::NotificationCenter::defaultCenter().addObserver(
             &observer, QStringLiteral("Change Selection Notification"), f.canvas,
             [&](const sw::Notification&) { ++selectionNotes; });
         QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, nullptr));
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.front(), std::make_tuple(true, false, step));
-        QVERIFY(!fonts->getConvertSize());
-        QCOMPARE(selectionNotes, 1);
         fonts->setActionHandler({});
+        QCOMPARE(sent, 0);
+        QVERIFY(!fonts->getConvertSize());
+        QVERIFY(selectionNotes >= 1);
+        QCOMPARE(text->GetFont(nullptr)->pointSize(), size + step);
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_FONT"));
+        undo->undo();
+        QCOMPARE(text->GetFont(nullptr)->pointSize(), size);
     }
 
     void pasteAsPlainTextPastes()

@@ -340,7 +340,7 @@ private slots:
         m_picture->SetFillingType(fillType(1));
         QImage pixels(16, 16, QImage::Format_ARGB32);
         pixels.fill(Qt::darkCyan);
-        m_canvas->setFillImage(sw::Image::fromBitmap(pixels), m_picture);
+        m_canvas->editor().setFillImage(*m_picture, sw::Image::fromBitmap(pixels));
         m_canvas->document()->undoManager()->removeAllActions();
         m_canvas->update();
         m_window->window()->activateWindow();

@@ -10,6 +10,7 @@
 #include "kernel/components/CFTTextExt.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/UndoManager.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "text/CCDFontManager.h"
@@ -77,14 +78,19 @@ private slots:
         QFETCH(double, value);
         QFETCH(float, applied);
         PageFixture f;
-        f.canvas.view().select(f.canvas.addText(QRectF(10, 20, 100, 40)));
+        CFTComponent* text = f.canvas.addText(QRectF(10, 20, 100, 40));
+        text->SetString(CDDString(QStringLiteral("Sleeve")));
+        f.canvas.view().select(text);
         CCDTextSubView page;
         page.updateWithView(f.canvas.canvas);
         if (slider)
             pageControl<QSlider>(&page, "_textSizeSlider")->setValue(int(std::lround(value * 10)));
         else
             typeInto(pageControl<QLineEdit>(&page, "_textSizeTextField"), QLocale().toString(value));
-        QCOMPARE(m_sizes, QList<float>{applied});
+        // The size goes to the editor as an argument, not through the shared font manager.
+        QVERIFY(m_sizes.isEmpty());
+        QCOMPARE(float(text->GetFont(nullptr)->pointSize()), applied);
+        QCOMPARE(f.canvas.document->undoManager()->undoActionName(), swTr("CHANGE_FONT"));
         QCOMPARE(page.oldTextSize(), applied);
         QVERIFY(!CCDFontManager::shared()->getConvertSize());
         if (slider)

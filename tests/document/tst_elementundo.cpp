@@ -174,7 +174,6 @@ void dragWithMouse(UndoScene& s, const QPointF& from, const QPointF& to)
     s.f.editor->registerFinishedOperation(result, false);
 }
 
-
 struct UndoCase
 {
     const char* name;

@@ -29,8 +29,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[argc - 1]);
     if (generate) {
-        const sw::bench::DocumentShape shape{
-            .pages = std::atoi(argv[2]), .picturesPerPage = std::atoi(argv[3]), .othersPerPage = std::atoi(argv[4])};
+        const sw::bench::DocumentShape shape{.pages = std::atoi(argv[2]),
+                                             .picturesPerPage = std::atoi(argv[3]),
+                                             .othersPerPage = std::atoi(argv[4])};
         return sw::bench::writeDocumentPackage(shape, QFileInfo(path).absolutePath(), path) ? 0 : 1;
     }
     QElapsedTimer timer;

@@ -1,58 +1,52 @@
 // Documents at scale, as a user meets them: a 50-page document (200 components,
 // 50 of them pictures sharing 4 photos of 1000 × 750 pixels) and a stress
-// document (50 pages of 200 components, 500 pictures on the same photos). Both
+// document (50 pages of 200 components, 1,000 pictures on the same photos). Both
 // are made here once per process and saved as a package; every operation then
 // works on what a user has after opening that package: package open, package
 // save with and without previews (the saved package's previews are kept, its
 // pages unchanged) and with every preview drawn again, flat save and flat open,
 // with the file sizes and the process's peak memory; and the first save of a
-// package as its first save wrote it, opened unedited. The stress document's
-// goals are printed beside its figures (goal_ms).
+// package as its first save wrote it, opened unedited. The stress document is also
+// opened by a whole process (sw_document_open, bench/load/), and at 200 pages, whose
+// open should take four times the 50 pages'. The stress document's goals are printed
+// beside its figures (goal_ms).
 //   build-bench/bench/sw_benchmarks --benchmark_filter=Scale
 #include "BenchApplication.h"
 #include "BenchMemory.h"
+#include "DocumentGenerator.h"
 #include "document/CCDDocument.h"
-#include "foundation/CDDPicture.h"
-#include "kernel/components/CFTACircleText.h"
-#include "kernel/components/CFTAText.h"
-#include "kernel/components/CFTDefComponentText.h"
-#include "kernel/components/CFTFilledBasicShape.h"
-#include "kernel/components/CFTPicture.h"
-#include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
+#include <QProcess>
 #include <QTemporaryDir>
 
-#include <array>
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 using sw::bench::statusKilobytes;
 
 namespace {
 
-constexpr int kPages = 50;
-constexpr int kPhotos = 4;
-
 struct Shape
 {
     const char* name;
-    int picturesPerPage;
-    int othersPerPage; // texts, shapes and circle texts in turn
+    sw::bench::DocumentShape document;
     // Goals in milliseconds, printed beside the figures (0: none).
     int openGoal = 0;
     int drawingEveryPreviewGoal = 0;
 };
-constexpr Shape kFiftyPages{"FiftyPages", 1, 3};
-constexpr Shape kStress{"Stress", 10, 190, 500, 3000};
+constexpr Shape kFiftyPages{"FiftyPages", {.pages = 50, .picturesPerPage = 1, .othersPerPage = 3}};
+constexpr Shape kStress{"Stress", {.pages = 50, .picturesPerPage = 20, .othersPerPage = 180}, 500, 3000};
+// The stress document's pages four times over: opening it takes four times as long.
+constexpr Shape kStressTwoHundredPages{"StressTwoHundredPages",
+                                       {.pages = 200, .picturesPerPage = 20, .othersPerPage = 180}};
 
 void goal(benchmark::State& state, int milliseconds)
 {
@@ -62,85 +56,10 @@ void goal(benchmark::State& state, int milliseconds)
 
 using bench::workFolder;
 
-// A photo-like JPEG: soft colour fields with grain, so that it compresses as photos do.
-QString photo(int n)
-{
-    QImage image(1000, 750, QImage::Format_RGB32);
-    QRandomGenerator random(quint32(17 + n));
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const double u = x / 1000.0, v = y / 750.0;
-            const int grain = int(random.bounded(24)) - 12;
-            const int r = int(128 + 100 * std::sin(6 * u + n) * std::cos(4 * v)) + grain;
-            const int g = int(128 + 90 * std::cos(5 * v + 2 * u + n)) + grain;
-            const int b = int(128 + 80 * std::sin(9 * u * v + n)) + grain;
-            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    const QString path = workFolder().filePath(QStringLiteral("photo%1.jpg").arg(n));
-    image.save(path, "JPG", 85);
-    return path;
-}
-
 std::unique_ptr<CCDDocument> makeDocument(const Shape& shape)
 {
     bench::ensureApplication();
-    std::array<QString, kPhotos> paths;
-    std::array<std::shared_ptr<sw::Image>, kPhotos> images;
-    for (int i = 0; i < kPhotos; ++i) {
-        paths[size_t(i)] = photo(i);
-        images[size_t(i)] = sw::Image::fromFile(paths[size_t(i)]);
-    }
-    auto document = std::make_unique<CCDDocument>();
-    CFTDefComponentText style;
-    style.Init();
-    int pictureCount = 0;
-    for (int page = 0; page < kPages; ++page) {
-        CFTCDDocument* element = page == 0 ? document->ftDocument() : nullptr;
-        std::unique_ptr<CFTCDDocument> added;
-        if (!element) {
-            added = std::make_unique<CFTCDDocument>();
-            element = added.get();
-        }
-        for (int i = 0; i < shape.picturesPerPage; ++i, ++pictureCount) {
-            const size_t which = size_t(pictureCount % kPhotos);
-            CDDPicture data(images[which]);
-            data.setDataRef(CDDString(paths[which]));
-            auto* picture = new CFTPicture(data);
-            picture->SetOrigin(40 + (i % 5) * 50, 60 + (i / 5) * 100);
-            picture->SetSize(200, 150);
-            element->AddObject(picture, 0, false);
-        }
-        for (int i = 0; i < shape.othersPerPage; ++i) {
-            const double x = 20 + (i * 37) % 260, y = 20 + (i * 53) % 280;
-            switch (i % 3) {
-            case 0: {
-                auto* text = new CFTAText(x, y, 120, 14, &style);
-                text->SetString(CDDString(QStringLiteral("Track %1 of page %2").arg(i + 1).arg(page + 1)));
-                element->AddObject(text, 0, false);
-                break;
-            }
-            case 1: {
-                auto* box = new CFTFilledBasicShape(x, y, 30, 24, nullptr);
-                const CDDColor fill(0.1 + (i % 7) / 10.0, 0.5, 0.8, 1);
-                box->SetFilled(true);
-                box->SetFillColor(&fill);
-                element->AddObject(box, 0, false);
-                break;
-            }
-            default: {
-                auto* circle = new CFTACircleText(170, 170, &style);
-                circle->SetSize(300 - (i % 5) * 30, 300 - (i % 5) * 30);
-                element->AddObject(circle, 0, false);
-                break;
-            }
-            }
-        }
-        if (added)
-            document->addDesignElement(std::move(added));
-    }
-    return document;
+    return sw::bench::makeDocument(shape.document, workFolder().path());
 }
 
 void setForm(bool flat, bool previews)
@@ -176,14 +95,7 @@ const QString& savedPackage(const Shape& shape)
     QString& path = packages[&shape];
     if (path.isEmpty()) {
         path = workFolder().filePath(QStringLiteral("%1.slvdoc").arg(QLatin1String(shape.name)));
-        setForm(false, true);
-        // Written, read back and written again: the package as the program keeps
-        // writing it (texts made here take their fitted frames when first read).
-        const auto written = [&path] {
-            auto reopened = opened(path);
-            return reopened && reopened->writeToPath(path);
-        };
-        if (!makeDocument(shape)->writeToPath(path) || !written()) {
+        if (!sw::bench::writeDocumentPackage(shape.document, workFolder().path(), path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             std::exit(1);
         }
@@ -223,6 +135,39 @@ void packageOpen(benchmark::State& state, const Shape& shape)
     peak.report(state);
     state.counters["package_MB"] = megabytes(path);
     goal(state, shape.openGoal);
+}
+
+// The open as a user meets it: a whole process (sw_document_open) that starts, opens the
+// package and exits, five times in turn; medians of the process's wall time and of the open
+// within it.
+void processOpen(benchmark::State& state, const Shape& shape)
+{
+    const QString path = savedPackage(shape);
+    std::vector<double> wall, open;
+    for (auto _ : state) {
+        for (int run = 0; run < 5; ++run) {
+            QProcess process;
+            QElapsedTimer timer;
+            timer.start();
+            process.start(QStringLiteral(SW_DOCUMENT_OPEN), {QStringLiteral("open"), path});
+            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+                process.exitCode() != 0) {
+                state.SkipWithError("sw_document_open failed");
+                return;
+            }
+            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+            open.push_back(process.readAllStandardOutput().simplified().split(' ').value(0).toDouble());
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? -1.0 : values[values.size() / 2];
+    };
+    state.counters["process_ms"] = median(wall);
+    state.counters["open_ms"] = median(open);
+    goal(state, shape.openGoal);
+    double load = -1;
+    state.counters["machine_load_1min"] = ::getloadavg(&load, 1) == 1 ? load : -1;
 }
 
 // The package as its first save writes it, never read back.
@@ -382,5 +327,21 @@ void flatOpen(benchmark::State& state, const Shape& shape)
 
 SCALE_BENCHMARKS(FiftyPages);
 SCALE_BENCHMARKS(Stress);
+
+void BM_ScaleStressPackageOpenProcess(benchmark::State& state)
+{
+    processOpen(state, kStress);
+}
+BENCHMARK(BM_ScaleStressPackageOpenProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ScaleStressTwoHundredPagesPackageOpen(benchmark::State& state)
+{
+    packageOpen(state, kStressTwoHundredPages);
+}
+BENCHMARK(BM_ScaleStressTwoHundredPagesPackageOpen)->Unit(benchmark::kMillisecond);
+void BM_ScaleStressTwoHundredPagesPackageOpenProcess(benchmark::State& state)
+{
+    processOpen(state, kStressTwoHundredPages);
+}
+BENCHMARK(BM_ScaleStressTwoHundredPagesPackageOpenProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/MappedFile.h"
+#include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -38,6 +39,9 @@ constexpr char kShowBorders[] = "Show Object Borders";
 constexpr char kPaperID[] = "Preffered Paper ID";
 const QString kPages = QStringLiteral("Quiverbox Pages");
 const QString kDocumentPreview = QStringLiteral("Document Preview");
+// The same keys in the document's tree.
+constexpr QByteArrayView kPagesKey("Quiverbox Pages");
+constexpr QByteArrayView kDocumentPreviewKey("Document Preview");
 const QString kPreviewPath = QStringLiteral("Document Preview Path");
 const QString kPreviewType = QStringLiteral("Document Type");
 
@@ -205,21 +209,22 @@ bool CCDDocument::readFromPath(const QString& path)
     if (!data)
         return refuse(why);
     bool beyond = false;
-    std::optional<QVariantMap> root = ArchiveBudget::readDocument(data->bytes(), &why, &beyond);
+    // Read in place: the records are made into components without a dictionary of them.
+    std::shared_ptr<const sw::PlistTree> tree = ArchiveBudget::readDocumentTree(data->bytes(), &why, &beyond);
     if (data->truncated())
         return refuse(data->truncatedMessage());
     data.reset();
-    if (!root)
+    if (!tree)
         return beyond ? refuse(why) : notADocument(why);
-    if (root->value(kPages).typeId() != QMetaType::QVariantList)
+    if (!tree->root().value(kPagesKey).isArray())
         return notADocument(QStringLiteral("it holds no pages"));
 
     auto previews = std::make_unique<StoredPreviews>();
     if (package)
-        previews->readFrom(path, root->value(kDocumentPreview).toList());
+        previews->readFrom(path, tree->root().value(kDocumentPreviewKey).toVariant().toList());
     const EmbeddedImageCache embedded;
     CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
-    archive.Attach(std::move(*root));
+    archive.AttachTree(std::move(tree));
     archive.SetArchivePath(CDDString(path));
     auto list = std::make_unique<CFTCDDocumentController>();
     const bool complete = list->Serialize(archive);
@@ -237,7 +242,6 @@ bool CCDDocument::readFromPath(const QString& path)
     CDDString paperID;
     archive.GetData(kPaperID, paperID);
     list->m_preferredPaperID = paperID;
-    archive.Dettach();
 
     m_readWarning.clear();
     m_lastError.clear();

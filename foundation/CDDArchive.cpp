@@ -12,6 +12,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -72,6 +73,29 @@ QString keyString(const char* key)
     return slot.text;
 }
 
+// A key as the tree's UTF-8 keys: the names are Latin-1.
+QByteArrayView utf8Key(const char* key, QByteArray& buffer)
+{
+    const QByteArrayView latin1(key);
+    if (std::all_of(latin1.begin(), latin1.end(), [](char c) { return uchar(c) < 0x80; }))
+        return latin1;
+    buffer = QString::fromLatin1(latin1).toUtf8();
+    return buffer;
+}
+
+// Older documents' colours: "r, g, b, a", calibrated; fewer fields read as missing.
+bool colorFromText(const QString& text, CDDColor& value)
+{
+    const QStringList fields = text.split(u',');
+    if (fields.size() < 4)
+        return false;
+    float rgba[4];
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = float(NumberText::leadingDouble(fields[i].trimmed()));
+    value.setRGBA(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
 bool isString(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString;
@@ -102,8 +126,8 @@ CDDArchive::CDDArchive(bool storing, packageType type) : m_bStoring(storing), m_
 
 CDDArchive::CDDArchive(const CDDArchive& other)
     : m_bStoring(other.m_bStoring), m_dictionary(other.m_dictionary),
-      m_packageContent(other.m_packageContent), m_packageType(other.m_packageType),
-      m_archivePath(other.m_archivePath), m_depth(other.m_depth)
+      m_packageContent(other.m_packageContent), m_tree(other.m_tree), m_node(other.m_node),
+      m_packageType(other.m_packageType), m_archivePath(other.m_archivePath), m_depth(other.m_depth)
 {
 }
 
@@ -113,6 +137,8 @@ CDDArchive& CDDArchive::operator=(const CDDArchive& other)
         m_bStoring = other.m_bStoring;
         m_dictionary = other.m_dictionary;
         m_packageContent = other.m_packageContent;
+        m_tree = other.m_tree;
+        m_node = other.m_node;
         m_packageType = other.m_packageType;
         m_archivePath = other.m_archivePath;
         m_depth = other.m_depth;
@@ -129,30 +155,42 @@ CDDArchive::~CDDArchive() = default;
 void CDDArchive::Attach(const QVariantMap& dictionary)
 {
     m_dictionary = std::make_shared<QVariantMap>(dictionary);
+    m_node = {};
+}
+
+void CDDArchive::AttachTree(std::shared_ptr<const sw::PlistTree> tree)
+{
+    m_dictionary.reset();
+    m_node = tree && tree->root().isDictionary() ? tree->root() : sw::PlistNode();
+    m_tree = std::move(tree);
 }
 
 QVariantMap CDDArchive::Dettach()
 {
-    QVariantMap dictionary = m_dictionary ? *m_dictionary : QVariantMap();
+    QVariantMap dictionary = m_dictionary ? *m_dictionary : m_node.toVariant().toMap();
     m_dictionary.reset();
+    m_node = {};
     return dictionary;
 }
 
 void CDDArchive::AttachArray(const QVariantList& array) const
 {
     m_array = std::make_unique<QVariantList>(array);
+    m_treeArray = {};
 }
 
 QVariantList CDDArchive::DettachArray() const
 {
-    QVariantList array = m_array ? std::move(*m_array) : QVariantList();
+    QVariantList array = m_array ? std::move(*m_array) : m_treeArray.toVariant().toList();
     m_array.reset();
+    m_treeArray = {};
     return array;
 }
 
 int CDDArchive::arrayCount() const
 {
-    return m_array ? int(std::min<qsizetype>(m_array->size(), std::numeric_limits<int>::max())) : 0;
+    const qsizetype count = m_array ? m_array->size() : m_treeArray.isArray() ? m_treeArray.size() : 0;
+    return int(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
 }
 
 void CDDArchive::SetArchivePath(const CDDString& path)
@@ -193,8 +231,22 @@ const QVariant* CDDArchive::find(const char* key) const
     return it == m_dictionary->constEnd() ? nullptr : &it.value();
 }
 
+sw::PlistNode CDDArchive::treeValue(const char* key) const
+{
+    if (m_dictionary || !m_node.isDictionary() || !key)
+        return {};
+    QByteArray buffer;
+    return m_node.value(utf8Key(key, buffer));
+}
+
 std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
 {
+    if (const sw::PlistNode node = treeValue(key); node.isValid()) {
+        if (node.type() != sw::PlistNode::Type::Data)
+            return std::nullopt;
+        const QByteArrayView bytes = node.bytes();
+        return QByteArray::fromRawData(bytes.data(), bytes.size());
+    }
     const QVariant* value = find(key);
     if (!value || value->typeId() != QMetaType::QByteArray)
         return std::nullopt;
@@ -203,6 +255,11 @@ std::optional<QByteArray> CDDArchive::dataForKey(const char* key) const
 
 std::optional<QString> CDDArchive::stringForKey(const char* key) const
 {
+    if (const sw::PlistNode node = treeValue(key); node.isValid()) {
+        if (node.type() != sw::PlistNode::Type::String)
+            return std::nullopt;
+        return node.toString();
+    }
     const QVariant* value = find(key);
     if (!value || !isString(*value))
         return std::nullopt;
@@ -219,6 +276,20 @@ bool CDDArchive::store(const char* key, const QVariant& value) const
 
 QVariant CDDArchive::objectForKey(const QString& key) const
 {
+    if (!m_dictionary && m_node.isDictionary()) {
+        // Texts and data, the values asked for here, without a variant maker each.
+        const sw::PlistNode value = m_node.value(key.toUtf8());
+        switch (value.type()) {
+        case sw::PlistNode::Type::String:
+            return value.toString();
+        case sw::PlistNode::Type::Data:
+            return value.bytes().toByteArray();
+        case sw::PlistNode::Type::Invalid:
+            return QVariant();
+        default:
+            return value.toVariant();
+        }
+    }
     return m_dictionary ? m_dictionary->value(key) : QVariant();
 }
 
@@ -356,20 +427,18 @@ bool CDDArchive::SetData(const char* key, const CDDColor& value) const
 
 bool CDDArchive::GetData(const char* key, CDDColor& value) const
 {
+    if (const sw::PlistNode node = treeValue(key); node.isValid()) {
+        if (node.type() == sw::PlistNode::Type::String)
+            return colorFromText(node.toString(), value);
+        // A copy: the decoder keeps the colours it has read by their bytes.
+        return node.type() == sw::PlistNode::Type::Data &&
+               ArchiveFormCoders::decodeColor(node.bytes().toByteArray(), value);
+    }
     const QVariant* stored = find(key);
     if (!stored)
         return false;
-    if (isString(*stored)) {
-        // Older documents: "r, g, b, a", calibrated; fewer fields read as missing.
-        const QStringList fields = stored->toString().split(u',');
-        if (fields.size() < 4)
-            return false;
-        float rgba[4];
-        for (int i = 0; i < 4; ++i)
-            rgba[i] = float(NumberText::leadingDouble(fields[i].trimmed()));
-        value.setRGBA(rgba[0], rgba[1], rgba[2], rgba[3]);
-        return true;
-    }
+    if (isString(*stored))
+        return colorFromText(stored->toString(), value);
     return stored->typeId() == QMetaType::QByteArray &&
            ArchiveFormCoders::decodeColor(stored->toByteArray(), value);
 }
@@ -524,6 +593,22 @@ void CDDArchive::EndArrayData(const char* key) const
 
 bool CDDArchive::GetData(const char* key, CDDArchive& child) const
 {
+    if (const sw::PlistNode node = treeValue(key); node.isValid()) {
+        if (m_depth >= kMaxReadDepth)
+            return false;
+        if (node.isArray()) {
+            child.m_array.reset();
+            child.m_treeArray = node;
+        } else if (node.isDictionary()) {
+            child.m_dictionary.reset();
+            child.m_node = node;
+        } else {
+            return false;
+        }
+        child.m_tree = m_tree;
+        child.m_depth = m_depth + 1;
+        return true;
+    }
     const QVariant* value = find(key);
     if (!value || m_depth >= kMaxReadDepth)
         return false;
@@ -545,6 +630,11 @@ CDDArchive CDDArchive::objectAtIndexInArray(int i) const
         const QVariant& value = m_array->at(i);
         if (value.typeId() == QMetaType::QVariantMap)
             element.Attach(value.toMap());
+    } else if (!m_array && i >= 0 && i < m_treeArray.size() && m_depth < kMaxReadDepth) {
+        if (const sw::PlistNode value = m_treeArray.at(i); value.isDictionary()) {
+            element.m_tree = m_tree;
+            element.m_node = value;
+        }
     }
     return element;
 }

@@ -11,11 +11,16 @@
 //
 // Copies share the dictionary and the package content, so a Serialize
 // operation handed a const archive still writes into the caller's record.
+//
+// A reading archive may instead read a property-list tree in place (a whole
+// document): each value is made only when asked for, and no dictionary of the
+// records is ever built. Such an archive takes no writes.
 
 #include "base/KernelTypes.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/CDDString.h"
+#include "platform/PlistTree.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,12 +65,15 @@ public:
 
     // Dictionary, current array (list mode) and package content
     void Attach(const QVariantMap& dictionary);
+    // The tree's root dictionary, read in place; the archive, its copies and the
+    // children read from it keep the tree.
+    void AttachTree(std::shared_ptr<const sw::PlistTree> tree);
     // Hands the dictionary out and forgets it (empty when there is none).
     QVariantMap Dettach();
-    bool hasDictionary() const { return m_dictionary != nullptr; }
+    bool hasDictionary() const { return m_dictionary != nullptr || m_node.isDictionary(); }
     void AttachArray(const QVariantList& array) const;
     QVariantList DettachArray() const;
-    bool isInListMode() const { return m_array != nullptr; }
+    bool isInListMode() const { return m_array != nullptr || m_treeArray.isArray(); }
     // Element count of the current array (0 outside list mode).
     int arrayCount() const;
 
@@ -153,6 +161,10 @@ public:
 
 private:
     const QVariant* find(const char* key) const;
+    // The tree's value for the key; invalid when the archive reads no tree.
+    sw::PlistNode treeValue(const char* key) const;
+    // Data to decode at once: bytes of the tree are not copied, so the array must
+    // not outlive the archive.
     std::optional<QByteArray> dataForKey(const char* key) const;
     std::optional<QString> stringForKey(const char* key) const;
     bool store(const char* key, const QVariant& value) const;
@@ -160,6 +172,10 @@ private:
     std::shared_ptr<QVariantMap> m_dictionary;
     std::shared_ptr<sw::PackageItems> m_packageContent;
     mutable std::unique_ptr<QVariantList> m_array;
+    // Read in place: the tree, the dictionary read and the current array in it.
+    std::shared_ptr<const sw::PlistTree> m_tree;
+    sw::PlistNode m_node;
+    mutable sw::PlistNode m_treeArray;
     packageType m_packageType;
     CDDString m_archivePath;
     int m_depth = 0; // records above this one when read

@@ -1,15 +1,12 @@
 #include "kernel/document/ArchiveBudget.h"
 
 #include "platform/PlistExpansion.h"
+#include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
-
-#include <QVariantList>
 
 namespace ArchiveBudget {
 
 namespace {
-
-const QString kPages = QStringLiteral("Quiverbox Pages");
 
 bool setError(QString* error, const QString& message)
 {
@@ -18,89 +15,112 @@ bool setError(QString* error, const QString& message)
     return false;
 }
 
-bool isComponentList(const QString& key)
+bool isComponentList(QByteArrayView key)
 {
-    return key == QLatin1String("Components") || key == QLatin1String("Back Components");
+    return key == "Components" || key == "Back Components";
 }
 
 // Whether every list of components under value stays within the limit.
-bool componentListsFit(const QVariant& value)
+bool componentListsFit(sw::PlistNode value)
 {
-    if (value.typeId() == QMetaType::QVariantList) {
-        for (const QVariant& item : *static_cast<const QVariantList*>(value.constData()))
-            if (!componentListsFit(item))
+    if (value.isArray()) {
+        for (qsizetype i = 0; i < value.size(); ++i)
+            if (!componentListsFit(value.at(i)))
                 return false;
         return true;
     }
-    if (value.typeId() != QMetaType::QVariantMap)
+    if (!value.isDictionary())
         return true;
-    const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (isComponentList(it.key()) && it->typeId() == QMetaType::QVariantList &&
-            static_cast<const QVariantList*>(it->constData())->size() > kMaxComponents)
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const sw::PlistNode entry = value.at(i);
+        if (isComponentList(value.keyAt(i)) && entry.isArray() && entry.size() > kMaxComponents)
             return false;
-        if (!componentListsFit(*it))
+        if (!componentListsFit(entry))
             return false;
     }
     return true;
 }
 
-std::optional<QVariantMap> readRoot(QByteArrayView data, const QString& holds, QString* error, bool* beyond)
+std::shared_ptr<const sw::PlistTree> readRoot(QByteArrayView data, const QString& holds, QString* error,
+                                              bool* beyond)
 {
     if (beyond)
         *beyond = false;
     sw::PropertyList::Error failure;
-    const std::optional<QVariant> root = sw::PropertyList::read(data, &failure);
-    if (!root) {
+    const auto notAList = [&] {
         setError(error, QStringLiteral("it is not a property list (%1)").arg(failure.message));
-        return std::nullopt;
-    }
-    if (root->typeId() != QMetaType::QVariantMap) {
+        return nullptr;
+    };
+    const auto noDictionary = [&] {
         setError(error, QStringLiteral("it holds no %1").arg(holds));
-        return std::nullopt;
+        return nullptr;
+    };
+    // Only a binary list shares values, counted before a tree is made of them: an XML one holds
+    // fewer values than bytes, within any budget.
+    if (data.startsWith("bplist")) {
+        const std::optional<QVariant> root = sw::PropertyList::read(data, &failure);
+        if (!root)
+            return notAList();
+        if (root->typeId() != QMetaType::QVariantMap)
+            return noDictionary();
+        const qint64 budget = sw::PlistExpansion::budgetFor(data.size());
+        if (sw::PlistExpansion::count(*root, budget) > budget) {
+            if (beyond)
+                *beyond = true;
+            setError(error, QStringLiteral("its %1 bytes would expand into more than %2 objects")
+                                .arg(data.size())
+                                .arg(budget));
+            return nullptr;
+        }
     }
-    if (beyond)
-        *beyond = true;
-    // Only a binary list shares values: an XML one holds fewer values than bytes, within any budget.
-    const qint64 budget = sw::PlistExpansion::budgetFor(data.size());
-    if (data.startsWith("bplist") && sw::PlistExpansion::count(*root, budget) > budget) {
-        setError(error, QStringLiteral("its %1 bytes would expand into more than %2 objects")
-                            .arg(data.size())
-                            .arg(budget));
-        return std::nullopt;
-    }
-    if (!componentListsFit(*root)) {
+    std::optional<sw::PlistTree> tree = sw::PlistTree::read(data, &failure);
+    if (!tree)
+        return notAList();
+    if (!tree->root().isDictionary())
+        return noDictionary();
+    if (!componentListsFit(tree->root())) {
+        if (beyond)
+            *beyond = true;
         setError(error, QStringLiteral("it holds more than %1 components in one list").arg(kMaxComponents));
-        return std::nullopt;
+        return nullptr;
     }
-    if (beyond)
-        *beyond = false;
-    return root->toMap();
+    return std::make_shared<const sw::PlistTree>(std::move(*tree));
+}
+
+std::optional<QVariantMap> asMap(const std::shared_ptr<const sw::PlistTree>& tree)
+{
+    if (!tree)
+        return std::nullopt;
+    return tree->root().toVariant().toMap();
 }
 
 } // namespace
 
-std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error, bool* beyond)
+std::shared_ptr<const sw::PlistTree> readDocumentTree(QByteArrayView data, QString* error, bool* beyond)
 {
-    std::optional<QVariantMap> root = readRoot(data, QStringLiteral("document"), error, beyond);
-    if (!root)
-        return std::nullopt;
-    const QVariant pages = root->value(kPages);
-    if (pages.typeId() == QMetaType::QVariantList &&
-        static_cast<const QVariantList*>(pages.constData())->size() > kMaxPages) {
+    std::shared_ptr<const sw::PlistTree> tree = readRoot(data, QStringLiteral("document"), error, beyond);
+    if (!tree)
+        return nullptr;
+    const sw::PlistNode pages = tree->root().value("Quiverbox Pages");
+    if (pages.isArray() && pages.size() > kMaxPages) {
         if (beyond)
             *beyond = true;
         setError(error, QStringLiteral("it has %1 pages, more than the %2 a document may have")
-                            .arg(static_cast<const QVariantList*>(pages.constData())->size())
+                            .arg(pages.size())
                             .arg(kMaxPages));
-        return std::nullopt;
+        return nullptr;
     }
-    return root;
+    return tree;
+}
+
+std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error, bool* beyond)
+{
+    return asMap(readDocumentTree(data, error, beyond));
 }
 
 std::optional<QVariantMap> readComponents(QByteArrayView data, QString* error, bool* beyond)
 {
-    return readRoot(data, QStringLiteral("components"), error, beyond);
+    return asMap(readRoot(data, QStringLiteral("components"), error, beyond));
 }
 
 } // namespace ArchiveBudget

@@ -9,7 +9,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
+
+namespace sw {
+class PlistTree;
+}
 
 namespace ArchiveBudget {
 
@@ -26,6 +31,9 @@ constexpr int kMaxComponents = 10000;
 // dictionary at all.
 std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error = nullptr,
                                         bool* beyond = nullptr);
+// The same as a tree, to be read in place (CDDArchive::AttachTree); null when refused.
+std::shared_ptr<const sw::PlistTree> readDocumentTree(QByteArrayView data, QString* error = nullptr,
+                                                      bool* beyond = nullptr);
 // The same for the components of the pasteboard's document types.
 std::optional<QVariantMap> readComponents(QByteArrayView data, QString* error = nullptr,
                                           bool* beyond = nullptr);

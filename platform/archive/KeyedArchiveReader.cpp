@@ -164,12 +164,58 @@ struct KeyedNodes
     }
 };
 
+KeyedArchiveReader::Tables& KeyedArchiveReader::spareTables()
+{
+    thread_local Tables spare;
+    return spare;
+}
+
+KeyedArchiveReader::~KeyedArchiveReader()
+{
+    // Tables of a large archive are let go: the spare ones stay small.
+    constexpr size_t kKeptNodes = 4096;
+    Tables& spare = spareTables();
+    if (m_nodes.capacity() == 0 || m_nodes.capacity() > kKeptNodes || spare.nodes.capacity() != 0)
+        return;
+    m_nodes.clear();
+    m_links.clear();
+    m_objects.clear();
+    m_classes.clear();
+    m_open.clear();
+    spare.nodes = std::move(m_nodes);
+    spare.links = std::move(m_links);
+    spare.objects = std::move(m_objects);
+    spare.classes = std::move(m_classes);
+    spare.open = std::move(m_open);
+}
+
+KeyedArchiveReader::KeyedArchiveReader(KeyedArchiveReader&&) noexcept = default;
+KeyedArchiveReader& KeyedArchiveReader::operator=(KeyedArchiveReader&&) noexcept = default;
+
 std::optional<KeyedArchiveReader> KeyedArchiveReader::open(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || bytes.size() > kMaxArchiveBytes)
         return std::nullopt;
     KeyedArchiveReader reader;
-    KeyedNodes nodes{reader, {}};
+    Tables& spare = spareTables();
+    reader.m_nodes = std::move(spare.nodes);
+    reader.m_links = std::move(spare.links);
+    reader.m_objects = std::move(spare.objects);
+    reader.m_classes = std::move(spare.classes);
+    reader.m_open = std::move(spare.open);
+    spare.nodes = {};
+    spare.links = {};
+    spare.objects = {};
+    spare.classes = {};
+    spare.open = {};
+    KeyedNodes nodes{reader, std::move(spare.gathered)};
+    nodes.gathered.clear();
+    // The gathering stack goes back to the spare tables whatever the outcome.
+    struct GiveBack
+    {
+        KeyedNodes& nodes;
+        ~GiveBack() { spareTables().gathered = std::move(nodes.gathered); }
+    } giveBack{nodes};
     std::optional<quint32> tree;
     if (bytes.startsWith("bplist")) {
         // Straight into nodes: the archives of texts and colours are read by the thousand.
@@ -508,16 +554,22 @@ std::optional<QList<std::pair<quint64, quint64>>> KeyedArchiveReader::dictionary
 
 KeyedArchiveReader::Scope::Scope(const KeyedArchiveReader& reader, quint64 uid) : m_reader(reader), m_uid(uid)
 {
-    if (reader.m_open.size() >= kMaxDepth || reader.m_open.contains(uid))
+    std::vector<quint64>& open = reader.m_open;
+    if (open.size() >= size_t(kMaxDepth) || std::find(open.begin(), open.end(), uid) != open.end())
         return;
-    reader.m_open.insert(uid);
+    open.push_back(uid);
     m_entered = true;
 }
 
 KeyedArchiveReader::Scope::~Scope()
 {
-    if (m_entered)
-        m_reader.m_open.remove(m_uid);
+    if (!m_entered)
+        return;
+    // Scopes close in the order opposite to their opening: the last entry, as a rule.
+    std::vector<quint64>& open = m_reader.m_open;
+    const auto it = std::find(open.rbegin(), open.rend(), m_uid);
+    if (it != open.rend())
+        open.erase(std::next(it).base());
 }
 
 } // namespace sw

@@ -38,6 +38,13 @@ public:
     // the bytes as long as it lives.
     static std::optional<KeyedArchiveReader> open(QByteArrayView bytes);
     static std::optional<KeyedArchiveReader> open(QByteArray&& bytes) = delete;
+    // Hands its tables to the next reader the thread opens.
+    ~KeyedArchiveReader();
+    KeyedArchiveReader(KeyedArchiveReader&&) noexcept;
+    KeyedArchiveReader& operator=(KeyedArchiveReader&&) noexcept;
+
+    // How many objects the archive holds (UIDs below this).
+    qsizetype objectCount() const { return qsizetype(m_objects.size()); }
 
     // The root object (0, nil, when the archive holds nothing).
     quint64 root() const { return m_root; }
@@ -119,6 +126,20 @@ private:
     QString string(const Node& node) const;
     QByteArray data(const Node& node) const;
 
+    // The archives of texts and colours are opened by the thousand, each for a moment: a
+    // thread's last reader leaves its tables to the next, which fills them without
+    // asking for memory again.
+    struct Tables
+    {
+        std::vector<Node> nodes;
+        std::vector<quint32> links;
+        std::vector<quint32> objects;
+        std::vector<qint64> classes;
+        std::vector<quint64> open;
+        std::vector<quint32> gathered;
+    };
+    static Tables& spareTables();
+
     std::vector<Node> m_nodes;
     std::vector<quint32> m_links;
     // Node of each object of the list.
@@ -128,7 +149,8 @@ private:
     static constexpr qint64 kUnknownClass = -2;
     static constexpr qint64 kNoClass = -1;
     mutable std::vector<qint64> m_classes;
-    mutable QSet<quint64> m_open;
+    // Objects being decoded, at most kMaxDepth.
+    mutable std::vector<quint64> m_open;
     mutable qint64 m_work = 0;
 };
 

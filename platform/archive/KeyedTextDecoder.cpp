@@ -6,6 +6,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/IdentityValueRegistry.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/RunArray.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextShadow.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sw {
 
@@ -110,7 +112,8 @@ std::optional<AttributedString> KeyedTextDecoder::attributedString(quint64 uid)
         dictionaries.append(*decoded);
     }
 
-    AttributedString result;
+    // The runs first, the string once: no attributed string per run.
+    std::vector<RunArray::Run> runs;
     qsizetype offset = 0;
     qint64 location = 0;
     while (location < text.size()) {
@@ -121,25 +124,55 @@ std::optional<AttributedString> KeyedTextDecoder::attributedString(quint64 uid)
             return std::nullopt;
         if (*length == 0)
             continue;
-        result.append(
-            AttributedString(text.mid(location, qsizetype(*length)), dictionaries[qsizetype(*slot)]));
+        runs.push_back({int(*length), dictionaries[qsizetype(*slot)]});
         location += qint64(*length);
     }
-    return result;
+    return AttributedString::fromRuns(text, std::move(runs));
+}
+
+KeyedTextDecoder::KeyedTextDecoder(const KeyedArchiveReader& reader)
+    : m_reader(reader), m_cache(std::exchange(spareCache(), {}))
+{
+}
+
+KeyedTextDecoder::~KeyedTextDecoder()
+{
+    constexpr size_t kKeptEntries = 4096;
+    std::vector<Cached>& spare = spareCache();
+    if (m_cache.capacity() == 0 || m_cache.capacity() > kKeptEntries || spare.capacity() != 0)
+        return;
+    m_cache.clear();
+    spare = std::move(m_cache);
+}
+
+std::vector<KeyedTextDecoder::Cached>& KeyedTextDecoder::spareCache()
+{
+    thread_local std::vector<Cached> spare;
+    return spare;
+}
+
+KeyedTextDecoder::Cached* KeyedTextDecoder::cached(quint64 uid)
+{
+    if (uid >= quint64(m_reader.objectCount()))
+        return nullptr;
+    if (m_cache.empty())
+        m_cache.resize(size_t(m_reader.objectCount()));
+    return &m_cache[size_t(uid)];
 }
 
 std::optional<TextAttributes> KeyedTextDecoder::attributes(quint64 uid)
 {
-    auto cached = m_dictionaries.constFind(uid);
-    if (cached != m_dictionaries.constEnd()) {
-        if (!cached->isValid())
+    Cached* slot = cached(uid);
+    if (slot && slot->dictionaryKnown) {
+        if (!slot->dictionary.isValid())
             return std::nullopt;
-        return cached->value<TextAttributes>();
+        return slot->dictionary.value<TextAttributes>();
     }
     Scope scope(m_reader, uid);
     const auto entries = scope.ok() ? m_reader.dictionary(uid) : std::nullopt;
     if (!entries) {
-        m_dictionaries.insert(uid, QVariant());
+        if (slot)
+            slot->dictionaryKnown = true;
         return std::nullopt;
     }
     TextAttributes result;
@@ -151,17 +184,22 @@ std::optional<TextAttributes> KeyedTextDecoder::attributes(quint64 uid)
         if (decoded.isValid())
             result.set(*name, decoded);
     }
-    m_dictionaries.insert(uid, QVariant::fromValue(result));
+    if (slot) {
+        slot->dictionaryKnown = true;
+        slot->dictionary = QVariant::fromValue(result);
+    }
     return result;
 }
 
 QVariant KeyedTextDecoder::value(quint64 uid)
 {
-    auto cached = m_values.constFind(uid);
-    if (cached != m_values.constEnd())
-        return *cached;
+    if (const Cached* slot = cached(uid); slot && slot->valueKnown)
+        return slot->value;
     const QVariant decoded = decodeValue(uid);
-    m_values.insert(uid, decoded);
+    if (Cached* slot = cached(uid)) {
+        slot->valueKnown = true;
+        slot->value = decoded;
+    }
     return decoded;
 }
 

@@ -7,9 +7,9 @@
 // read as missing; an attribute of such a value is left out. One archived object
 // decodes to one value: an identity value shared by several runs stays shared.
 
-#include <QHash>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace sw {
 
@@ -28,7 +28,11 @@ public:
     static constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
     static constexpr qsizetype kMaxTabStops = 4096;
 
-    explicit KeyedTextDecoder(const KeyedArchiveReader& reader) : m_reader(reader) {}
+    explicit KeyedTextDecoder(const KeyedArchiveReader& reader);
+    // Hands its table to the next decoder of the thread.
+    ~KeyedTextDecoder();
+    KeyedTextDecoder(const KeyedTextDecoder&) = delete;
+    KeyedTextDecoder& operator=(const KeyedTextDecoder&) = delete;
 
     std::optional<AttributedString> attributedString(quint64 uid);
     std::optional<TextAttributes> attributes(quint64 uid);
@@ -46,9 +50,20 @@ private:
     QVariant plain(quint64 uid);
     QVariant identity(quint64 uid, const QString& className);
 
+    // What each object of the archive decoded to, once asked for: one table, sized to the
+    // archive's objects on first use (thousands of texts are decoded while a document opens).
+    struct Cached
+    {
+        bool valueKnown = false;
+        bool dictionaryKnown = false;
+        QVariant value;
+        QVariant dictionary; // TextAttributes, or invalid for a bad one
+    };
+    Cached* cached(quint64 uid);
+    static std::vector<Cached>& spareCache();
+
     const KeyedArchiveReader& m_reader;
-    QHash<quint64, QVariant> m_values;
-    QHash<quint64, QVariant> m_dictionaries; // TextAttributes, or invalid for a bad one
+    std::vector<Cached> m_cache;
 };
 
 } // namespace sw

@@ -11,6 +11,14 @@ AttributedString::AttributedString(const QString& text, const TextAttributes& at
     m_runs.replace(TextRange(), {RunArray::Run{length(), attributes}});
 }
 
+AttributedString AttributedString::fromRuns(const QString& text, std::vector<RunArray::Run> runs)
+{
+    AttributedString result;
+    result.m_text = text;
+    result.m_runs.replace(TextRange(), std::move(runs));
+    return result;
+}
+
 AttributedString::AttributedString(const AttributedString& other) = default;
 
 AttributedString::AttributedString(AttributedString&& other) noexcept = default;

@@ -40,6 +40,9 @@ public:
     // Lifecycle --------------------------------------------------------------
     AttributedString();
     explicit AttributedString(const QString& text, const TextAttributes& attributes = {});
+    // The text in runs whose lengths add up to its length, as appending each run's
+    // characters in turn gives it (empty runs dropped, equal neighbours joined).
+    static AttributedString fromRuns(const QString& text, std::vector<RunArray::Run> runs);
     AttributedString(const AttributedString& other);
     AttributedString(AttributedString&& other) noexcept;
     // Assignment replaces the contents through setAttributedString (so it is

@@ -9,16 +9,21 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
+#include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTDefComponentText.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
 #include "platform/archive/KeyedArchive.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -135,6 +140,16 @@ std::unique_ptr<CCDDocument> threeElements(const QString& pictures)
     tray->AddObject(redBox(), 0, false);
     document->addDesignElement(std::move(tray));
     return document;
+}
+
+// The pages of the list as a flat file writes them (pictures embedded).
+QVariant writtenPages(CFTCDDocumentController& list)
+{
+    const EmbeddedImageCache embedded;
+    CDDArchive writer(true, kFlatPackageType);
+    if (!list.Serialize(writer))
+        return {};
+    return writer.Dettach().value(QStringLiteral("Quiverbox Pages"));
 }
 
 // An element the list cannot archive.
@@ -455,6 +470,61 @@ private slots:
         QVERIFY(reopened.isPackage());
         QCOMPARE(reopened.fileName(), path);
         QVERIFY(!reopened.isDocumentEdited());
+    }
+
+    // Opening reads the file in place, never through a dictionary of it: the pages it gives
+    // are those the dictionary gives, texts of many runs and characters outside the BMP too.
+    void readInPlaceAsThroughADictionary_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("package") << false;
+        QTest::newRow("flat file") << true;
+    }
+
+    void readInPlaceAsThroughADictionary()
+    {
+        QFETCH(bool, flat);
+        QTemporaryDir folder;
+        auto document = threeElements(folder.filePath(QStringLiteral("pictures")));
+        CFTDefComponentText style;
+        style.Init();
+        sw::AttributedString runs;
+        for (int i = 0; i < 150; ++i) {
+            sw::TextAttributes attributes;
+            attributes.setFont(sw::Font(QStringLiteral("Helvetica"), 9 + i % 4));
+            runs.append(sw::AttributedString(QStringLiteral("\U0001D11E %1 Grüße ").arg(i), attributes));
+        }
+        auto* text = new CFTAText(20, 30, 200, 40, &style);
+        text->SetString(CDDString(runs));
+        document->ftDocument()->AddObject(text, 0, false);
+        document->ftDocument()->AddObject(new CFTACircleText(170, 170, &style), 0, false);
+        auto* plain = new CFTAText(20, 90, 120, 14, &style);
+        plain->SetString(CDDString(QStringLiteral("\U0001F600")));
+        document->designByIndex(1)->AddObject(plain, 0, false);
+        sw::Defaults::standard().setBool(flat, QStringLiteral("FTSaveAsFile"));
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY(document->writeToPath(path));
+
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
+        bool package = false;
+        const std::optional<QByteArray> data = Package::readDocumentData(path, &package, nullptr);
+        QVERIFY(data);
+        QCOMPARE(package, !flat);
+        const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data);
+        QVERIFY(root);
+        CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
+        archive.Attach(*root);
+        archive.SetArchivePath(CDDString(path));
+        CFTCDDocumentController list;
+        {
+            const EmbeddedImageCache embedded;
+            QVERIFY(list.Serialize(archive));
+        }
+        const QVariant pages = writtenPages(list);
+        QCOMPARE(pages.toList().size(), 3);
+        QCOMPARE(writtenPages(*reopened.ftDocumentController()), pages);
+        QCOMPARE(reopened.designByIndex(0)->GetComponents(0, false).size(), size_t(4));
     }
 
     // A save draws again only the pages that changed since the package was read:

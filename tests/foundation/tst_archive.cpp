@@ -4,6 +4,8 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "platform/AppInfo.h"
+#include "platform/PlistTree.h"
+#include "platform/PropertyList.h"
 #include "platform/archive/KeyedArchive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -121,6 +123,57 @@ QVariantMap record(std::initializer_list<std::pair<QString, QVariant>> entries)
     for (const auto& [key, value] : entries)
         map.insert(key, value);
     return map;
+}
+
+// What every reader of the archive makes of the key, in words.
+QStringList readings(const CDDArchive& archive, const char* key)
+{
+    QStringList said;
+    const auto say = [&said](const char* form, bool read, const QString& value) {
+        said.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(form), read ? u"read" : u"missing", value));
+    };
+    double real = -1;
+    say("real", archive.GetData(key, &real), QString::number(real));
+    float single = -1;
+    say("float", archive.GetData(key, &single), QString::number(single));
+    int integer = -1;
+    say("int", archive.GetData(key, &integer), QString::number(integer));
+    long wide = -1;
+    say("long", archive.GetData(key, &wide), QString::number(wide));
+    bool flag = false;
+    say("flag", archive.GetData(key, &flag), QString::number(flag));
+    CDDString string;
+    say("string", archive.GetData(key, string), string.string());
+    CDDColor color;
+    say("colour", archive.GetData(key, color),
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(color.alpha()));
+    CDDPen pen;
+    say("pen", archive.GetData(key, pen), QStringLiteral("%1 %2").arg(pen.mWidth).arg(pen.mStyle));
+    sw::Font font;
+    say("font", archive.GetData(key, font), font.isValid() ? font.postScriptName() : QString());
+    sw::AttributedString text;
+    say("text", archive.GetData(key, text), text.string() + QString::number(text.runCount()));
+    double r[4] = {-1, -1, -1, -1};
+    say("rect", archive.GetRectData(key, &r[0], &r[1], &r[2], &r[3]),
+        QStringLiteral("%1 %2 %3 %4").arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3]));
+    CDDArchive child(false);
+    say("child", archive.GetData(key, child),
+        QStringLiteral("%1 %2 %3")
+            .arg(child.hasDictionary())
+            .arg(child.isInListMode())
+            .arg(child.arrayCount()));
+    for (int i = -1; i <= child.arrayCount(); ++i) {
+        const CDDArchive element = child.objectAtIndexInArray(i);
+        say("element", element.hasDictionary(),
+            element.hasDictionary() ? readings(element, ArchiveKey::Bounds).join(u';') : QString());
+    }
+    const QVariant object = archive.objectForKey(QString::fromLatin1(key));
+    say("object", object.isValid(), QString::fromLatin1(object.metaType().name()) + object.toString());
+    return said;
 }
 
 } // namespace
@@ -584,6 +637,80 @@ private slots:
         read(top);
         QVERIFY(levels > 10);
         QVERIFY(levels <= CDDArchive::kMaxReadDepth);
+    }
+
+    // A document read in place (the tree of its property list) reads as its dictionary:
+    // every reader, for values of every kind, of the wrong kind and missing.
+    void inPlaceReadsAsTheDictionary_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        for (const char* key : {"Real", "Integer", "Flag", "Not a flag", "Rect", "Pen", "Old colour",
+                                "Short colour", "Colour", "No colour", "Font", "Text", "Many runs",
+                                "Non-Latin", "Record", "List", "Number", "Empty", "Missing"})
+            QTest::newRow(key) << QByteArray(key);
+    }
+
+    void inPlaceReadsAsTheDictionary()
+    {
+        QFETCH(QByteArray, key);
+        CDDArchive writer(true);
+        writer.SetData("Real", 2.125);
+        writer.SetData("Integer", 42);
+        writer.SetData("Flag", true);
+        writer.setObjectForKey(QStringLiteral("Not a flag"), QStringLiteral("maybe"));
+        writer.SetRectData("Rect", 1.5, 2, 300, 4e3);
+        CDDPen pen;
+        pen.mWidth = 1.5f;
+        pen.mStyle = 3;
+        writer.SetData("Pen", pen);
+        writer.setObjectForKey(QStringLiteral("Old colour"), QStringLiteral("0.1, 0.2, 0.3, 1"));
+        writer.setObjectForKey(QStringLiteral("Short colour"), QStringLiteral("0.1, 0.2"));
+        writer.SetData("Colour", CDDColor(0.25f, 0.5f, 0.75f, 1));
+        writer.SetData("No colour", CDDColor::noColor());
+        writer.SetData("Font", sw::Font(QStringLiteral("Helvetica-Bold"), 14));
+        writer.SetData("Text", sw::AttributedString(QStringLiteral("Grüße \U0001D11E")));
+        sw::AttributedString many;
+        for (int i = 0; i < 200; ++i) {
+            sw::TextAttributes attributes;
+            attributes.setFont(sw::Font(QStringLiteral("Helvetica"), 10 + i % 3));
+            many.append(sw::AttributedString(QStringLiteral("\U0001F600%1").arg(i), attributes));
+        }
+        writer.SetData("Many runs", many);
+        writer.SetData("Non-Latin", CDDString(QStringLiteral("日本語 \U0001D11E")));
+        CDDArchive record(true);
+        record.SetRectData(ArchiveKey::Bounds, 1, 2, 3, 4);
+        writer.SetData("Record", record);
+        writer.BeginArrayData();
+        writer.SetData(ArchiveKey::Bounds, record);
+        writer.EndArrayData("List");
+        writer.setObjectForKey(QStringLiteral("Number"), 7);
+        writer.setObjectForKey(QStringLiteral("Empty"), QByteArray());
+        const QByteArray xml = sw::PropertyList::writeXml(writer.Dettach());
+
+        const std::optional<QVariant> dictionary = sw::PropertyList::read(xml);
+        QVERIFY(dictionary);
+        CDDArchive fromDictionary(false);
+        fromDictionary.Attach(dictionary->toMap());
+        std::optional<sw::PlistTree> tree = sw::PlistTree::read(xml);
+        QVERIFY(tree);
+        CDDArchive inPlace(false);
+        inPlace.AttachTree(std::make_shared<const sw::PlistTree>(std::move(*tree)));
+        QCOMPARE(readings(inPlace, key.constData()), readings(fromDictionary, key.constData()));
+    }
+
+    void inPlaceTakesNoWrites()
+    {
+        std::optional<sw::PlistTree> tree = sw::PlistTree::read(
+            sw::PropertyList::writeXml(QVariantMap{{QStringLiteral("Integer"), QStringLiteral("1")}}));
+        QVERIFY(tree);
+        CDDArchive archive(false);
+        archive.AttachTree(std::make_shared<const sw::PlistTree>(std::move(*tree)));
+        QVERIFY(!archive.SetData("Integer", 2));
+        int value = 0;
+        QVERIFY(archive.GetData("Integer", &value));
+        QCOMPARE(value, 1);
+        QCOMPARE(archive.Dettach(), (QVariantMap{{QStringLiteral("Integer"), QStringLiteral("1")}}));
+        QVERIFY(!archive.hasDictionary());
     }
 };
 

@@ -6,8 +6,10 @@
 #include "TestSupport.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
+#include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -257,6 +259,19 @@ Document readDocument(const QVariantMap& dictionary)
     return document;
 }
 
+// The same, the archive reading the tree in place.
+Document readDocumentInPlace(const QByteArray& xml)
+{
+    std::optional<sw::PlistTree> tree = sw::PlistTree::read(xml);
+    if (!tree)
+        return {};
+    Document document;
+    CDDArchive reader(false, kPackageType);
+    reader.AttachTree(std::make_shared<const sw::PlistTree>(std::move(*tree)));
+    serialize(reader, document);
+    return document;
+}
+
 QVariantMap writeDocument(Document& document)
 {
     CDDArchive writer(true, kPackageType);
@@ -322,8 +337,32 @@ private slots:
         QCOMPARE(document, expected);
     }
 
+    // Read in place, a tree gives what its dictionary gives, wrong kinds and missing values alike.
+    void inPlaceReadsAsTheDictionary_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("document") << QStringLiteral("foundation/doc-thread.xml");
+        QTest::newRow("malformed") << QStringLiteral("foundation/doc-thread-malformed.xml");
+    }
+
+    void inPlaceReadsAsTheDictionary()
+    {
+        QFETCH(QString, fixture);
+        const Document document = readDocument(readPlistFixture(fixture));
+        QVERIFY(!document.pages.empty());
+        QCOMPARE(readDocumentInPlace(sw::test::readFixture(fixture)), document);
+    }
+
+    void deepNestingFromAFileStopsAtTheBound_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("dictionary") << false;
+        QTest::newRow("in place") << true;
+    }
+
     void deepNestingFromAFileStopsAtTheBound()
     {
+        QFETCH(bool, inPlace);
         // Address panels nested far deeper than any document, well inside what
         // the property-list reader accepts.
         QByteArray xml = "<plist version=\"1.0\">";
@@ -346,7 +385,10 @@ private slots:
             });
         };
         CDDArchive top(false);
-        top.Attach(tree->toMap());
+        if (inPlace)
+            top.AttachTree(std::make_shared<const sw::PlistTree>(std::move(*sw::PlistTree::read(xml))));
+        else
+            top.Attach(tree->toMap());
         readPanel(top);
         QVERIFY(levels > 10);
         QVERIFY(levels <= CDDArchive::kMaxReadDepth);

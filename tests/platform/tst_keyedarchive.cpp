@@ -344,6 +344,75 @@ private slots:
         QCOMPARE(right.tabStops(), ParagraphStyle::defaultTabStops());
     }
 
+    // A run table read as each run's characters appended in turn: runs beyond a block of the
+    // run array, empty runs, equal neighbours that join, characters outside the BMP (two
+    // units each), for the binary and the XML form.
+    void runTables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lengths"); // with the dictionary of each run next
+        QTest::addColumn<QList<int>>("dictionaryAt");
+
+        QList<int> manyLengths, manyDictionaries;
+        QString many;
+        for (int i = 0; i < 300; ++i) {
+            many += QStringLiteral("ab\U0001D11E");
+            manyLengths.append(4);
+            manyDictionaries.append(i % 3);
+        }
+        QTest::newRow("many runs") << many << manyLengths << manyDictionaries;
+        QTest::newRow("empty runs") << QStringLiteral("abcdef") << QList<int>{0, 2, 0, 0, 3, 0, 1}
+                                    << QList<int>{1, 0, 2, 1, 1, 0, 2};
+        QTest::newRow("equal neighbours")
+            << QStringLiteral("abcdef") << QList<int>{1, 2, 3} << QList<int>{2, 2, 2};
+        QTest::newRow("beyond the BMP")
+            << QStringLiteral("\U0001F600x\U0001F601") << QList<int>{2, 1, 2} << QList<int>{0, 1, 0};
+    }
+
+    void runTables()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lengths);
+        QFETCH(QList<int>, dictionaryAt);
+        HandArchive a;
+        QList<qsizetype> dictionaries;
+        QList<TextAttributes> expectedAttributes;
+        const qsizetype fontKey = a.add(QStringLiteral("NSFont"));
+        for (int size : {11, 12, 13}) {
+            const qsizetype name = a.add(QStringLiteral("Helvetica"));
+            const qsizetype font =
+                a.object({QStringLiteral("NSFont")}, {{QStringLiteral("NSName"), HandArchive::uid(name)},
+                                                      {QStringLiteral("NSSize"), double(size)}});
+            dictionaries.append(a.dictionary({{fontKey, font}}));
+            TextAttributes attributes;
+            attributes.setFont(sw::Font(QStringLiteral("Helvetica"), size));
+            expectedAttributes.append(attributes);
+        }
+        QByteArray table;
+        for (qsizetype i = 0; i < lengths.size(); ++i) {
+            for (int value : {lengths[i], dictionaryAt[i]}) {
+                for (; value >= 0x80; value >>= 7)
+                    table.append(char(0x80 | (value & 0x7f)));
+                table.append(char(value));
+            }
+        }
+        const qsizetype root =
+            a.object({QStringLiteral("NSAttributedString")},
+                     {{QStringLiteral("NSString"), HandArchive::uid(a.add(text))},
+                      {QStringLiteral("NSAttributes"), HandArchive::uid(a.array(dictionaries))},
+                      {QStringLiteral("NSAttributeInfo"), table}});
+        AttributedString expected;
+        for (qsizetype i = 0, at = 0; i < lengths.size(); at += lengths[i], ++i)
+            expected.append(AttributedString(text.mid(at, lengths[i]), expectedAttributes[dictionaryAt[i]]));
+        for (const QByteArray& archive : {a.binary(root), a.xml(root)}) {
+            const auto decoded = KeyedArchive::decodeAttributedString(archive);
+            QVERIFY(decoded);
+            QCOMPARE(decoded->string(), text);
+            QCOMPARE(decoded->runCount(), expected.runCount());
+            QVERIFY(*decoded == expected);
+        }
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QByteArray>("archive");

@@ -6,6 +6,7 @@
 #include "BenchApplication.h"
 #include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
+#include "document/edit/ElementEditor.h"
 #include "foundation/CDDColor.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -83,7 +84,7 @@ void setLineWidths(SelectedCanvas& s)
     static double width = 1;
     width = width == 1 ? 2 : 1;
     for (CFTComponent* c : std::vector<CFTComponent*>(s.canvas->ftView()->mSelection))
-        s.canvas->setLineWidth(width, c);
+        s.canvas->editor().setLineWidth(*c, width);
     s.undo().setActionName(QStringLiteral("CHANGE_LINEWIDTH"));
 }
 

@@ -276,6 +276,30 @@ def step_text_size(cx, cy):
         fail("Format > Font > Bigger while editing left the text at %r (was %r)" % (edited, bigger))
 
 
+def first_element():
+    """The first design element's record as saved, default text included."""
+    with open(os.path.join(DOCUMENT, "doc.thread"), "rb") as stream:
+        return plistlib.load(stream)["Quiverbox Pages"][0]
+
+
+def step_bigger_undoes_whole(cx, cy):
+    """The text chosen with a rubber band, made bigger from Format > Font, then Ctrl+Z: the saved element
+    is the one saved before, its default text included (Bigger also restyles it)."""
+    drag(cx + 50, cy + 80, cx + 180, cy + 160)
+    save()
+    before = first_element()
+    menu("Format", "Font", "Bigger")
+    save()
+    if first_element() == before:
+        fail("Format > Font > Bigger changed nothing in the saved element")
+    with_modifiers(CONTROL, lambda: press_key(ord("z")))
+    save()
+    after = first_element()
+    if after != before:
+        changed = sorted(key for key in set(before) | set(after) if before.get(key) != after.get(key))
+        fail("undoing Bigger left the element changed in %r" % changed)
+
+
 def run_fonts(record):
     """The font (PostScript name and size) of each run of the text that names one."""
     return [(objects[run["NSFont"]["NSName"].data], run["NSFont"].get("NSSize"))
@@ -874,6 +898,7 @@ def main():
     if len(texts) != 1 or not underlined(texts[0]):
         fail("the text was not underlined: %r" % [underlined(r) for r in texts])
     step_text_size(cx, cy)
+    step_bigger_undoes_whole(cx, cy)
     step_ruler_tab()
 
     # The back one alone, chosen with a rubber band over its corner away from the other (a band

@@ -95,6 +95,7 @@ const QString& savedPackage(const Shape& shape)
     QString& path = packages[&shape];
     if (path.isEmpty()) {
         path = workFolder().filePath(QStringLiteral("%1.slvdoc").arg(QLatin1String(shape.name)));
+        bench::ensureApplication(); // texts measure with the font database
         if (!sw::bench::writeDocumentPackage(shape.document, workFolder().path(), path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             std::exit(1);

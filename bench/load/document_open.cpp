@@ -5,6 +5,7 @@
 // pages, pictures and other components a page to the path, its photos beside it.
 #include "DocumentGenerator.h"
 #include "document/CCDDocument.h"
+#include "platform/ProcessHeap.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
+    sw::ProcessHeap::prepareForImages(); // the program's heap, as its main sets it up
     // Settings of the process's own: the user's are neither read nor written.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));

@@ -365,6 +365,9 @@ public:
     FinishedOperation registerFinishedOperation(int flags, bool sizingAddedFrame);
 
 private:
+    // Whether the document has any step (also while one is undone or redone, when
+    // canUndo says no): only then is showing another element a step of its own.
+    bool hasSteps() const;
     void leaveEditingAndSelection();
     void postPageNotification(const QString& name);
     void setElementGeometry(CFTCDDocument* element, const CFTCDDocument::Geometry& geometry);

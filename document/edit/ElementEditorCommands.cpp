@@ -484,10 +484,7 @@ void ElementEditor::commandDone(Done done)
     };
     static_assert(std::size(kKeys) == size_t(Done::kInsertedDesignElement) + 1);
     // Showing another element is a step only once the document has one to go with.
-    if (done == Done::kChangedDesignElement) {
-        const sw::UndoManager* undo = undoManager();
-        if (!undo || !(undo->canUndo() || undo->canRedo()))
-            return;
-    }
+    if (done == Done::kChangedDesignElement && !hasSteps())
+        return;
     nameStep(kKeys[int(done)]);
 }

@@ -93,13 +93,17 @@ bool ElementEditor::addDesignElementWithFormat(const CCDDesignElementFormat* for
     return true;
 }
 
+bool ElementEditor::hasSteps() const
+{
+    const sw::UndoManager* undo = undoManager();
+    return undo && (undo->canUndo() || undo->canRedo() || undo->isUndoing() || undo->isRedoing());
+}
+
 void ElementEditor::selectDesignElement(int index)
 {
     if (!m_document || index < 0 || unsigned(index) >= m_document->designElementsCount())
         return;
-    sw::UndoManager* undo = undoManager();
-    // While a step is undone or redone the history is not empty, though canUndo says no.
-    if (undo && (undo->canUndo() || undo->canRedo() || undo->isUndoing() || undo->isRedoing())) {
+    if (hasSteps()) {
         const int previous = int(m_document->currentDesignElementIndex());
         registerInverse([this, previous] { selectDesignElement(previous); });
     }

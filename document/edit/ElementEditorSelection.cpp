@@ -15,8 +15,6 @@
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 
-#include <optional>
-
 namespace {
 
 void restoreText(CFTComponent& component, const CDDString& text)

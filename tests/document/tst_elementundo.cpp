@@ -17,6 +17,7 @@
 #include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
+#include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Image.h"
 #include "platform/PropertyList.h"
@@ -27,6 +28,7 @@
 #include "platform/text/FontManager.h"
 #include "platform/text/TextAttributes.h"
 
+#include <QDateTime>
 #include <QImage>
 
 #include <functional>
@@ -565,6 +567,14 @@ class TestElementUndo : public QObject
 {
     Q_OBJECT
 private slots:
+    // The date field shows "now": a clock that stands still, or a second passing
+    // between two archives would read as a change.
+    void initTestCase()
+    {
+        CFTACoreDoc::setClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); });
+    }
+    void cleanupTestCase() { CFTACoreDoc::setClock(nullptr); }
+
     void undoGivesBackTheElement_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,10 +1,10 @@
 #include "catalogues/CiPhotoLibrary.h"
 
 #include "platform/MappedFile.h"
+#include "platform/PlistTree.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
 #include "platform/PropertyList.h"
-#include "platform/VariantNumbers.h"
 
 #include <QFileInfo>
 
@@ -19,37 +19,68 @@ namespace {
 constexpr std::string_view kAlbumList = "List of Albums";
 constexpr std::string_view kImageList = "Master Image List";
 
-// The text under `key`; null when the value is absent or no string.
-QString stringFor(const QVariantMap& map, const char* key)
+// A real's whole part; none beyond the integers.
+std::optional<qint64> wholeNumber(double value)
 {
-    const QVariant item = map.value(QLatin1String(key));
-    return item.typeId() == QMetaType::QString ? item.toString() : QString();
+    // 2^63 is exact as a double; NaN fails both comparisons.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(value >= -kLimit && value < kLimit))
+        return std::nullopt;
+    return qint64(value);
 }
 
-CiPhotoAlbum albumFromVariant(const QVariant& value)
+// The text under `key`; null when the value is absent or no string.
+QString stringFor(PlistNode dictionary, const char* key, PlistVariantMaker& texts)
+{
+    const PlistNode item = dictionary.value(key);
+    return item.type() == PlistNode::Type::String ? texts.text(item.bytes()) : QString();
+}
+
+std::optional<qint64> numberFor(PlistNode dictionary, const char* key)
+{
+    const PlistNode item = dictionary.value(key);
+    switch (item.type()) {
+    case PlistNode::Type::Integer:
+    case PlistNode::Type::UnsignedInteger: // as its bit pattern
+        return item.toInteger();
+    case PlistNode::Type::Real:
+        return wholeNumber(item.toReal());
+    default:
+        return std::nullopt;
+    }
+}
+
+CiPhotoAlbum albumFrom(PlistNode node, PlistVariantMaker& texts)
 {
     CiPhotoAlbum album;
-    if (value.typeId() != QMetaType::QVariantMap)
+    if (!node.isDictionary())
         return album;
-    const QVariantMap map = value.toMap();
-    const auto number = [&map](const char* key) -> std::optional<qint64> {
-        const QVariant item = map.value(QLatin1String(key));
-        if (!isNumericVariant(item) || item.typeId() == QMetaType::Bool)
-            return std::nullopt;
-        return isRealVariant(item) ? qint64(item.toDouble()) : item.toLongLong();
-    };
-    album.name = stringFor(map, "AlbumName");
-    album.albumType = stringFor(map, "Album Type");
-    album.albumId = number("AlbumId");
-    album.parent = number("Parent");
-    const QVariant keys = map.value(QStringLiteral("KeyList"));
-    if (keys.typeId() == QMetaType::QVariantList) {
+    album.name = stringFor(node, "AlbumName", texts);
+    album.albumType = stringFor(node, "Album Type", texts);
+    album.albumId = numberFor(node, "AlbumId");
+    album.parent = numberFor(node, "Parent");
+    const PlistNode keys = node.value("KeyList");
+    if (keys.isArray()) {
         QStringList keyList;
-        for (const QVariant& key : keys.toList())
-            keyList.append(key.toString());
+        keyList.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const PlistNode key = keys.at(i);
+            // Keys are texts; any other value as its text.
+            keyList.append(key.type() == PlistNode::Type::String ? texts.text(key.bytes())
+                                                                 : key.toVariant().toString());
+        }
         album.keyList = keyList;
     }
     return album;
+}
+
+QString failureText(const MappedFile& file, const PropertyList::Error& failure)
+{
+    if (file.truncated())
+        return file.truncatedMessage();
+    if (failure.offset < 0)
+        return failure.message;
+    return QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
 }
 
 } // namespace
@@ -145,7 +176,7 @@ public:
     void real(double value) override
     {
         if (scalar() && m_stack.back() == Context::Album)
-            number(qint64(value));
+            number(wholeNumber(value));
     }
     void data(QByteArrayView) override { scalar(); }
     void date(const QDateTime&) override { scalar(); }
@@ -169,7 +200,7 @@ private:
             m_library.albums.emplace_back();
         return true;
     }
-    void number(qint64 value)
+    void number(std::optional<qint64> value)
     {
         if (m_key == "AlbumId")
             m_library.albums.back().albumId = value;
@@ -193,30 +224,30 @@ std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::load(const QString& path, 
             *error = file.errorString();
         return nullptr;
     }
-    if (file.bytes().startsWith("bplist")) {
-        PropertyList::Error failure;
-        const std::optional<QVariant> root = PropertyList::read(file.bytes(), &failure);
-        if (!root || file.truncated()) {
-            if (error)
-                *error = file.truncated()
-                             ? file.truncatedMessage()
-                             : QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
-            return nullptr;
-        }
-        std::shared_ptr<const CiPhotoLibrary> library = fromPropertyList(*root, folder);
-        if (!library && error)
-            *error = QStringLiteral("the database is not a dictionary");
-        return library;
-    }
     auto library = std::make_shared<CiPhotoLibrary>();
     library->folder = folder;
+    if (file.bytes().startsWith("bplist")) {
+        // Read in place: no QVariant of the whole database.
+        PropertyList::Error failure;
+        const std::optional<PlistTree> tree = PlistTree::read(file, &failure);
+        if (!tree || file.truncated()) {
+            if (error)
+                *error = failureText(file, failure);
+            return nullptr;
+        }
+        if (!tree->root().isDictionary()) {
+            if (error)
+                *error = QStringLiteral("the database is not a dictionary");
+            return nullptr;
+        }
+        library->readTree(tree->root());
+        return library;
+    }
     CiPhotoXmlHandler handler(*library);
     PropertyList::Error failure;
     if (!PlistXmlReader::read(file, handler, &failure)) {
         if (error)
-            *error = file.truncated()
-                         ? file.truncatedMessage()
-                         : QStringLiteral("%1 at byte %2").arg(failure.message).arg(failure.offset);
+            *error = failureText(file, failure);
         return nullptr;
     }
     if (!handler.rootWasDictionary()) {
@@ -229,32 +260,28 @@ std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::load(const QString& path, 
     return library;
 }
 
-std::shared_ptr<const CiPhotoLibrary> CiPhotoLibrary::fromPropertyList(const QVariant& root,
-                                                                       const QString& folder)
+void CiPhotoLibrary::readTree(PlistNode database)
 {
-    if (root.typeId() != QMetaType::QVariantMap)
-        return nullptr;
-    const QVariantMap database = root.toMap();
-    auto library = std::make_shared<CiPhotoLibrary>();
-    library->folder = folder;
-    const QVariant albums = database.value(QLatin1String(kAlbumList.data()));
-    if (albums.typeId() == QMetaType::QVariantList)
-        for (const QVariant& album : albums.toList())
-            library->albums.push_back(albumFromVariant(album));
-    const QVariant images = database.value(QLatin1String(kImageList.data()));
-    if (images.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap map = images.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (it.value().typeId() != QMetaType::QVariantMap)
-                continue;
-            const QVariantMap image = it.value().toMap();
-            library->images.insert(it.key(), {stringFor(image, "ImagePath"), stringFor(image, "ThumbPath"),
-                                              stringFor(image, "Caption")});
+    PlistVariantMaker texts;
+    const PlistNode albumList = database.value(kAlbumList);
+    if (albumList.isArray()) {
+        albums.reserve(std::size_t(albumList.size()));
+        for (qsizetype i = 0; i < albumList.size(); ++i)
+            albums.push_back(albumFrom(albumList.at(i), texts));
+    }
+    const PlistNode imageList = database.value(kImageList);
+    if (imageList.isDictionary()) {
+        images.reserve(imageList.size());
+        for (qsizetype i = 0; i < imageList.size(); ++i) {
+            const PlistNode image = imageList.at(i);
+            if (image.isDictionary())
+                images.insert(texts.text(imageList.keyAt(i)),
+                              {stringFor(image, "ImagePath", texts), stringFor(image, "ThumbPath", texts),
+                               stringFor(image, "Caption", texts)});
         }
     }
-    library->shareImageKeys();
-    library->buildTree();
-    return library;
+    shareImageKeys();
+    buildTree();
 }
 
 qsizetype CiPhotoLibrary::indexOf(const CiPhotoAlbum* album) const

@@ -7,11 +7,12 @@
 
 #include <QHash>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
 
 namespace sw {
+
+class PlistNode;
 
 struct CiPhotoImage
 {
@@ -28,9 +29,6 @@ public:
 
     // The database file (XML or binary property list); null when it cannot be read.
     static std::shared_ptr<const CiPhotoLibrary> load(const QString& path, QString* error = nullptr);
-    // A database already read as a property-list tree; null unless it is a dictionary.
-    static std::shared_ptr<const CiPhotoLibrary> fromPropertyList(const QVariant& root,
-                                                                  const QString& folder);
 
     // "List of Albums": an album's index here is its album number.
     std::vector<CiPhotoAlbum> albums;
@@ -50,6 +48,8 @@ private:
     // Links the albums into the tree; albums whose parent is missing, in or
     // under a parent cycle, or nested deeper than kMaxNesting stay out.
     void buildTree();
+    // The albums and images of a binary database's root dictionary, then the tree.
+    void readTree(PlistNode database);
     void shareImageKeys();
 };
 

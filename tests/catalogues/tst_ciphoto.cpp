@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 
@@ -234,6 +235,121 @@ private slots:
         QVERIFY(reader.captionForKey("15").isNull());
 
         QCOMPARE(folderState(folder), before);
+    }
+
+    // Values of other kinds than the keys' own, in a binary database: what the reader made of
+    // them through a dictionary of the whole database, it makes of them read in place.
+    void binaryValuesOfOtherKinds_data()
+    {
+        QTest::addColumn<QVariant>("album"); // the one entry of the album list
+        QTest::addColumn<QVariant>("image"); // the one image, under "1"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("keys"); // invalid: none
+        QTest::addColumn<QVariant>("id");   // invalid: none
+        QTest::addColumn<QVariant>("path"); // invalid: no image "1"
+        const QVariantMap plain{{"ImagePath", "p"}};
+        QTest::newRow("no dictionaries")
+            << QVariant("an album") << QVariant(7) << QString() << QVariant() << QVariant() << QVariant();
+        QTest::newRow("texts of other kinds")
+            << QVariant(QVariantMap{{"AlbumName", 5}, {"KeyList", "1"}})
+            << QVariant(QVariantMap{{"ImagePath", QVariantList{"p"}}, {"Caption", 3}}) << QString()
+            << QVariant() << QVariant() << QVariant(QString());
+        QTest::newRow("empty texts") << QVariant(QVariantMap{{"AlbumName", ""}, {"KeyList", QStringList()}})
+                                     << QVariant(QVariantMap{{"ImagePath", ""}}) << QString("")
+                                     << QVariant(QStringList()) << QVariant() << QVariant(QString(""));
+        QTest::newRow("keys of every kind")
+            << QVariant(QVariantMap{{"KeyList", QVariantList{"a", 7, 1.5, true, QVariantMap{{"k", 1}},
+                                                             QVariantList{1}, QByteArray("b")}}})
+            << QVariant(plain) << QString() << QVariant(QStringList{"a", "7", "1.5", "true", "", "", "b"})
+            << QVariant() << QVariant("p");
+        QTest::newRow("a real id") << QVariant(QVariantMap{{"AlbumId", -2.7}}) << QVariant(plain) << QString()
+                                   << QVariant() << QVariant(qlonglong(-2)) << QVariant("p");
+        QTest::newRow("an id above the signed range")
+            << QVariant(QVariantMap{{"AlbumId", qulonglong(1) << 63}}) << QVariant(plain) << QString()
+            << QVariant() << QVariant(std::numeric_limits<qlonglong>::min()) << QVariant("p");
+        QTest::newRow("ids of other kinds")
+            << QVariant(QVariantMap{{"AlbumId", true}, {"Parent", "1"}}) << QVariant(plain) << QString()
+            << QVariant() << QVariant() << QVariant("p");
+    }
+    void binaryValuesOfOtherKinds()
+    {
+        QFETCH(QVariant, album);
+        QFETCH(QVariant, image);
+        QFETCH(QString, name);
+        QFETCH(QVariant, keys);
+        QFETCH(QVariant, id);
+        QFETCH(QVariant, path);
+        QVERIFY(writeDatabase(libraryFolder(), databaseOf({album}, {{"1", image}}), true));
+        QString error;
+        const auto library = sw::CiPhotoLibrary::load(libraryFolder() + "/AlbumData.xml", &error);
+        QVERIFY2(library, qPrintable(error));
+        QCOMPARE(library->albums.size(), std::size_t(1));
+        const CiPhotoAlbum& read = library->albums.front();
+        QCOMPARE(read.name, name);
+        QCOMPARE(read.name.isNull(), name.isNull());
+        QCOMPARE(read.keyList.has_value(), keys.isValid());
+        if (keys.isValid())
+            QCOMPARE(*read.keyList, keys.toStringList());
+        QCOMPARE(read.albumId.has_value(), id.isValid());
+        if (id.isValid())
+            QCOMPARE(*read.albumId, id.toLongLong());
+        QVERIFY(!read.parent);
+        QCOMPARE(library->images.contains("1"), path.isValid());
+        QCOMPARE(library->images.value("1").imagePath, path.toString());
+        QCOMPARE(library->images.value("1").imagePath.isNull(), path.toString().isNull());
+    }
+
+    // A real names an album by its whole part; one beyond the integers names none.
+    void realIdsBeyondTheIntegersNameNoAlbum_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<double>("id");
+        for (const bool binary : {false, true}) {
+            const QByteArray form = binary ? "binary, " : "XML, ";
+            QTest::newRow(form + "1e300") << binary << 1e300;
+            QTest::newRow(form + "-9.3e18") << binary << -9.3e18;
+            QTest::newRow(form + "infinity") << binary << std::numeric_limits<double>::infinity();
+            QTest::newRow(form + "not a number") << binary << std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    void realIdsBeyondTheIntegersNameNoAlbum()
+    {
+        QFETCH(bool, binary);
+        QFETCH(double, id);
+        const QVariantList albums{QVariantMap{{"AlbumName", "Far"}, {"AlbumId", id}},
+                                  QVariantMap{{"AlbumName", "Under"}, {"AlbumId", 2}, {"Parent", id}}};
+        QVERIFY(writeDatabase(libraryFolder(), databaseOf(albums), binary));
+        QString error;
+        const auto library = sw::CiPhotoLibrary::load(libraryFolder() + "/AlbumData.xml", &error);
+        QVERIFY2(library, qPrintable(error));
+        QCOMPARE(library->albums.size(), std::size_t(2));
+        QCOMPARE(library->albums[0].albumId, std::nullopt);
+        QCOMPARE(library->albums[1].parent, std::nullopt);
+        QCOMPARE(library->topLevel.size(), std::size_t(2));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("error");
+        const QByteArray binary = *PropertyList::writeBinary(databaseOf({album("A", 1, {"1"})}));
+        QTest::newRow("binary cut short") << binary.left(binary.size() - 10) << "in trailer at byte";
+        QTest::newRow("binary array")
+            << *PropertyList::writeBinary(QVariantList{1}) << "the database is not a dictionary";
+        QTest::newRow("XML cut short") << PropertyList::writeXml(databaseOf({})).left(200) << " at byte ";
+        QTest::newRow("XML array") << PropertyList::writeXml(QVariantList{1})
+                                   << "the database is not a dictionary";
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
+        QDir().mkpath(libraryFolder());
+        const QString path = libraryFolder() + "/AlbumData.xml";
+        QVERIFY(PropertyList::writeFileAtomically(path, contents));
+        QString why;
+        QVERIFY(!sw::CiPhotoLibrary::load(path, &why));
+        QVERIFY2(why.contains(error), qPrintable(why));
     }
 
     void rootDirectoryFromThePreferences()

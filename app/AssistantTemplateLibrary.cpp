@@ -1,10 +1,9 @@
 #include "app/AssistantTemplateLibrary.h"
 
 #include "document/CCDDocument.h"
-#include "document/DocumentPackage.h"
+#include "document/DocumentData.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocumentController.h"
 
 #include <QDir>
@@ -134,18 +133,12 @@ std::unique_ptr<CFTCDDocumentController> readTemplate(const QString& path, QStri
                          .arg(QFileInfo(path).fileName(), why);
         return nullptr;
     };
-    bool package = false;
-    QString why;
-    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, &package, &why);
-    if (!data)
-        return refuse(why);
-    bool beyond = false;
-    const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data, &why, &beyond);
-    if (!root)
-        return beyond ? refuse(why) : notADocument(why);
+    sw::DocumentPackage::DocumentTree read = sw::DocumentPackage::readDocumentTree(path);
+    if (!read.tree)
+        return read.notADocument ? notADocument(read.error) : refuse(read.error);
     // A flat template is the property list itself, with its pictures inside.
-    CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
-    archive.Attach(*root);
+    CDDArchive archive(false, read.isPackage ? kPackageType : kFlatPackageType);
+    archive.AttachTree(std::move(read.tree));
     archive.SetArchivePath(CDDString(path));
     auto list = std::make_unique<CFTCDDocumentController>();
     list->m_currentIndex = 0;
@@ -155,7 +148,6 @@ std::unique_ptr<CFTCDDocumentController> readTemplate(const QString& path, QStri
     archive.GetData("Show Margins", &list->m_bShowMargins);
     archive.GetData("Show Object Borders", &list->m_bShowObjectBorders);
     list->m_currentIndex = 0;
-    archive.Dettach();
     if (list->count() == 0)
         return refuse(QStringLiteral("it holds no design element"));
     return list;

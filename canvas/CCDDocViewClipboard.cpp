@@ -133,13 +133,13 @@ std::vector<CFTComponent*> CCDDocView::componentsFromArchiveData(const QByteArra
     if (!m_ftView || data.isEmpty())
         return read;
     QString why;
-    const std::optional<QVariantMap> root = ArchiveBudget::readComponents(data, &why);
+    std::shared_ptr<const sw::PlistTree> root = ArchiveBudget::readComponentsTree(data, &why);
     if (!root) {
         SW_LOG() << "The pasted components could not be read:" << why;
         return read;
     }
     CDDArchive archive(false);
-    archive.Attach(*root);
+    archive.AttachTree(std::move(root));
     if (!m_ftView->SerializeComponents(archive, &read)) {
         for (CFTComponent* c : read)
             delete c;

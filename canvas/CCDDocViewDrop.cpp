@@ -6,7 +6,7 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "document/DocumentPackage.h"
+#include "document/DocumentData.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
@@ -425,7 +425,7 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
         return false;
     QString why;
     bool beyond = false;
-    const std::optional<QVariantMap> root = ArchiveBudget::readComponents(data, &why, &beyond);
+    std::shared_ptr<const sw::PlistTree> root = ArchiveBudget::readComponentsTree(data, &why, &beyond);
     if (!root && beyond) {
         sw::AlertRequest alert;
         alert.name = QStringLiteral("componentsRefused");
@@ -436,10 +436,9 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
     if (!root)
         return false;
     CDDArchive archive(false, kFlatPackageType);
-    archive.Attach(*root);
+    archive.AttachTree(std::move(root));
     std::vector<CFTComponent*> list;
     const bool read = m_ftView->SerializeComponents(archive, &list);
-    archive.Dettach();
     m_ftView->mSelection.clear();
     const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
     for (CFTComponent* component : list) {
@@ -548,18 +547,17 @@ bool CCDDocView::replaceCollage(const QString& path, bool concludeDND)
     if (collageTip())
         collageTip()(window());
     // Read as any document is: regular files, capped, picture names kept inside the package.
-    bool package = false;
-    QString why;
-    const std::optional<QByteArray> bytes = sw::DocumentPackage::readDocumentData(path, &package, &why);
-    const std::optional<QVariantMap> root = bytes ? ArchiveBudget::readDocument(*bytes) : std::nullopt;
-    if (!root)
+    sw::DocumentPackage::DocumentTree read = sw::DocumentPackage::readDocumentTree(path);
+    if (!read.tree)
         return true;
-    CDDArchive archive(false, kPackageType);
-    archive.Attach(*root);
-    archive.SetArchivePath(CDDString(path));
     CFTCDDocumentController collage;
-    collage.Serialize(archive);
-    archive.Dettach();
+    {
+        // Read in place; the tree goes once the collage is read.
+        CDDArchive archive(false, kPackageType);
+        archive.AttachTree(std::move(read.tree));
+        archive.SetArchivePath(CDDString(path));
+        collage.Serialize(archive);
+    }
 
     // Taken before the selection is emptied: the collage chosen before, replaced.
     const std::vector<CFTComponent*> replaced =

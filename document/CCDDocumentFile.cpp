@@ -10,12 +10,10 @@
 #include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-#include "platform/MappedFile.h"
 #include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
 #include "platform/Strings.h"
@@ -203,19 +201,12 @@ bool CCDDocument::readFromPath(const QString& path)
         fail(QStringLiteral("“%1” is not a Sleevewright document: %2.").arg(name, why));
         return false;
     };
-    bool package = false;
-    QString why;
-    std::unique_ptr<sw::MappedFile> data = sw::DocumentPackage::mapDocumentData(path, &package, &why);
-    if (!data)
-        return refuse(why);
-    bool beyond = false;
     // Read in place: the records are made into components without a dictionary of them.
-    std::shared_ptr<const sw::PlistTree> tree = ArchiveBudget::readDocumentTree(data->bytes(), &why, &beyond);
-    if (data->truncated())
-        return refuse(data->truncatedMessage());
-    data.reset();
-    if (!tree)
-        return beyond ? refuse(why) : notADocument(why);
+    sw::DocumentPackage::DocumentTree read = sw::DocumentPackage::readDocumentTree(path);
+    if (!read.tree)
+        return read.notADocument ? notADocument(read.error) : refuse(read.error);
+    std::shared_ptr<const sw::PlistTree> tree = std::move(read.tree);
+    const bool package = read.isPackage;
     if (!tree->root().value(kPagesKey).isArray())
         return notADocument(QStringLiteral("it holds no pages"));
 

@@ -3,16 +3,17 @@
 // foreground, and the previews of saved documents, cached by file.
 #include "document/CCDDocument.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentPackage.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/EmbeddedImageCache.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDLabelFormat.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Image.h"
+#include "platform/PlistTree.h"
 
 #include <QFile>
 #include <QPainter>
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString kDocumentPreview = QStringLiteral("Document Preview");
+constexpr char kDocumentPreview[] = "Document Preview";
 const QString kPreviewPath = QStringLiteral("Document Preview Path");
 const QString kPreviewType = QStringLiteral("Document Type");
 
@@ -106,14 +107,6 @@ void remember(const PreviewKey& key, const Entries& entries)
     if (cache.size() >= kMaxCachedPreviews)
         cache.clear();
     cache[key] = entries;
-}
-
-std::optional<QVariantMap> readRoot(const QString& path, bool* package)
-{
-    const std::optional<QByteArray> data = sw::DocumentPackage::readDocumentData(path, package, nullptr);
-    if (!data || data->isEmpty())
-        return std::nullopt;
-    return ArchiveBudget::readDocument(*data);
 }
 
 QSize pixelSize(double width, double height)
@@ -270,10 +263,9 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::documentPreviewWithPath(cons
     if (const Entries* entries = cached(key))
         return *entries;
     Entries entries;
-    bool package = false;
-    const std::optional<QVariantMap> root = readRoot(path, &package);
-    if (root && package) {
-        for (const QVariant& value : root->value(kDocumentPreview).toList()) {
+    const sw::DocumentPackage::DocumentTree read = sw::DocumentPackage::readDocumentTree(path);
+    if (read.tree && read.isPackage) {
+        for (const QVariant& value : read.tree->root().value(kDocumentPreview).toVariant().toList()) {
             const QVariantMap entry = value.toMap();
             const std::optional<QByteArray> bytes =
                 sw::DocumentPackage::readPreview(path, entry.value(kPreviewPath).toString());
@@ -297,13 +289,13 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QSt
     const PreviewKey key{path, *stamp, dpi, drawFrame};
     if (const Entries* entries = cached(key))
         return *entries;
-    bool package = false;
-    const std::optional<QVariantMap> root = readRoot(path, &package);
-    if (!root)
+    sw::DocumentPackage::DocumentTree read = sw::DocumentPackage::readDocumentTree(path);
+    if (!read.tree)
         return {};
     const EmbeddedImageCache embedded;
     CDDArchive archive(false, kFlatPackageType);
-    archive.Attach(*root);
+    // Read in place: no dictionary of the document's records is built.
+    archive.AttachTree(std::move(read.tree));
     archive.SetArchivePath(CDDString(path));
     // A list of its own, gone with its elements once the images are made.
     CFTCDDocumentController list;

@@ -2,9 +2,10 @@
 
 #include "document/DocumentData.h"
 #include "foundation/PackageItems.h"
+#include "kernel/document/ArchiveBudget.h"
 #include "platform/Image.h"
 #include "platform/MappedFile.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistTree.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -72,11 +73,10 @@ bool isPackageFolder(const QString& path)
 
 bool isFlatDocument(const QString& path)
 {
-    const std::optional<QByteArray> data =
-        RegularFile::read(path, documentLimit(), nullptr, nullptr, RegularFile::Links::Refuse);
-    const std::optional<QVariant> root = data ? PropertyList::read(*data) : std::nullopt;
-    return root && root->typeId() == QMetaType::QVariantMap &&
-           root->toMap().contains(QStringLiteral("Quiverbox Pages"));
+    const std::unique_ptr<MappedFile> data =
+        RegularFile::map(path, documentLimit(), nullptr, nullptr, RegularFile::Links::Refuse);
+    const std::optional<PlistTree> root = data ? PlistTree::read(*data) : std::nullopt;
+    return root && root->root().value("Quiverbox Pages").isValid();
 }
 
 // Where a write to path goes: path itself, or where a link to one of our
@@ -473,17 +473,21 @@ std::unique_ptr<MappedFile> mapDocumentData(const QString& path, bool* isPackage
     return data;
 }
 
-std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error)
+DocumentTree readDocumentTree(const QString& path)
 {
-    const std::unique_ptr<MappedFile> data = mapDocumentData(path, isPackage, error);
+    DocumentTree read;
+    const std::unique_ptr<MappedFile> data = mapDocumentData(path, &read.isPackage, &read.error);
     if (!data)
-        return std::nullopt;
-    QByteArray bytes = data->bytes().toByteArray();
+        return read;
+    bool beyond = false;
+    read.tree = ArchiveBudget::readDocumentTree(data->bytes(), &read.error, &beyond);
     if (data->truncated()) {
-        setError(error, data->truncatedMessage());
-        return std::nullopt;
+        read.tree = nullptr;
+        read.error = data->truncatedMessage();
+    } else if (!read.tree) {
+        read.notADocument = !beyond;
     }
-    return bytes;
+    return read;
 }
 
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name)

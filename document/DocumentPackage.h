@@ -55,9 +55,6 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error,
 // "doc.thread", or a regular file holding a document's property list.
 bool isDocument(const QString& path);
 
-// The property-list bytes of a document: a folder's "doc.thread" or the file
-// itself. *isPackage says which; null with *error in words on failure.
-std::optional<QByteArray> readDocumentData(const QString& path, bool* isPackage, QString* error);
 // A preview image file of a package: a single name, a regular file, size-capped,
 // read through no symbolic link (neither the file nor the preview folder).
 std::optional<QByteArray> readPreview(const QString& packagePath, const QString& name);

@@ -1,5 +1,7 @@
 #include "platform/PlistExpansion.h"
 
+#include "platform/PlistTree.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -30,9 +32,27 @@ bool walk(const QVariant& value, qint64 limit, qint64* counted)
     }
 }
 
+bool walk(PlistNode node, qint64 limit, qint64* counted)
+{
+    if (++*counted > limit)
+        return false;
+    if (node.isDictionary() || node.isArray())
+        for (qsizetype i = 0; i < node.size(); ++i)
+            if (!walk(node.at(i), limit, counted))
+                return false;
+    return true;
+}
+
 } // namespace
 
 qint64 count(const QVariant& root, qint64 limit)
+{
+    qint64 counted = 0;
+    walk(root, limit, &counted);
+    return std::min(counted, limit + 1);
+}
+
+qint64 count(PlistNode root, qint64 limit)
 {
     qint64 counted = 0;
     walk(root, limit, &counted);

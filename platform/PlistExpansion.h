@@ -8,6 +8,10 @@
 
 #include <QVariant>
 
+namespace sw {
+class PlistNode;
+}
+
 namespace sw::PlistExpansion {
 
 // Files that share no containers hold at most one value per byte; the budget
@@ -18,6 +22,9 @@ constexpr qint64 kFloor = qint64(1) << 20;
 // The count, or limit + 1 as soon as it passes limit (the walk stops there, so
 // it takes time in proportion to the limit at most).
 qint64 count(const QVariant& root, qint64 limit);
+// The same over an arena tree, whose binary lists name a shared value's one node from
+// every place (PlistTree::read refuses a binary list beyond its budget by this count).
+qint64 count(PlistNode root, qint64 limit);
 // What a file of inputBytes may expand into.
 qint64 budgetFor(qint64 inputBytes);
 // Whether root, read from inputBytes bytes, stays within their budget.

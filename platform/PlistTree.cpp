@@ -219,6 +219,7 @@ qsizetype sortUnique(Entry* first, qsizetype count)
 struct PlistTree::Private
 {
     explicit Private(size_t inputSize) : arena(inputSize) {}
+    PlistNode rootNode() const { return PlistNode(&root); }
     Arena arena;
     Node root;
 };
@@ -530,24 +531,6 @@ private:
     Arena& m_arena;
 };
 
-// PlistExpansion::count over the arena tree: a node counts at every place it is named.
-bool countWithin(const Node& node, qint64 limit, qint64* counted)
-{
-    if (++*counted > limit)
-        return false;
-    const auto type = PlistNode::Type(node.type);
-    if (type == PlistNode::Type::Dictionary) {
-        for (quint32 i = 0; i < node.size; ++i)
-            if (!countWithin(node.entries[i].value, limit, counted))
-                return false;
-    } else if (type == PlistNode::Type::Array) {
-        for (quint32 i = 0; i < node.size; ++i)
-            if (!countWithin(node.elements[i], limit, counted))
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // Texts shared in the flat tree stay shared in the QVariant tree.
@@ -758,17 +741,18 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             *error = {-1, file->truncatedMessage()};
         return false;
     }
+    tree.root = *root;
     // A value named from many places would be copied for each.
     const qint64 budget = PlistExpansion::budgetFor(data.size());
-    qint64 counted = 0;
-    if (!countWithin(*root, budget, &counted)) {
+    if (PlistExpansion::count(tree.rootNode(), budget) > budget) {
         if (error)
-            *error = {-1, QStringLiteral("its %1 bytes would expand into more than %2 objects")
-                              .arg(data.size())
-                              .arg(budget)};
+            *error = {-1,
+                      QStringLiteral("its %1 bytes would expand into more than %2 objects")
+                          .arg(data.size())
+                          .arg(budget),
+                      true};
         return false;
     }
-    tree.root = *root;
     return true;
 }
 

@@ -55,6 +55,8 @@ struct Error
 {
     qint64 offset = -1; // byte offset of the fault
     QString message;
+    // A binary list refused by PlistTree::read for what it would expand into (PlistExpansion).
+    bool beyondBudget = false;
 };
 
 // Nesting deeper than this is refused by the readers and the writers.

@@ -1,8 +1,6 @@
 #include "kernel/document/ArchiveBudget.h"
 
-#include "platform/PlistExpansion.h"
 #include "platform/PlistTree.h"
-#include "platform/PropertyList.h"
 
 namespace ArchiveBudget {
 
@@ -46,38 +44,23 @@ std::shared_ptr<const sw::PlistTree> readRoot(QByteArrayView data, const QString
 {
     if (beyond)
         *beyond = false;
+    // A binary list naming one value from many places is refused by the read (PlistExpansion).
     sw::PropertyList::Error failure;
-    const auto notAList = [&] {
+    std::optional<sw::PlistTree> tree = sw::PlistTree::read(data, &failure);
+    if (!tree && failure.beyondBudget) {
+        if (beyond)
+            *beyond = true;
+        setError(error, failure.message);
+        return nullptr;
+    }
+    if (!tree) {
         setError(error, QStringLiteral("it is not a property list (%1)").arg(failure.message));
         return nullptr;
-    };
-    const auto noDictionary = [&] {
+    }
+    if (!tree->root().isDictionary()) {
         setError(error, QStringLiteral("it holds no %1").arg(holds));
         return nullptr;
-    };
-    // Only a binary list shares values, counted before a tree is made of them: an XML one holds
-    // fewer values than bytes, within any budget.
-    if (data.startsWith("bplist")) {
-        const std::optional<QVariant> root = sw::PropertyList::read(data, &failure);
-        if (!root)
-            return notAList();
-        if (root->typeId() != QMetaType::QVariantMap)
-            return noDictionary();
-        const qint64 budget = sw::PlistExpansion::budgetFor(data.size());
-        if (sw::PlistExpansion::count(*root, budget) > budget) {
-            if (beyond)
-                *beyond = true;
-            setError(error, QStringLiteral("its %1 bytes would expand into more than %2 objects")
-                                .arg(data.size())
-                                .arg(budget));
-            return nullptr;
-        }
     }
-    std::optional<sw::PlistTree> tree = sw::PlistTree::read(data, &failure);
-    if (!tree)
-        return notAList();
-    if (!tree->root().isDictionary())
-        return noDictionary();
     if (!componentListsFit(tree->root())) {
         if (beyond)
             *beyond = true;
@@ -85,13 +68,6 @@ std::shared_ptr<const sw::PlistTree> readRoot(QByteArrayView data, const QString
         return nullptr;
     }
     return std::make_shared<const sw::PlistTree>(std::move(*tree));
-}
-
-std::optional<QVariantMap> asMap(const std::shared_ptr<const sw::PlistTree>& tree)
-{
-    if (!tree)
-        return std::nullopt;
-    return tree->root().toVariant().toMap();
 }
 
 } // namespace
@@ -113,14 +89,9 @@ std::shared_ptr<const sw::PlistTree> readDocumentTree(QByteArrayView data, QStri
     return tree;
 }
 
-std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error, bool* beyond)
+std::shared_ptr<const sw::PlistTree> readComponentsTree(QByteArrayView data, QString* error, bool* beyond)
 {
-    return asMap(readDocumentTree(data, error, beyond));
-}
-
-std::optional<QVariantMap> readComponents(QByteArrayView data, QString* error, bool* beyond)
-{
-    return asMap(readRoot(data, QStringLiteral("components"), error, beyond));
+    return readRoot(data, QStringLiteral("components"), error, beyond);
 }
 
 } // namespace ArchiveBudget

@@ -7,10 +7,8 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
-#include <optional>
 
 namespace sw {
 class PlistTree;
@@ -23,19 +21,16 @@ constexpr int kMaxPages = 1000;
 constexpr int kMaxComponents = 10000;
 
 // The root dictionary of a document's property list (a "doc.thread" or a flat
-// file). None, with *error in words ("it ..."), when the data is no property-list
-// dictionary, would expand into more values than its size allows (see
-// sw::PlistExpansion), holds more than kMaxPages pages or a list of more than
-// kMaxComponents components.
-// *beyond tells a refusal for the limits from data that is no property-list
-// dictionary at all.
-std::optional<QVariantMap> readDocument(QByteArrayView data, QString* error = nullptr,
-                                        bool* beyond = nullptr);
-// The same as a tree, to be read in place (CDDArchive::AttachTree); null when refused.
+// file) as a tree, to be read in place (CDDArchive::AttachTree). Null, with
+// *error in words ("it ..."), when the data is no property-list dictionary,
+// would expand into more values than its size allows (see sw::PlistExpansion),
+// holds more than kMaxPages pages or a list of more than kMaxComponents
+// components. *beyond tells a refusal for the limits from data that is no
+// property-list dictionary at all.
 std::shared_ptr<const sw::PlistTree> readDocumentTree(QByteArrayView data, QString* error = nullptr,
                                                       bool* beyond = nullptr);
 // The same for the components of the pasteboard's document types.
-std::optional<QVariantMap> readComponents(QByteArrayView data, QString* error = nullptr,
-                                          bool* beyond = nullptr);
+std::shared_ptr<const sw::PlistTree> readComponentsTree(QByteArrayView data, QString* error = nullptr,
+                                                        bool* beyond = nullptr);
 
 } // namespace ArchiveBudget

@@ -5,6 +5,7 @@
 #include "DocumentTesting.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
+#include "document/DocumentData.h"
 #include "document/DocumentPackage.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CAEnvironment.h"
@@ -15,7 +16,6 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTDefComponentText.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Defaults.h"
@@ -507,14 +507,11 @@ private slots:
 
         CCDDocument reopened;
         QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
-        bool package = false;
-        const std::optional<QByteArray> data = Package::readDocumentData(path, &package, nullptr);
-        QVERIFY(data);
-        QCOMPARE(package, !flat);
-        const std::optional<QVariantMap> root = ArchiveBudget::readDocument(*data);
-        QVERIFY(root);
-        CDDArchive archive(false, package ? kPackageType : kFlatPackageType);
-        archive.Attach(*root);
+        const Package::DocumentTree read = Package::readDocumentTree(path);
+        QVERIFY(read.tree);
+        QCOMPARE(read.isPackage, !flat);
+        CDDArchive archive(false, read.isPackage ? kPackageType : kFlatPackageType);
+        archive.Attach(read.tree->root().toVariant().toMap());
         archive.SetArchivePath(CDDString(path));
         CFTCDDocumentController list;
         {

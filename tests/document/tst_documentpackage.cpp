@@ -45,6 +45,10 @@ void makeExisting(const QString& kind, const QString& path)
         QVERIFY(writeBytes(path + QStringLiteral("/doc.thread"), kThread));
     } else if (kind == QLatin1String("flat document")) {
         QVERIFY(writeBytes(path, kThread));
+    } else if (kind == QLatin1String("binary flat document")) {
+        QVERIFY(writeBytes(path, *sw::PropertyList::writeBinary(*sw::PropertyList::read(kThread))));
+    } else if (kind == QLatin1String("property list of another kind")) {
+        QVERIFY(writeBytes(path, sw::PropertyList::writeXml(QVariantMap{{QStringLiteral("Pages"), 1}})));
     } else if (kind == QLatin1String("folder of photos")) {
         QDir().mkpath(path + QStringLiteral("/holiday"));
         QVERIFY(writeBytes(path + QStringLiteral("/beach.jpg"), "photo"));
@@ -112,6 +116,10 @@ private slots:
             QTest::newRow(f + " over nothing") << "none" << form << false << true;
             QTest::newRow(f + " over a package") << "package" << form << false << true;
             QTest::newRow(f + " over a flat document") << "flat document" << form << false << true;
+            QTest::newRow(f + " over a binary flat document")
+                << "binary flat document" << form << false << true;
+            QTest::newRow(f + " over a property list of another kind")
+                << "property list of another kind" << form << false << false;
             QTest::newRow(f + " over a folder of photos") << "folder of photos" << form << true << false;
             QTest::newRow(f + " over a folder with a doc.thread folder")
                 << "folder with a doc.thread folder" << form << true << false;

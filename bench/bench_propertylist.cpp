@@ -2,12 +2,14 @@
 // what it adds to the resident size), the tree build (with its peak memory), writing and
 // binary reading of the same tree, and the XML and binary tree reads from their files side
 // by side (time, and peak and kept memory of a child process that reads once); the first read
-// in a fresh process, whole processes beside Python's plistlib, for the arena and QVariant trees.
+// in a fresh process, whole processes beside Python's plistlib, for the arena and QVariant trees
+// and for a caller: the photo library's binary album database read into its albums.
 // For the peak of a tree build alone, in a process of its own:
 //   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "BenchMemory.h"
 #include "GeneratedFile.h"
 #include "MusicLibraryGenerator.h"
+#include "PhotoLibraryGenerator.h"
 #include "platform/PlistXmlHandler.h"
 #include "platform/PlistXmlReader.h"
 #include "platform/PropertyList.h"
@@ -116,6 +118,26 @@ const QString& libraryBinaryPath()
             std::fprintf(stderr, "cannot write %s\n", qPrintable(result));
             std::exit(1);
         }
+        return result;
+    }();
+    return path;
+}
+
+// The benchmarks' photo library (bench_photolibrary.cpp) in binary form.
+const QString& photoLibraryBinaryPath()
+{
+    static const QString path = [] {
+        const QString xml = library().dir.filePath(QStringLiteral("AlbumData.xml"));
+        const QString result = library().dir.filePath(QStringLiteral("AlbumData.bplist"));
+        const std::optional<QVariant> tree =
+            sw::test::writePhotoLibrary(xml) ? sw::PropertyList::readFile(xml) : std::nullopt;
+        const std::optional<QByteArray> binary = tree ? sw::PropertyList::writeBinary(*tree) : std::nullopt;
+        QFile file(result);
+        if (!binary || !file.open(QIODevice::WriteOnly) || file.write(*binary) != binary->size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(result));
+            std::exit(1);
+        }
+        QFile::remove(xml);
         return result;
     }();
     return path;
@@ -352,7 +374,8 @@ double median(std::vector<double> values)
 }
 
 // Every path a first read takes, each beside plistlib reading the same file and the goals:
-// the arena tree and the QVariant tree, from the XML library and from its binary form.
+// the arena tree and the QVariant tree, from the XML library and from its binary form; the
+// photo library's binary database as the tree and as the photo reader's albums.
 void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
 {
     struct Path
@@ -365,12 +388,15 @@ void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
     };
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     const QString load = QStringLiteral(SW_PLIST_LOAD);
-    const QStringList files{library().path, libraryBinaryPath()};
+    const QStringList files{library().path, libraryBinaryPath(), photoLibraryBinaryPath()};
+    constexpr int kFiles = 3;
     std::vector<Path> paths{{"xml_flat", QStringLiteral("flat"), files[0], 0, {}, {}, {}},
                             {"xml_variant", QStringLiteral("variant"), files[0], 0, {}, {}, {}},
                             {"binary_flat", QStringLiteral("flat"), files[1], 1, {}, {}, {}},
-                            {"binary_variant", QStringLiteral("variant"), files[1], 1, {}, {}, {}}};
-    std::vector<double> pyRead[2], pyWall[2], pyPeak[2];
+                            {"binary_variant", QStringLiteral("variant"), files[1], 1, {}, {}, {}},
+                            {"photos_binary_flat", QStringLiteral("flat"), files[2], 2, {}, {}, {}},
+                            {"photos_binary_albums", QStringLiteral("photos"), files[2], 2, {}, {}, {}}};
+    std::vector<double> pyRead[kFiles], pyWall[kFiles], pyPeak[kFiles];
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             for (Path& path : paths) {
@@ -382,7 +408,7 @@ void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
                 path.read.push_back(run.readMs), path.wall.push_back(run.wallMs),
                     path.peak.push_back(run.peakMB);
             }
-            for (int f = 0; !python.isEmpty() && f < 2; ++f) {
+            for (int f = 0; !python.isEmpty() && f < kFiles; ++f) {
                 const ProcessRun py =
                     runProcess(python, {QStringLiteral("-c"), QString::fromLatin1(kPlistlibLoad), files[f]});
                 if (py.readMs >= 0)
@@ -403,8 +429,10 @@ void BM_PlistFreshProcessVersusPlistlib(benchmark::State& state)
                 median(pyWall[path.peer]) / median(path.wall);
         }
     }
-    for (int f = 0; f < 2 && !pyRead[f].empty(); ++f) {
-        const std::string name = f == 0 ? "xml_plistlib" : "binary_plistlib";
+    for (int f = 0; f < kFiles && !pyRead[f].empty(); ++f) {
+        const std::string name = f == 0   ? "xml_plistlib"
+                                 : f == 1 ? "binary_plistlib"
+                                          : "photos_binary_plistlib";
         const double fileMB = double(QFileInfo(files[f]).size()) / (1024 * 1024);
         state.counters[name + "_read_ms"] = median(pyRead[f]);
         state.counters[name + "_process_ms"] = median(pyWall[f]);

@@ -2,11 +2,13 @@
 // peak can be set beside Python's plistlib reading the same file (bench_propertylist.cpp runs
 // it under /usr/bin/time -v). The forms: "flat" the arena tree, "variant" the QVariant tree of
 // PropertyList::readFile, "flat-variant" that tree made from the arena tree, "library" the
-// music library read from the file; "scan" the reader's pass alone, keeping nothing. Prints the read's
+// music library read from the file, "photos" the photo library's album database read from it;
+// "scan" the reader's pass alone, keeping nothing. Prints the read's
 // milliseconds and the number of values at the top; exits 1 when nothing was read. "generate" writes the
 // benchmarks' music library to the path instead, for timing the forms from outside (farm-bench).
 // A form prefixed "app-" reads in the heap the application's main prepares (ProcessHeap).
 #include "MusicLibraryGenerator.h"
+#include "catalogues/CiPhotoLibrary.h"
 #include "import/MusicLibraryReader.h"
 #include "platform/PlistTree.h"
 #include "platform/PlistXmlHandler.h"
@@ -22,9 +24,10 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: %s [app-]scan|flat|variant|flat-variant|library|generate <property list>\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [app-]scan|flat|variant|flat-variant|library|photos|generate <property list>\n",
+            argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
@@ -53,6 +56,9 @@ int main(int argc, char** argv)
     } else if (std::strcmp(form, "library") == 0) {
         if (const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::readFile(path, {}))
             count = library->tracks.size();
+    } else if (std::strcmp(form, "photos") == 0) {
+        if (const std::shared_ptr<const sw::CiPhotoLibrary> library = sw::CiPhotoLibrary::load(path))
+            count = qsizetype(library->albums.size());
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (count < 0)

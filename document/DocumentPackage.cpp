@@ -75,8 +75,8 @@ bool isFlatDocument(const QString& path)
 {
     const std::unique_ptr<MappedFile> data =
         RegularFile::map(path, documentLimit(), nullptr, nullptr, RegularFile::Links::Refuse);
-    const std::optional<PlistTree> root = data ? PlistTree::read(*data) : std::nullopt;
-    return root && root->root().value("Quiverbox Pages").isValid();
+    const std::optional<PlistTree> tree = data ? PlistTree::read(*data) : std::nullopt;
+    return tree && tree->root().value("Quiverbox Pages").isValid();
 }
 
 // Where a write to path goes: path itself, or where a link to one of our

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace sw {
@@ -273,6 +274,10 @@ public:
     }
     void key(QByteArrayView utf8) override
     {
+        // Its QString drops a leading byte-order mark: a key with one and the same key
+        // without it are one key, whose last value in the file stands.
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8 = utf8.sliced(3);
         SharedTexts::Slot* slot = nullptr;
         if (const char* kept = m_keys.find(utf8, slot)) {
             m_key = kept;
@@ -586,14 +591,18 @@ struct PlistVariantMaker::Private
         }
         return {};
     }
+    // Entries come in UTF-8 order, which is QString's but for keys beyond the BMP: the end
+    // hint then costs one comparison an entry, and a key out of that order is placed by a
+    // search. Keys and values are moved into their nodes, the map into its QMap.
+    // insert_or_assign, as QMap::insert: two byte sequences making one QString keep the last.
     QVariantMap makeMap(const Node& node)
     {
-        QVariantMap map;
+        std::map<QString, QVariant> map;
         for (quint32 i = 0; i < node.size; ++i) {
             const Entry& entry = node.entries[i];
-            map.insert(map.cend(), text(entry.key, keyLength(entry.key)), make(entry.value));
+            map.insert_or_assign(map.end(), text(entry.key, keyLength(entry.key)), make(entry.value));
         }
-        return map;
+        return QVariantMap(std::move(map));
     }
 
     QString text(const char* bytes, qsizetype length)

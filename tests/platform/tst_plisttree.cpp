@@ -62,6 +62,10 @@ private slots:
                        "</string><key>Z</key><integer>4</integer><key>\xEF\xBB\xBFz</key><string>"
                        "\xEF\xBB\xBF"
                        "bom</string></dict>");
+        // Two byte sequences, one QString: the later in UTF-8 order stands, as QMap::insert has it.
+        QTest::newRow("keys apart only by a byte-order mark") << inPlist(
+            "<dict><key>\xEF\xBB\xBFk</key><integer>1</integer><key>k</key><integer>2</integer>"
+            "<key>\xF0\x9F\x98\x80</key><true/><key>\xEF\xBB\xBF\xF0\x9F\x98\x80</key><false/></dict>");
         QTest::newRow("dates and data")
             << inPlist("<array><date>2001-01-01T00:00:00Z</date><date>1969-12-31T23:59:59Z</date>"
                        "<date>-0400-02-29T12:00:00Z</date><data>AAEC/w==</data><data>  </data>"

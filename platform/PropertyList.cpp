@@ -6,6 +6,7 @@
 #include "platform/PlistBinaryWriter.h"
 #include "platform/PlistTree.h"
 #include "platform/PlistXmlWriter.h"
+#include "platform/ProcessHeap.h"
 
 #include <QSaveFile>
 
@@ -16,6 +17,17 @@ void setError(Error* error, qint64 offset, const QString& message)
 {
     if (error)
         *error = {offset, message};
+}
+
+// Heap bytes a QVariant tree takes per byte of its list, about: most of it is a block per
+// map entry, whose fresh pages cost more than making them, unless they come in huge pages.
+constexpr qint64 kTreePerXmlByte = 3;
+constexpr qint64 kTreePerBinaryByte = 8;
+constexpr qint64 kStretchFrom = qint64(1) << 20;
+
+size_t stretchFor(QByteArrayView data, qint64 perByte)
+{
+    return data.size() >= kStretchFrom ? size_t(data.size() * perByte) : 0;
 }
 
 // A mapped file lets the readers release what they have read.
@@ -30,6 +42,7 @@ std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile*
             setError(error, 6, QStringLiteral("unsupported binary property list version"));
             return std::nullopt;
         }
+        const ProcessHeap::Stretch stretch(stretchFor(data, kTreePerBinaryByte));
         return file ? PlistBinaryReader::read(*file, error) : PlistBinaryReader::read(data, error);
     }
     // Through the arena tree: its compact nodes and shared texts, then each map, list and
@@ -38,6 +51,7 @@ std::optional<QVariant> readBytes(QByteArrayView data, Error* error, MappedFile*
     const std::optional<PlistTree> tree = file ? PlistTree::read(*file, error) : PlistTree::read(data, error);
     if (!tree)
         return std::nullopt;
+    const ProcessHeap::Stretch stretch(stretchFor(data, kTreePerXmlByte));
     return tree->root().toVariant();
 }
 

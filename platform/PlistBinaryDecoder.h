@@ -24,6 +24,8 @@
 #include "platform/PlistDate.h"
 #include "platform/PropertyList.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -55,11 +57,27 @@ public:
 
 private:
     [[noreturn]] static void fail(qint64 offset, const QString& message) { throw Fault{offset, message}; }
+    // Reference and offset sizes are mostly 1 to 4: those read without a loop.
     quint64 bigEndian(qint64 at, int count) const
     {
+        const uchar* bytes = m_bytes + at;
+        switch (count) {
+        case 1:
+            return bytes[0];
+        case 2:
+            return quint64(bytes[0]) << 8 | bytes[1];
+        case 3:
+            return quint64(bytes[0]) << 16 | quint64(bytes[1]) << 8 | bytes[2];
+        case 4:
+            return qFromBigEndian<quint32>(bytes);
+        case 8:
+            return qFromBigEndian<quint64>(bytes);
+        default:
+            break;
+        }
         quint64 value = 0;
         for (int i = 0; i < count; ++i)
-            value = value << 8 | m_bytes[at + i];
+            value = value << 8 | bytes[i];
         return value;
     }
     double realAt(qint64 at, int count) const;

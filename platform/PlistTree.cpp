@@ -51,6 +51,9 @@ int compareKeys(const char* a, const char* b)
         return 0;
     const quint32 la = keyLength(a);
     const quint32 lb = keyLength(b);
+    // Keys mostly differ in their first byte: that settles it without a call.
+    if (la && lb && a[0] != b[0])
+        return uchar(a[0]) < uchar(b[0]) ? -1 : 1;
     const int c = std::memcmp(a, b, std::min(la, lb));
     return c != 0 ? c : la < lb ? -1 : la > lb ? 1 : 0;
 }
@@ -395,25 +398,55 @@ private:
     int m_closed = 0;
 };
 
+// PlistExpansion::count over the arena tree: a node counts at every place it is named.
+bool countWithin(const Node& node, qint64 limit, qint64* counted)
+{
+    if (++*counted > limit)
+        return false;
+    const auto type = PlistNode::Type(node.type);
+    if (type == PlistNode::Type::Dictionary) {
+        for (quint32 i = 0; i < node.size; ++i)
+            if (!countWithin(node.entries[i].value, limit, counted))
+                return false;
+    } else if (type == PlistNode::Type::Array) {
+        for (quint32 i = 0; i < node.size; ++i)
+            if (!countWithin(node.elements[i], limit, counted))
+                return false;
+    }
+    return true;
+}
+
 // The arena tree of a binary list, straight from its objects. Every text carries its length
 // before it, so that any string can serve as a key; objects the file names more than once
 // are decoded once and their nodes point to the same bytes.
+//
+// Each value carries the places it and everything within it are named at, as countWithin
+// counts them (up to a cap), so that the expansion check needs no second walk of the tree.
 class FlatOut
 {
 public:
-    using Value = Node;
+    struct Value
+    {
+        Value() = default;
+        Value(const Node& node) : node(node) {}
+        Node node;
+        qint64 places = 1;
+    };
     struct Dictionary
     {
         Entry* entries;
         quint32 count;
+        qint64 places;
     };
     struct Array
     {
         Node* elements;
         quint32 count;
+        qint64 places;
     };
 
-    explicit FlatOut(Arena& arena) : m_arena(arena) {}
+    // Counts of places stop at cap.
+    FlatOut(Arena& arena, qint64 cap) : m_arena(arena), m_cap(cap) {}
 
     static void objects(quint64) {}
     static Value boolean(bool value) { return scalar(PlistNode::Type::Boolean, value); }
@@ -473,38 +506,55 @@ public:
         std::memcpy(copy, utf8.constData(), size_t(utf8.size()));
         return stringNode(copy, utf8.size());
     }
-    static bool isString(const Value& value) { return value.type == quint8(PlistNode::Type::String); }
+    static bool isString(const Value& value) { return value.node.type == quint8(PlistNode::Type::String); }
     Dictionary dictionary(quint64 count)
     {
         return {count ? static_cast<Entry*>(m_arena.allocate(sizeof(Entry) * count, alignof(Entry)))
                       : nullptr,
-                0};
+                0, 1};
     }
-    static void insert(Dictionary& map, Value&& key, Value&& value)
+    void insert(Dictionary& map, Value&& key, Value&& value) const
     {
-        map.entries[map.count++] = {key.text, value};
+        map.entries[map.count++] = {key.node.text, value.node};
+        map.places = std::min(map.places + value.places, m_cap);
     }
-    static Value finish(Dictionary&& map)
+    Value finish(Dictionary&& map) const
     {
-        Node node;
-        node.type = quint8(PlistNode::Type::Dictionary);
-        node.size = quint32(sortUnique(map.entries, map.count));
-        node.entries = map.entries;
-        return node;
+        Value value;
+        value.node.type = quint8(PlistNode::Type::Dictionary);
+        value.node.size = quint32(sortUnique(map.entries, map.count));
+        value.node.entries = map.entries;
+        value.places = map.places;
+        if (value.node.size < map.count) {
+            // Values of equal keys that did not stay are not named in the tree.
+            value.places = 1;
+            for (quint32 i = 0; i < value.node.size; ++i) {
+                if (!countWithin(map.entries[i].value, m_cap, &value.places)) {
+                    value.places = m_cap;
+                    break;
+                }
+            }
+        }
+        return value;
     }
     Array array(quint64 count)
     {
         return {count ? static_cast<Node*>(m_arena.allocate(sizeof(Node) * count, alignof(Node))) : nullptr,
-                0};
+                0, 1};
     }
-    static void append(Array& list, Value&& value) { list.elements[list.count++] = value; }
+    void append(Array& list, Value&& value) const
+    {
+        list.elements[list.count++] = value.node;
+        list.places = std::min(list.places + value.places, m_cap);
+    }
     static Value finish(Array&& list)
     {
-        Node node;
-        node.type = quint8(PlistNode::Type::Array);
-        node.size = list.count;
-        node.elements = list.elements;
-        return node;
+        Value value;
+        value.node.type = quint8(PlistNode::Type::Array);
+        value.node.size = list.count;
+        value.node.elements = list.elements;
+        value.places = list.places;
+        return value;
     }
 
 private:
@@ -533,25 +583,8 @@ private:
     }
 
     Arena& m_arena;
+    qint64 m_cap;
 };
-
-// PlistExpansion::count over the arena tree: a node counts at every place it is named.
-bool countWithin(const Node& node, qint64 limit, qint64* counted)
-{
-    if (++*counted > limit)
-        return false;
-    const auto type = PlistNode::Type(node.type);
-    if (type == PlistNode::Type::Dictionary) {
-        for (quint32 i = 0; i < node.size; ++i)
-            if (!countWithin(node.entries[i].value, limit, counted))
-                return false;
-    } else if (type == PlistNode::Type::Array) {
-        for (quint32 i = 0; i < node.size; ++i)
-            if (!countWithin(node.elements[i], limit, counted))
-                return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -758,8 +791,10 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             *error = {6, QStringLiteral("unsupported binary property list version")};
         return false;
     }
-    FlatOut out(tree.arena);
-    const std::optional<Node> root = PlistBinary::decode(data, out, error, file);
+    // A value named from many places would be copied for each.
+    const qint64 budget = PlistExpansion::budgetFor(data.size());
+    FlatOut out(tree.arena, budget + 1);
+    const std::optional<FlatOut::Value> root = PlistBinary::decode(data, out, error, file);
     if (!root)
         return false;
     if (file && file->truncated()) {
@@ -767,17 +802,14 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             *error = {-1, file->truncatedMessage()};
         return false;
     }
-    // A value named from many places would be copied for each.
-    const qint64 budget = PlistExpansion::budgetFor(data.size());
-    qint64 counted = 0;
-    if (!countWithin(*root, budget, &counted)) {
+    if (root->places > budget) {
         if (error)
             *error = {-1, QStringLiteral("its %1 bytes would expand into more than %2 objects")
                               .arg(data.size())
                               .arg(budget)};
         return false;
     }
-    tree.root = *root;
+    tree.root = root->node;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // bytes (where its sorted, shared storage could differ), refuses what it refuses at the same
 // place, and is walked by key and position.
 #include "PlistTestSupport.h"
+#include "SharedPlist.h"
 #include "TestSupport.h"
 #include "platform/PlistTree.h"
 #include "platform/PlistTreeBuilder.h"
@@ -123,6 +124,33 @@ private slots:
         const std::optional<PlistTree> fromBinary = PlistTree::read(*binary, &error);
         QVERIFY2(fromBinary, qPrintable(error.message));
         SW_COMPARE_PLIST(fromBinary->root().toVariant(), *expected);
+    }
+
+    // A binary list's expansion is counted over what the tree names: a value shared into 2^40
+    // places is refused, but not under a key whose later equal key stands.
+    void expansionCountsWhatStays_data()
+    {
+        QTest::addColumn<bool>("blowUpStays");
+        QTest::newRow("under the key that stands") << true;
+        QTest::newRow("under a key a later equal key replaces") << false;
+    }
+    void expansionCountsWhatStays()
+    {
+        QFETCH(bool, blowUpStays);
+        sw::test::SharedPlist plist;
+        int blowUp = plist.add(1);
+        for (int i = 0; i < 40; ++i)
+            blowUp = plist.array({blowUp, blowUp});
+        const int small = plist.add(2);
+        const int root = blowUpStays ? plist.dictionary({{"k", small}, {"k", blowUp}})
+                                     : plist.dictionary({{"k", blowUp}, {"k", small}});
+        PropertyList::Error error;
+        const std::optional<PlistTree> tree = PlistTree::read(plist.finish(root), &error);
+        QCOMPARE(tree.has_value(), !blowUpStays);
+        if (tree)
+            QCOMPARE(tree->root().value("k").toInteger(), 2);
+        else
+            QVERIFY2(error.message.contains("would expand into more than"), qPrintable(error.message));
     }
 
     void refusedAtTheSamePlace_data()

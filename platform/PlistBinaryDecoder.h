@@ -20,9 +20,12 @@
 // arithmetic wraps), reference cycles and nesting depth. Objects referenced more than once
 // are decoded once and shared, so a file cannot blow up into an exponential tree.
 
+#include "platform/HugePages.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistDate.h"
 #include "platform/PropertyList.h"
+
+#include <QtEndian>
 
 #include <cstring>
 #include <limits>
@@ -55,11 +58,27 @@ public:
 
 private:
     [[noreturn]] static void fail(qint64 offset, const QString& message) { throw Fault{offset, message}; }
+    // Reference and offset sizes are mostly 1 to 4: those read without a loop.
     quint64 bigEndian(qint64 at, int count) const
     {
+        const uchar* bytes = m_bytes + at;
+        switch (count) {
+        case 1:
+            return bytes[0];
+        case 2:
+            return quint64(bytes[0]) << 8 | bytes[1];
+        case 3:
+            return quint64(bytes[0]) << 16 | quint64(bytes[1]) << 8 | bytes[2];
+        case 4:
+            return qFromBigEndian<quint32>(bytes);
+        case 8:
+            return qFromBigEndian<quint64>(bytes);
+        default:
+            break;
+        }
         quint64 value = 0;
         for (int i = 0; i < count; ++i)
-            value = value << 8 | m_bytes[at + i];
+            value = value << 8 | bytes[i];
         return value;
     }
     double realAt(qint64 at, int count) const;
@@ -114,18 +133,24 @@ private:
     int m_refSize = 0;
     quint64 m_count = 0;
     qint64 m_tableOffset = 0;
-    // Per object: 0 not yet seen, 1 being decoded (seeing it again is a cycle), 2 done.
-    std::vector<quint8> m_state;
-    // Per object: how many references to it are still to be followed, counted over every
-    // container of the file before decoding; kManyUses stays.
     static constexpr quint8 kManyUses = 255;
-    std::vector<quint8> m_uses;
-    // Objects referenced more than once, decoded once and shared until their last reference:
-    // a file's bytes are then read about once, in order, and its pages can be let go behind.
-    // Keeping every object instead costs more than the tree itself on a large library.
-    // Per object its place in m_cached plus one (0: not there); places let go are reused.
-    // A hash table here cost a cache miss or two per reference of a large file.
-    std::vector<quint32> m_cachedAt;
+    // What is known of each object, in one table: a large file's objects take one lookup
+    // each, and the table's pages come in huge pages.
+    struct ObjectState
+    {
+        // Objects referenced more than once, decoded once and shared until their last
+        // reference: a file's bytes are then read about once, in order, and its pages can be
+        // let go behind. Keeping every object instead costs more than the tree itself on a
+        // large library. The object's place in m_cached plus one (0: not there); places let
+        // go are reused. A hash table here cost a cache miss or two per reference.
+        quint32 cachedAt = 0;
+        // 0 not yet seen, 1 being decoded (seeing it again is a cycle), 2 done.
+        quint8 state = 0;
+        // How many references to it are still to be followed, counted over every container
+        // of the file before decoding; kManyUses stays.
+        quint8 uses = 0;
+    };
+    std::vector<ObjectState, HugePages::Allocator<ObjectState>> m_objects;
     std::vector<Value> m_cached;
     std::vector<quint32> m_freeCached;
 };
@@ -151,7 +176,7 @@ template <class Out> typename Decoder<Out>::Value Decoder<Out>::run()
         fail(trailer + 8, QStringLiteral("offset table does not fit its object count"));
     if (m_refSize < 8 && m_count > (quint64(1) << (8 * m_refSize)))
         fail(trailer + 7, QStringLiteral("object references too small for the object count"));
-    m_state.assign(size_t(m_count), 0);
+    m_objects.assign(size_t(m_count), ObjectState());
     m_out.objects(m_count);
     countReferences();
     if (m_file)
@@ -234,8 +259,6 @@ std::optional<std::pair<qint64, quint64>> Decoder<Out>::containerIfValid(qint64 
 // to the decoder, which refuses them if the tree reaches them.
 template <class Out> void Decoder<Out>::countReferences()
 {
-    m_uses.assign(size_t(m_count), 0);
-    m_cachedAt.assign(size_t(m_count), 0);
     for (quint64 ref = 0; ref < m_count; ++ref) {
         const quint64 offset = bigEndian(m_tableOffset + qint64(ref) * m_offsetSize, m_offsetSize);
         if (offset < quint64(kHeaderSize) || offset >= quint64(m_tableOffset))
@@ -249,8 +272,8 @@ template <class Out> void Decoder<Out>::countReferences()
         const quint64 references = container->second * ((marker >> 4) == 0xD ? 2 : 1);
         for (quint64 k = 0; k < references; ++k) {
             const quint64 target = reference(container->first + qint64(k) * m_refSize);
-            if (target < m_count && m_uses[target] != kManyUses)
-                ++m_uses[target];
+            if (target < m_count && m_objects[target].uses != kManyUses)
+                ++m_objects[target].uses;
         }
     }
 }
@@ -259,25 +282,27 @@ template <class Out> typename Decoder<Out>::Value Decoder<Out>::object(quint64 r
 {
     if (ref >= m_count)
         fail(refAt, QStringLiteral("object reference %1 out of range").arg(ref));
-    if (m_state[ref] == 1)
+    ObjectState& known = m_objects[ref];
+    if (known.state == 1)
         fail(objectOffset(ref), QStringLiteral("object reference cycle"));
-    quint8& uses = m_uses[ref];
+    quint8& uses = known.uses;
     if (uses != kManyUses && uses > 0)
         --uses;
-    if (m_state[ref] == 2 && m_cachedAt[ref]) {
-        const quint32 place = m_cachedAt[ref] - 1;
+    if (known.state == 2 && known.cachedAt) {
+        const quint32 place = known.cachedAt - 1;
         if (uses > 0)
             return m_cached[place];
         Value value = std::move(m_cached[place]);
         m_cached[place] = Value();
-        m_cachedAt[ref] = 0;
+        known.cachedAt = 0;
         m_freeCached.push_back(place);
         return value;
     }
     const qint64 at = objectOffset(ref);
-    m_state[ref] = 1;
+    known.state = 1;
     Value value = decode(depth, at);
-    m_state[ref] = 2;
+    // decode() adds no objects: the reference stays good.
+    known.state = 2;
     decoded();
     if (uses > 0) {
         quint32 place;
@@ -289,7 +314,7 @@ template <class Out> typename Decoder<Out>::Value Decoder<Out>::object(quint64 r
             m_freeCached.pop_back();
             m_cached[place] = value;
         }
-        m_cachedAt[ref] = place + 1;
+        known.cachedAt = place + 1;
     }
     return value;
 }

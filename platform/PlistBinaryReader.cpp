@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace sw {
 
 namespace {
@@ -14,7 +16,8 @@ namespace {
 struct VariantOut
 {
     using Value = QVariant;
-    using Dictionary = QVariantMap;
+    // Made as std::map, its keys and values moved into their nodes, then moved into its QMap.
+    using Dictionary = std::map<QString, QVariant>;
     using Array = QVariantList;
 
     static void objects(quint64) {}
@@ -34,9 +37,9 @@ struct VariantOut
     static Dictionary dictionary(quint64) { return {}; }
     static void insert(Dictionary& map, Value&& key, Value&& value)
     {
-        map.insert(map.cend(), key.toString(), value);
+        map.insert_or_assign(map.end(), key.toString(), std::move(value));
     }
-    static Value finish(Dictionary&& map) { return QVariant(map); }
+    static Value finish(Dictionary&& map) { return QVariant(QVariantMap(std::move(map))); }
     static Array array(quint64 count)
     {
         Array list;

@@ -83,6 +83,14 @@ qsizetype invalidUtf8At(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // ASCII runs, 32 bytes a step, then 8.
+        while (i + 32 <= n) {
+            quint64 words[4];
+            std::memcpy(words, s + i, 32);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL)
+                break;
+            i += 32;
+        }
         while (i + 8 <= n) {
             quint64 word;
             std::memcpy(&word, s + i, 8);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace sw {
@@ -50,6 +51,9 @@ int compareKeys(const char* a, const char* b)
         return 0;
     const quint32 la = keyLength(a);
     const quint32 lb = keyLength(b);
+    // Keys mostly differ in their first byte: that settles it without a call.
+    if (la && lb && a[0] != b[0])
+        return uchar(a[0]) < uchar(b[0]) ? -1 : 1;
     const int c = std::memcmp(a, b, std::min(la, lb));
     return c != 0 ? c : la < lb ? -1 : la > lb ? 1 : 0;
 }
@@ -219,7 +223,7 @@ qsizetype sortUnique(Entry* first, qsizetype count)
 struct PlistTree::Private
 {
     explicit Private(size_t inputSize) : arena(inputSize) {}
-    PlistNode rootNode() const { return PlistNode(&root); }
+    static PlistNode node(const Node& node) { return PlistNode(&node); }
     Arena arena;
     Node root;
 };
@@ -274,6 +278,10 @@ public:
     }
     void key(QByteArrayView utf8) override
     {
+        // Its QString drops a leading byte-order mark: a key with one and the same key
+        // without it are one key, whose last value in the file stands.
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8 = utf8.sliced(3);
         SharedTexts::Slot* slot = nullptr;
         if (const char* kept = m_keys.find(utf8, slot)) {
             m_key = kept;
@@ -394,22 +402,35 @@ private:
 // The arena tree of a binary list, straight from its objects. Every text carries its length
 // before it, so that any string can serve as a key; objects the file names more than once
 // are decoded once and their nodes point to the same bytes.
+//
+// Each value carries the places it and everything within it are named at, as
+// PlistExpansion::count counts them (up to a cap), so that the expansion check needs no second walk of the
+// tree.
 class FlatOut
 {
 public:
-    using Value = Node;
+    struct Value
+    {
+        Value() = default;
+        Value(const Node& node) : node(node) {}
+        Node node;
+        qint64 places = 1;
+    };
     struct Dictionary
     {
         Entry* entries;
         quint32 count;
+        qint64 places;
     };
     struct Array
     {
         Node* elements;
         quint32 count;
+        qint64 places;
     };
 
-    explicit FlatOut(Arena& arena) : m_arena(arena) {}
+    // Counts of places stop at cap.
+    FlatOut(Arena& arena, qint64 cap) : m_arena(arena), m_cap(cap) {}
 
     static void objects(quint64) {}
     static Value boolean(bool value) { return scalar(PlistNode::Type::Boolean, value); }
@@ -469,38 +490,53 @@ public:
         std::memcpy(copy, utf8.constData(), size_t(utf8.size()));
         return stringNode(copy, utf8.size());
     }
-    static bool isString(const Value& value) { return value.type == quint8(PlistNode::Type::String); }
+    static bool isString(const Value& value) { return value.node.type == quint8(PlistNode::Type::String); }
     Dictionary dictionary(quint64 count)
     {
         return {count ? static_cast<Entry*>(m_arena.allocate(sizeof(Entry) * count, alignof(Entry)))
                       : nullptr,
-                0};
+                0, 1};
     }
-    static void insert(Dictionary& map, Value&& key, Value&& value)
+    void insert(Dictionary& map, Value&& key, Value&& value) const
     {
-        map.entries[map.count++] = {key.text, value};
+        map.entries[map.count++] = {key.node.text, value.node};
+        map.places = std::min(map.places + value.places, m_cap);
     }
-    static Value finish(Dictionary&& map)
+    Value finish(Dictionary&& map) const
     {
-        Node node;
-        node.type = quint8(PlistNode::Type::Dictionary);
-        node.size = quint32(sortUnique(map.entries, map.count));
-        node.entries = map.entries;
-        return node;
+        Value value;
+        value.node.type = quint8(PlistNode::Type::Dictionary);
+        value.node.size = quint32(sortUnique(map.entries, map.count));
+        value.node.entries = map.entries;
+        value.places = map.places;
+        if (value.node.size < map.count) {
+            // Values of equal keys that did not stay are not named in the tree.
+            value.places = 1;
+            for (quint32 i = 0; i < value.node.size && value.places < m_cap; ++i)
+                value.places += PlistExpansion::count(PlistTree::Private::node(map.entries[i].value),
+                                                      m_cap - value.places);
+            value.places = std::min(value.places, m_cap);
+        }
+        return value;
     }
     Array array(quint64 count)
     {
         return {count ? static_cast<Node*>(m_arena.allocate(sizeof(Node) * count, alignof(Node))) : nullptr,
-                0};
+                0, 1};
     }
-    static void append(Array& list, Value&& value) { list.elements[list.count++] = value; }
+    void append(Array& list, Value&& value) const
+    {
+        list.elements[list.count++] = value.node;
+        list.places = std::min(list.places + value.places, m_cap);
+    }
     static Value finish(Array&& list)
     {
-        Node node;
-        node.type = quint8(PlistNode::Type::Array);
-        node.size = list.count;
-        node.elements = list.elements;
-        return node;
+        Value value;
+        value.node.type = quint8(PlistNode::Type::Array);
+        value.node.size = list.count;
+        value.node.elements = list.elements;
+        value.places = list.places;
+        return value;
     }
 
 private:
@@ -529,6 +565,7 @@ private:
     }
 
     Arena& m_arena;
+    qint64 m_cap;
 };
 
 } // namespace
@@ -569,14 +606,18 @@ struct PlistVariantMaker::Private
         }
         return {};
     }
+    // Entries come in UTF-8 order, which is QString's but for keys beyond the BMP: the end
+    // hint then costs one comparison an entry, and a key out of that order is placed by a
+    // search. Keys and values are moved into their nodes, the map into its QMap.
+    // insert_or_assign, as QMap::insert: two byte sequences making one QString keep the last.
     QVariantMap makeMap(const Node& node)
     {
-        QVariantMap map;
+        std::map<QString, QVariant> map;
         for (quint32 i = 0; i < node.size; ++i) {
             const Entry& entry = node.entries[i];
-            map.insert(map.cend(), text(entry.key, keyLength(entry.key)), make(entry.value));
+            map.insert_or_assign(map.end(), text(entry.key, keyLength(entry.key)), make(entry.value));
         }
-        return map;
+        return QVariantMap(std::move(map));
     }
 
     QString text(const char* bytes, qsizetype length)
@@ -732,8 +773,10 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             *error = {6, QStringLiteral("unsupported binary property list version")};
         return false;
     }
-    FlatOut out(tree.arena);
-    const std::optional<Node> root = PlistBinary::decode(data, out, error, file);
+    // A value named from many places would be copied for each.
+    const qint64 budget = PlistExpansion::budgetFor(data.size());
+    FlatOut out(tree.arena, budget + 1);
+    const std::optional<FlatOut::Value> root = PlistBinary::decode(data, out, error, file);
     if (!root)
         return false;
     if (file && file->truncated()) {
@@ -741,10 +784,7 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
             *error = {-1, file->truncatedMessage()};
         return false;
     }
-    tree.root = *root;
-    // A value named from many places would be copied for each.
-    const qint64 budget = PlistExpansion::budgetFor(data.size());
-    if (PlistExpansion::count(tree.rootNode(), budget) > budget) {
+    if (root->places > budget) {
         if (error)
             *error = {-1,
                       QStringLiteral("its %1 bytes would expand into more than %2 objects")
@@ -753,6 +793,7 @@ bool fill(PlistTree::Private& tree, QByteArrayView data, PropertyList::Error* er
                       true};
         return false;
     }
+    tree.root = root->node;
     return true;
 }
 

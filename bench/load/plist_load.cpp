@@ -5,7 +5,8 @@
 // music library read from the file, "photos" the photo library's album database read from it;
 // "scan" the reader's pass alone, keeping nothing. Prints the read's
 // milliseconds and the number of values at the top; exits 1 when nothing was read. "generate" writes the
-// benchmarks' music library to the path instead, for timing the forms from outside (farm-bench).
+// benchmarks' music library to the path instead, for timing the forms from outside (farm-bench);
+// "generate-binary" its binary form, as PropertyList::writeBinary writes it.
 // A form prefixed "app-" reads in the heap the application's main prepares (ProcessHeap).
 #include "MusicLibraryGenerator.h"
 #include "catalogues/CiPhotoLibrary.h"
@@ -17,6 +18,7 @@
 #include "platform/PropertyList.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -24,10 +26,10 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(
-            stderr,
-            "usage: %s [app-]scan|flat|variant|flat-variant|library|photos|generate <property list>\n",
-            argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [app-]scan|flat|variant|flat-variant|library|photos|generate[-binary] "
+                     "<property list>\n",
+                     argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
@@ -39,26 +41,39 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     qsizetype count = -1;
+    // What was read lives until the process ends, as with plistlib: its teardown is not the read.
+    std::optional<sw::PlistTree> flat;
+    std::optional<QVariant> variant;
+    std::optional<sw::MusicLibrary> library;
+    std::shared_ptr<const sw::CiPhotoLibrary> photos;
     if (std::strcmp(form, "generate") == 0) {
         return sw::bench::writeMusicLibrary(path) ? 0 : 1;
+    } else if (std::strcmp(form, "generate-binary") == 0) {
+        const QString xml = path + QStringLiteral(".xml");
+        const std::optional<QVariant> tree =
+            sw::bench::writeMusicLibrary(xml) ? sw::PropertyList::readFile(xml) : std::nullopt;
+        QFile::remove(xml);
+        const std::optional<QByteArray> binary = tree ? sw::PropertyList::writeBinary(*tree) : std::nullopt;
+        return binary && sw::PropertyList::writeFileAtomically(path, *binary) ? 0 : 1;
     } else if (std::strcmp(form, "scan") == 0) {
         sw::PlistXmlHandler nothing;
         count = sw::PlistXmlReader::readFile(path, nothing) ? 0 : -1;
     } else if (std::strcmp(form, "flat") == 0) {
-        if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
-            count = tree->root().size();
+        if ((flat = sw::PlistTree::readFile(path)))
+            count = flat->root().size();
     } else if (std::strcmp(form, "flat-variant") == 0) {
-        if (const std::optional<sw::PlistTree> tree = sw::PlistTree::readFile(path))
-            count = tree->root().toVariant().toMap().size();
+        if ((flat = sw::PlistTree::readFile(path)))
+            variant = flat->root().toVariant();
+        count = variant ? variant->toMap().size() : -1;
     } else if (std::strcmp(form, "variant") == 0) {
-        if (const std::optional<QVariant> tree = sw::PropertyList::readFile(path))
-            count = tree->toMap().size();
+        if ((variant = sw::PropertyList::readFile(path)))
+            count = variant->toMap().size();
     } else if (std::strcmp(form, "library") == 0) {
-        if (const std::optional<sw::MusicLibrary> library = sw::MusicLibraryReader::readFile(path, {}))
+        if ((library = sw::MusicLibraryReader::readFile(path, {})))
             count = library->tracks.size();
     } else if (std::strcmp(form, "photos") == 0) {
-        if (const std::shared_ptr<const sw::CiPhotoLibrary> library = sw::CiPhotoLibrary::load(path))
-            count = qsizetype(library->albums.size());
+        if ((photos = sw::CiPhotoLibrary::load(path)))
+            count = qsizetype(photos->albums.size());
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (count < 0)

@@ -2,6 +2,7 @@
 // bytes (where its sorted, shared storage could differ), refuses what it refuses at the same
 // place, and is walked by key and position.
 #include "PlistTestSupport.h"
+#include "SharedPlist.h"
 #include "TestSupport.h"
 #include "platform/PlistTree.h"
 #include "platform/PlistTreeBuilder.h"
@@ -62,6 +63,10 @@ private slots:
                        "</string><key>Z</key><integer>4</integer><key>\xEF\xBB\xBFz</key><string>"
                        "\xEF\xBB\xBF"
                        "bom</string></dict>");
+        // Two byte sequences, one QString: the later in UTF-8 order stands, as QMap::insert has it.
+        QTest::newRow("keys apart only by a byte-order mark") << inPlist(
+            "<dict><key>\xEF\xBB\xBFk</key><integer>1</integer><key>k</key><integer>2</integer>"
+            "<key>\xF0\x9F\x98\x80</key><true/><key>\xEF\xBB\xBF\xF0\x9F\x98\x80</key><false/></dict>");
         QTest::newRow("dates and data")
             << inPlist("<array><date>2001-01-01T00:00:00Z</date><date>1969-12-31T23:59:59Z</date>"
                        "<date>-0400-02-29T12:00:00Z</date><data>AAEC/w==</data><data>  </data>"
@@ -119,6 +124,33 @@ private slots:
         const std::optional<PlistTree> fromBinary = PlistTree::read(*binary, &error);
         QVERIFY2(fromBinary, qPrintable(error.message));
         SW_COMPARE_PLIST(fromBinary->root().toVariant(), *expected);
+    }
+
+    // A binary list's expansion is counted over what the tree names: a value shared into 2^40
+    // places is refused, but not under a key whose later equal key stands.
+    void expansionCountsWhatStays_data()
+    {
+        QTest::addColumn<bool>("blowUpStays");
+        QTest::newRow("under the key that stands") << true;
+        QTest::newRow("under a key a later equal key replaces") << false;
+    }
+    void expansionCountsWhatStays()
+    {
+        QFETCH(bool, blowUpStays);
+        sw::test::SharedPlist plist;
+        int blowUp = plist.add(1);
+        for (int i = 0; i < 40; ++i)
+            blowUp = plist.array({blowUp, blowUp});
+        const int small = plist.add(2);
+        const int root = blowUpStays ? plist.dictionary({{"k", small}, {"k", blowUp}})
+                                     : plist.dictionary({{"k", blowUp}, {"k", small}});
+        PropertyList::Error error;
+        const std::optional<PlistTree> tree = PlistTree::read(plist.finish(root), &error);
+        QCOMPARE(tree.has_value(), !blowUpStays);
+        if (tree)
+            QCOMPARE(tree->root().value("k").toInteger(), 2);
+        else
+            QVERIFY2(error.message.contains("would expand into more than"), qPrintable(error.message));
     }
 
     void refusedAtTheSamePlace_data()

@@ -14,7 +14,8 @@ text is edited in place, a smart field made with the Smart Field tool; two eleme
 dropped on the positions of a disc label sheet and read back from the printed PDF;
 then the document saved as a template is found in the assistant's "My Templates";
 photos of a folder clicked in from the photo pane, one as a new picture, the other
-into it; a smart field inserted from the Object menu lands centred on the element;
+into it; a smart field inserted from the Object menu lands centred on the element; everything
+on an element chosen, copied and pasted from the Edit menu;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
 import gi
 import os
@@ -539,6 +540,25 @@ def step_colour_while_editing(cx, cy):
              % (red, run_colours(texts[0])))
 
 
+def step_copy_paste(cx, cy):
+    """Everything on the shown element chosen (Edit > Select All), copied and pasted from the Edit menu;
+    read back from the saved document: that element holds each of its components twice, of the same
+    kinds, the others are as they were."""
+    path = os.path.join(WORK, "Colour.slvdoc")
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        elements = len(plistlib.load(stream)["Quiverbox Pages"])
+    before = [sorted(r.get("Class ID") for r in components(path, index)) for index in range(elements)]
+    click_at(cx + 150, cy + 150)
+    menu("Edit", "Select All")
+    menu("Edit", "Copy")
+    menu("Edit", "Paste")
+    save()
+    after = [sorted(r.get("Class ID") for r in components(path, index)) for index in range(elements)]
+    grown = [index for index in range(elements) if after[index] != before[index]]
+    if len(grown) != 1 or not before[grown[0]] or after[grown[0]] != sorted(before[grown[0]] * 2):
+        fail("Select All, Copy, Paste left the elements %r, not one of %r doubled" % (after, before))
+
+
 def save():
     """Save from the File menu: the document saves in place. (The menu, not the key: with no window
     manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
@@ -960,6 +980,7 @@ def main():
     # Saves the document under a name of its own.
     step_colour_while_editing(cx, cy)
     step_font_panel_and_traits()
+    step_copy_paste(cx, cy)
     step_preferences_from_edit()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.

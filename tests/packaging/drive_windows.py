@@ -21,9 +21,11 @@ import gi
 import os
 import plistlib
 import re
+import struct
 import subprocess
 import sys
 import time
+import zlib
 from xml.etree import ElementTree
 
 gi.require_version("Atspi", "2.0")
@@ -786,11 +788,13 @@ def data_refs(records):
 
 
 def write_photo(path, width, height, rgba):
-    gi.require_version("GdkPixbuf", "2.0")
-    from gi.repository import GdkPixbuf
-    pixels = GdkPixbuf.Pixbuf.new(GdkPixbuf.Colorspace.RGB, True, 8, width, height)
-    pixels.fill(rgba)
-    pixels.savev(path, "png", [], [])
+    """A PNG of one colour (0xRRGGBBAA), written with the standard library alone."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\0" + struct.pack(">I", rgba) * width  # no filter, then the row's pixels
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
 def step_photo_folder_click(cx, cy, document):

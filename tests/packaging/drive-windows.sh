@@ -11,6 +11,9 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 export XDG_RUNTIME_DIR=$home/runtime
+# The machine's print queues stay out of the walk, which prints to a file (the default printer's
+# paper sets the application's default paper and units): CUPS is asked at a socket that is not there.
+export CUPS_SERVER=$home/no-cups
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 unset SW_RESOURCES_DIR

@@ -56,6 +56,9 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     // libcups asks at a socket that is not there, as on a machine without CUPS; a test that needs a
     // queue starts a daemon of its own (tests/ui/PrivateCups.h).
     qputenv("CUPS_SERVER", (root + QStringLiteral("/runtime/no-cups")).toUtf8());
+    // Local time is UTC whatever the machine's zone, so that a day a test reads back (a photo
+    // event named by its date) does not move with the machine.
+    qputenv("TZ", "UTC");
     currentHome() = root;
     // Shared objects start afresh, so no class sees another's settings or observers.
     sw::Defaults::resetShared();

@@ -17,7 +17,6 @@ photos of a folder clicked in from the photo pane, one as a new picture, the oth
 into it; a smart field inserted from the Object menu lands centred on the element; everything
 on an element chosen, copied and pasted from the Edit menu;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
-import gi
 import os
 import plistlib
 import re
@@ -28,7 +27,9 @@ import time
 import zlib
 from xml.etree import ElementTree
 
-gi.require_version("Atspi", "2.0")
+import needs
+
+needs.gi_namespace("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 WORK = sys.argv[1]
@@ -403,7 +404,7 @@ def tab_stops(record):
 
 
 def xdotool(*arguments):
-    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True)
+    subprocess.run([needs.command("xdotool")] + [str(a) for a in arguments], check=True)
 
 
 def xdotool_drag(x0, y0, x1, y1):
@@ -657,8 +658,8 @@ def label_sheet(paper_id):
 
 def printed_words(path):
     """Each word of the PDF's first page with its box's centre (points)."""
-    html = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], capture_output=True, text=True,
-                          check=True).stdout
+    html = subprocess.run([needs.command("pdftotext"), "-f", "1", "-l", "1", "-bbox", path, "-"],
+                          capture_output=True, text=True, check=True).stdout
     return [(word, (float(x0) + float(x1)) / 2, (float(y0) + float(y1)) / 2)
             for x0, y0, x1, y1, word in re.findall(
                 r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', html)]

@@ -7,6 +7,8 @@
 #   run-binary.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
+source "$(dirname "$0")/needs.sh"
+need xvfb-run xwininfo
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share

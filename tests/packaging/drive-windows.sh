@@ -7,10 +7,15 @@
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+need xvfb-run dbus-run-session /usr/bin/python3
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 export XDG_RUNTIME_DIR=$home/runtime
+# The machine's print queues stay out of the walk, which prints to a file (the default printer's
+# paper sets the application's default paper and units): CUPS is asked at a socket that is not there.
+export CUPS_SERVER=$home/no-cups
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 unset SW_RESOURCES_DIR
@@ -33,7 +38,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   "$1" &
   pid=$!
   status=0
-  /usr/bin/python3 -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
+  /usr/bin/python3 -B -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
   if [ $status -eq 0 ]; then
     # The script quit from the menu: the application ends by itself, and cleanly.
     for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done

@@ -17,16 +17,19 @@ photos of a folder clicked in from the photo pane, one as a new picture, the oth
 into it; a smart field inserted from the Object menu lands centred on the element; everything
 on an element chosen, copied and pasted from the Edit menu;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
-import gi
 import os
 import plistlib
 import re
+import struct
 import subprocess
 import sys
 import time
+import zlib
 from xml.etree import ElementTree
 
-gi.require_version("Atspi", "2.0")
+import needs
+
+needs.gi_namespace("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 WORK = sys.argv[1]
@@ -401,7 +404,7 @@ def tab_stops(record):
 
 
 def xdotool(*arguments):
-    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True)
+    subprocess.run([needs.command("xdotool")] + [str(a) for a in arguments], check=True)
 
 
 def xdotool_drag(x0, y0, x1, y1):
@@ -655,8 +658,8 @@ def label_sheet(paper_id):
 
 def printed_words(path):
     """Each word of the PDF's first page with its box's centre (points)."""
-    html = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], capture_output=True, text=True,
-                          check=True).stdout
+    html = subprocess.run([needs.command("pdftotext"), "-f", "1", "-l", "1", "-bbox", path, "-"],
+                          capture_output=True, text=True, check=True).stdout
     return [(word, (float(x0) + float(x1)) / 2, (float(y0) + float(y1)) / 2)
             for x0, y0, x1, y1, word in re.findall(
                 r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', html)]
@@ -786,11 +789,13 @@ def data_refs(records):
 
 
 def write_photo(path, width, height, rgba):
-    gi.require_version("GdkPixbuf", "2.0")
-    from gi.repository import GdkPixbuf
-    pixels = GdkPixbuf.Pixbuf.new(GdkPixbuf.Colorspace.RGB, True, 8, width, height)
-    pixels.fill(rgba)
-    pixels.savev(path, "png", [], [])
+    """A PNG of one colour (0xRRGGBBAA), written with the standard library alone."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\0" + struct.pack(">I", rgba) * width  # no filter, then the row's pixels
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
 def step_photo_folder_click(cx, cy, document):

@@ -6,6 +6,8 @@
 set -euo pipefail
 build=$1
 source=$2
+source "$source/tests/packaging/needs.sh"
+need cmake desktop-file-validate update-mime-database
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -7,9 +7,14 @@
 #   run-binary.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
+source "$(dirname "$0")/needs.sh"
+need xvfb-run xwininfo
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+# The machine's print queues stay out (the default printer's paper sets the application's default
+# paper and units): CUPS is asked at a socket that is not there.
+export CUPS_SERVER=$home/no-cups
 export QT_QPA_PLATFORM=xcb
 unset SW_RESOURCES_DIR
 # With the new-document assistant off, the first start opens an untitled document.

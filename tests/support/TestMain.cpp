@@ -51,6 +51,14 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
     qputenv("SW_RESOURCES_DIR", SW_RESOURCES_DIR);
+    // No class sees the machine's print queues: the default printer's paper would set the default
+    // paper and units, and any queue would take over a print panel opened to print into a file.
+    // libcups asks at a socket that is not there, as on a machine without CUPS; a test that needs a
+    // queue starts a daemon of its own (tests/ui/PrivateCups.h).
+    qputenv("CUPS_SERVER", (root + QStringLiteral("/runtime/no-cups")).toUtf8());
+    // Local time is UTC whatever the machine's zone, so that a day a test reads back (a photo
+    // event named by its date) does not move with the machine.
+    qputenv("TZ", "UTC");
     currentHome() = root;
     // Shared objects start afresh, so no class sees another's settings or observers.
     sw::Defaults::resetShared();

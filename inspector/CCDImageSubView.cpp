@@ -142,6 +142,14 @@ void CCDImageSubView::updateWithView(QObject* canvas)
         }
     }
     ui._opacitySlider->setValue(int(std::trunc(s->GetOpacity() * 100)));
+    showRotation(s->GetAngle() * 180 / M_PI);
+}
+
+void CCDImageSubView::showRotation(double degrees)
+{
+    const QSignalBlocker quiet(m_ui->_rotateSlider);
+    showNumber(m_ui->_rotateEdit, degrees);
+    m_ui->_rotateSlider->setValue(int(std::lround(degrees)));
 }
 
 void CCDImageSubView::tintCheckboxAction()
@@ -224,7 +232,10 @@ void CCDImageSubView::rotateTo(double degrees)
 
 void CCDImageSubView::rotateSlider()
 {
-    rotateTo(snapAngle(float(m_ui->_rotateSlider->value())));
+    const float degrees = snapAngle(float(m_ui->_rotateSlider->value()));
+    rotateTo(degrees);
+    // The slider stays under the pointer while it is dragged.
+    showNumber(m_ui->_rotateEdit, degrees);
 }
 
 void CCDImageSubView::rotateEdit()
@@ -232,8 +243,11 @@ void CCDImageSubView::rotateEdit()
     const std::optional<double> typed =
         checkedNumber(m_ui->_rotateEdit->text(), {swTr("Rotation"), -std::numeric_limits<double>::max(),
                                                   std::numeric_limits<double>::max()});
-    if (typed)
-        rotateTo(wrapAngle(*typed));
+    if (!typed)
+        return;
+    const double degrees = wrapAngle(*typed);
+    rotateTo(degrees);
+    showRotation(degrees);
 }
 
 void CCDImageSubView::tileImage()

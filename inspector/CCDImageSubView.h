@@ -48,6 +48,8 @@ public:
 
 private:
     void rotateTo(double degrees);
+    // The rotation field and slider show the angle.
+    void showRotation(double degrees);
 
     std::unique_ptr<Ui::ImageSubView> m_ui;
 };

@@ -1,6 +1,8 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace sw::WindowPlacement {
 
@@ -16,6 +18,40 @@ int clampedStart(int wanted, int length, int low, int room)
     return std::max(low, std::min(wanted, low + room - length));
 }
 
+bool coversAny(const QRect& frame, const QList<QRect>& frames)
+{
+    return std::any_of(frames.cbegin(), frames.cend(),
+                       [&](const QRect& other) { return frame.intersects(other); });
+}
+
+// The panel in the column starting at x beside the owner: level with the owner's top, else below
+// one of the other panels; none when it fits nowhere there.
+std::optional<QRect> inColumn(int x, const QRect& owner, const Panel& request)
+{
+    const QRect& area = request.area;
+    QList<int> belowOthers;
+    for (const QRect& other : request.others)
+        belowOthers.append(other.y() + other.height() + kGap);
+    std::sort(belowOthers.begin(), belowOthers.end());
+    QList<int> tops{owner.y()};
+    tops.append(belowOthers);
+    for (const int top : std::as_const(tops)) {
+        const QRect place(QPoint(x, clampedStart(top, request.panel.height(), area.y(), area.height())),
+                          request.panel.size());
+        if (area.contains(place) && !place.intersects(owner) && !coversAny(place, request.others))
+            return place;
+    }
+    return std::nullopt;
+}
+
+// The title strip of one of the windows would lie under the frame's.
+bool hidesTitle(const QRect& frame, const QList<QRect>& windows, int step)
+{
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QRect& other) {
+        return std::abs(frame.x() - other.x()) < step && std::abs(frame.y() - other.y()) < step;
+    });
+}
+
 } // namespace
 
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
@@ -27,18 +63,53 @@ QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
                  size);
 }
 
-QRect beside(const QRect& panel, const QRect& owner, const QRect& area)
+SideBySide beside(const Panel& request)
 {
-    if (!panel.intersects(owner))
-        return panel;
-    const int top = clampedStart(owner.y(), panel.height(), area.y(), area.height());
-    const QRect right(QPoint(owner.x() + owner.width() + kGap, top), panel.size());
-    if (area.contains(right))
-        return right;
-    const QRect left(QPoint(owner.x() - kGap - panel.width(), top), panel.size());
-    if (area.contains(left))
-        return left;
-    return panel;
+    const SideBySide unchanged{request.panel, request.owner};
+    if (!request.panel.intersects(request.owner) && !coversAny(request.panel, request.others))
+        return unchanged;
+    const QRect& owner = request.owner;
+    const int width = request.panel.width();
+    for (const int x : {owner.x() + owner.width() + kGap, owner.x() - kGap - width}) {
+        if (const auto place = inColumn(x, owner, request))
+            return {*place, owner};
+    }
+    // Neither side has room, but the area may hold both: the owner makes room at its right.
+    const QRect& area = request.area;
+    if (owner.width() + kGap + width > area.width())
+        return unchanged;
+    const QRect moved(clampedStart(owner.x(), owner.width() + kGap + width, area.x(), area.width()),
+                      owner.y(), owner.width(), owner.height());
+    if (coversAny(moved, request.others))
+        return unchanged;
+    if (const auto place = inColumn(moved.x() + moved.width() + kGap, moved, request))
+        return {*place, moved};
+    return unchanged;
+}
+
+QRect cascaded(const Opening& request)
+{
+    const int step = std::max(request.step, 1);
+    if (!hidesTitle(request.frame, request.windows, step))
+        return request.frame;
+    static constexpr QPoint kDirections[] = {{1, 1}, {-1, 1}, {0, 1}, {1, -1}, {-1, -1}, {0, -1}};
+    const int furthest = (request.area.width() + request.area.height()) / step + 1;
+    for (int steps = 1; steps <= furthest; ++steps) {
+        std::optional<QRect> overPanels;
+        for (const QPoint direction : kDirections) {
+            const QRect moved = fitted(request.frame.translated(direction * (steps * step)),
+                                       request.frame.size(), request.area);
+            if (hidesTitle(moved, request.windows, step))
+                continue;
+            if (!coversAny(moved, request.panels))
+                return moved;
+            if (!overPanels)
+                overPanels = moved;
+        }
+        if (overPanels)
+            return *overPanels;
+    }
+    return request.frame;
 }
 
 QRect centredOver(const QRect& frame, const QRect& over)

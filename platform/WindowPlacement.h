@@ -1,6 +1,7 @@
 #pragma once
 // Where a window opens on a screen's visible area. Frames are whole windows as
 // the window manager draws them, the title strip and borders counted in.
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -11,11 +12,43 @@ namespace sw::WindowPlacement {
 // corner, where the title strip starts, in the area.
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area);
 
-// A panel's frame that covers part of its owner's, moved beside the owner: to
-// its right where the area has room, else to its left, level with the owner's
-// top as far as the area allows. Left where it is when it covers nothing of the
-// owner or neither side has room.
-QRect beside(const QRect& panel, const QRect& owner, const QRect& area);
+struct Panel
+{
+    QRect panel;         // the panel as it would open
+    QRect owner;         // the window it serves
+    QList<QRect> others; // the other panels shown
+    QRect area;
+};
+
+struct SideBySide
+{
+    QRect panel;
+    QRect owner;
+};
+
+// A panel that would cover part of its owner or of another panel, moved beside
+// the owner: to its right where the area has room, else to its left, level with
+// the owner's top as far as the area allows, or below the panels already there.
+// Where neither side has room but the area holds both side by side, the owner
+// moves so that the panel stands at its right. Left where it is, the owner too,
+// when it covers nothing or nothing fits.
+SideBySide beside(const Panel& request);
+
+struct Opening
+{
+    QRect frame;          // the window as it would open
+    QList<QRect> windows; // the other windows shown (panels and dialogs not among them)
+    QList<QRect> panels;  // the panels shown
+    QRect area;
+    int step = 0; // the height of a title strip
+};
+
+// A window that would open with its title strip over another window's, moved
+// by whole steps down and to the right (else down and to the left, straight
+// down, then up) to the nearest place, whole in the area, that shows every
+// other window's title strip, preferring one that leaves the panels uncovered.
+// Left where it is when it hides no title strip or no step helps.
+QRect cascaded(const Opening& request);
 
 // The frame centred over another (a dialog over the window it belongs to).
 QRect centredOver(const QRect& frame, const QRect& over);

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ constexpr int kThickness = CCRulerView::kMarkerThickness + CCRulerView::kRuleThi
 // Labelled marks stay this far apart at least.
 constexpr double kMinLabelSpacing = 40;
 constexpr double kMinTickSpacing = 4;
+constexpr double kVerticalLabelHeight = 10;
 
 // What a marker stands for, as its picture shows it.
 QString markerTitle(const CCRulerMarker& marker)
@@ -406,6 +408,7 @@ void CCRulerView::drawMarks(QPainter& painter, const QRect& dirty)
     QFont font = painter.font();
     font.setPixelSize(9);
     painter.setFont(font);
+    const QFontMetricsF metrics(font);
     const double base = horizontal ? height() : width();
     for (qint64 i = first; i <= last; ++i) {
         const double at = std::round(zero + double(i) * tickPixels) + 0.5;
@@ -420,10 +423,15 @@ void CCRulerView::drawMarks(QPainter& painter, const QRect& dirty)
             continue;
         const double value = double(i / divisions) * labelUnits;
         const QString label = QString::number(value, 'g', 6);
-        if (horizontal)
-            painter.drawText(QPointF(at + 2, base - kRuleThickness * 0.5 + 1), label);
-        else
-            painter.drawText(QRectF(0, at + 1, base - 2, 10), Qt::AlignRight | Qt::AlignTop, label);
+        // A label cut at an end of the ruler reads as another number ("-20" as "20"): only whole ones show.
+        const double labelWidth = metrics.horizontalAdvance(label);
+        if (horizontal) {
+            if (at + 2 >= 0 && at + 2 + labelWidth <= length)
+                painter.drawText(QPointF(at + 2, base - kRuleThickness * 0.5 + 1), label);
+        } else if (at + 1 >= 0 && at + 1 + kVerticalLabelHeight <= length && labelWidth <= base - 2) {
+            painter.drawText(QRectF(0, at + 1, base - 2, kVerticalLabelHeight), Qt::AlignRight | Qt::AlignTop,
+                             label);
+        }
     }
 }
 

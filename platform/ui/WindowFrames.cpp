@@ -114,11 +114,51 @@ QRect fittedFrame(const QWidget* window, const QRect& frame, const QMargins& dec
     return WindowPlacement::fitted(frame, minimum.grownBy(decoration), area);
 }
 
+bool isPanel(const QWidget* window)
+{
+    return window->windowType() == Qt::Tool;
+}
+
+// A window the user arranges among the others: neither a panel, a dialog nor a pop-up.
+bool isPlainWindow(const QWidget* window)
+{
+    return window->windowType() == Qt::Window && !qobject_cast<const QDialog*>(window);
+}
+
+// The frames of the other windows on the screen that pass the test.
+QList<QRect> shownFrames(const QWidget* window, bool (*test)(const QWidget*))
+{
+    QList<QRect> frames;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows) {
+        if (other != window && other->isVisible() && test(other))
+            frames.append(other->frameGeometry());
+    }
+    return frames;
+}
+
 // Names of the marks the opening rule leaves on a window.
 const char* const kCentred = "swCentredOnOpening";
 const char* const kBeside = "swPlacedBesideOwner";
 // Opened before the window manager had framed any window: its frame is not known yet.
 const char* const kUnframed = "swOpenedUnframed";
+// A panel placed beside an owner not framed yet: placed again once it is.
+const char* const kBesideOnceFramed = "swBesideOnceFramed";
+// The least cascade step: a window manager may draw a thinner title strip, or none.
+constexpr int kUndecoratedTitle = 22;
+
+// The panel's frame moved beside its owner, clear of the other panels; the owner moved to make room
+// where it has to.
+QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner)
+{
+    const auto placed = WindowPlacement::beside({.panel = frame,
+                                                 .owner = owner->frameGeometry(),
+                                                 .others = shownFrames(panel, isPanel),
+                                                 .area = screenArea(panel, frame)});
+    if (placed.owner != owner->frameGeometry())
+        place(owner, placed.owner, drawnMargins(owner));
+    return placed.panel;
+}
 
 // Where a window opens, as it is about to be shown (its size laid out, not yet on the screen).
 void opening(QWidget* window)
@@ -137,10 +177,19 @@ void opening(QWidget* window)
         frame = WindowPlacement::centredOver(frame, over && over->isVisible() ? over->frameGeometry()
                                                                               : screenArea(window, frame));
     }
-    const QWidget* owner = type == Qt::Tool ? ToolWindows::owner(window) : nullptr;
+    QWidget* owner = type == Qt::Tool ? ToolWindows::owner(window) : nullptr;
     if (owner && owner->isVisible() && !window->property(kBeside).toBool()) {
         window->setProperty(kBeside, true);
-        frame = WindowPlacement::beside(frame, owner->frameGeometry(), screenArea(window, frame));
+        frame = besideOwner(window, fittedFrame(window, frame, decoration), owner);
+        // The window manager, framing the owner, may put it back where it asked to open.
+        if (owner->property(kUnframed).toBool())
+            window->setProperty(kBesideOnceFramed, true);
+    } else if (isPlainWindow(window)) {
+        frame = WindowPlacement::cascaded({.frame = fittedFrame(window, frame, decoration),
+                                           .windows = shownFrames(window, isPlainWindow),
+                                           .panels = shownFrames(window, isPanel),
+                                           .area = screenArea(window, frame),
+                                           .step = std::max(decoration.top(), kUndecoratedTitle)});
     }
     place(window, fittedFrame(window, frame, decoration), decoration);
     window->setProperty(kUnframed, decoration.isNull() ? QVariant(true) : QVariant());
@@ -160,6 +209,17 @@ void framed(QWindow* handle)
         return;
     window->setProperty(kUnframed, QVariant());
     keepOnScreen(window);
+    const auto panels = QApplication::topLevelWidgets();
+    for (QWidget* panel : panels) {
+        if (!panel->property(kBesideOnceFramed).toBool() || ToolWindows::owner(panel) != window)
+            continue;
+        panel->setProperty(kBesideOnceFramed, QVariant());
+        if (panel->isVisible()) {
+            const QMargins decoration = decorationAround(panel);
+            const QRect frame = besideOwner(panel, panel->geometry().marginsAdded(decoration), window);
+            place(panel, fittedFrame(panel, frame, decoration), decoration);
+        }
+    }
 }
 
 class KeepWhole : public QObject

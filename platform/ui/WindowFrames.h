@@ -31,8 +31,10 @@ void orderFront(QWidget* window, const QString& name);
 void keepOnScreen(QWidget* window);
 // From now on every window, sheet and panel opens whole on its screen (as
 // keepOnScreen): a dialog its code did not place centred over the window it
-// belongs to, and a floating panel shown over the document window it is kept
-// above first moved beside that window where there is room. False: no longer.
+// belongs to; a floating panel shown over the document window it is kept above,
+// or over another panel, first moved beside that window where there is room,
+// the window moved to make room where the screen holds both side by side; a window opening
+// over another's title strip cascaded (see WindowPlacement). False: no longer.
 void keepWindowsWhole(bool on = true);
 
 } // namespace WindowFrames

@@ -5,6 +5,8 @@
 #include "printing/ui/CCDPrintingView.h"
 
 #include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,13 +15,21 @@ namespace {
 constexpr int kClosedHand = 9;
 constexpr int kCloud = 12;
 constexpr int kBan = 13;
+constexpr int kBinSize = 48;
 
 } // namespace
 
 CCDLabelTrashView::CCDLabelTrashView(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
-    setToolTip(tr("Drag a design element here to take it off the paper"));
+    // The bin alone, stretched along the matrix, reads as a drawer: it says what it is for.
+    auto* caption = new QLabel(tr("Drag a design element here to take it off the paper"), this);
+    caption->setObjectName(QStringLiteral("trashCaption"));
+    caption->setWordWrap(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kBinSize + 4, 0, 0, 0);
+    layout->addWidget(caption);
+    setMinimumHeight(kBinSize);
 }
 
 CCDPrintingView* CCDLabelTrashView::printingView() const
@@ -55,7 +65,7 @@ bool CCDLabelTrashView::concludeDrop(const QMimeData* data)
 
 QSize CCDLabelTrashView::sizeHint() const
 {
-    return {48, 48};
+    return QWidget::sizeHint().expandedTo({kBinSize, kBinSize});
 }
 
 void CCDLabelTrashView::paintEvent(QPaintEvent*)
@@ -63,7 +73,7 @@ void CCDLabelTrashView::paintEvent(QPaintEvent*)
     // A bin: lid, body and three ribs.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(8, 6, -8, -4);
+    const QRectF box = QRectF(0, (height() - kBinSize) / 2.0, kBinSize, kBinSize).adjusted(8, 6, -8, -4);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1.5));
     painter.drawLine(QPointF(box.left(), box.top() + 4), QPointF(box.right(), box.top() + 4));
     painter.drawRect(QRectF(box.center().x() - 5, box.top(), 10, 4));

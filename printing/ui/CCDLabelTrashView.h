@@ -3,7 +3,7 @@
 // the printed sheet and dropped here is taken off that position (emptied on a
 // label sheet, removed with the rest stacked anew on plain paper). Drags
 // from the design-element matrix, of another document or naming no position
-// of the sheet are refused.
+// of the sheet are refused. A caption beside the bin says what it is for.
 
 #include <QWidget>
 

@@ -596,6 +596,26 @@ def step_preferences_from_edit():
     wait_for(lambda: not showing(window), "the Preferences window to close")
 
 
+def shown_frames():
+    return find_all(application(), lambda n: n.get_role_name() == "frame" and showing(n))
+
+
+def step_new_window_cascades():
+    """A second document window (File > New) opens clear of the first one's title strip, not over it."""
+    first = extents(document_window())
+    menu("File", "New")
+    frames = wait_for(lambda: len(shown_frames()) == 2 and shown_frames(), "the new document window")
+    others = [extents(frame) for frame in frames if extents(frame) != first]
+    if len(others) != 1:
+        fail("the new document window opened exactly over the first: %r" % [extents(f) for f in frames])
+    x, y = others[0][:2]
+    if abs(x - first[0]) < 22 and abs(y - first[1]) < 22:
+        fail("the new document window hides the first one's title strip: %r over %r" % (others[0], first))
+    # Unchanged, it closes without asking; the first window is the document again.
+    with_modifiers(CONTROL, lambda: press_key(ord("w")))
+    wait_for(lambda: len(shown_frames()) == 1, "the new document window to close")
+
+
 def add_design_element(title):
     """Design Element > Add Design Element > the kind."""
     # The menu and its first item share a name: items are taken from the open menus only.
@@ -987,6 +1007,7 @@ def main():
     step_font_panel_and_traits()
     step_copy_paste(cx, cy)
     step_preferences_from_edit()
+    step_new_window_cascades()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.
     menu("File", "Quit")

@@ -1,12 +1,21 @@
 // Stored window frames: the string form, the flip from bottom-up to top-down,
 // and frames that would show on no screen; where a window opens: whole on the
-// screen, a panel beside the window it serves.
+// screen, a panel beside the window it serves, a window cascaded off another.
 #include "TestSupport.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowPlacement.h"
 
 using sw::WindowFrame;
 namespace WindowPlacement = sw::WindowPlacement;
+
+namespace {
+// The walk's screens, and document windows as drawn on them: the default frame and a larger one.
+const QRect kScreen1280(0, 0, 1280, 800);
+const QRect kScreen1600(0, 0, 1600, 1000);
+const QRect kScreen1920(0, 0, 1920, 1080);
+const QRect kDocument(56, 10, 856, 658);
+const QRect kLargeDocument(56, 10, 1305, 952);
+} // namespace
 
 class TestWindowFrame : public QObject
 {
@@ -95,19 +104,18 @@ private slots:
         QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QRect>("expected");
-        const QRect small(0, 0, 1280, 800);
         QTest::newRow("print sheet's title strip above the top")
-            << QRect(96, -20, 757, 699) << QSize(500, 400) << small << QRect(96, 0, 757, 699);
+            << QRect(96, -20, 757, 699) << QSize(500, 400) << kScreen1280 << QRect(96, 0, 757, 699);
         QTest::newRow("font panel reaching below the bottom")
-            << QRect(323, 689, 447, 292) << QSize(300, 200) << small << QRect(323, 508, 447, 292);
+            << QRect(323, 689, 447, 292) << QSize(300, 200) << kScreen1280 << QRect(323, 508, 447, 292);
         QTest::newRow("past the right edge")
-            << QRect(1100, 40, 409, 312) << QSize(409, 312) << small << QRect(871, 40, 409, 312);
+            << QRect(1100, 40, 409, 312) << QSize(409, 312) << kScreen1280 << QRect(871, 40, 409, 312);
         QTest::newRow("whole already: kept")
-            << QRect(56, 10, 856, 658) << QSize(600, 400) << small << QRect(56, 10, 856, 658);
+            << QRect(56, 10, 856, 658) << QSize(600, 400) << kScreen1280 << QRect(56, 10, 856, 658);
         QTest::newRow("saved on a larger screen: shrunk onto this one")
-            << QRect(56, 10, 1923, 1052) << QSize(600, 400) << small << small;
+            << QRect(56, 10, 1923, 1052) << QSize(600, 400) << kScreen1280 << kScreen1280;
         QTest::newRow("no smaller than its minimum: the title strip stays on")
-            << QRect(100, 100, 1400, 900) << QSize(1300, 850) << small << QRect(0, 0, 1300, 850);
+            << QRect(100, 100, 1400, 900) << QSize(1300, 850) << kScreen1280 << QRect(0, 0, 1300, 850);
         QTest::newRow("below a top bar") << QRect(10, 0, 400, 300) << QSize(100, 100)
                                          << QRect(0, 22, 1024, 746) << QRect(10, 22, 400, 300);
     }
@@ -120,32 +128,108 @@ private slots:
         QCOMPARE(WindowPlacement::fitted(frame, minimum, area), expected);
     }
 
+    // Panels on screens of the walk: the properties panel (412 wide, as drawn) by the default document
+    // frame, and the font panel once the properties panel stands beside the document window.
     void beside_data()
     {
         QTest::addColumn<QRect>("panel");
         QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QList<QRect>>("others");
         QTest::addColumn<QRect>("area");
-        QTest::addColumn<QRect>("expected");
-        const QRect large(0, 0, 1920, 1080);
+        QTest::addColumn<QRect>("expectedPanel");
+        QTest::addColumn<QRect>("expectedOwner");
+        const QRect properties(1367, 10, 412, 580);
         QTest::newRow("over the tool bar's right end: to the right")
-            << QRect(1193, 30, 409, 312) << QRect(56, 10, 1305, 952) << large << QRect(1367, 10, 409, 312);
+            << QRect(1193, 30, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920
+            << QRect(1367, 10, 409, 312) << kLargeDocument;
         QTest::newRow("room on the left only")
-            << QRect(1000, 100, 409, 312) << QRect(900, 50, 1000, 600) << large << QRect(485, 50, 409, 312);
+            << QRect(1000, 100, 409, 312) << QRect(900, 50, 1000, 600) << QList<QRect>{} << kScreen1920
+            << QRect(485, 50, 409, 312) << QRect(900, 50, 1000, 600);
         QTest::newRow("owner low on the screen: kept above the bottom")
-            << QRect(700, 900, 409, 312) << QRect(56, 900, 856, 170) << large << QRect(918, 768, 409, 312);
-        QTest::newRow("no room on either side: left where it is")
-            << QRect(871, 10, 409, 312) << QRect(56, 10, 856, 658) << QRect(0, 0, 1280, 800)
-            << QRect(871, 10, 409, 312);
+            << QRect(700, 900, 409, 312) << QRect(56, 900, 856, 170) << QList<QRect>{} << kScreen1920
+            << QRect(918, 768, 409, 312) << QRect(56, 900, 856, 170);
         QTest::newRow("beside already: left where it is")
-            << QRect(1500, 10, 409, 312) << QRect(56, 10, 1305, 952) << large << QRect(1500, 10, 409, 312);
+            << QRect(1500, 10, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920
+            << QRect(1500, 10, 409, 312) << kLargeDocument;
+        QTest::newRow("1280 x 800, the default frames: the document moves left, the panel at its right")
+            << QRect(868, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1280
+            << QRect(868, 10, 412, 580) << QRect(6, 10, 856, 658);
+        QTest::newRow("1280 x 800, a frame saved further right on a larger screen: the document moves left")
+            << QRect(868, 10, 412, 580) << QRect(306, 10, 856, 658) << QList<QRect>{} << kScreen1280
+            << QRect(868, 10, 412, 580) << QRect(6, 10, 856, 658);
+        QTest::newRow("1280 x 800, a document too wide for both: left where it is")
+            << QRect(868, 10, 412, 580) << QRect(0, 10, 1104, 700) << QList<QRect>{} << kScreen1280
+            << QRect(868, 10, 412, 580) << QRect(0, 10, 1104, 700);
+        QTest::newRow("1600 x 1000, the default frames: apart already")
+            << QRect(922, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1600
+            << QRect(922, 10, 412, 580) << kDocument;
+        QTest::newRow("1920 x 1080, the font panel: below the properties panel")
+            << QRect(323, 689, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
+            << QRect(1367, 596, 447, 292) << kLargeDocument;
+        QTest::newRow("over another panel only: beside the owner, clear of it")
+            << QRect(1370, 100, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
+            << QRect(1367, 596, 447, 292) << kLargeDocument;
+        QTest::newRow("1280 x 800, no room left for the font panel: left where it is")
+            << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658) << QList<QRect>{QRect(868, 10, 412, 580)}
+            << kScreen1280 << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658);
     }
     void beside()
     {
         QFETCH(QRect, panel);
         QFETCH(QRect, owner);
+        QFETCH(QList<QRect>, others);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expectedPanel);
+        QFETCH(QRect, expectedOwner);
+        const WindowPlacement::SideBySide placed =
+            WindowPlacement::beside({.panel = panel, .owner = owner, .others = others, .area = area});
+        QCOMPARE(placed.panel, expectedPanel);
+        QCOMPARE(placed.owner, expectedOwner);
+    }
+
+    // A second document window opening on the first's frame, with and without panels beside it.
+    void cascaded_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QList<QRect>>("windows");
+        QTest::addColumn<QList<QRect>>("panels");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1280 x 800, the panel at the right: down and to the left")
+            << QRect(6, 10, 856, 658) << QList<QRect>{QRect(6, 10, 856, 658)}
+            << QList<QRect>{QRect(868, 10, 412, 580)} << kScreen1280 << QRect(0, 32, 856, 658);
+        QTest::newRow("1600 x 1000, no panel: down and to the right")
+            << kDocument << QList<QRect>{kDocument} << QList<QRect>{} << kScreen1600
+            << QRect(78, 32, 856, 658);
+        QTest::newRow("1600 x 1000, the panel just right of it: down and to the left")
+            << kDocument << QList<QRect>{kDocument} << QList<QRect>{QRect(922, 10, 412, 580)} << kScreen1600
+            << QRect(34, 32, 856, 658);
+        QTest::newRow("1920 x 1080, two panels at the right: down and to the left")
+            << kLargeDocument << QList<QRect>{kLargeDocument}
+            << QList<QRect>{QRect(1367, 10, 412, 580), QRect(1367, 596, 447, 292)} << kScreen1920
+            << QRect(34, 32, 1305, 952);
+        QTest::newRow("a third window: clear of both title strips")
+            << QRect(34, 32, 1305, 952) << QList<QRect>{kLargeDocument, QRect(34, 32, 1305, 952)}
+            << QList<QRect>{QRect(1367, 10, 412, 580)} << kScreen1920 << QRect(56, 54, 1305, 952);
+        QTest::newRow("a few pixels off the other's corner still hides its title strip")
+            << QRect(60, 14, 856, 658) << QList<QRect>{kDocument} << QList<QRect>{} << kScreen1600
+            << QRect(82, 36, 856, 658);
+        QTest::newRow("title strip shown already: left where it is")
+            << QRect(56, 40, 856, 658) << QList<QRect>{kDocument} << QList<QRect>{} << kScreen1600
+            << QRect(56, 40, 856, 658);
+        QTest::newRow("filling the screen: no step helps")
+            << kScreen1280 << QList<QRect>{kScreen1280} << QList<QRect>{} << kScreen1280 << kScreen1280;
+    }
+    void cascaded()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QList<QRect>, windows);
+        QFETCH(QList<QRect>, panels);
         QFETCH(QRect, area);
         QFETCH(QRect, expected);
-        QCOMPARE(WindowPlacement::beside(panel, owner, area), expected);
+        QCOMPARE(WindowPlacement::cascaded(
+                     {.frame = frame, .windows = windows, .panels = panels, .area = area, .step = 22}),
+                 expected);
     }
 
     void savedFrameRoundTrips()

@@ -1,7 +1,7 @@
 // The printer calibration dialog with real widgets and scripted sheets: the
 // shift loaded and stored per printer and pair, Restore Defaults and Cancel,
 // no storing without a printer the system knows, typed shifts held to the
-// fields, dragging the label, the element picture's factor, the calibration
+// fields and shown with their unit, dragging the label, the element picture's factor, the calibration
 // sheet printed to PDF, and the entry from the print sheet.
 #include "DialogScript.h"
 #include "PrintingTesting.h"
@@ -179,6 +179,17 @@ private slots:
         dialog.btnOkPage1();
         dialog.restoreDefaults();
         QVERIFY(!sw::Defaults::standard().hasStoredValue(PrinterCalibration::kDefaultsKey));
+    }
+
+    // The shift is in steps of 2.85 points, about a millimetre: the fields say so.
+    void shiftsShowTheirUnit()
+    {
+        auto& dialog = openOn(format(kSlimCase).get(), "P");
+        for (const char* name : {"_hPositionField", "_vPositionField"}) {
+            auto* field = outlet<QDoubleSpinBox>(dialog, name);
+            field->setValue(1.5);
+            QCOMPARE(field->text(), QStringLiteral("1.50 mm"));
+        }
     }
 
     void typedShiftsHeldToTheFieldsRange()

@@ -1,6 +1,7 @@
 // The Image page over a real canvas: the tile scale's cube law both ways,
 // unusable stored scales, tiling with the slider's scale in one step, which
-// components may tile, natural opacity and the crop editor's command.
+// components may tile, natural opacity, the rotation shown and the crop
+// editor's command.
 #include "DialogScript.h"
 #include "PageTesting.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/ActionRouter.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryFile>
@@ -113,6 +115,52 @@ private slots:
         QVERIFY(!f.undo().canUndo());
         page.updateWithView(nullptr);
         QVERIFY(!pageControl<QPushButton>(&page, "_cropButton")->isEnabled());
+    }
+
+    // The rotation field and slider show the first picture's angle, 0° too.
+    void rotationShowsTheAngle_data()
+    {
+        QTest::addColumn<double>("radians");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("slider");
+        QTest::newRow("upright") << 0.0 << "0" << 0;
+        QTest::newRow("quarter turn") << M_PI / 2 << "90" << 90;
+        QTest::newRow("negative") << -M_PI / 4 << "-45" << -45;
+    }
+    void rotationShowsTheAngle()
+    {
+        QFETCH(double, radians);
+        QFETCH(QString, field);
+        QFETCH(int, slider);
+        PageFixture f;
+        addPicture(f, QRectF(10, 20, 50, 50))->SetAngle(radians);
+        CCDImageSubView page;
+        auto* rotateSlider = pageControl<QSlider>(&page, "_rotateSlider");
+        rotateSlider->setValue(30);
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<QLineEdit>(&page, "_rotateEdit")->text(), field);
+        QCOMPARE(rotateSlider->value(), slider);
+        QVERIFY(!f.undo().canUndo());
+    }
+
+    // A typed angle is turned into -180..180 and shown so on both; the slider's snapped angle in the field.
+    void rotationFollowsWhatIsSet()
+    {
+        PageFixture f;
+        CFTPicture* picture = addPicture(f, QRectF(10, 20, 50, 50));
+        CCDImageSubView page;
+        page.updateWithView(f.canvas.canvas);
+        auto* field = pageControl<QLineEdit>(&page, "_rotateEdit");
+        auto* slider = pageControl<QSlider>(&page, "_rotateSlider");
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("400"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(qRound(picture->GetAngle() * 180 / M_PI), 40);
+        QCOMPARE(field->text(), QStringLiteral("40"));
+        QCOMPARE(slider->value(), 40);
+        slider->setValue(88);
+        QCOMPARE(qRound(picture->GetAngle() * 180 / M_PI), 90);
+        QCOMPARE(field->text(), QStringLiteral("90"));
     }
 
     // A mask file that is no picture is named in a message; nothing changes.

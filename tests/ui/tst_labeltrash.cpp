@@ -1,7 +1,7 @@
 // The print sheet's label trash: a position's element dragged onto it is
 // taken off (emptied on a label sheet, removed and the rest stacked on plain
 // paper); drags from the matrix, of another document or naming no position
-// are refused.
+// are refused; its caption takes drops as the bin does.
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "printing/DesignElementDrag.h"
@@ -9,6 +9,7 @@
 #include "printing/ui/CCDLabelTrashView.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -60,6 +61,24 @@ struct TrashWindow
     CCDLabelTrashView* trash = nullptr;
 };
 
+// A document of two elements of the format's first label type.
+std::unique_ptr<CCDDocument> twoElementsFor(const CCDPaperFormat& format)
+{
+    const int type = format.labelArray().front()->labelType();
+    return document({{type, {300, 300}}, {type, {300, 300}}});
+}
+
+// Avery L7676's two positions, each holding one of the document's two elements.
+struct FilledLabelSheet
+{
+    FilledLabelSheet() { sheet.view->addDesignElementIntoMap(1, 1); }
+
+    std::shared_ptr<const CCDPaperFormat> format =
+        PaperFormatLookup::formatWithId(QStringLiteral("Avery L7676"));
+    std::unique_ptr<CCDDocument> doc = twoElementsFor(*format);
+    TrashWindow sheet{format.get(), false, doc.get()};
+};
+
 } // namespace
 
 class TestLabelTrash : public QObject
@@ -85,18 +104,15 @@ private slots:
         QFETCH(bool, foreign);
         QFETCH(bool, taken);
         QFETCH(QList<int>, after);
-        const auto format = PaperFormatLookup::formatWithId(QStringLiteral("Avery L7676"));
-        QVERIFY(format && format->labelCount() == 2);
-        const int type = format->labelArray().front()->labelType();
-        auto doc = document({{type, {300, 300}}, {type, {300, 300}}});
-        TrashWindow sheet(format.get(), false, doc.get());
-        sheet.view->addDesignElementIntoMap(1, 1);
+        FilledLabelSheet filled;
+        QCOMPARE(filled.format->labelCount(), 2);
+        TrashWindow& sheet = filled.sheet;
         QCOMPARE(placed(*sheet.view), (QList<int>{0, 1}));
 
         CCDDocument other;
         QMimeData data;
-        DesignElementDrag::write(data,
-                                 {0, position, DesignElementDrag::originFor(foreign ? &other : doc.get())});
+        DesignElementDrag::write(
+            data, {0, position, DesignElementDrag::originFor(foreign ? &other : filled.doc.get())});
         bool entered = false;
         QCOMPARE(dropOn(*sheet.trash, &data, &entered), taken);
         QCOMPARE(entered, taken);
@@ -117,6 +133,28 @@ private slots:
         QCOMPARE(placed(*sheet.view), QList<int>{1});
         // The one left is stacked anew, not left where it stood.
         QVERIFY(sheet.view->designElementsMap()[0].paperLabel.y() != secondTop);
+    }
+
+    // Beside the bin a caption says what the trash is for; a drop over the caption is the trash's.
+    void aDropOnTheCaptionIsTaken()
+    {
+        FilledLabelSheet filled;
+        QCOMPARE(filled.format->labelCount(), 2);
+        TrashWindow& sheet = filled.sheet;
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet.window));
+        const auto* caption = sheet.trash->findChild<QLabel*>();
+        QVERIFY(caption && caption->isVisible() && !caption->text().isEmpty());
+
+        QMimeData data;
+        DesignElementDrag::write(data, {0, 0, DesignElementDrag::originFor(filled.doc.get())});
+        // Through the window, which finds the widget under the point as a real drag does.
+        const QPoint at = caption->mapTo(&sheet.window, caption->rect().center());
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet.window.windowHandle(), &enter);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet.window.windowHandle(), &drop);
+        QCOMPARE(placed(*sheet.view), (QList<int>{-1, 1}));
     }
 
     void withoutASheetNothingIsTaken()

@@ -1,6 +1,6 @@
-// The paper chooser over the real catalogue: filters and search, showing a
-// format (stored filters kept only when it passes all three, custom formats
-// on their tab), the recent list, modal results 0/2/3, the embedding
+// The paper chooser over the real catalogue: filters (each labelled) and
+// search, showing a format (stored filters kept only when it passes all three,
+// custom formats on their tab), the recent list, modal results 0/2/3, the embedding
 // window's delegate calls, the recent prompts and the preview's selection.
 #include "DialogScript.h"
 #include "TestSupport.h"
@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -80,6 +81,19 @@ private slots:
         QCOMPARE(chooser.catalogueRows().size(), CCDPaperFormats::getShared().paperCount());
         QCOMPARE(popup(chooser, "_btnElement")->count(), 34); // "All" and types 3 to 35
         QCOMPARE(popup(chooser, "_btnPaperSize")->count(), 9);
+    }
+
+    // Each filter pop-up is named by its label: "All" alone says not what it is all of.
+    void filterPopUpsAreLabelled()
+    {
+        CCDPaperSelectionController chooser;
+        QStringList labelled;
+        for (const QLabel* label : chooser.window()->findChildren<QLabel*>()) {
+            if (label->buddy() && !label->text().isEmpty())
+                labelled.append(label->buddy()->objectName());
+        }
+        for (const char* name : {"_btnManufacturer", "_btnPaperSize", "_btnElement"})
+            QVERIFY2(labelled.contains(QString::fromLatin1(name)), name);
     }
 
     void filtersAndSearch_data()

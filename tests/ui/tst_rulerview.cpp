@@ -1,6 +1,6 @@
 // The ruler: units and tab pictures, the context menu that carries a fresh
 // marker to the client's command, markers dragged along or off with the client
-// asked, and what it paints.
+// asked, and what it paints (no label cut at an end).
 #include "TestSupport.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCRulerClient.h"
@@ -310,6 +310,46 @@ private slots:
             for (int x = int(190 * ratio); x < int(210 * ratio); ++x)
                 changed += bare.pixel(x, y) != marked.pixel(x, y);
         QVERIFY(changed > 5);
+    }
+
+    // A label that the ruler's end would cut reads as another number ("-20" as "20"): it is left out,
+    // and the whole ones beside it stay. Labels every 20 points, 40 pixels apart.
+    void onlyWholeLabelsShow_data()
+    {
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<int>("cutFrom");
+        QTest::addColumn<int>("cutTo");
+        QTest::addColumn<int>("wholeFrom");
+        QTest::addColumn<int>("wholeTo");
+        QTest::newRow("-20 at the start") << 37.0 << 0 << 30 << 40 << 50;
+        QTest::newRow("180 at the end") << 35.0 << 396 << 400 << 357 << 372;
+    }
+    void onlyWholeLabelsShow()
+    {
+        QFETCH(double, zero);
+        QFETCH(int, cutFrom);
+        QFETCH(int, cutTo);
+        QFETCH(int, wholeFrom);
+        QFETCH(int, wholeTo);
+        Client client;
+        client.scale = 2;
+        client.zero = zero;
+        CCRulerView ruler(Qt::Horizontal);
+        ruler.resize(400, ruler.height());
+        ruler.setClient(&client);
+        ruler.setMeasurementUnits(QStringLiteral("Points"));
+        const QImage image = ruler.grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        // The labels' band, above the shorter marks; only the labelled marks cross it.
+        const auto inkIn = [&](int from, int to) {
+            int ink = 0;
+            for (int y = int((ruler.height() - 15) * ratio); y < int((ruler.height() - 9) * ratio); ++y)
+                for (int x = int(from * ratio); x < int(to * ratio); ++x)
+                    ink += qGray(image.pixel(x, y)) < 160;
+            return ink;
+        };
+        QCOMPARE(inkIn(cutFrom, cutTo), 0);
+        QVERIFY(inkIn(wholeFrom, wholeTo) > 3);
     }
 };
 

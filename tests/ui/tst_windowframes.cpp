@@ -1,6 +1,7 @@
 // Window frames on a real window: restored from the defaults (malformed ones
 // ignored, off-screen ones brought back), and saved as the window moves; every
-// window opens whole on the screen, a panel beside the window it serves.
+// window opens whole on the screen, a panel beside the window it serves and
+// clear of the other panels, a window cascaded off the one it would cover.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
@@ -84,6 +85,38 @@ private slots:
         QVERIFY2(area.contains(sheetFrame), qPrintable(QTest::toString(sheetFrame)));
         QVERIFY2(area.contains(panelFrame), qPrintable(QTest::toString(panelFrame)));
         QVERIFY(!panelFrame.intersects(window.frameGeometry()));
+    }
+
+    // A second window opened on the first's frame, and a second panel shown over the first panel.
+    void windowsCascadeAndPanelsStandApart()
+    {
+        sw::WindowFrames::keepWindowsWhole();
+        const QRect area = screenArea();
+        QWidget first;
+        first.setGeometry(area.x() + 10, area.y() + 10, area.width() / 3, area.height() / 3);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QWidget second;
+        second.setGeometry(first.geometry());
+        second.show();
+
+        QWidget panel;
+        QWidget other;
+        for (QWidget* each : {&panel, &other}) {
+            sw::ToolWindows::keepAbove(each, &first);
+            each->setGeometry(first.geometry().right() - 20, first.y(), area.width() / 5, area.height() / 5);
+            each->show();
+        }
+        const QRect secondFrame = second.frameGeometry();
+        const QRect panelFrame = panel.frameGeometry();
+        const QRect otherFrame = other.frameGeometry();
+        sw::WindowFrames::keepWindowsWhole(false);
+
+        // The first window's title strip shows above the second's.
+        QVERIFY2(secondFrame.y() - first.frameGeometry().y() >= 22, qPrintable(QTest::toString(secondFrame)));
+        QVERIFY(area.contains(secondFrame));
+        QVERIFY2(!otherFrame.intersects(panelFrame), qPrintable(QTest::toString(otherFrame)));
+        QVERIFY(!otherFrame.intersects(first.frameGeometry()));
     }
 
     void autosaveFollowsTheWindow()

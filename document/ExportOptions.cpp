@@ -2,6 +2,8 @@
 
 #include "platform/Defaults.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,42 @@ bool writeDefaultsIfAbsent()
         wrote = true;
     }
     return wrote;
+}
+
+QStringList extensionsForType(const QString& type)
+{
+    if (type == kPDFType)
+        return {QStringLiteral("pdf")};
+    if (type == kTIFFType)
+        return {QStringLiteral("tiff"), QStringLiteral("tif")};
+    if (type == kJPEGType)
+        return {QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return {};
+}
+
+QString typeForExtension(const QString& extension)
+{
+    for (const QString& type : {kPDFType, kTIFFType, kJPEGType})
+        if (extensionsForType(type).contains(extension, Qt::CaseInsensitive))
+            return type;
+    return QString();
+}
+
+NamedExport nameWithType(const QString& path, const QString& type)
+{
+    const QStringList extensions = extensionsForType(type);
+    if (extensions.isEmpty())
+        return {path, type};
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return {path, type}; // a folder, not a file's name
+    const qsizetype dot = name.lastIndexOf(u'.');
+    // A leading dot starts a hidden file's name, not an extension.
+    const QString typed = dot > 0 ? name.mid(dot + 1) : QString();
+    const QString named = typeForExtension(typed);
+    if (!named.isEmpty())
+        return {path, named};
+    return {path + (path.endsWith(u'.') ? QString() : QStringLiteral(".")) + extensions.first(), type};
 }
 
 Settings notExporting()

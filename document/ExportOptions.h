@@ -5,6 +5,7 @@
 // user's unit. Main thread only.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace sw::ExportOptions {
@@ -53,6 +54,20 @@ Settings settingsForType(const QString& type);
 // Not exporting: no bleed, no cut marks, 600 dpi, compression 7.
 Settings notExporting();
 void store(const QString& type, const Settings& settings);
+
+// An export's file name and its format kept together, as a save panel keeps them.
+struct NamedExport
+{
+    QString path;
+    QString type;
+};
+// The extensions of an export type, the usual one first; none for another type.
+QStringList extensionsForType(const QString& type);
+// The export type an extension names (any case); empty for none.
+QString typeForExtension(const QString& extension);
+// A name ending in an export extension is written in that format, whatever the
+// pop-up chose; any other name gets the chosen format's extension.
+NamedExport nameWithType(const QString& path, const QString& type);
 
 // The bleed field's limits in a measurement unit (0 mm, 1 in, 2 pt).
 struct UnitLimits

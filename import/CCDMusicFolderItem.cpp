@@ -8,22 +8,41 @@
 
 namespace sw {
 
+namespace {
+
+// Audio a user may keep beside MP3 files, which this scan does not read.
+bool isOtherAudio(const QString& suffix)
+{
+    static const QSet<QString> kinds{QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("oga"),
+                                     QStringLiteral("opus"), QStringLiteral("m4a"), QStringLiteral("aac"),
+                                     QStringLiteral("wav"),  QStringLiteral("wma"), QStringLiteral("aif"),
+                                     QStringLiteral("aiff"), QStringLiteral("ape"), QStringLiteral("wv")};
+    return kinds.contains(suffix.toLower());
+}
+
+} // namespace
+
 struct CCDMusicFolderItem::Scan
 {
     QList<QVariantMap>& files;
     const Stop& stop;
     QSet<QString> entered; // canonical paths of the folders scanned
+    QSet<QString> passedOver;
     bool stopped = false;
 };
 
 std::unique_ptr<CCDMusicFolderItem> CCDMusicFolderItem::scan(const QString& path, QList<QVariantMap>& files,
-                                                             const Stop& stop)
+                                                             const Stop& stop, QStringList* passedOver)
 {
     const QString clean = QDir::cleanPath(path);
     std::unique_ptr<CCDMusicFolderItem> root(new CCDMusicFolderItem(QFileInfo(clean).fileName(), clean));
-    Scan scan{files, stop, {}, false};
+    Scan scan{files, stop, {}, {}, false};
     scan.entered.insert(QFileInfo(clean).canonicalFilePath());
     root->scanEntries(scan);
+    if (passedOver) {
+        *passedOver = QStringList(scan.passedOver.begin(), scan.passedOver.end());
+        passedOver->sort();
+    }
     return root;
 }
 
@@ -61,6 +80,8 @@ void CCDMusicFolderItem::scanEntries(Scan& scan)
                     record.insert(QStringLiteral("File Name"), entry.fileName());
                     record.insert(QStringLiteral("Track ID"), QString::number(scan.files.size() + 1));
                     scan.files.append(record);
+                } else if (isOtherAudio(suffix)) {
+                    scan.passedOver.insert(suffix.toUpper());
                 }
             }
         }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -23,8 +24,10 @@ public:
     // of its file with "Name" (the file name without extension when the tags
     // give none), "File Name" and "Track ID" (its position in `files` from 1,
     // as decimal text). `stop` is polled after each entry; what was read stays.
+    // The extensions (upper case, sorted) of the audio files in other formats
+    // that it passed over go to `passedOver` when given.
     static std::unique_ptr<CCDMusicFolderItem> scan(const QString& path, QList<QVariantMap>& files,
-                                                    const Stop& stop = {});
+                                                    const Stop& stop = {}, QStringList* passedOver = nullptr);
 
     QString name() const { return m_name; }
     QString path() const { return m_path; }

@@ -1,8 +1,11 @@
 #include "import/MusicFolderSheetModel.h"
 
 #include "import/ImportStop.h"
+#include "platform/Strings.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 MusicFolderSheetModel::MusicFolderSheetModel()
     : m_table(sw::TrackTable::folderColumns(), QStringLiteral("Path"))
@@ -14,7 +17,8 @@ MusicFolderSheetModel::Scan MusicFolderSheetModel::scan(const QString& folder,
 {
     Scan result;
     result.rootFolder = folder;
-    result.root = sw::CCDMusicFolderItem::scan(folder, result.files, sw::importStopOr(stop));
+    result.root =
+        sw::CCDMusicFolderItem::scan(folder, result.files, sw::importStopOr(stop), &result.passedOver);
     return result;
 }
 
@@ -24,6 +28,34 @@ void MusicFolderSheetModel::takeScan(Scan scan)
     m_table.setLists({sw::TrackList{QString(), sw::TrackRecord::fromMaps(m_scan.files)}});
     m_scan.files.clear(); // the table holds the list, and reorders it
     m_table.setChosenFolders({});
+}
+
+namespace {
+
+// "FLAC", "FLAC and OGG", "AIFF, FLAC and OGG".
+QString kinds(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return swTr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.last());
+}
+
+} // namespace
+
+QString MusicFolderSheetModel::emptyNote() const
+{
+    const auto& lists = m_table.lists();
+    if (!m_scan.root || std::any_of(lists.begin(), lists.end(),
+                                    [](const sw::TrackList& list) { return !list.tracks.isEmpty(); }))
+        return QString();
+    const QString folder = m_scan.root->name();
+    if (m_scan.passedOver.isEmpty())
+        return swTr("“%1” and its folders hold no MP3 or M4P files, the files Music Files reads. "
+                    "Choose another folder.")
+            .arg(folder);
+    return swTr("“%1” and its folders hold no MP3 or M4P files, the files Music Files reads; its %2 files "
+                "are not read here. Choose another folder.")
+        .arg(folder, kinds(m_scan.passedOver));
 }
 
 bool MusicFolderSheetModel::needsFolder() const

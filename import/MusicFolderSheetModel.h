@@ -18,6 +18,7 @@ public:
         QString rootFolder;
         std::shared_ptr<sw::CCDMusicFolderItem> root;
         QList<QVariantMap> files;
+        QStringList passedOver; // extensions of the audio files in other formats
     };
 
     MusicFolderSheetModel();
@@ -31,6 +32,9 @@ public:
     const sw::CCDMusicFolderItem* root() const { return m_scan.root.get(); }
     // Whether showing the sheet asks for a folder: none known, or it is gone.
     bool needsFolder() const;
+    // What the sheet says in place of its lists when the folder holds no file it
+    // reads; empty otherwise.
+    QString emptyNote() const;
 
     // The outline's selection, as folder items (none stands for the root).
     void selectFolders(const QList<const sw::CCDMusicFolderItem*>& folders);

@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-Q_LOGGING_CATEGORY(swLog, "sleevewright")
+// Debug messages only when asked for.
+Q_LOGGING_CATEGORY(swLog, "sleevewright", QtInfoMsg)
 
 namespace sw::Log {
 

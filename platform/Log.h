@@ -15,6 +15,9 @@ void setDebugMode(bool on);
 
 // Always written.
 #define SW_LOG() qCWarning(swLog).noquote()
+// Notes for whoever looks into a problem: written only when the category's
+// debug messages are asked for (QT_LOGGING_RULES="sleevewright.debug=true").
+#define SW_NOTE() qCDebug(swLog).noquote()
 // Written only in debug mode.
 #define SW_DEBUG_LOG()                                                                                       \
     if (!::sw::Log::debugMode()) {                                                                           \

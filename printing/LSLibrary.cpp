@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using LightScribe::Handle;
@@ -78,6 +79,7 @@ struct LibraryState
     std::shared_ptr<OpenLibrary> library;
     QString testingPath; // empty: the system's library folders
     QString loadError;
+    QString notedAbsence; // the library path last found missing
     EntryPoints entries;
 };
 
@@ -194,7 +196,11 @@ int LSLibrary::LoadLightScribeLibrary()
     }
     if (!library.library) {
         library.loadError = refused;
-        SW_LOG() << QStringLiteral("Error Loading: %1").arg(library.loadError);
+        // LightScribe is optional: a library that is not installed is no error, and said once.
+        if (QFileInfo::exists(path))
+            SW_LOG() << QStringLiteral("Error Loading: %1").arg(library.loadError);
+        else if (std::exchange(library.notedAbsence, path) != path)
+            SW_NOTE() << QStringLiteral("LightScribe is not offered: %1").arg(library.loadError);
         return 0;
     }
     void* h = library.library->handle;

@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/PackageFileDialog.h"
 #include "views/LengthField.h"
 
 #include "ui_ExportAccessory.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 
 namespace options = sw::ExportOptions;
 
@@ -36,14 +38,34 @@ constexpr int kJPEGHeight = 284;
 
 QString extensionForType(const QString& type)
 {
-    if (type == options::kPDFType)
-        return QStringLiteral("pdf");
-    if (type == options::kTIFFType)
-        return QStringLiteral("tiff");
-    if (type == options::kJPEGType)
-        return QStringLiteral("jpg");
-    return QString();
+    return options::extensionsForType(type).value(0);
 }
+
+// The name without a known export extension.
+QString withoutExportExtension(const QString& name)
+{
+    const QFileInfo info(name);
+    if (info.suffix().isEmpty() || options::typeForExtension(info.suffix()).isEmpty())
+        return name;
+    return name.left(name.size() - info.suffix().size() - 1);
+}
+
+// The save panel of an export: a name without the format's extension gets it
+// before the panel asks whether to replace a file of that name.
+class ExportSavePanel : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    // False: the panel stays open.
+    std::function<bool()> beforeAccept;
+
+    void accept() override
+    {
+        if (beforeAccept && !beforeAccept())
+            return;
+        QFileDialog::accept();
+    }
+};
 
 // The names under "NSExportableAs" of the first document type.
 QStringList exportableTypes()
@@ -88,25 +110,40 @@ CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request
 {
     // On the document's window: while the panel and its options window run, the document is in use.
     QWidget* window = sw::ActionRouter::documentWindow(_document);
-    QFileDialog panel(window ? window : sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
+    ExportSavePanel panel(window ? window : sw::ActionRouter::mainWindow(), swTr("Export"), request.folder);
     panel.setObjectName(QStringLiteral("Export"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     panel.selectFile(request.name);
+    // A document beside the exports reads as one, as in the save panel.
+    sw::PackageFileDialog::arrange(&panel, {CCDDocument::kExtension});
     if (!prepareSavePanel(&panel))
         return std::nullopt;
+    panel.beforeAccept = [this, &panel] {
+        auto* edit = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit || edit->text().trimmed().isEmpty())
+            return true;
+        // A folder typed opens (the panel would name a file ".pdf" in one typed relative).
+        const QString folder = panel.directory().absoluteFilePath(edit->text());
+        if (QFileInfo(folder).isDir()) {
+            panel.setDirectory(folder);
+            edit->clear();
+            return false;
+        }
+        const options::NamedExport named = options::nameWithType(edit->text(), selectedType());
+        if (named.path != edit->text())
+            edit->setText(named.path);
+        return true;
+    };
     const int code = sw::DialogRunner::runModal(&panel, QStringLiteral("Export"));
     const QStringList paths = panel.selectedFiles();
     const QString type = selectedType();
     m_panel.clear();
     if (code != sw::DialogRunner::OKButton || paths.isEmpty() || type.isEmpty())
         return std::nullopt;
-    QString path = paths.first();
-    const QString extension = extensionForType(type);
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u'.' + extension;
-    return sw::ExportChoice{path, type};
+    const options::NamedExport named = options::nameWithType(paths.first(), type);
+    return sw::ExportChoice{named.path, named.type};
 }
 
 bool CCDExportAccViewController::prepareSavePanel(QFileDialog* panel)
@@ -133,6 +170,9 @@ bool CCDExportAccViewController::prepareSavePanel(QFileDialog* panel)
     popup->setCurrentIndex(recent >= 0 && recent < popup->count() ? recent : 0);
     connect(popup, &QComboBox::activated, this, &CCDExportAccViewController::savePopUp);
     connect(m_accessory->saveOptions, &QPushButton::clicked, this, &CCDExportAccViewController::saveOptions);
+    // A known extension typed into the name chooses its format, as choosing a format changes the extension.
+    if (auto* edit = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(edit, &QLineEdit::textEdited, this, &CCDExportAccViewController::nameEdited);
     if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
         grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
     else if (panel->layout())
@@ -167,9 +207,23 @@ void CCDExportAccViewController::changeSaveType()
     const QString name = edit ? edit->text() : QString();
     if (name.isEmpty())
         return;
-    const QFileInfo info(name);
-    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
-    m_panel->selectFile(base + u'.' + extension);
+    const QString base = withoutExportExtension(name);
+    m_panel->selectFile(base + (base.endsWith(u'.') ? QString() : QStringLiteral(".")) + extension);
+}
+
+void CCDExportAccViewController::nameEdited(const QString& name)
+{
+    QComboBox* popup = savePopup();
+    const QString typed = options::typeForExtension(QFileInfo(name).suffix());
+    if (!popup || typed.isEmpty() || typed == selectedType())
+        return;
+    const int index = popup->findData(typed);
+    if (index < 0)
+        return;
+    popup->setCurrentIndex(index);
+    if (m_panel)
+        m_panel->setDefaultSuffix(extensionForType(typed));
+    CAEnvironment::setRecentExportSaveType(index);
 }
 
 void CCDExportAccViewController::savePopUp()

@@ -69,6 +69,8 @@ private:
     void loadOptionsWindow();
     // Switches the panel's file name to the format's extension.
     void changeSaveType();
+    // The format of a known extension typed into the name.
+    void nameEdited(const QString& name);
     bool refuse(const QString& message, const QString& information);
 
     CCDDocument* _document;

@@ -24,6 +24,7 @@ CCDCDDBImportDialog::CCDCDDBImportDialog(QWidget* parent)
 {
     installTrackTable(m_model.table(), sw::TrackTable::libraryColumns());
     setReorderingAllowed(false);
+    setWindowTitle(swTr("Audio CD"));
     m_discIcon = sw::bundleIcon(QStringLiteral("page_disc"));
 }
 

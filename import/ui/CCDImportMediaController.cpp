@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kOtherTag = 100;
+// The preview's share of a pane's height under pictures (a splitter scales the sizes it is given).
+constexpr int kPreviewShare = 1000;
 // A popup item's import format (its represented object) and its tag.
 constexpr int kFormatRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 1;
@@ -66,9 +68,12 @@ void CCDImportMediaController::setUpPane(const PaneParts& parts)
         m_splitView->addWidget(m_importObjectView);
     }
     if (m_splitView) {
-        // Without stored heights the preview takes what the sources leave.
-        m_splitView->setStretchFactor(0, 0);
+        // Without stored heights the preview takes what the sources leave, or
+        // its share beside a grid of pictures.
+        m_splitView->setStretchFactor(0, parts.picturesShare);
         m_splitView->setStretchFactor(1, 1);
+        if (parts.picturesShare > 0)
+            m_splitView->setSizes({parts.picturesShare * kPreviewShare, kPreviewShare});
     }
     if (m_fieldTable) {
         m_fieldTable->setModel(m_fieldTableModel);
@@ -103,6 +108,7 @@ void CCDImportMediaController::fitFieldTable()
         m_fieldTable->setMaximumHeight(chrome + rows * row);
     } else {
         m_fieldTable->setMinimumHeight(chrome + 4 * row);
+        m_fieldTable->setMaximumHeight(QWIDGETSIZE_MAX);
     }
 }
 
@@ -174,8 +180,11 @@ void CCDImportMediaController::updateControls()
         m_importDataFormatsPopUp->setEnabled(m_model.hasImportedData());
     if (m_importObjectView)
         m_importObjectView->setDataText(importData(), m_model.dataFormatString(), m_model.delimiter());
-    // After formatting: the text-file pane's offered tags follow the columns formatted.
+    // After formatting: the text-file pane's offered tags follow the columns formatted,
+    // and the table takes the room its rows need.
     m_fieldTableModel->reload();
+    if (m_fieldTable)
+        fitFieldTable();
 }
 
 sw::AttributedString CCDImportMediaController::importData()

@@ -94,6 +94,9 @@ protected:
         QComboBox* formatsPopUp = nullptr;
         QTableView* fieldTable = nullptr; // may be null
         CCDDragTextImageView* preview = nullptr;
+        // With a grid of pictures among the sources: their share of the height
+        // against the preview's one; without, the sources take only what they need.
+        int picturesShare = 0;
     };
     void setUpPane(const PaneParts& parts);
     // Sends an action up the responder chain with the given sender.

@@ -76,7 +76,11 @@ CCDImportMusicController::CCDImportMusicController(QObject* parent)
             &CCDImportMusicController::performSourceItem);
     connect(m_ui->_importButton, &QPushButton::clicked, this, &CCDImportMusicController::importButton);
 
-    setUpPane({m_view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
+    setUpPane({.view = m_view,
+               .splitView = m_ui->_splitView,
+               .formatsPopUp = m_ui->_importDataFormatsPopUp,
+               .fieldTable = m_ui->_fieldTable,
+               .picturesShare = 1});
     loadObjectViewHeight();
 }
 

@@ -46,7 +46,11 @@ CCDImportPhotoController::CCDImportPhotoController(QObject* parent)
     m_ui->_customFolderCatalog->grid()->setAction(QStringLiteral("replaceImage:"));
     m_iPhotoCatalog->setAction(QStringLiteral("replaceImageiPhoto:"));
     pushModel();
-    setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, m_ui->_fieldTable, nullptr});
+    setUpPane({.view = view,
+               .splitView = m_ui->_splitView,
+               .formatsPopUp = m_ui->_importDataFormatsPopUp,
+               .fieldTable = m_ui->_fieldTable,
+               .picturesShare = 3});
 
     connect(m_ui->_iPhotoButton, &QPushButton::clicked, this, &CCDImportPhotoController::iPhotoButton);
     connect(m_ui->_customFolderButton, &QPushButton::clicked, this,

@@ -17,7 +17,10 @@ CCDImportVideoController::CCDImportVideoController(const QString& home, QObject*
     auto* view = new QWidget;
     m_ui->setupUi(view);
     m_ui->_pictCatalog->setEmptyStateText(tr("No Images"));
-    setUpPane({view, m_ui->_splitView, m_ui->_importDataFormatsPopUp, nullptr, nullptr});
+    setUpPane({.view = view,
+               .splitView = m_ui->_splitView,
+               .formatsPopUp = m_ui->_importDataFormatsPopUp,
+               .picturesShare = 1});
     // No formats: the popup stays empty.
     m_ui->_importDataFormatsPopUp->clear();
     connect(m_ui->_projectButton, &QPushButton::clicked, this, &CCDImportVideoController::projectButton);

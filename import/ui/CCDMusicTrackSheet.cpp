@@ -6,16 +6,26 @@
 
 #include "ui_MusicTrackSheet.h"
 #include "views/CCDImageAndTextCell.h"
+#include "views/ColumnWidths.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStandardItemModel>
 
 #include <algorithm>
 #include <functional>
+
+namespace {
+
+// The outline's narrowest: a short playlist name still reads.
+constexpr int kOutlineWidth = 140;
+
+} // namespace
 
 CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     : CCDImportDialogController(parent), m_ui(std::make_unique<Ui::MusicTrackSheet>()),
@@ -34,9 +44,9 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     m_ui->_appleScriptBtn->hide();
     m_ui->_emptyStateText->hide();
     // The tracks' columns want the room; the playlists' names need less.
-    m_ui->_splitView->setStretchFactor(0, 1);
-    m_ui->_splitView->setStretchFactor(1, 2);
-    m_ui->_splitView->setSizes({1, 2});
+    m_ui->_splitView->setStretchFactor(0, 0);
+    m_ui->_splitView->setStretchFactor(1, 1);
+    m_ui->_splitView->installEventFilter(this);
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
     m_ui->_playListsOutlineView->setModel(m_outline);
@@ -177,6 +187,7 @@ void CCDMusicTrackSheet::rebuildOutline(const std::function<void(QStandardItem*)
         reselect(m_outline->invisibleRootItem());
     }
     outline->viewport()->update();
+    fitOutline();
 }
 
 void CCDMusicTrackSheet::selectFirstOutlineRow()
@@ -225,22 +236,33 @@ void CCDMusicTrackSheet::reloadTable()
 
 bool CCDMusicTrackSheet::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->_splitView && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        fitOutline();
     if (watched == m_ui->_songsTableView->viewport() && event->type() == QEvent::Show)
         sizeColumnsToTexts();
+    else if (watched == m_ui->_songsTableView->viewport() && event->type() == QEvent::Resize)
+        sw::ColumnWidths::apply(m_ui->_songsTableView, m_columnWidths);
     return CCDImportDialogController::eventFilter(watched, event);
 }
 
 void CCDMusicTrackSheet::sizeColumnsToTexts()
 {
-    // As wide as the texts in view, none wider than two thirds of the table, so the next column still shows.
-    QTableView* table = m_ui->_songsTableView;
-    QAbstractItemView* view = table; // the texts' widths are public there
-    QHeaderView* header = table->horizontalHeader();
-    const int widest = std::max(80, view->viewport()->width() * 2 / 3);
-    for (int column = 1; column < header->count(); ++column) {
-        const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
-        header->resizeSection(column, std::min(wanted, widest));
-    }
+    m_columnWidths = sw::ColumnWidths::wanted(m_ui->_songsTableView);
+    sw::ColumnWidths::apply(m_ui->_songsTableView, m_columnWidths);
+}
+
+void CCDMusicTrackSheet::fitOutline()
+{
+    QSplitter* split = m_ui->_splitView;
+    const int total = split->width() - split->handleWidth();
+    if (!split->isVisible() || total <= 0)
+        return;
+    QTreeView* outline = m_ui->_playListsOutlineView;
+    const QAbstractItemView* items = outline; // the names' width is public there
+    const int names = items->sizeHintForColumn(0) + 2 * outline->frameWidth() +
+                      outline->verticalScrollBar()->sizeHint().width();
+    const int width = std::min(std::max(names, kOutlineWidth), total / 3);
+    split->setSizes({width, total - width});
 }
 
 void CCDMusicTrackSheet::setReorderingAllowed(bool allowed)

@@ -91,13 +91,16 @@ protected:
 
 private:
     void tableSelectionChanged();
-    // Each column as wide as its texts, within half the table's width.
+    // Each column as wide as its texts; short of room, the widest give it up first.
     void sizeColumnsToTexts();
+    // The outline as wide as its names, within a third of the width; the tracks take the rest.
+    void fitOutline();
     void headerClicked(int column);
     void outlineCollapsed(const QModelIndex& index);
 
     std::unique_ptr<Ui::MusicTrackSheet> m_ui;
     QStandardItemModel* m_outline;
     TrackTableModel* m_tracks = nullptr;
+    QList<int> m_columnWidths; // what the texts want, kept while the table is resized
     bool m_showingSelection = false;
 };

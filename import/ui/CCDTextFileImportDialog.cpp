@@ -5,12 +5,16 @@
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "ui_TextFileImportDialog.h"
+#include "views/ColumnWidths.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +104,9 @@ CCDTextFileImportDialog::CCDTextFileImportDialog(QWidget* parent)
     header->setMinimumSectionSize(kColumnWidth);
     header->setMaximumSectionSize(kMaximumColumnWidth);
     header->setDefaultSectionSize(kColumnWidth);
+    // A field's text on one line, elided when its column is short of room.
+    table->setWordWrap(false);
+    table->viewport()->installEventFilter(this);
 
     connect(header, &QHeaderView::sectionClicked, this, &CCDTextFileImportDialog::headerClicked);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -212,6 +219,23 @@ void CCDTextFileImportDialog::rearrangeTableView()
     m_ui->_headerCheck->setChecked(m_records.hasHeader());
     m_ui->_dataTableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     reload();
+    sizeColumns();
+}
+
+void CCDTextFileImportDialog::sizeColumns()
+{
+    m_columnWidths = sw::ColumnWidths::wanted(m_ui->_dataTableView);
+    for (int& width : m_columnWidths)
+        width = std::clamp(width, kColumnWidth, kMaximumColumnWidth);
+    sw::ColumnWidths::apply(m_ui->_dataTableView, m_columnWidths, kColumnWidth);
+}
+
+bool CCDTextFileImportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->_dataTableView->viewport() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        sw::ColumnWidths::apply(m_ui->_dataTableView, m_columnWidths, kColumnWidth);
+    return CCDImportDialogController::eventFilter(watched, event);
 }
 
 void CCDTextFileImportDialog::reload()

@@ -37,12 +37,17 @@ public:
     // user stops the load.
     bool openFile(const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refuse(const QString& message);
     void fileParsed();
     // The delimiter and encoding pop-ups as the parse has them.
     void showParseSettings();
     void rearrangeTableView();
+    // The columns as wide as their texts, none narrower than 100 or wider than 1000.
+    void sizeColumns();
     void reload();
     void changeEncoding(int index);
     void changeDelimiter(int index);
@@ -54,5 +59,6 @@ private:
     sw::TextFileRecords m_records;
     QList<sw::TextFileRecords::EncodingItem> m_encodingItems;
     TextFileTableModel* m_model;
+    QList<int> m_columnWidths; // what the texts want, kept while the table is resized
     bool m_showing = false;
 };

@@ -29,6 +29,7 @@ CCDmp3FilesImportDialog::CCDmp3FilesImportDialog(QWidget* parent)
 {
     installTrackTable(m_model.table(), sw::TrackTable::folderColumns());
     updateSourceButton()->setText(swTr("Choose Folder..."));
+    setWindowTitle(swTr("Music Files"));
 }
 
 CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog() = default;
@@ -103,6 +104,7 @@ void CCDmp3FilesImportDialog::fillOutline()
 
 void CCDmp3FilesImportDialog::updateControls()
 {
+    setEmptyStateText(m_model.emptyNote());
     fillOutline();
     if (m_model.root()) {
         selectFirstOutlineRow();

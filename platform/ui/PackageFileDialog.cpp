@@ -5,9 +5,15 @@
 #include <QDialogButtonBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
 
 namespace sw {
 
@@ -42,7 +48,38 @@ private:
     QStringList m_fileTypes;
 };
 
+// Keeps a panel's icon provider as long as the panel, which does not own it.
+class IconsHolder : public QObject
+{
+public:
+    IconsHolder(QObject* panel, const QStringList& fileTypes)
+        : QObject(panel), icons(std::make_unique<PackageIcons>(fileTypes))
+    {
+    }
+    std::unique_ptr<PackageIcons> icons;
+};
+
+// Wide enough for a name beside the size, kind and date of a file.
+constexpr int kPanelWidth = 860;
+
 } // namespace
+
+void PackageFileDialog::arrange(QFileDialog* panel, const QStringList& fileTypes)
+{
+    if (!fileTypes.isEmpty())
+        panel->setIconProvider((new IconsHolder(panel, fileTypes))->icons.get());
+    // The name takes what the size, kind and date leave, which show whole.
+    if (auto* list = panel->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const QScreen* screen = panel->screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : kPanelWidth;
+    panel->resize(std::max(panel->width(), std::min(kPanelWidth, room)), panel->height());
+}
 
 PackageFileDialog::PackageFileDialog(QWidget* parent, const QString& caption, const QString& directory,
                                      const QStringList& fileTypes)
@@ -57,10 +94,7 @@ PackageFileDialog::PackageFileDialog(QWidget* parent, const QString& caption, co
         setNameFilter(patterns.join(QLatin1Char(' ')));
     }
     connect(this, &QFileDialog::directoryEntered, this, &PackageFileDialog::enteredDirectory);
-    if (!fileTypes.isEmpty()) {
-        m_icons = std::make_unique<PackageIcons>(fileTypes);
-        setIconProvider(m_icons.get());
-    }
+    arrange(this, fileTypes);
     // Connected after the dialog's own handlers, which title the button "Open" over any folder.
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         connect(name, &QLineEdit::textChanged, this, &PackageFileDialog::keepSaveTitle);

@@ -4,10 +4,6 @@
 // kind, chosen as a whole, never entered.
 #include <QFileDialog>
 
-#include <memory>
-
-class QAbstractFileIconProvider;
-
 namespace sw {
 
 class PackageFileDialog : public QFileDialog
@@ -21,6 +17,10 @@ public:
     // What was chosen, packages included.
     QStringList chosenPaths() const;
 
+    // Shows any file panel's document folders as documents (icon and kind) and
+    // gives its list room for every column, within the screen.
+    static void arrange(QFileDialog* panel, const QStringList& fileTypes);
+
     void accept() override;
 
 private:
@@ -33,7 +33,6 @@ private:
 
     QStringList m_fileTypes;
     QStringList m_chosen;
-    std::unique_ptr<QAbstractFileIconProvider> m_icons;
     QString m_saveTitle;
 };
 

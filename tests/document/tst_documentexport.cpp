@@ -432,6 +432,40 @@ private slots:
         QVERIFY(!options::limitsForUnit(7, &limits));
     }
 
+    // The name and the format chosen in the export panel, and what is written where.
+    void exportNameKeepsItsFormat_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        const QString pdf = options::kPDFType, tiff = options::kTIFFType, jpeg = options::kJPEGType;
+        QTest::newRow("no extension: the format's") << "/d/cover" << tiff << "/d/cover.tiff" << tiff;
+        QTest::newRow("the format's own") << "/d/cover.tiff" << tiff << "/d/cover.tiff" << tiff;
+        QTest::newRow("its other extension") << "/d/cover.TIF" << tiff << "/d/cover.TIF" << tiff;
+        QTest::newRow("a JPEG name under TIFF is JPEG") << "/d/export.jpg" << tiff << "/d/export.jpg" << jpeg;
+        QTest::newRow("a JPEG name, any case") << "/d/export.JPEG" << pdf << "/d/export.JPEG" << jpeg;
+        QTest::newRow("a PDF name under JPEG is PDF") << "/d/export.pdf" << jpeg << "/d/export.pdf" << pdf;
+        QTest::newRow("a TIFF name under PDF is TIFF") << "/d/export.tif" << pdf << "/d/export.tif" << tiff;
+        QTest::newRow("another extension keeps it and adds")
+            << "/d/cover.v2" << jpeg << "/d/cover.v2.jpg" << jpeg;
+        QTest::newRow("a name ending in a dot") << "/d/cover." << pdf << "/d/cover.pdf" << pdf;
+        QTest::newRow("a hidden file's name") << "/d/.jpg" << tiff << "/d/.jpg.tiff" << tiff;
+        QTest::newRow("a folder's path is no name") << "/d/exports/" << pdf << "/d/exports/" << pdf;
+        QTest::newRow("a folder with a dot")
+            << "/d/photos.jpg/cover" << pdf << "/d/photos.jpg/cover.pdf" << pdf;
+    }
+    void exportNameKeepsItsFormat()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        const options::NamedExport named = options::nameWithType(typed, chosen);
+        QCOMPARE(named.path, path);
+        QCOMPARE(named.type, type);
+    }
+
     void dataRepresentation_data()
     {
         QTest::addColumn<bool>("exporting");

@@ -15,7 +15,8 @@ dropped on the positions of a disc label sheet and read back from the printed PD
 then the document saved as a template is found in the assistant's "My Templates";
 photos of a folder clicked in from the photo pane, one as a new picture, the other
 into it; a smart field inserted from the Object menu lands centred on the element; everything
-on an element chosen, copied and pasted from the Edit menu;
+on an element chosen, copied and pasted from the Edit menu; an export whose typed name says JPEG
+while the pop-up says TIFF written as a JPEG;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
 import os
 import plistlib
@@ -586,6 +587,29 @@ def choose_in_combo(combo, title):
     click(find("list item", title))
 
 
+def step_export_name_and_format():
+    """Export from the File menu, TIFF chosen in its Format pop-up, then a name ending in .jpg typed: the
+    name's extension chooses the format, and the file written is a JPEG, as its name says."""
+    menu("File", "Export...")
+    dialog = find("dialog", "Export")
+    # The format pop-up, named by the format it shows.
+    formats = wait_for(lambda: next(iter(find_all(dialog, lambda n: n.get_role_name() == "combo box" and
+                                                  n.get_name() in ("PDF", "TIFF", "JPEG") and showing(n))), None),
+                       "the export's format pop-up")
+    choose_in_combo(formats, "TIFF")
+    target = os.path.join(WORK, "export.jpg")
+    field = find("text", "File name:", dialog)
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text(target)
+    press_key(RETURN)
+    wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, "the exported file")
+    with open(target, "rb") as stream:
+        magic = stream.read(4)
+    if magic[:2] != b"\xff\xd8":
+        fail("export.jpg, typed with TIFF chosen, holds %r, not JPEG data" % magic)
+
+
 def step_preferences_from_edit():
     """Preferences are at the end of the Edit menu, where Linux programs keep them."""
     menu("Edit", "Preferences...")
@@ -1008,6 +1032,7 @@ def main():
     step_copy_paste(cx, cy)
     step_preferences_from_edit()
     step_new_window_cascades()
+    step_export_name_and_format()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.
     menu("File", "Quit")

@@ -3,12 +3,14 @@
 // and handles that are always given back.
 #include "FakeLightScribeLoader.h"
 #include "TestSupport.h"
+#include "platform/Log.h"
 #include "printing/DiscDrivePresence.h"
 #include "printing/LSException.h"
 #include "printing/LSLibrary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -38,11 +40,28 @@ class TestLSLibrary : public QObject
 private slots:
     void cleanup() { LSLibrary::UnloadLightScribeLibrary(); }
 
+    // An optional library that is not installed is no error: one debug note, no warning.
     void absentLibraryIsNotOffered()
     {
         LSLibrary::setLibraryPathForTesting(sw::test::homePath() + "/nowhere/liblightscribe.so");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error Loading: .*nowhere/liblightscribe.so"));
-        QVERIFY(!lsLib());
+        QVERIFY(!swLog().isDebugEnabled()); // unless asked for
+        QLoggingCategory::setFilterRules(QStringLiteral("sleevewright.debug=true"));
+        static QList<QPair<QtMsgType, QString>> heard;
+        heard.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                heard.append({type, text});
+            });
+        const bool offered = lsLib();
+        const int again = LSLibrary::LoadLightScribeLibrary();
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!offered);
+        QCOMPARE(again, 0);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.first().first, QtDebugMsg);
+        QVERIFY2(heard.first().second.contains(QRegularExpression("^LightScribe is not offered: .*nowhere/")),
+                 qPrintable(heard.first().second));
         QVERIFY(LSLibrary::lastLoadError().contains("No such file"));
         QVERIFY(!isLightScribeDevicePresent());
         QCOMPARE(codeOf([] { LSLibrary::DiscPrintMgr_Create(); }), 559);
@@ -87,7 +106,9 @@ private slots:
         if (attack == "writable folder")
             QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error Loading: .*"));
+        // Nothing in the system's folders is not installed; the others are there and refused.
+        if (attack != "planted")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error Loading: .*"));
         const int loaded = LSLibrary::LoadLightScribeLibrary();
         QDir::setCurrent(before);
         LSLibrary::setLibraryPathForTesting(QString());

@@ -13,12 +13,18 @@
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace options = sw::ExportOptions;
 
@@ -125,6 +132,141 @@ private slots:
         });
         QVERIFY(!document->saveDocumentTo());
         QCOMPARE(shown, 2);
+    }
+
+    // The name typed and the format chosen stay together: a known extension chooses its format,
+    // a format chosen afterwards changes the extension, and what is written is what the name says.
+    void nameAndFormatStayTogether_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("thenFormat"); // -1: none chosen after typing
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<int>("shownFormat");
+        QTest::addColumn<QByteArray>("written"); // the file's format, as Qt reads it
+        QTest::newRow("TIFF chosen, export.jpg typed")
+            << 1 << "export.jpg" << -1 << "export.jpg" << 2 << QByteArray("jpeg");
+        QTest::newRow("JPEG chosen, export.tif typed")
+            << 2 << "export.tif" << -1 << "export.tif" << 1 << QByteArray("tiff");
+        QTest::newRow("export.jpg typed, then TIFF chosen")
+            << 0 << "export.jpg" << 1 << "export.tiff" << 1 << QByteArray("tiff");
+        QTest::newRow("another extension gets the format's")
+            << 2 << "export.v2" << -1 << "export.v2" << 2 << QByteArray("jpeg");
+    }
+    void nameAndFormatStayTogether()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(int, thenFormat);
+        QFETCH(QString, shownName);
+        QFETCH(int, shownFormat);
+        QFETCH(QByteArray, written);
+        CAEnvironment::setRecentExportSaveType(format);
+        auto document = documenttest::redLabel();
+        QTemporaryDir folder;
+        DialogScript script;
+        QString name;
+        int shown = -1;
+        script.drive(QStringLiteral("Export"), [&](QDialog* dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(dialog);
+            panel->setDirectory(folder.path());
+            auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            auto* popup = child<QComboBox>(dialog, "savePopup");
+            if (thenFormat >= 0)
+                choose(popup, thenFormat);
+            name = edit->text();
+            shown = popup->currentIndex();
+            static_cast<QDialog*>(panel)->accept(); // as the Save button does
+            return panel->result();
+        });
+        QVERIFY(document->saveDocumentTo());
+        QVERIFY(script.finished());
+        QCOMPARE(name, shownName);
+        QCOMPARE(shown, shownFormat);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first(), QFileInfo(name).suffix() == QLatin1String("v2") ? name + ".jpg" : name);
+        QImageReader reader(folder.filePath(files.first()));
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), written);
+    }
+
+    // A folder's name typed into the name field opens that folder; the name typed next is written there.
+    void aFolderTypedOpensIt()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("sub")));
+        auto document = documenttest::redLabel();
+        DialogScript script;
+        QString opened;
+        script.drive(QStringLiteral("Export"), [&](QDialog* dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(dialog);
+            panel->setDirectory(folder.path());
+            panel->show();
+            auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("sub/"));
+            static_cast<QDialog*>(panel)->accept();
+            opened = panel->directory().absolutePath();
+            // Only a panel that stayed open in the folder goes on; any other end writes nothing.
+            if (panel->result() == QDialog::Accepted || opened != folder.filePath(QStringLiteral("sub")))
+                return 0;
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("cover"));
+            static_cast<QDialog*>(panel)->accept();
+            panel->hide();
+            return panel->result();
+        });
+        QVERIFY(document->saveDocumentTo());
+        QCOMPARE(opened, folder.filePath(QStringLiteral("sub")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("cover.pdf")});
+    }
+
+    // A document beside the exports is listed as a document, and the list's size, kind and
+    // date show whole beside the names.
+    void panelListsDocumentsWithWholeColumns()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Cover.slvdoc")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Photos")));
+        auto document = documenttest::redLabel();
+        DialogScript script;
+        QString documentKind, folderKind;
+        script.drive(QStringLiteral("Export"), [&](QDialog* dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(dialog);
+            panel->setDirectory(folder.path());
+            panel->setViewMode(QFileDialog::Detail);
+            panel->show();
+            auto* files = panel->findChild<QFileSystemModel*>();
+            auto* list = panel->findChild<QTreeView*>(QStringLiteral("treeView"));
+            [&] {
+                QVERIFY(files && list);
+                QVERIFY(QTest::qWaitForWindowExposed(panel));
+                QTRY_VERIFY(files->index(folder.filePath(QStringLiteral("Photos"))).isValid() &&
+                            files->rowCount(files->index(folder.path())) == 2);
+                documentKind = files->type(files->index(folder.filePath(QStringLiteral("Cover.slvdoc"))));
+                folderKind = files->type(files->index(folder.filePath(QStringLiteral("Photos"))));
+                QApplication::processEvents();
+                const QHeaderView* header = list->header();
+                for (int column = 1; column < header->count(); ++column) {
+                    QVERIFY2(header->sectionSize(column) >=
+                                 static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column),
+                             qPrintable(QString::number(column)));
+                    QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                            list->viewport()->width());
+                }
+            }();
+            panel->hide();
+            return 0;
+        });
+        QVERIFY(!document->saveDocumentTo());
+        QVERIFY(script.finished());
+        QCOMPARE(documentKind, QStringLiteral("Sleevewright Document"));
+        QVERIFY(folderKind != documentKind);
     }
 
     void optionsWindowShowsTheStoredOptions_data()

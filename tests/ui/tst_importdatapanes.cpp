@@ -21,6 +21,7 @@
 #include "views/InterfaceImages.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPushButton>
@@ -377,6 +378,12 @@ private slots:
         QCOMPARE(numbers, (QStringList{"1", "2", "3"}));
         QCOMPARE(names, (QStringList{"Number", "Title", "Artist"}));
         QCOMPARE(pane->fieldTable()->model(), fields);
+        // The table, empty and as high as its header before, now holds its rows.
+        const QTableView* table = pane->fieldTable();
+        const int rowsHigh = table->horizontalHeader()->sizeHint().height() +
+                             fields->rowCount() * table->verticalHeader()->defaultSectionSize();
+        QVERIFY2(table->minimumHeight() >= rowsHigh, qPrintable(QString::number(table->minimumHeight())));
+        QVERIFY2(table->maximumHeight() >= rowsHigh, qPrintable(QString::number(table->maximumHeight())));
     }
 
     void fieldTableRowsDragAsTheirTags_data()

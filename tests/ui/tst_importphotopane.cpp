@@ -43,6 +43,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -220,6 +221,24 @@ private slots:
         QVERIFY(fields && fields->model()->rowCount() > 2);
         const int last = fields->model()->rowCount() - 1;
         QVERIFY(fields->viewport()->rect().contains(fields->visualRect(fields->model()->index(last, 1))));
+    }
+
+    // At the side panel's size the album grid shows rows of pictures: the sources take three
+    // quarters of the height, the preview of the titles the rest.
+    void albumGridTakesTheHeight()
+    {
+        PaneWindow w;
+        w.window.resize(220, 640);
+        QTest::qWait(0);
+        auto* split = w.pane->view()->findChild<QSplitter*>(QStringLiteral("_splitView"));
+        auto* grid = w.pane->view()->findChild<CCScrollViewWithText*>(QStringLiteral("_scrollViewiPhoto"));
+        QVERIFY(split && grid);
+        const QList<int> sizes = split->sizes();
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY2(sizes[0] >= 3 * sizes[1] - split->handleWidth(),
+                 qPrintable(QStringLiteral("%1 over %2").arg(sizes[0]).arg(sizes[1])));
+        QVERIFY2(grid->height() > w.pane->importObjectView()->height() / 2,
+                 qPrintable(QString::number(grid->height())));
     }
 
     void albumPopup_data()

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "import/ui/CCDmp3FilesImportDialog.h"
 #include "tests/import/MusicFolderFixture.h"
+#include "views/ColumnWidths.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QHeaderView>
@@ -15,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
+
+#include <algorithm>
 
 using namespace sw::test::music;
 namespace audio = sw::test::audio;
@@ -139,6 +144,80 @@ private slots:
         clickHeader(sheet->songsTableView(), sw::TrackTable::folderColumns(), "File Name");
         QCOMPARE(sheet->songsTableView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(fileNames(*sheet), QStringList({"g.mp3", "f.mp3", "e.mp3", "b.M4P", "a.MP3"}));
+    }
+
+    // Long titles beside a short duration, at the sheet's own size: the folders take what their names
+    // need, the tracks the rest, and the names give up room first, so that every column is in view
+    // and the duration whole.
+    void tracksShowWhole()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Long");
+        for (const char* title : {"A Very Long Track Title That Goes On And On", "Rainy Night"})
+            QVERIFY(audio::writeFile(folder + "/" + title + ".mp3", audio::titledMp3(title)));
+        CCDmp3FilesImportDialog sheet; // at its own size
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        DialogScript script;
+        script.answerPanel("ChooseMusicFolder", sw::DialogRunner::OKButton, {folder});
+        sheet.loadDataFromMp3Folder(false);
+        QVERIFY(waitForLoader());
+        QApplication::processEvents();
+        const QTreeView* outline = sheet.outlineView();
+        QTableView* table = sheet.songsTableView();
+        const QList<int> wanted = sw::ColumnWidths::wanted(table);
+        const QHeaderView* header = table->horizontalHeader();
+        const QList<sw::TrackColumn> columns = sw::TrackTable::folderColumns();
+        const auto isDuration = [](const sw::TrackColumn& column) { return column.identifier == "duration"; };
+        const int duration = int(std::find_if(columns.begin(), columns.end(), isDuration) - columns.begin());
+        // Once the sheet has laid out what the scan delivered.
+        QTRY_VERIFY2(
+            header->sectionSize(duration) >= wanted.value(duration),
+            qPrintable(
+                QStringLiteral("%1 of %2").arg(header->sectionSize(duration)).arg(wanted.value(duration))));
+        QVERIFY2(outline->width() <= sheet.width() / 3, qPrintable(QString::number(outline->width())));
+        QVERIFY(outline->width() >= static_cast<const QAbstractItemView*>(outline)->sizeHintForColumn(0));
+        QVERIFY(header->sectionSize(kFileNameColumn) < wanted.value(kFileNameColumn));
+        for (int column = 0; column < header->count(); ++column)
+            QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                         table->viewport()->width(),
+                     qPrintable(QString::number(column)));
+    }
+
+    // A folder of files the sheet does not read says so in place of the empty lists.
+    void aFolderWithoutItsFilesSaysSo_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("said"); // empty: the lists show
+        QTest::newRow("FLAC and Ogg") << QStringList{"one.flac", "Live/two.ogg", "three.FLAC"}
+                                      << "“Other” and its folders hold no MP3 or M4P files, the files Music "
+                                         "Files reads; its FLAC and OGG files are not read here. Choose "
+                                         "another folder.";
+        QTest::newRow("no audio")
+            << QStringList{"notes.txt"}
+            << "“Other” and its folders hold no MP3 or M4P files, the files Music Files "
+               "reads. Choose another folder.";
+        QTest::newRow("an MP3 among them") << QStringList{"one.flac", "Live/two.mp3"} << QString();
+    }
+    void aFolderWithoutItsFilesSaysSo()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Other");
+        for (const QString& file : files)
+            QVERIFY(audio::writeFile(folder + u'/' + file, audio::titledMp3("Song")));
+        CCDmp3FilesImportDialog sheet;
+        sheet.resize(900, 500);
+        sheet.show();
+        QCOMPARE(sheet.windowTitle(), QString("Music Files"));
+        DialogScript script;
+        script.answerPanel("ChooseMusicFolder", sw::DialogRunner::OKButton, {folder});
+        sheet.loadDataFromMp3Folder(false);
+        QVERIFY(waitForLoader());
+        QCOMPARE(sheet.emptyStateText(), said);
+        QCOMPARE(sheet.outlineView()->isVisible(), said.isEmpty());
+        QCOMPARE(sheet.updateSourceButton()->isVisible(), true);
     }
 
     void reorderHoldsForEveryFolder()

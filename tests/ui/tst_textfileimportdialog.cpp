@@ -167,6 +167,30 @@ private slots:
         QVERIFY(sheet.findChild<QPushButton*>("_btnImport")->isEnabled());
     }
 
+    // At the sheet's own size each field shows whole on one line, in columns as wide as their
+    // longest text and never narrower than 100 pixels.
+    void fieldsShowWholeOnOneLine()
+    {
+        const QStringList longest = {"Björk Guðmundsdóttir", "Rue de l'Église 12", "Reykjavík"};
+        const QString text =
+            QStringLiteral("Name;Street;City\n") + longest.join(u';') + QStringLiteral("\nAl;Via 1;Rome\n");
+        CCDTextFileImportDialog sheet;
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(sheet.openFile(write("addresses.csv", text.toUtf8())));
+        QTableView* table = dataTable(&sheet);
+        QVERIFY(!table->wordWrap());
+        const QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < longest.size(); ++column) {
+            const int needed = table->fontMetrics().horizontalAdvance(longest[column]);
+            QVERIFY2(header->sectionSize(column) > needed, qPrintable(longest[column]));
+            QVERIFY(header->sectionSize(column) >= 100);
+            QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                    table->viewport()->width());
+        }
+        QCOMPARE(table->rowHeight(0), table->rowHeight(1));
+    }
+
     void separatorsInTheEncodingPopup()
     {
         CCDTextFileImportDialog sheet;

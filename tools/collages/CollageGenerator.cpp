@@ -141,6 +141,36 @@ QStringList clipArt(const QString& folder)
     return files;
 }
 
+// Ink that reads on the background: white on dark colours, the usual black on light ones.
+CDDColor inkFor(const CDDColor& background)
+{
+    const double luminance =
+        0.2126 * background.red() + 0.7152 * background.green() + 0.0722 * background.blue();
+    return luminance < 0.45 ? CDDColor(1, 1, 1, 1) : CDDColor(0, 0, 0, 1);
+}
+
+// Where the title, the shape and the picture go, as parts of the element's width and height.
+struct Layout
+{
+    QRectF title; // its height in points
+    QRectF shape;
+    QRectF picture;
+};
+
+Layout layoutFor(documentType type, double w, double h)
+{
+    const double side = std::min(w, h) * 0.35;
+    if (type != kDocumentDiscLabel)
+        return {QRectF(w * 0.1, h * 0.2, w * 0.45, 40), QRectF(w * 0.58, h * 0.12, side, side),
+                QRectF(w * 0.1, h * 0.55, side, side)};
+    // On a disc the title runs across the top, the shape and the picture either side of the
+    // hole, all clear of the widest hole a label sheet cuts (about 43 mm across).
+    const double mm = 72 / 25.4;
+    const double small = 28 * mm;
+    return {QRectF(w * 0.25, h * 0.1, w * 0.5, 40), QRectF(w / 2 + 24 * mm, h / 2 - small / 2, small, small),
+            QRectF(w / 2 - 24 * mm - small, h / 2 - small / 2, small, small)};
+}
+
 bool writeCollage(const Collage& collage, const QStringList& pictures, int index, const QString& out)
 {
     auto element = std::make_unique<CFTCDDocument>();
@@ -151,22 +181,23 @@ bool writeCollage(const Collage& collage, const QStringList& pictures, int index
 
     const double w = element->getWidth();
     const double h = element->getHeight();
+    const Layout layout = layoutFor(collage.type, w, h);
     element->AddObject(shape(QRectF(0, 0, w, h), kCompRectangle, collage.background), 0, false);
-    const double side = std::min(w, h) * 0.35;
-    element->AddObject(
-        shape(QRectF(w * 0.58, h * 0.12, side, side), componentTypeByFileName(collage.shape), collage.accent),
-        0, false);
+    element->AddObject(shape(layout.shape, componentTypeByFileName(collage.shape), collage.accent), 0, false);
     if (!pictures.isEmpty()) {
         if (const std::shared_ptr<sw::Image> image =
                 sw::Image::fromFile(pictures.at(index % pictures.size()))) {
             auto* picture = new CFTPicture(CDDPicture(image));
-            picture->SetOrigin(w * 0.1, h * 0.55);
-            picture->SetSize(side, side);
+            picture->SetOrigin(layout.picture.x(), layout.picture.y());
+            picture->SetSize(layout.picture.width(), layout.picture.height());
             element->AddObject(picture, 0, false);
         }
     }
-    auto* text = new CFTAText(w * 0.1, h * 0.2, w * 0.45, 40, element->getDefaultText());
+    auto* text = new CFTAText(layout.title.x(), layout.title.y(), layout.title.width(), layout.title.height(),
+                              element->getDefaultText());
     text->SetString(QString::fromUtf8(collage.title));
+    const CDDColor ink = inkFor(collage.background);
+    text->SetTextColor(&ink);
     element->AddObject(text, 0, false);
 
     std::unique_ptr<CCDDocument> document = CCDDocument::withElement(std::move(element));

@@ -37,6 +37,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -125,6 +126,20 @@ QRectF whole(const CFTCDDocument& e)
     return QRectF(0, 0, e.getWidth(), e.getHeight());
 }
 
+constexpr double kPointsPerMillimetre = 72 / 25.4;
+// Texts and pictures of a disc keep this far from its centre: a user prints a template on
+// any label sheet, and the widest hole a sheet cuts is about 43 mm once the print fits the label.
+constexpr double kClearOfHoleMm = 24;
+
+// A rectangle given in millimetres from the element's centre.
+QRectF fromCentre(const CFTCDDocument& e, double left, double top, double right, double bottom)
+{
+    const QPointF centre = whole(e).center();
+    const double k = kPointsPerMillimetre;
+    return QRectF(QPointF(centre.x() + left * k, centre.y() + top * k),
+                  QPointF(centre.x() + right * k, centre.y() + bottom * k));
+}
+
 // A shape under the whole element: a fill without the outline a new shape has, which would
 // show as a frame round an exported element and as marks where a disc touches its square.
 // It reaches as far beyond every edge as the widest bleed the print sheet gives by itself,
@@ -135,9 +150,21 @@ void addBackground(CFTCDDocument& to, compType type, const CDDColor& color)
     addShape(to, whole(to).adjusted(-bleed, -bleed, bleed, bleed), type, color)->SetStroked(false);
 }
 
-// Four pictures in a square around the middle.
+// Four pictures in a square around the middle; on a disc, in its four corners round the hole.
 void addFourPictures(CFTCDDocument& e)
 {
+    if (e.getDocumentType() == kDocumentDiscLabel) {
+        const double side = 18 * kPointsPerMillimetre;
+        // The inner corners clear of the hole, the outer ones inside the title ring.
+        const double inner = kClearOfHoleMm * kPointsPerMillimetre / std::sqrt(2.0);
+        const QPointF centre = whole(e).center();
+        for (int i = 0; i < 4; ++i) {
+            const double x = i % 2 == 0 ? centre.x() - inner - side : centre.x() + inner;
+            const double y = i / 2 == 0 ? centre.y() - inner - side : centre.y() + inner;
+            addReplaceablePicture(e, QRectF(x, y, side, side));
+        }
+        return;
+    }
     const double side = std::min(e.getWidth(), e.getHeight()) * 0.2;
     const double cx = e.getWidth() / 2;
     const double cy = e.getHeight() / 2;
@@ -170,9 +197,10 @@ Elements musicAlbum()
     addBackground(*label, kCompRectangle, {0.6, 0.75, 0.9, 1});
     const double w = label->getWidth();
     const double h = label->getHeight();
-    addReplaceablePicture(*label, QRectF(w * 0.12, h * 0.3, w * 0.22, h * 0.22));
+    // The cover left of the hole, the tracks right of it.
+    addReplaceablePicture(*label, fromCentre(*label, -50, -13, -kClearOfHoleMm, 13));
     addTitle(*label, QRectF(w * 0.3, h * 0.08, w * 0.4, h * 0.1), QStringLiteral("Album Title"));
-    addRecordList(*label, QRectF(w * 0.6, h * 0.3, w * 0.3, h * 0.4), QStringLiteral("#SN"), kTracks);
+    addRecordList(*label, fromCentre(*label, kClearOfHoleMm, -20, 52, 24), QStringLiteral("#SN"), kTracks);
     out.push_back(std::move(label));
 
     auto cover = element(kDocumentCover);
@@ -230,7 +258,8 @@ Elements fileList()
     const double h = label->getHeight();
     addBackground(*label, kCompRectangle, {0.92, 0.95, 0.92, 1});
     addTitle(*label, QRectF(w * 0.3, h * 0.08, w * 0.4, h * 0.1), QStringLiteral("Backup"));
-    addRecordList(*label, QRectF(w * 0.15, h * 0.62, w * 0.7, h * 0.25), QStringLiteral("#FN\t#FS"), kFiles);
+    addRecordList(*label, fromCentre(*label, -32, kClearOfHoleMm, 32, 50), QStringLiteral("#FN\t#FS"),
+                  kFiles);
     out.push_back(std::move(label));
 
     auto cover = element(kDocumentCover);

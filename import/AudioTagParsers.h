@@ -103,10 +103,13 @@ std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 m
 // The length of the protected-audio track a "moov" box describes; 0 when none.
 qint64 mp4MoovSeconds(QByteArrayView moov);
 // Lengths in milliseconds, none when unknown. MPEG audio: `window` holds the
-// first bytes of the `audioBytes` of audio; a frame counts once the frames after
-// it follow on; its Xing, Info or VBRI frame count gives the length, else its
-// bit rate over the size. MP4: the "moov" box's "mvhd", else its sound track's "mdhd".
-std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes);
+// first bytes of the `audioBytes` of audio that start at `start` in `source`;
+// a frame counts once the frames after it follow on; its Xing, Info or VBRI
+// frame count gives the length, else its frames are counted to the end of the
+// audio, read from `source` (none when that gives out first). MP4: the "moov"
+// box's "mvhd", else its sound track's "mdhd".
+std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes, ByteSource& source,
+                                       qint64 start);
 std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov);
 // The "moov" box, header included.
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record);

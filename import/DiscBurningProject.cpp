@@ -176,7 +176,7 @@ void readFacts(const QString& path, FileFacts& facts)
 {
     const qint64 budget = DiscBurningProject::kMaxLengthBytes;
     if (facts.lengthWanted)
-        facts.length = readAudioMilliseconds(path, budget);
+        facts.length = readAudioMilliseconds(path, budget, DiscBurningProject::kMaxCountedBytes);
     if (!facts.tagsWanted)
         return;
     auto file = FileByteSource::open(path);

@@ -13,7 +13,8 @@
 // "Artist" (the project's, for K3b else the file's tags') when known. A length
 // the project does not give (a track to the end of its file) is taken from the
 // file's audio header, each file read once and at most kMaxLengthBytes of it for
-// its length and as much for its tags. The work is
+// its length and as much for its tags (MPEG audio whose header does not count
+// its frames has them counted, up to kMaxCountedBytes of it). The work is
 // bounded: at most kMaxTracks tracks and kMaxSources sources, elements nested
 // at most kMaxNesting deep; the files are measured with progress and stop.
 
@@ -35,6 +36,8 @@ public:
     static constexpr int kMaxSources = 999;
     static constexpr int kMaxNesting = 64;
     static constexpr qint64 kMaxLengthBytes = 1024 * 1024;
+    // Five hours at 320 kbit/s.
+    static constexpr qint64 kMaxCountedBytes = 720LL * 1024 * 1024;
 
     // How the audio files are measured: `stop` is polled before each file
     // (empty: the environment's stop flag), `progress` told the files measured

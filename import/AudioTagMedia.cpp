@@ -349,10 +349,19 @@ void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMa
 
 std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize)
 {
+    // The top-level box headers are read from pieces of the file held here: a
+    // run of tiny boxes costs one read a piece, not a read a box.
+    constexpr qint64 kPiece = 4096;
     const qint64 size = source.size();
+    QByteArray piece;
+    qint64 pieceAt = 0;
     qint64 at = 0;
-    while (at + 8 <= size) {
-        const QByteArray header = source.read(at, 16);
+    for (int boxes = 0; boxes < kMaxMp4TopLevelBoxes && at + 8 <= size; ++boxes) {
+        if (at < pieceAt || at + 16 > pieceAt + piece.size()) {
+            piece = source.read(at, kPiece);
+            pieceAt = at;
+        }
+        const QByteArrayView header = QByteArrayView(piece).sliced(at - pieceAt);
         if (header.size() < 8)
             break;
         quint64 length = bigEndian(header, 0, 4);
@@ -370,7 +379,8 @@ std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 m
         if (header.sliced(4, 4) == "moov") {
             if (length > quint64(maxSize))
                 break;
-            *moov = source.read(at, qint64(length));
+            *moov = qint64(length) <= header.size() ? header.first(qsizetype(length)).toByteArray()
+                                                    : source.read(at, qint64(length));
             return at;
         }
         if (length > quint64(size - at))

@@ -52,6 +52,8 @@ inline const QString kImages = QStringLiteral("Images");
 constexpr qint64 kMaxTagSize = qint64(1) << 28;
 constexpr qint64 kAudioWindow = 64 * 1024;
 constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
+// Top-level MP4 boxes looked through for "moov": files hold a handful.
+constexpr int kMaxMp4TopLevelBoxes = 1024;
 
 // The `count`-byte big-endian number at `at`; the caller checks the range.
 quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count);
@@ -98,7 +100,8 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes);
 void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record);
 void parseMP4Tag(ByteSource& source, QVariantMap& record);
 // The top-level "moov" box (header included) into *moov, answering where it
-// starts; none when there is none or it is larger than maxSize.
+// starts; none when there is none among the first kMaxMp4TopLevelBoxes boxes
+// or it is larger than maxSize.
 std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize);
 // The length of the protected-audio track a "moov" box describes; 0 when none.
 qint64 mp4MoovSeconds(QByteArrayView moov);

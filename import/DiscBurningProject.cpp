@@ -367,9 +367,11 @@ std::optional<qint64> msf(QStringView value)
         scale *= i == parts.size() - 1 && parts.size() > 1 ? kFramesPerSecond : 60;
     }
     qint64 milliseconds = 0;
-    if (__builtin_mul_overflow(frames / kFramesPerSecond, qint64(1000), &milliseconds))
+    if (__builtin_mul_overflow(frames / kFramesPerSecond, qint64(1000), &milliseconds) ||
+        __builtin_add_overflow(milliseconds, frames % kFramesPerSecond * 1000 / kFramesPerSecond,
+                               &milliseconds))
         return std::nullopt;
-    return milliseconds + frames % kFramesPerSecond * 1000 / kFramesPerSecond;
+    return milliseconds;
 }
 
 // An offset attribute: 0 when absent, none when broken.

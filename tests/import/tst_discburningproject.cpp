@@ -457,6 +457,14 @@ private slots:
             << QString();
         QTest::newRow("K3b: a CD track of INT64_MAX frames")
             << "f.k3b" << k3b("<cdtrack length=\"9223372036854775807\" />") << QString();
+        // 691752902764108199 frames are 9223372036854775986 ms: the seconds fit, the rest does not.
+        QTest::newRow("K3b: an end offset just past the largest")
+            << "g.k3b"
+            << k3b("<file url=\"" + m_tagged.toUtf8() +
+                   "\" start_offset=\"0\" end_offset=\"691752902764108199\" />")
+            << QString();
+        QTest::newRow("K3b: silence just past the largest")
+            << "h.k3b" << k3b("<silence length=\"691752902764108199\" />") << QString();
     }
     void timesOutOfRange()
     {

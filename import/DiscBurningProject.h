@@ -2,12 +2,13 @@
 // The track lists of the disc-burning programs Linux users keep their audio
 // discs in: Brasero's projects (".brasero", XML) and K3b's (".k3b", a ZIP
 // archive whose "maindata.xml" holds the project). Read only and without
-// trusting the file: a document type declaration (but a bare one naming the
-// project's root, as K3b writes), another program's file, a data or video
-// project, or a broken one is refused with a message.
+// trusting the file: a document type declaration (but a bare one naming a
+// project's root, as each program writes), another program's file, a data or
+// video project, or a broken one is refused with a message.
 //
 // Each track gives one record: "PlayList Name" (the disc's name: Brasero's
-// label, K3b's CD-Text title), "Name" (the track's title; for K3b, else the
+// label, K3b's CD-Text title, else the name K3b shows for the project: its
+// file name without the extension), "Name" (the track's title; for K3b, else the
 // title of its file's tags; else its file name without extension), "Total Time"
 // (its length as a duration text; absent when unknown or under a second) and
 // "Artist" (the project's, for K3b else the file's tags') when known. A length

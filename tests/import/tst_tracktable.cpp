@@ -35,8 +35,9 @@ QStringList column(const sw::TrackTable& table, const QString& identifier)
 }
 
 // A track of the library's keys (or the tag reader's, for a folder).
-QVariantMap track(const QString& name, const QString& artist, const QString& album, const QVariant& disc,
-                  const QVariant& number, const QString& file, bool folder = false)
+QVariantMap libraryTrack(const QString& name, const QString& artist, const QString& album,
+                         const QVariant& disc, const QVariant& number, const QString& file,
+                         bool folder = false)
 {
     QVariantMap t{{"Name", name}, {"Artist", artist}, {"Album", album}};
     if (disc.isValid())
@@ -170,11 +171,12 @@ private slots:
         QFETCH(QString, clicked);
         QFETCH(QStringList, order);
         const DefaultLocale guard(locale);
-        sw::TrackList list{
-            "L",
-            {track("1", "zebra", "Long Player", {}, {}, "1"), track("2", "Wave Artist", "Lo-Fi", {}, {}, "2"),
-             track("3", "Ölberg", "Longname", {}, {}, "3"), track("4", "apple", "Core", {}, {}, "4"),
-             track("5", "Ärzte", "Core", {}, {}, "5")}};
+        sw::TrackList list{"L",
+                           {libraryTrack("1", "zebra", "Long Player", {}, {}, "1"),
+                            libraryTrack("2", "Wave Artist", "Lo-Fi", {}, {}, "2"),
+                            libraryTrack("3", "Ölberg", "Longname", {}, {}, "3"),
+                            libraryTrack("4", "apple", "Core", {}, {}, "4"),
+                            libraryTrack("5", "Ärzte", "Core", {}, {}, "5")}};
         sw::TrackTable table(sw::TrackTable::libraryColumns(), "Track ID");
         std::vector<sw::TrackList> one;
         one.push_back(list);
@@ -219,16 +221,16 @@ private slots:
         const DefaultLocale guard("en_US");
         // Labelled (in "Comment") by album and place within it.
         QList<QVariantMap> tracks{
-            track("Rain", "Mo", "Alpha", {}, 1, "a1.ogg", folder),  // A1: no disc counts as disc 1
-            track("Sun", "Mo", "Alpha", 1, 2, "a2.ogg", folder),    // A2
-            track("Fog", "Mo", "Beta", 1, 1, "b1.ogg", folder),     // B1
-            track("Dew", "Mo", "Beta", 1, 3, "b2.ogg", folder),     // B2
-            track("Snow", "Mo", "Beta", 2, 1, "b3.ogg", folder),    // B3
-            track("Sky", "mo", "alpha", 3, {}, "c1.ogg", folder),   // C2: Alpha in another case, disc 3
-            track("Sky", "MO", "ALPHA", 3, {}, "c0.ogg", folder),   // C1: the same but for the location
-            track("Ash", "Nu", "", {}, {}, "d1.ogg", folder),       // D1
-            track("Ash", "Nu", "", {}, {}, "d2.ogg", folder),       // D2
-            track("Rain", "Ö", "Alpha", {}, {}, "e1.ogg", folder)}; // E1
+            libraryTrack("Rain", "Mo", "Alpha", {}, 1, "a1.ogg", folder), // A1: no disc counts as disc 1
+            libraryTrack("Sun", "Mo", "Alpha", 1, 2, "a2.ogg", folder),   // A2
+            libraryTrack("Fog", "Mo", "Beta", 1, 1, "b1.ogg", folder),    // B1
+            libraryTrack("Dew", "Mo", "Beta", 1, 3, "b2.ogg", folder),    // B2
+            libraryTrack("Snow", "Mo", "Beta", 2, 1, "b3.ogg", folder),   // B3
+            libraryTrack("Sky", "mo", "alpha", 3, {}, "c1.ogg", folder),  // C2: Alpha in another case, disc 3
+            libraryTrack("Sky", "MO", "ALPHA", 3, {}, "c0.ogg", folder),  // C1: the same but for the location
+            libraryTrack("Ash", "Nu", "", {}, {}, "d1.ogg", folder),      // D1
+            libraryTrack("Ash", "Nu", "", {}, {}, "d2.ogg", folder),      // D2
+            libraryTrack("Rain", "Ö", "Alpha", {}, {}, "e1.ogg", folder)}; // E1
         const QStringList labels{"A1", "A2", "B1", "B2", "B3", "C2", "C1", "D1", "D2", "E1"};
         for (int i = 0; i < tracks.size(); ++i)
             tracks[i].insert("Comment", labels.at(i));

@@ -23,6 +23,8 @@ constexpr const char* kEventsQuery = "SELECT id, name FROM EventTable ORDER BY i
 constexpr const char* kPhotosQuery = "SELECT id, filename, title, event_id, exposure_time, timestamp, flags, "
                                      "rating, file_format FROM PhotoTable ORDER BY id";
 constexpr qint64 kTrashFlag = 0x04;
+// A photo whose file Shotwell found gone: it lists it only under "Missing Files".
+constexpr qint64 kOfflineFlag = 0x08;
 // Shotwell's rating of a rejected photo, which its views hide unless asked.
 constexpr qint64 kRejected = -1;
 
@@ -246,7 +248,7 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         if (--rows < 0)
             return refuse(QStringLiteral("it has more than %1 rows").arg(limits.maxRows));
         const QString file = text(photos.get(), 1, limits);
-        if (file.isEmpty() || (integer(photos.get(), 6) & kTrashFlag) ||
+        if (file.isEmpty() || (integer(photos.get(), 6) & (kTrashFlag | kOfflineFlag)) ||
             integer(photos.get(), 7) == kRejected)
             continue;
         const std::optional<qint64> id = newId(photos.get(), ids);

@@ -6,7 +6,8 @@
 // photos oldest first; an event without a name is named by the day of its
 // first photo. A photo's caption is its title, else its file name without
 // extension; its thumbnail is Shotwell's own when cached, else the photo
-// itself. Photos in the trash and rejected ones are left out.
+// itself. Photos in the trash, rejected ones and those whose file Shotwell
+// found gone (offline) are left out, as Shotwell's Photos view leaves them out.
 //
 // The database belongs to a program that may be running, and may have been
 // made to harm its reader: it is opened read-only, read in one transaction,

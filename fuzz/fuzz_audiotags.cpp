@@ -1,6 +1,7 @@
 // Audio tag reader on arbitrary bytes: ID3v1/v2 tags, MPEG and Xing headers, MP4
 // box trees, and the picture headers of whatever covers they name; and the
-// length reader's FLAC, Ogg, WAV, MP4 and MPEG headers, within its byte budget.
+// length reader's FLAC, Ogg, WAV, MP4 and MPEG headers and its count of MPEG
+// frames, within its byte budgets.
 #include "import/AudioTagReader.h"
 #include "import/MemoryByteSource.h"
 #include "import/TagPicture.h"
@@ -45,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     constexpr qint64 kBudget = 64 * 1024;
+    constexpr qint64 kCountedBudget = 256 * 1024;
     CountingSource lengthSource(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const std::optional<qint64> length = sw::readAudioMilliseconds(lengthSource, kBudget);
-    if ((length && *length <= 0) || lengthSource.asked > kBudget)
+    const std::optional<qint64> length = sw::readAudioMilliseconds(lengthSource, kBudget, kCountedBudget);
+    if ((length && *length <= 0) || lengthSource.asked > kBudget + kCountedBudget)
         __builtin_trap();
     return 0;
 }

@@ -116,19 +116,20 @@ std::optional<qint64> wavMilliseconds(ByteSource& source, qint64 start)
     return millisecondsOf(*dataBytes, *byteRate);
 }
 
-// MPEG audio: its first bytes after `start`, and its size up to an ID3v1 tag at the end.
-std::optional<qint64> mpegFileMilliseconds(ByteSource& source, qint64 start)
+// MPEG audio: its first bytes after `start`, and its size up to an ID3v1 tag
+// at the end; `counted` reads the frames when no header counts them.
+std::optional<qint64> mpegFileMilliseconds(ByteSource& source, qint64 start, ByteSource& counted)
 {
     const qint64 size = source.size();
     const bool endTag = size - start >= 128 && source.read(size - 128, 3) == "TAG";
     const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - start, 0);
     const QByteArray window = source.read(start, std::min(audioBytes, kAudioWindow));
-    return mpegMilliseconds(window, audioBytes);
+    return mpegMilliseconds(window, audioBytes, counted, start);
 }
 
 } // namespace
 
-std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes)
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes)
 {
     BudgetedByteSource budgeted(source, maxBytes);
     QByteArray head = budgeted.read(0, 12);
@@ -152,13 +153,14 @@ std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes)
         return oggMilliseconds(budgeted, start);
     if (head.startsWith("RIFF"))
         return head.sliced(8, 4) == "WAVE" ? wavMilliseconds(budgeted, start) : std::nullopt;
-    return mpegFileMilliseconds(budgeted, start);
+    BudgetedByteSource counted(source, maxCountedBytes);
+    return mpegFileMilliseconds(budgeted, start, counted);
 }
 
-std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes)
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes)
 {
     auto file = FileByteSource::open(path);
-    return file ? readAudioMilliseconds(*file, maxBytes) : std::nullopt;
+    return file ? readAudioMilliseconds(*file, maxBytes, maxCountedBytes) : std::nullopt;
 }
 
 } // namespace sw

@@ -106,6 +106,74 @@ qsizetype xingOffset(const FrameHeader& header)
     return header.at + (header.version == 3 ? (header.mono ? 21 : 36) : (header.mono ? 13 : 21));
 }
 
+// A sync word alone turns up in any compressed data: the header at `i`
+// counts only when the frames after it follow on, each where the one before
+// ends, for kChain frames or until the audio ends (`audioBytes` from the start
+// of `bytes`).
+constexpr int kChain = 4;
+std::optional<FrameHeader> chainedFrameAt(QByteArrayView bytes, qsizetype i, qint64 audioBytes)
+{
+    const std::optional<FrameHeader> first = frameHeaderAt(bytes, i);
+    std::optional<FrameHeader> header = first;
+    for (int k = 1; header && k < kChain; ++k) {
+        const qint64 next = header->at + header->frameBytes();
+        if (header->frameBytes() == 0 || next > audioBytes)
+            return std::nullopt;
+        if (next == audioBytes)
+            break;
+        const std::optional<FrameHeader> following = frameHeaderAt(bytes, qsizetype(next));
+        header = following && following->sameStream(*header) ? following : std::nullopt;
+    }
+    return header ? first : std::nullopt;
+}
+
+// The whole frames of `first`'s stream from `first` to the end of the audio
+// (`audioBytes` from `start` in `source`), each header giving the next one's
+// place. Bytes where a frame was due (a damaged frame, another tag) are
+// skipped up to the next chained frame; none when the source gives out first.
+std::optional<quint64> countFrames(ByteSource& source, qint64 start, qint64 audioBytes,
+                                   const FrameHeader& first)
+{
+    // The largest frame (Layer II or III at 384 kbit/s and 32 kHz) is 1729
+    // bytes: a piece always holds a chain of them from where the count is.
+    constexpr qint64 kPiece = 256 * 1024;
+    constexpr qint64 kLookahead = kChain * 1729 + 4;
+    QByteArray piece;
+    qint64 pieceAt = 0;
+    quint64 frames = 0;
+    bool lost = false;
+    for (qint64 at = first.at; at + 4 <= audioBytes;) {
+        const qint64 wanted = std::min(kLookahead, audioBytes - at);
+        if (at + wanted > pieceAt + piece.size()) {
+            pieceAt = at;
+            piece = source.read(start + at, std::min(kPiece, audioBytes - at));
+            if (piece.size() < wanted)
+                return std::nullopt;
+        }
+        const qsizetype i = qsizetype(at - pieceAt);
+        const std::optional<FrameHeader> header = frameHeaderAt(piece, i);
+        if (header && header->sameStream(first) && header->frameBytes() > 0 &&
+            (!lost || chainedFrameAt(piece, i, audioBytes - pieceAt))) {
+            if (at + header->frameBytes() > audioBytes)
+                break; // cut short
+            ++frames;
+            at += header->frameBytes();
+            lost = false;
+        } else {
+            lost = true;
+            ++at;
+        }
+    }
+    return frames;
+}
+
+// The names of the header that gives the frame count in a frame's side
+// information: "Xing", and "Info" as encoders call it in constant-bit-rate files.
+bool isFrameCountHeader(QByteArrayView name)
+{
+    return name == "Xing" || name == "Info";
+}
+
 // The iTunes atom names start with the byte 0xA9 ("©").
 QByteArray atomName(const char* rest)
 {
@@ -224,8 +292,10 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
     qint64 bitRate = header.bitRate;
     qint64 seconds = bitRate > 0 ? n * 8 / (bitRate * 1000) : 0;
 
+    // "Info" too: the first frame of a constant-bit-rate file may have a
+    // higher bit rate than the rest, to hold it.
     const qsizetype xing = xingOffset(header);
-    if (xing + 12 <= window.size() && window.sliced(xing, 4) == "Xing" && (window[xing + 7] & 1)) {
+    if (xing + 12 <= window.size() && isFrameCountHeader(window.sliced(xing, 4)) && (window[xing + 7] & 1)) {
         const quint64 frames = bigEndian(window, xing + 8, 4);
         seconds = 0;
         if (frames > 0) {
@@ -237,49 +307,32 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
     return {seconds, bitRate};
 }
 
-std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes)
+std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes, ByteSource& source,
+                                       qint64 start)
 {
-    // A sync word alone turns up in any compressed data, so the first header
-    // counts only when the frames after it follow on, each where the one before
-    // ends, or the audio ends first.
-    constexpr int kChain = 4;
     std::optional<FrameHeader> first;
-    for (qsizetype i = 0; !first && i + 4 <= window.size(); ++i) {
-        std::optional<FrameHeader> header = frameHeaderAt(window, i);
-        for (int k = 1; header && k < kChain; ++k) {
-            const qint64 next = header->at + header->frameBytes();
-            if (header->frameBytes() == 0 || next > audioBytes) {
-                header.reset();
-            } else if (next == audioBytes) {
-                break;
-            } else {
-                const std::optional<FrameHeader> following = frameHeaderAt(window, qsizetype(next));
-                header = following && following->sameStream(*header) ? following : std::nullopt;
-            }
-        }
-        if (header)
-            first = frameHeaderAt(window, i);
-    }
+    for (qsizetype i = 0; !first && i + 4 <= window.size(); ++i)
+        first = chainedFrameAt(window, i, audioBytes);
     if (!first)
         return std::nullopt;
 
     using Wide = unsigned __int128;
-    // Frame counts of the Xing or Info header, else of the VBRI header.
+    // Frame counts of the Xing or Info header, else of the VBRI header, else
+    // of the audio itself: one frame's bit rate says nothing of the others'.
     std::optional<quint64> frames;
     const qsizetype xing = xingOffset(*first);
-    if (xing + 12 <= window.size() &&
-        (window.sliced(xing, 4) == "Xing" || window.sliced(xing, 4) == "Info")) {
+    if (xing + 12 <= window.size() && isFrameCountHeader(window.sliced(xing, 4))) {
         if (window[xing + 7] & 1)
             frames = bigEndian(window, xing + 8, 4);
     } else if (const qsizetype vbri = first->at + 36;
                vbri + 18 <= window.size() && window.sliced(vbri, 4) == "VBRI") {
         frames = bigEndian(window, vbri + 14, 4);
     }
-    Wide milliseconds = 0;
-    if (frames)
-        milliseconds = Wide(*frames) * Wide(first->samplesPerFrame()) * 1000 / Wide(first->sampleRate);
-    else
-        milliseconds = Wide(audioBytes - first->at) * 8 / Wide(first->bitRate);
+    if (!frames)
+        frames = countFrames(source, start, audioBytes, *first);
+    if (!frames)
+        return std::nullopt;
+    const Wide milliseconds = Wide(*frames) * Wide(first->samplesPerFrame()) * 1000 / Wide(first->sampleRate);
     if (milliseconds == 0 || milliseconds > Wide(std::numeric_limits<qint64>::max()))
         return std::nullopt;
     return qint64(milliseconds);
@@ -296,10 +349,19 @@ void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMa
 
 std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize)
 {
+    // The top-level box headers are read from pieces of the file held here: a
+    // run of tiny boxes costs one read a piece, not a read a box.
+    constexpr qint64 kPiece = 4096;
     const qint64 size = source.size();
+    QByteArray piece;
+    qint64 pieceAt = 0;
     qint64 at = 0;
-    while (at + 8 <= size) {
-        const QByteArray header = source.read(at, 16);
+    for (int boxes = 0; boxes < kMaxMp4TopLevelBoxes && at + 8 <= size; ++boxes) {
+        if (at < pieceAt || at + 16 > pieceAt + piece.size()) {
+            piece = source.read(at, kPiece);
+            pieceAt = at;
+        }
+        const QByteArrayView header = QByteArrayView(piece).sliced(at - pieceAt);
         if (header.size() < 8)
             break;
         quint64 length = bigEndian(header, 0, 4);
@@ -317,7 +379,8 @@ std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 m
         if (header.sliced(4, 4) == "moov") {
             if (length > quint64(maxSize))
                 break;
-            *moov = source.read(at, qint64(length));
+            *moov = qint64(length) <= header.size() ? header.first(qsizetype(length)).toByteArray()
+                                                    : source.read(at, qint64(length));
             return at;
         }
         if (length > quint64(size - at))

@@ -52,6 +52,8 @@ inline const QString kImages = QStringLiteral("Images");
 constexpr qint64 kMaxTagSize = qint64(1) << 28;
 constexpr qint64 kAudioWindow = 64 * 1024;
 constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
+// Top-level MP4 boxes looked through for "moov": files hold a handful.
+constexpr int kMaxMp4TopLevelBoxes = 1024;
 
 // The `count`-byte big-endian number at `at`; the caller checks the range.
 quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count);
@@ -98,15 +100,19 @@ AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes);
 void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record);
 void parseMP4Tag(ByteSource& source, QVariantMap& record);
 // The top-level "moov" box (header included) into *moov, answering where it
-// starts; none when there is none or it is larger than maxSize.
+// starts; none when there is none among the first kMaxMp4TopLevelBoxes boxes
+// or it is larger than maxSize.
 std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize);
 // The length of the protected-audio track a "moov" box describes; 0 when none.
 qint64 mp4MoovSeconds(QByteArrayView moov);
 // Lengths in milliseconds, none when unknown. MPEG audio: `window` holds the
-// first bytes of the `audioBytes` of audio; a frame counts once the frames after
-// it follow on; its Xing, Info or VBRI frame count gives the length, else its
-// bit rate over the size. MP4: the "moov" box's "mvhd", else its sound track's "mdhd".
-std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes);
+// first bytes of the `audioBytes` of audio that start at `start` in `source`;
+// a frame counts once the frames after it follow on; its Xing, Info or VBRI
+// frame count gives the length, else its frames are counted to the end of the
+// audio, read from `source` (none when that gives out first). MP4: the "moov"
+// box's "mvhd", else its sound track's "mdhd".
+std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes, ByteSource& source,
+                                       qint64 start);
 std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov);
 // The "moov" box, header included.
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record);

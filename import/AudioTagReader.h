@@ -29,11 +29,15 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path);
 // The length in milliseconds of the sound of `source` (or the file at `path`),
 // from the header of its own kind: FLAC's STREAMINFO, the last Ogg page's
 // granule position (Vorbis, Opus), MP4's "mvhd" or sound track "mdhd", WAV's
-// "data" size over its byte rate, or MPEG audio frames (see mpegMilliseconds).
-// An ID3v2 tag in front is skipped unread. Reads at most maxBytes; none for a
-// file of another kind or a header that does not read.
-std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes);
-std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes);
+// "data" size over its byte rate, or MPEG audio frames: the frame count of
+// the first frame's Xing, Info or VBRI header, else the frames counted to the
+// end of the audio, each header giving the next one's place (never a length
+// guessed from one frame's bit rate). An ID3v2 tag in front is skipped unread.
+// Reads at most maxBytes for the headers and maxCountedBytes more for counting
+// frames; none for a file of another kind, a header that does not read, or
+// frames to count beyond maxCountedBytes.
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes);
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes);
 
 // The ID3v1 genre names with the Winamp extensions, index 0 "Blues" to 125 "Dance Hall".
 const QStringList& genres();

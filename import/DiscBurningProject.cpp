@@ -72,12 +72,13 @@ public:
     QXmlStreamReader reader;
 
     // Moves to the root element; false (with the reason) for a document type
-    // declaration other than a bare one naming `root`, or a broken document.
-    bool openRoot(QStringView root, QString* why)
+    // declaration other than a bare one naming a root `isRoot` accepts, or a
+    // broken document. Which root it is the caller judges, and says.
+    bool openRoot(bool (*isRoot)(QStringView), QString* why)
     {
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::DTD && !isBareDoctype(root)) {
+            if (token == QXmlStreamReader::DTD && !isBareDoctype(isRoot)) {
                 *why = QStringLiteral("document type declarations are not accepted");
                 return false;
             }
@@ -106,11 +107,12 @@ public:
     bool countSource() { return count(m_sources, DiscBurningProject::kMaxSources, "sources"); }
 
 private:
-    // K3b writes `<!DOCTYPE k3b_audio_project>`; a subset (entities), an
-    // external identifier or another root is refused.
-    bool isBareDoctype(QStringView root) const
+    // K3b writes `<!DOCTYPE k3b_audio_project>` (and so for its other kinds
+    // of project); a subset (entities), an external identifier or another
+    // program's root is refused.
+    bool isBareDoctype(bool (*isRoot)(QStringView)) const
     {
-        return reader.dtdName() == root && reader.entityDeclarations().isEmpty() &&
+        return isRoot(reader.dtdName()) && reader.entityDeclarations().isEmpty() &&
                reader.notationDeclarations().isEmpty() && reader.dtdPublicId().isEmpty() &&
                reader.dtdSystemId().isEmpty() && !reader.text().contains(u'[');
     }
@@ -176,7 +178,7 @@ void readFacts(const QString& path, FileFacts& facts)
 {
     const qint64 budget = DiscBurningProject::kMaxLengthBytes;
     if (facts.lengthWanted)
-        facts.length = readAudioMilliseconds(path, budget);
+        facts.length = readAudioMilliseconds(path, budget, DiscBurningProject::kMaxCountedBytes);
     if (!facts.tagsWanted)
         return;
     auto file = FileByteSource::open(path);
@@ -315,6 +317,17 @@ Track braseroTrack(ProjectReader& project)
     return track;
 }
 
+bool isBraseroRoot(QStringView name)
+{
+    return name == u"braseroproject";
+}
+
+// K3b's projects of every kind: "k3b_audio_project", "k3b_data_project", ...
+bool isK3bRoot(QStringView name)
+{
+    return name.startsWith(u"k3b_") && name.endsWith(u"_project");
+}
+
 std::optional<std::vector<Track>> readBrasero(ProjectReader& project, QString* discName, QString* why)
 {
     QXmlStreamReader& reader = project.reader;
@@ -367,9 +380,11 @@ std::optional<qint64> msf(QStringView value)
         scale *= i == parts.size() - 1 && parts.size() > 1 ? kFramesPerSecond : 60;
     }
     qint64 milliseconds = 0;
-    if (__builtin_mul_overflow(frames / kFramesPerSecond, qint64(1000), &milliseconds))
+    if (__builtin_mul_overflow(frames / kFramesPerSecond, qint64(1000), &milliseconds) ||
+        __builtin_add_overflow(milliseconds, frames % kFramesPerSecond * 1000 / kFramesPerSecond,
+                               &milliseconds))
         return std::nullopt;
-    return milliseconds + frames % kFramesPerSecond * 1000 / kFramesPerSecond;
+    return milliseconds;
 }
 
 // An offset attribute: 0 when absent, none when broken.
@@ -449,10 +464,9 @@ std::optional<std::vector<Track>> readK3b(ProjectReader& project, QString* discN
     QXmlStreamReader& reader = project.reader;
     const QStringView root = reader.name();
     if (root != u"k3b_audio_project") {
-        *why = root.startsWith(u"k3b_")
-                   ? QStringLiteral("it is a K3b project of another kind (%1), not an audio one")
-                         .arg(root.toString())
-                   : QStringLiteral("it is no K3b project");
+        *why = isK3bRoot(root) ? QStringLiteral("it is a K3b project of another kind (%1), not an audio one")
+                                     .arg(root.toString())
+                               : QStringLiteral("it is no K3b project");
         return std::nullopt;
     }
     QString discArtist;
@@ -516,12 +530,16 @@ std::optional<QVariantList> DiscBurningProject::fromBytes(const QByteArray& byte
             readZipMember(bytes, QStringLiteral("maindata.xml"), kMaxProjectBytes, &why);
         if (xml) {
             ProjectReader project(*xml);
-            if (project.openRoot(u"k3b_audio_project", &why))
+            if (project.openRoot(isK3bRoot, &why))
                 tracks = readK3b(project, &discName, &why);
+            // Without a CD-Text title the disc goes by the project's file, as
+            // K3b's tab shows the project (the extension left out).
+            if (discName.isEmpty())
+                discName = QFileInfo(name).completeBaseName();
         }
     } else if (fileName.endsWith(QLatin1String(".brasero"), Qt::CaseInsensitive)) {
         ProjectReader project(bytes);
-        if (project.openRoot(u"braseroproject", &why))
+        if (project.openRoot(isBraseroRoot, &why))
             tracks = readBrasero(project, &discName, &why);
     } else {
         why = QStringLiteral("only Brasero (.brasero) and K3b (.k3b) projects are read");

@@ -2,18 +2,20 @@
 // The track lists of the disc-burning programs Linux users keep their audio
 // discs in: Brasero's projects (".brasero", XML) and K3b's (".k3b", a ZIP
 // archive whose "maindata.xml" holds the project). Read only and without
-// trusting the file: a document type declaration (but a bare one naming the
-// project's root, as K3b writes), another program's file, a data or video
-// project, or a broken one is refused with a message.
+// trusting the file: a document type declaration (but a bare one naming a
+// project's root, as each program writes), another program's file, a data or
+// video project, or a broken one is refused with a message.
 //
 // Each track gives one record: "PlayList Name" (the disc's name: Brasero's
-// label, K3b's CD-Text title), "Name" (the track's title; for K3b, else the
+// label, K3b's CD-Text title, else the name K3b shows for the project: its
+// file name without the extension), "Name" (the track's title; for K3b, else the
 // title of its file's tags; else its file name without extension), "Total Time"
 // (its length as a duration text; absent when unknown or under a second) and
 // "Artist" (the project's, for K3b else the file's tags') when known. A length
 // the project does not give (a track to the end of its file) is taken from the
 // file's audio header, each file read once and at most kMaxLengthBytes of it for
-// its length and as much for its tags. The work is
+// its length and as much for its tags (MPEG audio whose header does not count
+// its frames has them counted, up to kMaxCountedBytes of it). The work is
 // bounded: at most kMaxTracks tracks and kMaxSources sources, elements nested
 // at most kMaxNesting deep; the files are measured with progress and stop.
 
@@ -35,6 +37,8 @@ public:
     static constexpr int kMaxSources = 999;
     static constexpr int kMaxNesting = 64;
     static constexpr qint64 kMaxLengthBytes = 1024 * 1024;
+    // Five hours at 320 kbit/s.
+    static constexpr qint64 kMaxCountedBytes = 720LL * 1024 * 1024;
 
     // How the audio files are measured: `stop` is polled before each file
     // (empty: the environment's stop flag), `progress` told the files measured

@@ -480,7 +480,8 @@ void makeRecords(RhythmboxSong& song, const EntryTexts& texts, NumberTexts& numb
 {
     static const TrackRecord::Key album(u"Album"), artist(u"Artist"), composer(u"Composer"), genre(u"Genre"),
         location(u"Location"), name(u"Name"), totalTime(u"Total Time"), trackId(u"Track ID"),
-        trackNumber(u"Track Number"), year(u"Year"), albumArtist(u"Album Artist"), comment(u"Comments");
+        trackNumber(u"Track Number"), discNumber(u"Disc Number"), year(u"Year"), albumArtist(u"Album Artist"),
+        comment(u"Comments");
     const auto put = [&](const TrackRecord::Key& key, Text field) {
         const QStringView text = texts[field];
         if (text.isEmpty())
@@ -503,6 +504,8 @@ void makeRecords(RhythmboxSong& song, const EntryTexts& texts, NumberTexts& numb
     shown.add(trackId, song.id);
     if (song.trackNumber > 0)
         shown.add(trackNumber, QStringView(numbers.number(song.trackNumber)));
+    if (song.discNumber > 0)
+        shown.add(discNumber, QStringView(numbers.number(song.discNumber)));
     if (song.date > 0 && song.date <= RhythmboxSong::kMaxDay) {
         const QDate date = QDate::fromJulianDay(song.date + kGDateToJulianDay);
         if (date.isValid())

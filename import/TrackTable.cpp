@@ -1,8 +1,11 @@
 #include "import/TrackTable.h"
 
+#include <QCollator>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace sw {
 
@@ -31,6 +34,64 @@ const TrackRecord& emptyTrack()
 {
     static const TrackRecord none;
     return none;
+}
+
+// Distinct texts and their places in the collation; texts the collator holds
+// equal share a place.
+class CollatedTexts
+{
+public:
+    int add(const QString& text)
+    {
+        if (const auto known = m_ids.constFind(text); known != m_ids.cend())
+            return *known;
+        m_ids.insert(text, int(m_texts.size()));
+        m_texts.push_back(text);
+        return int(m_texts.size()) - 1;
+    }
+    // Each added text's place, by the order add gave them. Case-folded first,
+    // as Rhythmbox's sort keys are: the C locale's keys are the bare code points.
+    std::vector<int> places(const QCollator& collator) const
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_texts.size());
+        for (const QString& text : m_texts)
+            keys.push_back(collator.sortKey(text.toCaseFolded()));
+        std::vector<int> order(m_texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
+        std::vector<int> place(m_texts.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const bool same =
+                k > 0 && keys[std::size_t(order[k])].compare(keys[std::size_t(order[k - 1])]) == 0;
+            place[std::size_t(order[k])] = same ? place[std::size_t(order[k - 1])] : int(k);
+        }
+        return place;
+    }
+
+private:
+    QHash<QString, int> m_ids;
+    std::vector<QString> m_texts;
+};
+
+// What ties are broken by after the sort key, as Rhythmbox's list breaks them.
+enum class Ties { Album, Title, Location };
+
+Ties tiesAfter(const QString& key)
+{
+    if (key == u"Name")
+        return Ties::Title;
+    if (key == u"Artist" || key == u"Album" || key == u"Composer" || key == u"Year")
+        return Ties::Album;
+    return Ties::Location;
+}
+
+// The record's number under the library's key or the tag reader's.
+qint64 numberOf(const TrackRecord& track, const TrackRecord::Key& key, const TrackRecord::Key& otherKey)
+{
+    const QVariant value = track.contains(key) ? track.value(key) : track.value(otherKey);
+    return value.toLongLong();
 }
 
 } // namespace
@@ -71,7 +132,7 @@ void TrackTable::setLists(std::vector<TrackList> lists)
     const QSet<QString> remembered = selectedIdentities();
     m_lists = std::move(lists);
     m_haystacks.assign(m_lists.size(), {});
-    m_sortTexts.assign(m_lists.size(), {});
+    m_ranked = false;
     rebuild(remembered);
 }
 
@@ -79,6 +140,8 @@ void TrackTable::setChosenLists(QList<int> lists)
 {
     std::sort(lists.begin(), lists.end());
     lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    if (m_folderMode || lists != m_chosenLists)
+        m_ranked = false;
     m_chosenLists = std::move(lists);
     m_folderMode = false;
     refilter();
@@ -96,6 +159,8 @@ void TrackTable::setChosenFolders(QStringList folders)
             kept.append(folder);
     }
     m_chosenFolders = kept;
+    if (!m_folderMode)
+        m_ranked = false;
     m_folderMode = true;
     refilter();
 }
@@ -129,7 +194,10 @@ void TrackTable::clickColumn(const QString& identifier)
     if (slot == m_lastClickedSlot)
         m_directions[slot] = !m_directions[slot];
     m_lastClickedSlot = slot;
-    m_sortKey = clicked->key.isEmpty() ? kPlaylistTrackId : clicked->key;
+    const QString key = clicked->key.isEmpty() ? kPlaylistTrackId : clicked->key;
+    if (key != m_sortKey)
+        m_ranked = false;
+    m_sortKey = key;
     m_ascending = m_directions[slot];
     refilter();
 }
@@ -160,28 +228,90 @@ const std::vector<QString>& TrackTable::haystacks(int list)
     return texts;
 }
 
-const std::vector<QString>& TrackTable::sortTexts(int list)
-{
-    if (m_sortTextsKey != m_sortKey) {
-        m_sortTexts.assign(m_lists.size(), {});
-        m_sortTextsKey = m_sortKey;
-    }
-    std::vector<QString>& texts = m_sortTexts[std::size_t(list)];
-    const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
-    if (texts.size() != std::size_t(tracks.size())) {
-        texts.clear();
-        texts.reserve(std::size_t(tracks.size()));
-        const TrackRecord::Key key(m_sortKey);
-        for (const TrackRecord& track : tracks)
-            texts.push_back(track.text(key).toCaseFolded());
-    }
-    return texts;
-}
-
 void TrackTable::forgetTexts(int list)
 {
     m_haystacks[std::size_t(list)].clear();
-    m_sortTexts[std::size_t(list)].clear();
+    m_ranked = false;
+}
+
+void TrackTable::rankTracks()
+{
+    m_ranks.assign(m_lists.size(), {});
+    m_ranked = true;
+    QList<int> ranked = m_folderMode ? QList<int>{0} : m_chosenLists;
+    ranked.removeIf([this](int list) { return list < 0 || list >= int(m_lists.size()); });
+
+    struct Entry
+    {
+        int list;
+        int position;
+        int primary;
+        int album = 0;
+        qint64 disc = 1;
+        qint64 number = 0;
+        int title = 0;
+    };
+    const Ties ties = tiesAfter(m_sortKey);
+    const TrackRecord::Key sortKey(m_sortKey), album(u"Album"), title(u"Name"), disc(u"Disc Number"),
+        discTag(u"DiscNumber"), number(u"Track Number"), numberTag(u"TrackNumber"), location(u"Location"),
+        path(u"Path");
+    CollatedTexts primaries, albums, titles;
+    std::vector<Entry> entries;
+    for (int list : std::as_const(ranked)) {
+        const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
+        for (int i = 0; i < tracks.size(); ++i) {
+            const TrackRecord& track = tracks.at(i);
+            Entry entry{list, i, primaries.add(track.text(sortKey))};
+            if (ties == Ties::Album) {
+                entry.album = albums.add(track.text(album));
+                entry.disc = numberOf(track, disc, discTag);
+                if (entry.disc == 0)
+                    entry.disc = 1;
+                entry.number = numberOf(track, number, numberTag);
+                entry.title = titles.add(track.text(title));
+            }
+            entries.push_back(entry);
+        }
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setIgnorePunctuation(true);
+    const std::vector<int> primary = primaries.places(collator);
+    const std::vector<int> albumPlace = albums.places(collator);
+    const std::vector<int> titlePlace = titles.places(collator);
+    for (Entry& entry : entries) {
+        entry.primary = primary[std::size_t(entry.primary)];
+        if (ties == Ties::Album) {
+            entry.album = albumPlace[std::size_t(entry.album)];
+            entry.title = titlePlace[std::size_t(entry.title)];
+        }
+    }
+    const auto locationOf = [&](const Entry& entry) {
+        const TrackRecord& track = m_lists[std::size_t(entry.list)].tracks.at(entry.position);
+        return track.contains(location) ? track.view(location) : track.view(path);
+    };
+    const auto before = [&](int a, int b) {
+        const Entry& x = entries[std::size_t(a)];
+        const Entry& y = entries[std::size_t(b)];
+        const auto tx = std::tie(x.primary, x.album, x.disc, x.number, x.title);
+        const auto ty = std::tie(y.primary, y.album, y.disc, y.number, y.title);
+        if (tx != ty)
+            return tx < ty;
+        return locationOf(x).compare(locationOf(y)) < 0;
+    };
+    std::vector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), before);
+    for (int list : std::as_const(ranked))
+        m_ranks[std::size_t(list)].resize(std::size_t(m_lists[std::size_t(list)].tracks.size()));
+    // Tracks that tie to the end (one track in two playlists) share a rank.
+    int rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && before(order[k - 1], order[k]))
+            rank = int(k);
+        const Entry& entry = entries[std::size_t(order[k])];
+        m_ranks[std::size_t(entry.list)][std::size_t(entry.position)] = rank;
+    }
 }
 
 QSet<QString> TrackTable::selectedIdentities() const
@@ -250,19 +380,14 @@ void TrackTable::sortRows()
             std::reverse(m_rows.begin(), m_rows.end());
         return;
     }
-    // Case-folded once per track and kept: the comparisons compare plain texts.
-    std::vector<const std::vector<QString>*> texts(m_lists.size(), nullptr);
-    for (const Row& row : m_rows) {
-        if (!texts[std::size_t(row.list)])
-            texts[std::size_t(row.list)] = &sortTexts(row.list);
-    }
-    const auto key = [&](const Row& row) -> const QString& {
-        return (*texts[std::size_t(row.list)])[std::size_t(row.position)];
+    if (!m_ranked)
+        rankTracks();
+    const auto rank = [this](const Row& row) {
+        return m_ranks[std::size_t(row.list)][std::size_t(row.position)];
     };
     const bool ascending = m_ascending;
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        const int c = QStringView(key(a)).compare(key(b));
-        return ascending ? c < 0 : c > 0;
+        return ascending ? rank(a) < rank(b) : rank(a) > rank(b);
     });
 }
 

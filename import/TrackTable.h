@@ -8,6 +8,13 @@
 // Rows refer to their track by list and position; a row's map is made only
 // when it is returned: the stored track with "PlayList Name" (when the list
 // has a name to give) and "Playlist Track ID", its number in the last filtering.
+//
+// Texts sort in the user's collation (the default locale's, ignoring case and
+// punctuation, as Rhythmbox shows a library), and ties are broken as Rhythmbox
+// breaks them, so one library gives one order whatever order its file holds:
+// by artist, composer or year, then album, disc (1 when none), track number,
+// title and location; by album, the same from the disc on; by title, then
+// location; by any other column, then location.
 
 #include "import/TrackRecord.h"
 
@@ -120,8 +127,10 @@ private:
     const TrackRecord& trackOf(const Row& row) const;
     const TrackColumn* column(const QString& identifier) const;
     const std::vector<QString>& haystacks(int list);
-    const std::vector<QString>& sortTexts(int list);
     void forgetTexts(int list);
+    // The place of each track of the lists rows come from in the sort key's
+    // order (ties broken), made when first needed.
+    void rankTracks();
     QSet<QString> selectedIdentities() const;
     void rebuild(const QSet<QString>& remembered);
     void sortRows();
@@ -139,10 +148,11 @@ private:
     QList<bool> m_directions;
     std::vector<Row> m_rows;
     // Per list and track, made when first needed: the six filter texts case-
-    // folded and joined, and the sort key's text case-folded.
+    // folded and joined, and the track's place in the order of the sort key
+    // (for the lists rows come from; empty until ranked).
     std::vector<std::vector<QString>> m_haystacks;
-    std::vector<std::vector<QString>> m_sortTexts;
-    QString m_sortTextsKey;
+    std::vector<std::vector<int>> m_ranks;
+    bool m_ranked = false;
     QList<int> m_selected;
 };
 

@@ -17,6 +17,8 @@ packages=(
   cups-daemon cups-filters
   # the peer the delimited-text bench counts beside ours (bench/ builds without it)
   libcsv-dev
+  # the audio the import tests encode: disc projects' files, MP3 headers as encoders write them
+  sox ffmpeg flac vorbis-tools opus-tools
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

@@ -8,7 +8,9 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 #include "views/CCCatalogScroller.h"
 #include "views/CellDrawing.h"
 #include "views/CellPress.h"
@@ -18,6 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDrag>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -448,13 +451,37 @@ void CCPictCatalog::mouseReleaseEvent(QMouseEvent*)
         return;
     update(cellFrame(index).toAlignedRect());
     // Placeholders and cells without picture neither select nor send.
-    if (!hasPicture(index))
+    if (toldMissingFile(index) || !hasPicture(index))
         return;
     if (m_selected >= 0)
         update(cellFrame(m_selected).toAlignedRect());
     m_selected = index;
     if (!m_action.isEmpty())
         ActionRouter::sendAction(m_action, m_target, this);
+}
+
+QString CCPictCatalog::fileOfCell(int index) const
+{
+    if (index < 0 || index >= m_model.cellCount())
+        return QString();
+    const CCPictCell& cell = m_model.cellAt(index);
+    const QString reference = cell.image ? cell.image->name() : cell.imageRef;
+    return reference.startsWith(PictureReference::kFile) ? PictureReference::filePath(reference) : QString();
+}
+
+bool CCPictCatalog::toldMissingFile(int index)
+{
+    const QString file = fileOfCell(index);
+    if (file.isEmpty() || QFileInfo::exists(file))
+        return false;
+    AlertRequest alert;
+    alert.name = QStringLiteral("MissingPictureFile");
+    alert.messageText = swTr("The picture's file \"%1\" is missing.").arg(QFileInfo(file).fileName());
+    alert.informativeText =
+        swTr("%1 is no longer there: it was moved, renamed or deleted.").arg(QDir::toNativeSeparators(file));
+    alert.window = window();
+    DialogRunner::runAlert(alert);
+    return true;
 }
 
 void CCPictCatalog::setDragStarter(DragStarter starter)

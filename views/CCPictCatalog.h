@@ -7,7 +7,8 @@
 // cells seen longest ago are let go and decoded again when they come back.
 //
 // A click on a cell with a picture selects it and sends the grid's action
-// through the ActionRouter; a press moved past the drag distance drags the
+// through the ActionRouter; a click on a cell whose file is gone says which
+// file is missing instead; a press moved past the drag distance drags the
 // picture through the drag starter (tests install their own to read what a
 // drag carries).
 
@@ -100,6 +101,9 @@ public:
 
     // The drag a press on the cell would start; empty (no data) for none.
     virtual Drag dragForCell(int index);
+    // The file the cell's picture is read from, when it is a file of the
+    // user's ("PREFIX_FILE" references and pictures); empty for other pictures.
+    virtual QString fileOfCell(int index) const;
     // For cells that show a smaller copy of their picture: the picture a drag
     // carries instead (named in the registry); null for the cell's own.
     using FullSizePicture = std::function<std::shared_ptr<Image>(const std::shared_ptr<Image>& shown)>;
@@ -142,6 +146,8 @@ private:
     void trimShown();
     bool loadingAllowed() const;
     bool hasPicture(int index) const;
+    // Says which file is missing when the cell's file is gone; false when it is there.
+    bool toldMissingFile(int index);
     void drawCell(QPainter& painter, int index);
 
     CCPictGridModel m_model;

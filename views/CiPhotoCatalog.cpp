@@ -116,6 +116,13 @@ std::optional<CCCellPicture> CiPhotoCatalog::pictureForReference(const QString& 
     return picture;
 }
 
+QString CiPhotoCatalog::fileOfCell(int index) const
+{
+    const QString key =
+        index >= 0 && index < model().cellCount() ? model().cellAt(index).imageRef : QString();
+    return key.isEmpty() ? QString() : CiPhoto::sharedInstance().imagePathForKey(key);
+}
+
 CCPictCatalog::Drag CiPhotoCatalog::dragForCell(int index)
 {
     if (index < 0 || index >= model().cellCount())

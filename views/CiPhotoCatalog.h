@@ -24,6 +24,8 @@ public:
     void changeAlbum(int album);
 
     Drag dragForCell(int index) override;
+    // The photo's full-size file (the shared reader's path, alias resolved).
+    QString fileOfCell(int index) const override;
 
 protected:
     std::optional<CCCellPicture> pictureForReference(const QString& reference) const override;

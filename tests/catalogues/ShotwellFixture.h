@@ -77,18 +77,41 @@ inline bool makeDatabase(const QString& path, const QString& sql)
 
 namespace sw::test::shotwell {
 
-// The library Shotwell 0.30.17 wrote itself (tests/fixtures/shotwell): its
-// photo.db after importing the photos of make-photos.sh from ~/Pictures, one
-// event renamed. Its paths name the photos where they lay then.
-inline constexpr const char* kWrittenPictures = "/tmp/swfix/home/Pictures";
-// The thumbnails Shotwell cached for them in thumbs360, by photo id.
-inline const QStringList& writtenThumbnails()
+// A library Shotwell 0.30.17 wrote itself: its photo.db, the folder its paths
+// name the photos in (where they lay then), the thumbnails it cached in
+// thumbs360 and the photos whose files were gone when it last ran.
+struct WrittenLibrary
 {
-    static const QStringList names{
-        "thumb0000000000000001.jpg", "thumb0000000000000002.jpg", "thumb0000000000000003.jpg",
-        "thumb0000000000000004.bmp", "thumb0000000000000005.jpg", "thumb0000000000000006.png",
-        "thumb0000000000000007.jpg", "thumb0000000000000008.tif", "thumb0000000000000009.png"};
-    return names;
+    QString database; // under tests/fixtures
+    QString pictures;
+    QStringList thumbnails;
+    QStringList missing; // relative to `pictures`
+};
+
+// tests/fixtures/shotwell: the photos of make-photos.sh imported from
+// ~/Pictures, one event renamed.
+inline const WrittenLibrary& firstLibrary()
+{
+    static const WrittenLibrary library{
+        "shotwell/photo.db",
+        "/tmp/swfix/home/Pictures",
+        {"thumb0000000000000001.jpg", "thumb0000000000000002.jpg", "thumb0000000000000003.jpg",
+         "thumb0000000000000004.bmp", "thumb0000000000000005.jpg", "thumb0000000000000006.png",
+         "thumb0000000000000007.jpg", "thumb0000000000000008.tif", "thumb0000000000000009.png"},
+        {}};
+    return library;
+}
+
+// tests/fixtures/shotwell/offline: three photos imported, then one moved away
+// before Shotwell ran again and marked it offline.
+inline const WrittenLibrary& offlineLibrary()
+{
+    static const WrittenLibrary library{
+        "shotwell/offline/photo.db",
+        "/tmp/sw94/home/Pictures",
+        {"thumb0000000000000001.jpg", "thumb0000000000000002.jpg", "thumb0000000000000003.jpg"},
+        {"trip/market.jpg"}};
+    return library;
 }
 
 // Small pictures at `paths`, in their formats where Qt writes them.
@@ -105,14 +128,15 @@ inline bool makePictures(const QString& folder, const QStringList& paths)
     return true;
 }
 
-// The library moved to `folder`: photo.db in data/, the photos in Pictures/,
-// Shotwell's thumbnails in thumbs/. The path of photo.db; empty on failure.
-inline QString writtenLibrary(const QString& folder)
+// The library moved to `folder`: photo.db in data/, the photos in Pictures/
+// (but the missing ones), Shotwell's thumbnails in thumbs/. The path of
+// photo.db; empty on failure.
+inline QString writtenLibrary(const QString& folder, const WrittenLibrary& written = firstLibrary())
 {
     const QString database = QDir(folder).filePath("data/photo.db");
     QDir().mkpath(QFileInfo(database).absolutePath());
     QFile::remove(database);
-    if (!QFile::copy(fixturePath("shotwell/photo.db"), database) ||
+    if (!QFile::copy(fixturePath(written.database), database) ||
         !QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner))
         return QString();
     const QString pictures = QDir(folder).filePath("Pictures");
@@ -124,8 +148,9 @@ inline QString writtenLibrary(const QString& folder)
          sqlite3_prepare_v2(db, "UPDATE PhotoTable SET filename = ?1 || substr(filename, length(?2) + 1)", -1,
                             &moved, nullptr) == SQLITE_OK;
     const QByteArray to = pictures.toUtf8();
+    const QByteArray from = written.pictures.toUtf8();
     ok = ok && sqlite3_bind_text(moved, 1, to.constData(), -1, SQLITE_STATIC) == SQLITE_OK &&
-         sqlite3_bind_text(moved, 2, kWrittenPictures, -1, SQLITE_STATIC) == SQLITE_OK &&
+         sqlite3_bind_text(moved, 2, from.constData(), -1, SQLITE_STATIC) == SQLITE_OK &&
          sqlite3_step(moved) == SQLITE_DONE;
     sqlite3_finalize(moved);
     sqlite3_stmt* files = nullptr;
@@ -135,8 +160,10 @@ inline QString writtenLibrary(const QString& folder)
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(files, 0)))));
     sqlite3_finalize(files);
     sqlite3_close(db);
+    for (const QString& gone : written.missing)
+        paths.removeAll(gone);
     if (!ok || !makePictures(pictures, paths) ||
-        !makePictures(QDir(folder).filePath("thumbs"), writtenThumbnails()))
+        !makePictures(QDir(folder).filePath("thumbs"), written.thumbnails))
         return QString();
     return database;
 }

@@ -3,7 +3,8 @@
 // made here with the tables Shotwell created in an empty photo.db (their CREATE
 // statements copied from it) and rows written by hand: three events (one
 // without a name), photos with and without titles, one in the trash, one in no
-// event. The shared reader prefers the album file when there is one. Databases
+// event; and a library Shotwell wrote after a photo's file went missing. The
+// shared reader prefers the album file when there is one. Databases
 // made to harm their reader are refused with a message.
 #include "ShotwellFixture.h"
 #include "TestSupport.h"
@@ -84,6 +85,23 @@ private slots:
         QCOMPARE(captions(*library, 0),
                  QStringList({"dock", "market", harbour(), "page", "spring", "undated", "scan", "icon"}));
         QCOMPARE(library->images.value("1").imagePath, m_dir.filePath("written/Pictures/trip/harbour.jpg"));
+    }
+
+    // The library Shotwell wrote after a photo's file was moved away: Shotwell
+    // marked it offline and lists it only under "Missing Files" (its thumbnail
+    // stays cached); its Photos view and its events show the two others.
+    void writtenOffline()
+    {
+        const QString folder = m_dir.filePath("offline");
+        const QString path = writtenLibrary(folder, offlineLibrary());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFileInfo::exists(folder + "/thumbs/thumb0000000000000001.jpg"));
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, folder + "/thumbs", {}, &error);
+        QVERIFY2(library, qPrintable(error));
+        QVERIFY(!library->images.contains("1"));
+        QCOMPARE(captions(*library, 0), QStringList({"harbour", "spring"}));
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Fri, Jul 14, 2023", "Sun, Apr 3, 2022"}));
     }
 
     // The thumbnails Shotwell cached, in the photos' own formats.

@@ -1,7 +1,7 @@
 // Lengths of audio files from their own headers: files of known length written
 // by the encoders themselves, and small headers built byte by byte for what the
 // encoders here do not write (a streamed WAV, an MP4 without a movie header, a
-// VBRI header, stray sync bytes).
+// VBRI header, stray sync bytes, frames of varying bit rates among other bytes).
 #include "AudioFixtures.h"
 #include "DiscProjectAudio.h"
 #include "import/AudioTagReader.h"
@@ -40,10 +40,22 @@ QByteArray mpegFrameRun(int count, const QByteArray& header = {}, int headerAt =
     return first + frame.repeated(count - 1);
 }
 
-std::optional<qint64> lengthOfBytes(const QByteArray& bytes)
+// MPEG-1 Layer III frames at 44.1 kHz of one bit rate (kbit/s), without padding.
+QByteArray mpegFrames(int count, int bitRate)
+{
+    static const QList<int> rates{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const QByteArray header("\xFF\xFB", 2);
+    const char third = char(rates.indexOf(bitRate) << 4);
+    return (header + third + QByteArray(1, '\0') + QByteArray(144 * bitRate * 1000 / 44100 - 4, '\0'))
+        .repeated(count);
+}
+
+constexpr qint64 kFrameMs = 1152 * 1000; // over the sample rate: one MPEG-1 Layer III frame
+
+std::optional<qint64> lengthOfBytes(const QByteArray& bytes, qint64 countedBytes = 1024 * 1024)
 {
     sw::MemoryByteSource source(bytes);
-    return sw::readAudioMilliseconds(source, 1024 * 1024);
+    return sw::readAudioMilliseconds(source, 1024 * 1024, countedBytes);
 }
 
 } // namespace
@@ -65,6 +77,10 @@ private slots:
         QTest::newRow("M4A (AAC)") << "tune.m4a" << qint64(33);
         QTest::newRow("MP3 without a Xing header") << "cbr.mp3" << qint64(21);
         QTest::newRow("MP3 with a Xing header") << "vbr.mp3" << qint64(19);
+        // K3b 22.12 shows these as 00:06:26, 00:05:14 and 00:10:09, Brasero 3.12 as 00:31.
+        QTest::newRow("MP3 of varying bit rate without a header, 8 kHz mono") << "bare.mp3" << qint64(31);
+        QTest::newRow("the same at 44.1 kHz stereo") << "bare44.mp3" << qint64(31);
+        QTest::newRow("the same at a high quality") << "bare44q2.mp3" << qint64(31);
         QTest::newRow("WAV") << "tone.wav" << qint64(12);
         QTest::newRow("AIFF: another kind") << "other.aiff" << qint64(-1);
     }
@@ -78,7 +94,8 @@ private slots:
             const std::optional<QString> failed = sw::test::discaudio::writeAudio(m_dir.path());
             QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
         }
-        const std::optional<qint64> length = sw::readAudioMilliseconds(m_dir.filePath(file), 1024 * 1024);
+        const std::optional<qint64> length =
+            sw::readAudioMilliseconds(m_dir.filePath(file), 1024 * 1024, 64 * 1024 * 1024);
         QCOMPARE(length ? *length / 1000 : -1, seconds);
     }
 
@@ -122,7 +139,27 @@ private slots:
             << lengthfx::box("ftyp", "M4A " + lengthfx::bigEndian(0, 4)) +
                    lengthfx::box("moov", lengthfx::box("trak", lengthfx::box("mdia", mdhd)))
             << qint64(-1);
-        QTest::newRow("MPEG, constant bit rate") << mpegFrameRun(100) << qint64(100 * 417 * 8 / 128);
+        // Without a header that counts them, the frames are counted, never
+        // guessed from the first one's bit rate.
+        QTest::newRow("MPEG, constant bit rate") << mpegFrameRun(100) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG, a fast first frame before slow ones")
+            << mpegFrames(1, 128) + mpegFrames(99, 32) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG, bit rates varying")
+            << (mpegFrames(3, 64) + mpegFrames(5, 320) + mpegFrames(2, 40)).repeated(20)
+            << qint64(200 * kFrameMs / 44100);
+        QTest::newRow("MPEG, other bytes among the frames")
+            << mpegFrames(10, 64) + QByteArray(300, 'x') + mpegFrames(10, 96)
+            << qint64(20 * kFrameMs / 44100);
+        QTest::newRow("MPEG, a tag after the last frame")
+            << mpegFrames(40, 48) + "APETAGEX" + QByteArray(200, '\x01') << qint64(40 * kFrameMs / 44100);
+        QTest::newRow("MPEG, the last frame cut short")
+            << mpegFrames(40, 48) + mpegFrames(1, 48).left(50) << qint64(40 * kFrameMs / 44100);
+        QTest::newRow("MPEG, an Info header without its frame count")
+            << mpegFrameRun(8, "Info" + lengthfx::bigEndian(0, 4), 36) + mpegFrames(8, 32)
+            << qint64(16 * kFrameMs / 44100);
+        QTest::newRow("MPEG, Info frame count")
+            << mpegFrameRun(8, "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4), 36)
+            << qint64(500 * kFrameMs / 44100);
         QTest::newRow("MPEG, Xing frame count")
             << mpegFrameRun(8, "Xing" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1000, 4), 36)
             << qint64(1000 * 1152 * 1000 / 44100);
@@ -143,6 +180,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, milliseconds);
         QCOMPARE(lengthOfBytes(bytes).value_or(-1), milliseconds);
+    }
+
+    // Frames are counted only as far as the budget for counting them reaches:
+    // audio longer than that has no length rather than a part of one.
+    void countedWithinTheBudget()
+    {
+        const QByteArray audio = mpegFrames(1000, 128);
+        QCOMPARE(lengthOfBytes(audio, audio.size() + 64 * 1024).value_or(-1), 1000 * kFrameMs / 44100);
+        QCOMPARE(lengthOfBytes(audio, audio.size() / 2).value_or(-1), qint64(-1));
+        QCOMPARE(lengthOfBytes(audio, 0).value_or(-1), qint64(-1));
     }
 };
 

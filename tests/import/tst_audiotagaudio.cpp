@@ -61,6 +61,15 @@ private slots:
             << timeAndRate("4:21", 123);
         QTest::newRow("Xing, MPEG-2.5 at 11.025 kHz")
             << mp3(mpegFrame({.version = 0, .bitRateIndex = 8}, 10000), n) << timeAndRate("8:42", 61);
+        // Encoders call the header "Info" in constant-bit-rate files, whose
+        // first frame may have a higher rate than the rest to hold it.
+        QTest::newRow("Info, 44.1 kHz")
+            << mp3(mpegFrame(cbr128, 10000).replace("Xing"_ba, "Info"_ba), n)
+            << timeAndRate("4:21", int((n * 8 * 44100 / (10000 * 1152) + 500) / 1000));
+        QTest::newRow("Info at 56 kbit/s before audio at 32")
+            << mp3(mpegFrame({.version = 2, .bitRateIndex = 7}, 10000).replace("Xing"_ba, "Info"_ba),
+                   10000 * 576 / 22050 * 4000)
+            << timeAndRate("4:21", 32);
         QTest::newRow("Xing with no frames keeps the header's rate")
             << mp3(mpegFrame(cbr128, 0), n) << timeAndRate(absent, 128);
         QTest::newRow("Xing without the frame flag")

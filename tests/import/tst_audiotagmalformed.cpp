@@ -5,6 +5,7 @@
 #include "AudioTestSupport.h"
 #include "TestSupport.h"
 #include "import/AudioTagReader.h"
+#include "import/MemoryByteSource.h"
 
 using namespace sw;
 using namespace sw::test::audio;
@@ -19,6 +20,18 @@ QByteArray rawTag(int major, const QByteArray& sizeBytes, const QByteArray& body
 {
     return QByteArray("ID3") + char(major) + char(0) + char(flags) + sizeBytes + body;
 }
+
+// Counts the reads a reader makes of it: each is a system call on a file.
+struct CountingSource : MemoryByteSource
+{
+    using MemoryByteSource::MemoryByteSource;
+    qint64 readAt(qint64 offset, char* out, qint64 length) override
+    {
+        ++reads;
+        return MemoryByteSource::readAt(offset, out, length);
+    }
+    int reads = 0;
+};
 
 // A 2.3 frame whose header states `declared` bytes.
 QByteArray lyingFrame(const QByteArray& id, quint32 declared, const QByteArray& data)
@@ -111,6 +124,31 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QVariantMap, expected);
         compareKeys(readBytes(file), expected);
+    }
+
+    // The top-level boxes in front of "moov" are walked a piece of the file at
+    // a time, and no further than any file has them: a run of empty boxes
+    // costs a few reads, not one read a box (999 such files in a disc project
+    // took 74 s to measure).
+    void mp4BoxWalkBounded_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QVariant>("name");
+        QTest::newRow("500 empty boxes, then moov") << 500 << QVariant("Found");
+        QTest::newRow("100,000 empty boxes: too many to look through") << 100000 << absent;
+    }
+    void mp4BoxWalkBounded()
+    {
+        QFETCH(int, boxes);
+        QFETCH(QVariant, name);
+        const QByteArray file =
+            ftyp() + box("free", QByteArray()).repeated(boxes) + moov({item("nam", "Found")});
+        CountingSource tags(file);
+        compareKeys(readAudioTags(tags, "a.m4a"), QVariantMap{{"Name", name}});
+        QVERIFY2(tags.reads <= 4, qPrintable(QString::number(tags.reads)));
+        CountingSource length(file);
+        QVERIFY(!readAudioMilliseconds(length, 1024 * 1024, 1024 * 1024));
+        QVERIFY2(length.reads <= 4, qPrintable(QString::number(length.reads)));
     }
 
     // Every prefix of each kind of file: a record with its path, whatever was cut.

@@ -4,6 +4,10 @@
 #include "TestSupport.h"
 #include "import/AudioTagReader.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using namespace sw;
 using namespace sw::test;
 using namespace sw::test::audio;
@@ -82,6 +86,37 @@ private slots:
         QCOMPARE(withV1.value("BitRate"), withoutV1.value("BitRate"));
         QCOMPARE(withV1.value("Total Time"), withoutV1.value("Total Time"));
     }
+
+    // FFmpeg's constant-bit-rate files (tests/fixtures/audio/make-info.sh): the
+    // "Info" header's frame count gives the length, not the first frame's bit
+    // rate, which is higher than the rest's to hold the header (by that rate
+    // the files read 41:23 and 0:43). Over an hour the minutes are not padded.
+    void infoHeaders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("62:05") << "info-long.mp3" << QVariantMap{{"Total Time", "1:2:05"}, {"BitRate", 16}};
+        QTest::newRow("1:05") << "info-short.mp3" << QVariantMap{{"Total Time", "1:05"}, {"BitRate", 16}};
+    }
+    void infoHeaders()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariantMap, expected);
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
+            QSKIP("not installed: ffmpeg");
+        if (!m_made) {
+            QProcess script;
+            script.setProcessChannelMode(QProcess::MergedChannels);
+            script.start("sh", {audioFixture("make-info.sh"), m_dir.path()});
+            QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
+            m_made = true;
+        }
+        compareKeys(getDataFromID3Tag(m_dir.filePath(file)), expected);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_made = false;
 };
 
 SW_TEST(TestAudioTagWriters)

@@ -276,10 +276,42 @@ private slots:
             zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}}), "compilation.k3b",
             &error);
         QVERIFY2(records, qPrintable(error));
-        QCOMPARE(*records, QVariantList({record("", "long", "1:02", ""), record("", "long", "1:02", ""),
-                                         record("", "song", "1:07", ""), record("", "voice", "0:47", ""),
-                                         record("", "Steady", "0:21", "Ole"), record("", "vbr", "0:19", ""),
-                                         record("", "Tone Poem", "0:12", "Sine Band")}));
+        // Without a CD-Text title the disc is called by the project's file name.
+        const QString disc = "compilation";
+        QCOMPARE(*records,
+                 QVariantList({record(disc, "long", "1:02", ""), record(disc, "long", "1:02", ""),
+                               record(disc, "song", "1:07", ""), record(disc, "voice", "0:47", ""),
+                               record(disc, "Steady", "0:21", "Ole"), record(disc, "vbr", "0:19", ""),
+                               record(disc, "Tone Poem", "0:12", "Sine Band")}));
+    }
+
+    // The project K3b 22.12 wrote of three MP3 files of varying bit rate
+    // without a Xing header, saved as "Night Drive.k3b" with no CD-Text: K3b
+    // shows the project as "Night Drive.k3b" and guesses the lengths (00:06:26,
+    // 00:05:14, 00:10:09); Brasero shows 00:31 for each, as long as they play.
+    void k3bProjectOfBareMp3Files()
+    {
+        if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable("not installed: " + missing.join(", ")));
+        const QString audio = m_dir.filePath("bare-audio");
+        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        QFile file(sw::test::fixturePath("discprojects/Night Drive.k3b"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> mainData =
+            sw::readZipMember(file.readAll(), "maindata.xml", sw::DiscBurningProject::kMaxProjectBytes);
+        QVERIFY(mainData);
+        QByteArray moved = *mainData;
+        moved.replace(sw::test::discaudio::kWrittenFolder, audio.toUtf8());
+        const QString path = m_dir.filePath("Night Drive.k3b");
+        QVERIFY(sw::test::audio::writeFile(
+            path, zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}})));
+        QString error;
+        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
+        QVERIFY2(records, qPrintable(error));
+        const QString disc = "Night Drive";
+        QCOMPARE(*records, QVariantList({record(disc, "bare", "0:31", ""), record(disc, "bare44", "0:31", ""),
+                                         record(disc, "bare44q2", "0:31", "")}));
     }
 
     // The project Brasero 3.12 wrote (tests/fixtures/discprojects/README.md):
@@ -457,6 +489,14 @@ private slots:
             << QString();
         QTest::newRow("K3b: a CD track of INT64_MAX frames")
             << "f.k3b" << k3b("<cdtrack length=\"9223372036854775807\" />") << QString();
+        // 691752902764108199 frames are 9223372036854775986 ms: the seconds fit, the rest does not.
+        QTest::newRow("K3b: an end offset just past the largest")
+            << "g.k3b"
+            << k3b("<file url=\"" + m_tagged.toUtf8() +
+                   "\" start_offset=\"0\" end_offset=\"691752902764108199\" />")
+            << QString();
+        QTest::newRow("K3b: silence just past the largest")
+            << "h.k3b" << k3b("<silence length=\"691752902764108199\" />") << QString();
     }
     void timesOutOfRange()
     {
@@ -497,7 +537,8 @@ private slots:
         QCOMPARE(*records, QVariantList({record("Summer Mix", "Sunny", "3:25", "Bee")}));
     }
 
-    // Only a bare document type naming the project's own root is accepted.
+    // Only a bare document type naming a project's root is accepted; which
+    // kind of project it is the reading says afterwards.
     void documentTypes_data()
     {
         QTest::addColumn<QString>("name");
@@ -505,7 +546,10 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("K3b's own") << "a.k3b" << QByteArray("<!DOCTYPE k3b_audio_project>") << true;
         QTest::newRow("Brasero's root") << "a.brasero" << QByteArray("<!DOCTYPE braseroproject>") << true;
-        QTest::newRow("another root") << "b.k3b" << QByteArray("<!DOCTYPE k3b_data_project>") << false;
+        QTest::newRow("another K3b root") << "b.k3b" << QByteArray("<!DOCTYPE k3b_data_project>") << true;
+        QTest::newRow("another program's root") << "g.k3b" << QByteArray("<!DOCTYPE html>") << false;
+        QTest::newRow("K3b's root in Brasero's")
+            << "b.brasero" << QByteArray("<!DOCTYPE k3b_audio_project>") << false;
         QTest::newRow("an entity") << "c.k3b"
                                    << QByteArray("<!DOCTYPE k3b_audio_project [<!ENTITY a \"aaaa\">]>")
                                    << false;
@@ -563,6 +607,10 @@ private slots:
         QTest::newRow("a K3b data project")
             << "d.k3b" << zip({{"maindata.xml", k3bMainData("k3b_data_project", QByteArray())}})
             << "another kind (k3b_data_project)";
+        QFile data(sw::test::fixturePath("discprojects/Backup.k3b"));
+        QTest::newRow("the data project K3b 22.12 wrote")
+            << "Backup.k3b" << (data.open(QIODevice::ReadOnly) ? data.readAll() : QByteArray())
+            << "it is a K3b project of another kind (k3b_data_project), not an audio one";
         QTest::newRow("no ZIP") << "n.k3b" << QByteArray("<k3b_audio_project/>") << "no ZIP archive";
         QTest::newRow("no maindata.xml")
             << "m.k3b" << zip({{"other.xml", "<x/>"}}) << "holds no maindata.xml";

@@ -1,13 +1,17 @@
 // The music-library sheet's model: taking a load (and when the outline selects
-// its first row), the outline, and the cover pictures of the tracks' files,
-// as many and in the order the files hold them.
+// its first row), the outline, the cover pictures of the tracks' files, as
+// many and in the order the files hold them, and the order of a library
+// Rhythmbox wrote, as Rhythmbox shows it.
 #include "AudioFixtures.h"
 #include "TestSupport.h"
 #include "import/MusicLibrarySheetModel.h"
+#include "import/RhythmboxLibrary.h"
 #include "import/TagPicture.h"
 #include "platform/Image.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -93,6 +97,71 @@ private slots:
         QVERIFY(!model.takeLibrary(std::nullopt));
         QVERIFY(!model.hasPlaylists());
         QVERIFY(model.isImported()); // a failed load keeps the flag
+    }
+
+    // The library Rhythmbox 3.4.6 wrote (tests/fixtures/rhythmbox/sorted), in
+    // the order Rhythmbox showed it under en_US.UTF-8, and in that order again
+    // when the file holds its songs the other way round (each save writes them
+    // in another order).
+    void orderAsRhythmboxShowsIt_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("by artist") << "artist"
+                                   << QStringList({"Seed", "Zeit", "Same elan-1", "Same elan-2", "Drift",
+                                                   "Crest", "Bay", "Swell"});
+        QTest::newRow("by album") << "album"
+                                  << QStringList({"Seed", "Drift", "Crest", "Bay", "Swell", "Zeit",
+                                                  "Same elan-1", "Same elan-2"});
+    }
+    void orderAsRhythmboxShowsIt()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, order);
+        QLocale::setDefault(QLocale("en_US"));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const QString written = sw::test::fixturePath("rhythmbox/sorted");
+        QFile file(sw::RhythmboxLibrary::databasePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray database = file.readAll();
+        // The same songs the other way round.
+        const qsizetype first = database.indexOf("  <entry");
+        const qsizetype end = database.lastIndexOf("</entry>") + 9;
+        QByteArrayList entries = database.mid(first, end - first).split('\n');
+        QByteArrayList turned;
+        QByteArray entry;
+        for (const QByteArray& line : entries) {
+            entry += line + '\n';
+            if (line.endsWith("</entry>")) {
+                turned.prepend(entry);
+                entry.clear();
+            }
+        }
+        const QString other = m_dir.filePath("turned");
+        QVERIFY(QDir().mkpath(other));
+        QFile out(sw::RhythmboxLibrary::databasePath(other));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(database.left(first) + turned.join() + database.mid(end));
+        out.close();
+
+        for (const QString& folder : {written, other}) {
+            sw::RhythmboxLibrary::Request request;
+            request.folder = folder;
+            MusicLibrarySheetModel model;
+            model.takeLibrary(sw::RhythmboxLibrary::read(request));
+            model.selectPlaylists({0});
+            if (column != "artist")
+                model.table().clickColumn(column);
+            QStringList shown;
+            for (int row = 0; row < model.table().rowCount(); ++row) {
+                const QVariantMap track = model.table().record(row);
+                const QString name = track.value("Name").toString();
+                shown.append(name != "Same"
+                                 ? name
+                                 : name + ' ' + QFileInfo(track.value("Location").toString()).baseName());
+            }
+            QCOMPARE(shown, order);
+        }
     }
 };
 

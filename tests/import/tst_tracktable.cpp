@@ -1,6 +1,7 @@
 // The track table of the music sheets without widgets: filter over the six
-// keys, sorting by slots with their directions, the selection kept by
-// identity, records and artwork within 400, and drag reordering by position.
+// keys, sorting by slots with their directions, in the user's collation with
+// Rhythmbox's ties, the selection kept by identity, records and artwork within
+// 400, and drag reordering by position.
 #include "TestSupport.h"
 #include "import/TrackTable.h"
 
@@ -32,6 +33,28 @@ QStringList column(const sw::TrackTable& table, const QString& identifier)
         out.append(table.text(row, identifier));
     return out;
 }
+
+// A track of the library's keys (or the tag reader's, for a folder).
+QVariantMap libraryTrack(const QString& name, const QString& artist, const QString& album,
+                         const QVariant& disc, const QVariant& number, const QString& file,
+                         bool folder = false)
+{
+    QVariantMap t{{"Name", name}, {"Artist", artist}, {"Album", album}};
+    if (disc.isValid())
+        t.insert(folder ? "DiscNumber" : "Disc Number", disc);
+    if (number.isValid())
+        t.insert(folder ? "TrackNumber" : "Track Number", number);
+    t.insert(folder ? "Path" : "Location", folder ? "/m/" + file : "file:///m/" + file);
+    return t;
+}
+
+// The collation of the default locale, set for a test and put back after it.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
+};
 
 sw::TrackTable libraryTable()
 {
@@ -122,6 +145,117 @@ private slots:
             table.clickColumn(click);
         QCOMPARE(table.lastClickedSlot(), slot);
         QCOMPARE(table.sortAscending(), ascending);
+    }
+
+    // Texts in the user's collation, ignoring case, accents at their letter,
+    // spaces and punctuation passed over (as glibc's, which Rhythmbox sorts by).
+    void collation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("order");
+        const QString artists = "artist";
+        QTest::newRow("German") << "de_DE" << artists
+                                << QStringList({"apple", "Ärzte", "Ölberg", "Wave Artist", "zebra"});
+        QTest::newRow("Swedish: Ä and Ö after Z")
+            << "sv_SE" << artists << QStringList({"apple", "Wave Artist", "zebra", "Ärzte", "Ölberg"});
+        QTest::newRow("C: by code point, case folded")
+            << "C" << artists << QStringList({"apple", "Wave Artist", "zebra", "Ärzte", "Ölberg"});
+        QTest::newRow("a space passed over")
+            << "en_US"
+            << "album" << QStringList({"Core", "Lo-Fi", "Longname", "Long Player"});
+    }
+    void collation()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, order);
+        const DefaultLocale guard(locale);
+        sw::TrackList list{"L",
+                           {libraryTrack("1", "zebra", "Long Player", {}, {}, "1"),
+                            libraryTrack("2", "Wave Artist", "Lo-Fi", {}, {}, "2"),
+                            libraryTrack("3", "Ölberg", "Longname", {}, {}, "3"),
+                            libraryTrack("4", "apple", "Core", {}, {}, "4"),
+                            libraryTrack("5", "Ärzte", "Core", {}, {}, "5")}};
+        sw::TrackTable table(sw::TrackTable::libraryColumns(), "Track ID");
+        std::vector<sw::TrackList> one;
+        one.push_back(list);
+        table.setLists(std::move(one));
+        table.setChosenLists({0});
+        if (clicked != "artist")
+            table.clickColumn(clicked);
+        QStringList shown = column(table, clicked);
+        shown.removeDuplicates();
+        QCOMPARE(shown, order);
+    }
+
+    // Ties broken as Rhythmbox breaks them: after the artist (or composer or
+    // year) the album, then the disc (1 when none), the track number, the
+    // title and the location; after the album the same from the disc on; after
+    // the title the location. One order whatever order the list holds.
+    void ties_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("order");
+        const QStringList byArtist{"A1", "A2", "C1", "C2", "B1", "B2", "B3", "D1", "D2", "E1"};
+        QStringList reversed = byArtist;
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::newRow("artist") << false << "artist" << false << byArtist;
+        QTest::newRow("artist, descending: the whole order turned") << false << "artist" << true << reversed;
+        QTest::newRow("folder keys") << true << "artist" << false << byArtist;
+        // No album first; E1 is on Alpha's disc 1 without a track number.
+        QTest::newRow("album") << false << "album" << false
+                               << QStringList({"D1", "D2", "E1", "A1", "A2", "C1", "C2", "B1", "B2", "B3"});
+        QTest::newRow("title, then location")
+            << false << "name" << false
+            << QStringList({"D1", "D2", "B2", "B1", "A1", "E1", "C1", "C2", "B3", "A2"});
+    }
+    void ties()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, clicked);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, order);
+        const DefaultLocale guard("en_US");
+        // Labelled (in "Comment") by album and place within it.
+        QList<QVariantMap> tracks{
+            libraryTrack("Rain", "Mo", "Alpha", {}, 1, "a1.ogg", folder), // A1: no disc counts as disc 1
+            libraryTrack("Sun", "Mo", "Alpha", 1, 2, "a2.ogg", folder),   // A2
+            libraryTrack("Fog", "Mo", "Beta", 1, 1, "b1.ogg", folder),    // B1
+            libraryTrack("Dew", "Mo", "Beta", 1, 3, "b2.ogg", folder),    // B2
+            libraryTrack("Snow", "Mo", "Beta", 2, 1, "b3.ogg", folder),   // B3
+            libraryTrack("Sky", "mo", "alpha", 3, {}, "c1.ogg", folder),  // C2: Alpha in another case, disc 3
+            libraryTrack("Sky", "MO", "ALPHA", 3, {}, "c0.ogg", folder),  // C1: the same but for the location
+            libraryTrack("Ash", "Nu", "", {}, {}, "d1.ogg", folder),      // D1
+            libraryTrack("Ash", "Nu", "", {}, {}, "d2.ogg", folder),      // D2
+            libraryTrack("Rain", "Ö", "Alpha", {}, {}, "e1.ogg", folder)}; // E1
+        const QStringList labels{"A1", "A2", "B1", "B2", "B3", "C2", "C1", "D1", "D2", "E1"};
+        for (int i = 0; i < tracks.size(); ++i)
+            tracks[i].insert("Comment", labels.at(i));
+        for (const bool turned : {false, true}) {
+            sw::TrackList list{"L", {}};
+            for (int i = 0; i < tracks.size(); ++i)
+                list.tracks.append(tracks.at(turned ? tracks.size() - 1 - i : (i * 3) % tracks.size()));
+            sw::TrackTable table(folder ? sw::TrackTable::folderColumns() : sw::TrackTable::libraryColumns(),
+                                 folder ? "Path" : "Track ID");
+            std::vector<sw::TrackList> one;
+            one.push_back(list);
+            table.setLists(std::move(one));
+            if (folder)
+                table.setChosenFolders({"/m"});
+            else
+                table.setChosenLists({0});
+            if (clicked != "artist")
+                table.clickColumn(clicked);
+            if (descending)
+                table.clickColumn(clicked);
+            QStringList shown;
+            for (int row = 0; row < table.rowCount(); ++row)
+                shown.append(table.record(row).value("Comment").toString());
+            QCOMPARE(shown, order);
+        }
     }
 
     void descendingNumbers()

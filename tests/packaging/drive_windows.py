@@ -845,11 +845,13 @@ def write_photo(path, width, height, rgba):
 def step_photo_folder_click(cx, cy, document):
     """Two photos of a folder chosen in the photo pane's folder view, on the disc: a click on one with
     nothing selected puts it in as a new picture; with that picture selected, a click on the other puts
-    the other into it. Read back from the document saved in place (the package's path)."""
+    the other into it; a click on a third, deleted since the folder was listed, says which file is
+    missing and changes nothing. Read back from the document saved in place (the package's path)."""
     folder = os.path.join(WORK, "Photos")
     os.makedirs(folder, exist_ok=True)
     write_photo(os.path.join(folder, "Harbour.png"), 400, 300, 0x3060C0FF)
     write_photo(os.path.join(folder, "Sunrise.png"), 300, 400, 0xE08020FF)
+    write_photo(os.path.join(folder, "Zenith.png"), 300, 300, 0x208040FF)
     window = document_window()
     click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
                                               and n.get_role_name() != "menu item")), None), "the disc's cell"))
@@ -871,7 +873,11 @@ def step_photo_folder_click(cx, cy, document):
         find_all(pane, lambda n: n.get_role_name() == "filler" and showing(n) and extents(n)[3] > 50
                  and n.get_child_count() == 0), key=lambda n: extents(n)[1])), None), "the folder's pictures")
     gx, gy, gw, gh = extents(grid)
-    cells = [(gx + 40 + 77 * column, gy + 47) for column in range(2)]
+    # The three in one row (shrunk to the width when it is short of them), else in rows of what fits.
+    columns = 3 if gh < 100 else max(1, gw // 77)
+    scale = min(1.0, gw / (77 * columns + 2))
+    cells = [(gx + int((40 + 77 * (index % columns)) * scale), gy + int((47 + 93 * (index // columns)) * scale))
+             for index in range(3)]
 
     click_at(*cells[0])
     save()
@@ -886,6 +892,19 @@ def step_photo_folder_click(cx, cy, document):
     replaced = data_refs(components(document))
     if len(replaced) != len(added) or other not in replaced or new[0] in replaced:
         fail("a click on the other photo did not go into the selected picture: %r -> %r" % (added, replaced))
+
+    os.remove(os.path.join(folder, "Zenith.png"))
+    click_at(*cells[2])
+    def names_zenith(node):
+        return "Zenith.png" in (node.get_name() or "")
+    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                                and showing(n) and find_all(n, names_zenith))), None),
+                     "the alert naming the missing Zenith.png")
+    click(find("push button", "OK", alert))
+    save()
+    after = data_refs(components(document))
+    if after != replaced:
+        fail("a click on a deleted photo changed the pictures: %r -> %r" % (replaced, after))
 
 
 def step_smart_field_centred(cx, cy, element_centre, document):

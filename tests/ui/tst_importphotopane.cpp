@@ -43,6 +43,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -489,6 +490,61 @@ private slots:
         if (selected)
             QCOMPARE(list.front(), held);
         QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + path);
+    }
+
+    // A click on a picture whose file has gone since it was listed (moved away
+    // after the library or the folder was read) says which file is missing,
+    // and puts nothing on the canvas.
+    void aClickOnAPictureWhoseFileIsGoneSaysWhich_data()
+    {
+        QTest::addColumn<bool>("album");
+        QTest::newRow("library picture") << true;
+        QTest::newRow("folder picture") << false;
+    }
+    void aClickOnAPictureWhoseFileIsGoneSaysWhich()
+    {
+        QFETCH(bool, album);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        CanvasOfOneElement c;
+        PaneWindow w;
+        QVERIFY(w.loaded);
+        w.window.resize(600, 700);
+        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
+
+        sw::CCPictCatalog* grid = nullptr;
+        int cell = 0;
+        QString path;
+        DialogScript script;
+        if (album) {
+            QComboBox* popup = w.pane->categoryPopup();
+            const int item = albumItem(*popup, "Beach");
+            QVERIFY(item > 0);
+            popup->setCurrentIndex(item);
+            emit popup->activated(item);
+            grid = w.pane->iPhotoCatalog();
+            path = sw::CiPhoto::sharedInstance().imagePathForKey("0");
+        } else {
+            script.answerPanel("importPicturesAccessoryView", 1, {folder});
+            w.pane->customFolderButton();
+            grid = w.pane->customFolderCatalog()->grid();
+            cell = int(cellHints(*grid).indexOf("a"));
+            path = folder + "/a.png";
+        }
+        QVERIFY(cell >= 0);
+        const QString away = path + ".away";
+        QVERIFY(QFile::rename(path, away));
+        const auto restore = qScopeGuard([&] { QFile::rename(away, path); });
+        script.answer("MissingPictureFile", sw::DialogRunner::AlertFirstButtonReturn);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellFrame(cell).center().toPoint());
+
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().size(), 1);
+        QVERIFY2(script.alerts().front().messageText.contains(QFileInfo(path).fileName()),
+                 qPrintable(script.alerts().front().messageText));
+        QVERIFY2(script.alerts().front().informativeText.contains(path),
+                 qPrintable(script.alerts().front().informativeText));
+        QVERIFY(c.element->GetComponents(0, false).empty());
     }
 
     // The album grid holds the library's keys, captioned; a click selects the

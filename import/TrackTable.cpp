@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace sw {
@@ -85,6 +86,29 @@ Ties tiesAfter(const QString& key)
     if (key == u"Artist" || key == u"Album" || key == u"Composer" || key == u"Year")
         return Ties::Album;
     return Ties::Location;
+}
+
+// A duration ("4:05", "1:2:05", or milliseconds as the library keeps them) or a year as the
+// number it stands for, so that "10:00" follows "4:05"; -1 for a text that holds none, which
+// sorts first as an empty text does.
+qint64 numberIn(QStringView text)
+{
+    if (text.isEmpty())
+        return -1;
+    qint64 value = 0;
+    for (const QStringView part : text.split(u':')) {
+        bool ok = false;
+        const qint64 n = part.toLongLong(&ok);
+        if (!ok || n < 0 || value > (std::numeric_limits<qint64>::max() - n) / 60)
+            return -1;
+        value = value * 60 + n;
+    }
+    return value;
+}
+
+bool sortsByNumber(const QString& key)
+{
+    return key == u"Total Time" || key == u"Year";
 }
 
 // The record's number under the library's key or the tag reader's.
@@ -245,13 +269,14 @@ void TrackTable::rankTracks()
     {
         int list;
         int position;
-        int primary;
+        qint64 primary;
         int album = 0;
         qint64 disc = 1;
         qint64 number = 0;
         int title = 0;
     };
     const Ties ties = tiesAfter(m_sortKey);
+    const bool byNumber = sortsByNumber(m_sortKey);
     const TrackRecord::Key sortKey(m_sortKey), album(u"Album"), title(u"Name"), disc(u"Disc Number"),
         discTag(u"DiscNumber"), number(u"Track Number"), numberTag(u"TrackNumber"), location(u"Location"),
         path(u"Path");
@@ -261,7 +286,8 @@ void TrackTable::rankTracks()
         const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
         for (int i = 0; i < tracks.size(); ++i) {
             const TrackRecord& track = tracks.at(i);
-            Entry entry{list, i, primaries.add(track.text(sortKey))};
+            const QString text = track.text(sortKey);
+            Entry entry{list, i, byNumber ? numberIn(text) : primaries.add(text)};
             if (ties == Ties::Album) {
                 entry.album = albums.add(track.text(album));
                 entry.disc = numberOf(track, disc, discTag);
@@ -280,7 +306,8 @@ void TrackTable::rankTracks()
     const std::vector<int> albumPlace = albums.places(collator);
     const std::vector<int> titlePlace = titles.places(collator);
     for (Entry& entry : entries) {
-        entry.primary = primary[std::size_t(entry.primary)];
+        if (!byNumber)
+            entry.primary = primary[std::size_t(entry.primary)];
         if (ties == Ties::Album) {
             entry.album = albumPlace[std::size_t(entry.album)];
             entry.title = titlePlace[std::size_t(entry.title)];

@@ -258,6 +258,50 @@ private slots:
         }
     }
 
+    // Durations and years in the order of what they stand for, not of their digits: the
+    // library's milliseconds and the tag reader's "m:ss" and "h:m:ss" alike.
+    void numbersSortAsNumbers_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("library milliseconds")
+            << false << "duration" << QStringList({"600000", "1000000", "59000", "245000"})
+            << QStringList({"59000", "245000", "600000", "1000000"});
+        QTest::newRow("folder durations, one over an hour")
+            << true << "duration" << QStringList({"10:00", "1:2:05", "4:05", "59:00"})
+            << QStringList({"4:05", "10:00", "59:00", "1:2:05"});
+        QTest::newRow("years, none first") << false << "year" << QStringList({"2001", "999", "", "1977"})
+                                           << QStringList({"", "999", "1977", "2001"});
+    }
+    void numbersSortAsNumbers()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, order);
+        const QString key = clicked == "year" ? "Year" : "Total Time";
+        sw::TrackList list{"L", {}};
+        for (int i = 0; i < values.size(); ++i) {
+            QVariantMap track =
+                libraryTrack(QString::number(i), "Mo", "Alpha", {}, {}, QString::number(i), folder);
+            track.insert(key, values.at(i));
+            list.tracks.append(track);
+        }
+        sw::TrackTable table(folder ? sw::TrackTable::folderColumns() : sw::TrackTable::libraryColumns(),
+                             folder ? "Path" : "Track ID");
+        std::vector<sw::TrackList> one;
+        one.push_back(list);
+        table.setLists(std::move(one));
+        if (folder)
+            table.setChosenFolders({"/m"});
+        else
+            table.setChosenLists({0});
+        table.clickColumn(clicked);
+        QCOMPARE(column(table, clicked), order);
+    }
+
     void descendingNumbers()
     {
         sw::TrackTable table = libraryTable();

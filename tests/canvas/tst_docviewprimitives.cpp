@@ -23,6 +23,8 @@
 #include "views/CCPictCatalog.h"
 
 #include <QAction>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -321,12 +323,16 @@ private slots:
         f.view().select(shape);
         const compType before = shape->getType();
         sw::CCPictCatalog grid;
+        QTemporaryDir shapes;
         QAction item(QStringLiteral("Replace Shape..."));
         QObject* from = &item;
         if (sender == 0) {
             grid.resize(400, 300);
-            grid.fillWithReferences({QStringLiteral("PREFIX_FILE/library/BasicShapes/5-Point Star.png")},
-                                    {QString()});
+            // The cell's file is there, as the shape library's are: a click on a missing one only says so.
+            QVERIFY(shapes.isValid());
+            const QString file = shapes.filePath(QStringLiteral("5-Point Star.png"));
+            QImage(4, 4, QImage::Format_ARGB32_Premultiplied).save(file);
+            grid.fillWithReferences({QStringLiteral("PREFIX_FILE") + file}, {QString()});
             const QPoint cell = grid.cellFrame(0).center().toPoint();
             QTest::mousePress(&grid, Qt::LeftButton, {}, cell);
             QTest::mouseRelease(&grid, Qt::LeftButton, {}, cell);

@@ -1,5 +1,6 @@
 #include "inspector/CCDPropertiesSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
 #include "inspector/CCDGraphicSubView.h"
@@ -170,14 +171,25 @@ void CCDPropertiesSubView::nameUndo(const char* key) const
         undo->setActionName(swTr(key));
 }
 
+void CCDPropertiesSubView::restyleDefaultBox(const std::function<void(CFTComponent&)>& change) const
+{
+    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
+        editor->restyleDefault(ElementEditor::DefaultStyle::kBox, change);
+}
+
+void CCDPropertiesSubView::restyleDefaultText(const std::function<void(CFTComponent&)>& change) const
+{
+    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
+        editor->restyleDefault(ElementEditor::DefaultStyle::kText, change);
+}
+
 void CCDPropertiesSubView::applyLineWidth(double width) const
 {
     if (!m_docView)
         return;
     sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
     nameUndo("CHANGE_LINEWIDTH");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetLineWidth(width);
+    restyleDefaultBox([width](CFTComponent& box) { box.SetLineWidth(width); });
 }
 
 void CCDPropertiesSubView::lineWidthSliderMoved(QSlider* slider, QLineEdit* field)

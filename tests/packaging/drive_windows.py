@@ -278,27 +278,41 @@ def step_text_size(cx, cy):
 
 
 def first_element():
-    """The first design element's record as saved, default text included."""
+    """The first design element's record as saved, default styles included."""
     with open(os.path.join(DOCUMENT, "doc.thread"), "rb") as stream:
         return plistlib.load(stream)["Quiverbox Pages"][0]
 
 
+DEFAULT_STYLES = ("Default Settings", "Default Settings Text")
+
+
+def without_default_styles(element):
+    return {key: value for key, value in element.items() if key not in DEFAULT_STYLES}
+
+
 def step_bigger_undoes_whole(cx, cy):
     """The text chosen with a rubber band, made bigger from Format > Font, then Ctrl+Z: the saved element
-    is the one saved before, its default text included (Bigger also restyles it)."""
+    is the one saved before but for its default styles, which keep the last choice (Bigger also restyles
+    the default text, which new texts copy, and no undo takes that back)."""
     drag(cx + 50, cy + 80, cx + 180, cy + 160)
     save()
     before = first_element()
     menu("Format", "Font", "Bigger")
     save()
-    if first_element() == before:
+    bigger = first_element()
+    if without_default_styles(bigger) == without_default_styles(before):
         fail("Format > Font > Bigger changed nothing in the saved element")
+    if bigger["Default Settings Text"] == before["Default Settings Text"]:
+        fail("Format > Font > Bigger left the element's default text as it was")
     with_modifiers(CONTROL, lambda: press_key(ord("z")))
     save()
     after = first_element()
-    if after != before:
-        changed = sorted(key for key in set(before) | set(after) if before.get(key) != after.get(key))
+    if without_default_styles(after) != without_default_styles(before):
+        changed = sorted(key for key in set(before) | set(after)
+                         if key not in DEFAULT_STYLES and before.get(key) != after.get(key))
         fail("undoing Bigger left the element changed in %r" % changed)
+    if any(after[key] != bigger[key] for key in DEFAULT_STYLES):
+        fail("undoing Bigger took back the element's default styles: new texts no longer take the last choice")
 
 
 def run_fonts(record):

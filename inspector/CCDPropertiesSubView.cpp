@@ -161,8 +161,12 @@ bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender
 {
     if (!m_docView)
         return false;
-    const bool answers = ActionRouter::respondsTo(m_docView, selector);
-    return ActionRouter::sendAction(selector, answers ? m_docView.data() : nullptr, sender);
+    // As along the chain: the in-place editor of a text, while one has the keys, before the canvas.
+    QObject* editor = ActionRouter::fieldEditor(m_docView);
+    QObject* target = editor && ActionRouter::respondsTo(editor, selector) ? editor
+                      : ActionRouter::respondsTo(m_docView, selector)      ? m_docView.data()
+                                                                           : nullptr;
+    return ActionRouter::sendAction(selector, target, sender);
 }
 
 void CCDPropertiesSubView::nameUndo(const char* key) const

@@ -84,7 +84,8 @@ protected:
     bool sendCommand(const QString& selector, const QVariant& value, CFTComponent* component) const;
     // The same command for each selected component, in order; the count sent.
     int sendToSelection(const QString& selector, const QVariant& value) const;
-    // Sends a canvas action with the control as sender, the same way.
+    // Sends a canvas action with the control as sender, the same way (a text edited in
+    // place on the canvas answering first).
     bool sendToCanvas(const QString& selector, QObject* sender) const;
     // Names the step just made.
     void nameUndo(const char* key) const;

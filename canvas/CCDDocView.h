@@ -620,6 +620,7 @@ private:
         sw::TextEditor* editor = nullptr; // a press inside an open editor goes to it
     };
     Press m_press;
+    const CFTComponent* m_madeText = nullptr; // a text made by a click, in its first edit
     QPointer<QMenu> m_menu;
     QPointer<QMenu> m_contextMenu;
     std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind

@@ -28,6 +28,7 @@ void CCDDocView::startEditTextWithEvent(const QPointF& point)
 {
     if (!m_ftView)
         return;
+    m_madeText = nullptr;
     m_ftView->startEditText(nullptr, this, point.x(), point.y());
     refreshGeometry();
     update();
@@ -126,6 +127,9 @@ void CCDDocView::textDidChange(sw::TextEditor& editor)
     }
     invalidateObject(component);
     component->textDidChange(&editor);
+    // The step of the first characters typed into a text just made is named as the creation.
+    if (component == m_madeText && editor.isTyping())
+        m_editor->commandDone(ElementEditor::Done::kCreated);
 }
 
 void CCDDocView::textDidEndEditing(sw::TextEditor&, int movement)

@@ -213,6 +213,13 @@ void CCDDocView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+// Tab and Shift+Tab go to the text edited in place (a tab character, or an address field's
+// movement), not along the window's focus chain.
+bool CCDDocView::focusNextPrevChild(bool next)
+{
+    return !m_firstResponder && QWidget::focusNextPrevChild(next);
+}
+
 void CCDDocView::inputMethodEvent(QInputMethodEvent* event)
 {
     if (m_firstResponder)

@@ -340,6 +340,18 @@ private slots:
         QVERIFY(undo->undoActionName() != swTr("CREATE_OBJECT"));
     }
 
+    // Tab in the edited text is a tab character, not a move of the keys to the next widget.
+    void tabGoesIntoTheEditedText()
+    {
+        AddedTextFixture f(false);
+        QVERIFY(f.text);
+        auto* next = new QLineEdit(&f.area);
+        next->show();
+        QTest::keyClick(f.canvas, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.canvas);
+        QCOMPARE(f.contents().string(), QStringLiteral("Side A\t"));
+    }
+
     // Typed, everything selected (the key or the menu), then one size step: that first step
     // changes every selected character, and the text keeps it once the edit ends.
     void firstSizeStepAfterTyping_data()

@@ -31,7 +31,7 @@ const char* const kPanel = "swPanel";
 const char* const kFieldEditor = "swFieldEditor";
 const char* const kNextResponder = "swNextResponder";
 const char* const kAttachedMenu = "swRoutedMenu";
-const char* const kFocusBeforeMenuBar = "swFocusBeforeMenuBar";
+const char* const kLastFocus = "swLastFocus";
 
 QPointer<QWidget> g_mainWindow;
 QPointer<QObject> g_applicationController;
@@ -108,13 +108,13 @@ void setLink(QObject* holder, const char* name, QObject* linked)
 
 // The widget a window's chain starts from: its focus widget, but for a menu bar. A menu bar keeps
 // the focus its menus took (walking them with the keys, or Escape closing one) until it is clicked
-// away, even once another window is key: the widget it took the focus from stands for it.
+// away, even once another window is key: the window's last other focus widget stands for it.
 QWidget* chainFocus(QWidget* window)
 {
     QWidget* focus = window->focusWidget();
     if (!qobject_cast<QMenuBar*>(focus))
         return focus;
-    auto* before = qobject_cast<QWidget*>(objectProperty(window, kFocusBeforeMenuBar));
+    auto* before = qobject_cast<QWidget*>(objectProperty(window, kLastFocus));
     return before && before->window() == window ? before : nullptr;
 }
 
@@ -590,10 +590,9 @@ void ActionRouter::install()
     watcher = new Watcher(qApp);
     qApp->installEventFilter(watcher);
     if (auto* application = qobject_cast<QApplication*>(qApp))
-        QObject::connect(application, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
-            if (qobject_cast<QMenuBar*>(now))
-                setLink(now->window(), kFocusBeforeMenuBar,
-                        old && old->window() == now->window() ? old : nullptr);
+        QObject::connect(application, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
+            if (now && !qobject_cast<QMenuBar*>(now))
+                setLink(now->window(), kLastFocus, now);
         });
 }
 

@@ -289,12 +289,22 @@ private slots:
         QCOMPARE(focus->calls, 1);
 
         QWidget panel(nullptr, Qt::Tool);
+        auto* field = new QLineEdit(&panel);
         panel.show();
         panel.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
         QCOMPARE(document.window->focusWidget(), bar);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
         QCOMPARE(focus->calls, 2);
+
+        // The panel key first: the bar takes the focus from the panel's field.
+        field->setFocus();
+        bar->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(document.window->focusWidget(), bar);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
+        QCOMPARE(focus->calls, 3);
     }
 
     void focusedFieldKeepsEditing_data()

@@ -45,7 +45,9 @@ const std::vector<PageAction>& pageActions()
         {"fill and shadow: line width", makePage<sw::CCDGraphicSubView>,
          [](Page& p) { typeInto(pageControl<QLineEdit>(&p, "_lineWidthTextField"), QStringLiteral("3")); }},
         {"fill and shadow: opacity", makePage<sw::CCDGraphicSubView>,
-         [](Page& p) { typeInto(pageControl<QLineEdit>(&p, "_fillOpacityTextField"), QStringLiteral("40")); }},
+         [](Page& p) {
+             typeInto(pageControl<QLineEdit>(&p, "_fillOpacityTextField"), QStringLiteral("40"));
+         }},
         {"fill and shadow: line style", makePage<sw::CCDGraphicSubView>,
          [](Page& p) {
              auto* styles = pageControl<QComboBox>(&p, "_lineStylePopup");
@@ -57,12 +59,15 @@ const std::vector<PageAction>& pageActions()
         {"fill and shadow: fill colour", makePage<sw::CCDGraphicSubView>,
          [](Page& p) { chooseColour(p, "_fillColorWell", Qt::red); }},
         {"fill and line: opacity", makePage<sw::CCDFillLineSubView>,
-         [](Page& p) { typeInto(pageControl<QLineEdit>(&p, "m_fillOpacityTextField"), QStringLiteral("40")); }},
+         [](Page& p) {
+             typeInto(pageControl<QLineEdit>(&p, "m_fillOpacityTextField"), QStringLiteral("40"));
+         }},
         {"fill and line: line width", makePage<sw::CCDFillLineSubView>,
          [](Page& p) { typeInto(pageControl<QLineEdit>(&p, "m_lineWidthTextField"), QStringLiteral("3")); }},
         {"text: size", makePage<sw::CCDTextSubView>,
          [](Page& p) { typeInto(pageControl<QLineEdit>(&p, "_textSizeTextField"), QStringLiteral("31")); }},
-        {"text: colour", makePage<sw::CCDTextSubView>, [](Page& p) { chooseColour(p, "_textColorWell", Qt::red); }},
+        {"text: colour", makePage<sw::CCDTextSubView>,
+         [](Page& p) { chooseColour(p, "_textColorWell", Qt::red); }},
         {"text: alignment", makePage<sw::CCDTextSubView>,
          [](Page& p) { pageControl<QRadioButton>(&p, "_alignRight")->click(); }},
     };

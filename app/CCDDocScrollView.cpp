@@ -30,6 +30,9 @@ CCDDocScrollView::CCDDocScrollView(QWidget* parent) : QScrollArea(parent)
     (void)accessible;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The keys stay with the canvas: a click on a ruler (a tab stop added while a text is
+    // edited) would give them to the scroll view, and the Tab typed next would only move them back.
+    setFocusPolicy(Qt::NoFocus);
     m_layerSwitch = new CCDTabButton(this);
     m_zoomContainer = new QWidget(this);
     m_zoomPopUp = new CCDZoomPopUp(m_zoomContainer);

@@ -524,9 +524,12 @@ void CCDMainWindowController::updateCatalogMatrix()
     m_ui->_pageRemove->setEnabled(document() && document()->designElementsCount() > 1);
 }
 
-void CCDMainWindowController::orderFrontColorPanel(QObject*)
+void CCDMainWindowController::orderFrontColorPanel(QObject* sender)
 {
-    if (sw::ColorPanel::exists() && sw::ColorPanel::shared().isVisible()) {
+    // The tool bar's button only brings the panel forward: open under another window, it
+    // closed, and the click meant for it landed on the canvas. The menu item switches it.
+    const bool button = sender && m_toolbar && sender->parent() == m_toolbar;
+    if (!button && sw::ColorPanel::exists() && sw::ColorPanel::shared().isVisible()) {
         sw::ColorPanel::shared().close();
     } else {
         sw::ToolWindows::keepAbove(&sw::ColorPanel::shared(), window());

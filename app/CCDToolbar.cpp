@@ -64,7 +64,7 @@ const ItemRow kItemRows[] = {
     {&CCDToolbar::kInfo, "Inspector", nullptr, "inspector", Target::Controller, "showProperties:"},
     {&CCDToolbar::kInsertPicture, "Insert Picture", nullptr, "picture", Target::Chain, "insertImage:"},
     {&CCDToolbar::kPrint, "Print", nullptr, "print", Target::Document, "printDocument:"},
-    {&CCDToolbar::kShowColors, "Colors", "Show or hide the Colors window", "spectrum", Target::Controller,
+    {&CCDToolbar::kShowColors, "Colors", "Show the Colors window", "spectrum", Target::Controller,
      "orderFrontColorPanel:"},
     {&CCDToolbar::kShowFonts, "Fonts", nullptr, "fonts", Target::Controller, "orderFrontFontPanel:"},
 };

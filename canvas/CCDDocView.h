@@ -495,6 +495,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -620,6 +621,7 @@ private:
         sw::TextEditor* editor = nullptr; // a press inside an open editor goes to it
     };
     Press m_press;
+    const CFTComponent* m_madeText = nullptr; // a text made by a click, in its first edit
     QPointer<QMenu> m_menu;
     QPointer<QMenu> m_contextMenu;
     std::vector<std::pair<QRectF, int>> m_cursorRects; // widget pixels, cursor kind

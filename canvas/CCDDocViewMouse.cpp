@@ -365,6 +365,10 @@ void CCDDocView::endOperation(int flags)
         m_press.created = true;
         return;
     case ElementEditor::FinishedOperation::kCreated:
+        // A text made by a click is edited at once: what is typed into it first is its making.
+        if (m_ftView->mOperation == ViewOper::kEditingText)
+            m_madeText = m_ftView->mCurrentComponent;
+        [[fallthrough]];
     case ElementEditor::FinishedOperation::kGeometryChanged:
         adobtSizeToDocumentSize(superviewSize());
         return;

@@ -28,6 +28,7 @@ void CCDDocView::startEditTextWithEvent(const QPointF& point)
 {
     if (!m_ftView)
         return;
+    m_madeText = nullptr;
     m_ftView->startEditText(nullptr, this, point.x(), point.y());
     refreshGeometry();
     update();
@@ -126,6 +127,9 @@ void CCDDocView::textDidChange(sw::TextEditor& editor)
     }
     invalidateObject(component);
     component->textDidChange(&editor);
+    // The step of the first characters typed into a text just made is named as the creation.
+    if (component == m_madeText && editor.isTyping())
+        m_editor->commandDone(ElementEditor::Done::kCreated);
 }
 
 void CCDDocView::textDidEndEditing(sw::TextEditor&, int movement)
@@ -207,6 +211,13 @@ void CCDDocView::keyPressEvent(QKeyEvent* event)
     if (!m_firstResponder && handleCanvasKey(event))
         return;
     QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go to the text edited in place (a tab character, or an address field's
+// movement), not along the window's focus chain.
+bool CCDDocView::focusNextPrevChild(bool next)
+{
+    return !m_firstResponder && QWidget::focusNextPrevChild(next);
 }
 
 void CCDDocView::inputMethodEvent(QInputMethodEvent* event)

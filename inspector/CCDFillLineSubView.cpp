@@ -4,8 +4,6 @@
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTDefComponentText.h"
-#include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
 #include "ui_FillLineSubView.h"
@@ -125,17 +123,19 @@ void CCDFillLineSubView::updateWithView(QObject* canvas)
 
 void CCDFillLineSubView::setDefaultFlag(bool outline, bool on)
 {
-    CFTCDView* view = docView()->ftView();
-    CFTACoreDoc* element = view ? view->currentElement() : nullptr;
-    if (!element)
+    const CFTCDView* view = docView()->ftView();
+    if (!view)
         return;
-    CFTComponent* style = view->mToolMode == kToolSmartField
-                              ? static_cast<CFTComponent*>(element->getDefaultText())
-                              : element->getDefaultBox();
-    if (outline)
-        style->SetStroked(on);
+    const auto change = [outline, on](CFTComponent& style) {
+        if (outline)
+            style.SetStroked(on);
+        else
+            style.SetFilled(on);
+    };
+    if (view->mToolMode == kToolSmartField)
+        restyleDefaultText(change);
     else
-        style->SetFilled(on);
+        restyleDefaultBox(change);
 }
 
 void CCDFillLineSubView::fillCheckboxAction()
@@ -164,8 +164,7 @@ void CCDFillLineSubView::applyOpacity(int percent)
         return;
     sendToSelection(QStringLiteral("setOpacity:forObject:"), percent / 100.0);
     nameUndo("CHANGE_OPACITY");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetOpacity(float(percent) / 100);
+    restyleDefaultBox([percent](CFTComponent& box) { box.SetOpacity(float(percent) / 100); });
 }
 
 void CCDFillLineSubView::fillOpacitySlider()
@@ -205,8 +204,7 @@ void CCDFillLineSubView::applyAngle(double degrees)
     const double radians = degrees * M_PI / 180;
     sendToSelection(QStringLiteral("setAngle:forObject:"), radians);
     nameUndo("SET_ANGLE");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetAngle(float(radians));
+    restyleDefaultBox([radians](CFTComponent& box) { box.SetAngle(float(radians)); });
 }
 
 void CCDFillLineSubView::rotateSlider()

@@ -5,8 +5,6 @@
 #include "foundation/PictureReference.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTDefComponentText.h"
-#include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
@@ -238,23 +236,25 @@ void CCDGraphicSubView::updateWithView(QObject* canvas)
 
 void CCDGraphicSubView::setDefaultFlag(bool outline, bool on)
 {
-    CFTCDView* view = docView()->ftView();
-    CFTACoreDoc* element = view ? view->currentElement() : nullptr;
-    if (!element)
+    const CFTCDView* view = docView()->ftView();
+    if (!view)
         return;
     if (view->mToolMode == kToolTextBox) {
-        if (outline)
-            element->getDefaultText()->SetStroked(on);
-        else
-            element->getDefaultText()->SetHaveBackColor(on);
+        restyleDefaultText([outline, on](CFTComponent& text) {
+            if (outline)
+                text.SetStroked(on);
+            else
+                text.SetHaveBackColor(on);
+        });
         return;
     }
     // The default box never ends with neither outline nor fill.
-    CFTComponent* box = element->getDefaultBox();
-    if (outline)
-        box->SetStroked(on || !box->IsFilled());
-    else
-        box->SetFilled(on || !box->IsStroked());
+    restyleDefaultBox([outline, on](CFTComponent& box) {
+        if (outline)
+            box.SetStroked(on || !box.IsFilled());
+        else
+            box.SetFilled(on || !box.IsStroked());
+    });
 }
 
 void CCDGraphicSubView::fillCheckBoxAction()
@@ -287,8 +287,7 @@ void CCDGraphicSubView::applyOpacity(int percent)
         sendCommand(QStringLiteral("setBackColor:forObject:"), colour, component);
     }
     nameUndo("CHANGE_OPACITY");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetOpacity(alpha);
+    restyleDefaultBox([alpha](CFTComponent& box) { box.SetOpacity(alpha); });
 }
 
 void CCDGraphicSubView::fillOpacitySlider()
@@ -396,8 +395,7 @@ void CCDGraphicSubView::lineStylePopup()
     const int style = m_ui->_lineStylePopup->currentData().toInt();
     sendToSelection(QStringLiteral("setLineStyle:forObject:"), style);
     nameUndo("CHANGE_LINESTYLE");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetLineStyle(lineStyle(style));
+    restyleDefaultBox([style](CFTComponent& box) { box.SetLineStyle(lineStyle(style)); });
 }
 
 void CCDGraphicSubView::enableShadowAction()

@@ -1,5 +1,6 @@
 #include "inspector/CCDPropertiesSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
 #include "inspector/CCDGraphicSubView.h"
@@ -160,8 +161,12 @@ bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender
 {
     if (!m_docView)
         return false;
-    const bool answers = ActionRouter::respondsTo(m_docView, selector);
-    return ActionRouter::sendAction(selector, answers ? m_docView.data() : nullptr, sender);
+    // As along the chain: the in-place editor of a text, while one has the keys, before the canvas.
+    QObject* editor = ActionRouter::fieldEditor(m_docView);
+    QObject* target = editor && ActionRouter::respondsTo(editor, selector) ? editor
+                      : ActionRouter::respondsTo(m_docView, selector)      ? m_docView.data()
+                                                                           : nullptr;
+    return ActionRouter::sendAction(selector, target, sender);
 }
 
 void CCDPropertiesSubView::nameUndo(const char* key) const
@@ -170,14 +175,25 @@ void CCDPropertiesSubView::nameUndo(const char* key) const
         undo->setActionName(swTr(key));
 }
 
+void CCDPropertiesSubView::restyleDefaultBox(const std::function<void(CFTComponent&)>& change) const
+{
+    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
+        editor->restyleDefault(ElementEditor::DefaultStyle::kBox, change);
+}
+
+void CCDPropertiesSubView::restyleDefaultText(const std::function<void(CFTComponent&)>& change) const
+{
+    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
+        editor->restyleDefault(ElementEditor::DefaultStyle::kText, change);
+}
+
 void CCDPropertiesSubView::applyLineWidth(double width) const
 {
     if (!m_docView)
         return;
     sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
     nameUndo("CHANGE_LINEWIDTH");
-    if (CFTComponent* box = docView()->getDefComponent())
-        box->SetLineWidth(width);
+    restyleDefaultBox([width](CFTComponent& box) { box.SetLineWidth(width); });
 }
 
 void CCDPropertiesSubView::lineWidthSliderMoved(QSlider* slider, QLineEdit* field)

@@ -84,10 +84,14 @@ protected:
     bool sendCommand(const QString& selector, const QVariant& value, CFTComponent* component) const;
     // The same command for each selected component, in order; the count sent.
     int sendToSelection(const QString& selector, const QVariant& value) const;
-    // Sends a canvas action with the control as sender, the same way.
+    // Sends a canvas action with the control as sender, the same way (a text edited in
+    // place on the canvas answering first).
     bool sendToCanvas(const QString& selector, QObject* sender) const;
     // Names the step just made.
     void nameUndo(const char* key) const;
+    // Changes the shown element's default box or text, the style new components copy (no step).
+    void restyleDefaultBox(const std::function<void(CFTComponent&)>& change) const;
+    void restyleDefaultText(const std::function<void(CFTComponent&)>& change) const;
     // The outline width for the selection, one named step, and for the default box.
     void applyLineWidth(double width) const;
     // A line-width slider of six marks and its field in points, each showing the other's value.

@@ -9,6 +9,9 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttributes.h"
+#include "platform/text/TextEditor.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/FontPanel.h"
 #include "ui_TextSubView.h"
@@ -39,6 +42,27 @@ std::optional<QColor> textColour(const CFTComponent& component)
     if (const CDDColor* colour = component.GetTextColor())
         return colour->toQColor();
     return std::nullopt;
+}
+
+// The alignment cell's tag of a component's alignment code.
+int alignmentTag(int alignment)
+{
+    return alignment & 1 ? 1 : alignment & 2 ? 2 : alignment & 4 ? 4 : 0;
+}
+
+// The alignment cell's tag of an edited paragraph.
+int alignmentTag(ParagraphStyle::Alignment alignment)
+{
+    switch (alignment) {
+    case ParagraphStyle::AlignCenter:
+        return 1;
+    case ParagraphStyle::AlignRight:
+        return 2;
+    case ParagraphStyle::AlignJustified:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -74,6 +98,11 @@ CCDTextSubView::CCDTextSubView(QWidget* parent)
 
     onSlider(ui._textSizeSlider, [this] { textSizeSliderAction(); });
     onTyped(ui._textSizeTextField, [this] { textSizeTextFieldAction(); });
+    // Return ends the choice: a text edited in place takes the keys back, its caret where it was,
+    // so that what is typed next takes the size.
+    connect(ui._textSizeTextField, &QLineEdit::returnPressed, this, [this] {
+        QMetaObject::invokeMethod(this, &CCDTextSubView::returnKeysToEditedText, Qt::QueuedConnection);
+    });
     connect(ui._fontsButton, &QAbstractButton::clicked, this, &CCDTextSubView::showFontsButton);
     // One point up or down: the canvas's relative size change, which then shows the new sizes here.
     connect(ui._increaseFontSizeButton, &QAbstractButton::clicked, this,
@@ -202,10 +231,14 @@ void CCDTextSubView::updateWithView(QObject* canvas)
     }
     auto& ui = *m_ui;
     const std::vector<CFTComponent*> selected = selection();
+    const TextEditor* editor = view->firstResponder();
     if (selected.empty()) {
         ui._tabView->setCurrentIndex(0);
         validateControls(false);
         showDataFields(nullptr);
+        // A text typed with the Text tool is edited with nothing selected on the canvas.
+        if (editor)
+            showEditedText(*editor);
         return;
     }
     const bool allCircles = std::all_of(selected.begin(), selected.end(),
@@ -235,51 +268,71 @@ void CCDTextSubView::updateWithView(QObject* canvas)
     ui._listsPopUpButton->setEnabled(lists);
 
     // The font manager tells the size at each selection, but not to a page that
-    // opens after it: the first text's size is shown from the first refresh on;
-    // while that text is edited in place, the size at the caret, which the font
-    // manager holds.
+    // opens after it: the first text's size is shown from the first refresh on.
     for (CFTComponent* c : selected) {
-        std::optional<Font> font = c->GetFont(nullptr);
-        if (!font)
-            continue;
-        const Font& caret = FontManager::sharedFontManager().selectedFont();
-        if (c->isEditing() && caret.isValid())
-            font = caret;
-        setFontSizeControls(float(font->pointSize()));
-        break;
+        if (const std::optional<Font> font = c->GetFont(nullptr)) {
+            setFontSizeControls(float(font->pointSize()));
+            break;
+        }
     }
 
-    if (selected.size() != 1)
-        return;
+    if (selected.size() == 1)
+        showComponent(*first);
+    if (editor)
+        showEditedText(*editor);
+}
+
+void CCDTextSubView::showEditedText(const TextEditor& editor)
+{
+    auto& ui = *m_ui;
+    // What the caret types next, or the selected characters' first look: what the
+    // size, colour and alignment set here change.
+    const TextAttributes look = editor.typingAttributes();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui._textSizeSlider, ui._textSizeTextField, ui._increaseFontSizeButton,
+             ui._decreaseFontSizeButton, ui._textColorWell, ui._alignmentMatrix})
+        control->setEnabled(true);
+    if (const std::optional<Font> font = look.font())
+        setFontSizeControls(float(font->pointSize()));
+    ui._textColorWell->setColor(look.foregroundColor().value_or(QColor(Qt::black)));
+    showAlignment(alignmentTag(editor.paragraphStyleAtSelection().alignment()));
+}
+
+void CCDTextSubView::showAlignment(int tag)
+{
+    const QSignalBlocker quiet(m_ui->_alignmentMatrix);
+    for (QRadioButton* cell : {m_ui->_alignLeft, m_ui->_alignCenter, m_ui->_alignRight, m_ui->_alignJustify})
+        cell->setChecked(cell->property("tag").toInt() == tag);
+}
+
+void CCDTextSubView::showComponent(CFTComponent& first)
+{
+    auto& ui = *m_ui;
     const QSignalBlocker b1(ui._spacingCharacterStepper), b2(ui._spacingLineStepper),
         b3(ui._spacingBeforeParagraphStepper), b4(ui._insetMarginStepper), b5(ui._sliderCircleTextAngle);
-    ui._textColorWell->setEnabled(first->canSetText());
-    if (const auto colour = textColour(*first))
+    ui._textColorWell->setEnabled(first.canSetText());
+    if (const auto colour = textColour(first))
         ui._textColorWell->setColor(*colour);
     const std::pair<QLineEdit*, Stepper*> pairs[] = {
         {ui._spacingCharacterTextField, ui._spacingCharacterStepper},
         {ui._spacingLineTextField, ui._spacingLineStepper},
         {ui._spacingBeforeParagraphTextField, ui._spacingBeforeParagraphStepper}};
-    const double values[] = {first->GetSpacingCharacter(), first->GetSpacingLine(),
-                             first->GetSpacingBeforeParagraph()};
+    const double values[] = {first.GetSpacingCharacter(), first.GetSpacingLine(),
+                             first.GetSpacingBeforeParagraph()};
     for (int i = 0; i < 3; ++i) {
         showNumber(pairs[i].first, values[i]);
         pairs[i].second->setValue(values[i]);
     }
-    ui._insetMarginStepper->setValue(first->GetInsetOffset());
-    showNumber(ui._insetMarginTextField, first->GetInsetOffset());
-    const double degrees = first->GetAngle() * 180.0 / 3.141592653589793;
+    ui._insetMarginStepper->setValue(first.GetInsetOffset());
+    showNumber(ui._insetMarginTextField, first.GetInsetOffset());
+    const double degrees = first.GetAngle() * 180.0 / 3.141592653589793;
     ui._sliderCircleTextAngle->setValue(int(std::lround(degrees)));
     showNumber(ui._circleTextAngleTextField, degrees);
-    auto* circle = first->getClassID() == kCircleTextClass ? dynamic_cast<CFTACircleText*>(first) : nullptr;
+    auto* circle = first.getClassID() == kCircleTextClass ? dynamic_cast<CFTACircleText*>(&first) : nullptr;
     ui._btnCircleTextDirection->setEnabled(circle != nullptr);
     if (circle)
         ui._btnCircleTextDirection->setChecked(circle->GetRightTextDirection());
-    const int alignment = int(first->GetAlignment());
-    const int tag = alignment & 1 ? 1 : alignment & 2 ? 2 : alignment & 4 ? 4 : 0;
-    const QSignalBlocker b6(ui._alignmentMatrix);
-    for (QRadioButton* cell : {ui._alignLeft, ui._alignCenter, ui._alignRight, ui._alignJustify})
-        cell->setChecked(cell->property("tag").toInt() == tag);
+    showAlignment(alignmentTag(int(first.GetAlignment())));
 }
 
 void CCDTextSubView::alignRadio(int tag)
@@ -321,6 +374,16 @@ void CCDTextSubView::textSizeTextFieldAction()
     m_ui->_textSizeSlider->setValue(int(std::lround(*typed * kSliderTenths)));
 }
 
+void CCDTextSubView::returnKeysToEditedText()
+{
+    EditingCanvas* canvas = docView();
+    if (!canvas || !canvas->firstResponder())
+        return;
+    QWidget* widget = canvas->canvasWidget();
+    widget->window()->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 void CCDTextSubView::showFontsButton()
 {
     FontPanel& panel = FontPanel::shared();
@@ -340,12 +403,7 @@ void CCDTextSubView::changeFont(QObject* sender)
 {
     // A text edited in place takes the change in its editor's selection; the
     // component under the editor would be overwritten by it.
-    if (QObject* editor = ActionRouter::fieldEditor(qobject_cast<QWidget*>(canvasObject()))) {
-        ActionRouter::sendAction(QStringLiteral("changeFont:"), editor, sender);
-        return;
-    }
-    if (EditingCanvas* canvas = docView())
-        canvas->changeFont(sender);
+    sendToCanvas(QStringLiteral("changeFont:"), sender);
 }
 
 void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)

@@ -15,6 +15,8 @@ class TextSubView;
 
 namespace sw {
 
+class TextEditor;
+
 class CCDTextSubView : public CCDPropertiesSubView
 {
     Q_OBJECT
@@ -64,7 +66,13 @@ private:
         const char* circleNotification; // posted per circle text, or null
     };
     void spacingChange(const Spacing& spacing, QLineEdit* field);
+    // The one selected component's spacings, inset, angle, direction, colour and alignment.
+    void showComponent(CFTComponent& first);
+    // The size, colour and alignment at the caret of a text edited in place.
+    void showEditedText(const TextEditor& editor);
+    void showAlignment(int tag);
     void applyFontSize(float size);
+    void returnKeysToEditedText();
     void showDataFields(CFTComponent* first);
 
     std::unique_ptr<Ui::TextSubView> m_ui;

@@ -11,8 +11,9 @@ class ElementEditor;
 class QObject;
 class QWidget;
 namespace sw {
+class TextEditor;
 class UndoManager;
-}
+} // namespace sw
 
 class EditingCanvas
 {
@@ -39,6 +40,9 @@ public:
     // The font panel's change, applied to the selection.
     virtual void changeFont(QObject* sender) = 0;
     // A font size for the selection's texts and the default text (one step), or for
-    // the characters a text edited in place has selected.
+    // the characters a text edited in place has selected (with only a caret, for what
+    // is typed next).
     virtual void setFontSizeOfSelection(float size) = 0;
+    // The in-place editor of the text edited on the canvas, which has the keys; null while none.
+    virtual sw::TextEditor* firstResponder() const = 0;
 };

@@ -9,7 +9,6 @@
 #include "document/CCDDocument.h"
 #include "document/edit/EditObserver.h"
 #include "document/edit/ElementProperties.h"
-#include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
@@ -166,29 +165,18 @@ void ElementEditor::registerTextInverse(CFTComponent& c, std::function<void()> f
     });
 }
 
-void ElementEditor::registerArchivedReturn(CFTComponent& c)
-{
-    CDDArchive archive(true);
-    c.Serialize(archive, nullptr);
-    registerInverse([this, &c, keys = archive.Dettach()] {
-        registerArchivedReturn(c);
-        CDDArchive reading(false);
-        reading.Attach(keys);
-        c.Serialize(reading, nullptr);
-    });
-}
+// ---- default styles
 
-void ElementEditor::restyleDefaultText(const std::function<void(CFTComponent&)>& change, bool withStep)
+void ElementEditor::restyleDefault(DefaultStyle style, const std::function<void(CFTComponent&)>& change)
 {
     CFTACoreDoc* element = m_view ? m_view->currentElement() : nullptr;
     if (!element && m_document)
         element = m_document->ftDocument();
     if (!element)
         return;
-    CFTComponent& look = *element->getDefaultText();
-    if (withStep)
-        registerArchivedReturn(look);
-    change(look);
+    // No inverse is registered: a step the user undoes keeps what he chose for the next component.
+    change(style == DefaultStyle::kText ? static_cast<CFTComponent&>(*element->getDefaultText())
+                                        : *element->getDefaultBox());
 }
 
 // ---- the property table

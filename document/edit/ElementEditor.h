@@ -129,13 +129,16 @@ public:
     void hyphenationForObject(CFTComponent& c);
     void outlineForObject(CFTComponent& c);
     void underlineForObject(CFTComponent& c);
-    // Changes the shown element's default text (the look new texts start with);
-    // when it goes with a step (a change of the selection), undo gives back its
-    // state before, as it archives. The caller names the step.
-    void restyleDefaultText(const std::function<void(CFTComponent&)>& change, bool withStep);
     // Registers the text's present state (runs and default look) as the inverse,
     // or fallback for a component without its own text.
     void registerTextInverse(CFTComponent& c, std::function<void()> fallback = {});
+
+    // ---- the shown element's default styles: the box that new shapes, lines, pictures
+    // and smart fields copy, and the text that new texts copy. A command changes them
+    // together with its selection, and never as part of a step: undo gives back every
+    // component and the rest of the element, the default styles keep the last choice.
+    enum class DefaultStyle { kBox, kText };
+    void restyleDefault(DefaultStyle style, const std::function<void(CFTComponent&)>& change);
 
     // ---- counter and file fields; any other component is left alone
     void setCounterStartNumber(CFTComponent& c, int start);
@@ -395,7 +398,7 @@ private:
     void nameStep(const char* key);
     std::vector<CFTComponent*> selectionCopy() const;
     void forEachSelected(void (ElementEditor::*primitive)(CFTComponent&), const char* key);
-    // The default text (no step) by change, each selected component by primitive: "CHANGE_FONT".
+    // The default text by change, each selected component by primitive: "CHANGE_FONT".
     void changeFonts(const std::function<void(CFTComponent&)>& change,
                      const std::function<void(CFTComponent&)>& primitive);
 
@@ -416,7 +419,6 @@ private:
     void registerRestore(const PropertyRow& row, CFTComponent& c, PropertyState state);
     void restoreProperty(Property id, CFTComponent& c, const PropertyState& state);
     void afterWrite(const PropertyRow& row, CFTComponent& c);
-    void registerArchivedReturn(CFTComponent& c);
     void refresh(const CFTComponent& c, int what);
     void removeFrame(CFTComponent* frame, CFTComponent* group);
     void moveObjectTo(CFTComponent* c, int side, bool back, unsigned index, int position);

@@ -321,11 +321,9 @@ void ElementEditor::alignParagraphs(int code)
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = m_view->mSelection;
-    restyleDefaultText(
-        [code](CFTComponent& look) {
-            look.SetAlignment(textAlignment((look.GetAlignment() & kAlignmentFlags) | code));
-        },
-        !selection.empty());
+    restyleDefault(DefaultStyle::kText, [code](CFTComponent& look) {
+        look.SetAlignment(textAlignment((look.GetAlignment() & kAlignmentFlags) | code));
+    });
     for (CFTComponent* c : selection) {
         setAlignment(*c, textAlignment((c->GetAlignment() & kAlignmentFlags) | code));
         m_observer.invalidateObject(c);

@@ -14,7 +14,6 @@
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTTextExt.h"
-#include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/UndoManager.h"
@@ -336,24 +335,15 @@ void ElementEditor::colourSelection(Well well, const QColor& colour)
     };
     if (!m_view || !colour.isValid())
         return;
-    // The defaults are no step: components made later take the colour (no default has a shadow).
-    if (CFTACoreDoc* element = m_view->currentElement()) {
-        const CDDColor value(colour);
-        switch (well) {
-        case Well::kText:
-            element->getDefaultText()->SetTextColor(&value);
-            break;
-        case Well::kFore:
-            element->getDefaultText()->SetStrokeColor(&value);
-            element->getDefaultBox()->SetStrokeColor(&value);
-            break;
-        case Well::kBack:
-            element->getDefaultText()->SetFillColor(&value);
-            element->getDefaultBox()->SetFillColor(&value);
-            break;
-        case Well::kShadow:
-            break;
-        }
+    // Components made later take the colour (no default has a shadow).
+    const CDDColor value(colour);
+    if (well == Well::kText)
+        restyleDefault(DefaultStyle::kText, [&](CFTComponent& look) { look.SetTextColor(&value); });
+    for (const DefaultStyle style : {DefaultStyle::kText, DefaultStyle::kBox}) {
+        if (well == Well::kFore)
+            restyleDefault(style, [&](CFTComponent& look) { look.SetStrokeColor(&value); });
+        if (well == Well::kBack)
+            restyleDefault(style, [&](CFTComponent& look) { look.SetFillColor(&value); });
     }
     const Row& row = kRows[int(well)];
     const std::vector<CFTComponent*> selection = selectionCopy();
@@ -386,19 +376,16 @@ void ElementEditor::colourSelectionByKind(const QColor& colour, ColourTargets& t
     }
     if (!selection.empty())
         nameStep("CHANGE_FORECOLOR");
-    CFTACoreDoc* element = m_view->currentElement();
-    if (!element)
-        return;
     const CDDColor value(colour);
     if (targets.field)
-        element->getDefaultBox()->SetFillColor(&value);
+        restyleDefault(DefaultStyle::kBox, [&](CFTComponent& look) { look.SetFillColor(&value); });
     if (targets.separator)
-        element->getDefaultBox()->SetStrokeColor(&value);
+        restyleDefault(DefaultStyle::kBox, [&](CFTComponent& look) { look.SetStrokeColor(&value); });
     if (targets.text)
-        element->getDefaultText()->SetTextColor(&value);
+        restyleDefault(DefaultStyle::kText, [&](CFTComponent& look) { look.SetTextColor(&value); });
 }
 
-// ---- fonts: the default text (no step), then the selection
+// ---- fonts: the default text, then the selection
 
 void ElementEditor::changeFonts(const std::function<void(CFTComponent&)>& change,
                                 const std::function<void(CFTComponent&)>& primitive)
@@ -406,7 +393,7 @@ void ElementEditor::changeFonts(const std::function<void(CFTComponent&)>& change
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = selectionCopy();
-    restyleDefaultText(change, !selection.empty());
+    restyleDefault(DefaultStyle::kText, change);
     for (CFTComponent* c : selection)
         primitive(*c);
     if (!selection.empty())

@@ -255,6 +255,11 @@ TextAttributes TextEditor::typingAttributes() const
     return m_shared ? m_shared->typingAttributes : TextAttributes();
 }
 
+bool TextEditor::isTyping() const
+{
+    return m_shared && m_shared->typingRecord;
+}
+
 void TextEditor::setTypingAttributes(const TextAttributes& attributes)
 {
     if (m_shared)

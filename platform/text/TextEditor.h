@@ -94,6 +94,8 @@ public:
     void selectAll();
     TextAttributes typingAttributes() const;
     void setTypingAttributes(const TextAttributes& attributes);
+    // Whether the last change was typed, a step the next keys typed on extend.
+    bool isTyping() const;
 
     // Mouse (container coordinates) ----------------------------------------------
     // clickCount 2 selects the word; Shift extends the selection.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
@@ -30,6 +31,7 @@ const char* const kPanel = "swPanel";
 const char* const kFieldEditor = "swFieldEditor";
 const char* const kNextResponder = "swNextResponder";
 const char* const kAttachedMenu = "swRoutedMenu";
+const char* const kLastFocus = "swLastFocus";
 
 QPointer<QWidget> g_mainWindow;
 QPointer<QObject> g_applicationController;
@@ -104,12 +106,23 @@ void setLink(QObject* holder, const char* name, QObject* linked)
                          [holder, name] { holder->setProperty(name, QVariant()); });
 }
 
+// The widget a window's chain starts from: its focus widget, but for a menu bar. A menu bar keeps
+// the focus its menus took (walking them with the keys, or Escape closing one) until it is clicked
+// away, even once another window is key: the window's last other focus widget stands for it.
+QWidget* chainFocus(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    if (!qobject_cast<QMenuBar*>(focus))
+        return focus;
+    auto* before = qobject_cast<QWidget*>(objectProperty(window, kLastFocus));
+    return before && before->window() == window ? before : nullptr;
+}
+
 void appendWindowChain(QList<QObject*>& chain, QWidget* window)
 {
     if (!window)
         return;
-    for (QWidget* widget = window->focusWidget(); widget && widget != window;
-         widget = widget->parentWidget()) {
+    for (QWidget* widget = chainFocus(window); widget && widget != window; widget = widget->parentWidget()) {
         if (QObject* editor = ActionRouter::fieldEditor(widget))
             chain.append(editor);
         chain.append(widget);
@@ -576,6 +589,11 @@ void ActionRouter::install()
         return;
     watcher = new Watcher(qApp);
     qApp->installEventFilter(watcher);
+    if (auto* application = qobject_cast<QApplication*>(qApp))
+        QObject::connect(application, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
+            if (now && !qobject_cast<QMenuBar*>(now))
+                setLink(now->window(), kLastFocus, now);
+        });
 }
 
 void ActionRouter::reset()

@@ -10,7 +10,8 @@
 // Without an explicit target the chain starts at the sender's own window (a widget's; an
 // action's through its parent or the widgets showing it; a pop-up menu's, the window it opened
 // from) and goes on with the key window's chain (the last activated window when none is key,
-// as under a session without a window manager). Each window's chain is: its focus widget, its
+// as under a session without a window manager). Each window's chain is: its focus widget (for a
+// menu bar holding it, the window's last other focus widget), its
 // parents (each after the field editor it hosts, if any, and followed by its next responder, if any), the
 // window, the window's controller, that controller's document; a panel's goes on with the same
 // chain of the main window (the last active document window); last the application controller. Line edits and

@@ -6,6 +6,8 @@
 #include "platform/ui/WindowFrames.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace sw {
@@ -43,6 +45,63 @@ ColorPanel::ColorPanel() : QWidget(nullptr, Qt::Tool)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picker);
     connect(m_picker, &QColorDialog::currentColorChanged, this, &ColorPanel::chosen);
+    // Escape would hide the embedded picker and leave the panel empty for good: it closes the panel.
+    connect(m_picker, &QDialog::rejected, this, [this] {
+        m_picker->show();
+        close();
+    });
+    watchChoices();
+}
+
+// The picker tells only changes of its colour. Its swatch arrays say "selected" at each
+// release or Space, its hue and brightness pickers "newHsv" at each press; a field, Return.
+void ColorPanel::watchChoices()
+{
+    const auto children = m_picker->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        const QMetaObject* meta = child->metaObject();
+        for (const char* signal : {"selected(int,int)", "newHsv(int,int,int)", "newCol(int,int)"}) {
+            if (meta->indexOfSignal(signal) < 0)
+                continue;
+            child->installEventFilter(this);
+            // The hue picker's presses reach the brightness picker, which says "newHsv".
+            if (qstrcmp(signal, "newCol(int,int)") != 0)
+                connect(child, QByteArray("2") + signal, this, SLOT(choiceMade()));
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(child)) {
+            field->installEventFilter(this);
+            connect(field, &QLineEdit::returnPressed, this, &ColorPanel::choiceMade);
+        }
+    }
+}
+
+bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_choosing = true;
+        m_sendsBefore = m_sends;
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // What a field sent while typed belongs to the choice its Return makes.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_choosing = true;
+        else if (key == Qt::Key_Space && !qobject_cast<QLineEdit*>(watched)) {
+            m_choosing = true;
+            m_sendsBefore = m_sends;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ColorPanel::choiceMade()
+{
+    // Once for each press: a drag over one colour sends it once.
+    if (!m_choosing || m_settingColor)
+        return;
+    m_choosing = false;
+    if (m_sends == m_sendsBefore)
+        send(color());
+    m_sendsBefore = m_sends;
 }
 
 QColor ColorPanel::color() const
@@ -78,7 +137,13 @@ void ColorPanel::chosen(const QColor& color)
     // The picker reports one choice in steps (colour, then opacity): each new colour is sent once.
     if (m_settingColor || color == m_sent)
         return;
+    send(color);
+}
+
+void ColorPanel::send(const QColor& color)
+{
     m_sent = color;
+    ++m_sends;
     emit colorChosen(color);
     ActionRouter::sendAction(QStringLiteral("changeColor:"), nullptr, this);
 }

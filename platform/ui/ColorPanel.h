@@ -33,13 +33,26 @@ signals:
     // active colour well takes it.
     void colorChosen(const QColor& color);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // The user chose with a swatch, a picker or Return in a field: the colour goes out
+    // even when it is the one the panel showed (the next words take the same blue).
+    void choiceMade();
+
 private:
     ColorPanel();
+    void watchChoices();
     void chosen(const QColor& color);
+    void send(const QColor& color);
 
     QColorDialog* m_picker = nullptr;
     QColor m_sent;
     bool m_settingColor = false;
+    int m_sends = 0;         // colours sent so far
+    int m_sendsBefore = 0;   // ... when the choice being made began
+    bool m_choosing = false; // a press or key began a choice not yet made
 };
 
 } // namespace sw

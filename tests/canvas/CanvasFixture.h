@@ -3,11 +3,13 @@
 // document of one design element.
 #include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
+#include "foundation/CDDArchive.h"
 #include "foundation/CDDColor.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
 
 #include <QScrollArea>
@@ -72,6 +74,19 @@ struct CanvasFixture
         undo->beginUndoGrouping();
         command();
         undo->endUndoGrouping();
+    }
+
+    // The element as its file keeps it, without its two default styles (what new
+    // components copy), or those alone.
+    QByteArray elementArchive(bool defaultStyles) const
+    {
+        CDDArchive archive(true);
+        element->Serialize(archive);
+        QVariantMap keys = archive.Dettach();
+        const QStringList styles{QStringLiteral("Default Settings"), QStringLiteral("Default Settings Text")};
+        for (auto it = keys.begin(); it != keys.end();)
+            it = styles.contains(it.key()) != defaultStyles ? keys.erase(it) : std::next(it);
+        return sw::PropertyList::writeXml(keys);
     }
 
     // The canvas as painted now.

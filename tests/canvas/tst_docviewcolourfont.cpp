@@ -3,8 +3,6 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
-#include "foundation/CDDArchive.h"
-#include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
@@ -28,14 +26,6 @@ double sizeOf(const CFTComponent* text)
     bool mixed = false;
     const auto font = text->GetFont(&mixed);
     return font ? font->pointSize() : 0;
-}
-
-// The whole element as its file keeps it, its default text included.
-QByteArray elementArchive(CFTCDDocument& element)
-{
-    CDDArchive archive(true);
-    element.Serialize(archive);
-    return sw::PropertyList::writeXml(archive.Dettach());
 }
 
 } // namespace
@@ -202,32 +192,48 @@ private slots:
         QCOMPARE(sizeOf(b), 9.0);
     }
 
-    // Bigger, Smaller and the paragraph alignments change the default text with the
-    // selection: one undo gives back the element as it was, its default text too.
-    void defaultTextComesBackWithTheStep_data()
+    // Bigger, Smaller, the paragraph alignments and the colours change the default styles with
+    // the selection: one undo gives back the element as it was, but for its default styles,
+    // which keep the last choice; redo changes nothing of them either.
+    void undoLeavesTheDefaultStyles_data()
     {
         QTest::addColumn<QString>("selector");
-        QTest::newRow("bigger") << "increaseFontSize:";
-        QTest::newRow("smaller") << "decreaseFontSize:";
-        QTest::newRow("align right") << "alignRight:";
-        QTest::newRow("align centre") << "alignCenter:";
+        QTest::addColumn<QColor>("colour"); // the sender's; invalid: no sender
+        QTest::newRow("bigger") << "increaseFontSize:" << QColor();
+        QTest::newRow("smaller") << "decreaseFontSize:" << QColor();
+        QTest::newRow("align right") << "alignRight:" << QColor();
+        QTest::newRow("align centre") << "alignCenter:" << QColor();
+        QTest::newRow("text colour well") << "textColor:" << kRed;
+        QTest::newRow("colour panel") << "changeColor:" << kRed;
     }
-    void defaultTextComesBackWithTheStep()
+    void undoLeavesTheDefaultStyles()
     {
         QFETCH(QString, selector);
+        QFETCH(QColor, colour);
         CanvasFixture f(1, QSizeF(300, 300));
         CFTAText* text = f.addText(QRectF(10, 10, 80, 30));
         text->SetString(CDDString(QStringLiteral("Title")));
         f.view().select(text);
-        const QByteArray before = elementArchive(*f.element);
-        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, nullptr)); });
-        const QByteArray after = elementArchive(*f.element);
+        f.canvas->setFocus();
+        QObject* sender = colour.isValid() ? wellOf(f.canvas, colour) : nullptr;
+        if (selector == QLatin1String("changeColor:")) {
+            sw::ColorPanel::shared().setColor(colour);
+            sender = &sw::ColorPanel::shared();
+        }
+        const QByteArray before = f.elementArchive(false);
+        const QByteArray stylesBefore = f.elementArchive(true);
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, sender)); });
+        const QByteArray after = f.elementArchive(false);
+        const QByteArray chosen = f.elementArchive(true);
         QVERIFY(after != before);
+        QVERIFY(chosen != stylesBefore);
         sw::UndoManager* undo = f.document->undoManager();
         undo->undo();
-        QCOMPARE(elementArchive(*f.element), before);
+        QCOMPARE(f.elementArchive(false), before);
+        QCOMPARE(f.elementArchive(true), chosen);
         undo->redo();
-        QCOMPARE(elementArchive(*f.element), after);
+        QCOMPARE(f.elementArchive(false), after);
+        QCOMPARE(f.elementArchive(true), chosen);
     }
 
     // Upper case keeps each run's look; undo brings the text back as it was.

@@ -289,6 +289,28 @@ private slots:
         QVERIFY(!undo->canUndo());
     }
 
+    // A left tab stop added by a press on the ruler: Tab typed next in the edited text goes to it.
+    void tabGoesToTheStopAddedOnTheRuler()
+    {
+        RulerFixture f;
+        QVERIFY(f.editor);
+        f.editor->setSelectedRange(sw::TextRange(8, 0)); // after "Artist\tA"
+        CCRulerView& ruler = f.host.ruler;
+        const QPoint at(int(std::lround(ruler.positionForLocation(f.origin() + 80))), 3);
+        QTest::mouseClick(&ruler, Qt::LeftButton, {}, at);
+        QCOMPARE(f.tabsOf(0).size(), 3);
+        const double stop = ruler.locationForPosition(at.x()) - f.origin();
+        QTest::keyClick(f.canvas, Qt::Key_Tab);
+        QTest::keyClicks(f.canvas, QStringLiteral("Z"));
+        const sw::TextStorage& storage = *f.text->getLayoutManager()->textStorage();
+        QCOMPARE(storage.string().left(10), QStringLiteral("Artist\tA\tZ"));
+        const QRectF box = f.editor->layoutManager()->boundingRectForCharacterRange(
+            sw::TextRange(9, 1), f.editor->textContainer());
+        const double padding = f.editor->textContainer()->lineFragmentPadding();
+        QVERIFY2(qAbs(box.left() - padding - stop) < 1.0,
+                 qPrintable(QStringLiteral("Z at %1, the stop at %2").arg(box.left() - padding).arg(stop)));
+    }
+
     // The edit over, the ruler lets the text's markers go.
     void endingTheEditClearsTheRuler()
     {

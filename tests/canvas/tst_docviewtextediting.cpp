@@ -11,6 +11,7 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Strings.h"
+#include "platform/UndoManager.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
@@ -28,10 +29,12 @@
 #include "text/SystemAttributeName.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -310,6 +313,43 @@ private slots:
         QVERIFY(sw::ActionRouter::sendAction(command, nullptr, item));
         QCOMPARE(f.sizeAt(0), first);
         QCOMPARE(f.sizeAt(length - 1), last);
+    }
+
+    // What is typed into a text just made with the Text tool is named as its making: Edit
+    // offers "Undo Create", not a bare "Undo". Typed into again later, it is no creation.
+    void typingANewTextIsItsCreation()
+    {
+        AddedTextFixture f(false);
+        QVERIFY(f.text);
+        QCoreApplication::processEvents();
+        sw::UndoManager* undo = f.document->undoManager();
+        QCOMPARE(undo->undoActionName(), swTr("CREATE_OBJECT"));
+        undo->undo();
+        QCOMPARE(f.contents().string(), QString());
+        QCOMPARE(undo->undoActionName(), swTr("CREATE_OBJECT"));
+        undo->redo();
+        QCOMPARE(f.contents().string(), QStringLiteral("Side A"));
+
+        f.endEditing();
+        f.view().mCurrentComponent = f.text;
+        f.view().mOperation = ViewOper::kEditingText;
+        f.canvas->startEditTextWithEvent(QPointF(62, 62));
+        QVERIFY(f.canvas->firstResponder());
+        QTest::keyClicks(f.canvas, QStringLiteral("!"));
+        QCoreApplication::processEvents();
+        QVERIFY(undo->undoActionName() != swTr("CREATE_OBJECT"));
+    }
+
+    // Tab in the edited text is a tab character, not a move of the keys to the next widget.
+    void tabGoesIntoTheEditedText()
+    {
+        AddedTextFixture f(false);
+        QVERIFY(f.text);
+        auto* next = new QLineEdit(&f.area);
+        next->show();
+        QTest::keyClick(f.canvas, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.canvas);
+        QCOMPARE(f.contents().string(), QStringLiteral("Side A\t"));
     }
 
     // Typed, everything selected (the key or the menu), then one size step: that first step

@@ -1,6 +1,7 @@
 // Every edit the canvas makes through the editor undoes whole: the document as
 // it is written to a file, and the exact frame and angle of every component,
-// come back byte for byte after undo, and as they were after the edit after redo.
+// come back byte for byte after undo, and as they were after the edit after redo;
+// only the design elements' default styles keep the last choice.
 #include "EditorTesting.h"
 #include "TestSupport.h"
 
@@ -103,13 +104,33 @@ struct UndoScene
     void select(std::initializer_list<CFTComponent*> components) { f.select(components); }
 };
 
-// The document as its file holds it, then each component's frame and angle to the last bit.
+// Leaves out each design element's two default styles, which keep the last choice through undo.
+QVariant withoutDefaultStyles(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list;
+        for (const QVariant& item : value.toList())
+            list.append(withoutDefaultStyles(item));
+        return list;
+    }
+    if (value.typeId() != QMetaType::QVariantMap)
+        return value;
+    QVariantMap map = value.toMap();
+    map.remove(QStringLiteral("Default Settings"));
+    map.remove(QStringLiteral("Default Settings Text"));
+    for (auto it = map.begin(); it != map.end(); ++it)
+        *it = withoutDefaultStyles(*it);
+    return map;
+}
+
+// The document as its file holds it but for the default styles, then each component's
+// frame and angle to the last bit.
 QString documentState(UndoScene& s)
 {
     CDDArchive archive(true);
     if (!s.f.document->serialize(archive))
         return QStringLiteral("unarchivable");
-    QString text = QString::fromUtf8(sw::PropertyList::writeXml(archive.Dettach()));
+    QString text = QString::fromUtf8(sw::PropertyList::writeXml(withoutDefaultStyles(archive.Dettach())));
     const auto exact = [&text](const QString& what, const CFTComponent* c) {
         text += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                     .arg(what)
@@ -135,6 +156,19 @@ QString documentState(UndoScene& s)
                 }
     }
     return text;
+}
+
+// The shown element's default box and text as its file keeps them.
+QByteArray defaultStyles(UndoScene& s)
+{
+    QByteArray styles;
+    for (CFTComponent* look :
+         std::initializer_list<CFTComponent*>{s.f.element->getDefaultBox(), s.f.element->getDefaultText()}) {
+        CDDArchive archive(true);
+        look->Serialize(archive, nullptr);
+        styles += sw::PropertyList::writeXml(archive.Dettach());
+    }
+    return styles;
 }
 
 // The first line where the two differ, with the line before it.
@@ -553,6 +587,83 @@ const std::vector<UndoCase>& undoCases()
     return cases;
 }
 
+// The commands that restyle the element's default styles with the selection.
+struct DefaultStyleCase
+{
+    const char* name;
+    std::function<void(UndoScene&)> edit;
+};
+
+const std::vector<DefaultStyleCase>& defaultStyleCases()
+{
+    using S = UndoScene;
+    using Well = ElementEditor::Well;
+    static const std::vector<DefaultStyleCase> cases = {
+        {"font",
+         [](S& s) {
+             static sw::FontManager converter;
+             converter.setPanelChange({.pointSize = 19});
+             s.select({s.text});
+             s.f.editor->setFontOfSelection(converter);
+         }},
+        {"fontSize",
+         [](S& s) {
+             s.select({s.text});
+             s.f.editor->setFontSizeOfSelection(20);
+         }},
+        {"bigger",
+         [](S& s) {
+             s.select({s.text});
+             s.f.editor->changeFontSizeOfSelection(1);
+         }},
+        {"fontAttr",
+         [](S& s) {
+             sw::TextAttributes attributes;
+             attributes.setFont(sw::Font(QStringLiteral("DejaVuSans"), 15));
+             s.select({s.text});
+             s.f.editor->setFontAttrOfSelection(attributes);
+         }},
+        {"textColourWell",
+         [](S& s) {
+             s.select({s.text});
+             s.f.editor->colourSelection(Well::kText, Qt::red);
+         }},
+        {"outlineColourWell",
+         [](S& s) {
+             s.select({s.shape, s.text});
+             s.f.editor->colourSelection(Well::kFore, Qt::red);
+         }},
+        {"fillColourWell",
+         [](S& s) {
+             s.select({s.shape});
+             s.f.editor->colourSelection(Well::kBack, Qt::red);
+         }},
+        {"colourPanelText",
+         [](S& s) {
+             ElementEditor::ColourTargets targets;
+             s.select({s.shape, s.text});
+             s.f.editor->colourSelectionByKind(Qt::red, targets);
+         }},
+        {"colourPanelFill",
+         [](S& s) {
+             ElementEditor::ColourTargets targets;
+             s.select({s.text, s.shape});
+             s.f.editor->colourSelectionByKind(Qt::red, targets);
+         }},
+        {"alignRight",
+         [](S& s) {
+             s.select({s.text, s.circle});
+             s.f.editor->alignParagraphs(2);
+         }},
+        {"alignCentre",
+         [](S& s) {
+             s.select({s.text});
+             s.f.editor->alignParagraphs(1);
+         }},
+    };
+    return cases;
+}
+
 const UndoCase& undoCase(const QString& name)
 {
     for (const UndoCase& c : undoCases())
@@ -611,6 +722,40 @@ private slots:
         QVERIFY2(documentState(s) == before, qPrintable(firstDifference(before, documentState(s))));
         undo->redo();
         QVERIFY2(documentState(s) == after, qPrintable(firstDifference(after, documentState(s))));
+    }
+
+    // A command restyles the defaults with the selection, but its undo leaves them
+    // as chosen: the next component takes the last choice.
+    void defaultStylesKeepTheLastChoice_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < defaultStyleCases().size(); ++i)
+            QTest::newRow(defaultStyleCases()[i].name) << int(i);
+    }
+
+    void defaultStylesKeepTheLastChoice()
+    {
+        QFETCH(int, row);
+        UndoScene s(false);
+        sw::UndoManager* undo = s.f.undo();
+        undo->setGroupsByEvent(false);
+        const QString before = documentState(s);
+        const QByteArray stylesBefore = defaultStyles(s);
+        undo->beginUndoGrouping();
+        defaultStyleCases()[size_t(row)].edit(s);
+        undo->endUndoGrouping();
+        const QString after = documentState(s);
+        const QByteArray chosen = defaultStyles(s);
+        QVERIFY(after != before);
+        QVERIFY(chosen != stylesBefore);
+        for (int round = 0; round < 2; ++round) {
+            undo->undo();
+            QVERIFY2(documentState(s) == before, qPrintable(firstDifference(before, documentState(s))));
+            QCOMPARE(defaultStyles(s), chosen);
+            undo->redo();
+            QVERIFY2(documentState(s) == after, qPrintable(firstDifference(after, documentState(s))));
+            QCOMPARE(defaultStyles(s), chosen);
+        }
     }
 };
 

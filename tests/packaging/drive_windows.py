@@ -173,6 +173,8 @@ def press_key(keysym):
 RETURN = 0xFF0D
 ESCAPE = 0xFF1B
 LEFT = 0xFF51
+TAB = 0xFF09
+END = 0xFF57
 
 
 def menu(*path):
@@ -282,27 +284,41 @@ def step_text_size(cx, cy):
 
 
 def first_element():
-    """The first design element's record as saved, default text included."""
+    """The first design element's record as saved, default styles included."""
     with open(os.path.join(DOCUMENT, "doc.thread"), "rb") as stream:
         return plistlib.load(stream)["Quiverbox Pages"][0]
 
 
+DEFAULT_STYLES = ("Default Settings", "Default Settings Text")
+
+
+def without_default_styles(element):
+    return {key: value for key, value in element.items() if key not in DEFAULT_STYLES}
+
+
 def step_bigger_undoes_whole(cx, cy):
     """The text chosen with a rubber band, made bigger from Format > Font, then Ctrl+Z: the saved element
-    is the one saved before, its default text included (Bigger also restyles it)."""
+    is the one saved before but for its default styles, which keep the last choice (Bigger also restyles
+    the default text, which new texts copy, and no undo takes that back)."""
     drag(cx + 50, cy + 80, cx + 180, cy + 160)
     save()
     before = first_element()
     menu("Format", "Font", "Bigger")
     save()
-    if first_element() == before:
+    bigger = first_element()
+    if without_default_styles(bigger) == without_default_styles(before):
         fail("Format > Font > Bigger changed nothing in the saved element")
+    if bigger["Default Settings Text"] == before["Default Settings Text"]:
+        fail("Format > Font > Bigger left the element's default text as it was")
     with_modifiers(CONTROL, lambda: press_key(ord("z")))
     save()
     after = first_element()
-    if after != before:
-        changed = sorted(key for key in set(before) | set(after) if before.get(key) != after.get(key))
+    if without_default_styles(after) != without_default_styles(before):
+        changed = sorted(key for key in set(before) | set(after)
+                         if key not in DEFAULT_STYLES and before.get(key) != after.get(key))
         fail("undoing Bigger left the element changed in %r" % changed)
+    if any(after[key] != bigger[key] for key in DEFAULT_STYLES):
+        fail("undoing Bigger took back the element's default styles: new texts no longer take the last choice")
 
 
 def run_fonts(record):
@@ -470,6 +486,40 @@ def step_ruler_tab():
              " (were %r; markers now at %r)" % (before[1], moved, after, before, after_drag))
 
 
+def step_ruler_click_then_tab():
+    """The text edited in place again with the rulers shown, a click on the horizontal ruler away from its
+    markers adds a left tab stop there; Tab then typed at the end of the text goes into the text (the keys
+    stayed with it), read back from the saved document: a tab and the letter after it, and the new stop."""
+    before = tab_stops(of_class(components(), "Extended Text")[0])
+    shown = show_rulers(True)
+    ruler = find("panel", "Horizontal Ruler")
+    tx, ty = centre(canvas())
+    click_at(tx + 150, ty + 150)
+    click_at(tx + 75, ty + 100, "b1d")
+    tabs = wait_for(lambda: len(ruler_markers(ruler, "Left Tab")) >= 2 and ruler_markers(ruler, "Left Tab"),
+                    "the edited text's tab stops on the ruler")
+    x0 = extents(tabs[0])[0]
+    scale = (extents(tabs[1])[0] - x0) / (before[1] - before[0])
+    rx, ry, rw, rh = extents(ruler)
+    # Half way between the first two stops, on the ruler's upper part where no marker stands.
+    click_at(x0 + extents(tabs[0])[2] // 2 + (before[1] - before[0]) / 2 * scale, ry + 4)
+    press_key(END)
+    press_key(TAB)
+    type_text("Z")
+    press_key(ESCAPE)
+    save()
+    record = of_class(components(), "Extended Text")[0]
+    after = tab_stops(record)
+    if shown:
+        show_rulers(False)
+    wanted = before[0] + (before[1] - before[0]) / 2
+    if not any(abs(stop - wanted) < 2.0 for stop in after):
+        fail("a click on the ruler at %.1f points added no tab stop there: %r (were %r)" % (wanted, after, before))
+    string = "".join(text for text, colour in run_colours(record))
+    if not string.endswith("\tZ"):
+        fail("Tab and Z typed after the click on the ruler left the text as %r" % string)
+
+
 def run_colours(record):
     """The text's characters run by run, each with the red, green and blue of its colour (None where a
     run has none), from its attributed string's archive."""
@@ -561,6 +611,125 @@ def step_copy_paste(cx, cy):
     grown = [index for index in range(elements) if after[index] != before[index]]
     if len(grown) != 1 or not before[grown[0]] or after[grown[0]] != sorted(before[grown[0]] * 2):
         fail("Select All, Copy, Paste left the elements %r, not one of %r doubled" % (after, before))
+
+
+def top_window(name):
+    """The application's window of that title, once it shows."""
+    return wait_for(lambda: next(iter(n for n in (application().get_child_at_index(i)
+                                                  for i in range(application().get_child_count()))
+                                      if n is not None and n.get_name() == name and showing(n)), None),
+                    "the %s window" % name)
+
+
+def step_size_with_a_caret(cx, cy):
+    """A text typed with the Text tool and still edited in place (nothing is selected on the canvas): the
+    Text page of the properties window (View > Inspector > Text) shows the caret's size; 24 typed into
+    its Size field and Return, the letters typed next are 24 points and those before keep their size.
+    Read back from the saved document."""
+    type_new_text(cx, cy, cx - 160, cy + 80, "abc", end_edit=False)
+    menu("View", "Inspector", "Text")
+    page = top_window("Text")
+    label = find("label", "Size:", page)
+    lx, ly, lw, lh = extents(label)
+    fields = [n for n in find_all(page, lambda n: n.get_role_name() == "text" and showing(n))
+              if extents(n)[0] > lx and abs(centre(n)[1] - (ly + lh // 2)) < lh]
+    if not fields:
+        fail("the Text page has no Size field beside its label")
+    field = min(fields, key=lambda n: extents(n)[0])
+    shown = Atspi.Text.get_text(field, 0, -1)
+    if not shown.strip() or not field.get_state_set().contains(Atspi.StateType.ENABLED):
+        fail("the Size field shows %r, %s, for the caret of a text typed with the Text tool"
+             % (shown, "enabled" if field.get_state_set().contains(Atspi.StateType.ENABLED) else "disabled"))
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text("24")
+    press_key(RETURN)
+    type_text("def")
+    press_key(ESCAPE)
+    menu("View", "Show Properties")
+    wait_for(lambda: not showing(page), "the properties window to close")
+    save()
+    record = text_with("abcdef")
+    sizes = font_sizes(record)
+    if len(sizes) != 2 or sizes[1] != 24 or sizes[0] == 24:
+        fail("24 set in the Size field with only a caret left the runs of \"abcdef\" at %r (the first "
+             "shown as %r)" % (sizes, shown))
+
+
+def step_fonts_panel_after_a_menu(cx, cy):
+    """A text chosen with a rubber band and the Fonts panel opened from the tool bar; then the Edit menu
+    opened and closed with Escape, and the italic face picked in the panel: the saved text is italic (the
+    choice reached the canvas although the menu bar had taken the keys)."""
+    type_new_text(cx, cy, cx + 40, cy - 130, "Menus")
+    # From a bare spot below right of it, over its frame only.
+    drag(cx + 150, cy - 20, cx + 120, cy - 100)
+    click(find("push button", "Fonts", document_window()))
+    panel = top_window("Fonts")
+    # Without a window manager the panel opens over the menu bar: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Fonts$", "windowmove", 380, 420)
+    wait_for(lambda: extents(panel)[1] >= 400, "the Fonts panel moved aside")
+    click(find("menu item", "Edit", find("menu bar", None, document_window())))
+    wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "menu item"
+                                        and n.get_name() == "Select All" and showing(n))), None), "the Edit menu")
+    press_key(ESCAPE)
+    faces = sorted((n for n in find_all(panel, lambda n: n.get_role_name() == "list" and showing(n))),
+                   key=lambda n: extents(n)[0])[1]
+    italic = wait_for(lambda: next(iter(n for n in find_all(faces, lambda n: n.get_role_name() == "list item")
+                                        if n.get_name() in ("Italic", "Oblique")), None), "an italic face")
+    click(italic)
+    click(find("push button", "Fonts", document_window()))
+    wait_for(lambda: not showing(panel), "the Fonts panel to close")
+    save()
+    fonts = run_fonts(text_with("Menus"))
+    if not fonts or not all("Italic" in name or "Oblique" in name for name, size in fonts):
+        fail("the face %r picked in the Fonts panel after the Edit menu left the text at %r"
+             % (italic.get_name(), fonts))
+
+
+def basic_colour_swatch(panel, row, column):
+    """The screen point of a swatch of the Colors panel's basic colours (rows of 28 x 24 pixels)."""
+    label = find("label", "Basic colors", panel)
+    lx, ly, lw, lh = extents(label)
+    grids = sorted((n for n in find_all(panel, lambda n: showing(n) and extents(n)[1] >= ly + lh - 2
+                                        and abs(extents(n)[0] - lx) < 12 and extents(n)[2] >= 8 * 28
+                                        and extents(n)[3] >= 6 * 24 and extents(n)[3] < 6 * 24 + 8)),
+                   key=lambda n: extents(n)[1])
+    gx, gy = (extents(grids[0])[:2]) if grids else (lx, ly + lh + 4)
+    return gx + 28 * column + 14, gy + 24 * row + 12
+
+
+def step_same_colour_twice(cx, cy):
+    """Two words typed with the Text tool, still edited in place: the last chosen with Shift+Left and a
+    blue swatch of the Colors panel clicked; the first chosen with a double click and the same swatch
+    clicked again (the panel's colour does not change): both words are blue in the saved document. The
+    tool bar's Colors button, clicked with the panel open, leaves it open; Escape in the panel closes it."""
+    x, y = cx - 160, cy - 130
+    type_new_text(cx, cy, x, y, "Sleeve Jacket", end_edit=False)
+    for _ in range(len("Jacket")):
+        with_modifiers(SHIFT, lambda: press_key(LEFT))
+    click(find("push button", "Colors", document_window()))
+    panel = top_window("Colors")
+    # Without a window manager the panel opens over the text: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Colors$", "windowmove", 600, 380)
+    wait_for(lambda: extents(panel)[0] >= 580, "the Colors panel moved aside")
+    # Blue: the first of the third row.
+    swatch = basic_colour_swatch(panel, 2, 0)
+    click_at(*swatch)
+    click_at(x + 12, y + 8, "b1d")
+    click_at(*swatch)
+    click(find("push button", "Colors", document_window()))
+    if not showing(panel):
+        fail("the tool bar's Colors button closed the open Colors panel")
+    click(find("label", "Basic colors", panel))
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
+    click_at(cx + 150, cy + 150)  # the edit ends
+    save()
+    runs = run_colours(text_with("Jacket"))
+    blue = [text for text, colour in runs if colour == (0.0, 0.0, 1.0)]
+    if "".join(text for text, colour in runs) != "Sleeve Jacket" or "Sleeve" not in "".join(blue) \
+            or "Jacket" not in "".join(blue):
+        fail("the same swatch clicked for each word of \"Sleeve Jacket\" left its runs %r" % runs)
 
 
 def save():
@@ -988,6 +1157,7 @@ def main():
     step_text_size(cx, cy)
     step_bigger_undoes_whole(cx, cy)
     step_ruler_tab()
+    step_ruler_click_then_tab()
 
     # The back one alone, chosen with a rubber band over its corner away from the other (a band
     # takes what it touches), brought to front from the Arrange menu. The first shape went in at
@@ -1049,6 +1219,9 @@ def main():
     step_colour_while_editing(cx, cy)
     step_font_panel_and_traits()
     step_copy_paste(cx, cy)
+    step_size_with_a_caret(cx, cy)
+    step_fonts_panel_after_a_menu(cx, cy)
+    step_same_colour_twice(cx, cy)
     step_preferences_from_edit()
     step_new_window_cascades()
     step_export_name_and_format()

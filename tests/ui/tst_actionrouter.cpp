@@ -269,6 +269,44 @@ private slots:
         QVERIFY(!ActionRouter::targetForAction(QStringLiteral("zoomIn:")));
     }
 
+    // Escape closing a menu of the menu bar leaves the bar holding the window's focus; an
+    // action from a panel (a face chosen in the font panel) still reaches the widget that
+    // had the focus before, as it does once the bar lets go.
+    void aMenuBarWithTheFocusStandsForTheWidgetBefore()
+    {
+        Chain document(Focus);
+        auto* bar = new QMenuBar(document.window.get());
+        document.window->layout()->setMenuBar(bar);
+        QMenu* menu = bar->addMenu(QStringLiteral("Edit"));
+        menu->addAction(QStringLiteral("Nothing"));
+        document.show();
+        bar->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(document.window->focusWidget(), bar);
+        auto* focus = static_cast<ResponderWidget*>(document.focus);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
+        QCOMPARE(focus->calls, 1);
+
+        QWidget panel(nullptr, Qt::Tool);
+        auto* field = new QLineEdit(&panel);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QCOMPARE(document.window->focusWidget(), bar);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
+        QCOMPARE(focus->calls, 2);
+
+        // The panel key first: the bar takes the focus from the panel's field.
+        field->setFocus();
+        bar->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(document.window->focusWidget(), bar);
+        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
+        QCOMPARE(focus->calls, 3);
+    }
+
     void focusedFieldKeepsEditing_data()
     {
         QTest::addColumn<QString>("text");

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 
 using sw::ActionRouter;
@@ -24,6 +25,21 @@ public:
     QList<QColor> colors;
 };
 
+// A document window, key, whose controller takes the colours sent along its chain.
+struct ColourTakingWindow
+{
+    QWidget window;
+    ColorTaker controller;
+
+    ColourTakingWindow()
+    {
+        ActionRouter::setWindowController(&window, &controller);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+};
+
 } // namespace
 
 class TestColorPanel : public QObject
@@ -35,12 +51,8 @@ private slots:
 
     void sendsChangeColorToTheMainWindow()
     {
-        QWidget document;
-        ColorTaker controller;
-        ActionRouter::setWindowController(&document, &controller);
-        document.show();
-        document.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&document));
+        ColourTakingWindow document;
+        const ColorTaker& controller = document.controller;
 
         ColorPanel& panel = ColorPanel::shared();
         QVERIFY(ActionRouter::isPanel(&panel));
@@ -55,6 +67,51 @@ private slots:
         QVERIFY(!controller.colors.isEmpty());
         QCOMPARE(controller.colors.last(), QColor(0, 0, 255, 128));
         QCOMPARE(&ColorPanel::shared(), &panel);
+    }
+
+    // A swatch clicked twice (the next word to take the same blue): each click is a choice
+    // that goes out, though the panel's colour stays as it was; so does Return in its field.
+    void theSameColourChosenAgainGoesOutAgain()
+    {
+        ColourTakingWindow document;
+        const ColorTaker& controller = document.controller;
+        ColorPanel& panel = ColorPanel::shared();
+        panel.setColor(Qt::white);
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        // The basic colours: the first of the picker's swatch arrays.
+        QWidget* swatches = nullptr;
+        for (QWidget* child : panel.findChildren<QWidget*>())
+            if (!swatches && child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
+                swatches = child;
+        QVERIFY(swatches);
+        const QPoint firstSwatch(14, 12);
+        QTest::mouseClick(swatches, Qt::LeftButton, {}, firstSwatch);
+        QCOMPARE(controller.colors.size(), 1);
+        const QColor chosen = controller.colors.last();
+        QVERIFY(chosen != QColor(Qt::white));
+        QTest::mouseClick(swatches, Qt::LeftButton, {}, firstSwatch);
+        QCOMPARE(controller.colors, (QList<QColor>{chosen, chosen}));
+        QLineEdit* html = nullptr;
+        for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+            if (field->text().startsWith(u'#'))
+                html = field;
+        QVERIFY(html);
+        QTest::keyClick(html, Qt::Key_Return);
+        QCOMPARE(controller.colors, (QList<QColor>{chosen, chosen, chosen}));
+    }
+
+    // Escape in the panel closes it, and it opens again whole, not as an empty window.
+    void escapeClosesThePanel()
+    {
+        ColorPanel& panel = ColorPanel::shared();
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        auto* picker = panel.findChild<QColorDialog*>();
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QVERIFY(!panel.isVisible());
+        panel.orderFront();
+        QVERIFY(picker->isVisible());
     }
 
     void labelsShowWholeInsideThePanel_data()

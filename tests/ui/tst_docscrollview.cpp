@@ -10,6 +10,7 @@
 #include "views/CCRulerView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -200,6 +201,27 @@ private slots:
         scroll.setRulersVisible(false);
         QVERIFY(!ruler->isVisible());
         QCOMPARE(scroll.viewport()->geometry(), bare);
+    }
+
+    // A click on a ruler (a tab stop added while a text is edited) leaves the keys with the
+    // canvas in the scroll view, so that Tab typed next goes into the text.
+    void aClickOnARulerLeavesTheKeysWithTheCanvas()
+    {
+        CCDDocScrollView scroll;
+        scroll.resize(500, 400);
+        auto* canvas = new QWidget;
+        canvas->setFocusPolicy(Qt::StrongFocus);
+        canvas->resize(800, 600);
+        scroll.setWidget(canvas);
+        scroll.setHasHorizontalRuler(true);
+        scroll.setRulersVisible(true);
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        canvas->setFocus();
+        QCOMPARE(QApplication::focusWidget(), canvas);
+        QTest::mouseClick(scroll.horizontalRulerView(), Qt::LeftButton, {}, QPoint(100, 5));
+        QCOMPARE(QApplication::focusWidget(), canvas);
     }
 
     // The window driver and screen readers find the rulers beside the viewport, and on a ruler

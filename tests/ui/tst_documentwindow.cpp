@@ -11,6 +11,7 @@
 #include "app/CCDDocScrollView.h"
 #include "app/CCDPageToolbarCell.h"
 #include "app/CCDPagesRadioMode.h"
+#include "app/CCDToolbar.h"
 #include "app/CCDZoomPopUp.h"
 #include "app/DocumentSplitter.h"
 #include "canvas/CCDDocView.h"
@@ -423,6 +424,14 @@ private slots:
         QVERIFY(sw::ColorPanel::shared().isVisible());
         QVERIFY(ActionRouter::sendAction(QStringLiteral("orderFrontColorPanel:"), window, nullptr));
         QVERIFY(!sw::ColorPanel::shared().isVisible());
+
+        // The tool bar's Colors button shows the panel and, open, brings it forward: never closes it.
+        QAction* button = window->toolbar()->itemWithIdentifier(CCDToolbar::kShowColors);
+        QVERIFY(button);
+        for (int click = 0; click < 2; ++click) {
+            button->trigger();
+            QVERIFY(sw::ColorPanel::shared().isVisible());
+        }
         sw::ColorPanel::deleteShared();
     }
 

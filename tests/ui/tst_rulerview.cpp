@@ -90,6 +90,22 @@ void drag(CCRulerView& ruler, const QPoint& from, const QPoint& to)
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, to);
 }
 
+// A horizontal ruler 400 pixels long counting points, 4 pixels a point from pixel 0.
+struct PointsRuler
+{
+    Client client;
+    CCRulerView ruler{Qt::Horizontal};
+
+    PointsRuler()
+    {
+        client.scale = 4;
+        client.zero = 0;
+        ruler.resize(400, ruler.height());
+        ruler.setClient(&client);
+        ruler.setMeasurementUnits(QStringLiteral("Points"));
+    }
+};
+
 QPoint markerCentre(const CCRulerView& ruler, const CCRulerMarker& marker)
 {
     return ruler.imageRectForMarker(marker).center().toPoint();
@@ -287,13 +303,8 @@ private slots:
 
     void paintsMarksAndMarkers()
     {
-        Client client;
-        client.scale = 4;
-        client.zero = 0;
-        CCRulerView ruler(Qt::Horizontal);
-        ruler.resize(400, ruler.height());
-        ruler.setClient(&client);
-        ruler.setMeasurementUnits(QStringLiteral("Points"));
+        PointsRuler points;
+        CCRulerView& ruler = points.ruler;
         QImage bare = ruler.grab().toImage();
         ruler.addMarkerWithTab(3, 50); // at pixel 200
         QImage marked = ruler.grab().toImage();
@@ -350,6 +361,35 @@ private slots:
         };
         QCOMPARE(inkIn(cutFrom, cutTo), 0);
         QVERIFY(inkIn(wholeFrom, wholeTo) > 3);
+    }
+
+    // A tab stop's marker shows as much ink clear of the rule's own marks as an indent's
+    // marker does, whatever the kind of tab: on the marks it would read as one of them.
+    void tabMarkersShowAsIndentsDo()
+    {
+        PointsRuler points;
+        CCRulerView& ruler = points.ruler;
+        const QImage bare = ruler.grab().toImage();
+        const auto inkAdded = [&](CCRulerMarker* marker) {
+            ruler.setMarkers({marker});
+            const QImage marked = ruler.grab().toImage();
+            const double ratio = marked.devicePixelRatio();
+            const QRectF box = ruler.imageRectForMarker(*marker);
+            int ink = 0;
+            for (int y = int(box.top() * ratio); y < int(box.bottom() * ratio); ++y)
+                for (int x = int(box.left() * ratio); x < int(box.right() * ratio); ++x)
+                    ink += qGray(marked.pixel(x, y)) < 128 && qGray(bare.pixel(x, y)) >= 128;
+            return ink / (ratio * ratio);
+        };
+        const double indent =
+            inkAdded(new CCRulerMarker(&ruler, 52, QStringLiteral("headIndent"), QPointF(4.5, 0)));
+        QVERIFY(indent > 0);
+        for (int type = 0; type < 4; ++type) {
+            const double tab =
+                inkAdded(new CCRulerMarker(&ruler, 52, CCRulerView::imageForTab(type), QPointF(5, 0)));
+            QVERIFY2(tab >= indent,
+                     qPrintable(QStringLiteral("tab %1: %2 < %3").arg(type).arg(tab).arg(indent)));
+        }
     }
 };
 

@@ -13,9 +13,17 @@
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextEditor.h"
+#include "platform/text/TextStorage.h"
 #include "text/CCDFontManager.h"
+#include "text/CCLayoutManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -23,6 +31,38 @@
 #include <cmath>
 
 using sw::CCDTextSubView;
+
+namespace {
+
+// A text typed with the Text tool: edited in place with nothing selected on the canvas, in
+// the element's text style, DejaVu Sans 17.
+struct TypedText
+{
+    CFTTextExt* text = nullptr;
+
+    TypedText(PageFixture& f, const QString& characters)
+    {
+        f.canvas.element->getDefaultText()->GetText()->SetFont(sw::Font(QStringLiteral("DejaVuSans"), 17));
+        CCDDocView* canvas = f.canvas.canvas;
+        f.canvas.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.canvas.area));
+        canvas->setFocus();
+        f.canvas.view().mSelection.clear();
+        f.canvas.view().mToolMode = kToolLinkedText;
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->pointToWidget().map(QPointF(60, 60)).toPoint());
+        QVERIFY(canvas->firstResponder());
+        QTest::keyClicks(canvas, characters);
+        text = dynamic_cast<CFTTextExt*>(f.canvas.view().mCurrentComponent);
+    }
+    const sw::TextStorage& storage() const { return *text->getLayoutManager()->textStorage(); }
+    double sizeAt(int index) const { return storage().attributesAt(index).font()->pointSize(); }
+    QColor colourAt(int index) const
+    {
+        return storage().attributesAt(index).foregroundColor().value_or(QColor(Qt::black));
+    }
+};
+
+} // namespace
 
 class TestTextSubView : public QObject
 {
@@ -131,6 +171,87 @@ private slots:
         QCOMPARE(pageControl<QLineEdit>(&page, "_textSizeTextField")->text(), QStringLiteral("23"));
         QCOMPARE(pageControl<QSlider>(&page, "_textSizeSlider")->value(), 230);
         QCOMPARE(pageControl<sw::ColorWell>(&page, "_textColorWell")->color(), shown);
+    }
+
+    // Typed with the Text tool, a text is edited with nothing selected on the canvas: the
+    // page shows the size, colour and alignment at the caret, and a size or colour set there
+    // is what the next letters take (Return in the size field gives the keys back to the
+    // text), or with characters chosen, theirs.
+    void theCaretOfATypedText()
+    {
+        PageFixture f;
+        TypedText typed(f, QStringLiteral("abc"));
+        QVERIFY(typed.text);
+        QVERIFY(f.canvas.view().mSelection.empty());
+        QWidget panel(nullptr, Qt::Tool);
+        auto* page = new CCDTextSubView(&panel);
+        page->updateWithView(f.canvas.canvas);
+        auto* field = pageControl<QLineEdit>(page, "_textSizeTextField");
+        auto* well = pageControl<sw::ColorWell>(page, "_textColorWell");
+        QVERIFY(field->isEnabled());
+        QCOMPARE(field->text(), QStringLiteral("17"));
+        QVERIFY(well->isEnabled());
+        QCOMPARE(well->color(), QColor(Qt::black));
+        QVERIFY(pageControl<QRadioButton>(page, "_alignLeft")->isChecked());
+
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        field->setFocus();
+        typeInto(field, QStringLiteral("24"));
+        QTRY_COMPARE(QApplication::focusWidget(), f.canvas.canvas);
+        QTest::keyClicks(f.canvas.canvas, QStringLiteral("def"));
+        QCOMPARE(typed.sizeAt(2), 17.0);
+        QCOMPARE(typed.sizeAt(3), 24.0);
+        QCOMPARE(typed.sizeAt(5), 24.0);
+        page->updateWithView(f.canvas.canvas);
+        QCOMPARE(field->text(), QStringLiteral("24"));
+
+        well->setColor(Qt::red);
+        emit well->colorChosen();
+        QTest::keyClicks(f.canvas.canvas, QStringLiteral("g"));
+        QCOMPARE(typed.colourAt(6), QColor(Qt::red));
+        QCOMPARE(typed.colourAt(5), QColor(Qt::black));
+
+        // The characters chosen take the size and colour themselves; the page shows theirs.
+        f.canvas.canvas->firstResponder()->setSelectedRange(sw::TextRange(0, 2));
+        page->updateWithView(f.canvas.canvas);
+        QCOMPARE(field->text(), QStringLiteral("17"));
+        typeInto(field, QStringLiteral("30"));
+        well->setColor(Qt::blue);
+        emit well->colorChosen();
+        QCOMPARE(typed.sizeAt(1), 30.0);
+        QCOMPARE(typed.colourAt(1), QColor(Qt::blue));
+        QCOMPARE(typed.sizeAt(2), 17.0);
+        QCOMPARE(typed.colourAt(2), QColor(Qt::black));
+    }
+
+    // While a text is edited the alignment cells show the paragraph at the caret, and a cell
+    // aligns that paragraph.
+    void alignmentOfTheEditedParagraph()
+    {
+        PageFixture f;
+        TypedText typed(f, QStringLiteral("Side A"));
+        QVERIFY(typed.text);
+        CCDTextSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QVERIFY(pageControl<QRadioButton>(&page, "_alignLeft")->isChecked());
+        pageControl<QRadioButton>(&page, "_alignRight")->click();
+        const auto style = typed.storage().attributesAt(0).paragraphStyle();
+        QVERIFY(style);
+        QCOMPARE(style->alignment(), sw::ParagraphStyle::AlignRight);
+        page.updateWithView(f.canvas.canvas);
+        QVERIFY(pageControl<QRadioButton>(&page, "_alignRight")->isChecked());
+        // Edited again after a double click, selected on the canvas, it shows the same.
+        f.canvas.canvas->textDidEndEditing(*f.canvas.canvas->firstResponder(), sw::kTextMovementOther);
+        page.updateWithView(f.canvas.canvas);
+        f.canvas.view().mSelection = {typed.text};
+        f.canvas.view().mCurrentComponent = typed.text;
+        f.canvas.view().mOperation = ViewOper::kEditingText;
+        f.canvas.canvas->startEditTextWithEvent(QPointF(62, 62));
+        QVERIFY(f.canvas.canvas->firstResponder());
+        page.updateWithView(f.canvas.canvas);
+        QVERIFY(pageControl<QRadioButton>(&page, "_alignRight")->isChecked());
     }
 
     // A size too large for the frame (which keeps its size) shows as set, not as the

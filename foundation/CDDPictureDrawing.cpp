@@ -8,6 +8,7 @@
 #include "foundation/ImageRect.h"
 #include "foundation/PainterTurns.h"
 #include "platform/Image.h"
+#include "platform/PdfWriterProbe.h"
 
 #include <QPainter>
 #include <QPen>
@@ -401,7 +402,12 @@ void CDDPicture::drawPrint(const DrawRequest& request)
     // keeps the bitmap itself with the opacity. Vector pictures and tiles overlap
     // their own parts, so they are faded as a whole off screen.
     const bool fadedAsDrawn = !request.tint && !request.mask && m_image->isBitmap() && !request.tiled();
-    if (request.tint || request.mask || (request.opacity < 1 && !fadedAsDrawn)) {
+    // A vector picture that needs what the PDF writer drops (a fade to
+    // transparent, a blend), or whose vectors are not its look, goes into a
+    // PDF as pixels at the drawer's resolution, so that the print looks as the
+    // screen; all else stays vectors.
+    const bool pixelsForPdf = PdfWriterProbe::writesPdf(painter) && !m_image->keepsLookInPdf();
+    if (request.tint || request.mask || pixelsForPdf || (request.opacity < 1 && !fadedAsDrawn)) {
         const QImage composed = composeOffScreen(request);
         turnAbout(painter, rect.center(), request.angle);
         painter.setClipRect(rect, Qt::IntersectClip);

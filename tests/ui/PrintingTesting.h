@@ -1,6 +1,7 @@
 #pragma once
 // Documents, sheets and PDF read-back for the print sheet's tests.
 
+#include "PdfReadBack.h"
 #include "document/CCDDocument.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -15,6 +16,7 @@
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/CCDPrintingView.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,14 +114,8 @@ inline QSizeF pdfPageSize(const QString& pdf)
 // pdfimages -list: the x resolutions of the embedded images.
 inline QList<int> pdfImageResolutions(const QString& pdf)
 {
-    QList<int> ppi;
-    const QStringList lines = run("pdfimages", {"-list", pdf}).split(u'\n');
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(u' ');
-        if (fields.size() >= 14 && fields.at(0) != QStringLiteral("page"))
-            ppi.append(fields.at(12).toInt());
-    }
-    return ppi;
+    QFile file(pdf);
+    return file.open(QIODevice::ReadOnly) ? PdfReadBack(file.readAll()).imageResolutions() : QList<int>();
 }
 
 // The page rasterised by pdftoppm at dpi.

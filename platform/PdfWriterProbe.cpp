@@ -18,8 +18,9 @@ namespace {
 // pixels, which a PDF keeps); the composition modes the writer refuses are
 // taken here, so that a drawing that asks for one is seen.
 constexpr QPaintEngine::PaintEngineFeatures kFeatures =
-    QPaintEngine::AllFeatures & ~(QPaintEngine::PerspectiveTransform |
-                                  QPaintEngine::ObjectBoundingModeGradients | QPaintEngine::ConicalGradientFill);
+    QPaintEngine::AllFeatures &
+    ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ObjectBoundingModeGradients |
+      QPaintEngine::ConicalGradientFill);
 
 // A gradient with stops of one opacity the writer keeps; stops that differ it
 // paints opaque.
@@ -29,8 +30,9 @@ bool losesInPdf(const QBrush& brush)
     if (!gradient)
         return false;
     const QGradientStops stops = gradient->stops();
-    return std::any_of(stops.begin(), stops.end(),
-                       [&](const QGradientStop& stop) { return stop.second.alpha() != stops.front().second.alpha(); });
+    return std::any_of(stops.begin(), stops.end(), [&](const QGradientStop& stop) {
+        return stop.second.alpha() != stops.front().second.alpha();
+    });
 }
 
 class ProbeEngine : public QPaintEngine
@@ -56,7 +58,10 @@ public:
     }
 
     void drawPath(const QPainterPath&) override { paint(true, true); }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode mode) override { paint(mode != PolylineMode, true); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode mode) override
+    {
+        paint(mode != PolylineMode, true);
+    }
     void drawRects(const QRectF*, int) override { paint(true, true); }
     void drawEllipse(const QRectF&) override { paint(true, true); }
     void drawLines(const QLineF*, int) override { paint(false, true); }
@@ -91,7 +96,8 @@ class ProbeDevice : public QPaintDevice
 {
 public:
     explicit ProbeDevice(const QSizeF& size)
-        : m_width(std::max(1, int(std::ceil(size.width())))), m_height(std::max(1, int(std::ceil(size.height()))))
+        : m_width(std::max(1, int(std::ceil(size.width())))),
+          m_height(std::max(1, int(std::ceil(size.height()))))
     {
     }
 

@@ -31,12 +31,14 @@ enum class Form { Svg, Catalogue, OpaqueSvg };
 
 inline QByteArray sunSvg(bool fades)
 {
-    return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-                      R"(<defs><radialGradient id="sun" cx="0.5" cy="0.5" r="0.5">)"
-                      R"(<stop offset="0" stop-color="#ffe040"/>)"
-                      R"(<stop offset="1" stop-color="#ff6000" stop-opacity=")") +
-           (fades ? "0" : "1") + R"("/></radialGradient></defs>)"
-                                 R"svg(<circle cx="50" cy="50" r="50" fill="url(#sun)"/></svg>)svg";
+    return QByteArray(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+               R"(<defs><radialGradient id="sun" cx="0.5" cy="0.5" r="0.5">)"
+               R"(<stop offset="0" stop-color="#ffe040"/>)"
+               R"(<stop offset="1" stop-color="#ff6000" stop-opacity=")") +
+           (fades ? "0" : "1") +
+           R"("/></radialGradient></defs>)"
+           R"svg(<circle cx="50" cy="50" r="50" fill="url(#sun)"/></svg>)svg";
 }
 
 inline bool canMakeCatalogueForm()
@@ -87,8 +89,8 @@ inline void paint(CFTCDDocument* element, std::shared_ptr<sw::Image> picture)
 inline QImage onScreen(CFTCDDocument* element, double dpi)
 {
     const double s = dpi / 72;
-    QImage image(int(std::ceil(element->getDocumentSizeX() * s)), int(std::ceil(element->getDocumentSizeY() * s)),
-                 QImage::Format_RGB32);
+    QImage image(int(std::ceil(element->getDocumentSizeX() * s)),
+                 int(std::ceil(element->getDocumentSizeY() * s)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -110,8 +112,8 @@ struct Difference
     QString where;
 };
 
-inline Difference compare(const QImage& screen, const QImage& printed, const QPoint& offset, const QRectF& sun,
-                          double dpi)
+inline Difference compare(const QImage& screen, const QImage& printed, const QPoint& offset,
+                          const QRectF& sun, double dpi)
 {
     const double s = dpi / 72;
     const QPointF centre = sun.center() * s;

@@ -39,14 +39,21 @@ inline void startAsFirstSheet()
     CCDMainPropertiesController::resetShared();
 }
 
-// An element of the type and size, filled with one colour well past its edges.
-inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)
+// An element of the type and size with nothing on it.
+inline std::unique_ptr<CFTCDDocument> blankElement(int type, const QSizeF& size)
 {
     auto made = std::make_unique<CFTCDDocument>();
     const auto format = CCDDesignElementFormat::designElementFormat(type, QString());
     CCDDocument::setDesignElementFormat(format.get(), made.get(), QString());
     made->setDocumentType(documentType(type));
     made->setSize(size.width(), size.height());
+    return made;
+}
+
+// An element of the type and size, filled with one colour well past its edges.
+inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)
+{
+    auto made = blankElement(type, size);
     auto* shape = new CFTFilledBasicShape(-40, -40, size.width() + 80, size.height() + 80, nullptr);
     shape->SetFilled(true);
     const CDDColor fill(colour.redF(), colour.greenF(), colour.blueF(), 1);

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +42,21 @@ inline QByteArray sunSvg(bool fades)
            R"svg(<circle cx="50" cy="50" r="50" fill="url(#sun)"/></svg>)svg";
 }
 
-inline bool canMakeCatalogueForm()
+// The forms as test rows: whether each goes into a PDF as pixels.
+inline void rows()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
+    QTest::addColumn<int>("form");
+    QTest::addColumn<bool>("asPixels");
+    QTest::newRow("gradient SVG") << int(Form::Svg) << true;
+    QTest::newRow("catalogue picture") << int(Form::Catalogue) << true;
+    QTest::newRow("opaque gradient SVG") << int(Form::OpaqueSvg) << false;
+}
+
+// The catalogue's form needs rsvg-convert.
+inline bool canMake(Form form)
+{
+    return form != Form::Catalogue ||
+           !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
 }
 
 // The picture in the form; null when it cannot be made.

@@ -281,21 +281,14 @@ private slots:
     // A picture that fades to transparent is exported as the screen shows it:
     // the PDF writer would make the fade opaque, so that picture alone goes in
     // as pixels at the export's resolution; an opaque gradient stays vectors.
-    void pdfKeepsAPicturesFade_data()
-    {
-        QTest::addColumn<int>("form");
-        QTest::addColumn<bool>("asPixels");
-        QTest::newRow("gradient SVG") << int(fadecheck::Form::Svg) << true;
-        QTest::newRow("catalogue picture") << int(fadecheck::Form::Catalogue) << true;
-        QTest::newRow("opaque gradient SVG") << int(fadecheck::Form::OpaqueSvg) << false;
-    }
+    void pdfKeepsAPicturesFade_data() { fadecheck::rows(); }
     void pdfKeepsAPicturesFade()
     {
         QFETCH(int, form);
         QFETCH(bool, asPixels);
         if (!PdfReadBack::toolsAvailable())
             QSKIP("pdfinfo and pdftoppm are not installed");
-        if (form == int(fadecheck::Form::Catalogue) && !fadecheck::canMakeCatalogueForm())
+        if (!fadecheck::canMake(fadecheck::Form(form)))
             QSKIP("rsvg-convert is not installed");
         auto label = std::make_unique<CFTCDDocument>();
         label->setDocumentType(kDocumentLabel);

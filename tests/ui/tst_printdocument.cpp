@@ -160,21 +160,14 @@ private slots:
     // A sun fading into the sky on an address label prints as the screen
     // shows it: through the sheet's vector print, the fading picture alone
     // goes into the PDF as pixels at the sheet's resolution.
-    void printedFadeIsTheScreens_data()
-    {
-        QTest::addColumn<int>("form");
-        QTest::addColumn<bool>("asPixels");
-        QTest::newRow("gradient SVG") << int(fadecheck::Form::Svg) << true;
-        QTest::newRow("catalogue picture") << int(fadecheck::Form::Catalogue) << true;
-        QTest::newRow("opaque gradient SVG") << int(fadecheck::Form::OpaqueSvg) << false;
-    }
+    void printedFadeIsTheScreens_data() { fadecheck::rows(); }
     void printedFadeIsTheScreens()
     {
         QFETCH(int, form);
         QFETCH(bool, asPixels);
         if (!PdfReadBack::toolsAvailable())
             QSKIP("poppler's tools are not installed");
-        if (form == int(fadecheck::Form::Catalogue) && !fadecheck::canMakeCatalogueForm())
+        if (!fadecheck::canMake(fadecheck::Form(form)))
             QSKIP("rsvg-convert is not installed");
         const auto sheet = printedsheet::format(printedsheet::kAddressSheet);
         QVERIFY(sheet);

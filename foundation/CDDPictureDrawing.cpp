@@ -208,12 +208,28 @@ void CDDPicture::drawOutline(const DrawRequest& request, const CDDColor* color, 
 void CDDPicture::drawTiles(QPainter& painter, const QRectF& area, const QSizeF& tile) const
 {
     const QRectF crop = cropOrAll();
+    // A picture drawn as pixels is drawn once, for one tile at the device's
+    // resolution, and that tile repeated.
+    QImage pixels;
+    if (const sw::VectorImage* vector = m_image->vector(); vector && !vector->vectorsFaithful()) {
+        const QTransform device = painter.deviceTransform();
+        pixels =
+            QImage(boundedPixels(tile.width() * std::hypot(device.m11(), device.m12()),
+                                 tile.height() * std::hypot(device.m21(), device.m22()), kMaxCachePixels),
+                   QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter drawn(&pixels);
+        m_image->draw(drawn, QRectF(QPointF(0, 0), QSizeF(pixels.size())), crop);
+    }
     for (double ty = area.top(); ty < area.bottom(); ty += tile.height()) {
         for (double tx = area.left(); tx < area.right(); tx += tile.width()) {
             const QRectF cell(tx, ty, tile.width(), tile.height());
             painter.save();
             painter.setClipRect(cell, Qt::IntersectClip);
-            m_image->draw(painter, cell, crop);
+            if (!pixels.isNull())
+                painter.drawImage(cell, pixels);
+            else
+                m_image->draw(painter, cell, crop);
             painter.restore();
         }
     }

@@ -59,8 +59,9 @@ struct Run
     double ours() const { return timed(SW_LABELRUN_PDF, {QString::number(labels), output}); }
     double peer(const QString& rsvg) const
     {
-        return timed(rsvg, QStringList{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("-o"), peerOutput} +
-                               pages);
+        return timed(
+            rsvg, QStringList{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("-o"), peerOutput} +
+                      pages);
     }
 };
 

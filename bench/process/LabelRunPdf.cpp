@@ -65,15 +65,18 @@ QPointF labelOrigin(int i, int sheets)
 
 QStringList addressLines(int i)
 {
-    static const QStringList first{"Ada", "Björn", "Chiara", "Dmitri", "Eleanor", "Farid", "Grete", "Hiroshi",
-                                   "Ines", "Jonas", "Kamala", "Lucía", "Mateo", "Nadia", "Oskar", "Priya"};
-    static const QStringList last{"Lovelace", "Andersson", "Ricci",  "Volkov",   "Hughes",   "Haddad",
+    static const QStringList first{"Ada",   "Björn",   "Chiara", "Dmitri", "Eleanor", "Farid",
+                                   "Grete", "Hiroshi", "Ines",   "Jonas",  "Kamala",  "Lucía",
+                                   "Mateo", "Nadia",   "Oskar",  "Priya"};
+    static const QStringList last{"Lovelace", "Andersson", "Ricci",  "Volkov",    "Hughes",  "Haddad",
                                   "Meyer",    "Tanaka",    "Duarte", "Lindqvist", "Okafor",  "García",
                                   "Rossi",    "Novak",     "Berg",   "Raman",     "Fontaine"};
-    static const QStringList streets{"Harbour Road", "Linden Allee", "Via Roma", "Queen Street", "Rue des Lilas",
-                                     "Birch Lane",   "Calle Mayor",  "Mill Way", "Elm Avenue"};
-    static const QStringList towns{"Lakeside", "Northport", "Altdorf", "Riverton", "Santa Ana", "Eastwick",
-                                   "Bergheim", "Millbrook", "Clearwater", "Kingsley", "Hollow Creek"};
+    static const QStringList streets{"Harbour Road", "Linden Allee",  "Via Roma",
+                                     "Queen Street", "Rue des Lilas", "Birch Lane",
+                                     "Calle Mayor",  "Mill Way",      "Elm Avenue"};
+    static const QStringList towns{"Lakeside",   "Northport", "Altdorf",     "Riverton",
+                                   "Santa Ana",  "Eastwick",  "Bergheim",    "Millbrook",
+                                   "Clearwater", "Kingsley",  "Hollow Creek"};
     static const QStringList countries{"Norway", "Germany", "Italy", "Canada", "France", "Spain", "Japan"};
     return {QStringLiteral("%1 %2").arg(first.at(i % first.size()), last.at((i / 3) % last.size())),
             QStringLiteral("%1 %2").arg(i % 211 + 1).arg(streets.at((i / 7) % streets.size())),
@@ -89,7 +92,8 @@ std::shared_ptr<CCDPaperFormat> runSheet(int labels)
     format->setManufacturer(QStringLiteral("Custom"));
     format->setId(kSheet);
     format->setPaperSize(0);
-    format->setCustomPaperSize(QSizeF(across * kLetter.width(), ((sheets + across - 1) / across) * kLetter.height()));
+    format->setCustomPaperSize(
+        QSizeF(across * kLetter.width(), ((sheets + across - 1) / across) * kLetter.height()));
     for (int i = 0; i < labels; ++i) {
         const QPointF at = labelOrigin(i, sheets);
         CCDLabelFormat label;
@@ -110,7 +114,8 @@ std::unique_ptr<CCDDocument> runDocument(int labels)
     CFTDefComponentText style;
     style.Init();
     sw::FontManager fonts;
-    fonts.setPanelChange({.family = QStringLiteral("DejaVu Sans"), .styleName = std::nullopt, .pointSize = kFontSize});
+    fonts.setPanelChange(
+        {.family = QStringLiteral("DejaVu Sans"), .styleName = std::nullopt, .pointSize = kFontSize});
     style.SetFont(&fonts);
     const auto format = CCDDesignElementFormat::designElementFormat(kLabelType, QString());
     auto list = std::make_unique<CFTCDDocumentController>();
@@ -131,14 +136,16 @@ bool writeSvgPages(int labels, const QString& folder)
 {
     const int sheets = (labels + kPerSheet - 1) / kPerSheet;
     for (int sheet = 0; sheet < sheets; ++sheet) {
-        QByteArray page = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1pt\" height=\"%2pt\" "
-                                         "viewBox=\"0 0 %1 %2\">\n")
-                              .arg(kLetter.width())
-                              .arg(kLetter.height())
-                              .toUtf8();
+        QByteArray page =
+            QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1pt\" height=\"%2pt\" "
+                           "viewBox=\"0 0 %1 %2\">\n")
+                .arg(kLetter.width())
+                .arg(kLetter.height())
+                .toUtf8();
         for (int within = 0; within < kPerSheet && sheet * kPerSheet + within < labels; ++within) {
             const QPointF at = labelOrigin(within, 1);
-            page += QStringLiteral("<text font-family=\"DejaVu Sans\" font-size=\"%1\">").arg(kFontSize).toUtf8();
+            page +=
+                QStringLiteral("<text font-family=\"DejaVu Sans\" font-size=\"%1\">").arg(kFontSize).toUtf8();
             const QStringList lines = addressLines(sheet * kPerSheet + within);
             for (int line = 0; line < lines.size(); ++line)
                 page += QStringLiteral("<tspan x=\"%1\" y=\"%2\">%3</tspan>")
@@ -149,7 +156,8 @@ bool writeSvgPages(int labels, const QString& folder)
             page += "</text>\n";
         }
         page += "</svg>\n";
-        const QString path = QDir(folder).filePath(QStringLiteral("sheet-%1.svg").arg(sheet + 1, 4, 10, QLatin1Char('0')));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("sheet-%1.svg").arg(sheet + 1, 4, 10, QLatin1Char('0')));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
             return false;
@@ -198,7 +206,8 @@ public:
     }
     int runAlert(const sw::AlertRequest& request) override
     {
-        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.messageText), qPrintable(request.informativeText));
+        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.messageText),
+                     qPrintable(request.informativeText));
         failed = true;
         return sw::DialogRunner::AlertFirstButtonReturn;
     }
@@ -236,8 +245,8 @@ int main(int argc, char** argv)
     sw::DialogRunner::setHandler(&user);
     const auto document = runDocument(labels);
     QFile::remove(args.at(1));
-    if (!sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), document.get(), nullptr) || user.failed ||
-        !QFile::exists(args.at(1))) {
+    if (!sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), document.get(), nullptr) ||
+        user.failed || !QFile::exists(args.at(1))) {
         std::fputs("the labels were not printed\n", stderr);
         return 1;
     }

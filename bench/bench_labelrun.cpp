@@ -7,12 +7,11 @@
 // ours), the goal at 3,000, and each side's time for a label beyond the first
 // 30, which shows how the run grows.
 #include "BenchApplication.h"
+#include "ProcessTiming.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -21,21 +20,7 @@ constexpr double kGoal = 8.0;
 constexpr int kShort = 30;
 constexpr int kLong = 3000;
 
-// Milliseconds of the whole process; negative when it failed.
-double timed(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return -1;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return ms;
-}
+using bench::timedProcess;
 
 struct Run
 {
@@ -53,13 +38,14 @@ struct Run
         const QString svg = folder.filePath(name);
         QDir().mkpath(svg);
         QByteArray listed;
-        if (timed(SW_LABELRUN_PDF, {QStringLiteral("--svg"), QString::number(count), svg}, &listed) >= 0)
+        if (timedProcess(SW_LABELRUN_PDF, {QStringLiteral("--svg"), QString::number(count), svg}, &listed) >=
+            0)
             pages = QString::fromUtf8(listed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    double ours() const { return timed(SW_LABELRUN_PDF, {QString::number(labels), output}); }
+    double ours() const { return timedProcess(SW_LABELRUN_PDF, {QString::number(labels), output}); }
     double peer(const QString& rsvg) const
     {
-        return timed(
+        return timedProcess(
             rsvg, QStringList{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("-o"), peerOutput} +
                       pages);
     }

@@ -17,7 +17,8 @@ inline double timedProcess(const QString& program, const QStringList& arguments,
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return -1;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (output)

@@ -7,12 +7,11 @@
 // figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's time /
 // ours) and the goal.
 #include "BenchApplication.h"
+#include "ProcessTiming.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <functional>
@@ -53,14 +52,7 @@ struct Scene
     // Milliseconds of the whole process; negative when it failed.
     static double run(const QString& program, const QStringList& arguments)
     {
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, arguments);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            return -1;
-        return double(timer.nsecsElapsed()) / 1e6;
+        return bench::timedProcess(program, arguments);
     }
     double ours(bool empty = false) const
     {

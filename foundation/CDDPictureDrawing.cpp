@@ -8,6 +8,7 @@
 #include "foundation/ImageRect.h"
 #include "foundation/PainterTurns.h"
 #include "platform/Image.h"
+#include "platform/PdfWriterProbe.h"
 
 #include <QPainter>
 #include <QPen>
@@ -207,12 +208,28 @@ void CDDPicture::drawOutline(const DrawRequest& request, const CDDColor* color, 
 void CDDPicture::drawTiles(QPainter& painter, const QRectF& area, const QSizeF& tile) const
 {
     const QRectF crop = cropOrAll();
+    // A picture drawn as pixels is drawn once, for one tile at the device's
+    // resolution, and that tile repeated.
+    QImage pixels;
+    if (const sw::VectorImage* vector = m_image->vector(); vector && !vector->vectorsFaithful()) {
+        const QTransform device = painter.deviceTransform();
+        pixels =
+            QImage(boundedPixels(tile.width() * std::hypot(device.m11(), device.m12()),
+                                 tile.height() * std::hypot(device.m21(), device.m22()), kMaxCachePixels),
+                   QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter drawn(&pixels);
+        m_image->draw(drawn, QRectF(QPointF(0, 0), QSizeF(pixels.size())), crop);
+    }
     for (double ty = area.top(); ty < area.bottom(); ty += tile.height()) {
         for (double tx = area.left(); tx < area.right(); tx += tile.width()) {
             const QRectF cell(tx, ty, tile.width(), tile.height());
             painter.save();
             painter.setClipRect(cell, Qt::IntersectClip);
-            m_image->draw(painter, cell, crop);
+            if (!pixels.isNull())
+                painter.drawImage(cell, pixels);
+            else
+                m_image->draw(painter, cell, crop);
             painter.restore();
         }
     }
@@ -401,7 +418,12 @@ void CDDPicture::drawPrint(const DrawRequest& request)
     // keeps the bitmap itself with the opacity. Vector pictures and tiles overlap
     // their own parts, so they are faded as a whole off screen.
     const bool fadedAsDrawn = !request.tint && !request.mask && m_image->isBitmap() && !request.tiled();
-    if (request.tint || request.mask || (request.opacity < 1 && !fadedAsDrawn)) {
+    // A vector picture that needs what the PDF writer drops (a fade to
+    // transparent, a blend), or whose vectors are not its look, goes into a
+    // PDF as pixels at the drawer's resolution, so that the print looks as the
+    // screen; all else stays vectors.
+    const bool pixelsForPdf = PdfWriterProbe::writesPdf(painter) && !m_image->keepsLookInPdf();
+    if (request.tint || request.mask || pixelsForPdf || (request.opacity < 1 && !fadedAsDrawn)) {
         const QImage composed = composeOffScreen(request);
         turnAbout(painter, rect.center(), request.angle);
         painter.setClipRect(rect, Qt::IntersectClip);

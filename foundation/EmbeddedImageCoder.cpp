@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace EmbeddedImageCoder {
 
 namespace {
@@ -25,7 +28,25 @@ QByteArray tiffOf(const QImage& bitmap)
     return !bitmap.isNull() && writer.write(bitmap) ? bytes : QByteArray();
 }
 
-// The drawing as a one-page PDF of its size in points, vectors kept.
+// A drawing whose look the PDF writer would lose is embedded as pixels: this
+// many at least on the longer side (a disc label's width at over 400 dpi), at
+// least this resolution, and no more than a picture drawn as pixels may have.
+constexpr double kMinPixelSide = 2000;
+constexpr double kMinPixelDpi = 300;
+
+QSize pixelsFor(const QSizeF& size)
+{
+    double k = std::max(kMinPixelSide / std::max(size.width(), size.height()), kMinPixelDpi / 72);
+    const double pixels = size.width() * k * size.height() * k;
+    if (pixels > double(sw::Image::kMaxRasterizedPixels))
+        k *= std::sqrt(double(sw::Image::kMaxRasterizedPixels) / pixels);
+    return QSize(std::max(1, int(std::ceil(size.width() * k))),
+                 std::max(1, int(std::ceil(size.height() * k))));
+}
+
+// The drawing as a one-page PDF of its size in points, vectors kept; a drawing
+// that needs what the PDF writer drops (a fade to transparent) as pixels that
+// keep it, so that the picture reopens as it was saved.
 QByteArray pdfOf(const sw::Image& image)
 {
     const QSizeF size = image.size();
@@ -42,7 +63,11 @@ QByteArray pdfOf(const sw::Image& image)
         QPainter painter(&writer);
         if (!painter.isActive())
             return {};
-        image.draw(painter, QRectF(QPointF(0, 0), size));
+        const QRectF page(QPointF(0, 0), size);
+        if (image.keepsLookInPdf())
+            image.draw(painter, page);
+        else
+            painter.drawImage(page, image.rasterized(pixelsFor(size)));
     }
     return bytes;
 }

@@ -436,6 +436,11 @@ bool Defaults::setObject(const QVariant& value, const QString& key)
     }
     QMutexLocker lock(&m_mutex);
     ensureLoaded();
+    // The same value again changes nothing to write: a sheet that stores its
+    // settings on every update would rewrite (and sync) the file each time.
+    const auto stored = m_stored.constFind(key);
+    if (stored != m_stored.constEnd() && stored->metaType() == converted->metaType() && *stored == *converted)
+        return true;
     m_stored.insert(key, *converted);
     m_dirty = true;
     afterChange(key);

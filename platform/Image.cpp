@@ -2,6 +2,7 @@
 
 #include "platform/ImageRegistry.h"
 #include "platform/PdfVectorImage.h"
+#include "platform/PdfWriterProbe.h"
 #include "platform/RegularFile.h"
 #include "platform/SvgVectorImage.h"
 
@@ -375,7 +376,10 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
                            m_size.height() * sy);
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
-        m_vector->render(painter, whole);
+        if (m_vector->vectorsFaithful())
+            m_vector->render(painter, whole);
+        else
+            drawRasterized(painter, whole);
         painter.restore();
         return;
     }
@@ -383,6 +387,39 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
     const double py = m_bitmap.height() / m_size.height();
     painter.drawImage(target, m_bitmap,
                       QRectF(src.x() * px, src.y() * py, src.width() * px, src.height() * py));
+}
+
+// The whole drawing as pixels at the painter's resolution, no more than a
+// cache may hold: a small crop of a large picture comes out coarser.
+void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
+{
+    const QTransform device = painter.deviceTransform();
+    double w = whole.width() * std::hypot(device.m11(), device.m12());
+    double h = whole.height() * std::hypot(device.m21(), device.m22());
+    const double pixels = w * h;
+    if (!(pixels > 0) || !std::isfinite(pixels))
+        return;
+    if (pixels > double(kMaxRasterizedPixels)) {
+        const double f = std::sqrt(double(kMaxRasterizedPixels) / pixels);
+        w *= f;
+        h *= f;
+    }
+    const QImage drawn = rasterized(QSize(std::max(1, int(std::ceil(w))), std::max(1, int(std::ceil(h)))));
+    if (!drawn.isNull())
+        painter.drawImage(whole, drawn);
+}
+
+bool Image::keepsLookInPdf() const
+{
+    ensureLoaded();
+    if (!m_vector)
+        return true;
+    if (!m_vector->vectorsFaithful())
+        return false;
+    if (!m_keepsLookInPdf)
+        m_keepsLookInPdf = PdfWriterProbe::keepsLook(
+            [this](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), m_size)); }, m_size);
+    return *m_keepsLookInPdf;
 }
 
 } // namespace sw

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -36,6 +37,9 @@ public:
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
     // The whole drawing at this pixel size on transparent; null when it cannot be made.
     virtual QImage rasterize(const QSize& pixels) const = 0;
+    // Whether render() draws what rasterize() does. Where it does not, the
+    // format's own renderer is the picture's look, and it is drawn as pixels.
+    virtual bool vectorsFaithful() const { return true; }
 };
 
 class Image : public std::enable_shared_from_this<Image>
@@ -69,6 +73,8 @@ public:
     static constexpr int kMaxPixelsPerSide = 16384;
     static constexpr qint64 kMaxBitmapBytes = 256LL * 1024 * 1024; // at 32 bits per pixel
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+    // A picture drawn as pixels has no more than these.
+    static constexpr qint64 kMaxRasterizedPixels = 16LL * 1024 * 1024;
 
     ~Image();
     Image(const Image&) = delete;
@@ -103,14 +109,20 @@ public:
     // The whole picture at this pixel size (bitmaps scaled smoothly).
     QImage rasterized(const QSize& pixels) const;
     // The source rectangle (points of size(); empty: all of it) into the target
-    // rectangle. Vector pictures stay vectors on vector devices.
+    // rectangle. Vector pictures stay vectors on vector devices; one whose
+    // vectors are not faithful is drawn as pixels at the device's resolution.
     void draw(QPainter& painter, const QRectF& target, const QRectF& source = QRectF()) const;
+    // Whether the picture drawn as vectors into a PDF looks as it does on
+    // screen: its vectors are faithful and use nothing the PDF writer drops
+    // (PdfWriterProbe). Bitmaps always do. Tried once per image.
+    bool keepsLookInPdf() const;
 
 private:
     Image() = default;
     void ensureLoaded() const;
     bool decode(const QByteArray& data) const;
     bool decodeBitmap(const QByteArray& data) const;
+    void drawRasterized(QPainter& painter, const QRectF& whole) const;
     void setBitmap(const QImage& bitmap, const QSizeF& points) const;
     friend class ImageRegistry;
 
@@ -124,6 +136,7 @@ private:
     mutable QImage m_bitmap;
     mutable std::unique_ptr<VectorImage> m_vector;
     mutable QSizeF m_size;
+    mutable std::optional<bool> m_keepsLookInPdf;
 };
 
 } // namespace sw

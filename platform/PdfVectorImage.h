@@ -1,13 +1,16 @@
 #pragma once
-// The first page of a PDF document as a picture: rasterised for screen caches,
-// drawn as vectors (through poppler's painter output) for printing and export.
-// Poppler lives in a module loaded on the first read (PdfReaderModule.h).
+// The first page of a PDF document as a picture: drawn as vectors through
+// poppler's painter output, or, for a page that output does not draw as
+// poppler's own renderer does (soft masks, fades, smooth shadings are beyond
+// it), as that renderer's pixels. Poppler lives in a module loaded on the
+// first read (PdfReaderModule.h).
 
 #include "platform/Image.h"
 
 #include <QPicture>
 
 #include <memory>
+#include <optional>
 
 namespace sw {
 
@@ -27,6 +30,8 @@ public:
     QSizeF size() const override;
     void render(QPainter& painter, const QRectF& target) const override;
     QImage rasterize(const QSize& pixels) const override;
+    // Both drawings of the page compared once, small.
+    bool vectorsFaithful() const override;
 
 private:
     PdfVectorImage() = default;
@@ -38,6 +43,7 @@ private:
     // sets the painter's transform itself, a recording replays under ours.
     mutable QPicture m_commands;
     mutable bool m_recorded = false;
+    mutable std::optional<bool> m_faithful;
 };
 
 } // namespace sw

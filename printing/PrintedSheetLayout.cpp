@@ -4,6 +4,8 @@
 #include "kernel/catalogues/CCDPaperFormat.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 namespace {
 
@@ -40,26 +42,42 @@ double PrintedSheetLayout::stackHeight(const QSizeF& size, const QSizeF& page)
 
 // ---- bleed
 
+namespace {
+
+// The least gap, at most the cap, from a label's far edge to the near edge of
+// another label that starts at or beyond it, down (vertical) or across. The
+// near edges sorted once, each label finds the first beyond it: a sheet of
+// thousands of labels is measured at once, where every pair took seconds.
+template <typename Labels> double leastGap(const Labels& labels, bool vertical, double cap)
+{
+    auto near = [vertical](const CCDLabelFormat& l) { return vertical ? l.y() : l.x(); };
+    auto extent = [vertical](const CCDLabelFormat& l) { return vertical ? l.height() : l.width(); };
+    std::vector<std::pair<float, size_t>> starts;
+    starts.reserve(labels.size());
+    for (size_t i = 0; i < labels.size(); ++i)
+        starts.emplace_back(near(*labels[i]), i);
+    std::sort(starts.begin(), starts.end());
+    double least = cap;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const CCDLabelFormat& a = *labels[i];
+        auto next =
+            std::lower_bound(starts.begin(), starts.end(), std::make_pair(near(a) + extent(a), size_t(0)));
+        if (next != starts.end() && next->second == i)
+            ++next;
+        if (next != starts.end())
+            least = std::min(least, double(next->first) - (double(near(a)) + extent(a)));
+    }
+    return least;
+}
+
+} // namespace
+
 double PrintedSheetLayout::computedBleed(const CCDPaperFormat* format)
 {
     if (!format || format->directToDisc())
         return 0;
-    double vertical = kMaxComputedGap;
-    double horizontal = kMaxComputedGap;
     const auto& labels = format->labelArray();
-    for (size_t i = 0; i < labels.size(); ++i) {
-        for (size_t j = 0; j < labels.size(); ++j) {
-            if (i == j)
-                continue;
-            const CCDLabelFormat& a = *labels[i];
-            const CCDLabelFormat& b = *labels[j];
-            if (b.y() >= a.y() + a.height())
-                vertical = std::min(vertical, double(b.y()) - (double(a.y()) + a.height()));
-            if (b.x() >= a.x() + a.width())
-                horizontal = std::min(horizontal, double(b.x()) - (double(a.x()) + a.width()));
-        }
-    }
-    return std::min(vertical, horizontal) / 2;
+    return std::min(leastGap(labels, true, kMaxComputedGap), leastGap(labels, false, kMaxComputedGap)) / 2;
 }
 
 double PrintedSheetLayout::bleedInForce(bool custom, double customBleed, const CCDPaperFormat* format,
@@ -82,16 +100,20 @@ bool PrintedSheetLayout::typesMatch(int labelType, int elementType)
 std::vector<int> PrintedSheetLayout::assignElements(const std::vector<int>& labelTypes,
                                                     const std::vector<int>& elementTypes)
 {
+    // The elements of each kind in order (the disc drives' four types are one
+    // kind), each kind handing out its next: a sheet of thousands of labels
+    // and as many elements is assigned in one pass over each.
+    auto kind = [](int type) { return isDiscDriveType(type) ? 22 : type; };
+    std::map<int, std::deque<int>> waiting;
+    for (size_t e = 0; e < elementTypes.size(); ++e)
+        waiting[kind(elementTypes[e])].push_back(int(e));
     std::vector<int> result(labelTypes.size(), -1);
-    std::vector<bool> placed(elementTypes.size(), false);
     for (size_t p = 0; p < labelTypes.size(); ++p) {
-        for (size_t e = 0; e < elementTypes.size(); ++e) {
-            if (placed[e] || !typesMatch(labelTypes[p], elementTypes[e]))
-                continue;
-            result[p] = int(e);
-            placed[e] = true;
-            break;
-        }
+        const auto found = waiting.find(kind(labelTypes[p]));
+        if (found == waiting.end() || found->second.empty())
+            continue;
+        result[p] = found->second.front();
+        found->second.pop_front();
     }
     return result;
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Pictures inside a vector rendering are drawn for this resolution.
-constexpr double kVectorResolution = 600;
-
 void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
 {
     const QSizeF size =
@@ -40,12 +37,12 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     clean.bleed = b;
     auto rendering = std::make_shared<SheetRendering>();
     rendering->m_size = size;
+    if (!(request.dpi > 0))
+        return nullptr;
     if (request.vector) {
         rendering->m_vector = clean;
         return rendering;
     }
-    if (!(request.dpi > 0))
-        return nullptr;
     const double s = request.dpi / 72.0;
     const double pw = std::ceil(size.width() * s), ph = std::ceil(size.height() * s);
     if (pw > sw::Image::kMaxPixelsPerSide || ph > sw::Image::kMaxPixelsPerSide ||
@@ -81,6 +78,6 @@ void SheetRendering::draw(QPainter& painter, const QRectF& target) const
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
-    drawElement(m_vector, painter, kVectorResolution);
+    drawElement(m_vector, painter, m_vector.dpi);
     painter.restore();
 }

@@ -24,7 +24,8 @@ struct SheetRenderingRequest
     // The element's size, points.
     QSizeF elementSize = {};
     double bleed = 0;
-    // Bitmap resolution; ignored for vector renderings.
+    // The bitmap's resolution; for a vector rendering, the resolution its
+    // pictures and shadows are drawn for.
     double dpi = 150;
     bool vector = false;
 };

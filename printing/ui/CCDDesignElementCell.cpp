@@ -6,12 +6,17 @@
 
 void CCDDesignElementCell::setDesignElement(CFTCDDocument* element)
 {
-    m_image =
-        element ? CCDDocument::createPreviewImageWithftDocument(element, QSizeF(kWidth, kHeight)) : QImage();
+    m_element = element;
+    m_image = QImage();
+    m_made = false;
 }
 
-void CCDDesignElementCell::drawWithFrame(QPainter& painter, const QRectF& frame) const
+void CCDDesignElementCell::drawWithFrame(QPainter& painter, const QRectF& frame)
 {
+    if (!m_made && m_element) {
+        m_image = CCDDocument::createPreviewImageWithftDocument(m_element, QSizeF(kWidth, kHeight));
+        m_made = true;
+    }
     if (m_image.isNull())
         return;
     QSizeF size = QSizeF(m_image.size()).scaled(frame.size(), Qt::KeepAspectRatio);

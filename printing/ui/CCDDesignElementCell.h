@@ -1,6 +1,7 @@
 #pragma once
 // One cell of the design-element matrix: the element's thumbnail fitted into
-// the cell, centred, aspect kept.
+// the cell, centred, aspect kept. The thumbnail is made the first time the
+// cell is drawn: a document of thousands of labels shows a few at a time.
 
 #include <QImage>
 #include <QRectF>
@@ -15,9 +16,12 @@ public:
     static constexpr double kHeight = 75;
 
     void setDesignElement(CFTCDDocument* element);
-    bool isEmpty() const { return m_image.isNull(); }
-    void drawWithFrame(QPainter& painter, const QRectF& frame) const;
+    bool isEmpty() const { return !m_element; }
+    void drawWithFrame(QPainter& painter, const QRectF& frame);
+    bool hasThumbnail() const { return m_made; }
 
 private:
+    CFTCDDocument* m_element = nullptr;
     QImage m_image;
+    bool m_made = false;
 };

@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -95,12 +96,17 @@ bool CCDDesignElementMatrix::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void CCDDesignElementMatrix::paintEvent(QPaintEvent*)
+void CCDDesignElementMatrix::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (size_t i = 0; i < m_cells.size(); ++i)
-        m_cells[i].drawWithFrame(painter, cellFrameAtRow(int(i) / kColumns, int(i) % kColumns));
+    // Only the cells the scroll area shows: each makes its thumbnail when first drawn.
+    const QRectF shown(event->rect());
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const QRectF frame = cellFrameAtRow(int(i) / kColumns, int(i) % kColumns);
+        if (frame.intersects(shown))
+            m_cells[i].drawWithFrame(painter, frame);
+    }
 }
 
 void CCDDesignElementMatrix::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,11 @@ public:
     int elementIndexAt(int row, int column) const;
     // The drag of a cell's element; null for an empty cell.
     std::unique_ptr<QMimeData> dragDataForCell(int row, int column) const;
+    // Whether the element's cell has been shown (and made its thumbnail).
+    bool hasThumbnail(int index) const
+    {
+        return index >= 0 && index < int(m_cells.size()) && m_cells[size_t(index)].hasThumbnail();
+    }
 
     QSize sizeHint() const override;
 

@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -163,31 +164,59 @@ std::vector<int> CCDPrintingView::processDesignElementsMap()
     if (m_map.empty() || !m_document)
         return failed;
     m_document->resetObjects();
-    const bool preview = m_viewMode == PreviewMode;
+    // A sheet of thousands of labels shows a few of them: their previews are
+    // drawn when they come into view (renderPreviewsIn), and a print draws
+    // each label once, for the printer.
+    if (m_viewMode == PreviewMode)
+        return failed;
     for (const auto& container : m_map) {
         const int index = container.designElementIndex;
-        if (index < 0 || m_cache.count(index))
-            continue;
-        CFTCDDocument* element = m_document->designByIndex(unsigned(index));
-        SheetRenderingRequest request;
-        request.document = element;
-        request.elementSize = elementSize(index);
-        request.bleed = m_bleed;
-        request.dpi = preview ? kPreviewDpi : double(int(m_resolution));
-        request.vector = m_vectorPrinting && !preview;
-        auto rendering = SheetRendering::render(request);
-        ++m_renderCount;
-        if (rendering)
-            m_cache[index] = std::move(rendering);
-        else if (std::find(failed.begin(), failed.end(), index) == failed.end())
+        if (index >= 0 && !render(index) && std::find(failed.begin(), failed.end(), index) == failed.end())
             failed.push_back(index);
     }
     return failed;
 }
 
+void CCDPrintingView::renderPreviewsIn(const QRectF& area)
+{
+    if (m_viewMode != PreviewMode || !m_document)
+        return;
+    // A disc drive's tinted picture may reach beyond its position.
+    const bool everywhere = !m_singlePaper && m_sheet &&
+                            (m_sheet->isLightScribeMediaSelected() || m_sheet->isLabelFlashMediaSelected());
+    for (const auto& container : m_map) {
+        const int index = container.designElementIndex;
+        if (index < 0 || m_cache.count(index) || m_unrenderable.count(index))
+            continue;
+        const QRectF shown = rectOf(container.paperLabel).adjusted(-m_bleed, -m_bleed, m_bleed, m_bleed);
+        if ((everywhere || shown.intersects(area)) && !render(index))
+            m_unrenderable.insert(index);
+    }
+}
+
+bool CCDPrintingView::render(int index)
+{
+    if (m_cache.count(index))
+        return true;
+    const bool preview = m_viewMode == PreviewMode;
+    SheetRenderingRequest request;
+    request.document = m_document->designByIndex(unsigned(index));
+    request.elementSize = elementSize(index);
+    request.bleed = m_bleed;
+    request.dpi = preview ? kPreviewDpi : double(int(m_resolution));
+    request.vector = m_vectorPrinting && !preview;
+    auto rendering = SheetRendering::render(request);
+    ++m_renderCount;
+    if (!rendering)
+        return false;
+    m_cache[index] = std::move(rendering);
+    return true;
+}
+
 void CCDPrintingView::clearImageList()
 {
     m_cache.clear();
+    m_unrenderable.clear();
     dropTints();
 }
 
@@ -399,13 +428,15 @@ QImage CCDPrintingView::tinted(int element, bool lightScribe) const
 
 // ---- drawing
 
-void CCDPrintingView::paintEvent(QPaintEvent*)
+void CCDPrintingView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (m_viewMode != PreviewMode) {
         painter.fillRect(rect(), palette().window());
         return;
     }
+    const QRectF exposed(event->rect());
+    renderPreviewsIn(QRectF(exposed.topLeft() / m_zoom, exposed.size() / m_zoom));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(m_zoom, m_zoom);

@@ -2,9 +2,11 @@
 // The printed sheet: the label positions of one paper format (or a stack of
 // elements down a plain page), which design element stands on each, and the
 // page drawn by one routine for the screen preview and for the printer. It
-// renders each placed element once into its cache and takes elements dragged
-// from the design-element matrix or from its own positions. Points, y down;
-// the widget shows the page at the zoom factor. Main thread only.
+// renders each placed element once into its cache (a preview when a position
+// showing it is first drawn on the screen, the print's rendering when the
+// print starts) and takes elements dragged from the design-element matrix or
+// from its own positions. Points, y down; the widget shows the page at the
+// zoom factor. Main thread only.
 
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "platform/PrintInfo.h"
@@ -14,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CCDDocument;
@@ -49,8 +52,9 @@ public:
     enum DragOperation { DragNone = 0, DragCopy = 1, DragGeneric = 4, DragDelete = 32 };
     static constexpr int kTag = 27;
 
-    // ---- lifecycle: builds the map and renders the cache at 150 dpi. The
-    // document, sheet and print information must outlive the view.
+    // ---- lifecycle: builds the map; previews (150 dpi) are rendered as their
+    // positions are shown. The document, sheet and print information must
+    // outlive the view.
     CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintInfo* printInfo,
                     const CCDPaperFormat* paper, bool vectorPrinting, bool plainPaper, int resolution,
                     QWidget* parent = nullptr);
@@ -85,13 +89,17 @@ public:
     void createDesignElementsMapWithPaperFormat(const CCDPaperFormat* paper);
     void indexingDesignElementsMap();
     void assignBleedsSizeWithPaperFormat(const CCDPaperFormat* paper);
-    // Renders what the cache lacks; answers the indexes of the elements that
-    // could not be rendered.
+    // Resets the print series; outside the preview, renders what the cache
+    // lacks for every placed element and answers the indexes of the elements
+    // that could not be rendered. Previews wait until they are shown.
     std::vector<int> processDesignElementsMap();
+    // Renders the previews the cache lacks of the positions that reach into
+    // the area (points).
+    void renderPreviewsIn(const QRectF& area);
     void clearImageList();
     void clearDesignElementsMap() { m_map.clear(); }
     void clearObjects();
-    // Counts renderings made since the view was built (one per element).
+    // Counts renderings made since the view was built (one per element and mode).
     int renderCount() const { return m_renderCount; }
     bool hasCachedRendering(int element) const { return m_cache.count(element) > 0; }
     std::shared_ptr<const SheetRendering> cachedRendering(int element) const;
@@ -150,6 +158,8 @@ private:
     CCDLabelFormat plainLabelFor(int element) const;
     std::vector<CCDLabelFormat> labels() const;
     void dropTints();
+    // The element's rendering for the mode in the cache; false when it cannot be made.
+    bool render(int element);
     void drawPosition(QPainter& painter, const CCDPrintingDesignElementContainer& container, bool toScreen,
                       bool cutLines, bool dotted) const;
     QPainterPath positionOutline(const CCDPrintingDesignElementContainer& container) const;
@@ -177,6 +187,7 @@ private:
     bool m_highlightPage = false;
     double m_zoom = 1;
     int m_renderCount = 0;
+    std::set<int> m_unrenderable; // previews tried in vain, not tried again
     mutable std::map<int, QImage> m_lsImages;
     mutable std::map<int, QImage> m_lfImages;
     QPoint m_pressPoint;

@@ -3,6 +3,7 @@
 // in the defaults and the export written through the panel hook.
 // Also runs under a comma-decimal locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "DocumentTesting.h"
+#include "FadeCheck.h"
 #include "PdfReadBack.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
@@ -275,6 +276,42 @@ private slots:
             }
         }
         QVERIFY(shadowed > 500);
+    }
+
+    // A picture that fades to transparent is exported as the screen shows it:
+    // the PDF writer would make the fade opaque, so that picture alone goes in
+    // as pixels at the export's resolution; an opaque gradient stays vectors.
+    void pdfKeepsAPicturesFade_data() { fadecheck::rows(); }
+    void pdfKeepsAPicturesFade()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, asPixels);
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
+        if (!fadecheck::canMake(fadecheck::Form(form)))
+            QSKIP("rsvg-convert is not installed");
+        auto label = std::make_unique<CFTCDDocument>();
+        label->setDocumentType(kDocumentLabel);
+        label->setSize(120, 120);
+        const auto picture = fadecheck::sun(fadecheck::Form(form));
+        QVERIFY(picture);
+        fadecheck::paint(label.get(), picture);
+        const auto document = CCDDocument::withElement(std::move(label));
+        const double dpi = 144;
+        CCDDocument::ExportRequest request;
+        request.imageResolution = int(dpi);
+        const PdfReadBack pdf(document->PDFDataForComponents(request));
+        const QImage page = pdf.page(1, int(dpi)).convertToFormat(QImage::Format_RGB32);
+        const QImage screen = fadecheck::onScreen(document->ftDocument(), dpi);
+        QCOMPARE(page.size(), screen.size());
+        const QRectF sun = fadecheck::sunRect(QSizeF(120, 120));
+        QCOMPARE(fadecheck::fadesIntoTheSky(screen, sun, dpi), asPixels);
+        const fadecheck::Difference difference = fadecheck::compare(screen, page, QPoint(), sun, dpi);
+        QVERIFY2(difference.worst <= 12, qPrintable(difference.where));
+        const QList<int> ppi = pdf.imageResolutions();
+        QCOMPARE(!ppi.isEmpty(), asPixels);
+        for (int value : ppi)
+            QVERIFY2(std::abs(value - int(dpi)) <= 1, qPrintable(QString::number(value)));
     }
 
     void pdfOfSelectionSpansItsUnion()

@@ -54,6 +54,23 @@ public:
         return {};
     }
 
+    // The horizontal resolutions of the page's images (pdfimages -list), soft
+    // masks included; empty when there are none or pdfimages is missing.
+    QList<int> imageResolutions() const
+    {
+        QByteArray output;
+        QList<int> ppi;
+        if (!run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), mPath}, &output))
+            return ppi;
+        const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+        for (const QString& line : lines.mid(2)) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            if (fields.size() >= 14 && fields.at(0) != QStringLiteral("page"))
+                ppi.append(fields.at(12).toInt());
+        }
+        return ppi;
+    }
+
 private:
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr) const
     {

@@ -304,6 +304,50 @@ private slots:
         QCOMPARE(back.getData()->size(), original.getData()->size());
     }
 
+    // An SVG that fades to transparent reopens from a flat file as it was
+    // saved: the PDF writer would have made the fade opaque, so it is embedded
+    // as pixels; an opaque gradient stays vectors.
+    void flatArchivesKeepAFade_data()
+    {
+        QTest::addColumn<QString>("opacity");
+        QTest::addColumn<bool>("asPixels");
+        QTest::newRow("fading to transparent") << "0" << true;
+        QTest::newRow("opaque gradient") << "1" << false;
+    }
+    void flatArchivesKeepAFade()
+    {
+        QFETCH(QString, opacity);
+        QFETCH(bool, asPixels);
+        const QByteArray svg =
+            QStringLiteral(
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                "<defs><radialGradient id=\"g\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\"><stop offset=\"0\" "
+                "stop-color=\"#ffe040\"/>"
+                "<stop offset=\"1\" stop-color=\"#ff6000\" stop-opacity=\"%1\"/></radialGradient></defs>"
+                "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"url(#g)\"/></svg>")
+                .arg(opacity)
+                .toUtf8();
+        CDDPicture original(sw::PictureLoader::imageFromData(svg));
+        QVERIFY(original.hasImage());
+        CDDArchive reader(false, kFlatPackageType);
+        reader.Attach(record(original, kFlatPackageType, nullptr));
+        CDDPicture back;
+        QVERIFY(reader.GetData(ArchiveKey::Picture, back));
+        reader.Dettach();
+        QCOMPARE(back.getData()->encodedData().contains("/Subtype /Image"), asPixels);
+        const QImage before = original.getData()->rasterized(QSize(100, 100));
+        const QImage after = back.getData()->rasterized(QSize(100, 100));
+        for (int x = 2; x < 50; x += 4) {
+            const QRgb a = before.pixel(x, 50), b = after.pixel(x, 50);
+            QVERIFY2(std::abs(qAlpha(a) - qAlpha(b)) <= 8 && std::abs(qRed(a) - qRed(b)) <= 8 &&
+                         std::abs(qGreen(a) - qGreen(b)) <= 8,
+                     qPrintable(QStringLiteral("at %1: saved %2, reopened %3")
+                                    .arg(x)
+                                    .arg(QColor::fromRgba(a).name(QColor::HexArgb),
+                                         QColor::fromRgba(b).name(QColor::HexArgb))));
+        }
+    }
+
     // ---- library names (templates)
 
     void templatesReferToLibraryPicturesByName()

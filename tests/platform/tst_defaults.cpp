@@ -109,6 +109,25 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // A window that stores its settings on every update sets the same values
+    // again and again: nothing to write, the file is not rewritten (nor synced).
+    void theSameValueAgainWritesNothing()
+    {
+        auto& defaults = sw::Defaults::standard();
+        defaults.setInteger(1, "FTMediaType");
+        defaults.setObject(QVariantMap{{"P", QVariantMap{{"x", 1}}}}, "FTCalibrationDictionary");
+        QVERIFY(defaults.synchronize());
+        QFile::remove(m_path);
+        defaults.setInteger(1, "FTMediaType");
+        defaults.setObject(QVariantMap{{"P", QVariantMap{{"x", 1}}}}, "FTCalibrationDictionary");
+        QVERIFY(defaults.synchronize());
+        QVERIFY(!QFile::exists(m_path));
+        // The same number as a real is another value: written, and read back as a real.
+        defaults.setDouble(1.0, "FTMediaType");
+        QVERIFY(defaults.synchronize());
+        QCOMPARE(sw::Defaults(m_path).objectForKey("FTMediaType").typeId(), QMetaType::Double);
+    }
+
     void resetSharedForgetsUnwrittenChanges()
     {
         sw::Defaults::standard().setBool(true, "FTSnap");

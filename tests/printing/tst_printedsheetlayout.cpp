@@ -38,6 +38,12 @@ private slots:
         QTest::newRow("3 pt apart vertically") << Rects{{0, 0, 100, 50}, {0, 53, 100, 50}} << false << 1.5;
         QTest::newRow("far apart") << Rects{{0, 0, 100, 50}, {300, 200, 100, 50}} << false << 2.5;
         QTest::newRow("one label") << Rects{{10, 10, 100, 50}} << false << 2.5;
+        QTest::newRow("out of order, nearest counts")
+            << Rects{{0, 104, 100, 50}, {0, 0, 100, 50}, {0, 52, 100, 50}} << false << 1.0;
+        QTest::newRow("overlapping labels leave no gap between them")
+            << Rects{{0, 0, 100, 50}, {0, 40, 100, 50}, {0, 91, 100, 50}} << false << 0.5;
+        QTest::newRow("a label of no height is no gap to itself")
+            << Rects{{0, 0, 100, 0}, {0, 60, 100, 50}} << false << 2.5;
         QTest::newRow("disc tray") << Rects{{0, 0, 100, 50}, {300, 200, 100, 50}} << true << 0.0;
     }
     void computedBleed()
@@ -89,6 +95,8 @@ private slots:
         QTest::newRow("disc label takes no LightScribe element")
             << QList<int>{3} << QList<int>{22} << QList<int>{-1};
         QTest::newRow("no elements") << QList<int>{3} << QList<int>{} << QList<int>{-1};
+        QTest::newRow("disc-drive and disc positions mixed, each in its elements' order")
+            << QList<int>{22, 3, 23, 3} << QList<int>{3, 24, 3, 22} << QList<int>{1, 0, 3, 2};
     }
     void assignment()
     {

@@ -1,6 +1,7 @@
 #pragma once
 // Documents, sheets and PDF read-back for the print sheet's tests.
 
+#include "PdfReadBack.h"
 #include "document/CCDDocument.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
@@ -15,6 +16,7 @@
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/CCDPrintingView.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,14 +39,21 @@ inline void startAsFirstSheet()
     CCDMainPropertiesController::resetShared();
 }
 
-// An element of the type and size, filled with one colour well past its edges.
-inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)
+// An element of the type and size with nothing on it.
+inline std::unique_ptr<CFTCDDocument> blankElement(int type, const QSizeF& size)
 {
     auto made = std::make_unique<CFTCDDocument>();
     const auto format = CCDDesignElementFormat::designElementFormat(type, QString());
     CCDDocument::setDesignElementFormat(format.get(), made.get(), QString());
     made->setDocumentType(documentType(type));
     made->setSize(size.width(), size.height());
+    return made;
+}
+
+// An element of the type and size, filled with one colour well past its edges.
+inline std::unique_ptr<CFTCDDocument> element(int type, const QSizeF& size, const QColor& colour = Qt::red)
+{
+    auto made = blankElement(type, size);
     auto* shape = new CFTFilledBasicShape(-40, -40, size.width() + 80, size.height() + 80, nullptr);
     shape->SetFilled(true);
     const CDDColor fill(colour.redF(), colour.greenF(), colour.blueF(), 1);
@@ -112,14 +121,8 @@ inline QSizeF pdfPageSize(const QString& pdf)
 // pdfimages -list: the x resolutions of the embedded images.
 inline QList<int> pdfImageResolutions(const QString& pdf)
 {
-    QList<int> ppi;
-    const QStringList lines = run("pdfimages", {"-list", pdf}).split(u'\n');
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(u' ');
-        if (fields.size() >= 14 && fields.at(0) != QStringLiteral("page"))
-            ppi.append(fields.at(12).toInt());
-    }
-    return ppi;
+    QFile file(pdf);
+    return file.open(QIODevice::ReadOnly) ? PdfReadBack(file.readAll()).imageResolutions() : QList<int>();
 }
 
 // The page rasterised by pdftoppm at dpi.

@@ -1,5 +1,6 @@
 // The design-element matrix: rows of two, an empty last cell for an odd
-// count, hit tests inside the margin, and the drag data of a cell.
+// count, hit tests inside the margin, the drag data of a cell, and
+// thumbnails made for the cells shown.
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "platform/PasteboardTypes.h"
@@ -7,6 +8,8 @@
 #include "printing/ui/CCDDesignElementMatrix.h"
 
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace printingtest;
 
@@ -36,6 +39,29 @@ private slots:
         QCOMPARE(matrix.size(), QSize(209, rows * 75 + (rows - 1) * 3 + 6));
         QCOMPARE(matrix.elementIndexAt(rows - 1, 1), count % 2 ? -1 : count - 1);
         QCOMPARE(matrix.dragDataForCell(rows - 1, 1) == nullptr, count % 2 == 1);
+    }
+
+    // A document of many labels: the cells the scroll area shows make their
+    // thumbnails, the others wait until they are scrolled into view.
+    void thumbnailsOfTheCellsShown()
+    {
+        const int count = 40;
+        auto doc = document(QList<ElementSpec>(count, {3, {340, 340}}));
+        QScrollArea area;
+        auto* matrix = new CCDDesignElementMatrix;
+        matrix->loadDesignElementsFromDocument(doc.get());
+        area.setWidget(matrix);
+        area.resize(240, 200);
+        area.grab();
+        // The first two rows (3 + 75 + 3 + 75 points) show, the last do not.
+        for (int i : {0, 1, 2, 3})
+            QVERIFY2(matrix->hasThumbnail(i), qPrintable(QString::number(i)));
+        for (int i : {10, 38, 39})
+            QVERIFY2(!matrix->hasThumbnail(i), qPrintable(QString::number(i)));
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        area.grab();
+        QVERIFY(matrix->hasThumbnail(38) && matrix->hasThumbnail(39));
+        QVERIFY(!matrix->hasThumbnail(10));
     }
 
     void hitTests_data()

@@ -3,9 +3,11 @@
 // printer pop-ups and buttons are worked with key presses and clicks; its
 // print goes through the paper print operation into a PDF file that poppler's
 // tools read back. A cancel prints nothing; a print that cannot be written
-// tells the user why.
+// tells the user why; a picture's fade prints as the screen shows it.
 #include "DialogScript.h"
+#include "FadeCheck.h"
 #include "PdfReadBack.h"
+#include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "platform/ui/ActionRouter.h"
@@ -153,6 +155,66 @@ private slots:
         QVERIFY(!page.isNull());
         // At 36 dpi the 117-mm disc covers about 20,000 pixels, its hole taken out.
         QVERIFY2(redPixels(page) > 10000, qPrintable(QString::number(redPixels(page))));
+    }
+
+    // A sun fading into the sky on an address label prints as the screen
+    // shows it: through the sheet's vector print, the fading picture alone
+    // goes into the PDF as pixels at the sheet's resolution.
+    void printedFadeIsTheScreens_data() { fadecheck::rows(); }
+    void printedFadeIsTheScreens()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, asPixels);
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("poppler's tools are not installed");
+        if (!fadecheck::canMake(fadecheck::Form(form)))
+            QSKIP("rsvg-convert is not installed");
+        const auto sheet = printedsheet::format(printedsheet::kAddressSheet);
+        QVERIFY(sheet);
+        RecentPaperFormats::shared().add(printedsheet::kAddressSheet);
+        const CCDLabelFormat& first = *sheet->labelAtIndex(0);
+        auto label = blankElement(first.labelType(), QSizeF(first.width(), first.height()));
+        const auto picture = fadecheck::sun(fadecheck::Form(form));
+        QVERIFY(picture);
+        fadecheck::paint(label.get(), picture);
+        auto list = std::make_unique<CFTCDDocumentController>();
+        list->AddDocument(label.release());
+        const auto doc = CCDDocument::withList(std::move(list));
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+
+        DialogScript script;
+        script.drive(QStringLiteral("PrintingView"), [&](QDialog* window) {
+            window->show();
+            [&] {
+                QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_paperList")),
+                               printedsheet::kAddressSheet));
+                QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("_printButton")),
+                                  Qt::LeftButton);
+            }();
+            return window->result();
+        });
+        script.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
+        QVERIFY(script.finished());
+
+        const double dpi = 144;
+        const QImage page = rasterize(pdf, int(dpi), folder.path()).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        CFTCDDocument* printed = doc->designByIndex(0);
+        const QImage screen = fadecheck::onScreen(printed, dpi);
+        const QRectF sun = fadecheck::sunRect(QSizeF(first.width(), first.height()));
+        QCOMPARE(fadecheck::fadesIntoTheSky(screen, sun, dpi), asPixels);
+        const QPoint offset = (QPointF(first.x(), first.y()) * dpi / 72).toPoint();
+        const fadecheck::Difference difference = fadecheck::compare(screen, page, offset, sun, dpi);
+        QVERIFY2(difference.worst <= 12, qPrintable(difference.where));
+        // The sheet's resolution, 300 dpi unless the user chose another.
+        const QList<int> ppi = pdfImageResolutions(pdf);
+        QCOMPARE(!ppi.isEmpty(), asPixels);
+        for (int value : ppi)
+            QVERIFY2(std::abs(value - 300) <= 1, qPrintable(QString::number(value)));
     }
 
     void cancelPrintsNothing()

@@ -17,6 +17,8 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace printingtest;
 
@@ -132,9 +134,13 @@ private slots:
         info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
         CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, 300);
         QCOMPARE(placed(view).mid(0, 3), (QList<int>{0, 1, -1}));
+        // Nothing is drawn before the page is shown.
+        QCOMPARE(view.renderCount(), 0);
+        view.grab();
         QCOMPARE(view.renderCount(), 2);
         for (int position = 0; position < format->labelCount(); ++position)
             view.addDesignElementIntoMap(position, 0);
+        view.grab();
         QCOMPARE(view.renderCount(), 2);
         QCOMPARE(placed(view), QList<int>(format->labelCount(), 0));
         // Previews at 150 dpi, bleed included.
@@ -147,6 +153,81 @@ private slots:
         view.addDesignElementIntoMap(format->labelCount(), 1);
         view.addDesignElementIntoMap(0, 7);
         QCOMPARE(placed(view), QList<int>(format->labelCount(), 0));
+    }
+
+    // A sheet shows some of its positions at a time: their previews are
+    // rendered as they come into view; the print renders every element once,
+    // for the printer, and none of them as a preview.
+    void previewsWhereShown()
+    {
+        const QString id = QStringLiteral("Generic A4 Hub Labels");
+        const auto format = catalogueFormat(id);
+        const int count = format->labelCount();
+        auto doc = document(QList<ElementSpec>(count, {labelType(id), {40 * kMm, 40 * kMm}}));
+        StubSheet sheet;
+        sw::PrintInfo info;
+        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
+        QScrollArea area;
+        auto* view = new CCDPrintingView(&sheet, doc.get(), &info, format.get(), true, false, 300);
+        area.setWidget(view);
+        area.resize(260, 260);
+        const double b = view->bleed();
+        auto shownIn = [&](const QRectF& shown) {
+            QList<int> positions;
+            for (int i = 0; i < count; ++i) {
+                const CCDLabelFormat& label = *format->labelAtIndex(i);
+                if (QRectF(label.x(), label.y(), label.width(), label.height())
+                        .adjusted(-b, -b, b, b)
+                        .intersects(shown))
+                    positions.append(i);
+            }
+            return positions;
+        };
+        auto previewed = [&] {
+            QList<int> positions;
+            for (int i = 0; i < count; ++i)
+                if (view->hasCachedRendering(i))
+                    positions.append(i);
+            return positions;
+        };
+        QCOMPARE(placed(*view), [&] {
+            QList<int> all;
+            for (int i = 0; i < count; ++i)
+                all.append(i);
+            return all;
+        }());
+        QCOMPARE(view->renderCount(), 0);
+        area.grab();
+        const QList<int> top = shownIn(QRectF(QPointF(0, 0), area.viewport()->size()));
+        QVERIFY(!top.isEmpty() && top.size() < count);
+        QCOMPARE(previewed(), top);
+        // Scrolled to the end, the last positions come into view.
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+        area.grab();
+        const QRectF end(QPointF(area.horizontalScrollBar()->value(), area.verticalScrollBar()->value()),
+                         area.viewport()->size());
+        QList<int> both = top + shownIn(end);
+        std::sort(both.begin(), both.end());
+        both.erase(std::unique(both.begin(), both.end()), both.end());
+        QCOMPARE(previewed(), both);
+        QCOMPARE(view->renderCount(), both.size());
+        QVERIFY(view->cachedRendering(count - 1) && !view->cachedRendering(count - 1)->isVector());
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(printToPdf(*view, info, pdf).ok);
+        QCOMPARE(view->renderCount(), both.size() + count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(view->cachedRendering(i)->isVector());
+        // Every label is on the page, those never shown included.
+        const QImage page = rasterize(pdf, 72, dir.path());
+        for (int i = 0; i < count; ++i) {
+            const CCDLabelFormat& label = *format->labelAtIndex(i);
+            const QPoint ring = (centreOf(label) + QPointF(label.width() * 0.4, 0)).toPoint();
+            QVERIFY2(qRed(page.pixel(ring)) > 200 && qGreen(page.pixel(ring)) < 60,
+                     qPrintable(QString::number(i)));
+        }
     }
 
     void catalogueSheetWithCalibration()
@@ -347,6 +428,7 @@ private slots:
         const auto format = catalogueFormat(QStringLiteral("Avery L7676"));
         CCDPrintingView view(&sheet, doc.get(), &info, format.get(), false, false, 300);
         QCOMPARE(placed(view), (QList<int>{0, 1}));
+        view.setPrintViewMode(CCDPrintingView::PrintMode);
         view.clearImageList();
         QCOMPARE(view.processDesignElementsMap(), std::vector<int>{1});
     }

@@ -15,6 +15,7 @@
 #include "platform/text/TextStorage.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBoundaryFinder>

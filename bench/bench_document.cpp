@@ -2,12 +2,14 @@
 // and 2 pictures that every page shares: opening the package, saving it with
 // and without previews, saving the flat file, and reading the stored previews
 // once they are cached. Then the package items of pictures that share one file
-// name against as many different names: the two should cost alike.
+// name against as many different names, and the temporary copies of pictures
+// named alike against as many different names: each pair should cost alike.
 #include "BenchApplication.h"
 #include "document/CCDDocument.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/CDDPicture.h"
+#include "foundation/TempCopies.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTDefComponentText.h"
@@ -16,10 +18,12 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
+#include "platform/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -205,6 +209,58 @@ void BM_PackageItemsOfDistinctNames(benchmark::State& state)
     packageItems(state, false);
 }
 BENCHMARK(BM_PackageItemsOfDistinctNames)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The working copies of `count` picture files, each in a folder of its own; `shared` names
+// them all "photo.png" (the copies then take "photo-1.png", "photo-2.png", ...).
+void tempCopies(benchmark::State& state, bool shared)
+{
+    const int count = int(state.range(0));
+    QStringList sources;
+    for (int i = 0; i < count; ++i) {
+        const QString folder = workFolder().filePath(QStringLiteral("copies/%1").arg(i));
+        QDir().mkpath(folder);
+        const QString path =
+            folder + (shared ? QStringLiteral("/photo.png") : QStringLiteral("/photo%1.png").arg(i));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::number(i));
+        sources.append(path);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        sw::TempFolder::remove();
+        sw::TempCopies::reset();
+        state.ResumeTiming();
+        for (const QString& source : sources) {
+            if (sw::TempCopies::copyOf(source).isEmpty())
+                state.SkipWithError("a picture was not copied");
+        }
+    }
+    QDir(workFolder().filePath(QStringLiteral("copies"))).removeRecursively();
+    state.SetComplexityN(count);
+}
+
+void BM_TempCopiesSharingOneName(benchmark::State& state)
+{
+    tempCopies(state, true);
+}
+BENCHMARK(BM_TempCopiesSharingOneName)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_TempCopiesOfDistinctNames(benchmark::State& state)
+{
+    tempCopies(state, false);
+}
+BENCHMARK(BM_TempCopiesOfDistinctNames)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)

@@ -322,6 +322,7 @@ public:
     bool rulersVisible() const override;
     void setupRulers(sw::TextEditor* editor) override;
     void textEditorNeedsDisplay(sw::TextEditor* editor) override;
+    void textEditorRefused(const sw::TextEditor* editor, const QString& message) override;
     sw::TextEditorDelegate* textEditorDelegate() override { return this; }
     sw::TextStorageDelegate* textStorageDelegate() override { return this; }
     // sw::TextEditorDelegate

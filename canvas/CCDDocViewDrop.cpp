@@ -469,8 +469,14 @@ bool CCDDocView::makeNewTextFromPasteboard(const QMimeData* data, const QPointF&
 {
     if (!m_ftView)
         return false;
+    QString refusal;
     const std::optional<sw::AttributedString> rich =
-        data->hasFormat(kRtf) ? sw::RtfReader::read(data->data(kRtf)) : std::nullopt;
+        data->hasFormat(kRtf) ? sw::RtfReader::readPasted(data->data(kRtf), std::nullopt, &refusal)
+                              : std::nullopt;
+    if (!refusal.isEmpty()) {
+        textEditorRefused(nullptr, swTr("The text was not placed: %1.").arg(refusal));
+        return false;
+    }
     if (!rich && !data->hasText())
         return false;
     CFTTextExt* text = m_ftView->CreateTextExtBoxWithBounds(point.x(), point.y(), 100, 100);

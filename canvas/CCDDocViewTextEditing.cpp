@@ -17,6 +17,7 @@
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -103,6 +104,15 @@ void CCDDocView::setupRulers(sw::TextEditor* editor)
 void CCDDocView::textEditorNeedsDisplay(sw::TextEditor*)
 {
     update();
+}
+
+void CCDDocView::textEditorRefused(const sw::TextEditor*, const QString& message)
+{
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("textRefused");
+    alert.messageText = message;
+    alert.window = window();
+    sw::DialogRunner::runAlert(alert);
 }
 
 // ---- the editors' delegate

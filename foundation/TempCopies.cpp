@@ -26,6 +26,12 @@ struct Copy
 std::mutex g_mutex;
 QHash<QString, Copy> g_copies; // canonical source path -> its latest copy
 
+// The number freeName tried last for a name in a folder ("folder/name"), so that the next
+// picture of that name starts there rather than at 1: a file system lookup for every name
+// taken before made many pictures named alike cost the square of their number.
+std::mutex g_numbersMutex;
+QHash<QString, int> g_lastNumber;
+
 QString plainName(const QString& path)
 {
     const QString name = path.section(u'/', -1);
@@ -177,8 +183,10 @@ QString TempCopies::freeName(const QString& fileName, const QString& inFolder)
         return name;
     QString base, extension;
     splitExtension(name, base, extension);
-    for (int i = 1;; ++i) {
-        QString candidate = base + u'-' + QString::number(i);
+    std::lock_guard lock(g_numbersMutex);
+    int& last = g_lastNumber[dir.absolutePath() + u'/' + name];
+    for (;;) {
+        QString candidate = base + u'-' + QString::number(++last);
         if (!extension.isEmpty())
             candidate += u'.' + extension;
         if (!dir.exists(candidate))
@@ -205,6 +213,8 @@ void TempCopies::reset()
 {
     std::lock_guard lock(g_mutex);
     g_copies.clear();
+    std::lock_guard numbersLock(g_numbersMutex);
+    g_lastNumber.clear();
 }
 
 } // namespace sw

@@ -43,8 +43,9 @@ public:
     static QString store(const QByteArray& data, const QString& nameHint);
 
     // The last component of `fileName`, or, while that exists in `inFolder`, the
-    // first free "base-1.ext", "base-2.ext", ...; empty for a name that is no
-    // plain file name ("", ".", "..").
+    // first free "base-1.ext", "base-2.ext", ... after the number this gave that
+    // name in that folder before (from 1 the first time); empty for a name that
+    // is no plain file name ("", ".", "..").
     static QString freeName(const QString& fileName, const QString& inFolder);
 
     // Deletes the copy a reference names (as find() resolves it). True when

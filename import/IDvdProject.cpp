@@ -1,12 +1,11 @@
 #include "import/IDvdProject.h"
 
 #include "import/PictureFiles.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistExpansion.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -14,68 +13,80 @@ namespace sw::IDvdProject {
 
 namespace {
 
-QVariant at(const QVariant& value, std::initializer_list<const char*> keys)
+const QString kProjectData = QStringLiteral("/Contents/Resources/ProjectData");
+
+PlistNode at(PlistNode node, std::initializer_list<const char*> keys)
 {
-    QVariant node = value;
-    for (const char* key : keys) {
-        if (node.typeId() != QMetaType::QVariantMap)
-            return QVariant();
-        node = node.toMap().value(QString::fromLatin1(key));
-    }
+    for (const char* key : keys)
+        node = node.value(key);
     return node;
 }
 
-void take(const QVariant& value, QStringList& texts)
+// The texts taken, up to a number of characters in all.
+class Texts
 {
-    if (value.typeId() != QMetaType::QString)
-        return;
-    const QString text = value.toString();
-    if (!text.isEmpty())
-        texts.append(text);
-}
+public:
+    explicit Texts(qint64 maxCharacters) : m_left(maxCharacters) {}
+
+    void take(PlistNode value)
+    {
+        if (m_over || value.type() != PlistNode::Type::String || value.bytes().isEmpty())
+            return;
+        QString text = value.toString();
+        if (text.size() > m_left) {
+            m_over = true;
+            return;
+        }
+        m_left -= text.size();
+        m_list.append(std::move(text));
+    }
+    std::optional<QStringList> list() const { return m_over ? std::nullopt : std::optional(m_list); }
+    bool over() const { return m_over; }
+
+private:
+    qint64 m_left;
+    bool m_over = false;
+    QStringList m_list;
+};
 
 // The numbered children 1 ... count of a "Base info" dictionary, stopping at
 // the first number the children do not hold.
-QList<QVariant> numberedChildren(const QVariant& folder)
+QList<PlistNode> numberedChildren(PlistNode folder)
 {
-    QList<QVariant> found;
-    const QVariant children = at(folder, {"Base info", "Children"});
-    if (children.typeId() != QMetaType::QVariantMap)
-        return found;
-    const QVariantMap map = children.toMap();
+    QList<PlistNode> found;
+    const PlistNode children = at(folder, {"Base info", "Children"});
     bool ok = false;
-    const qint64 count = map.value(QStringLiteral("Count")).toLongLong(&ok);
+    // As a number of any kind converts; a count is a scalar, so this costs nothing.
+    const qint64 count = children.value("Count").toVariant().toLongLong(&ok);
     if (!ok)
         return found;
     for (qint64 i = 1; i <= count; ++i) {
-        const auto child = map.constFind(QString::number(i));
-        if (child == map.constEnd())
+        const PlistNode child = children.value(QByteArray::number(i));
+        if (!child.isValid())
             break;
-        found.append(*child);
+        found.append(child);
     }
     return found;
 }
 
-void collectStrings(const QVariant& value, const std::function<void(const QString&)>& visit)
+// Each text of the data once, keys too: a binary list names one string from many
+// places, and every place would search it again.
+void visitTexts(PlistNode value, QSet<const char*>& seen, const std::function<void(const QString&)>& visit)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        visit(value.toString());
-        break;
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            visit(it.key());
-            collectStrings(it.value(), visit);
+    const auto once = [&](QByteArrayView utf8) {
+        if (!utf8.isEmpty() && !seen.contains(utf8.data())) {
+            seen.insert(utf8.data());
+            visit(QString::fromUtf8(utf8));
         }
-        break;
+    };
+    if (value.type() == PlistNode::Type::String) {
+        once(value.bytes());
+        return;
     }
-    case QMetaType::QVariantList:
-        for (const QVariant& element : value.toList())
-            collectStrings(element, visit);
-        break;
-    default:
-        break;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.isDictionary())
+            once(value.keyAt(i));
+        visitTexts(value.at(i), seen, visit);
     }
 }
 
@@ -88,59 +99,61 @@ bool inside(const QString& path, const QString& folder)
 
 QString lastProjectPath(const QString& home)
 {
-    const std::optional<QVariant> preferences =
-        PropertyList::readFile(home + QStringLiteral("/Library/Preferences/com.apple.iDVD.plist"));
+    const std::optional<PlistTree> preferences =
+        PlistTree::readFile(home + QStringLiteral("/Library/Preferences/com.apple.iDVD.plist"));
     if (!preferences)
         return QString();
-    const QVariant path = at(*preferences, {"Last Project Path"});
-    return path.typeId() == QMetaType::QString ? path.toString() : QString();
+    const PlistNode path = preferences->root().value("Last Project Path");
+    return path.type() == PlistNode::Type::String ? path.toString() : QString();
 }
 
-QVariant projectData(const QString& project)
+std::optional<PlistTree> projectData(const QString& project, QString* error)
 {
-    const std::optional<QVariant> data =
-        PropertyList::readFile(project + QStringLiteral("/Contents/Resources/ProjectData"));
-    return data ? *data : QVariant();
+    const QString path = project + kProjectData;
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    PropertyList::Error failure;
+    std::optional<PlistTree> tree = PlistTree::readFile(path, &failure);
+    if (!tree && error)
+        *error = failure.beyondBudget ? failure.message
+                                      : QStringLiteral("it is not a property list (%1)").arg(failure.message);
+    return tree;
 }
 
-QStringList iDVD4TextData(const QVariant& data)
+std::optional<QStringList> iDVD4TextData(PlistNode data, qint64 maxCharacters)
 {
-    QStringList texts;
-    take(at(data, {"Disk name"}), texts);
-    for (const QVariant& menu : numberedChildren(at(data, {"Menu folder"}))) {
-        take(at(menu, {"Base info", "Inspection property list", "MenuTitle", "Value"}), texts);
-        for (const QVariant& button : numberedChildren(at(menu, {"Button folder"})))
-            take(at(button, {"Inspection property list", "ButtonName", "Value"}), texts);
+    Texts texts(maxCharacters);
+    texts.take(data.value("Disk name"));
+    for (const PlistNode& menu : numberedChildren(data.value("Menu folder"))) {
+        texts.take(at(menu, {"Base info", "Inspection property list", "MenuTitle", "Value"}));
+        for (const PlistNode& button : numberedChildren(menu.value("Button folder"))) {
+            if (texts.over())
+                return std::nullopt;
+            texts.take(at(button, {"Inspection property list", "ButtonName", "Value"}));
+        }
     }
-    return texts;
+    return texts.list();
 }
 
-QStringList iDVD6TextData(const QVariant& data)
+std::optional<QStringList> iDVD6TextData(PlistNode data, qint64 maxCharacters)
 {
-    QStringList texts;
-    take(at(data, {"Disk Name"}), texts);
-    const QVariant targets = at(data, {"Doom of Fate Jump Targets"});
-    if (targets.typeId() != QMetaType::QVariantMap)
-        return texts;
-    const QVariantMap map = targets.toMap();
-    for (const QVariant& target : map) {
-        for (const QVariant& object : at(target, {"Menu Text Object Array"}).toList())
-            take(at(object, {"TextObject Contents"}), texts);
-        for (const QVariant& button : at(target, {"Menu Button Array"}).toList())
-            take(at(button, {"Button Label"}), texts);
+    Texts texts(maxCharacters);
+    texts.take(data.value("Disk Name"));
+    const PlistNode targets = data.value("Doom of Fate Jump Targets");
+    if (!targets.isDictionary())
+        return texts.list();
+    for (qsizetype t = 0; t < targets.size() && !texts.over(); ++t) {
+        const PlistNode objects = targets.at(t).value("Menu Text Object Array");
+        for (qsizetype i = 0; objects.isArray() && i < objects.size(); ++i)
+            texts.take(objects.at(i).value("TextObject Contents"));
+        const PlistNode buttons = targets.at(t).value("Menu Button Array");
+        for (qsizetype i = 0; buttons.isArray() && i < buttons.size(); ++i)
+            texts.take(buttons.at(i).value("Button Label"));
     }
-    return texts;
+    return texts.list();
 }
 
-QStringList textData(const QString& project)
-{
-    const QVariant data = projectData(project);
-    if (!data.isValid())
-        return {};
-    return iDVD4TextData(data) + iDVD6TextData(data);
-}
-
-QStringList usedFiles(const QVariant& data, const QString& home)
+QStringList usedFiles(PlistNode data, const QString& home)
 {
     const QString cleanHome = QDir::cleanPath(home);
     const QString realHome = QFileInfo(cleanHome).canonicalFilePath();
@@ -148,7 +161,8 @@ QStringList usedFiles(const QVariant& data, const QString& home)
         return {};
     QStringList found;
     QSet<QString> seen;
-    collectStrings(data, [&](const QString& text) {
+    QSet<const char*> searched;
+    visitTexts(data, searched, [&](const QString& text) {
         qsizetype from = 0;
         while ((from = text.indexOf(cleanHome, from)) >= 0) {
             qsizetype end = text.indexOf(u'"', from);
@@ -156,38 +170,60 @@ QStringList usedFiles(const QVariant& data, const QString& home)
                 end = text.size();
             const QString path = QDir::cleanPath(text.mid(from, end - from));
             from = end;
+            // Each path is looked at on disk once, whether kept or not.
             if (!inside(path, cleanHome) || seen.contains(path))
                 continue;
-            const QFileInfo info(path);
-            const QString real = info.canonicalFilePath();
+            seen.insert(path);
+            const QString real = QFileInfo(path).canonicalFilePath();
             if (real.isEmpty() || !inside(real, realHome) || !QFileInfo(real).isFile())
                 continue;
-            seen.insert(path);
             found.append(path);
         }
     });
     return found;
 }
 
-QStringList pictures(const QString& project, const QString& home)
+Contents read(const QString& project, const QString& home)
 {
-    QStringList found;
+    Contents contents;
     QSet<QString> seen;
     const QString root = QDir::cleanPath(project);
     for (const QString& relative : PictureFiles::picturesBelow(root)) {
         const QString path = root + u'/' + relative;
         if (!seen.contains(path)) {
             seen.insert(path);
-            found.append(path);
+            contents.pictures.append(path);
         }
     }
-    for (const QString& path : usedFiles(projectData(project), home)) {
+    const QString name = QFileInfo(root).fileName();
+    QString why;
+    const std::optional<PlistTree> data = projectData(project, &why);
+    if (!why.isEmpty())
+        contents.refusal = QStringLiteral("The project data of %1 was not read: %2.").arg(name, why);
+    if (!data)
+        return contents;
+    // As many characters as the data may expand into values.
+    const qint64 budget = PlistExpansion::budgetFor(QFileInfo(project + kProjectData).size());
+    const std::optional<QStringList> first = iDVD4TextData(data->root(), budget);
+    qint64 used = 0;
+    for (const QString& text : first.value_or(QStringList()))
+        used += text.size();
+    const std::optional<QStringList> second =
+        first ? iDVD6TextData(data->root(), budget - used) : std::nullopt;
+    if (second)
+        contents.texts = *first + *second;
+    else
+        contents.refusal =
+            QStringLiteral("The texts of %1 were not read: they would run to more than %2 characters.")
+                .arg(name)
+                .arg(budget);
+    for (const QString& path : usedFiles(data->root(), home)) {
         if (PictureFiles::isPictureFile(path) && !seen.contains(path)) {
             seen.insert(path);
-            found.append(path);
+            contents.pictures.append(path);
         }
     }
-    return found;
+    return contents;
 }
 
 } // namespace sw::IDvdProject

@@ -16,9 +16,11 @@ void VideoPaneModel::setProject(const QString& project)
     if (project.isEmpty())
         return;
     m_project = project;
-    m_pictures = sw::IDvdProject::pictures(project, m_home);
+    const sw::IDvdProject::Contents contents = sw::IDvdProject::read(project, m_home);
+    m_pictures = contents.pictures;
+    m_refusal = contents.refusal;
     QVariantList lines;
-    for (const QString& text : sw::IDvdProject::textData(project))
+    for (const QString& text : contents.texts)
         lines.append(text);
     setImportedList(lines);
     setDataFormatString(QString());

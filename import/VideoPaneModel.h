@@ -20,6 +20,9 @@ public:
     // Reads the project's texts and pictures; an empty path changes nothing.
     void setProject(const QString& project);
 
+    // Why the project's data was refused (sw::IDvdProject::Contents); empty when it was read.
+    const QString& refusal() const { return m_refusal; }
+
     // Full paths of the project's pictures, inside and referred.
     const QStringList& pictures() const { return m_pictures; }
     // The grid's items: {"name": full path, "hint": file name without extension}.
@@ -29,4 +32,5 @@ private:
     QString m_home;
     QString m_project;
     QStringList m_pictures;
+    QString m_refusal;
 };

@@ -11,6 +11,8 @@ namespace sw::PlistExpansion {
 
 namespace {
 
+thread_local qint64 g_walked = 0;
+
 // Adds the values under value to *counted; false once the limit is passed.
 bool walk(const QVariant& value, qint64 limit, qint64* counted)
 {
@@ -49,6 +51,7 @@ qint64 count(const QVariant& root, qint64 limit)
 {
     qint64 counted = 0;
     walk(root, limit, &counted);
+    g_walked += counted;
     return std::min(counted, limit + 1);
 }
 
@@ -56,12 +59,18 @@ qint64 count(PlistNode root, qint64 limit)
 {
     qint64 counted = 0;
     walk(root, limit, &counted);
+    g_walked += counted;
     return std::min(counted, limit + 1);
 }
 
 qint64 budgetFor(qint64 inputBytes)
 {
     return std::max(kFloor, kBytesFactor * std::max<qint64>(inputBytes, 0));
+}
+
+qint64 walked()
+{
+    return g_walked;
 }
 
 bool withinBudget(const QVariant& root, qint64 inputBytes)

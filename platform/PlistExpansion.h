@@ -30,4 +30,8 @@ qint64 budgetFor(qint64 inputBytes);
 // Whether root, read from inputBytes bytes, stays within their budget.
 bool withinBudget(const QVariant& root, qint64 inputBytes);
 
+// Values the counts have walked on this thread, all told: what checking a file's expansion
+// has cost, which must stay in proportion to the file (tests bound it around a read).
+qint64 walked();
+
 } // namespace sw::PlistExpansion

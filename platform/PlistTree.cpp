@@ -223,7 +223,6 @@ qsizetype sortUnique(Entry* first, qsizetype count)
 struct PlistTree::Private
 {
     explicit Private(size_t inputSize) : arena(inputSize) {}
-    static PlistNode node(const Node& node) { return PlistNode(&node); }
     Arena arena;
     Node root;
 };
@@ -405,7 +404,9 @@ private:
 //
 // Each value carries the places it and everything within it are named at, as
 // PlistExpansion::count counts them (up to a cap), so that the expansion check needs no second walk of the
-// tree.
+// tree. A container keeps its count in the 8 bytes before its children, so that a dictionary that drops
+// the values of equal keys counts what stays from its values' own counts (walking them again made files
+// that repeat a key over a value named from everywhere walk a million values a dictionary).
 class FlatOut
 {
 public:
@@ -491,12 +492,7 @@ public:
         return stringNode(copy, utf8.size());
     }
     static bool isString(const Value& value) { return value.node.type == quint8(PlistNode::Type::String); }
-    Dictionary dictionary(quint64 count)
-    {
-        return {count ? static_cast<Entry*>(m_arena.allocate(sizeof(Entry) * count, alignof(Entry)))
-                      : nullptr,
-                0, 1};
-    }
+    Dictionary dictionary(quint64 count) { return {children<Entry>(count), 0, 1}; }
     void insert(Dictionary& map, Value&& key, Value&& value) const
     {
         map.entries[map.count++] = {key.node.text, value.node};
@@ -512,18 +508,14 @@ public:
         if (value.node.size < map.count) {
             // Values of equal keys that did not stay are not named in the tree.
             value.places = 1;
-            for (quint32 i = 0; i < value.node.size && value.places < m_cap; ++i)
-                value.places += PlistExpansion::count(PlistTree::Private::node(map.entries[i].value),
-                                                      m_cap - value.places);
-            value.places = std::min(value.places, m_cap);
+            for (quint32 i = 0; i < value.node.size; ++i)
+                value.places = std::min(value.places + placesOf(map.entries[i].value), m_cap);
         }
+        if (map.entries)
+            setPlaces(map.entries, value.places);
         return value;
     }
-    Array array(quint64 count)
-    {
-        return {count ? static_cast<Node*>(m_arena.allocate(sizeof(Node) * count, alignof(Node))) : nullptr,
-                0, 1};
-    }
+    Array array(quint64 count) { return {children<Node>(count), 0, 1}; }
     void append(Array& list, Value&& value) const
     {
         list.elements[list.count++] = value.node;
@@ -536,6 +528,8 @@ public:
         value.node.size = list.count;
         value.node.elements = list.elements;
         value.places = list.places;
+        if (list.elements)
+            setPlaces(list.elements, value.places);
         return value;
     }
 
@@ -554,6 +548,32 @@ private:
         node.size = quint32(size);
         node.text = text;
         return node;
+    }
+    // Room for count children after their container's count of places.
+    template <class Child> Child* children(quint64 count)
+    {
+        if (!count)
+            return nullptr;
+        char* block =
+            static_cast<char*>(m_arena.allocate(sizeof(qint64) + sizeof(Child) * count, alignof(Child)));
+        return reinterpret_cast<Child*>(block + sizeof(qint64));
+    }
+    static void setPlaces(void* children, qint64 places)
+    {
+        std::memcpy(static_cast<char*>(children) - sizeof places, &places, sizeof places);
+    }
+    // What finish() gave a value made here.
+    static qint64 placesOf(const Node& node)
+    {
+        const auto type = PlistNode::Type(node.type);
+        if (node.size == 0 || (type != PlistNode::Type::Dictionary && type != PlistNode::Type::Array))
+            return 1;
+        const char* children = type == PlistNode::Type::Dictionary
+                                   ? reinterpret_cast<const char*>(node.entries)
+                                   : reinterpret_cast<const char*>(node.elements);
+        qint64 places;
+        std::memcpy(&places, children - sizeof places, sizeof places);
+        return places;
     }
     // Room for size bytes after their length.
     char* allocateText(qsizetype size)

@@ -7,6 +7,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextStorage.h"
+#include "platform/ui/DialogRunner.h"
 #include "text/CCLayoutManager.h"
 
 #include "ui_CircleTextEditor.h"
@@ -209,6 +210,15 @@ void CDDCircleTextEditor::finish(int code)
 void CDDCircleTextEditor::textEditorNeedsDisplay(sw::TextEditor*)
 {
     m_ui->textView->update();
+}
+
+void CDDCircleTextEditor::textEditorRefused(const sw::TextEditor*, const QString& message)
+{
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("textRefused");
+    alert.messageText = message;
+    alert.window = this;
+    sw::DialogRunner::runAlert(alert);
 }
 
 bool CDDCircleTextEditor::eventFilter(QObject* watched, QEvent* event)

@@ -66,6 +66,7 @@ public:
     sw::TextEditor* firstResponder() const override { return m_editor.get(); }
     sw::UndoManager* undoManager() const override { return nullptr; }
     void textEditorNeedsDisplay(sw::TextEditor*) override;
+    void textEditorRefused(const sw::TextEditor* editor, const QString& message) override;
     sw::TextEditorDelegate* textEditorDelegate() override { return this; }
     // sw::TextEditorDelegate
     void textDidChange(sw::TextEditor& editor) override;

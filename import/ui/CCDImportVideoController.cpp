@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 CCDImportVideoController::CCDImportVideoController(const QString& home, QObject* parent)
     : CCDImportMediaController(ImportFormats::VideoPane, parent), m_ui(std::make_unique<Ui::ImportVideo>()),
@@ -29,6 +30,9 @@ CCDImportVideoController::CCDImportVideoController(const QString& home, QObject*
     loadTextData();
     updateControls();
     loadObjectViewHeight();
+    // Once the pane is in its window.
+    if (!m_video.refusal().isEmpty())
+        QTimer::singleShot(0, this, &CCDImportVideoController::tellRefusal);
 }
 
 CCDImportVideoController::CCDImportVideoController(QObject* parent)
@@ -71,6 +75,19 @@ void CCDImportVideoController::projectButton()
     loadTextData();
     updateControls();
     emit importedDataChanged();
+    tellRefusal();
+}
+
+void CCDImportVideoController::tellRefusal()
+{
+    if (m_video.refusal().isEmpty())
+        return;
+    sw::AlertRequest alert;
+    alert.name = QStringLiteral("VideoProjectRefused");
+    alert.messageText = tr("The project could not be imported.");
+    alert.informativeText = m_video.refusal();
+    alert.window = view() ? view()->window() : nullptr;
+    sw::DialogRunner::runAlert(alert);
 }
 
 void CCDImportVideoController::loadPictures()

@@ -34,6 +34,8 @@ public:
     void loadTextData();
 
     void updateControls() override;
+    // An alert saying why the project's data was refused, when it was.
+    void tellRefusal();
 
     ImportPictureArea* pictCatalog() const;
 

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace sw {
 
@@ -102,10 +103,14 @@ struct FontEntry
 class Parser
 {
 public:
-    Parser(QByteArrayView rtf, const std::optional<Font>& fallbackFont)
-        : m_rtf(rtf), m_fallbackFont(fallbackFont)
+    Parser(QByteArrayView rtf, const std::optional<Font>& fallbackFont,
+           qsizetype maxRuns = std::numeric_limits<qsizetype>::max())
+        : m_rtf(rtf), m_fallbackFont(fallbackFont), m_maxRuns(maxRuns)
     {
     }
+
+    // Whether reading stopped at the bound of runs.
+    bool tooManyRuns() const { return m_tooManyRuns; }
 
     std::optional<AttributedString> parse()
     {
@@ -142,6 +147,8 @@ public:
         flushBytes();
         flushRun();
         endParagraph();
+        if (m_failed)
+            return std::nullopt;
         return build();
     }
 
@@ -264,9 +271,18 @@ private:
 
     // ---- runs and paragraphs
 
+    // Each run of characters and each paragraph may start a run of attributes.
+    bool roomForRun()
+    {
+        if (m_runs.size() + m_paragraphs.size() < m_maxRuns)
+            return true;
+        m_failed = m_tooManyRuns = true;
+        return false;
+    }
+
     void commitRun()
     {
-        if (m_pending.isEmpty())
+        if (m_pending.isEmpty() || !roomForRun())
             return;
         m_runs.append({m_pending, m_runCharacters});
         m_text += m_pending;
@@ -282,7 +298,8 @@ private:
     void endParagraph()
     {
         flushRun();
-        m_paragraphs.append({m_text.size(), group().paragraph.style()});
+        if (roomForRun())
+            m_paragraphs.append({m_text.size(), group().paragraph.style()});
     }
 
     void paragraphBreak()
@@ -292,7 +309,8 @@ private:
             return;
         appendText(QStringLiteral("\n"));
         flushRun();
-        m_paragraphs.append({m_text.size(), group().paragraph.style()});
+        if (roomForRun())
+            m_paragraphs.append({m_text.size(), group().paragraph.style()});
     }
 
     TextAttributes attributesOf(const Characters& c)
@@ -636,6 +654,8 @@ private:
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
     std::optional<Font> m_fallbackFont;
+    qsizetype m_maxRuns;
+    bool m_tooManyRuns = false;
     int m_skipCount = 0;
     bool m_attachmentGroup = false;
     bool m_skipAttachmentCharacter = false;
@@ -665,6 +685,18 @@ std::optional<AttributedString> RtfReader::read(QByteArrayView rtf, const std::o
     if (rtf.size() > kMaxInputBytes)
         return std::nullopt;
     return Parser(rtf, fallbackFont).parse();
+}
+
+std::optional<AttributedString>
+RtfReader::readPasted(QByteArrayView rtf, const std::optional<Font>& fallbackFont, QString* refusal)
+{
+    if (rtf.size() > kMaxInputBytes)
+        return std::nullopt;
+    Parser parser(rtf, fallbackFont, kMaxPastedRuns);
+    std::optional<AttributedString> text = parser.parse();
+    if (parser.tooManyRuns() && refusal)
+        *refusal = QStringLiteral("it has more than %1 runs of differing styles").arg(kMaxPastedRuns);
+    return text;
 }
 
 } // namespace sw

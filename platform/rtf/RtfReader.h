@@ -12,6 +12,7 @@
 #include "platform/text/Font.h"
 
 #include <QByteArrayView>
+#include <QString>
 #include <optional>
 
 namespace sw {
@@ -32,6 +33,13 @@ public:
     // applied; without it they have no font.
     static std::optional<AttributedString> read(QByteArrayView rtf,
                                                 const std::optional<Font>& fallbackFont = std::nullopt);
+
+    // Rich text the user drops or pastes, taken in whole: as read(), but refused once it
+    // would hold more than kMaxPastedRuns runs of characters and paragraphs (each costs
+    // kilobytes in the text and its layout), *refusal then saying so ("it has ...").
+    static constexpr qsizetype kMaxPastedRuns = 20000;
+    static std::optional<AttributedString>
+    readPasted(QByteArrayView rtf, const std::optional<Font>& fallbackFont, QString* refusal);
 };
 
 } // namespace sw

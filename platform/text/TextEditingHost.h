@@ -4,6 +4,8 @@
 // document's undo manager. The host feeds the editor its events and paints it
 // last, under the editor's transform.
 
+#include <QString>
+
 namespace sw {
 
 class TextEditor;
@@ -30,6 +32,13 @@ public:
     virtual void setupRulers(TextEditor* editor) { (void)editor; }
     // The editor's look changed.
     virtual void textEditorNeedsDisplay(TextEditor* editor) { (void)editor; }
+    // What the user pasted or dropped into the editor was refused; the message says
+    // what and why, for the host to show.
+    virtual void textEditorRefused(const TextEditor* editor, const QString& message)
+    {
+        (void)editor;
+        (void)message;
+    }
     // Who is told of the user's changes while the host edits: of the editors,
     // and of the edited text storages (null: nobody).
     virtual TextEditorDelegate* textEditorDelegate() { return nullptr; }

@@ -1,5 +1,6 @@
 // The changes an editor makes to its text, their undo, the pasteboard and drops.
 
+#include "platform/Log.h"
 #include "platform/UndoManager.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -7,12 +8,14 @@
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
 #include "platform/text/TextEditorPrivate.h"
 #include "platform/text/TextStorage.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
@@ -29,6 +32,25 @@ constexpr double kBaselineStep = 1.0;
 // The font of pasted characters where neither they nor the insertion point have one.
 constexpr const char* kFallbackFontName = "Helvetica";
 constexpr double kFallbackFontSize = 12;
+
+// The pasteboard's rich text, within what a paste or a drop may take in: none for data that
+// is no RTF, and none, with *refused set, beyond that bound; the refusal (`refusal` with its
+// reason for %1) is logged and goes to the host to show.
+std::optional<AttributedString> richText(const TextEditor& editor, const QMimeData* data,
+                                         const QString& refusal, bool* refused)
+{
+    QString why;
+    std::optional<AttributedString> text =
+        RtfReader::readPasted(data->data(kRtfMime), editor.pasteAttributes().font(), &why);
+    *refused = !why.isEmpty();
+    if (*refused) {
+        const QString message = refusal.arg(why);
+        SW_LOG() << message;
+        if (TextEditingHost* host = editor.host())
+            host->textEditorRefused(&editor, message);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -292,8 +314,11 @@ void TextEditor::paste()
         return;
     // The pasted styles stay; runs without a font of their own take the insertion point's.
     if (data->hasFormat(kRtfMime)) {
-        if (auto rich = RtfReader::read(data->data(kRtfMime), pasteAttributes().font()))
+        bool refused = false;
+        if (auto rich = richText(*this, data, QStringLiteral("The text was not pasted: %1."), &refused))
             return pasteText(*rich);
+        if (refused)
+            return;
     }
     pasteAsPlainText();
 }
@@ -334,8 +359,11 @@ std::optional<AttributedString> TextEditor::droppedText(const QMimeData* data) c
     if (!files.isEmpty())
         return AttributedString(files.join(u'\n'), pasteAttributes());
     if (data->hasFormat(kRtfMime)) {
-        if (auto rich = RtfReader::read(data->data(kRtfMime), pasteAttributes().font()))
+        bool refused = false;
+        if (auto rich = richText(*this, data, QStringLiteral("The text was not dropped: %1."), &refused))
             return rich;
+        if (refused)
+            return std::nullopt;
     }
     if (data->hasText())
         return AttributedString(data->text(), pasteAttributes());

@@ -82,6 +82,31 @@ private slots:
         QCOMPARE(TempCopies::freeName(name, dir.path()), expected);
     }
 
+    // Pictures named alike take numbers in turn: the next looks on from the last number given
+    // in that folder, never at every name taken before it again.
+    void numbersGoOnFromTheLastGiven()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!writeTemp(dir.filePath("photo.png"), "x").isEmpty());
+        for (int i = 1; i <= 100; ++i) {
+            const QString name = TempCopies::freeName("photo.png", dir.path());
+            QCOMPARE(name, QStringLiteral("photo-%1.png").arg(i));
+            QVERIFY(!writeTemp(dir.filePath(name), "x").isEmpty());
+        }
+        QVERIFY(QFile::remove(dir.filePath("photo-1.png")));
+        QCOMPARE(TempCopies::freeName("photo.png", dir.path()), QStringLiteral("photo-101.png"));
+        // A name given but not yet made is not given again.
+        QCOMPARE(TempCopies::freeName("photo.png", dir.path()), QStringLiteral("photo-102.png"));
+        // Taken meanwhile by another: passed over.
+        QVERIFY(!writeTemp(dir.filePath("photo-103.png"), "x").isEmpty());
+        QCOMPARE(TempCopies::freeName("photo.png", dir.path()), QStringLiteral("photo-104.png"));
+        // Another folder and another name count on their own.
+        QTemporaryDir other;
+        QVERIFY(!writeTemp(other.filePath("photo.png"), "x").isEmpty());
+        QCOMPARE(TempCopies::freeName("photo.png", other.path()), QStringLiteral("photo-1.png"));
+        QCOMPARE(TempCopies::freeName("photo.jpg", dir.path()), QStringLiteral("photo.jpg"));
+    }
+
     void sameNameFromTwoFoldersKeepsBothPictures()
     {
         const QString first = source("one/photo.jpg", "first picture");

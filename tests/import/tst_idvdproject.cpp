@@ -3,9 +3,11 @@
 // children present, the last project, and the pictures inside the package and
 // referred to inside the home folder only.
 #include "IDvdProjectFixture.h"
+#include "SharedPlist.h"
 #include "TestSupport.h"
 #include "import/IDvdProject.h"
 #include "import/VideoPaneModel.h"
+#include "platform/PlistTree.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -36,6 +38,19 @@ QVariant secondLayout()
               QVariantList{map({{"TextObject Contents", "Welcome"}}), map({{"TextObject Contents", ""}})}},
              {"Menu Button Array", QVariantList{map({{"Button Label", "Start"}}), map({})}}});
     return map({{"Disk Name", "Trip"}, {"Doom of Fate Jump Targets", map({{"a", target}})}});
+}
+
+std::optional<sw::PlistTree> treeOf(const QVariant& data)
+{
+    return sw::PlistTree::read(sw::PropertyList::writeXml(data));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void touch(const QString& path)
@@ -70,16 +85,26 @@ private slots:
                    {{"Menu folder", map({{"Base info", map({{"Children", map({{"Count", "many"}})}})}})}}))
             << QStringList() << QStringList();
         QTest::newRow("negative count")
-            << QVariant(map({{"Menu folder", numbered(-3, {{"1", menu("M", QVariant())}})}})) << QStringList()
-            << QStringList();
+            << QVariant(map({{"Menu folder", numbered(-3, {{"1", menu("M", QVariantMap())}})}}))
+            << QStringList() << QStringList();
     }
     void texts()
     {
         QFETCH(QVariant, data);
         QFETCH(QStringList, first);
         QFETCH(QStringList, second);
-        QCOMPARE(IDvdProject::iDVD4TextData(data), first);
-        QCOMPARE(IDvdProject::iDVD6TextData(data), second);
+        const std::optional<sw::PlistTree> tree = treeOf(data);
+        QVERIFY(tree);
+        QCOMPARE(IDvdProject::iDVD4TextData(tree->root(), 1000), first);
+        QCOMPARE(IDvdProject::iDVD6TextData(tree->root(), 1000), second);
+        // Texts beyond the characters allowed give none.
+        qint64 characters = 0;
+        for (const QString& text : first + second)
+            characters += text.size();
+        if (characters > 0) {
+            QVERIFY(!IDvdProject::iDVD4TextData(tree->root(), characters - 1) ||
+                    !IDvdProject::iDVD6TextData(tree->root(), characters - 1));
+        }
     }
 
     void bothLayoutsOfOneProject()
@@ -88,9 +113,13 @@ private slots:
         QVariantMap data = firstLayout().toMap();
         data.insert(secondLayout().toMap());
         writePlist(project + "/Contents/Resources/ProjectData", data);
-        QCOMPARE(IDvdProject::textData(project),
+        const IDvdProject::Contents contents = IDvdProject::read(project, home());
+        QCOMPARE(contents.texts,
                  QStringList({"Holiday", "Main", "Play", "Scenes", "Extras", "Trip", "Welcome", "Start"}));
-        QVERIFY(IDvdProject::textData(home() + "/Movies/None.dvdproj").isEmpty());
+        QVERIFY(contents.refusal.isEmpty());
+        const IDvdProject::Contents none = IDvdProject::read(home() + "/Movies/None.dvdproj", home());
+        QVERIFY(none.texts.isEmpty());
+        QVERIFY(none.refusal.isEmpty());
     }
 
     void lastProjectPath()
@@ -161,16 +190,83 @@ private slots:
             QString("/etc/hosts")};
         writePlist(project + "/Contents/Resources/ProjectData", map({{"Assets", strings}}));
 
-        QStringList used = IDvdProject::usedFiles(
-            sw::PropertyList::readFile(project + "/Contents/Resources/ProjectData").value(), home());
+        const std::optional<sw::PlistTree> data =
+            sw::PlistTree::readFile(project + "/Contents/Resources/ProjectData");
+        QVERIFY(data);
+        QStringList used = IDvdProject::usedFiles(data->root(), home());
         used.sort();
         QCOMPARE(used, QStringList({pictures + "notes.txt", pictures + "sunset.jpg"}));
 
-        QStringList found = IDvdProject::pictures(project, home());
+        QStringList found = IDvdProject::read(project, home()).pictures;
         found.sort();
         QCOMPARE(found,
                  QStringList({project + "/Contents/Resources/Menu/button.JPG",
                               project + "/Contents/Resources/background.png", pictures + "sunset.jpg"}));
+    }
+
+    // Project data that is small on disk and would keep the pane busy, or fill the memory,
+    // were it walked whole: refused with a message naming the project; the pictures inside
+    // the package are still listed.
+    void craftedProjectDataIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        {
+            // Arrays of 16 naming the one below, six deep: 16 million places.
+            sw::test::SharedPlist plist;
+            int assets = plist.add(QString(home() + "/Pictures/missing.jpg"));
+            for (int depth = 0; depth < 6; ++depth)
+                assets = plist.repeat(assets, 16);
+            QTest::newRow("one array named from everywhere")
+                << plist.finish(plist.dictionary(
+                       {{"Disk name", plist.add(QStringLiteral("Crafted"))}, {"Assets", assets}}))
+                << "The project data of Crafted.dvdproj was not read: its %1 bytes would expand into more "
+                   "than "
+                   "1048576 objects.";
+        }
+        {
+            // Sixty menus and sixty buttons, each one object, over one long label.
+            sw::test::SharedPlist plist;
+            const int label = plist.add(QString(5000, u'L'));
+            const auto folder = [&plist](int child, int count) {
+                std::vector<std::pair<QString, int>> children{{"Count", plist.add(count)}};
+                for (int i = 1; i <= count; ++i)
+                    children.emplace_back(QString::number(i), child);
+                return plist.dictionary(
+                    {{"Base info", plist.dictionary({{"Children", plist.dictionary(children)}})}});
+            };
+            const int value = plist.dictionary({{"Value", label}});
+            const int button =
+                plist.dictionary({{"Inspection property list", plist.dictionary({{"ButtonName", value}})}});
+            const int menu = plist.dictionary({{"Button folder", folder(button, 60)}});
+            QTest::newRow("texts of 18 million characters")
+                << plist.finish(plist.dictionary({{"Menu folder", folder(menu, 60)}}))
+                << "The texts of Crafted.dvdproj were not read: they would run to more than 1048576 "
+                   "characters.";
+        }
+        QTest::newRow("no property list") << QByteArray("bplist00 and nothing more")
+                                          << "The project data of Crafted.dvdproj was not read: it is not a "
+                                             "property list (binary property list too short).";
+    }
+    void craftedProjectDataIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const QString project = home() + "/Movies/Crafted.dvdproj";
+        writeBytes(project + "/Contents/Resources/ProjectData", bytes);
+        touch(project + "/Contents/Resources/menu.png");
+        const IDvdProject::Contents contents = IDvdProject::read(project, home());
+        QCOMPARE(contents.refusal, refusal.contains("%1") ? refusal.arg(bytes.size()) : refusal);
+        QVERIFY(contents.texts.isEmpty());
+        QCOMPARE(contents.pictures, QStringList({project + "/Contents/Resources/menu.png"}));
+
+        writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist",
+                   map({{"Last Project Path", project}}));
+        VideoPaneModel pane(home());
+        QCOMPARE(pane.refusal(), contents.refusal);
+        QVERIFY(pane.importedList().isEmpty());
+        QCOMPARE(pane.pictures(), contents.pictures);
+        QVERIFY(QDir(project).removeRecursively());
     }
 };
 

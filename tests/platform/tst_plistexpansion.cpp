@@ -57,6 +57,15 @@ private slots:
             QTest::newRow("shared arrays nested")
                 << plist.finish(plist.repeat(outer, 30)) << qint64(1 + 30 * 421);
         }
+        {
+            sw::test::SharedPlist plist;
+            const int many = plist.repeat(plist.add(1), 500);                         // 501
+            const int few = plist.add(QVariantList{1, 2});                            // 3
+            const int first = plist.dictionary({{"a", many}, {"a", few}});            // 1 + 3
+            const int last = plist.dictionary({{"b", few}, {"c", few}, {"b", many}}); // 1 + 3 + 501
+            QTest::newRow("equal keys, the last standing")
+                << plist.finish(plist.array({first, last})) << qint64(1 + 4 + 505);
+        }
     }
     void arenaTreeCountsAsTheVariantTree()
     {
@@ -70,6 +79,33 @@ private slots:
             QCOMPARE(counted, sw::PlistExpansion::count(*variant, limit));
             QCOMPARE(counted, std::min(expected, limit + 1));
         }
+    }
+
+    // Dictionaries naming one key twice over a value that stands for more than the budget: each
+    // counts what stays of its entries as they were read, without walking the value again.
+    void equalKeysOverASharedValueAreNotWalked_data()
+    {
+        QTest::addColumn<int>("dictionaries");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a hundred") << 100;
+    }
+    void equalKeysOverASharedValueAreNotWalked()
+    {
+        QFETCH(int, dictionaries);
+        sw::test::SharedPlist plist;
+        int shared = plist.add(QStringLiteral("x"));
+        for (int depth = 0; depth < 5; ++depth)
+            shared = plist.repeat(shared, 16); // 16^5 and more
+        std::vector<int> items;
+        for (int i = 0; i < dictionaries; ++i)
+            items.push_back(plist.dictionary({{"k", shared}, {"k", shared}}));
+        const QByteArray bytes = plist.finish(plist.array(items));
+        const qint64 walkedBefore = sw::PlistExpansion::walked();
+        sw::PropertyList::Error error;
+        QVERIFY(!sw::PlistTree::read(bytes, &error));
+        QVERIFY(error.beyondBudget);
+        const qint64 walked = sw::PlistExpansion::walked() - walkedBefore;
+        QVERIFY2(walked <= bytes.size(), qPrintable(QString::number(walked)));
     }
 
     void arenaTreeReadRefusesBeyondTheBudget()

@@ -5,6 +5,7 @@
 #include "TextEditingTestHost.h"
 
 #include "platform/UndoManager.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextEditingHost.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 
 using namespace layouttest;
@@ -272,6 +274,57 @@ private slots:
         editor.setSelectedRange(TextRange(0, 3));
         editor.cut();
         QCOMPARE(f.storage->string(), QStringLiteral("plain redred"));
+    }
+
+    // Rich text of more runs than a paste or a drop may take in is refused whole, with a
+    // message for the host to show, and the text stays as it was; plain text is not taken
+    // in its place.
+    void richTextBeyondTheBoundIsRefused_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("refusal");
+        const QString beyond = QStringLiteral("it has more than %1 runs of differing styles.")
+                                   .arg(sw::RtfReader::kMaxPastedRuns);
+        QTest::newRow("pasted within") << false << 100 << QString();
+        QTest::newRow("dropped within") << true << 100 << QString();
+        QTest::newRow("pasted beyond") << false << int(sw::RtfReader::kMaxPastedRuns) + 1
+                                       << QStringLiteral("The text was not pasted: ") + beyond;
+        QTest::newRow("dropped beyond") << true << int(sw::RtfReader::kMaxPastedRuns) + 1
+                                        << QStringLiteral("The text was not dropped: ") + beyond;
+    }
+    void richTextBeyondTheBoundIsRefused()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, runs);
+        QFETCH(QString, refusal);
+        QByteArray rtf("{\\rtf1\\ansi ");
+        for (int i = 0; i < runs; ++i)
+            rtf += i % 2 ? QByteArray("b") : QByteArray("{\\b a}");
+        rtf += '}';
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        data->setText(QString(runs, u'x'));
+        Flow f = flow(storage(QStringLiteral("kept")), {QSizeF(300, 100)});
+        Host host;
+        sw::TextEditor editor;
+        host.attach(editor, f.container());
+        editor.setSelectedRange(TextRange(4, 0));
+        if (drop) {
+            QCOMPARE(editor.performDrop(data, QPointF(290, 5)), refusal.isEmpty());
+            delete data;
+        } else {
+            QGuiApplication::clipboard()->setMimeData(data);
+            editor.paste();
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.storage->length(), 4 + runs);
+            QVERIFY(f.storage->string().endsWith(QStringLiteral("ab")));
+            QVERIFY(host.refusals.isEmpty());
+        } else {
+            QCOMPARE(f.storage->string(), QStringLiteral("kept"));
+            QCOMPARE(host.refusals, QStringList{refusal});
+        }
     }
 
     void fontPanelFollowsTheCaretExceptAtTheEnd()

@@ -10,6 +10,7 @@
 #include "platform/text/TextEditorDelegate.h"
 
 #include <QKeyEvent>
+#include <QStringList>
 #include <vector>
 
 class TextEditingTestHost : public sw::TextEditingHost, public sw::TextEditorDelegate
@@ -22,6 +23,7 @@ public:
     int selectionChanges = 0;
     int endedWith = -1;
     int endings = 0;
+    QStringList refusals;
 
     TextEditingTestHost() { undo.setGroupsByEvent(false); }
 
@@ -30,6 +32,10 @@ public:
     void makeFirstResponder(sw::TextEditor* editor) override { responder = editor; }
     sw::TextEditor* firstResponder() const override { return responder; }
     sw::UndoManager* undoManager() const override { return &undo; }
+    void textEditorRefused(const sw::TextEditor*, const QString& message) override
+    {
+        refusals.append(message);
+    }
     sw::TextEditorDelegate* textEditorDelegate() override { return this; }
     void textDidChange(sw::TextEditor&) override { ++changes; }
     void textDidEndEditing(sw::TextEditor&, int movement) override

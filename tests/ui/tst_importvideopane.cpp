@@ -6,12 +6,14 @@
 #include "DialogScript.h"
 #include "IDvdProjectFixture.h"
 #include "PhotoAlbumFixture.h"
+#include "SharedPlist.h"
 #include "TestSupport.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportVideoController.h"
 #include "import/ui/ImportPictureArea.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -130,6 +132,41 @@ private slots:
         pane.projectButton();
         QCOMPARE(pane.currentProject(), first);
         QCOMPARE(pane.pictCatalog()->count(), 2);
+    }
+
+    // A project whose data would expand past what its size allows: its pictures, no texts, and
+    // an alert saying why, when the pane opens it by itself and when the user chooses it.
+    void refusedProjectIsTold()
+    {
+        const QString project = home() + "/Movies/Crafted.dvdproj";
+        QVERIFY(sw::test::writePicture(project + "/Contents/Resources/menu.png"));
+        sw::test::SharedPlist plist;
+        int assets = plist.add(QStringLiteral("x"));
+        for (int depth = 0; depth < 6; ++depth)
+            assets = plist.repeat(assets, 16);
+        QFile data(project + "/Contents/Resources/ProjectData");
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write(plist.finish(plist.dictionary({{"Assets", assets}})));
+        data.close();
+        writePlist(home() + "/Library/Preferences/com.apple.iDVD.plist",
+                   map({{"Last Project Path", project}}));
+
+        DialogScript script;
+        script.answer("VideoProjectRefused", sw::DialogRunner::AlertFirstButtonReturn);
+        script.answerPanel("ChooseiDVDProject", 1, {project});
+        script.answer("VideoProjectRefused", sw::DialogRunner::AlertFirstButtonReturn);
+        CCDImportVideoController pane(home());
+        std::unique_ptr<QWidget> view(pane.view());
+        QVERIFY(script.seen().isEmpty()); // once the pane is in its window
+        QCoreApplication::processEvents();
+        pane.projectButton();
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().size(), 2);
+        QVERIFY2(script.alerts().first().informativeText.startsWith(
+                     "The project data of Crafted.dvdproj was not read: its "),
+                 qPrintable(script.alerts().first().informativeText));
+        QVERIFY(pane.importObjectView()->textStorage().string().isEmpty());
+        QCOMPARE(namesOf(pane.pictCatalog()), QStringList({project + "/Contents/Resources/menu.png"}));
     }
 
     void noLastProject()

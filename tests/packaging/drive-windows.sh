@@ -34,7 +34,7 @@ cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'P
 PLIST
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   "$1" &
   pid=$!
   status=0

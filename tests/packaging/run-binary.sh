@@ -31,7 +31,7 @@ cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'P
 PLIST
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -n "${SW_XVFB_FROM:-300}" -s "-screen 0 1024x768x24" bash -c '
   "$1" &
   pid=$!
   # The preferences are written just before the event loop starts: wait for them, then a moment more.

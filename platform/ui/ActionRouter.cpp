@@ -34,6 +34,9 @@ const char* const kAttachedMenu = "swRoutedMenu";
 const char* const kLastFocus = "swLastFocus";
 
 QPointer<QWidget> g_mainWindow;
+// Windows that were main, the latest last: when the main window goes, the one before it that still
+// shows takes its place, as a window manager's next activation would (without one, none comes).
+QList<QPointer<QWidget>> g_formerMainWindows;
 QPointer<QObject> g_applicationController;
 ActionRouter::Resolver g_resolver;
 
@@ -238,6 +241,17 @@ bool invoke(QObject* receiver, const QString& selector, QObject* sender)
                                                         Q_ARG(QObject*, sender));
 }
 
+QWidget* nextMainWindow()
+{
+    g_formerMainWindows.removeAll(nullptr);
+    for (auto it = g_formerMainWindows.crbegin(); it != g_formerMainWindows.crend(); ++it) {
+        QWidget* window = it->data();
+        if (window != g_mainWindow.data() && window->isVisible() && !ActionRouter::isPanel(window))
+            return window;
+    }
+    return nullptr;
+}
+
 // Follows the key window, validates shortcuts before they fire, and asks for
 // the update pass after input.
 class Watcher : public QObject
@@ -251,9 +265,16 @@ public:
         case QEvent::WindowActivate:
             if (watched->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(watched);
-                if (widget->isWindow() && isMainWindowCandidate(widget))
+                if (widget->isWindow() && isMainWindowCandidate(widget)) {
+                    g_formerMainWindows.removeAll(widget);
+                    g_formerMainWindows.append(widget);
                     g_mainWindow = widget;
+                }
             }
+            break;
+        case QEvent::Hide:
+            if (watched == g_mainWindow.data())
+                g_mainWindow = nextMainWindow();
             break;
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -599,6 +620,7 @@ void ActionRouter::install()
 void ActionRouter::reset()
 {
     g_mainWindow = nullptr;
+    g_formerMainWindows.clear();
     g_applicationController = nullptr;
     g_updatePending = false;
 }

@@ -607,6 +607,21 @@ private slots:
         QVERIFY(second.controller->calls.isEmpty());
     }
 
+    // Without a window manager nothing is activated when a window closes: the menus must still
+    // reach a document.
+    void theWindowBeforeIsMainWhenTheMainWindowCloses()
+    {
+        Chain first(Controller, QStringLiteral("first"));
+        first.show();
+        Chain second(Controller, QStringLiteral("second"));
+        second.show();
+        QCOMPARE(ActionRouter::mainWindow(), second.window.get());
+        second.window->hide();
+        QCOMPARE(ActionRouter::mainWindow(), first.window.get());
+        first.window->hide();
+        QCOMPARE(ActionRouter::mainWindow(), nullptr);
+    }
+
     void oneUpdatePassAfterInput()
     {
         Chain chain(Controller);

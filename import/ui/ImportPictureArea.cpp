@@ -1,5 +1,6 @@
 #include "import/ui/ImportPictureArea.h"
 
+#include "base/ArtworkRecord.h"
 #include "catalogues/CCGoogleSearch.h"
 #include "foundation/PictureReference.h"
 #include "import/AudioFileCover.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-const QString kImagePath = QStringLiteral("Image Path");
-const QString kImage = QStringLiteral("image");
-const QString kName = QStringLiteral("name");
-const QString kHint = QStringLiteral("hint");
+namespace Artwork = sw::ArtworkRecord;
 
 // Covers from audio tags come by the hundred: each is read only when its cell
 // first comes into view, and the cell keeps a copy scaled to its size, while a
@@ -275,9 +273,9 @@ QVariantList ImportPictureArea::artworkRecords() const
     records.reserve(m_items.size());
     for (const QVariant& item : m_items) {
         QVariantMap record = item.toMap();
-        const QString path = record.value(kImagePath).toString();
+        const QString path = record.value(Artwork::ImagePath).toString();
         if (!path.isEmpty() && !m_baseFolder.isEmpty())
-            record.insert(kImagePath, QDir(m_baseFolder).absoluteFilePath(path));
+            record.insert(Artwork::ImagePath, QDir(m_baseFolder).absoluteFilePath(path));
         records.append(record);
     }
     return records;
@@ -288,7 +286,7 @@ void ImportPictureArea::refill()
     const QVariantList records = artworkRecords();
     QStringList paths;
     for (const QVariant& record : records) {
-        const QString path = record.toMap().value(kImagePath).toString();
+        const QString path = record.toMap().value(Artwork::ImagePath).toString();
         if (!path.isEmpty())
             paths.append(path);
     }
@@ -299,25 +297,25 @@ void ImportPictureArea::refill()
     m_covers = std::make_unique<Covers>(kThumbnailPixels);
     for (const QVariant& entry : records) {
         const QVariantMap record = entry.toMap();
-        const QString name = record.value(kName).toString();
-        QVariantMap cell{{kHint, record.value(kHint, name)}};
-        const QString path = record.value(kImagePath).toString();
-        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage), name, *m_covers)) {
-            cell.insert(kName, name);
-            cell.insert(kImage, QVariant::fromValue(image));
+        const QString name = record.value(Artwork::Name).toString();
+        QVariantMap cell{{Artwork::Hint, record.value(Artwork::Hint, name)}};
+        const QString path = record.value(Artwork::ImagePath).toString();
+        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(Artwork::Image), name, *m_covers)) {
+            cell.insert(Artwork::Name, name);
+            cell.insert(Artwork::Image, QVariant::fromValue(image));
         } else if (path.isEmpty() || !QFileInfo::exists(path)) {
             continue;
         } else if (const QString relative = QDir(folder).relativeFilePath(path);
                    !folder.isEmpty() && !sw::PictureReference::libraryFile(folder, relative).isEmpty()) {
-            cell.insert(kName, relative);
+            cell.insert(Artwork::Name, relative);
         } else {
             std::shared_ptr<sw::Image> file = sw::Image::referringToFile(path);
             file->setName(sw::PictureReference::fileName(path));
-            cell.insert(kName, QFileInfo(path).fileName());
-            cell.insert(kImage, QVariant::fromValue(file));
+            cell.insert(Artwork::Name, QFileInfo(path).fileName());
+            cell.insert(Artwork::Image, QVariant::fromValue(file));
         }
-        if (cell.value(kHint).toString().isEmpty())
-            cell.insert(kHint, QFileInfo(path).completeBaseName());
+        if (cell.value(Artwork::Hint).toString().isEmpty())
+            cell.insert(Artwork::Hint, QFileInfo(path).completeBaseName());
         cells.append(cell);
     }
     m_grid->changeBySearch(cells, folder);

@@ -20,6 +20,7 @@
 #include <QStackedLayout>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -132,18 +133,25 @@ std::shared_ptr<sw::Image> pictureOf(const QVariant& value, const QString& name,
     return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);
 }
 
-// The folder every path lies in, when they share one.
+// The deepest folder that holds every path ("/" at worst); empty without paths.
 QString commonFolder(const QStringList& paths)
 {
-    QString folder;
+    std::optional<QStringList> common;
     for (const QString& path : paths) {
-        const QString parent = QFileInfo(path).absolutePath();
-        if (folder.isEmpty())
-            folder = parent;
-        else if (folder != parent)
-            return QString();
+        const QStringList parts = QFileInfo(path).absolutePath().split(u'/');
+        if (!common) {
+            common = parts;
+            continue;
+        }
+        qsizetype same = 0;
+        while (same < common->size() && same < parts.size() && common->at(same) == parts.at(same))
+            ++same;
+        common->resize(same);
     }
-    return folder;
+    if (!common)
+        return QString();
+    const QString folder = common->join(u'/');
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
 // Cell pictures of covers: the cell's picture area at twice its size in points, for dense screens.
@@ -290,8 +298,10 @@ void ImportPictureArea::refill()
         if (!path.isEmpty())
             paths.append(path);
     }
-    // The grid reads files relative to one folder, with its own thumbnail
-    // decoding; a picture elsewhere goes in as a reference to its file.
+    // The grid decodes the thumbnails of files it names relative to one folder,
+    // and draws no picture that still has a file to read: files in several
+    // folders (a video project's package and the home folder's pictures) are
+    // named relative to the one that holds them all.
     const QString folder = m_baseFolder.isEmpty() ? commonFolder(paths) : QDir::cleanPath(m_baseFolder);
     QVariantList cells;
     m_covers = std::make_unique<Covers>(kThumbnailPixels);

@@ -1,5 +1,6 @@
 #include "app/AssistantFill.h"
 
+#include "base/ArtworkRecord.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
@@ -77,7 +78,7 @@ void fillCircleText(CFTACircleText& text, const QVariantList& records)
 
 std::shared_ptr<sw::Image> imageOf(const QVariantMap& entry)
 {
-    const QString path = entry.value(QStringLiteral("Image Path")).toString();
+    const QString path = entry.value(sw::ArtworkRecord::ImagePath).toString();
     if (!path.isEmpty()) {
         const QString name = sw::PictureReference::fileName(path);
         if (std::shared_ptr<sw::Image> known = sw::ImageRegistry::registeredImage(name))
@@ -135,7 +136,7 @@ void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVari
                 return;
             holder->setDataWithoutChangingBounds(image, component->getClassID() == 6);
             p = (p + 1) % int(pictures.size());
-            const QString path = entry.value(QStringLiteral("Image Path")).toString();
+            const QString path = entry.value(sw::ArtworkRecord::ImagePath).toString();
             if (!path.isEmpty())
                 CAEnvironment::copyToTempPath(path);
             holder->setDataRef(CDDString(path));

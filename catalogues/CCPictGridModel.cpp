@@ -1,5 +1,6 @@
 #include "catalogues/CCPictGridModel.h"
 
+#include "base/ArtworkRecord.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
 #include "platform/Image.h"
@@ -66,9 +67,9 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
     QList<CCPictCell> cells;
     for (const QVariant& entry : items) {
         const QVariantMap item = entry.toMap();
-        const QString name = item.value(QStringLiteral("name")).toString();
+        const QString name = item.value(ArtworkRecord::Name).toString();
         CCPictCell cell;
-        if (const auto image = item.value(QStringLiteral("image")).value<std::shared_ptr<Image>>()) {
+        if (const auto image = item.value(ArtworkRecord::Image).value<std::shared_ptr<Image>>()) {
             cell.image = image;
             if (image->name().isEmpty())
                 image->setName(freeFullSizeName(name));
@@ -79,7 +80,7 @@ void CCPictGridModel::changeBySearch(const QVariantList& items, const QString& f
                 continue;
             cell.imageRef = library ? name : PictureReference::fileName(file);
         }
-        const QString hint = item.value(QStringLiteral("hint")).toString();
+        const QString hint = item.value(ArtworkRecord::Hint).toString();
         cell.imageHint = hint.isEmpty() ? withoutExtension(name) : hint;
         cells.append(std::move(cell));
     }
@@ -228,8 +229,7 @@ QVariantList CCPictGridModel::getImages() const
         const QString path = PictureReference::filePath(cell.imageRef);
         if (!cell.imageRef.startsWith(PictureReference::kFile) || path.isEmpty())
             continue;
-        images.append(
-            QVariantMap{{QStringLiteral("Thumb Path"), path}, {QStringLiteral("Image Path"), path}});
+        images.append(QVariantMap{{QStringLiteral("Thumb Path"), path}, {ArtworkRecord::ImagePath, path}});
     }
     return images;
 }

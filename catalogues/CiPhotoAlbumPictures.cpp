@@ -1,5 +1,6 @@
 #include "catalogues/CiPhotoAlbumPictures.h"
 
+#include "base/ArtworkRecord.h"
 #include "catalogues/CiPhoto.h"
 
 #include <QSet>
@@ -91,7 +92,7 @@ QVariantList CiPhotoAlbumPictures::getImages(const QList<int>& cells) const
             return std::nullopt;
         QVariantMap record;
         record.insert(QStringLiteral("Thumb Path"), picture.thumbPath);
-        record.insert(QStringLiteral("Image Path"), image);
+        record.insert(sw::ArtworkRecord::ImagePath, image);
         return record;
     });
 }

@@ -103,7 +103,8 @@ QString libraryFile(const QString& folder, const QString& name)
         return QString();
     const QString root = QDir::cleanPath(folder);
     const QString path = QDir::cleanPath(root + u'/' + name);
-    return path.startsWith(root + u'/') ? path : QString();
+    // The file system's root is the one folder whose path ends in "/".
+    return path.startsWith(root.endsWith(u'/') ? root : root + u'/') ? path : QString();
 }
 
 } // namespace sw::PictureReference

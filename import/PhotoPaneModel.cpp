@@ -1,5 +1,6 @@
 #include "import/PhotoPaneModel.h"
 
+#include "base/ArtworkRecord.h"
 #include "import/ImportFormats.h"
 #include "import/ImportSettings.h"
 #include "import/ImportSheet.h"
@@ -110,7 +111,7 @@ QVariantList PhotoPaneModel::getArtWorks() const
     const QDir folder(m_dialogDirectory);
     for (const QVariant& value : m_folderItems) {
         QVariantMap artwork = value.toMap();
-        artwork.insert(QStringLiteral("Image Path"),
+        artwork.insert(sw::ArtworkRecord::ImagePath,
                        folder.filePath(artwork.value(QStringLiteral("name")).toString()));
         artworks.append(artwork);
     }

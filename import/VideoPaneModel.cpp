@@ -1,5 +1,6 @@
 #include "import/VideoPaneModel.h"
 
+#include "base/ArtworkRecord.h"
 #include "import/IDvdProject.h"
 #include "import/ImportFormats.h"
 
@@ -31,10 +32,9 @@ QVariantList VideoPaneModel::pictureItems() const
 {
     QVariantList items;
     for (const QString& path : m_pictures) {
-        QVariantMap item;
-        item.insert(QStringLiteral("name"), path);
-        item.insert(QStringLiteral("hint"), QFileInfo(path).completeBaseName());
-        items.append(item);
+        items.append(QVariantMap{{sw::ArtworkRecord::ImagePath, path},
+                                 {sw::ArtworkRecord::Name, path},
+                                 {sw::ArtworkRecord::Hint, QFileInfo(path).completeBaseName()}});
     }
     return items;
 }

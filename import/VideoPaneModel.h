@@ -25,7 +25,8 @@ public:
 
     // Full paths of the project's pictures, inside and referred.
     const QStringList& pictures() const { return m_pictures; }
-    // The grid's items: {"name": full path, "hint": file name without extension}.
+    // The picture area's artwork records: the file, named by its full path,
+    // captioned with its name without extension.
     QVariantList pictureItems() const;
 
 private:

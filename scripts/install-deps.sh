@@ -12,7 +12,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth desktop-file-utils shared-mime-info x11-utils
   # the real binary driven through its windows over the accessibility bus
-  dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0 xdotool
+  dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0 xdotool xclip
   # the print tests' private CUPS daemon and its PDF queue
   cups-daemon cups-filters
   # the peer the delimited-text bench counts beside ours (bench/ builds without it)

@@ -3,6 +3,7 @@
 // records and pictures or given a drag source's formatted records.
 #include "document/edit/ElementEditor.h"
 
+#include "base/ArtworkRecord.h"
 #include "document/CCDDocument.h"
 #include "document/edit/EditObserver.h"
 #include "foundation/CAEnvironment.h"
@@ -136,7 +137,7 @@ CFTPicture* holderPicture(CFTComponent& component)
 // The entry's picture: its file's, registered under "PREFIX_FILE" and the path, else its "image".
 ImagePtr entryImage(const QVariantMap& entry)
 {
-    const QString path = entry.value(QStringLiteral("Image Path")).toString();
+    const QString path = entry.value(sw::ArtworkRecord::ImagePath).toString();
     if (!path.isEmpty()) {
         const QString name = QStringLiteral("PREFIX_FILE") + path;
         if (ImagePtr named = sw::ImageRegistry::registeredImage(name))
@@ -376,7 +377,7 @@ void ElementEditor::fillPictureHolder(CFTComponent& c, CFTPicture& picture, cons
         if (!image)
             continue;
         setPictureForObject(c, picture, image, c.getClassID() == kClassPicture,
-                            entry.value(QStringLiteral("Image Path")).toString());
+                            entry.value(sw::ArtworkRecord::ImagePath).toString());
         return;
     }
 }

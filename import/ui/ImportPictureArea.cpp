@@ -1,5 +1,6 @@
 #include "import/ui/ImportPictureArea.h"
 
+#include "base/ArtworkRecord.h"
 #include "catalogues/CCGoogleSearch.h"
 #include "foundation/PictureReference.h"
 #include "import/AudioFileCover.h"
@@ -19,15 +20,13 @@
 #include <QStackedLayout>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-const QString kImagePath = QStringLiteral("Image Path");
-const QString kImage = QStringLiteral("image");
-const QString kName = QStringLiteral("name");
-const QString kHint = QStringLiteral("hint");
+namespace Artwork = sw::ArtworkRecord;
 
 // Covers from audio tags come by the hundred: each is read only when its cell
 // first comes into view, and the cell keeps a copy scaled to its size, while a
@@ -134,18 +133,25 @@ std::shared_ptr<sw::Image> pictureOf(const QVariant& value, const QString& name,
     return bitmap.isNull() ? nullptr : sw::Image::fromBitmap(bitmap);
 }
 
-// The folder every path lies in, when they share one.
+// The deepest folder that holds every path ("/" at worst); empty without paths.
 QString commonFolder(const QStringList& paths)
 {
-    QString folder;
+    std::optional<QStringList> common;
     for (const QString& path : paths) {
-        const QString parent = QFileInfo(path).absolutePath();
-        if (folder.isEmpty())
-            folder = parent;
-        else if (folder != parent)
-            return QString();
+        const QStringList parts = QFileInfo(path).absolutePath().split(u'/');
+        if (!common) {
+            common = parts;
+            continue;
+        }
+        qsizetype same = 0;
+        while (same < common->size() && same < parts.size() && common->at(same) == parts.at(same))
+            ++same;
+        common->resize(same);
     }
-    return folder;
+    if (!common)
+        return QString();
+    const QString folder = common->join(u'/');
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
 // Cell pictures of covers: the cell's picture area at twice its size in points, for dense screens.
@@ -275,9 +281,9 @@ QVariantList ImportPictureArea::artworkRecords() const
     records.reserve(m_items.size());
     for (const QVariant& item : m_items) {
         QVariantMap record = item.toMap();
-        const QString path = record.value(kImagePath).toString();
+        const QString path = record.value(Artwork::ImagePath).toString();
         if (!path.isEmpty() && !m_baseFolder.isEmpty())
-            record.insert(kImagePath, QDir(m_baseFolder).absoluteFilePath(path));
+            record.insert(Artwork::ImagePath, QDir(m_baseFolder).absoluteFilePath(path));
         records.append(record);
     }
     return records;
@@ -288,36 +294,38 @@ void ImportPictureArea::refill()
     const QVariantList records = artworkRecords();
     QStringList paths;
     for (const QVariant& record : records) {
-        const QString path = record.toMap().value(kImagePath).toString();
+        const QString path = record.toMap().value(Artwork::ImagePath).toString();
         if (!path.isEmpty())
             paths.append(path);
     }
-    // The grid reads files relative to one folder, with its own thumbnail
-    // decoding; a picture elsewhere goes in as a reference to its file.
+    // The grid decodes the thumbnails of files it names relative to one folder,
+    // and draws no picture that still has a file to read: files in several
+    // folders (a video project's package and the home folder's pictures) are
+    // named relative to the one that holds them all.
     const QString folder = m_baseFolder.isEmpty() ? commonFolder(paths) : QDir::cleanPath(m_baseFolder);
     QVariantList cells;
     m_covers = std::make_unique<Covers>(kThumbnailPixels);
     for (const QVariant& entry : records) {
         const QVariantMap record = entry.toMap();
-        const QString name = record.value(kName).toString();
-        QVariantMap cell{{kHint, record.value(kHint, name)}};
-        const QString path = record.value(kImagePath).toString();
-        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(kImage), name, *m_covers)) {
-            cell.insert(kName, name);
-            cell.insert(kImage, QVariant::fromValue(image));
+        const QString name = record.value(Artwork::Name).toString();
+        QVariantMap cell{{Artwork::Hint, record.value(Artwork::Hint, name)}};
+        const QString path = record.value(Artwork::ImagePath).toString();
+        if (std::shared_ptr<sw::Image> image = pictureOf(record.value(Artwork::Image), name, *m_covers)) {
+            cell.insert(Artwork::Name, name);
+            cell.insert(Artwork::Image, QVariant::fromValue(image));
         } else if (path.isEmpty() || !QFileInfo::exists(path)) {
             continue;
         } else if (const QString relative = QDir(folder).relativeFilePath(path);
                    !folder.isEmpty() && !sw::PictureReference::libraryFile(folder, relative).isEmpty()) {
-            cell.insert(kName, relative);
+            cell.insert(Artwork::Name, relative);
         } else {
             std::shared_ptr<sw::Image> file = sw::Image::referringToFile(path);
             file->setName(sw::PictureReference::fileName(path));
-            cell.insert(kName, QFileInfo(path).fileName());
-            cell.insert(kImage, QVariant::fromValue(file));
+            cell.insert(Artwork::Name, QFileInfo(path).fileName());
+            cell.insert(Artwork::Image, QVariant::fromValue(file));
         }
-        if (cell.value(kHint).toString().isEmpty())
-            cell.insert(kHint, QFileInfo(path).completeBaseName());
+        if (cell.value(Artwork::Hint).toString().isEmpty())
+            cell.insert(Artwork::Hint, QFileInfo(path).completeBaseName());
         cells.append(cell);
     }
     m_grid->changeBySearch(cells, folder);

@@ -2,10 +2,11 @@
 // Where a media pane shows the pictures of its last import (the artwork of
 // the tracks, the photos of an album or folder, the video project's
 // pictures), each draggable to the canvas; an empty state while there are
-// none. Items are artwork records: "name", "hint", and "image" (a QImage, an
-// sw::Image, or an audio file's cover: an sw::TagPicture or sw::AudioFileCover,
-// read once it is in view and kept scaled to the cell, a drag reading it whole)
-// or "Image Path" (relative to the base folder when one is set).
+// none. Items are artwork records (sw::ArtworkRecord): "name", "hint", and
+// "image" (a QImage, an sw::Image, or an audio file's cover: an sw::TagPicture
+// or sw::AudioFileCover, read once it is in view and kept scaled to the cell, a
+// drag reading it whole) or "Image Path" (relative to the base folder when one
+// is set).
 // The pictures show in the catalogues' thumbnail grid, where an internet
 // search's results can take their place.
 

@@ -4,7 +4,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
-#include "platform/text/FontDatabase.h"
+#include "platform/text/FontManager.h"
 #include "platform/text/ParagraphStyle.h"
 
 #include <QColor>
@@ -324,12 +324,11 @@ private:
             named = m_fallbackFont->withPointSize(c.sized ? size : m_fallbackFont->pointSize());
         if (named) {
             Font font = *named;
-            if ((c.bold && !font.isBold()) || (c.italic && !font.isItalic())) {
-                // The name says less than the flags: the family's face with those traits.
-                if (auto face = FontDatabase::bestFace(font.familyName(), c.bold ? 700 : font.weight(),
-                                                       c.italic || font.isItalic()))
-                    font = Font(*face, font.pointSize());
-            }
+            // The name may say less than the flags. A name that is not installed (a core Mac font,
+            // a family name) has no family of its own: the traits go to the family it is drawn with.
+            if (const int traits =
+                    (c.bold ? FontManager::BoldTrait : 0) | (c.italic ? FontManager::ItalicTrait : 0))
+                font = FontManager::convertFontTraits(font, traits, true);
             if (font.isValid())
                 attributes.setFont(font);
         }

@@ -185,7 +185,7 @@ Font FontManager::convertFontToSize(const Font& font, double pointSize) const
     return pointSize > 0 ? font.withPointSize(pointSize) : font;
 }
 
-Font FontManager::convertFontTraits(const Font& font, int traits, bool add) const
+Font FontManager::convertFontTraits(const Font& font, int traits, bool add)
 {
     const FontFace& drawn = font.drawnFace();
     // Nothing to change: the font keeps its name (the one a document asked for).

@@ -97,7 +97,8 @@ public:
     Font convertFontToSize(const Font& font, double pointSize) const;
     // The face of the font's family with the traits added or removed; the font
     // itself when it has them as asked already or the family has no such face.
-    Font convertFontTraits(const Font& font, int traits, bool add) const;
+    // Needs no manager: readers of styled text apply their traits with it too.
+    static Font convertFontTraits(const Font& font, int traits, bool add);
 
     // Replaces the font of every run of range that has one by convertFont of it.
     void convertFonts(AttributedString& text, const TextRange& range) const;

@@ -105,27 +105,36 @@ private slots:
 
     void libraryNamesStayInTheirFolder_data()
     {
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "cat.hpi"
+        const QString library = "/lib/ClipArt/Images";
+        QTest::newRow("plain") << library << "cat.hpi"
                                << "/lib/ClipArt/Images/cat.hpi";
-        QTest::newRow("sub folder") << "Animals/cat.hpi"
+        QTest::newRow("sub folder") << library << "Animals/cat.hpi"
                                     << "/lib/ClipArt/Images/Animals/cat.hpi";
-        QTest::newRow("inner dots") << "Animals/../cat.hpi"
+        QTest::newRow("inner dots") << library << "Animals/../cat.hpi"
                                     << "/lib/ClipArt/Images/cat.hpi";
-        QTest::newRow("climbing") << "../../../etc/passwd"
+        QTest::newRow("climbing") << library << "../../../etc/passwd"
                                   << "";
-        QTest::newRow("absolute") << "/etc/passwd"
+        QTest::newRow("absolute") << library << "/etc/passwd"
                                   << "";
-        QTest::newRow("the folder itself") << "."
+        QTest::newRow("the folder itself") << library << "."
                                            << "";
-        QTest::newRow("nul") << QString("cat") + QChar(0) << "";
+        QTest::newRow("nul") << library << QString("cat") + QChar(0) << "";
+        QTest::newRow("in the root") << "/"
+                                     << "home/u/cat.png"
+                                     << "/home/u/cat.png";
+        QTest::newRow("absolute in the root") << "/"
+                                              << "/etc/passwd"
+                                              << "";
     }
     void libraryNamesStayInTheirFolder()
     {
+        QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, file);
-        QCOMPARE(Ref::libraryFile("/lib/ClipArt/Images", name), file);
+        QCOMPARE(Ref::libraryFile(folder, name), file);
         QCOMPARE(Ref::libraryFile(QString(), name), QString());
     }
 };

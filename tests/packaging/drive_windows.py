@@ -14,9 +14,10 @@ text is edited in place, a smart field made with the Smart Field tool; two eleme
 dropped on the positions of a disc label sheet and read back from the printed PDF;
 then the document saved as a template is found in the assistant's "My Templates";
 photos of a folder clicked in from the photo pane, one as a new picture, the other
-into it; a smart field inserted from the Object menu lands centred on the element; everything
-on an element chosen, copied and pasted from the Edit menu; an export whose typed name says JPEG
-while the pop-up says TIFF written as a JPEG;
+into it; the picture of an iDVD project dragged in from the video pane; a smart field inserted
+from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
+a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
+menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
 import os
 import plistlib
@@ -406,6 +407,27 @@ def step_font_panel_and_traits():
     italic = run_fonts(text_with("Traits"))
     if not italic or not all("Bold" in name and ("Italic" in name or "Oblique" in name) for name, size in italic):
         fail("Ctrl+I on the edited text left its fonts at %r (were %r)" % (italic, bold))
+
+
+# A word processor's rich text: a font named by its family, and not installed, with a bold and an italic run.
+PASTED_RTF = rb"{\rtf1\ansi{\fonttbl\f0\fswiss Helvetica;}\f0 plain {\b bold} {\i italic}}"
+
+
+def step_paste_rich_text():
+    """That rich text put on the clipboard and pasted (Ctrl+V) into a text typed into the shown element
+    and still edited in place: its runs keep their bold and italic, read back from the saved document."""
+    cx, cy = centre(canvas())
+    type_new_text(cx, cy, cx - 60, cy + 40, "Pasted ", end_edit=False)
+    subprocess.run([needs.command("xclip"), "-selection", "clipboard", "-t", "text/rtf"], input=PASTED_RTF,
+                   check=True)
+    with_modifiers(CONTROL, lambda: press_key(ord("v")))
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    save()
+    names = [name for name, size in run_fonts(text_with("Pasted"))]
+    if not any("Bold" in name for name in names) or not any("Italic" in name or "Oblique" in name
+                                                              for name in names):
+        fail("the pasted rich text lost its bold or italic runs: fonts %r" % names)
 
 
 def tab_stops(record):
@@ -1011,6 +1033,14 @@ def write_photo(path, width, height, rgba):
                   + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
+def picture_grid(pane, what):
+    """A media pane's pictures: the innermost view below the pane, sized to its cells (the topmost);
+    absent while the pane shows its empty state."""
+    return wait_for(lambda: next(iter(sorted(
+        find_all(pane, lambda n: n.get_role_name() == "filler" and showing(n) and extents(n)[3] > 50
+                 and n.get_child_count() == 0), key=lambda n: extents(n)[1])), None), what)
+
+
 def step_photo_folder_click(cx, cy, document):
     """Two photos of a folder chosen in the photo pane's folder view, on the disc: a click on one with
     nothing selected puts it in as a new picture; with that picture selected, a click on the other puts
@@ -1036,11 +1066,7 @@ def step_photo_folder_click(cx, cy, document):
     click(find("text", "Directory:", dialog))
     type_text(folder)
     press_key(RETURN)
-    # The grid: the innermost view below the button, sized to its cells.
-    pane = button.get_parent()
-    grid = wait_for(lambda: next(iter(sorted(
-        find_all(pane, lambda n: n.get_role_name() == "filler" and showing(n) and extents(n)[3] > 50
-                 and n.get_child_count() == 0), key=lambda n: extents(n)[1])), None), "the folder's pictures")
+    grid = picture_grid(button.get_parent(), "the folder's pictures")
     gx, gy, gw, gh = extents(grid)
     # The three in one row (shrunk to the width when it is short of them), else in rows of what fits.
     columns = 3 if gh < 100 else max(1, gw // 77)
@@ -1074,6 +1100,35 @@ def step_photo_folder_click(cx, cy, document):
     after = data_refs(components(document))
     if after != replaced:
         fail("a click on a deleted photo changed the pictures: %r -> %r" % (replaced, after))
+
+
+def step_video_project_pictures(cx, cy, document):
+    """The video pane, opened once the preferences name an iDVD project copied from a Mac: the picture
+    the project holds shows in the pane's grid, and dragged onto the disc it is a new picture there.
+    Read back from the document saved in place (the package's path)."""
+    home = os.environ["HOME"]
+    project = os.path.join(home, "Movies", "Drive.dvdproj")
+    resources = os.path.join(project, "Contents", "Resources")
+    os.makedirs(resources, exist_ok=True)
+    write_photo(os.path.join(resources, "Backdrop.png"), 320, 240, 0x802060FF)
+    with open(os.path.join(resources, "ProjectData"), "wb") as data:
+        plistlib.dump({"Disk name": "Drive"}, data)
+    preferences = os.path.join(home, "Library", "Preferences")
+    os.makedirs(preferences, exist_ok=True)
+    # The pane reads the last project when it is first shown.
+    with open(os.path.join(preferences, "com.apple.iDVD.plist"), "wb") as last:
+        plistlib.dump({"Last Project Path": project}, last)
+    click_at(cx + 150, cy + 150)  # nothing there: the selection empties
+    before = data_refs(components(document))
+    click(find("check box", "Video"))
+    grid = picture_grid(find("push button", "Choose Project...").get_parent(), "the video project's pictures")
+    gx, gy, gw, gh = extents(grid)
+    drag(gx + min(40, gw // 2), gy + min(47, gh // 2), cx - 100, cy + 100)
+    save()
+    after = data_refs(components(document))
+    new = [ref for ref in after if ref not in before]
+    if len(after) != len(before) + 1 or new != ["Backdrop.png"]:
+        fail("the video project's picture dragged onto the disc put in %r (before %r)" % (after, before))
 
 
 def step_smart_field_centred(cx, cy, element_centre, document):
@@ -1214,10 +1269,12 @@ def main():
     # Saved as a template, the document is that template now.
     saved_as = os.path.dirname(template)
     step_photo_folder_click(cx, cy, saved_as)
+    step_video_project_pictures(cx, cy, saved_as)
     step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)
     # Saves the document under a name of its own.
     step_colour_while_editing(cx, cy)
     step_font_panel_and_traits()
+    step_paste_rich_text()
     step_copy_paste(cx, cy)
     step_size_with_a_caret(cx, cy)
     step_fonts_panel_after_a_menu(cx, cy)

@@ -530,6 +530,40 @@ private slots:
         QVERIFY(!text->attributesAt(0).foregroundColor());
     }
 
+    // A word processor's bold and italic runs over a font that is not installed under the name the
+    // document gives (a core Mac font, a family name, the paste's fallback): each run is drawn with
+    // the face of the substitute's family that has its traits.
+    void traitsOfFontsNotInstalled_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("core Mac font")
+            << QByteArray("{\\fonttbl\\f0\\fswiss Helvetica;}\\f0 ") << "Liberation Sans";
+        QTest::newRow("family name") << QByteArray("{\\fonttbl\\f0\\froman\\fcharset0 DejaVu Serif;}\\f0 ")
+                                     << "DejaVu Serif";
+        QTest::newRow("fallback") << QByteArray() << "Liberation Sans";
+    }
+    void traitsOfFontsNotInstalled()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, family);
+        const QByteArray rtf = "{\\rtf1\\ansi " + table + "plain {\\b bold} {\\i italic} {\\b\\i both}}";
+        const auto read = RtfReader::read(rtf, Font(QStringLiteral("Helvetica"), 12));
+        QVERIFY(read);
+        QStringList drawn;
+        for (const QString& word : read->string().split(u' ')) {
+            const Font font = *read->attributesAt(int(read->string().indexOf(word))).font();
+            const sw::FontFace& face = font.drawnFace();
+            drawn << QStringLiteral("%1 %2 %3 %4")
+                         .arg(word, face.family,
+                              face.weight >= 600 ? QStringLiteral("bold") : QStringLiteral("regular"),
+                              face.italic ? QStringLiteral("italic") : QStringLiteral("upright"));
+        }
+        QCOMPARE(drawn, (QStringList{"plain %1 regular upright", "bold %1 bold upright",
+                                     "italic %1 regular italic", "both %1 bold italic"})
+                            .replaceInStrings("%1", family));
+    }
+
     void coreMacFontsDrawWithSubstitutes_data()
     {
         QTest::addColumn<QString>("postScriptName");

@@ -106,6 +106,11 @@ private slots:
         QCOMPARE(area.count(), int(items.size()));
         QCOMPARE(area.grid()->model().imagesCount(), shown);
         QCOMPARE(area.isShowingEmptyState(), shown == 0);
+        // Each picture drawn in its cell once the grid has read it.
+        area.show();
+        const QColor colour = layout == "memory" ? QColor(Qt::blue) : QColor(Qt::red);
+        for (int i = 0; i < shown; ++i)
+            QTRY_COMPARE(pictureColour(area.grid(), i), colour);
         if (layout == "base")
             QCOMPARE(area.artworkRecords().first().toMap().value("Image Path").toString(), a);
 

@@ -2,15 +2,19 @@
 // temporary HOME: the last project opened at start, another chosen through
 // the open panel, the texts in order as plain lines in the preview (empty ones
 // skipped, no format), the pictures inside the package and those it uses from
-// the home folder in the picture area, the format popup empty and disabled.
+// the home folder shown in the picture area's grid, the format popup empty and
+// disabled.
 #include "DialogScript.h"
 #include "IDvdProjectFixture.h"
 #include "PhotoAlbumFixture.h"
 #include "SharedPlist.h"
 #include "TestSupport.h"
+#include "foundation/PictureReference.h"
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportVideoController.h"
 #include "import/ui/ImportPictureArea.h"
+#include "platform/Image.h"
+#include "views/CCPictCatalog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,6 +73,20 @@ QStringList namesOf(const ImportPictureArea* area)
     return out;
 }
 
+// What the grid shows: each picture's file and its caption, as "path (caption)".
+QStringList shownPictures(const ImportPictureArea* area)
+{
+    QStringList out;
+    const sw::CCPictGridModel& grid = area->grid()->model();
+    for (int i = 0; i < grid.imagesCount(); ++i) {
+        const sw::CCPictCell& cell = grid.cellAt(i);
+        const QString reference = cell.image ? cell.image->name() : cell.imageRef;
+        out.append(QStringLiteral("%1 (%2)").arg(sw::PictureReference::filePath(reference), cell.imageHint));
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class TestImportVideoPane : public QObject
@@ -116,6 +134,11 @@ private slots:
         QVERIFY(preview->formatString().isEmpty());
         QCOMPARE(preview->delimiterString(), QString("\n"));
         QCOMPARE(namesOf(pane.pictCatalog()), pictures);
+        QStringList shown;
+        for (const QString& picture : pictures)
+            shown.append(QStringLiteral("%1 (%2)").arg(picture, QFileInfo(picture).completeBaseName()));
+        QCOMPARE(shownPictures(pane.pictCatalog()), shown);
+        QVERIFY(!pane.pictCatalog()->isShowingEmptyState());
         QCOMPARE(pane.formatsPopUp()->count(), 0);
         QVERIFY(!pane.formatsPopUp()->isEnabled());
     }

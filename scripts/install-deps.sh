@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libbenchmark-dev openclipart-svg libhyphen-dev hyphen-en-us libfontconfig-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin
   clang clang-format libclang-rt-14-dev
-  xvfb xauth desktop-file-utils shared-mime-info x11-utils
+  xvfb xauth desktop-file-utils shared-mime-info x11-utils x11-apps
   # the real binary driven through its windows over the accessibility bus
   dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0 xdotool xclip
   # the print tests' private CUPS daemon and its PDF queue

@@ -287,6 +287,7 @@ void CFTCDView::startEditText(sw::TextView* editor, sw::TextEditingHost* host, d
 {
     if (!mCurrentComponent)
         return;
+    wrapEditedText();
     mCurrentComponent->startEditText(editor, host, x, y);
     addInvalObject(mCurrentComponent);
 }
@@ -299,8 +300,18 @@ void CFTCDView::startEditText(sw::TextView* editor, sw::TextEditingHost* host, C
     }
     if (!mCurrentComponent)
         return;
+    wrapEditedText();
     mCurrentComponent->startEditText(editor, host);
     addInvalObject(mCurrentComponent);
+}
+
+// A frame lays its text around the outlines near it when it draws, not while it is edited: a
+// text made by this very click has never been drawn, and would be edited as if nothing were near
+// it, then drawn quite otherwise once the edit ends. It learns what it wraps around first.
+void CFTCDView::wrapEditedText()
+{
+    if (auto* text = dynamic_cast<CFTTextExt*>(mCurrentComponent))
+        text->updateLayout(this);
 }
 
 std::vector<CFTComponent*> CFTCDView::getSelContainerComponents() const

@@ -67,4 +67,6 @@ private:
     // from the press down to the bottom margin across the printable width.
     CFTComponent* addFrameByDrag(int mode, int* result);
     CFTComponent* addFrameByClick(int mode, int* result);
+    // The linked text about to be edited: its frames take the outlines they wrap around.
+    void wrapEditedText();
 };

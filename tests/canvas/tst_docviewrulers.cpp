@@ -58,6 +58,10 @@ struct RulerFixture
         auto element = std::make_unique<CFTCDDocument>();
         element->setDocumentType(documentType(kDocumentDVDCover));
         element->setSize(400, 300);
+        // No disc outline, no centre hole: the text would wrap around them.
+        CFTCDDocument::Format edited = element->format();
+        edited.outerDiameter = edited.innerDiameterSmall = edited.innerDiameterLarge = 0;
+        element->setFormat(edited);
         document = CCDDocument::withElement(std::move(element));
         host.setWidget(canvas);
         host.resize(800, 600);

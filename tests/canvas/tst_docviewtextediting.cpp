@@ -8,7 +8,9 @@
 
 #include "canvas/CanvasTextResponder.h"
 #include "foundation/CDDText.h"
+#include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
@@ -877,6 +879,77 @@ private slots:
         f.canvas->textDidEndEditing(*f.canvas->firstResponder(), sw::kTextMovementOther);
         f.view().mSelection.clear(); // its handles are drawn over the veil too
         QVERIFY(darkest(f.grab(), outside) > 150);
+    }
+
+    // A text on a disc label over the corner of the centre hole, which it wraps around: "abc", then
+    // fourteen Bigger with only a caret, "def" in the big size, Align Right, and a click away. What
+    // the edit shows is what is drawn after it: a frame made by a click grows down to hold the text
+    // (it is still drawn once the edit ends); one sized by a drag keeps its size and shows the
+    // overflow already while edited.
+    void aTextOverTheHoleIsDrawnAsEdited_data()
+    {
+        QTest::addColumn<bool>("byDrag");
+        QTest::newRow("made by a click") << false;
+        QTest::newRow("sized by a drag") << true;
+    }
+    void aTextOverTheHoleIsDrawnAsEdited()
+    {
+        QFETCH(bool, byDrag);
+        CanvasFixture f(kDocumentDiscLabel, QSizeF(340, 340), QSize(1600, 900));
+        const auto format = CCDDesignElementFormat::designElementFormat(kDocumentDiscLabel, QString());
+        QVERIFY(format);
+        CCDDocument::setDesignElementFormat(format.get(), f.element, QString());
+        f.element->getDefaultText()->GetText()->SetFont(sw::Font(QStringLiteral("DejaVuSans"), 12));
+        f.canvas->setupView();
+        f.canvas->setZoomByValue(230);
+        f.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.area));
+        f.canvas->setFocus();
+        f.view().mToolMode = kToolLinkedText;
+        const QRectF frame(115, 130, 100, 50);
+        const auto widget = [&](const QPointF& point) {
+            return f.canvas->pointToWidget().map(point).toPoint();
+        };
+        if (byDrag) {
+            QTest::mousePress(f.canvas, Qt::LeftButton, {}, widget(frame.topLeft()));
+            QTest::mouseMove(f.canvas, widget(frame.center()));
+            QTest::mouseMove(f.canvas, widget(frame.bottomRight()));
+            QTest::mouseRelease(f.canvas, Qt::LeftButton, {}, widget(frame.bottomRight()));
+        } else {
+            QTest::mouseClick(f.canvas, Qt::LeftButton, {}, widget(frame.topLeft()));
+        }
+        auto* text = dynamic_cast<CFTTextExt*>(f.view().mCurrentComponent);
+        QVERIFY(text && f.canvas->firstResponder());
+        CFTTextBlock* block = text->getBlockAtPos(0);
+        const double made = block->GetSizeY();
+        QVERIFY(std::abs(made - frame.height()) < 1);
+        const auto send = [&](const char* selector) {
+            QAction* item = sw::ActionRouter::makeAction(selector, selector, 0, &f.area);
+            QVERIFY(sw::ActionRouter::validate(item));
+            QVERIFY(sw::ActionRouter::sendAction(selector, nullptr, item));
+        };
+        QTest::keyClicks(f.canvas, QStringLiteral("abc"));
+        for (int i = 0; i < 14; ++i)
+            send("increaseFontSize:");
+        QTest::keyClicks(f.canvas, QStringLiteral("def"));
+        send("alignRight:");
+        f.grab();
+        const sw::TextRange edited = block->textBlock().containerRange();
+        const bool overflowedWhileEdited = block->textBlock().isOverflowing();
+
+        f.view().mToolMode = kToolSelect;
+        QTest::mouseClick(f.canvas, Qt::LeftButton, {}, widget(QPointF(330, 330)));
+        QVERIFY(!text->isEditing());
+        f.grab();
+        QCOMPARE(block->textBlock().containerRange(), edited);
+        QCOMPARE(block->textBlock().isOverflowing(), overflowedWhileEdited);
+        QCOMPARE(overflowedWhileEdited, byDrag);
+        if (byDrag) {
+            QCOMPARE(block->GetSizeY(), made);
+        } else {
+            QCOMPARE(edited, sw::TextRange(0, 6));
+            QVERIFY2(block->GetSizeY() > made, qPrintable(QString::number(block->GetSizeY())));
+        }
     }
 
 private:

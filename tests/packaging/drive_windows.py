@@ -17,7 +17,8 @@ photos of a folder clicked in from the photo pane, one as a new picture, the oth
 into it; the picture of an iDVD project dragged in from the video pane; a smart field inserted
 from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
-menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG;
+menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; a text typed
+over the centre hole's margin still drawn after the click that ends its edit;
 and the application quits from its menu (the caller checks that it ends cleanly)."""
 import os
 import plistlib
@@ -831,6 +832,72 @@ def step_new_window_cascades():
     wait_for(lambda: len(shown_frames()) == 1, "the new document window to close")
 
 
+def screen_grey(x0, y0, x1, y1):
+    """The grey (0 black to 255 white) of each pixel of the screen's rectangle, row by row, from the X
+    server's picture of its root window (XWD, 24 or 32 bits a pixel)."""
+    data = subprocess.run([needs.command("xwd"), "-root", "-silent"], check=True, capture_output=True).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header, width, height, order, bits, line = fields[0], fields[4], fields[5], fields[7], fields[11], fields[12]
+    masks, colours = fields[14:17], fields[19]
+    if bits not in (24, 32):
+        fail("the screen's picture has %d bits a pixel" % bits)
+    # A 24-bit server may still keep four bytes a pixel: the line length says which.
+    size = 4 if line >= 4 * width else bits // 8
+    start = header + 12 * colours
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    rows = []
+    for y in range(max(0, int(y0)), min(height, int(y1))):
+        row = []
+        for x in range(max(0, int(x0)), min(width, int(x1))):
+            at = start + y * line + size * x
+            pixel = int.from_bytes(data[at:at + size], "little" if order == 0 else "big")
+            r, g, b = ((pixel & mask) >> shift for mask, shift in zip(masks, shifts))
+            row.append((r * 299 + g * 587 + b * 114) // 1000)
+        rows.append(row)
+    return rows
+
+
+def step_text_over_the_hole_stays_drawn():
+    """In a new document window (a disc label, its centre hole at the canvas's centre), a text
+    typed with the Text tool where its frame covers a corner of the hole's margin, which text wraps
+    around: "abc", Bigger fourteen times from its shortcut with only a caret, "def", Align Right, then a
+    click away on the bare canvas. The frame grows to hold the text, and its letters are still drawn once
+    the edit ends (they were not: the edit laid them out as if the hole were not there)."""
+    first = extents(document_window())
+    menu("File", "New")
+    window = wait_for(lambda: next(iter(f for f in shown_frames() if extents(f) != first), None),
+                      "the new document window")
+    view = find("filler", "Design Canvas", window)
+    hx, hy = centre(view)
+    x, y = hx - 55, hy - 40
+    click(find("menu item", "Object", find("menu bar", None, window)))
+    click(find("menu item", "Tools"))
+    click(find("menu item", "Text"))
+    click_at(x, y)
+    type_text("abc")
+    # Bigger's shortcut, Ctrl+> (Shift and the full stop), as the keyboard sends it.
+    xdotool("key", "--delay", "150", *["ctrl+shift+period"] * 14)
+    type_text("def")
+    click(find("menu item", "Format", find("menu bar", None, window)))
+    click(find("menu item", "Text"))
+    click(find("menu item", "Align Right"))
+    click_at(hx + 150, hy + 150)
+    time.sleep(1.0)
+    # The frame's width and more below it, at the zooms a window opens with.
+    rows = [sum(1 for grey in row if grey < 60) for row in screen_grey(x, y, x + 260, y + 360)]
+    inked = [i for i, count in enumerate(rows) if count]
+    if sum(rows) < 50:
+        fail("the text typed over the hole's margin is not drawn after the click away (%d dark pixels)"
+             % sum(rows))
+    if inked[-1] - inked[0] < 18:
+        fail("the text typed over the hole's margin is drawn %d pixels high: Bigger did not reach it"
+             % (inked[-1] - inked[0]))
+    # Changed, the window asks before it closes: not saved.
+    with_modifiers(CONTROL, lambda: press_key(ord("w")))
+    click(find("push button", "Don't Save"))
+    wait_for(lambda: len(shown_frames()) == 1, "the new document window to close")
+
+
 def add_design_element(title):
     """Design Element > Add Design Element > the kind."""
     # The menu and its first item share a name: items are taken from the open menus only.
@@ -1282,6 +1349,8 @@ def main():
     step_preferences_from_edit()
     step_new_window_cascades()
     step_export_name_and_format()
+    # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).
+    step_text_over_the_hole_stays_drawn()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.
     menu("File", "Quit")

@@ -17,10 +17,16 @@ photos of a folder clicked in from the photo pane, one as a new picture, the oth
 into it; a smart field inserted from the Object menu lands centred on the element; everything
 on an element chosen, copied and pasted from the Edit menu; an export whose typed name says JPEG
 while the pop-up says TIFF written as a JPEG;
-and the application quits from its menu (the caller checks that it ends cleanly)."""
+and the application quits from its menu (the caller checks that it ends cleanly).
+
+    drive_windows.py <work folder> <the user's data folder> term-under-export
+
+sends the application TERM while the export panel is open over an edited document and answers the
+question about the changes; the caller checks that it then ends cleanly."""
 import os
 import plistlib
 import re
+import signal
 import struct
 import subprocess
 import sys
@@ -1094,7 +1100,28 @@ def step_smart_field_centred(cx, cy, element_centre, document):
              % (x + w / 2, y + h / 2, ex, ey))
 
 
+def term_under_export():
+    """A session's TERM (logout, kill) while the export panel is open over an edited document: the panel
+    ends, the usual question about the changes comes, and after Don't Save the application ends by itself
+    (the caller checks its status: no crash)."""
+    wait_for(application, "the application on the accessibility bus")
+    document_window()
+    click(find("check box", "Smart Shapes"))
+    gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
+    click_at(gx + 37, gy + 45)
+    menu("File", "Export...")
+    panel = find("dialog", "Export")
+    os.kill(application().get_process_id(), signal.SIGTERM)
+    click(find("push button", "Don't Save"))
+    if showing(panel):
+        fail("the export panel stayed open after TERM")
+    print("TERM under the export panel: the changes asked about")
+
+
 def main():
+    if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
+        term_under_export()
+        return
     wait_for(application, "the application on the accessibility bus")
     document_window()
 

@@ -16,7 +16,7 @@ then the document saved as a template is found in the assistant's "My Templates"
 photos of a folder clicked in from the photo pane, one as a new picture, the other
 into it; a smart field inserted from the Object menu lands centred on the element; everything
 on an element chosen, copied and pasted from the Edit menu; an export whose typed name says JPEG
-while the pop-up says TIFF written as a JPEG;
+while the pop-up says TIFF written as a JPEG; the Audio CD sheet without a drive or disc saying so;
 and the application quits from its menu (the caller checks that it ends cleanly).
 
     drive_windows.py <work folder> <the user's data folder> term-under-export
@@ -785,6 +785,25 @@ def step_export_name_and_format():
         fail("export.jpg, typed with TIFF chosen, holds %r, not JPEG data" % magic)
 
 
+def step_audio_cd_says_why_empty():
+    """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
+    where the list would be, not an empty list."""
+    menu("File", "Import Music...")
+    sources = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "combo box" and
+                                                  n.get_name() in ("Rhythmbox Library", "Music Files", "Audio CD",
+                                                                   "Brasero or K3b Project") and showing(n))), None),
+                       "the music pane's source pop-up")
+    choose_in_combo(sources, "Audio CD")
+    sheet = find("dialog", "Audio CD")
+    said = wait_for(lambda: [n.get_name() for n in find_all(sheet, lambda n: n.get_role_name() == "label" and
+                                                            showing(n) and re.match("No CD drive|No audio CD",
+                                                                                    n.get_name() or ""))],
+                    "the Audio CD sheet saying that no drive or no audio CD was found")
+    print("the Audio CD sheet says: %s" % said[0])
+    click(find("push button", "Cancel", sheet))
+    wait_for(lambda: not showing(sheet), "the Audio CD sheet to close")
+
+
 def step_preferences_from_edit():
     """Preferences are at the end of the Edit menu, where Linux programs keep them."""
     menu("Edit", "Preferences...")
@@ -1250,6 +1269,7 @@ def main():
     step_fonts_panel_after_a_menu(cx, cy)
     step_same_colour_twice(cx, cy)
     step_preferences_from_edit()
+    step_audio_cd_says_why_empty()
     step_new_window_cascades()
     step_export_name_and_format()
 

@@ -709,10 +709,23 @@ void CCDMainController::makeKeyAndOrderFront(QObject* sender)
 void CCDMainController::terminate(QObject*)
 {
     // Closing the windows of a quit must not start another one.
-    if (m_waitingToTerminate || m_terminating)
+    if (m_waitingToTerminate || m_terminating || m_terminatingAfterRuns)
         return;
     const QScopedValueRollback<bool> terminating(m_terminating, true);
     sw::DialogRunner::abortModal();
+    // A quit arriving inside a run (a session's TERM under the export panel) would free the
+    // document and its window while the run's caller, and the panel on its stack, still use
+    // them: the quit goes on once those callers have returned.
+    if (!sw::DialogRunner::documentsInUse().isEmpty()) {
+        m_terminatingAfterRuns = true;
+        sw::DialogRunner::whenRunEnds([controller = QPointer<CCDMainController>(this)] {
+            if (!controller)
+                return;
+            controller->m_terminatingAfterRuns = false;
+            controller->terminate(nullptr);
+        });
+        return;
+    }
     switch (applicationShouldTerminate()) {
     case TerminateNow:
         reviewDocumentsAndQuit();

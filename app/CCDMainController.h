@@ -124,8 +124,9 @@ public:
     Q_INVOKABLE void arrangeInFront(QObject* sender);
     // A Window menu item: its window (the represented object) comes to the front and takes the keys.
     Q_INVOKABLE void makeKeyAndOrderFront(QObject* sender);
-    // Quit: a running modal dialog is cancelled first, then the quit is asked
-    // for; edited documents are reviewed before the application ends.
+    // Quit: running modal dialogs and sheets are cancelled first; once the
+    // callers waiting in those over a document have returned, the quit is
+    // asked for and edited documents are reviewed before the application ends.
     Q_INVOKABLE void terminate(QObject* sender);
 
 protected:
@@ -169,4 +170,6 @@ private:
     bool m_panelsPending = false;
     bool m_waitingToTerminate = false;
     bool m_terminating = false;
+    // Between a quit's aborting the runs and their callers' return.
+    bool m_terminatingAfterRuns = false;
 };

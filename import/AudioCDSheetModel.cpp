@@ -3,9 +3,29 @@
 #include "import/CCDCDDBRequest.h"
 #include "import/DiscId.h"
 #include "import/ImportStop.h"
+#include "import/TocSource.h"
 #include "platform/Defaults.h"
+#include "platform/Strings.h"
 
 #include <QThread>
+
+namespace {
+
+sw::CCDCDDBRequest::Settings settingsFromDefaults(sw::CCDCDDBRequest::Settings settings)
+{
+    const sw::Defaults& defaults = sw::Defaults::standard();
+    const auto take = [&defaults](const char* key, QString& value) {
+        const QString stored = defaults.stringForKey(QLatin1String(key));
+        if (!stored.isEmpty())
+            value = stored;
+    };
+    take("FTCDDBServer", settings.server);
+    take("FTCDDBUserName", settings.userName);
+    take("FTCDDBHostName", settings.hostName);
+    return settings;
+}
+
+} // namespace
 
 AudioCDSheetModel::AudioCDSheetModel() : m_table(sw::TrackTable::libraryColumns(), QStringLiteral("Track ID"))
 {
@@ -13,30 +33,22 @@ AudioCDSheetModel::AudioCDSheetModel() : m_table(sw::TrackTable::libraryColumns(
 
 AudioCDSheetModel::~AudioCDSheetModel() = default;
 
-std::optional<QVariantMap> AudioCDSheetModel::readDisc(sw::TocSource& toc)
+AudioCDSheetModel::DriveReading AudioCDSheetModel::readDisc(sw::TocSource& toc)
 {
-    return sw::getTOCData(toc);
+    return {toc.drives(), sw::getTOCData(toc)};
 }
 
-bool AudioCDSheetModel::lookUp(const std::optional<QVariantMap>& disc)
+bool AudioCDSheetModel::lookUp(const DriveReading& reading, bool ask)
 {
-    if (!disc || sw::StoredCDDBDiscs::isDiscPresent(disc->value(QStringLiteral("CD ID")).toString()))
+    m_reading = reading;
+    const std::optional<QVariantMap>& disc = reading.disc;
+    if (!ask || !disc || sw::StoredCDDBDiscs::isDiscPresent(disc->value(QStringLiteral("CD ID")).toString()))
         return false;
     if (!m_request) {
         // Released on the main thread, whichever thread lets it go last.
         m_request = std::shared_ptr<sw::CCDCDDBRequest>(new sw::CCDCDDBRequest,
                                                         [](sw::CCDCDDBRequest* r) { r->deleteLater(); });
-        const sw::Defaults& defaults = sw::Defaults::standard();
-        sw::CCDCDDBRequest::Settings settings = m_request->settings();
-        const auto take = [&defaults](const char* key, QString& value) {
-            const QString stored = defaults.stringForKey(QLatin1String(key));
-            if (!stored.isEmpty())
-                value = stored;
-        };
-        take("FTCDDBServer", settings.server);
-        take("FTCDDBUserName", settings.userName);
-        take("FTCDDBHostName", settings.hostName);
-        m_request->setSettings(settings);
+        m_request->setSettings(settingsFromDefaults(m_request->settings()));
     }
     return m_request->startCDDBQueryReqest(*disc);
 }
@@ -57,4 +69,16 @@ bool AudioCDSheetModel::takeDiscs(sw::StoredCDDBDiscs discs)
     m_discs = std::move(discs.discs);
     m_table.setLists(std::move(discs.trackLists));
     return !m_discs.isEmpty() && m_discs.size() != before;
+}
+
+QString AudioCDSheetModel::emptyStateText() const
+{
+    if (!m_discs.isEmpty() || !m_reading)
+        return {};
+    if (m_reading->drives.isEmpty())
+        return swTr("No CD drive was found on this computer.");
+    if (!m_reading->disc)
+        return swTr("No audio CD is in %1.").arg(m_reading->drives.join(QStringLiteral(", ")));
+    const QString server = (m_request ? m_request->settings() : settingsFromDefaults({})).server;
+    return swTr("No track list of the audio CD was found at %1.").arg(server);
 }

@@ -8,6 +8,8 @@
 #include "import/StoredCDDBDiscs.h"
 #include "import/TrackTable.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,15 +27,23 @@ public:
     AudioCDSheetModel();
     ~AudioCDSheetModel() override;
 
+    // What a reading of the drives found.
+    struct DriveReading
+    {
+        QStringList drives;              // looked in, with a disc or without
+        std::optional<QVariantMap> disc; // the first audio CD among them
+    };
+
     // Main thread: starts a lookup when the drive holds a disc that is not
     // stored; the request is made on the first lookup, with the server, user
     // and host names of "FTCDDBServer", "FTCDDBUserName" and "FTCDDBHostName"
     // (the request's own when absent). Answers whether a lookup started.
     bool checkDisc(sw::TocSource& toc) { return lookUp(readDisc(toc)); }
-    // Worker: the disc in the drive (reading it may take seconds); none without one.
-    static std::optional<QVariantMap> readDisc(sw::TocSource& toc);
-    // Main thread: the second half of checkDisc, for a disc read before.
-    bool lookUp(const std::optional<QVariantMap>& disc);
+    // Worker: the drives and the disc in them (reading it may take seconds).
+    static DriveReading readDisc(sw::TocSource& toc);
+    // Main thread: the second half of checkDisc, for a reading made before;
+    // without `ask`, the reading is only kept (the user stopped the lookup).
+    bool lookUp(const DriveReading& reading, bool ask = true);
     // The request of the lookups, or null before the first. A loading run
     // holds it, so the sheet may go while the worker waits.
     std::shared_ptr<const sw::CCDCDDBRequest> request() const { return m_request; }
@@ -48,6 +58,10 @@ public:
     bool takeDiscs(sw::StoredCDDBDiscs discs);
 
     const QList<QVariantMap>& discs() const { return m_discs; }
+    // Why no disc shows, saying where the last reading looked: no drive, no
+    // audio CD in the drives, or no track list of the CD at the server; empty
+    // while a disc shows or before the first reading.
+    QString emptyStateText() const;
     void selectDiscs(const QList<int>& discs) { m_table.setChosenLists(discs); }
     sw::TrackTable& table() { return m_table; }
     const sw::TrackTable& table() const { return m_table; }
@@ -60,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<sw::CCDCDDBRequest> m_request;
+    std::optional<DriveReading> m_reading;
     QList<QVariantMap> m_discs;
     sw::TrackTable m_table;
     bool m_rearrange = false;

@@ -71,9 +71,8 @@ CdioTocSource CdioTocSource::cueSheets(const QStringList& paths)
 QVariantList CdioTocSource::tablesOfContents()
 {
     const driver_id_t driver = m_cueSheets ? DRIVER_BINCUE : DRIVER_DEVICE;
-    const QStringList sources = m_cueSheets ? m_paths : driveNames();
     QVariantList tables;
-    for (const QString& name : sources) {
+    for (const QString& name : drives()) {
         const Cdio cdio(cdio_open(QFile::encodeName(name).constData(), driver));
         if (!cdio) {
             SW_DEBUG_LOG() << "no disc readable in" << name;
@@ -83,6 +82,11 @@ QVariantList CdioTocSource::tablesOfContents()
             tables.append(*table);
     }
     return tables;
+}
+
+QStringList CdioTocSource::drives()
+{
+    return m_cueSheets ? m_paths : driveNames();
 }
 
 } // namespace sw

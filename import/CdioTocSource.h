@@ -17,6 +17,7 @@ public:
     static CdioTocSource cueSheets(const QStringList& paths);
 
     QVariantList tablesOfContents() override;
+    QStringList drives() override;
 
 private:
     bool m_cueSheets = false;

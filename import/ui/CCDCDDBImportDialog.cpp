@@ -52,10 +52,11 @@ void CCDCDDBImportDialog::loadDataFromCDDB()
     QPointer<CCDCDDBImportDialog> guard(this);
     launchLoading(
         [toc, guard](const std::optional<QString>&) -> BackgroundLoader::Delivery {
-            auto disc = std::make_shared<std::optional<QVariantMap>>(AudioCDSheetModel::readDisc(*toc));
-            return [guard, disc] {
+            auto reading =
+                std::make_shared<AudioCDSheetModel::DriveReading>(AudioCDSheetModel::readDisc(*toc));
+            return [guard, reading] {
                 if (guard)
-                    guard->lookUpAndRead(*disc);
+                    guard->lookUpAndRead(*reading);
             };
         },
         std::nullopt, connectingStatus());
@@ -66,11 +67,10 @@ QString CCDCDDBImportDialog::connectingStatus()
     return swTr("Connecting to the CDDB server...");
 }
 
-void CCDCDDBImportDialog::lookUpAndRead(const std::optional<QVariantMap>& disc)
+void CCDCDDBImportDialog::lookUpAndRead(const AudioCDSheetModel::DriveReading& reading)
 {
     // A Stop during the drive's reading asks for no lookup; the stored discs still show.
-    if (!CAEnvironment::sharedEnvironment().isTerminateScriptExecutionFlag())
-        m_model.lookUp(disc);
+    m_model.lookUp(reading, !CAEnvironment::sharedEnvironment().isTerminateScriptExecutionFlag());
     // The run holds the request, so the worker may wait on it after the sheet went.
     const std::shared_ptr<const sw::CCDCDDBRequest> request = m_model.request();
     QPointer<CCDCDDBImportDialog> guard(this);
@@ -109,6 +109,7 @@ void CCDCDDBImportDialog::fillOutline()
 void CCDCDDBImportDialog::updateControls()
 {
     fillOutline();
+    setEmptyStateText(m_model.emptyStateText());
     if (!m_model.discs().isEmpty()) {
         if (std::exchange(m_selectFirstRow, false))
             selectFirstOutlineRow();

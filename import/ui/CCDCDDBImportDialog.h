@@ -41,9 +41,10 @@ protected:
 
 private:
     static QString connectingStatus();
-    // Main thread, with the disc the worker read: starts its lookup when it is
-    // not stored, then waits for it on the loader and shows the stored discs.
-    void lookUpAndRead(const std::optional<QVariantMap>& disc);
+    // Main thread, with what the worker read in the drives: starts the disc's
+    // lookup when it is not stored, then waits for it on the loader and shows
+    // the stored discs, or says where it looked when there are none.
+    void lookUpAndRead(const AudioCDSheetModel::DriveReading& reading);
     void takeDiscs(sw::StoredCDDBDiscs discs);
     void fillOutline();
 

@@ -19,6 +19,7 @@ public:
                 tables.append(*table);
         return tables;
     }
+    QStringList drives() override { return m_files; }
 
 private:
     QStringList m_files;

@@ -1,6 +1,7 @@
 // The audio-CD sheet's model with a fake drive and the loopback CDDB server:
 // a looked-up disc shown as one playlist, no second lookup for a stored disc,
-// an inexact match asked again, the stored disc without a CD, and Stop.
+// an inexact match asked again, the stored disc without a CD, what it says
+// with nothing to show, and Stop.
 #include "CddbFixtures.h"
 #include "CddbServer.h"
 #include "FakeTocSource.h"
@@ -26,6 +27,7 @@ class TestAudioCDSheetModel : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_toc;
+    QString m_dataToc;
     std::unique_ptr<CddbServer> m_server;
 
     QStringList names(const AudioCDSheetModel& model)
@@ -52,6 +54,11 @@ private slots:
     {
         m_toc = m_dir.filePath(".TOC.plist");
         QVERIFY(writeThreeTrackToc(m_toc));
+        m_dataToc = m_dir.filePath("data.TOC.plist");
+        const QVariantMap track{{"Start Block", 150}, {"Data", true}};
+        const QVariantMap session{{"Leadout Block", 6000}, {"Track Array", QVariantList{track}}};
+        QVERIFY(sw::PropertyList::writeFileAtomically(
+            m_dataToc, sw::PropertyList::writeXml(QVariantMap{{"Sessions", QVariantList{session}}})));
     }
     void init()
     {
@@ -107,6 +114,42 @@ private slots:
         QVERIFY(!model.request());
         QVERIFY(m_server->requests.isEmpty());
         QCOMPARE(names(model), QStringList{"Old"});
+    }
+
+    // With nothing to show the sheet says where it looked: no drive, drives
+    // without an audio CD (empty, or a data disc), or the server that knew no
+    // track list of the CD; a stored disc shows and nothing is said.
+    void nothingFoundSaysWhereItLooked_data()
+    {
+        QTest::addColumn<QStringList>("drives");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("said");
+        const QString none = m_dir.filePath("none.plist");
+        QTest::newRow("no drive") << QStringList{} << false << "No CD drive was found on this computer.";
+        QTest::newRow("an empty drive")
+            << QStringList{none} << false << QString("No audio CD is in %1.").arg(none);
+        QTest::newRow("a data disc, an empty drive")
+            << QStringList{m_dataToc, none} << false
+            << QString("No audio CD is in %1, %2.").arg(m_dataToc, none);
+        QTest::newRow("a CD the server does not know")
+            << QStringList{m_toc} << false << "No track list of the audio CD was found at %1.";
+        QTest::newRow("no drive, a disc stored") << QStringList{} << true << QString();
+    }
+    void nothingFoundSaysWhereItLooked()
+    {
+        QFETCH(QStringList, drives);
+        QFETCH(bool, stored);
+        QFETCH(QString, said);
+        if (stored) {
+            sw::Defaults::standard().setObject(
+                QVariantList{QVariantMap{{"Name", "Earlier"}, {"DISC CDDB ID", "01"}}}, "FTCDDBDiscs");
+        }
+        m_server->responses = {CddbServer::Response::ok("202 No match\r\n")};
+        FakeTocSource drive(drives);
+        AudioCDSheetModel model;
+        QVERIFY(model.emptyStateText().isEmpty()); // nothing read yet
+        show(model, drives.contains(m_toc), drive);
+        QCOMPARE(model.emptyStateText(), said.contains("%1") ? said.arg(m_server->address()) : said);
     }
 
     void stopEndsTheWait()

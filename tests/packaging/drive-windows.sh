@@ -3,6 +3,7 @@
 # accessibility buses and an empty HOME (the new-document assistant turned
 # off), and drives it through its windows with drive_windows.py, which ends by
 # quitting from the menu: the application must then end by itself with status 0.
+# Started again, it must end the same way after a TERM under the export panel.
 #   drive-windows.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -35,23 +36,33 @@ PLIST
 
 status=0
 xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+  # ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0.
+  ends_cleanly() {
+    for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $1 2>/dev/null; then
+      echo "FAIL: the application did not end after $2" >&2
+      return 1
+    fi
+    ended=0
+    wait $1 || ended=$?
+    if [ $ended -ne 0 ]; then
+      echo "FAIL: the application ended with status $ended after $2" >&2
+      return 1
+    fi
+  }
   "$1" &
   pid=$!
   status=0
   /usr/bin/python3 -B -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
   if [ $status -eq 0 ]; then
-    # The script quit from the menu: the application ends by itself, and cleanly.
-    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $pid 2>/dev/null; then
-      echo "FAIL: the application did not end after Quit" >&2
-      status=1
-    else
-      ended=0
-      wait $pid || ended=$?
-      if [ $ended -ne 0 ]; then
-        echo "FAIL: the application ended with status $ended after Quit" >&2
-        status=1
-      fi
+    ends_cleanly $pid Quit || status=1
+  fi
+  if [ $status -eq 0 ]; then
+    "$1" &
+    pid=$!
+    /usr/bin/python3 -B -W ignore::DeprecationWarning "$2" "$3" "$4" term-under-export || status=$?
+    if [ $status -eq 0 ]; then
+      ends_cleanly $pid "TERM under the export panel" || status=1
     fi
   fi
   kill -TERM $pid 2>/dev/null || true

@@ -17,12 +17,19 @@ photos of a folder clicked in from the photo pane, one as a new picture, the oth
 into it; the picture of an iDVD project dragged in from the video pane; a smart field inserted
 from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
-menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; a text typed
-over the centre hole's margin still drawn after the click that ends its edit;
-and the application quits from its menu (the caller checks that it ends cleanly)."""
+menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; the Audio CD
+sheet without a drive or disc saying so; a text typed over the centre hole's margin still drawn after
+the click that ends its edit; and the application quits from its menu (the caller checks that it ends
+cleanly).
+
+    drive_windows.py <work folder> <the user's data folder> term-under-export
+
+sends the application TERM while the export panel is open over an edited document and answers the
+question about the changes; the caller checks that it then ends cleanly."""
 import os
 import plistlib
 import re
+import signal
 import struct
 import subprocess
 import sys
@@ -802,6 +809,25 @@ def step_export_name_and_format():
         fail("export.jpg, typed with TIFF chosen, holds %r, not JPEG data" % magic)
 
 
+def step_audio_cd_says_why_empty():
+    """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
+    where the list would be, not an empty list."""
+    menu("File", "Import Music...")
+    sources = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "combo box" and
+                                                  n.get_name() in ("Rhythmbox Library", "Music Files", "Audio CD",
+                                                                   "Brasero or K3b Project") and showing(n))), None),
+                       "the music pane's source pop-up")
+    choose_in_combo(sources, "Audio CD")
+    sheet = find("dialog", "Audio CD")
+    said = wait_for(lambda: [n.get_name() for n in find_all(sheet, lambda n: n.get_role_name() == "label" and
+                                                            showing(n) and re.match("No CD drive|No audio CD",
+                                                                                    n.get_name() or ""))],
+                    "the Audio CD sheet saying that no drive or no audio CD was found")
+    print("the Audio CD sheet says: %s" % said[0])
+    click(find("push button", "Cancel", sheet))
+    wait_for(lambda: not showing(sheet), "the Audio CD sheet to close")
+
+
 def step_preferences_from_edit():
     """Preferences are at the end of the Edit menu, where Linux programs keep them."""
     menu("Edit", "Preferences...")
@@ -1216,7 +1242,28 @@ def step_smart_field_centred(cx, cy, element_centre, document):
              % (x + w / 2, y + h / 2, ex, ey))
 
 
+def term_under_export():
+    """A session's TERM (logout, kill) while the export panel is open over an edited document: the panel
+    ends, the usual question about the changes comes, and after Don't Save the application ends by itself
+    (the caller checks its status: no crash)."""
+    wait_for(application, "the application on the accessibility bus")
+    document_window()
+    click(find("check box", "Smart Shapes"))
+    gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
+    click_at(gx + 37, gy + 45)
+    menu("File", "Export...")
+    panel = find("dialog", "Export")
+    os.kill(application().get_process_id(), signal.SIGTERM)
+    click(find("push button", "Don't Save"))
+    if showing(panel):
+        fail("the export panel stayed open after TERM")
+    print("TERM under the export panel: the changes asked about")
+
+
 def main():
+    if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
+        term_under_export()
+        return
     wait_for(application, "the application on the accessibility bus")
     document_window()
 
@@ -1347,6 +1394,7 @@ def main():
     step_fonts_panel_after_a_menu(cx, cy)
     step_same_colour_twice(cx, cy)
     step_preferences_from_edit()
+    step_audio_cd_says_why_empty()
     step_new_window_cascades()
     step_export_name_and_format()
     # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).

@@ -1,7 +1,7 @@
 // The audio-CD sheet on screen with a fake drive and the loopback CDDB
 // server: each showing checks the disc, a disc not stored is looked up while
-// the loader's worker waits, the stored discs show as playlists; Stop on the
-// progress sheet ends the wait.
+// the loader's worker waits, the stored discs show as playlists, with none the
+// sheet says where it looked; Stop on the progress sheet ends the wait.
 #include "DialogScript.h"
 #include "MusicSheetTesting.h"
 #include "TestSupport.h"
@@ -148,6 +148,23 @@ private slots:
         QCOMPARE(columnTexts(sheet.outlineView()->model()), QStringList{"Earlier"});
         // A disc shows the disc icon.
         QVERIFY(!sheet.outlineView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+
+    // Nothing to show: the sheet says so in place of the outline and table,
+    // and says nothing once a disc shows.
+    void noDriveSaidInTheSheet()
+    {
+        CCDCDDBImportDialog sheet;
+        sheet.setTocSource(std::make_unique<FakeTocSource>(QStringList{}));
+        QVERIFY(show(sheet).isEmpty());
+        QCOMPARE(sheet.emptyStateText(), QString("No CD drive was found on this computer."));
+        QVERIFY(!sheet.outlineView()->isVisibleTo(&sheet));
+
+        m_server->responses = {CddbServer::Response::ok("200 rock 06025803 Band / Record\r\n"),
+                               CddbServer::Response::ok(entry("rock 06025803", kTitles))};
+        sheet.setTocSource(std::make_unique<FakeTocSource>(QStringList{m_toc}));
+        QCOMPARE(names(show(sheet)), QStringList({"One", "Three", "Two"}));
+        QVERIFY(sheet.emptyStateText().isEmpty());
     }
 
     void stopEndsTheWait()

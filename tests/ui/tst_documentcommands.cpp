@@ -2,7 +2,8 @@
 // windows: New, Open by panel, path, recent list and command line (an open
 // file comes to the front; failures named in an alert), Save, Save As,
 // Revert, Close with Save / Don't Save / Cancel, and quitting with the
-// print controllers' 0/1/2 and the review of edited documents.
+// print controllers' 0/1/2 and the review of edited documents, also while a
+// panel or sheet over a document is on the screen.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
@@ -16,10 +17,14 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 using apptest::Controller;
 using sw::ActionRouter;
@@ -390,6 +395,66 @@ private slots:
         QCOMPARE(controller.quits, quits);
         QCOMPARE(int(controller.documents().size()), remaining);
         QVERIFY(script.finished());
+    }
+
+    // A quit arriving while a panel or sheet over a document is on the screen
+    // (a session's TERM under File > Export) ends it; the documents are
+    // reviewed and closed once the caller waiting in it has gone on, never
+    // under it, and the application quits.
+    void quitUnderARunOverADocument_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("the export panel") << "export" << false;
+        QTest::newRow("the export panel, edited document") << "export" << true;
+        QTest::newRow("the print sheet") << "print" << false;
+        QTest::newRow("a sheet of the window") << "sheet" << false;
+        QTest::newRow("an alert sheet, edited document") << "alert" << true;
+    }
+    void quitUnderARunOverADocument()
+    {
+        QFETCH(QString, run);
+        QFETCH(bool, edited);
+        Controller controller(*m_menu);
+        QPointer<CCDDocument> document =
+            controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        QMainWindow* window = controller.windowOf(document)->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (edited)
+            markEdited(document);
+        DialogRunner::Handler* scripted = DialogRunner::handler();
+        DialogRunner::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { DialogRunner::setHandler(scripted); });
+        // The review's question, once the run is over, is answered by script.
+        std::optional<DialogScript> review;
+        int quitsInTheRun = -1;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(DialogRunner::isRunningModal());
+            review.emplace();
+            if (edited)
+                review->answer(QStringLiteral("reviewChanges"), DialogRunner::AlertSecondButtonReturn);
+            QVERIFY(send(QStringLiteral("terminate:"), &controller));
+            quitsInTheRun = controller.quits;
+        });
+        if (run == QLatin1String("export")) {
+            QVERIFY(send(QStringLiteral("saveDocumentTo:"), document));
+            QVERIFY(document);
+            QCOMPARE(quitsInTheRun, 0);
+        } else if (run == QLatin1String("print")) {
+            QVERIFY(send(QStringLiteral("printDocument:"), document));
+        } else if (run == QLatin1String("sheet")) {
+            DialogRunner::beginSheet(new QDialog, window, QStringLiteral("sheet"));
+        } else {
+            DialogRunner::beginAlertSheet({.name = QStringLiteral("alert"),
+                                           .messageText = QStringLiteral("A question"),
+                                           .window = window},
+                                          [](int) {});
+        }
+        QTRY_COMPARE(controller.quits, 1);
+        QVERIFY(!document);
+        QVERIFY(controller.documents().empty());
+        QVERIFY(!DialogRunner::isRunningModal());
+        QCOMPARE(review->seen(), edited ? QStringList{QStringLiteral("reviewChanges")} : QStringList{});
     }
 
     // The platform tells of the last window only while the application's loop runs.

@@ -1248,9 +1248,8 @@ def term_under_export():
     (the caller checks its status: no crash)."""
     wait_for(application, "the application on the accessibility bus")
     document_window()
-    click(find("check box", "Smart Shapes"))
-    gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
-    click_at(gx + 37, gy + 45)
+    # The side panel comes back as the first run left it: the edit goes through the menus.
+    add_design_element("CD Cover")
     menu("File", "Export...")
     panel = find("dialog", "Export")
     os.kill(application().get_process_id(), signal.SIGTERM)

@@ -60,46 +60,11 @@ template <class T> T* control(int page, const char* name)
     return found;
 }
 
-// The property commands the pages send, besides the plain ones listed with the test.
+// The commands the pages send that carry a sw::PropertyCommand, besides the plain
+// ones listed with the test (property edits go to the canvas's element editor).
 const QSet<QString>& propertyCommands()
 {
     static const QSet<QString> names = {
-        "changeInnerDiameterMargine:",
-        "changeObjectRadius:byDelta:",
-        "changeOuterDiameterMargine:",
-        "rotateObject:byAngle:",
-        "setAngle:forObject:",
-        "setAngle:forObjects:",
-        "setBackColor:forObject:",
-        "setCurveRadius:forObject:",
-        "setFillImage:forObject:",
-        "setFilled:forObject:",
-        "setFillingStyle:forObject:",
-        "setFillingType:forObject:",
-        "setImageReplaceableFlag:forObject:",
-        "setImageRotate:forObject:",
-        "setInsetMargin:forObject:",
-        "setLineStyle:forObject:",
-        "setLineWidth:forObject:",
-        "setMask:forObject:",
-        "setMasked:forObject:",
-        "setObject:Bound:",
-        "setOpacity:forObject:",
-        "setRightCircleTextDirection:forObject:",
-        "setShadowBlurRadius:forObject:",
-        "setShadowOffset:forObject:",
-        "setSideCount:forObject:",
-        "setSmallHoleSize:",
-        "setSpacingAfterParagraph:forObject:",
-        "setSpacingBeforeParagraph:forObject:",
-        "setSpacingCharacter:forObject:",
-        "setSpacingLine:forObject:",
-        "setStroked:forObject:",
-        "setTextWrap:",
-        "setTile:forObject:",
-        "setTileScale:forObject:",
-        "setWrapInset:forObject:",
-        "setWrapType:forObject:",
         "shadowColor:",
         "startEditingTextOfObject:",
     };

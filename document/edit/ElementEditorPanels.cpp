@@ -44,7 +44,8 @@ void ElementEditor::switchSelection(Property id, bool on, SwitchDefault follows)
                                                               : m_view->mToolMode == kToolSmartField;
         if (text) {
             // The text tool's text shows a fill as its back colour.
-            const Property written = outline || follows == SwitchDefault::kSmartFieldTool ? id : Property::kHaveBackColor;
+            const Property written =
+                outline || follows == SwitchDefault::kSmartFieldTool ? id : Property::kHaveBackColor;
             restyleDefault(DefaultStyle::kText,
                            [&](CFTComponent& look) { ElementProperties::row(written).write(look, on); });
         } else {
@@ -119,8 +120,8 @@ void ElementEditor::setMaskOfSelection(const std::shared_ptr<sw::Image>& mask)
     nameStep("CHANGE_MASK");
 }
 
-void ElementEditor::setFrames(const std::vector<CFTComponent*>& list, const std::function<QRectF(size_t)>& frameOf,
-                              Frames step)
+void ElementEditor::setFrames(const std::vector<CFTComponent*>& list,
+                              const std::function<QRectF(size_t)>& frameOf, Frames step)
 {
     // A frame is worked out after the ones before it are set, as it was when each went on its own.
     for (size_t i = 0; i < list.size(); ++i)

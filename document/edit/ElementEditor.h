@@ -73,15 +73,11 @@ public:
     // ---- plain properties, each a row of the table
     void setFlipX(CFTComponent& c, bool on);
     void setFlipY(CFTComponent& c, bool on);
-    void setShadow(CFTComponent& c, bool on);
-    void setDefaultShadow(CFTComponent& c, bool on);
-    void setTile(CFTComponent& c, bool on);
     void setFilled(CFTComponent& c, bool on);
     void setMasked(CFTComponent& c, bool on);
     void setAngle(CFTComponent& c, double angle);
     void setSideCount(CFTComponent& c, double count);
     void setCurveRadius(CFTComponent& c, double radius);
-    void setImageReplaceableFlag(CFTComponent& c, bool on);
 
     // ---- fill and stroke: a component that can be filled (stroked) but is not
     // gets its fill (stroke) switched on first.
@@ -97,7 +93,6 @@ public:
     void setFontSize(CFTComponent& c, float size);
     void changeFontSize(CFTComponent& c, float delta);
     void setAlignment(CFTComponent& c, textAlignment alignment);
-    void setList(CFTComponent& c, listType type);
     void setAttrString(CFTComponent& c, const CDDString& text);
     void setStringForTextBox(CFTComponent& c, const CDDString& text);
     // The circle-text editor's text.
@@ -186,8 +181,6 @@ public:
     void rearrangeDataHolders(const ImportDataSource* source);
 
     // ---- several components at once (ElementEditorSelection.cpp)
-    // Undoable shadow colour; an invalid colour changes nothing.
-    void setShadowColor(CFTComponent& c, const QColor& colour);
     // The selected simple texts in capitals, each run keeping its look: "SET_TEXT_UPPERCASE".
     void capitalizeSelection();
     // Mirrors each component about the selection's centre; undo restores each one's flag and place.

@@ -67,10 +67,10 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
          {kShape, [](V& v, CFTComponent& c) { v.setFlipX(c, true); },
           [](CFTComponent* c) { return QVariant(c->IsFlipX()); }, false}},
         {"shadow",
-         {kShape, [](V& v, CFTComponent& c) { v.setShadow(c, true); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kShadow, c, true); },
           [](CFTComponent* c) { return QVariant(c->IsShadowed()); }, true}},
         {"defaultShadow",
-         {kShape, [](V& v, CFTComponent& c) { v.setDefaultShadow(c, true); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kDefaultShadow, c, true); },
           [](CFTComponent* c) {
               return QVariant(QString("%1 %2 %3 %4 %5")
                                   .arg(c->IsShadowed())
@@ -121,7 +121,7 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
          {kText, [](V& v, CFTComponent& c) { v.set(Property::kSpacingLine, c, 4); },
           [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }, true}},
         {"list",
-         {kLinkedText, [](V& v, CFTComponent& c) { v.setList(c, listType(3)); },
+         {kLinkedText, [](V& v, CFTComponent& c) { v.set(Property::kList, c, 3); },
           [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
         {"frameBound",
          {kLinkedText,
@@ -283,7 +283,7 @@ private slots:
         CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
         c->SetDataPlacing(placingMode(3));
         const placingMode old = c->GetDataPlacing();
-        f.editor->setTile(*c, false);
+        f.editor->set(Property::kTile, *c, false);
         f.undo()->undo();
         QCOMPARE(c->GetDataPlacing(), old);
     }

@@ -227,9 +227,9 @@ const std::vector<UndoCase>& undoCases()
         // ---- property setters, one each
         {"flipX", [](S& s) { s.f.editor->setFlipX(*s.shape, true); }},
         {"flipY", [](S& s) { s.f.editor->setFlipY(*s.shape, true); }},
-        {"shadow", [](S& s) { s.f.editor->setShadow(*s.shape, true); }},
-        {"defaultShadow", [](S& s) { s.f.editor->setDefaultShadow(*s.shape, true); }},
-        {"tile", [](S& s) { s.f.editor->setTile(*s.picture, true); }},
+        {"shadow", [](S& s) { s.f.editor->set(Property::kShadow, *s.shape, true); }},
+        {"defaultShadow", [](S& s) { s.f.editor->set(Property::kDefaultShadow, *s.shape, true); }},
+        {"tile", [](S& s) { s.f.editor->set(Property::kTile, *s.picture, true); }},
         {"tileScale", [](S& s) { s.f.editor->set(Property::kTileScale, *s.picture, 2.5f); }},
         {"filled", [](S& s) { s.f.editor->setFilled(*s.shape, !s.shape->IsFilled()); }},
         {"stroked", [](S& s) { s.f.editor->set(Property::kStroked, *s.shape, !s.shape->IsStroked()); }},
@@ -242,7 +242,8 @@ const std::vector<UndoCase>& undoCases()
         {"curveRadius", [](S& s) { s.f.editor->setCurveRadius(*s.shape, 9); }},
         {"shadowBlurRadius", [](S& s) { s.f.editor->set(Property::kShadowBlurRadius, *s.third, 7); }},
         {"shadowOffset", [](S& s) { s.f.editor->set(Property::kShadowOffset, *s.third, QSizeF(3, 4)); }},
-        {"imageReplaceableFlag", [](S& s) { s.f.editor->setImageReplaceableFlag(*s.picture, true); }},
+        {"imageReplaceableFlag",
+         [](S& s) { s.f.editor->set(Property::kImageReplaceableFlag, *s.picture, true); }},
         {"haveBackColor", [](S& s) { s.f.editor->set(Property::kHaveBackColor, *s.text, true); }},
         {"insetMargin",
          [](S& s) {
@@ -258,7 +259,7 @@ const std::vector<UndoCase>& undoCases()
         {"foreColor", [](S& s) { s.f.editor->setForeColor(*s.shape, Qt::red); }},
         {.name = "textColor", .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }},
         {.name = "backColor", .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }},
-        {"shadowColor", [](S& s) { s.f.editor->setShadowColor(*s.third, Qt::green); }},
+        {"shadowColor", [](S& s) { s.f.editor->set(Property::kShadowColor, *s.third, QColor(Qt::green)); }},
         {"font",
          [](S& s) {
              static sw::FontManager converter;
@@ -277,7 +278,7 @@ const std::vector<UndoCase>& undoCases()
         {"list",
          [](S& s) {
              s.linked->selectAll();
-             s.f.editor->setList(*s.linked, listType(3));
+             s.f.editor->set(Property::kList, *s.linked, 3);
          }},
         {"spacingCharacter", [](S& s) { s.f.editor->set(Property::kSpacingCharacter, *s.text, 2); }},
         {"spacingLine", [](S& s) { s.f.editor->set(Property::kSpacingLine, *s.text, 4); }},

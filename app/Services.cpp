@@ -15,7 +15,6 @@
 #include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCatalogTabView.h"
 #include "document/edit/ElementEditor.h"
-#include "document/edit/ElementProperties.h"
 #include "document/ui/CCDExportAccViewController.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
@@ -54,8 +53,6 @@
 #include "printing/ui/LightScribePrintWindow.h"
 #include "text/CCDFontManager.h"
 #include "views/CCPictCatalog.h"
-#include "views/EditingCanvas.h"
-#include "views/PropertyCommand.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -93,21 +90,6 @@ void installServices()
     });
     // Menus and shortcuts validate along the responder chain, which follows the key window.
     sw::ActionRouter::install();
-    // A property selector ("setLineWidth:forObject:") goes through the element editor's
-    // table on the canvas it reaches; the component and the value come with the command.
-    sw::ActionRouter::setResolver({
-        [](QObject* responder, const QString& selector) {
-            const EditingCanvas* canvas = nullptr;
-            return ElementProperties::rowForSelector(selector) && (canvas = EditingCanvas::of(responder)) &&
-                   canvas->elementEditor();
-        },
-        [](QObject* responder, const QString& selector, QObject* sender) {
-            auto* command = qobject_cast<sw::PropertyCommand*>(sender);
-            if (command && command->component())
-                EditingCanvas::of(responder)->elementEditor()->set(
-                    ElementProperties::rowForSelector(selector)->id, *command->component(), command->value());
-        },
-    });
     // Circle texts are edited in their sheet, window-modal over the editing canvas's window.
     CDDCircleTextEditor::install();
     CDDCircleTextEditor::setRunHook([](QDialog& sheet, sw::TextEditingHost* host) {

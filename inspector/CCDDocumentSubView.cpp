@@ -1,12 +1,12 @@
 #include "inspector/CCDDocumentSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "inspector/Stepper.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
-#include "platform/UndoManager.h"
 #include "ui_DocumentSubView.h"
 #include "views/EditingCanvas.h"
 #include "views/InterfaceImages.h"
@@ -255,10 +255,11 @@ void CCDDocumentSubView::changeMargin(bool outer, QLineEdit* field)
         updateWithView(canvasObject());
         return;
     }
-    sendCommand(outer ? QStringLiteral("changeOuterDiameterMargine:")
-                      : QStringLiteral("changeInnerDiameterMargine:"),
-                *typed / k, nullptr);
-    nameUndo(outer ? "CHANGE_OUTER_DIAMETER_MARGINE" : "CHANGE_INNER_DIAMETER_MARGINE");
+    const double margin = *typed / k;
+    edit([outer, margin](ElementEditor& editor) {
+        editor.setDiscMargin(outer ? ElementEditor::DiscMargin::kOuter : ElementEditor::DiscMargin::kInner,
+                             margin);
+    });
 }
 
 void CCDDocumentSubView::marginOuterDiameterTextFieldAction()
@@ -292,26 +293,15 @@ void CCDDocumentSubView::innerDiameterMatrixAction(int column)
     // A margin beyond the new hole's limit comes down in the same step.
     const double limit = innerMarginLimit(*d, small);
     const bool clamp = !isLightScribe(int(d->getDocumentType())) && d->innerMargin > limit;
-    UndoManager* undo = undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    QObject sender;
-    sender.setProperty("tag", column);
-    sender.setProperty("smallHole", small);
-    sendToCanvas(QStringLiteral("setSmallHoleSize:"), &sender);
-    if (clamp)
-        sendCommand(QStringLiteral("changeInnerDiameterMargine:"), limit, nullptr);
-    nameUndo("CHANGE_INNER_DIAMETER");
-    if (undo)
-        undo->endUndoGrouping();
+    edit([small, margin = clamp ? std::optional<double>(limit) : std::nullopt](ElementEditor& editor) {
+        editor.setHoleSize(small, margin);
+    });
 }
 
 void CCDDocumentSubView::textWrapButton()
 {
-    if (!docView())
-        return;
-    sendToCanvas(QStringLiteral("setTextWrap:"), m_ui->_btnTextWrap);
-    nameUndo("SET_TEXT_WRAP");
+    const bool wrap = m_ui->_btnTextWrap->isChecked();
+    edit([wrap](ElementEditor& editor) { editor.setDiscTextWrap(wrap); });
 }
 
 } // namespace sw

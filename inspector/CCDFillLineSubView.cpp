@@ -1,5 +1,6 @@
 #include "inspector/CCDFillLineSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CDDColor.h"
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
@@ -121,31 +122,14 @@ void CCDFillLineSubView::updateWithView(QObject* canvas)
     ui.m_radiusValueSlider->setValue(int(std::lround(s->GetCurveRadius())));
 }
 
-void CCDFillLineSubView::setDefaultFlag(bool outline, bool on)
-{
-    const CFTCDView* view = docView()->ftView();
-    if (!view)
-        return;
-    const auto change = [outline, on](CFTComponent& style) {
-        if (outline)
-            style.SetStroked(on);
-        else
-            style.SetFilled(on);
-    };
-    if (view->mToolMode == kToolSmartField)
-        restyleDefaultText(change);
-    else
-        restyleDefaultBox(change);
-}
-
 void CCDFillLineSubView::fillCheckboxAction()
 {
     if (!docView())
         return;
     const bool on = m_ui->m_fillCheckbox->isChecked();
-    setDefaultFlag(false, on);
-    if (sendToSelection(QStringLiteral("setFilled:forObject:"), on))
-        nameUndo("SET_FILL");
+    edit([on](ElementEditor& editor) {
+        editor.switchSelection(Property::kFilled, on, ElementEditor::SwitchDefault::kSmartFieldTool);
+    });
 }
 
 void CCDFillLineSubView::lineCheckboxAction()
@@ -153,18 +137,16 @@ void CCDFillLineSubView::lineCheckboxAction()
     if (!docView())
         return;
     const bool on = m_ui->m_lineCheckbox->isChecked();
-    setDefaultFlag(true, on);
-    if (sendToSelection(QStringLiteral("setStroked:forObject:"), on))
-        nameUndo("SET_STROKE");
+    edit([on](ElementEditor& editor) {
+        editor.switchSelection(Property::kStroked, on, ElementEditor::SwitchDefault::kSmartFieldTool);
+    });
 }
 
 void CCDFillLineSubView::applyOpacity(int percent)
 {
-    if (!docView())
-        return;
-    sendToSelection(QStringLiteral("setOpacity:forObject:"), percent / 100.0);
-    nameUndo("CHANGE_OPACITY");
-    restyleDefaultBox([percent](CFTComponent& box) { box.SetOpacity(float(percent) / 100); });
+    edit([percent](ElementEditor& editor) {
+        editor.editSelection(Property::kOpacity, percent / 100.0, ElementEditor::Follows::kBox);
+    });
 }
 
 void CCDFillLineSubView::fillOpacitySlider()
@@ -199,12 +181,10 @@ void CCDFillLineSubView::lineWidthTextFieldAction()
 
 void CCDFillLineSubView::applyAngle(double degrees)
 {
-    if (!docView())
-        return;
     const double radians = degrees * M_PI / 180;
-    sendToSelection(QStringLiteral("setAngle:forObject:"), radians);
-    nameUndo("SET_ANGLE");
-    restyleDefaultBox([radians](CFTComponent& box) { box.SetAngle(float(radians)); });
+    edit([radians](ElementEditor& editor) {
+        editor.editSelection(Property::kAngle, radians, ElementEditor::Follows::kBox);
+    });
 }
 
 void CCDFillLineSubView::rotateSlider()
@@ -234,16 +214,14 @@ void CCDFillLineSubView::rotateEdit()
 
 void CCDFillLineSubView::sideCountSliderAction()
 {
-    if (docView() &&
-        sendToSelection(QStringLiteral("setSideCount:forObject:"), double(m_ui->m_sideCountSlider->value())))
-        nameUndo("SET_SIDECOUNT");
+    const double count = m_ui->m_sideCountSlider->value();
+    edit([count](ElementEditor& editor) { editor.editSelection(Property::kSideCount, count); });
 }
 
 void CCDFillLineSubView::radiusValueSliderAction()
 {
-    if (docView() && sendToSelection(QStringLiteral("setCurveRadius:forObject:"),
-                                     double(m_ui->m_radiusValueSlider->value())))
-        nameUndo("SET_CURVERADIUS");
+    const double radius = m_ui->m_radiusValueSlider->value();
+    edit([radius](ElementEditor& editor) { editor.editSelection(Property::kCurveRadius, radius); });
 }
 
 } // namespace sw

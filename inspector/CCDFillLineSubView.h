@@ -36,7 +36,6 @@ public:
     void radiusValueSliderAction();
 
 private:
-    void setDefaultFlag(bool outline, bool on);
     void applyOpacity(int percent);
     void applyAngle(double degrees);
     void disableAll();

@@ -1,12 +1,12 @@
 #include "inspector/CCDGeometrySubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Strings.h"
-#include "platform/UndoManager.h"
 #include "ui_GeometrySubView.h"
 #include "views/EditingCanvas.h"
 
@@ -197,9 +197,16 @@ void CCDGeometrySubView::showAngle(double degrees)
     ui._rotateSlider->setValue(int(std::lround(degrees)));
 }
 
-void CCDGeometrySubView::finishBounds(const char* undoKey)
+void CCDGeometrySubView::setFrames(const std::vector<Item>& all, ElementEditor::Frames step,
+                                   const std::function<QRectF(const Item&)>& frameOf)
 {
-    nameUndo(undoKey);
+    std::vector<CFTComponent*> list;
+    for (const Item& item : all)
+        list.push_back(item.item);
+    edit([&](ElementEditor& editor) {
+        editor.setFrames(
+            list, [&](size_t i) { return frameOf(all[i]); }, step);
+    });
     docView()->canvasWidget()->update();
     docView()->selectionChanged();
 }
@@ -231,15 +238,14 @@ void CCDGeometrySubView::positionField(bool horizontal)
         return;
     // Only the typed edge moves: the others keep the component's own values, not
     // the rounded ones the fields show.
-    for (const Item& item : all) {
+    setFrames(all, ElementEditor::Frames::kPosition, [&](const Item& item) {
         QRectF bounds = boundsOf(item.item);
         if (horizontal)
             bounds.moveLeft(*typed / k);
         else
             bounds.moveTop(*typed / k);
-        sendCommand(QStringLiteral("setObject:Bound:"), bounds, item.item);
-    }
-    finishBounds("CHANGE_POSITION");
+        return bounds;
+    });
 }
 
 void CCDGeometrySubView::sizeWidthField()
@@ -273,7 +279,7 @@ void CCDGeometrySubView::sizeField(bool width)
     const std::vector<Item> all = items();
     if (all.empty())
         return;
-    for (const Item& item : all) {
+    setFrames(all, ElementEditor::Frames::kSize, [&](const Item& item) {
         const QRectF own = boundsOf(item.component);
         const double along = width ? own.width() : own.height();
         const double across = width ? own.height() : own.width();
@@ -289,9 +295,8 @@ void CCDGeometrySubView::sizeField(bool width)
             if (ratio)
                 bounds.setWidth(size * across / along);
         }
-        sendCommand(QStringLiteral("setObject:Bound:"), bounds, item.item);
-    }
-    finishBounds("CHANGE_SIZE");
+        return bounds;
+    });
 }
 
 void CCDGeometrySubView::positionXStepper()
@@ -350,7 +355,7 @@ void CCDGeometrySubView::sizeStepper(bool width)
     if (!docView() || all.empty())
         return;
     const bool keepAspect = m_ui->_fixAspectRatioButton->isChecked();
-    for (const Item& item : all) {
+    setFrames(all, ElementEditor::Frames::kSize, [&](const Item& item) {
         const QRectF own = boundsOf(item.component);
         const double along = width ? own.width() : own.height();
         const double across = width ? own.height() : own.width();
@@ -365,17 +370,16 @@ void CCDGeometrySubView::sizeStepper(bool width)
             if (keepAspect && along > 0)
                 bounds.setWidth(std::max(bounds.width() + d * across / along, 0.0));
         }
-        sendCommand(QStringLiteral("setObject:Bound:"), bounds, item.item);
-    }
-    finishBounds("CHANGE_SIZE");
+        return bounds;
+    });
 }
 
 void CCDGeometrySubView::rotateSelection(double degrees)
 {
     if (!docView() || selection().empty())
         return;
-    sendCommand(QStringLiteral("setAngle:forObjects:"), degrees * M_PI / 180, nullptr);
-    nameUndo("SET_ANGLE");
+    const double radians = degrees * M_PI / 180;
+    edit([radians, list = selection()](ElementEditor& editor) { editor.setAngleForObjects(list, radians); });
 }
 
 void CCDGeometrySubView::rotateSlider()
@@ -410,9 +414,11 @@ void CCDGeometrySubView::rotateStepper()
 {
     const double v = m_ui->_rotateStepper->value();
     if (docView() && !selection().empty()) {
-        sendCommand(QStringLiteral("setAngle:forObjects:"), v * M_PI / 180, nullptr);
+        const double radians = v * M_PI / 180;
+        edit([radians, list = selection()](ElementEditor& editor) {
+            editor.setAngleForObjects(list, radians);
+        });
         docView()->selectionChanged();
-        nameUndo("SET_ANGLE");
     }
     showAngle(v);
 }
@@ -424,9 +430,8 @@ void CCDGeometrySubView::centerRotateSlider()
     g_oldCenterAngle = value;
     if (!docView())
         return;
-    for (CFTComponent* component : selection())
-        sendCommand(QStringLiteral("rotateObject:byAngle:"), double(delta) * M_PI / 180, component);
-    nameUndo("CHANGE_ANGLE");
+    const double radians = double(delta) * M_PI / 180;
+    edit([radians, list = selection()](ElementEditor& editor) { editor.rotateAboutCentre(list, radians); });
     updateWithView(canvasObject());
 }
 
@@ -435,9 +440,7 @@ void CCDGeometrySubView::centerMoveSlider()
     if (!docView())
         return;
     const double delta = m_ui->_centerMoveSlider->value() - m_minRadius;
-    for (CFTComponent* component : selection())
-        sendCommand(QStringLiteral("changeObjectRadius:byDelta:"), delta, component);
-    nameUndo("CHANGE_RADIUS");
+    edit([delta, list = selection()](ElementEditor& editor) { editor.moveFromCentre(list, delta); });
     updateWithView(canvasObject());
 }
 
@@ -446,40 +449,31 @@ void CCDGeometrySubView::originalSize()
     const std::vector<CFTComponent*> selected = selection();
     if (!docView() || selected.empty())
         return;
+    std::vector<Item> pictures;
     for (CFTComponent* component : selected) {
-        if (component->getClassID() != kPictureClass)
-            continue;
-        auto* picture = dynamic_cast<CFTPicture*>(component);
+        auto* picture =
+            component->getClassID() == kPictureClass ? dynamic_cast<CFTPicture*>(component) : nullptr;
         // A picture whose image is not loaded has no natural size to go back to.
-        if (!picture || !picture->getData()->getData())
-            continue;
-        const QRectF bounds(component->GetOriginX(), component->GetOriginY(),
-                            picture->getData()->getImageSizeX(), picture->getData()->getImageSizeY());
-        sendCommand(QStringLiteral("setObject:Bound:"), bounds, component);
+        if (picture && picture->getData()->getData())
+            pictures.push_back({component, component});
     }
-    docView()->canvasWidget()->update();
-    docView()->selectionChanged();
-    nameUndo("CHANGE_SIZE");
+    setFrames(pictures, ElementEditor::Frames::kSize, [](const Item& item) {
+        const CDDPicture& data = *static_cast<CFTPicture*>(item.item)->getData();
+        return QRectF(item.item->GetOriginX(), item.item->GetOriginY(), data.getImageSizeX(),
+                      data.getImageSizeY());
+    });
 }
 
 void CCDGeometrySubView::sideCountSliderAction()
 {
-    if (!docView())
-        return;
-    for (CFTComponent* component : selection())
-        sendCommand(QStringLiteral("setSideCount:forObject:"), double(m_ui->_sideCountSlider->value()),
-                    component);
-    nameUndo("SET_SIDECOUNT");
+    const double count = m_ui->_sideCountSlider->value();
+    edit([count](ElementEditor& editor) { editor.editSelection(Property::kSideCount, count); });
 }
 
 void CCDGeometrySubView::radiusValueSliderAction()
 {
-    if (!docView())
-        return;
-    for (CFTComponent* component : selection())
-        sendCommand(QStringLiteral("setCurveRadius:forObject:"), double(m_ui->_radiusValueSlider->value()),
-                    component);
-    nameUndo("SET_CURVERADIUS");
+    const double radius = m_ui->_radiusValueSlider->value();
+    edit([radius](ElementEditor& editor) { editor.editSelection(Property::kCurveRadius, radius); });
 }
 
 } // namespace sw

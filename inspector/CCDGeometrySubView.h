@@ -2,9 +2,12 @@
 // The Geometry page: position, size, rotation, flips, side count and corner
 // radius of the selection, and moves about a round element's centre. Lengths
 // show in the user's unit, angles in degrees.
+#include "document/edit/ElementEditor.h"
 #include "inspector/CCDPropertiesSubView.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class GeometrySubView;
@@ -54,7 +57,9 @@ private:
     void sizeField(bool width);
     void sizeStepper(bool width);
     void rotateSelection(double degrees);
-    void finishBounds(const char* undoKey);
+    // The editor sets each item's frame, one step, and the canvas shows them.
+    void setFrames(const std::vector<Item>& all, ElementEditor::Frames step,
+                   const std::function<QRectF(const Item&)>& frameOf);
     void showAngle(double degrees);
 
     std::unique_ptr<Ui::GeometrySubView> m_ui;

@@ -1,5 +1,6 @@
 #include "inspector/CCDGraphicSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/PictureReference.h"
@@ -11,7 +12,6 @@
 #include "ui_GraphicSubView.h"
 #include "views/CCDImageView.h"
 #include "views/EditingCanvas.h"
-#include "views/PropertyCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +41,13 @@ QIcon lineStyleSample(int style)
     painter.setPen(qpen);
     painter.drawLine(QPointF(0, 8.5), QPointF(96, 8.5));
     return QIcon(picture);
+}
+
+// Offset and blur are changed only where there is a shadow to show them.
+std::vector<CFTComponent*> shadowed(std::vector<CFTComponent*> list)
+{
+    std::erase_if(list, [](const CFTComponent* c) { return !c->HasShadow(); });
+    return list;
 }
 
 } // namespace
@@ -234,60 +241,27 @@ void CCDGraphicSubView::updateWithView(QObject* canvas)
         control->setEnabled(s->HasShadow());
 }
 
-void CCDGraphicSubView::setDefaultFlag(bool outline, bool on)
-{
-    const CFTCDView* view = docView()->ftView();
-    if (!view)
-        return;
-    if (view->mToolMode == kToolTextBox) {
-        restyleDefaultText([outline, on](CFTComponent& text) {
-            if (outline)
-                text.SetStroked(on);
-            else
-                text.SetHaveBackColor(on);
-        });
-        return;
-    }
-    // The default box never ends with neither outline nor fill.
-    restyleDefaultBox([outline, on](CFTComponent& box) {
-        if (outline)
-            box.SetStroked(on || !box.IsFilled());
-        else
-            box.SetFilled(on || !box.IsStroked());
-    });
-}
-
 void CCDGraphicSubView::fillCheckBoxAction()
 {
     if (!docView())
         return;
     const bool on = m_ui->_fillCheckBox->isChecked();
-    setDefaultFlag(false, on);
-    if (sendToSelection(QStringLiteral("setFilled:forObject:"), on))
-        nameUndo("SET_FILL");
+    edit([on](ElementEditor& editor) {
+        editor.switchSelection(Property::kFilled, on, ElementEditor::SwitchDefault::kTextTool);
+    });
 }
 
 void CCDGraphicSubView::fillStylePopupAction()
 {
     const int index = m_ui->_fillStylePopup->currentIndex();
     m_ui->_fillStyleTabView->setCurrentIndex(index);
-    if (docView() && sendToSelection(QStringLiteral("setFillingType:forObject:"), index))
-        nameUndo("CHAGE_FILLING_STYLE");
+    edit([index](ElementEditor& editor) { editor.editSelection(Property::kFillingType, index); });
 }
 
 void CCDGraphicSubView::applyOpacity(int percent)
 {
-    if (!docView())
-        return;
     const float alpha = float(percent) / 100;
-    // Each component keeps its own fill colour; only its opacity changes.
-    for (CFTComponent* component : selection()) {
-        QColor colour = component->GetFillColor() ? component->GetFillColor()->toQColor() : QColor(Qt::white);
-        colour.setAlphaF(alpha);
-        sendCommand(QStringLiteral("setBackColor:forObject:"), colour, component);
-    }
-    nameUndo("CHANGE_OPACITY");
-    restyleDefaultBox([alpha](CFTComponent& box) { box.SetOpacity(alpha); });
+    edit([alpha](ElementEditor& editor) { editor.setFillOpacityOfSelection(alpha); });
 }
 
 void CCDGraphicSubView::fillOpacitySlider()
@@ -315,13 +289,7 @@ void CCDGraphicSubView::fillOpacityTextField()
 
 void CCDGraphicSubView::setFillImage(const std::shared_ptr<Image>& image)
 {
-    if (!docView())
-        return;
-    for (CFTComponent* component : selection()) {
-        PropertyCommand command(image, component);
-        sendToCanvas(QStringLiteral("setFillImage:forObject:"), &command);
-    }
-    nameUndo("SET_FILLING_IMAGE");
+    edit([&image](ElementEditor& editor) { editor.setFillImageOfSelection(image); });
 }
 
 void CCDGraphicSubView::maskContainerAction()
@@ -347,25 +315,14 @@ void CCDGraphicSubView::browseButtonPopupAction()
 
 void CCDGraphicSubView::scaleStylePopupAction()
 {
-    if (!docView())
-        return;
     const int index = m_ui->_scaleStyle->currentIndex();
-    for (CFTComponent* component : selection()) {
-        if (index == 3) {
-            sendCommand(QStringLiteral("setTile:forObject:"), true, component);
-        } else {
-            sendCommand(QStringLiteral("setFillingStyle:forObject:"), index, component);
-            sendCommand(QStringLiteral("setTile:forObject:"), false, component);
-        }
-    }
-    nameUndo("CHAGE_SCALE_STYLE");
+    edit([index](ElementEditor& editor) { editor.setFillScaleOfSelection(index); });
 }
 
 void CCDGraphicSubView::allowImageRotateCheckBoxAction()
 {
-    if (docView() && sendToSelection(QStringLiteral("setImageRotate:forObject:"),
-                                     m_ui->_allowImageRotateCheckBox->isChecked()))
-        nameUndo("ALLOW_ROTATE_IMAGE");
+    const bool on = m_ui->_allowImageRotateCheckBox->isChecked();
+    edit([on](ElementEditor& editor) { editor.editSelection(Property::kImageRotate, on); });
 }
 
 void CCDGraphicSubView::lineCheckBoxAction()
@@ -373,9 +330,9 @@ void CCDGraphicSubView::lineCheckBoxAction()
     if (!docView())
         return;
     const bool on = m_ui->_lineCheckBox->isChecked();
-    setDefaultFlag(true, on);
-    if (sendToSelection(QStringLiteral("setStroked:forObject:"), on))
-        nameUndo("SET_STROKE");
+    edit([on](ElementEditor& editor) {
+        editor.switchSelection(Property::kStroked, on, ElementEditor::SwitchDefault::kTextTool);
+    });
 }
 
 void CCDGraphicSubView::lineWidthSliderAction()
@@ -390,12 +347,10 @@ void CCDGraphicSubView::lineWidthTextFieldAction()
 
 void CCDGraphicSubView::lineStylePopup()
 {
-    if (!docView())
-        return;
     const int style = m_ui->_lineStylePopup->currentData().toInt();
-    sendToSelection(QStringLiteral("setLineStyle:forObject:"), style);
-    nameUndo("CHANGE_LINESTYLE");
-    restyleDefaultBox([style](CFTComponent& box) { box.SetLineStyle(lineStyle(style)); });
+    edit([style](ElementEditor& editor) {
+        editor.editSelection(Property::kLineStyle, style, ElementEditor::Follows::kBox);
+    });
 }
 
 void CCDGraphicSubView::enableShadowAction()
@@ -420,12 +375,10 @@ void CCDGraphicSubView::offsetAction()
         const QSignalBlocker quiet(m_ui->_offsetStepper);
         m_ui->_offsetStepper->setValue(int(std::lround(*distance)));
     }
-    if (!docView())
-        return;
     const QSizeF offset = offsetOfPolar(*distance, *direction);
-    for (CFTComponent* component : selection())
-        if (component->HasShadow())
-            sendCommand(QStringLiteral("setShadowOffset:forObject:"), offset, component);
+    edit([offset, shadowed = shadowed(selection())](ElementEditor& editor) {
+        editor.editComponents(shadowed, Property::kShadowOffset, offset);
+    });
 }
 
 void CCDGraphicSubView::offsetStepperAction()
@@ -461,11 +414,9 @@ void CCDGraphicSubView::blurRadiusAction()
         const QSignalBlocker quiet(m_ui->_blurRadiusSlider);
         m_ui->_blurRadiusSlider->setValue(int(std::lround(*blur)));
     }
-    if (!docView())
-        return;
-    for (CFTComponent* component : selection())
-        if (component->HasShadow())
-            sendCommand(QStringLiteral("setShadowBlurRadius:forObject:"), *blur, component);
+    edit([blur = *blur, shadowed = shadowed(selection())](ElementEditor& editor) {
+        editor.editComponents(shadowed, Property::kShadowBlurRadius, blur);
+    });
 }
 
 void CCDGraphicSubView::blurRadiusSliderAction()

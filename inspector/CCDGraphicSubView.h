@@ -58,8 +58,6 @@ public:
 private:
     void fillLineStylePopup();
     void applyOpacity(int percent);
-    // The default styles' outline or fill flag after its box changed.
-    void setDefaultFlag(bool outline, bool on);
 
     std::unique_ptr<Ui::GraphicSubView> m_ui;
     QString m_lastPath;

@@ -1,5 +1,6 @@
 #include "inspector/CCDImageSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureReference.h"
@@ -14,7 +15,6 @@
 #include "platform/Strings.h"
 #include "ui_ImageSubView.h"
 #include "views/EditingCanvas.h"
-#include "views/PropertyCommand.h"
 
 #include <QDebug>
 
@@ -154,9 +154,8 @@ void CCDImageSubView::showRotation(double degrees)
 
 void CCDImageSubView::tintCheckboxAction()
 {
-    if (docView() &&
-        sendToSelection(QStringLiteral("setFilled:forObject:"), m_ui->_tintCheckbox->isChecked()))
-        nameUndo("SET_TINT");
+    const bool on = m_ui->_tintCheckbox->isChecked();
+    edit([on](ElementEditor& editor) { editor.tintSelection(on); });
 }
 
 void CCDImageSubView::maskCheckboxAction()
@@ -164,8 +163,7 @@ void CCDImageSubView::maskCheckboxAction()
     if (!docView())
         return;
     if (!m_ui->_maskCheckbox->isChecked()) {
-        sendToSelection(QStringLiteral("setMasked:forObject:"), false);
-        nameUndo("SET_MASK");
+        edit([](ElementEditor& editor) { editor.editSelection(Property::kMasked, false); });
         return;
     }
     if (m_ui->_customMaskImageView->state())
@@ -208,26 +206,20 @@ void CCDImageSubView::openMaskImage()
 
 void CCDImageSubView::setImageMask(const std::shared_ptr<Image>& image)
 {
-    if (!docView() || !image)
-        return;
-    for (CFTComponent* component : selection()) {
-        PropertyCommand command(image, component);
-        sendToCanvas(QStringLiteral("setMask:forObject:"), &command);
-    }
-    nameUndo("CHANGE_MASK");
+    if (image)
+        edit([&image](ElementEditor& editor) { editor.setMaskOfSelection(image); });
 }
 
 void CCDImageSubView::imageOpacitySlider()
 {
-    if (docView() &&
-        sendToSelection(QStringLiteral("setOpacity:forObject:"), m_ui->_opacitySlider->value() / 100.0))
-        nameUndo("CHANGE_OPACITY");
+    const double opacity = m_ui->_opacitySlider->value() / 100.0;
+    edit([opacity](ElementEditor& editor) { editor.editSelection(Property::kOpacity, opacity); });
 }
 
 void CCDImageSubView::rotateTo(double degrees)
 {
-    if (docView() && sendToSelection(QStringLiteral("setAngle:forObject:"), degrees * M_PI / 180))
-        nameUndo("SET_ANGLE");
+    const double radians = degrees * M_PI / 180;
+    edit([radians](ElementEditor& editor) { editor.editSelection(Property::kAngle, radians); });
 }
 
 void CCDImageSubView::rotateSlider()
@@ -252,31 +244,22 @@ void CCDImageSubView::rotateEdit()
 
 void CCDImageSubView::tileImage()
 {
-    if (!docView())
-        return;
     const bool on = m_ui->_tileCheckbox->isChecked();
-    const std::vector<CFTComponent*> selected = selection();
-    sendToSelection(QStringLiteral("setTile:forObject:"), on);
     const float scale = tileScaleOfSlider(m_ui->_tileScaleSlider->value());
-    for (CFTComponent* component : selected)
-        if (component->GetDataPlacing() == 1)
-            sendCommand(QStringLiteral("setTileScale:forObject:"), scale, component);
-    docView()->selectionChanged();
-    nameUndo("SET_TILE");
+    if (edit([on, scale](ElementEditor& editor) { editor.tileSelection(on, scale); }))
+        docView()->selectionChanged();
 }
 
 void CCDImageSubView::tileScaleSlider()
 {
-    if (docView() && sendToSelection(QStringLiteral("setTileScale:forObject:"),
-                                     tileScaleOfSlider(m_ui->_tileScaleSlider->value())))
-        nameUndo("SET_TILE_SCALE");
+    const float scale = tileScaleOfSlider(m_ui->_tileScaleSlider->value());
+    edit([scale](ElementEditor& editor) { editor.editSelection(Property::kTileScale, scale); });
 }
 
 void CCDImageSubView::replaceImageCheckboxAction()
 {
-    if (docView() && sendToSelection(QStringLiteral("setImageReplaceableFlag:forObject:"),
-                                     m_ui->_replaceImageCheckbox->isChecked()))
-        nameUndo("SET_REPLACE_IMAGE_FLAG");
+    const bool on = m_ui->_replaceImageCheckbox->isChecked();
+    edit([on](ElementEditor& editor) { editor.editSelection(Property::kImageReplaceableFlag, on); });
 }
 
 } // namespace sw

@@ -169,31 +169,21 @@ bool CCDPropertiesSubView::sendToCanvas(const QString& selector, QObject* sender
     return ActionRouter::sendAction(selector, target, sender);
 }
 
-void CCDPropertiesSubView::nameUndo(const char* key) const
+bool CCDPropertiesSubView::edit(const std::function<void(ElementEditor&)>& change) const
 {
-    if (UndoManager* undo = undoManager())
-        undo->setActionName(swTr(key));
-}
-
-void CCDPropertiesSubView::restyleDefaultBox(const std::function<void(CFTComponent&)>& change) const
-{
-    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
-        editor->restyleDefault(ElementEditor::DefaultStyle::kBox, change);
-}
-
-void CCDPropertiesSubView::restyleDefaultText(const std::function<void(CFTComponent&)>& change) const
-{
-    if (ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr)
-        editor->restyleDefault(ElementEditor::DefaultStyle::kText, change);
+    ElementEditor* editor = docView() ? docView()->elementEditor() : nullptr;
+    if (!editor)
+        return false;
+    change(*editor);
+    ActionRouter::setNeedsUpdate();
+    return true;
 }
 
 void CCDPropertiesSubView::applyLineWidth(double width) const
 {
-    if (!m_docView)
-        return;
-    sendToSelection(QStringLiteral("setLineWidth:forObject:"), width);
-    nameUndo("CHANGE_LINEWIDTH");
-    restyleDefaultBox([width](CFTComponent& box) { box.SetLineWidth(width); });
+    edit([width](ElementEditor& editor) {
+        editor.editSelection(Property::kLineWidth, width, ElementEditor::Follows::kBox);
+    });
 }
 
 void CCDPropertiesSubView::lineWidthSliderMoved(QSlider* slider, QLineEdit* field)

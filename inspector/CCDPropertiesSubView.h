@@ -13,6 +13,7 @@
 
 class CFTComponent;
 class EditingCanvas;
+class ElementEditor;
 class QLineEdit;
 class QSlider;
 
@@ -87,11 +88,9 @@ protected:
     // Sends a canvas action with the control as sender, the same way (a text edited in
     // place on the canvas answering first).
     bool sendToCanvas(const QString& selector, QObject* sender) const;
-    // Names the step just made.
-    void nameUndo(const char* key) const;
-    // Changes the shown element's default box or text, the style new components copy (no step).
-    void restyleDefaultBox(const std::function<void(CFTComponent&)>& change) const;
-    void restyleDefaultText(const std::function<void(CFTComponent&)>& change) const;
+    // The inspected canvas's editor takes the edit, which names its step; false without
+    // one. The menus show the step's name after it.
+    bool edit(const std::function<void(ElementEditor&)>& change) const;
     // The outline width for the selection, one named step, and for the default box.
     void applyLineWidth(double width) const;
     // A line-width slider of six marks and its field in points, each showing the other's value.

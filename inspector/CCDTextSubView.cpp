@@ -1,5 +1,6 @@
 #include "inspector/CCDTextSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDColor.h"
 #include "inspector/ColorWell.h"
@@ -110,15 +111,12 @@ CCDTextSubView::CCDTextSubView(QWidget* parent)
     connect(ui._decreaseFontSizeButton, &QAbstractButton::clicked, this,
             [this] { sendToCanvas(QStringLiteral("decreaseFontSize:"), m_ui->_decreaseFontSizeButton); });
 
-    static const Spacing character{"setSpacingCharacter:forObject:", "SET_SPACING_CHARACTER",
-                                   "Character Spacing", -100, "CircleTextCharacterSpacing"};
-    static const Spacing line{"setSpacingLine:forObject:", "SET_SPACING_LINE", "Line Spacing", 0,
-                              "CircleTextLineSpacing"};
-    static const Spacing before{"setSpacingBeforeParagraph:forObject:", "SET_SPACING_BEFORE_PARAGRAPH",
-                                "Spacing Before Paragraph", 0, nullptr};
-    static const Spacing after{"setSpacingAfterParagraph:forObject:", "SET_SPACING_AFTER_PARAGRAPH",
-                               "Spacing After Paragraph", 0, nullptr};
-    static const Spacing inset{"setInsetMargin:forObject:", "SET_INSET_MARGIN", "Inset", 0, nullptr};
+    static const Spacing character{Property::kSpacingCharacter, "Character Spacing", -100,
+                                   "CircleTextCharacterSpacing"};
+    static const Spacing line{Property::kSpacingLine, "Line Spacing", 0, "CircleTextLineSpacing"};
+    static const Spacing before{Property::kSpacingBeforeParagraph, "Spacing Before Paragraph", 0, nullptr};
+    static const Spacing after{Property::kSpacingAfterParagraph, "Spacing After Paragraph", 0, nullptr};
+    static const Spacing inset{Property::kInsetMargin, "Inset", 0, nullptr};
     const std::tuple<const Spacing*, QLineEdit*, Stepper*> spacings[] = {
         {&character, ui._spacingCharacterTextField, ui._spacingCharacterStepper},
         {&line, ui._spacingLineTextField, ui._spacingLineStepper},
@@ -420,20 +418,18 @@ void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
     const std::vector<CFTComponent*> selected = selection();
     if (selected.empty())
         return;
-    for (CFTComponent* component : selected) {
-        sendCommand(QString::fromLatin1(spacing.selector), *typed, component);
+    edit([&](ElementEditor& editor) { editor.editComponents(selected, spacing.property, *typed); });
+    for (CFTComponent* component : selected)
         if (spacing.circleNotification && component->getClassID() == kCircleTextClass)
             NotificationCenter::defaultCenter().post(QString::fromLatin1(spacing.circleNotification),
                                                      docView());
-    }
-    nameUndo(spacing.undoKey);
 }
 
 void CCDTextSubView::circleTextDirection()
 {
-    if (docView() && sendToSelection(QStringLiteral("setRightCircleTextDirection:forObject:"),
-                                     m_ui->_btnCircleTextDirection->isChecked()))
-        nameUndo("SET_CIRCLE_TEXT_DIRECTION");
+    const bool right = m_ui->_btnCircleTextDirection->isChecked();
+    edit(
+        [right](ElementEditor& editor) { editor.editSelection(Property::kRightCircleTextDirection, right); });
 }
 
 void CCDTextSubView::circleTextAngle(QObject* sender)
@@ -457,10 +453,8 @@ void CCDTextSubView::circleTextAngle(QObject* sender)
         m_ui->_sliderCircleTextAngle->setValue(int(std::lround(std::remainder(value, 360.0))));
     }
     showNumber(m_ui->_circleTextAngleTextField, value);
-    if (!docView())
-        return;
-    sendToSelection(QStringLiteral("setAngle:forObject:"), value * 3.141592653589793 / 180.0);
-    nameUndo("SET_ANGLE");
+    const double radians = value * 3.141592653589793 / 180.0;
+    edit([radians](ElementEditor& editor) { editor.editSelection(Property::kAngle, radians); });
 }
 
 void CCDTextSubView::defaultArrangement()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+enum class Property;
 class QAction;
 class QMenu;
 
@@ -59,8 +60,7 @@ private:
     // A spacing or inset typed (or stepped) in points.
     struct Spacing
     {
-        const char* selector;
-        const char* undoKey;
+        Property property;
         const char* fieldName;
         double minimum;
         const char* circleNotification; // posted per circle text, or null

@@ -1,5 +1,6 @@
 #include "inspector/CCDWrapSubView.h"
 
+#include "document/edit/ElementEditor.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTComponent.h"
 #include "platform/Strings.h"
@@ -123,22 +124,23 @@ void CCDWrapSubView::adjustWrap()
     if (!docView() || selected.empty())
         return;
     const int type = m_ui->_wrapNeeded->isChecked() ? kOutlineWrap : kNoWrap;
-    sendToSelection(QStringLiteral("setWrapType:forObject:"), type);
+    edit([type](ElementEditor& editor) { editor.editSelection(Property::kWrapType, type); });
     selectCell(3);
     adjustControls();
 }
 
 void CCDWrapSubView::setWrapType(int tag)
 {
-    if (docView())
-        sendToSelection(QStringLiteral("setWrapType:forObject:"), wrapTypeOfTag(tag));
+    edit([type = wrapTypeOfTag(tag)](ElementEditor& editor) {
+        editor.editSelection(Property::kWrapType, type);
+    });
     adjustControls();
 }
 
 void CCDWrapSubView::applyInset(double shown)
 {
-    if (docView())
-        sendToSelection(QStringLiteral("setWrapInset:forObject:"), shown / unitFactor());
+    const double inset = shown / unitFactor();
+    edit([inset](ElementEditor& editor) { editor.editSelection(Property::kWrapInset, inset); });
 }
 
 void CCDWrapSubView::setInset()

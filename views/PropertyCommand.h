@@ -1,7 +1,7 @@
 #pragma once
 // One property change a page asks of the canvas, sent by selector through the
-// action router as the sender ("setLineWidth:forObject:" arrives as
-// `setLineWidth_forObject(QObject* sender)`); the answerer reads the value and
+// action router as the sender ("setObject:Bound:" arrives as
+// `setObject_Bound(QObject* sender)`); the answerer reads the value and
 // the component from it.
 #include <QObject>
 #include <QVariant>

@@ -6,8 +6,9 @@
 // target (removed when the editor goes) and tells the observer what to show
 // again; the command that calls it names the step. A text's inverse brings the
 // whole text back as it was, run by run. The commands over the selection
-// (ElementEditorCommands.cpp) name their own steps, so a menu, a script and a
-// test get the same one; the canvas names none. Main thread only.
+// (ElementEditorCommands.cpp) and the properties window's edits
+// (ElementEditorPanels.cpp) name their own steps, so a menu, a panel, a script and
+// a test get the same one; neither the canvas nor a panel names any. Main thread only.
 
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
@@ -72,33 +73,14 @@ public:
     // ---- plain properties, each a row of the table
     void setFlipX(CFTComponent& c, bool on);
     void setFlipY(CFTComponent& c, bool on);
-    void setShadow(CFTComponent& c, bool on);
-    void setDefaultShadow(CFTComponent& c, bool on);
-    void setTile(CFTComponent& c, bool on);
-    void setTileScale(CFTComponent& c, float scale);
-    void setDataPlacing(CFTComponent& c, placingMode mode);
     void setFilled(CFTComponent& c, bool on);
-    void setStroked(CFTComponent& c, bool on);
     void setMasked(CFTComponent& c, bool on);
-    void setLineWidth(CFTComponent& c, double width);
-    void setLineStyle(CFTComponent& c, lineStyle style);
-    void setOpacity(CFTComponent& c, double opacity);
     void setAngle(CFTComponent& c, double angle);
     void setSideCount(CFTComponent& c, double count);
     void setCurveRadius(CFTComponent& c, double radius);
-    void setShadowBlurRadius(CFTComponent& c, double radius);
-    void setShadowOffset(CFTComponent& c, const QSizeF& offset);
-    void setImageReplaceableFlag(CFTComponent& c, bool on);
-    void setShowNamed(CFTComponent& c, bool on);
-    void setHaveBackColor(CFTComponent& c, bool on);
-    void setInsetMargin(CFTComponent& c, double margin);
-    void setWrapType(CFTComponent& c, textWrap type);
-    void setWrapInset(CFTComponent& c, double inset);
 
     // ---- fill and stroke: a component that can be filled (stroked) but is not
     // gets its fill (stroke) switched on first.
-    void setImageRotate(CFTComponent& c, bool on);
-    void setFillingStyle(CFTComponent& c, fillingMode mode);
     void setFillingType(CFTComponent& c, fillType type);
     void setForeColor(CFTComponent& c, const QColor& colour);
     void setTextColor(CFTComponent& c, const QColor& colour);
@@ -111,12 +93,6 @@ public:
     void setFontSize(CFTComponent& c, float size);
     void changeFontSize(CFTComponent& c, float delta);
     void setAlignment(CFTComponent& c, textAlignment alignment);
-    void setList(CFTComponent& c, listType type);
-    void setSpacingCharacter(CFTComponent& c, float value);
-    void setSpacingLine(CFTComponent& c, float value);
-    void setSpacingBeforeParagraph(CFTComponent& c, float value);
-    void setSpacingAfterParagraph(CFTComponent& c, float value);
-    void setRightCircleTextDirection(CFTComponent& c, bool on);
     void setAttrString(CFTComponent& c, const CDDString& text);
     void setStringForTextBox(CFTComponent& c, const CDDString& text);
     // The circle-text editor's text.
@@ -139,16 +115,6 @@ public:
     // component and the rest of the element, the default styles keep the last choice.
     enum class DefaultStyle { kBox, kText };
     void restyleDefault(DefaultStyle style, const std::function<void(CFTComponent&)>& change);
-
-    // ---- counter and file fields; any other component is left alone
-    void setCounterStartNumber(CFTComponent& c, int start);
-    void setCounterIncrement(CFTComponent& c, int increment);
-    void setCounterNumberOfDigits(CFTComponent& c, int digits);
-    void setCounterLeadingZeros(CFTComponent& c, bool on);
-    void setFileCountFields(CFTComponent& c, int count);
-    void setFileNumberField(CFTComponent& c, int number);
-    void setFileFieldFileName(CFTComponent& c, const QString& path);
-    void setDelimeter(CFTComponent& c, QString delimiter);
 
     // ---- geometry
     void moveComponentDxDy(CFTComponent& c, double dx, double dy);
@@ -215,8 +181,6 @@ public:
     void rearrangeDataHolders(const ImportDataSource* source);
 
     // ---- several components at once (ElementEditorSelection.cpp)
-    // Undoable shadow colour; an invalid colour changes nothing.
-    void setShadowColor(CFTComponent& c, const QColor& colour);
     // The selected simple texts in capitals, each run keeping its look: "SET_TEXT_UPPERCASE".
     void capitalizeSelection();
     // Mirrors each component about the selection's centre; undo restores each one's flag and place.
@@ -310,6 +274,49 @@ public:
     };
     void commandDone(Done done);
 
+    // ---- the properties window's edits (ElementEditorPanels.cpp). Each changes a copy
+    // of the selection, or the components given, and names the step, a row's edit with
+    // the row's key; none is named without a component (nor for a row without a key).
+    // A default style that follows an edit takes it with the row's own write, whether
+    // or not anything is selected, and outside the step (see restyleDefault).
+    enum class DiscMargin { kOuter, kInner };
+    enum class Follows { kNothing, kBox };
+    void editSelection(Property id, const QVariant& value, Follows follows = Follows::kNothing);
+    void editComponents(const std::vector<CFTComponent*>& list, Property id, const QVariant& value);
+    // The fill (kFilled) or outline (kStroked) switch; the default style of what the tool
+    // draws next follows: kTextTool, the text tool's text (a fill as its back colour) or
+    // else the box, which never ends with neither; kSmartFieldTool, that tool's text or
+    // else the box.
+    enum class SwitchDefault { kTextTool, kSmartFieldTool };
+    void switchSelection(Property id, bool on, SwitchDefault follows);
+    // A picture's tint switch, "SET_TINT".
+    void tintSelection(bool on);
+    // The fill colour's opacity, each component keeping its colour, "CHANGE_OPACITY";
+    // the default box takes the opacity.
+    void setFillOpacityOfSelection(float alpha);
+    // The fill picture's scaling, 0 to 2 a filling style and 3 tiled, "CHAGE_SCALE_STYLE".
+    void setFillScaleOfSelection(int style);
+    // Tiling, with the scale for those tiled now, "SET_TILE".
+    void tileSelection(bool on, float scale);
+    // "SET_FILLING_IMAGE" and "CHANGE_MASK".
+    void setFillImageOfSelection(const std::shared_ptr<sw::Image>& image);
+    void setMaskOfSelection(const std::shared_ptr<sw::Image>& mask);
+    // Frames typed or stepped in, each asked for by its index just before it is set:
+    // "CHANGE_POSITION" or "CHANGE_SIZE".
+    enum class Frames { kPosition, kSize };
+    void setFrames(const std::vector<CFTComponent*>& list, const std::function<QRectF(size_t)>& frameOf,
+                   Frames step);
+    // About the element's centre: turned by the angle, "CHANGE_ANGLE", or moved out by
+    // the distance, "CHANGE_RADIUS".
+    void rotateAboutCentre(const std::vector<CFTComponent*>& list, double angle);
+    void moveFromCentre(const std::vector<CFTComponent*>& list, double delta);
+    // The disc's margins, "CHANGE_OUTER_DIAMETER_MARGINE" or "CHANGE_INNER_DIAMETER_MARGINE";
+    // its hole, "CHANGE_INNER_DIAMETER", with the inner margin brought down to the limit
+    // given in the same step; its text wrap, "SET_TEXT_WRAP".
+    void setDiscMargin(DiscMargin which, double margin);
+    void setHoleSize(bool small, std::optional<double> marginLimit);
+    void setDiscTextWrap(bool wrap);
+
     // ---- alignment and distribution of the selection (ElementEditorAlignment.cpp);
     // each names its step
     void alignComponentsLeft();
@@ -354,7 +361,6 @@ public:
 
     // ---- disc settings of the shown element (ElementEditorDisc.cpp); the command
     // that calls them names the step. A margin change also turns the margins on.
-    enum class DiscMargin { kOuter, kInner };
     void setSmallHoleSize(bool small);
     void changeDiameterMargine(DiscMargin which, double margin);
     void setTextWrap(bool wrap);
@@ -396,6 +402,9 @@ private:
     void alignCentreLine(bool alongX);
     void distributeSpacing(bool alongX, bool centres);
     void nameStep(const char* key);
+    // Each component through the row, then the step's name (none for an empty list or a null key).
+    void editNamed(const std::vector<CFTComponent*>& list, Property id, const QVariant& value,
+                   const char* key);
     std::vector<CFTComponent*> selectionCopy() const;
     void forEachSelected(void (ElementEditor::*primitive)(CFTComponent&), const char* key);
     // The default text by change, each selected component by primitive: "CHANGE_FONT".

@@ -142,30 +142,18 @@ void ElementEditor::reorderSelection(Order order)
 
 void ElementEditor::setShadowOfSelection(bool on)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    for (CFTComponent* c : selection)
-        setShadow(*c, on);
-    if (!selection.empty())
-        nameStep("SET_SHADOW");
+    editComponents(selectionCopy(), Property::kShadow, on);
     m_observer.selectionChanged();
 }
 
 void ElementEditor::setDefaultShadowOfSelection()
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    for (CFTComponent* c : selection)
-        setDefaultShadow(*c, true);
-    if (!selection.empty())
-        nameStep("SET_SHADOW");
+    editComponents(selectionCopy(), Property::kDefaultShadow, true);
 }
 
 void ElementEditor::setListOfSelection(listType type)
 {
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    for (CFTComponent* c : selection)
-        setList(*c, type);
-    if (!selection.empty())
-        nameStep("CHANGE_LIST");
+    editComponents(selectionCopy(), Property::kList, int(type));
 }
 
 void ElementEditor::flipReplaceableFlagOfSelection()
@@ -173,11 +161,8 @@ void ElementEditor::flipReplaceableFlagOfSelection()
     const std::vector<CFTComponent*> selection = selectionCopy();
     if (selection.empty())
         return;
-    const bool on = !selection.front()->isReplaceable();
-    for (CFTComponent* c : selection)
-        setImageReplaceableFlag(*c, on);
+    editComponents(selection, Property::kImageReplaceableFlag, !selection.front()->isReplaceable());
     m_observer.selectionChanged();
-    nameStep("SET_REPLACE_IMAGE_FLAG");
 }
 
 void ElementEditor::flipTileOfSelection()
@@ -185,11 +170,8 @@ void ElementEditor::flipTileOfSelection()
     const std::vector<CFTComponent*> selection = selectionCopy();
     if (selection.empty())
         return;
-    const bool on = selection.front()->GetDataPlacing() != kPlacingTiled;
-    for (CFTComponent* c : selection)
-        setTile(*c, on);
+    editComponents(selection, Property::kTile, selection.front()->GetDataPlacing() != kPlacingTiled);
     m_observer.selectionChanged();
-    nameStep("SET_TILE");
 }
 
 void ElementEditor::flipSelection(bool on, bool vertical)
@@ -322,17 +304,8 @@ void ElementEditor::replaceBasicShapeOfSelection(compType type)
 
 void ElementEditor::colourSelection(Well well, const QColor& colour)
 {
-    struct Row
-    {
-        void (ElementEditor::*primitive)(CFTComponent&, const QColor&);
-        const char* key;
-    };
-    static constexpr Row kRows[] = {
-        {&ElementEditor::setTextColor, "CHANGE_TEXTCOLOR"},
-        {&ElementEditor::setForeColor, "CHANGE_FORECOLOR"},
-        {&ElementEditor::setBackColor, "CHANGE_BACKCOLOR"},
-        {&ElementEditor::setShadowColor, "CHANGE_SHADOWCOLOR"},
-    };
+    static constexpr Property kWells[] = {Property::kTextColor, Property::kForeColor, Property::kBackColor,
+                                          Property::kShadowColor};
     if (!m_view || !colour.isValid())
         return;
     // Components made later take the colour (no default has a shadow).
@@ -345,12 +318,7 @@ void ElementEditor::colourSelection(Well well, const QColor& colour)
         if (well == Well::kBack)
             restyleDefault(style, [&](CFTComponent& look) { look.SetFillColor(&value); });
     }
-    const Row& row = kRows[int(well)];
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    for (CFTComponent* c : selection)
-        (this->*row.primitive)(*c, colour);
-    if (!selection.empty())
-        nameStep(row.key);
+    editComponents(selectionCopy(), kWells[int(well)], colour);
 }
 
 void ElementEditor::colourSelectionByKind(const QColor& colour, ColourTargets& targets)

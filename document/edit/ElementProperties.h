@@ -1,7 +1,7 @@
 #pragma once
-// The editable properties of one component, a row each: the selector the panels
-// send, how the row reads and writes the kernel component, what the views show
-// again and the key the callers name the step with. ElementEditor::set goes
+// The editable properties of one component, a row each: how the row reads and
+// writes the kernel component, what the views show again and the name of the
+// step the editor's edits of the row make. ElementEditor::set goes
 // through a row, and its undo gives back the state the row read: the value and
 // whatever else the write changes (the stroke a line width switches on, a
 // text's runs). Main thread only.
@@ -17,7 +17,6 @@ enum class Property {
     kDefaultShadow,
     kTile,
     kTileScale,
-    kDataPlacing,
     kFilled,
     kStroked,
     kMasked,
@@ -37,7 +36,6 @@ enum class Property {
     kShadowBlurRadius,
     kShadowOffset,
     kImageReplaceableFlag,
-    kShowNamed,
     kHaveBackColor,
     kFontSize,
     kChangeFontSize,
@@ -52,14 +50,7 @@ enum class Property {
     kDataFormat,
     kWrapType,
     kWrapInset,
-    kCounterStartNumber,
-    kCounterIncrement,
-    kCounterNumberOfDigits,
-    kCounterLeadingZeros,
-    kFileCountFields,
-    kFileNumberField,
-    kFileFieldFileName,
-    kDelimeter,
+    kCount // not a property: the number of rows
 };
 
 struct PropertyRow
@@ -67,19 +58,19 @@ struct PropertyRow
     // What the views are told after the write; kInvalidateBefore also repaints the old area first.
     enum Refresh { kInvalidate = 1, kSelection = 2, kDisplay = 4, kInvalidateBefore = 8 };
     enum Rule {
-        kText = 1,         // the write restyles the text: its runs, look and frame come back on undo
-        kKeepsStroke = 2,  // the write switches the stroke on: undo gives back the old switch
-        kRelative = 4,     // the value is a step; undo steps back by the negated value
-        kFillFirst = 8,    // a component that can be filled but is not is filled first (undoable)
-        kStrokeFirst = 16, // the same for the stroke
-        kRevalidate = 32,  // the element's smart fields show their values again
-        kNeedsValue = 64,  // an invalid value changes nothing
-        kInText = 128,     // the value lives in the text alone: the text's return is the value's
+        kText = 1,            // the write restyles the text: its runs, look and frame come back on undo
+        kKeepsStroke = 2,     // the write switches the stroke on: undo gives back the old switch
+        kRelative = 4,        // the value is a step; undo steps back by the negated value
+        kFillFirst = 8,       // a component that can be filled but is not is filled first (undoable)
+        kStrokeFirst = 16,    // the same for the stroke
+        kRevalidate = 32,     // the element's smart fields show their values again
+        kNeedsValue = 64,     // an invalid value changes nothing
+        kInText = 128,        // the value lives in the text alone: the text's return is the value's
+        kSingleDefault = 256, // a default style that follows the edit keeps the value in single precision
     };
 
     Property id;
-    const char* selector;                   // "setLineWidth:forObject:"
-    const char* stepKey;                    // the name its callers give the step; null when they give none
+    const char* stepKey;                    // the step's name (ElementEditor::editSelection); null: unnamed
     int refresh;                            // Refresh bits
     int rules;                              // Rule bits
     bool (*accepts)(const CFTComponent& c); // null: every component
@@ -93,7 +84,5 @@ struct PropertyRow
 namespace ElementProperties {
 
 const PropertyRow& row(Property id);
-// The row of a selector ("setLineWidth:forObject:"); null for any other.
-const PropertyRow* rowForSelector(const QString& selector);
 
 } // namespace ElementProperties

@@ -38,12 +38,6 @@ QPointer<QWidget> g_mainWindow;
 // shows takes its place, as a window manager's next activation would (without one, none comes).
 QList<QPointer<QWidget>> g_formerMainWindows;
 QPointer<QObject> g_applicationController;
-ActionRouter::Resolver g_resolver;
-
-bool resolves(const QObject* object, const QString& selector)
-{
-    return g_resolver.answers && g_resolver.answers(const_cast<QObject*>(object), selector);
-}
 bool g_updatePending = false;
 QSet<QAction*> g_routedActions;
 
@@ -229,14 +223,8 @@ bool matchesShortcut(const QAction* action, const QKeySequence& pressed)
 bool invoke(QObject* receiver, const QString& selector, QObject* sender)
 {
     const int index = actionMethodIndex(receiver->metaObject(), selector);
-    if (index < 0) {
-        if (TextResponder::perform(receiver, selector) || WindowResponder::perform(receiver, selector))
-            return true;
-        if (!resolves(receiver, selector))
-            return false;
-        g_resolver.perform(receiver, selector, sender);
-        return true;
-    }
+    if (index < 0)
+        return TextResponder::perform(receiver, selector) || WindowResponder::perform(receiver, selector);
     return receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection,
                                                         Q_ARG(QObject*, sender));
 }
@@ -386,13 +374,7 @@ bool ActionRouter::respondsTo(const QObject* object, const QString& selector)
     if (!object)
         return false;
     return actionMethodIndex(object->metaObject(), selector) >= 0 ||
-           TextResponder::respondsTo(object, selector) || WindowResponder::respondsTo(object, selector) ||
-           resolves(object, selector);
-}
-
-void ActionRouter::setResolver(Resolver resolver)
-{
-    g_resolver = std::move(resolver);
+           TextResponder::respondsTo(object, selector) || WindowResponder::respondsTo(object, selector);
 }
 
 QList<QObject*> ActionRouter::responderChain(QObject* sender)

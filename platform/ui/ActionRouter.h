@@ -105,16 +105,6 @@ public:
     static void setApplicationController(QObject* controller);
     static QObject* applicationController();
 
-    // ---- answers without a method of their own (the element editor's property
-    // table behind a canvas): a responder with no method for the selector still
-    // answers it when the resolver says it would, and performing it asks the resolver.
-    struct Resolver
-    {
-        std::function<bool(QObject* responder, const QString& selector)> answers;
-        std::function<void(QObject* responder, const QString& selector, QObject* sender)> perform;
-    };
-    static void setResolver(Resolver resolver);
-
     // ---- updates
     // Runs the update pass on the next turn of the event loop (once however often asked).
     static void setNeedsUpdate();

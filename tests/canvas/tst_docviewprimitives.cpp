@@ -51,7 +51,7 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
     using V = CCDDocView;
     static const std::map<QString, PrimitiveCase> cases = {
         {"lineWidth",
-         {kShape, [](V& v, CFTComponent* c) { v.editor().setLineWidth(*c, 7.5); },
+         {kShape, [](V& v, CFTComponent* c) { v.editor().set(Property::kLineWidth, *c, 7.5); },
           [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
         {"angle",
          {kShape, [](V& v, CFTComponent* c) { v.editor().setAngle(*c, 0.7); },

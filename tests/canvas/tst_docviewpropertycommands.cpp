@@ -1,5 +1,6 @@
-// The properties window's commands reach the canvas by selector: each one the
-// window sends is answered, changes the component, and undoes in one step.
+// The commands of the canvas's own that take a sw::PropertyCommand: each is
+// answered by selector, changes the component, and undoes in one step. (The
+// property table's edits go to the element editor: tests/document.)
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
@@ -22,11 +23,6 @@ namespace {
 enum Kind { kShape, kText, kCircleText, kLinkedText, kPicture };
 
 using Reader = std::function<QVariant(CFTComponent*)>;
-
-QVariant colour(const CDDColor* c)
-{
-    return c ? QVariant(c->toQColor()) : QVariant();
-}
 
 std::shared_ptr<sw::Image> redSquare()
 {
@@ -61,45 +57,6 @@ CFTComponent* make(CanvasFixture& f, int kind)
 const std::map<QString, Reader>& readers()
 {
     static const std::map<QString, Reader> all = {
-        {"setFlipX:forObject:", [](CFTComponent* c) { return QVariant(c->IsFlipX()); }},
-        {"setFlipY:forObject:", [](CFTComponent* c) { return QVariant(c->IsFlipY()); }},
-        {"setShadow:forObject:", [](CFTComponent* c) { return QVariant(c->IsShadowed()); }},
-        {"setTile:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetDataPlacing())); }},
-        {"setTileScale:forObject:", [](CFTComponent* c) { return QVariant(c->GetTileScale()); }},
-        {"setFilled:forObject:", [](CFTComponent* c) { return QVariant(c->IsFilled()); }},
-        {"setStroked:forObject:", [](CFTComponent* c) { return QVariant(c->IsStroked()); }},
-        {"setLineWidth:forObject:", [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }},
-        {"setLineStyle:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetLineStyle())); }},
-        {"setOpacity:forObject:", [](CFTComponent* c) { return QVariant(c->GetOpacity()); }},
-        {"setAngle:forObject:", [](CFTComponent* c) { return QVariant(c->GetAngle()); }},
-        {"setImageRotate:forObject:", [](CFTComponent* c) { return QVariant(c->IsImageRotate()); }},
-        {"setFillingStyle:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetFillingStyle())); }},
-        {"setFillingType:forObject:", [](CFTComponent* c) { return QVariant(c->GetFillingType()); }},
-        {"setForeColor:forObject:", [](CFTComponent* c) { return colour(c->GetStrokeColor()); }},
-        {"setTextColor:forObject:", [](CFTComponent* c) { return colour(c->GetTextColor()); }},
-        {"setBackColor:forObject:", [](CFTComponent* c) { return colour(c->GetFillColor()); }},
-        {"setShadowColor:forObject:", [](CFTComponent* c) { return colour(c->GetShadowColor()); }},
-        {"setSideCount:forObject:", [](CFTComponent* c) { return QVariant(c->GetSideCount()); }},
-        {"setCurveRadius:forObject:", [](CFTComponent* c) { return QVariant(c->GetCurveRadius()); }},
-        {"setShadowBlurRadius:forObject:",
-         [](CFTComponent* c) { return QVariant(c->GetShadowBlurRadius()); }},
-        {"setShadowOffset:forObject:",
-         [](CFTComponent* c) { return QVariant(QSizeF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); }},
-        {"setImageReplaceableFlag:forObject:", [](CFTComponent* c) { return QVariant(c->isReplaceable()); }},
-        {"setAlignment:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }},
-        {"setList:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetListType())); }},
-        {"setSpacingCharacter:forObject:",
-         [](CFTComponent* c) { return QVariant(c->GetSpacingCharacter()); }},
-        {"setSpacingLine:forObject:", [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }},
-        {"setSpacingBeforeParagraph:forObject:",
-         [](CFTComponent* c) { return QVariant(c->GetSpacingBeforeParagraph()); }},
-        {"setSpacingAfterParagraph:forObject:",
-         [](CFTComponent* c) { return QVariant(c->GetSpacingAfterParagraph()); }},
-        {"setInsetMargin:forObject:", [](CFTComponent* c) { return QVariant(c->GetInsetOffset()); }},
-        {"setRightCircleTextDirection:forObject:",
-         [](CFTComponent* c) { return QVariant(static_cast<CFTACircleText*>(c)->GetRightTextDirection()); }},
-        {"setWrapType:forObject:", [](CFTComponent* c) { return QVariant(c->textWrapType()); }},
-        {"setWrapInset:forObject:", [](CFTComponent* c) { return QVariant(c->textWrapInset()); }},
         {"setObject:Bound:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
         {"rotateObject:byAngle:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
         {"changeObjectRadius:byDelta:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
@@ -121,39 +78,6 @@ private slots:
         const auto row = [](const char* selector, int kind, const QVariant& value) {
             QTest::newRow(selector) << QString::fromLatin1(selector) << kind << value;
         };
-        row("setFlipX:forObject:", kShape, true);
-        row("setFlipY:forObject:", kShape, true);
-        row("setShadow:forObject:", kShape, true);
-        row("setTile:forObject:", kPicture, true);
-        row("setTileScale:forObject:", kPicture, 2.5);
-        row("setFilled:forObject:", kShape, false);
-        row("setStroked:forObject:", kShape, true);
-        row("setLineWidth:forObject:", kShape, 4.0);
-        row("setLineStyle:forObject:", kShape, 2);
-        row("setOpacity:forObject:", kShape, 0.4);
-        row("setAngle:forObject:", kShape, 0.5);
-        row("setImageRotate:forObject:", kShape, false);
-        row("setFillingStyle:forObject:", kShape, 2);
-        row("setFillingType:forObject:", kShape, 1);
-        row("setForeColor:forObject:", kShape, QColor(Qt::red));
-        row("setTextColor:forObject:", kText, QColor(Qt::blue));
-        row("setBackColor:forObject:", kShape, QColor(Qt::green));
-        row("setShadowColor:forObject:", kShape, QColor(Qt::yellow));
-        row("setSideCount:forObject:", kShape, 6.0);
-        row("setCurveRadius:forObject:", kShape, 5.0);
-        row("setShadowBlurRadius:forObject:", kShape, 7.0);
-        row("setShadowOffset:forObject:", kShape, QSizeF(3, -4));
-        row("setImageReplaceableFlag:forObject:", kPicture, true);
-        row("setAlignment:forObject:", kText, 2);
-        row("setList:forObject:", kLinkedText, 3);
-        row("setSpacingCharacter:forObject:", kText, 2.0);
-        row("setSpacingLine:forObject:", kText, 3.0);
-        row("setSpacingBeforeParagraph:forObject:", kText, 4.0);
-        row("setSpacingAfterParagraph:forObject:", kText, 5.0);
-        row("setInsetMargin:forObject:", kLinkedText, 6.0);
-        row("setRightCircleTextDirection:forObject:", kCircleText, false);
-        row("setWrapType:forObject:", kShape, 4);
-        row("setWrapInset:forObject:", kShape, 9.0);
         row("setObject:Bound:", kShape, QRectF(20, 30, 50, 40));
         row("rotateObject:byAngle:", kShape, 0.5);
         row("changeObjectRadius:byDelta:", kShape, 10.0);
@@ -309,12 +233,12 @@ private slots:
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
-        const double width = c->GetStrokeWidth();
-        sw::PropertyCommand none(9.0, nullptr);
+        const QRectF frame = c->GetNSBoundRect();
+        sw::PropertyCommand none(QRectF(0, 0, 9, 9), nullptr);
         QObject other;
-        sw::ActionRouter::sendAction(QStringLiteral("setLineWidth:forObject:"), f.canvas, &none);
-        sw::ActionRouter::sendAction(QStringLiteral("setLineWidth:forObject:"), f.canvas, &other);
-        QCOMPARE(c->GetStrokeWidth(), width);
+        sw::ActionRouter::sendAction(QStringLiteral("setObject:Bound:"), f.canvas, &none);
+        sw::ActionRouter::sendAction(QStringLiteral("setObject:Bound:"), f.canvas, &other);
+        QCOMPARE(c->GetNSBoundRect(), frame);
         QVERIFY(!f.document->undoManager()->canUndo());
     }
 };

@@ -11,8 +11,6 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTCounterField.h"
-#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -32,7 +30,7 @@
 
 namespace {
 
-enum Kind { kShape, kText, kLinkedText, kCircleText, kCounter, kFileField };
+enum Kind { kShape, kText, kLinkedText, kCircleText };
 
 struct PrimitiveCase
 {
@@ -45,29 +43,6 @@ struct PrimitiveCase
 QVariant rect(CFTComponent* c)
 {
     return c->GetNSBoundRect();
-}
-
-// A counter's parameter with the hint label it rebuilds.
-QVariant counter(CFTComponent* c)
-{
-    auto* field = static_cast<CFTCounterField*>(c);
-    return QString("%1 %2 %3 %4 | %5")
-        .arg(field->startNumber())
-        .arg(field->increment())
-        .arg(field->digitsCount())
-        .arg(field->leadingZeros())
-        .arg(field->getLabel()->getAttributedString().string());
-}
-
-QVariant fileField(CFTComponent* c)
-{
-    auto* field = static_cast<CFTFileField*>(c);
-    return QString("%1 %2 %3 %4 | %5")
-        .arg(field->fileName().string())
-        .arg(field->fieldsCount())
-        .arg(field->fieldNumber())
-        .arg(field->delimiter().string())
-        .arg(field->getLabel()->getAttributedString().string());
 }
 
 // The first frame's bounds and its text container's size.
@@ -92,10 +67,10 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
          {kShape, [](V& v, CFTComponent& c) { v.setFlipX(c, true); },
           [](CFTComponent* c) { return QVariant(c->IsFlipX()); }, false}},
         {"shadow",
-         {kShape, [](V& v, CFTComponent& c) { v.setShadow(c, true); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kShadow, c, true); },
           [](CFTComponent* c) { return QVariant(c->IsShadowed()); }, true}},
         {"defaultShadow",
-         {kShape, [](V& v, CFTComponent& c) { v.setDefaultShadow(c, true); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kDefaultShadow, c, true); },
           [](CFTComponent* c) {
               return QVariant(QString("%1 %2 %3 %4 %5")
                                   .arg(c->IsShadowed())
@@ -106,13 +81,13 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
           },
           true}},
         {"stroked",
-         {kShape, [](V& v, CFTComponent& c) { v.setStroked(c, !c.IsStroked()); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kStroked, c, !c.IsStroked()); },
           [](CFTComponent* c) { return QVariant(c->IsStroked()); }, true}},
         {"lineWidth",
-         {kShape, [](V& v, CFTComponent& c) { v.setLineWidth(c, 7.5); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kLineWidth, c, 7.5); },
           [](CFTComponent* c) { return QVariant(c->GetStrokeWidth()); }, true}},
         {"opacity",
-         {kShape, [](V& v, CFTComponent& c) { v.setOpacity(c, 0.25); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kOpacity, c, 0.25); },
           [](CFTComponent* c) { return QVariant(c->GetOpacity()); }, false}},
         {"angle",
          {kShape, [](V& v, CFTComponent& c) { v.setAngle(c, 0.7); },
@@ -124,14 +99,14 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
          {kShape, [](V& v, CFTComponent& c) { v.setSideCount(c, 6); },
           [](CFTComponent* c) { return QVariant(c->GetSideCount()); }, true}},
         {"shadowOffset",
-         {kShape, [](V& v, CFTComponent& c) { v.setShadowOffset(c, QSizeF(3, 4)); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kShadowOffset, c, QSizeF(3, 4)); },
           [](CFTComponent* c) { return QVariant(QPointF(c->GetShadowOffsetX(), c->GetShadowOffsetY())); },
           true}},
         {"wrapType",
-         {kShape, [](V& v, CFTComponent& c) { v.setWrapType(c, textWrap(1)); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kWrapType, c, 1); },
           [](CFTComponent* c) { return QVariant(int(c->GetTextWrapType())); }, false}},
         {"wrapInset",
-         {kShape, [](V& v, CFTComponent& c) { v.setWrapInset(c, 6); },
+         {kShape, [](V& v, CFTComponent& c) { v.set(Property::kWrapInset, c, 6); },
           [](CFTComponent* c) { return QVariant(c->GetWrapInset()); }, false}},
         {"bound",
          {kShape, [](V& v, CFTComponent& c) { v.setObjectBound(c, QRectF(5, 6, 70, 80)); }, rect, true}},
@@ -143,10 +118,10 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
          {kText, [](V& v, CFTComponent& c) { v.setAlignment(c, textAlignment(2)); },
           [](CFTComponent* c) { return QVariant(int(c->GetAlignment())); }, true}},
         {"spacingLine",
-         {kText, [](V& v, CFTComponent& c) { v.setSpacingLine(c, 4); },
+         {kText, [](V& v, CFTComponent& c) { v.set(Property::kSpacingLine, c, 4); },
           [](CFTComponent* c) { return QVariant(c->GetSpacingLine()); }, true}},
         {"list",
-         {kLinkedText, [](V& v, CFTComponent& c) { v.setList(c, listType(3)); },
+         {kLinkedText, [](V& v, CFTComponent& c) { v.set(Property::kList, c, 3); },
           [](CFTComponent* c) { return QVariant(int(c->GetListType())); }, true}},
         {"frameBound",
          {kLinkedText,
@@ -161,25 +136,6 @@ const std::map<QString, PrimitiveCase>& primitiveCases()
               v.setAtributedStringForCircleText(c, CDDString(QStringLiteral("Round")));
           },
           [](CFTComponent* c) { return QVariant(c->GetTextData()->getAttributedString().string()); }, false}},
-        {"counterStart",
-         {kCounter, [](V& v, CFTComponent& c) { v.setCounterStartNumber(c, 7); }, counter, true}},
-        {"counterIncrement",
-         {kCounter, [](V& v, CFTComponent& c) { v.setCounterIncrement(c, 3); }, counter, true}},
-        {"counterDigits",
-         {kCounter, [](V& v, CFTComponent& c) { v.setCounterNumberOfDigits(c, 4); }, counter, true}},
-        {"counterLeadingZeros",
-         {kCounter, [](V& v, CFTComponent& c) { v.setCounterLeadingZeros(c, true); }, counter, true}},
-        {"fileFieldCount",
-         {kFileField, [](V& v, CFTComponent& c) { v.setFileCountFields(c, 3); }, fileField, true}},
-        {"fileFieldNumber",
-         {kFileField, [](V& v, CFTComponent& c) { v.setFileNumberField(c, 2); }, fileField, true}},
-        {"fileFieldName",
-         {kFileField,
-          [](V& v, CFTComponent& c) { v.setFileFieldFileName(c, QStringLiteral("/tmp/names.txt")); },
-          fileField, true}},
-        {"fileFieldDelimiter",
-         {kFileField, [](V& v, CFTComponent& c) { v.setDelimeter(c, QStringLiteral(";")); }, fileField,
-          true}},
         {"underline",
          {kLinkedText, [](V& v, CFTComponent& c) { v.underlineForObject(c); },
           [](CFTComponent* c) {
@@ -236,17 +192,8 @@ private slots:
             c = f.addText(QRectF(10, 10, 80, 30));
         else if (row.kind == kLinkedText)
             c = f.view->CreateTextExtBoxWithBounds(10, 10, 80, 60);
-        else if (row.kind == kCircleText)
+        else
             c = f.view->CreateCircleTextWithBounds(10, 10, 80, 80);
-        else if (row.kind == kCounter) {
-            auto* field = new CFTCounterField(10, 10, f.element->getDefaultText());
-            field->ChangeLabel();
-            f.element->AddObject(c = field, 0, false);
-        } else {
-            auto* field = new CFTFileField(10, 10, f.element->getDefaultText());
-            field->ChangeLabel();
-            f.element->AddObject(c = field, 0, false);
-        }
         if (row.kind == kText || row.kind == kLinkedText || row.kind == kCircleText)
             c->SetString(CDDString(QStringLiteral("Label\nSecond")));
         sw::UndoManager* undo = f.undo();
@@ -272,7 +219,7 @@ private slots:
     {
         EditorFixture f;
         CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
-        f.editor->setLineWidth(*c, c->GetStrokeWidth());
+        f.editor->set(Property::kLineWidth, *c, c->GetStrokeWidth());
         QVERIFY(f.undo()->canUndo());
         f.undo()->undo();
         QVERIFY(f.undo()->canRedo());
@@ -291,7 +238,7 @@ private slots:
         undo->registerUndo(&f, [&other] { ++other; });
         undo->endUndoGrouping();
         undo->beginUndoGrouping();
-        f.editor->setLineWidth(*c, 9);
+        f.editor->set(Property::kLineWidth, *c, 9);
         undo->endUndoGrouping();
         f.editor.reset();
         undo->undo();
@@ -336,7 +283,7 @@ private slots:
         CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
         c->SetDataPlacing(placingMode(3));
         const placingMode old = c->GetDataPlacing();
-        f.editor->setTile(*c, false);
+        f.editor->set(Property::kTile, *c, false);
         f.undo()->undo();
         QCOMPARE(c->GetDataPlacing(), old);
     }

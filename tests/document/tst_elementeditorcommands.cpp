@@ -45,8 +45,10 @@ QString componentState(CFTComponent* c)
             }
     }
     const auto font = c->GetFont(nullptr);
-    return QString("type %1 flip %2%3 shadow %4 %5 replaceable %6 placing %7 list %8 [%9 %10 %11 %12] "
-                   "fill %13 stroke %14 text %15 size %16 %17")
+    return QString(
+               "type %1 flip %2%3 shadow %4 %5 replaceable %6 placing %7 list %8 [%9 %10 %11 %12] "
+               "fill %13 stroke %14 text %15 size %16 %17 line %18 %19%20 opacity %21 angle %22 filling %23 "
+               "spacing %24")
         .arg(c->getType())
         .arg(c->IsFlipX())
         .arg(c->IsFlipY())
@@ -63,7 +65,19 @@ QString componentState(CFTComponent* c)
         .arg(colourName(c->GetStrokeColor()))
         .arg(colourName(c->GetTextColor()))
         .arg(font ? font->pointSize() : 0)
-        .arg(text);
+        .arg(text)
+        .arg(c->GetStrokeWidth())
+        .arg(c->IsFilled())
+        .arg(c->IsStroked())
+        .arg(c->GetOpacity())
+        .arg(c->GetAngle(), 0, 'f', 4)
+        .arg(int(c->GetFillingStyle()))
+        .arg(c->GetSpacingLine());
+}
+
+std::vector<CFTComponent*> selectionOf(const ElementEditor& e)
+{
+    return e.view()->mSelection;
 }
 
 // The foreground in its order, each component by its name in the fixture.
@@ -80,6 +94,8 @@ QString elementState(EditorFixture& f, const std::map<const CFTComponent*, QStri
 using Order = ElementEditor::Order;
 using Style = ElementEditor::TextStyle;
 using Well = ElementEditor::Well;
+using Follows = ElementEditor::Follows;
+using Switch = ElementEditor::SwitchDefault;
 
 const std::map<QString, Command>& commands()
 {
@@ -115,6 +131,32 @@ const std::map<QString, Command>& commands()
         {"smaller", [](ElementEditor& e) { e.changeFontSizeOfSelection(-1); }},
         {"new linked text", [](ElementEditor& e) { e.createTextAtMiddleHalf(false); }},
         {"new circle text", [](ElementEditor& e) { e.createTextAtMiddleHalf(true); }},
+        // ---- the properties window's edits
+        {"line width", [](ElementEditor& e) { e.editSelection(Property::kLineWidth, 4.0, Follows::kBox); }},
+        {"opacity", [](ElementEditor& e) { e.editSelection(Property::kOpacity, 0.4, Follows::kBox); }},
+        {"rotation", [](ElementEditor& e) { e.editSelection(Property::kAngle, 0.5, Follows::kBox); }},
+        {"line spacing",
+         [](ElementEditor& e) { e.editComponents(selectionOf(e), Property::kSpacingLine, 4.0f); }},
+        {"fill switch",
+         [](ElementEditor& e) {
+             e.switchSelection(Property::kFilled, !selectionOf(e).front()->IsFilled(), Switch::kTextTool);
+         }},
+        {"outline switch",
+         [](ElementEditor& e) {
+             e.switchSelection(Property::kStroked, !selectionOf(e).front()->IsStroked(),
+                               Switch::kSmartFieldTool);
+         }},
+        {"tint", [](ElementEditor& e) { e.tintSelection(!selectionOf(e).front()->IsFilled()); }},
+        {"fill opacity", [](ElementEditor& e) { e.setFillOpacityOfSelection(0.3f); }},
+        {"fill scale", [](ElementEditor& e) { e.setFillScaleOfSelection(1); }},
+        {"frames",
+         [](ElementEditor& e) {
+             e.setFrames(
+                 selectionOf(e), [](size_t i) { return QRectF(5 + 60.0 * i, 6, 30, 40); },
+                 ElementEditor::Frames::kSize);
+         }},
+        {"about the centre", [](ElementEditor& e) { e.rotateAboutCentre(selectionOf(e), 0.5); }},
+        {"from the centre", [](ElementEditor& e) { e.moveFromCentre(selectionOf(e), 10); }},
     };
     return table;
 }
@@ -216,6 +258,21 @@ private slots:
         QTest::newRow("new circle text") << "new circle text"
                                          << "a"
                                          << "CREATE_OBJECT";
+        const auto panel = [](const char* command, const char* selected, const char* step) {
+            QTest::newRow(command) << command << selected << step;
+        };
+        panel("line width", "a b", "CHANGE_LINEWIDTH");
+        panel("opacity", "a b", "CHANGE_OPACITY");
+        panel("rotation", "b", "SET_ANGLE");
+        panel("line spacing", "t", "SET_SPACING_LINE");
+        panel("fill switch", "a b", "SET_FILL");
+        panel("outline switch", "a", "SET_STROKE");
+        panel("tint", "a", "SET_TINT");
+        panel("fill opacity", "a b", "CHANGE_OPACITY");
+        panel("fill scale", "a", "CHAGE_SCALE_STYLE");
+        panel("frames", "a b", "CHANGE_SIZE");
+        panel("about the centre", "a b", "CHANGE_ANGLE");
+        panel("from the centre", "a", "CHANGE_RADIUS");
     }
     void commandNamesItsStepAndUndoesWhole()
     {
@@ -245,6 +302,61 @@ private slots:
         undo->redo();
         const QString redone = elementState(f, names);
         QVERIFY2(redone == after, qPrintable(redone + "\n-- not as after --\n" + after));
+    }
+
+    // A panel's edit carries over to the default style new components copy, with or
+    // without a selection, in no step of its own; the defaults keep it after undo.
+    void aPanelEditStylesTheDefault_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("selected");
+        for (const char* edit : {"line width", "opacity", "rotation", "fill opacity", "outline off",
+                                 "fill on", "smart field fill off"})
+            for (bool selected : {false, true})
+                QTest::addRow("%s%s", edit, selected ? ", a shape selected" : "") << edit << selected;
+    }
+    void aPanelEditStylesTheDefault()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, selected);
+        EditorFixture f;
+        CFTComponent* box = f.element->getDefaultBox();
+        CFTComponent* text = f.element->getDefaultText();
+        box->SetFilled(false);
+        box->SetStroked(true);
+        text->SetFilled(true);
+        CFTComponent* a = f.addShape(QRectF(10, 20, 40, 20));
+        if (selected)
+            f.select({a});
+        const std::map<QString, std::function<void()>> edits = {
+            {"line width", [&] { f.editor->editSelection(Property::kLineWidth, 4.0, Follows::kBox); }},
+            {"opacity", [&] { f.editor->editSelection(Property::kOpacity, 0.4, Follows::kBox); }},
+            {"rotation", [&] { f.editor->editSelection(Property::kAngle, 0.7, Follows::kBox); }},
+            {"fill opacity", [&] { f.editor->setFillOpacityOfSelection(0.3f); }},
+            // The box never ends with neither outline nor fill.
+            {"outline off", [&] { f.editor->switchSelection(Property::kStroked, false, Switch::kTextTool); }},
+            {"fill on", [&] { f.editor->switchSelection(Property::kFilled, true, Switch::kSmartFieldTool); }},
+            {"smart field fill off",
+             [&] {
+                 f.view->mToolMode = kToolSmartField;
+                 f.editor->switchSelection(Property::kFilled, false, Switch::kSmartFieldTool);
+             }},
+        };
+        edits.at(edit)();
+        QCOMPARE(f.undo()->canUndo(), selected);
+        if (selected)
+            f.undo()->undo();
+        const std::map<QString, std::function<bool()>> styled = {
+            {"line width", [&] { return box->GetStrokeWidth() == 4.0; }},
+            {"opacity", [&] { return box->GetOpacity() == 0.4f; }},
+            // The default keeps the angle in single precision.
+            {"rotation", [&] { return box->GetAngle() == double(0.7f); }},
+            {"fill opacity", [&] { return box->GetOpacity() == 0.3f; }},
+            {"outline off", [&] { return box->IsStroked() && !box->IsFilled(); }},
+            {"fill on", [&] { return box->IsFilled(); }},
+            {"smart field fill off", [&] { return !text->IsFilled() && !box->IsFilled(); }},
+        };
+        QVERIFY(styled.at(edit)());
     }
 
     // A size step takes its delta as an argument: each selected text and the default

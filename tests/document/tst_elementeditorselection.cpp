@@ -125,7 +125,7 @@ private slots:
         EditorFixture f;
         CFTComponent* c = f.addShape(QRectF(10, 10, 40, 30));
         const QColor before = c->GetShadowColor()->toQColor();
-        f.editor->setShadowColor(*c, QColor(Qt::red));
+        f.editor->set(Property::kShadowColor, *c, QColor(Qt::red));
         QCOMPARE(c->GetShadowColor()->toQColor(), QColor(Qt::red));
         QVERIFY(f.seen.invalidations > 0 && f.seen.displays > 0 && f.seen.selections > 0);
         sw::UndoManager* undo = f.undo();
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(c->GetShadowColor()->toQColor(), QColor(Qt::red));
         // A colour that is none changes nothing.
         undo->removeAllActions();
-        f.editor->setShadowColor(*c, QColor());
+        f.editor->set(Property::kShadowColor, *c, QColor());
         QCOMPARE(c->GetShadowColor()->toQColor(), QColor(Qt::red));
         QVERIFY(!undo->canUndo());
     }

@@ -1,5 +1,6 @@
-// Every row of the property table, with no widget: the component's archive
-// before a change comes back byte for byte on undo, and the one after it on redo.
+// Every row of the property table, with no widget: the editor's edit of the
+// selection makes one step under the row's name, and the component's archive
+// before it comes back byte for byte on undo, the one after it on redo.
 #include "EditorTesting.h"
 #include "TestSupport.h"
 
@@ -10,14 +11,13 @@
 #include "foundation/CDDString.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTCounterField.h"
-#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Image.h"
 #include "platform/PropertyList.h"
+#include "platform/Strings.h"
 #include "platform/UndoManager.h"
 
 #include <QColor>
@@ -25,17 +25,7 @@
 
 namespace {
 
-enum class Holder {
-    kShape,
-    kShadowedShape,
-    kPicture,
-    kText,
-    kLinkedText,
-    kCircleText,
-    kCounter,
-    kFileField,
-    kPageNumber
-};
+enum class Holder { kShape, kShadowedShape, kPicture, kText, kLinkedText, kCircleText, kPageNumber };
 
 // A component of the kind on the fixture's element, a text holding two paragraphs.
 CFTComponent* propertyHolder(editortest::EditorFixture& f, Holder kind)
@@ -66,21 +56,9 @@ CFTComponent* propertyHolder(editortest::EditorFixture& f, Holder kind)
     case Holder::kCircleText:
         c = f.view->CreateCircleTextWithBounds(10, 10, 80, 80);
         break;
-    case Holder::kCounter: {
-        auto* field = new CFTCounterField(10, 10, f.element->getDefaultText());
-        field->ChangeLabel();
-        f.element->AddObject(field, 0, false);
-        return field;
-    }
     case Holder::kPageNumber: {
         auto* field =
             new CFTSmartField(10, 10, f.element->getDefaultText(), textCategory(CFTSmartField::kPageNumber));
-        f.element->AddObject(field, 0, false);
-        return field;
-    }
-    case Holder::kFileField: {
-        auto* field = new CFTFileField(10, 10, f.element->getDefaultText());
-        field->ChangeLabel();
         f.element->AddObject(field, 0, false);
         return field;
     }
@@ -123,7 +101,6 @@ private slots:
         row("defaultShadow", P::kDefaultShadow, H::kShape, true);
         row("tile", P::kTile, H::kPicture, true);
         row("tileScale", P::kTileScale, H::kPicture, 2.5f);
-        row("dataPlacing", P::kDataPlacing, H::kPicture, 1);
         row("filled", P::kFilled, H::kShape, false);
         row("stroked", P::kStroked, H::kShape, true);
         row("masked", P::kMasked, H::kPicture, true);
@@ -163,14 +140,6 @@ private slots:
         row("linked lineWidth", P::kLineWidth, H::kLinkedText, 3.0);
         row("circle direction", P::kRightCircleTextDirection, H::kCircleText, false);
         row("circle textColor", P::kTextColor, H::kCircleText, QColor(Qt::red));
-        row("counterStartNumber", P::kCounterStartNumber, H::kCounter, 7);
-        row("counterIncrement", P::kCounterIncrement, H::kCounter, 3);
-        row("counterNumberOfDigits", P::kCounterNumberOfDigits, H::kCounter, 4);
-        row("counterLeadingZeros", P::kCounterLeadingZeros, H::kCounter, true);
-        row("fileCountFields", P::kFileCountFields, H::kFileField, 3);
-        row("fileNumberField", P::kFileNumberField, H::kFileField, 2);
-        row("fileFieldFileName", P::kFileFieldFileName, H::kFileField, QStringLiteral("/tmp/names.txt"));
-        row("delimeter", P::kDelimeter, H::kFileField, QStringLiteral(";"));
     }
 
     void undoGivesBackTheArchive()
@@ -181,26 +150,21 @@ private slots:
         EditorFixture f;
         CFTComponent* c = propertyHolder(f, holder);
         sw::UndoManager* undo = f.undo();
+        f.select({c});
         const QByteArray before = archived(*c);
-        f.editor->set(id, *c, value);
+        f.editor->editSelection(id, value);
         const QByteArray after = archived(*c);
         QVERIFY2(after != before, "the value changes the component");
+        // One step, under the row's name when it has one.
+        if (const char* key = ElementProperties::row(id).stepKey)
+            QCOMPARE(undo->undoActionName(), swTr(key));
         undo->undo();
+        QVERIFY(!undo->canUndo());
         QCOMPARE(archived(*c), before);
         undo->redo();
         QCOMPARE(archived(*c), after);
         undo->undo();
         QCOMPARE(archived(*c), before);
-    }
-
-    // Each selector the panels send finds its row, and the row answers to that selector.
-    void selectorsFindTheirRows()
-    {
-        for (int id = 0; id <= int(Property::kDelimeter); ++id) {
-            const PropertyRow& row = ElementProperties::row(Property(id));
-            QCOMPARE(ElementProperties::rowForSelector(QString::fromLatin1(row.selector)), &row);
-        }
-        QCOMPARE(ElementProperties::rowForSelector(QStringLiteral("setMask:forObject:")), nullptr);
     }
 };
 

@@ -227,42 +227,39 @@ const std::vector<UndoCase>& undoCases()
         // ---- property setters, one each
         {"flipX", [](S& s) { s.f.editor->setFlipX(*s.shape, true); }},
         {"flipY", [](S& s) { s.f.editor->setFlipY(*s.shape, true); }},
-        {"shadow", [](S& s) { s.f.editor->setShadow(*s.shape, true); }},
-        {"defaultShadow", [](S& s) { s.f.editor->setDefaultShadow(*s.shape, true); }},
-        {"tile", [](S& s) { s.f.editor->setTile(*s.picture, true); }},
-        {"tileScale", [](S& s) { s.f.editor->setTileScale(*s.picture, 2.5f); }},
-        {"dataPlacing", [](S& s) { s.f.editor->setDataPlacing(*s.picture, placingMode(3)); }},
+        {"shadow", [](S& s) { s.f.editor->set(Property::kShadow, *s.shape, true); }},
+        {"defaultShadow", [](S& s) { s.f.editor->set(Property::kDefaultShadow, *s.shape, true); }},
+        {"tile", [](S& s) { s.f.editor->set(Property::kTile, *s.picture, true); }},
+        {"tileScale", [](S& s) { s.f.editor->set(Property::kTileScale, *s.picture, 2.5f); }},
         {"filled", [](S& s) { s.f.editor->setFilled(*s.shape, !s.shape->IsFilled()); }},
-        {"stroked", [](S& s) { s.f.editor->setStroked(*s.shape, !s.shape->IsStroked()); }},
+        {"stroked", [](S& s) { s.f.editor->set(Property::kStroked, *s.shape, !s.shape->IsStroked()); }},
         {"masked", [](S& s) { s.f.editor->setMasked(*s.picture, true); }},
-        {.name = "lineWidth", .edit = [](S& s) { s.f.editor->setLineWidth(*s.shape, 7.5); }},
-        {.name = "lineStyle",
-         .edit = [](S& s) { s.f.editor->setLineStyle(*s.shape, lineStyle(2)); }},
-        {"opacity", [](S& s) { s.f.editor->setOpacity(*s.shape, 0.25); }},
+        {.name = "lineWidth", .edit = [](S& s) { s.f.editor->set(Property::kLineWidth, *s.shape, 7.5); }},
+        {.name = "lineStyle", .edit = [](S& s) { s.f.editor->set(Property::kLineStyle, *s.shape, 2); }},
+        {"opacity", [](S& s) { s.f.editor->set(Property::kOpacity, *s.shape, 0.25); }},
         {"angle", [](S& s) { s.f.editor->setAngle(*s.shape, 0.7); }},
         {"sideCount", [](S& s) { s.f.editor->setSideCount(*s.shape, 6); }},
         {"curveRadius", [](S& s) { s.f.editor->setCurveRadius(*s.shape, 9); }},
-        {"shadowBlurRadius", [](S& s) { s.f.editor->setShadowBlurRadius(*s.third, 7); }},
-        {"shadowOffset", [](S& s) { s.f.editor->setShadowOffset(*s.third, QSizeF(3, 4)); }},
-        {"imageReplaceableFlag", [](S& s) { s.f.editor->setImageReplaceableFlag(*s.picture, true); }},
-        {.name = "showNamed", .edit = [](S& s) { s.f.editor->setShowNamed(*s.picture, true); }, .filed = false},
-        {"haveBackColor", [](S& s) { s.f.editor->setHaveBackColor(*s.text, true); }},
+        {"shadowBlurRadius", [](S& s) { s.f.editor->set(Property::kShadowBlurRadius, *s.third, 7); }},
+        {"shadowOffset", [](S& s) { s.f.editor->set(Property::kShadowOffset, *s.third, QSizeF(3, 4)); }},
+        {"imageReplaceableFlag",
+         [](S& s) { s.f.editor->set(Property::kImageReplaceableFlag, *s.picture, true); }},
+        {"haveBackColor", [](S& s) { s.f.editor->set(Property::kHaveBackColor, *s.text, true); }},
         {"insetMargin",
          [](S& s) {
              s.linked->selectAll();
-             s.f.editor->setInsetMargin(*s.linked, 6);
+             s.f.editor->set(Property::kInsetMargin, *s.linked, 6);
          }},
-        {"wrapType", [](S& s) { s.f.editor->setWrapType(*s.shape, textWrap(1)); }},
-        {"wrapInset", [](S& s) { s.f.editor->setWrapInset(*s.shape, 6); }},
-        {"imageRotate", [](S& s) { s.f.editor->setImageRotate(*s.shape, !s.shape->IsImageRotate()); }},
-        {"fillingStyle", [](S& s) { s.f.editor->setFillingStyle(*s.shape, fillingMode(2)); }},
+        {"wrapType", [](S& s) { s.f.editor->set(Property::kWrapType, *s.shape, 1); }},
+        {"wrapInset", [](S& s) { s.f.editor->set(Property::kWrapInset, *s.shape, 6); }},
+        {"imageRotate",
+         [](S& s) { s.f.editor->set(Property::kImageRotate, *s.shape, !s.shape->IsImageRotate()); }},
+        {"fillingStyle", [](S& s) { s.f.editor->set(Property::kFillingStyle, *s.shape, 2); }},
         {"fillingType", [](S& s) { s.f.editor->setFillingType(*s.shape, fillType(2)); }},
         {"foreColor", [](S& s) { s.f.editor->setForeColor(*s.shape, Qt::red); }},
-        {.name = "textColor",
-         .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }},
-        {.name = "backColor",
-         .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }},
-        {"shadowColor", [](S& s) { s.f.editor->setShadowColor(*s.third, Qt::green); }},
+        {.name = "textColor", .edit = [](S& s) { s.f.editor->setTextColor(*s.text, Qt::red); }},
+        {.name = "backColor", .edit = [](S& s) { s.f.editor->setBackColor(*s.shape, Qt::red); }},
+        {"shadowColor", [](S& s) { s.f.editor->set(Property::kShadowColor, *s.third, QColor(Qt::green)); }},
         {"font",
          [](S& s) {
              static sw::FontManager converter;
@@ -281,15 +278,18 @@ const std::vector<UndoCase>& undoCases()
         {"list",
          [](S& s) {
              s.linked->selectAll();
-             s.f.editor->setList(*s.linked, listType(3));
+             s.f.editor->set(Property::kList, *s.linked, 3);
          }},
-        {"spacingCharacter", [](S& s) { s.f.editor->setSpacingCharacter(*s.text, 2); }},
-        {"spacingLine", [](S& s) { s.f.editor->setSpacingLine(*s.text, 4); }},
-        {"spacingBeforeParagraph", [](S& s) { s.f.editor->setSpacingBeforeParagraph(*s.text, 5); }},
-        {"spacingAfterParagraph", [](S& s) { s.f.editor->setSpacingAfterParagraph(*s.text, 6); }},
+        {"spacingCharacter", [](S& s) { s.f.editor->set(Property::kSpacingCharacter, *s.text, 2); }},
+        {"spacingLine", [](S& s) { s.f.editor->set(Property::kSpacingLine, *s.text, 4); }},
+        {"spacingBeforeParagraph",
+         [](S& s) { s.f.editor->set(Property::kSpacingBeforeParagraph, *s.text, 5); }},
+        {"spacingAfterParagraph",
+         [](S& s) { s.f.editor->set(Property::kSpacingAfterParagraph, *s.text, 6); }},
         {"rightCircleTextDirection",
          [](S& s) {
-             s.f.editor->setRightCircleTextDirection(*s.circle, !s.circle->GetRightTextDirection());
+             s.f.editor->set(Property::kRightCircleTextDirection, *s.circle,
+                             !s.circle->GetRightTextDirection());
          }},
         {"attrString", [](S& s) { s.f.editor->setAttrString(*s.text, CDDString(QStringLiteral("Other"))); }},
         {"stringForTextBox",
@@ -303,21 +303,15 @@ const std::vector<UndoCase>& undoCases()
         {"lowerBaseline", [](S& s) { s.f.editor->lowerBaselineForObject(*s.text); }},
         {"loosenKerning", [](S& s) { s.f.editor->loosenKerningForObject(*s.text); }},
         {"tightenKerning", [](S& s) { s.f.editor->tightenKerningForObject(*s.text); }},
-        {.name = "hyphenation", .edit = [](S& s) {
-             s.linked->selectAll();
-             s.f.editor->hyphenationForObject(*s.linked);
-         }, .filed = false},
+        {.name = "hyphenation",
+         .edit =
+             [](S& s) {
+                 s.linked->selectAll();
+                 s.f.editor->hyphenationForObject(*s.linked);
+             },
+         .filed = false},
         {"outline", [](S& s) { s.f.editor->outlineForObject(*s.text); }},
         {"underline", [](S& s) { s.f.editor->underlineForObject(*s.text); }},
-        {"counterStart", [](S& s) { s.f.editor->setCounterStartNumber(*s.counter, 7); }},
-        {"counterIncrement", [](S& s) { s.f.editor->setCounterIncrement(*s.counter, 3); }},
-        {"counterDigits", [](S& s) { s.f.editor->setCounterNumberOfDigits(*s.counter, 4); }},
-        {"counterLeadingZeros", [](S& s) { s.f.editor->setCounterLeadingZeros(*s.counter, true); }},
-        {"fileFieldCount", [](S& s) { s.f.editor->setFileCountFields(*s.fileField, 3); }},
-        {"fileFieldNumber", [](S& s) { s.f.editor->setFileNumberField(*s.fileField, 2); }},
-        {"fileFieldName",
-         [](S& s) { s.f.editor->setFileFieldFileName(*s.fileField, QStringLiteral("/tmp/names.txt")); }},
-        {"fileFieldDelimiter", [](S& s) { s.f.editor->setDelimeter(*s.fileField, QStringLiteral(";")); }},
         // ---- geometry, order, insertion and removal
         {"move", [](S& s) { s.f.editor->moveComponentDxDy(*s.shape, 3, -2); }},
         {"bound", [](S& s) { s.f.editor->setObjectBound(*s.shape, QRectF(5, 6, 70, 80)); }},
@@ -327,10 +321,13 @@ const std::vector<UndoCase>& undoCases()
                                                 QRectF(140, 190, 120, 45));
          }},
         {"basicShape", [](S& s) { s.f.editor->replaceBasicShape(*s.shape, kCompHexagon); }},
-        {.name = "moveSelection", .edit = [](S& s) {
-             s.select({s.shape, s.turned, s.text});
-             s.f.editor->moveSelectedByPoint(QPointF(5, 7));
-         }, .step = "MOVE_OBJECT"},
+        {.name = "moveSelection",
+         .edit =
+             [](S& s) {
+                 s.select({s.shape, s.turned, s.text});
+                 s.f.editor->moveSelectedByPoint(QPointF(5, 7));
+             },
+         .step = "MOVE_OBJECT"},
         {"crop", [](S& s) { s.f.editor->setSourceRect(*s.picture, QRectF(2, 2, 10, 10), false); }},
         {"sendToBack", [](S& s) { s.f.editor->sendToBack(s.turned, 0, false, 0); }},
         {"sendToFront", [](S& s) { s.f.editor->sendToFront(s.turned, 0, false, 0); }},
@@ -373,29 +370,40 @@ const std::vector<UndoCase>& undoCases()
         {.name = "mouseMove",
          .edit = [](S& s) { dragWithMouse(s, QPointF(115.3, 60.7), QPointF(140, 85)); },
          .step = "MOVE_OBJECT"},
-        {.name = "mouseResize", .edit = [](S& s) {
-             s.select({s.third});
-             dragWithMouse(s, QPointF(230.1, 160.2), QPointF(250, 175));
-         }, .step = "CHANGE_BOUND"},
+        {.name = "mouseResize",
+         .edit =
+             [](S& s) {
+                 s.select({s.third});
+                 dragWithMouse(s, QPointF(230.1, 160.2), QPointF(250, 175));
+             },
+         .step = "CHANGE_BOUND"},
         {"removeAddedFrame",
          [](S& s) { s.f.editor->undoCreateTextBlockForGroup(s.linked, CFTTextExt::kAfterLast); }},
-        {.name = "sendToBackground", .edit = [](S& s) {
-             s.select({s.shape, s.text});
-             s.f.editor->sendToBackground();
-         }, .step = "SEND_TO_BACKGROUND"},
+        {.name = "sendToBackground",
+         .edit =
+             [](S& s) {
+                 s.select({s.shape, s.text});
+                 s.f.editor->sendToBackground();
+             },
+         .step = "SEND_TO_BACKGROUND"},
         // ---- pictures and data holders
         {"mask", [](S& s) { s.f.editor->setMask(*s.picture, filledImage(8, 8, Qt::black)); }},
         {"fillImage", [](S& s) { s.f.editor->setFillImage(*s.shape, filledImage(8, 8, Qt::red)); }},
         {"replaceImage", [](S& s) { s.f.editor->replaceImage(*s.picture, filledImage(10, 30, Qt::red)); }},
         {"replaceImageSavingBound",
          [](S& s) { s.f.editor->replaceImageSavingBound(*s.picture, filledImage(10, 30, Qt::red)); }},
-        {.name = "tableCellImage", .edit = [](S& s) {
-             QVERIFY(
-                 s.f.editor->setTableCellImage(*s.table, filledImage(30, 20, Qt::red), QPointF(140, 260)));
-         }, .before = [](S& s) {
-             s.table = new CFTTable(50, 240, 120, 40, 2, 1, s.f.element->getDefaultBox());
-             s.f.element->AddObject(s.table, 0, false);
-         }, .filed = false},
+        {.name = "tableCellImage",
+         .edit =
+             [](S& s) {
+                 QVERIFY(s.f.editor->setTableCellImage(*s.table, filledImage(30, 20, Qt::red),
+                                                       QPointF(140, 260)));
+             },
+         .before =
+             [](S& s) {
+                 s.table = new CFTTable(50, 240, 120, 40, 2, 1, s.f.element->getDefaultBox());
+                 s.f.element->AddObject(s.table, 0, false);
+             },
+         .filed = false},
         {"replaceText",
          [](S& s) {
              s.f.editor->replaceTextForObject(*s.linked, sw::AttributedString(QStringLiteral("A\tB")),
@@ -406,13 +414,18 @@ const std::vector<UndoCase>& undoCases()
              s.f.editor->fillTextHolder(*s.circle, sw::AttributedString(QStringLiteral("A B")),
                                         QStringLiteral("#SN"), QStringLiteral("\n"));
          }},
-        {.name = "rearrangeDataHolders", .edit = [](S& s) {
-             const NameRecords source;
-             s.f.editor->rearrangeDataHolders(&source);
-         }, .step = "CHANGE_TEXT", .before = [](S& s) {
-             s.linked->SetFormatString(CDDString(QStringLiteral("#SN")));
-             s.linked->SetDelimeterString(CDDString(QStringLiteral(",")));
-         }},
+        {.name = "rearrangeDataHolders",
+         .edit =
+             [](S& s) {
+                 const NameRecords source;
+                 s.f.editor->rearrangeDataHolders(&source);
+             },
+         .step = "CHANGE_TEXT",
+         .before =
+             [](S& s) {
+                 s.linked->SetFormatString(CDDString(QStringLiteral("#SN")));
+                 s.linked->SetDelimeterString(CDDString(QStringLiteral(",")));
+             }},
         // ---- the selection's commands
         {"capitalize",
          [](S& s) {

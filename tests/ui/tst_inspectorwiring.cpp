@@ -60,46 +60,11 @@ template <class T> T* control(int page, const char* name)
     return found;
 }
 
-// The property commands the pages send, besides the plain ones listed with the test.
+// The commands the pages send that carry a sw::PropertyCommand, besides the plain
+// ones listed with the test (property edits go to the canvas's element editor).
 const QSet<QString>& propertyCommands()
 {
     static const QSet<QString> names = {
-        "changeInnerDiameterMargine:",
-        "changeObjectRadius:byDelta:",
-        "changeOuterDiameterMargine:",
-        "rotateObject:byAngle:",
-        "setAngle:forObject:",
-        "setAngle:forObjects:",
-        "setBackColor:forObject:",
-        "setCurveRadius:forObject:",
-        "setFillImage:forObject:",
-        "setFilled:forObject:",
-        "setFillingStyle:forObject:",
-        "setFillingType:forObject:",
-        "setImageReplaceableFlag:forObject:",
-        "setImageRotate:forObject:",
-        "setInsetMargin:forObject:",
-        "setLineStyle:forObject:",
-        "setLineWidth:forObject:",
-        "setMask:forObject:",
-        "setMasked:forObject:",
-        "setObject:Bound:",
-        "setOpacity:forObject:",
-        "setRightCircleTextDirection:forObject:",
-        "setShadowBlurRadius:forObject:",
-        "setShadowOffset:forObject:",
-        "setSideCount:forObject:",
-        "setSmallHoleSize:",
-        "setSpacingAfterParagraph:forObject:",
-        "setSpacingBeforeParagraph:forObject:",
-        "setSpacingCharacter:forObject:",
-        "setSpacingLine:forObject:",
-        "setStroked:forObject:",
-        "setTextWrap:",
-        "setTile:forObject:",
-        "setTileScale:forObject:",
-        "setWrapInset:forObject:",
-        "setWrapType:forObject:",
         "shadowColor:",
         "startEditingTextOfObject:",
     };
@@ -390,79 +355,61 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<double>("expected");
         QTest::addColumn<QString>("undoKey");
-        QTest::addColumn<QString>("selector");
         const int geometry = CCDPropertiesController::GeometryPage;
         const int graphic = CCDPropertiesController::GraphicPage;
         const int image = CCDPropertiesController::ImagePage;
         const int text = CCDPropertiesController::TextPage;
         QTest::newRow("x") << geometry << false << "_positionXTextField"
                            << "30"
-                           << "x" << 30.0 << "CHANGE_POSITION"
-                           << "setObject:Bound:";
+                           << "x" << 30.0 << "CHANGE_POSITION";
         QTest::newRow("width") << geometry << false << "_sizeWidthTextField"
                                << "80"
-                               << "width" << 80.0 << "CHANGE_SIZE"
-                               << "setObject:Bound:";
+                               << "width" << 80.0 << "CHANGE_SIZE";
         QTest::newRow("rotation") << geometry << false << "_rotateEdit"
                                   << "45"
-                                  << "angle" << M_PI / 4 << "SET_ANGLE"
-                                  << "setAngle:forObjects:";
+                                  << "angle" << M_PI / 4 << "SET_ANGLE";
         QTest::newRow("rotation slider") << geometry << false << "_rotateSlider"
                                          << "slider=87"
-                                         << "angle" << M_PI / 2 << "SET_ANGLE"
-                                         << "setAngle:forObjects:";
+                                         << "angle" << M_PI / 2 << "SET_ANGLE";
         QTest::newRow("corner radius") << geometry << false << "_radiusValueSlider"
                                        << "slider=12"
-                                       << "radius" << 12.0 << "SET_CURVERADIUS"
-                                       << "setCurveRadius:forObject:";
+                                       << "radius" << 12.0 << "SET_CURVERADIUS";
         QTest::newRow("flip") << geometry << false << "_flipXButton"
                               << "click"
-                              << "flipX" << 1.0 << "SET_FLIP"
-                              << "flipX:";
+                              << "flipX" << 1.0 << "SET_FLIP";
         QTest::newRow("sides") << geometry << false << "_sideCountSlider"
                                << "slider=7"
-                               << "sides" << 7.0 << "SET_SIDECOUNT"
-                               << "setSideCount:forObject:";
+                               << "sides" << 7.0 << "SET_SIDECOUNT";
         QTest::newRow("line width") << graphic << false << "_lineWidthTextField"
                                     << "2"
-                                    << "lineWidth" << 2.0 << "CHANGE_LINEWIDTH"
-                                    << "setLineWidth:forObject:";
+                                    << "lineWidth" << 2.0 << "CHANGE_LINEWIDTH";
         QTest::newRow("fill") << graphic << false << "_fillCheckBox"
                               << "click"
-                              << "filled" << 0.0 << "SET_FILL"
-                              << "setFilled:forObject:";
+                              << "filled" << 0.0 << "SET_FILL";
         QTest::newRow("outline") << graphic << false << "_lineCheckBox"
                                  << "click"
-                                 << "stroked" << 0.0 << "SET_STROKE"
-                                 << "setStroked:forObject:";
+                                 << "stroked" << 0.0 << "SET_STROKE";
         QTest::newRow("fill opacity") << graphic << false << "_fillOpacityTextField"
                                       << "30"
-                                      << "opacity" << 0.3 << "CHANGE_OPACITY"
-                                      << "setBackColor:forObject:";
+                                      << "opacity" << 0.3 << "CHANGE_OPACITY";
         QTest::newRow("image opacity") << image << false << "_opacitySlider"
                                        << "slider=20"
-                                       << "opacity" << 0.2 << "CHANGE_OPACITY"
-                                       << "setOpacity:forObject:";
+                                       << "opacity" << 0.2 << "CHANGE_OPACITY";
         QTest::newRow("font size") << text << true << "_textSizeTextField"
                                    << "20"
-                                   << "fontSize" << 20.0 << "CHANGE_FONT"
-                                   << "changeFont:";
+                                   << "fontSize" << 20.0 << "CHANGE_FONT";
         QTest::newRow("font size slider") << text << true << "_textSizeSlider"
                                           << "slider=160"
-                                          << "fontSize" << 16.0 << "CHANGE_FONT"
-                                          << "changeFont:";
+                                          << "fontSize" << 16.0 << "CHANGE_FONT";
         QTest::newRow("alignment") << text << true << "_alignCenter"
                                    << "click"
-                                   << "alignment" << 1.0 << "CHANGE_ALIGNMENT"
-                                   << "alignCenter:";
+                                   << "alignment" << 1.0 << "CHANGE_ALIGNMENT";
         QTest::newRow("character spacing") << text << true << "_spacingCharacterTextField"
                                            << "2"
-                                           << "characterSpacing" << 2.0 << "SET_SPACING_CHARACTER"
-                                           << "setSpacingCharacter:forObject:";
+                                           << "characterSpacing" << 2.0 << "SET_SPACING_CHARACTER";
         QTest::newRow("line spacing") << text << true << "_spacingLineTextField"
                                       << "3"
-                                      << "lineSpacing" << 3.0 << "SET_SPACING_LINE"
-                                      << "setSpacingLine:forObject:";
+                                      << "lineSpacing" << 3.0 << "SET_SPACING_LINE";
     }
     void aPageControlChangesTheSelectedComponent()
     {
@@ -473,7 +420,6 @@ private slots:
         QFETCH(QString, property);
         QFETCH(double, expected);
         QFETCH(QString, undoKey);
-        QFETCH(QString, selector);
         CCDMainWindowController* window = openInspectedWindow();
         QVERIFY(window);
         CCDDocView* canvas = window->canvas();

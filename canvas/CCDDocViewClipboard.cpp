@@ -6,11 +6,9 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "foundation/CDDArchive.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"

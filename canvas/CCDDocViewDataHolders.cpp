@@ -4,12 +4,8 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "foundation/CDDString.h"
 #include "import/DataTextSource.h"
 #include "import/ImportDataSource.h"
-#include "kernel/components/CFTACircleText.h"
-#include "kernel/components/CFTTextExt.h"
-#include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"

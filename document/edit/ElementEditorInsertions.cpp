@@ -49,7 +49,8 @@ ElementEditor::ReadComponents ElementEditor::readComponents(const QByteArray& da
     ReadComponents read;
     if (!m_view || data.isEmpty())
         return read;
-    std::shared_ptr<const sw::PlistTree> root = ArchiveBudget::readComponentsTree(data, &read.why, &read.beyond);
+    std::shared_ptr<const sw::PlistTree> root =
+        ArchiveBudget::readComponentsTree(data, &read.why, &read.beyond);
     if (!root) {
         SW_LOG() << "The pasted components could not be read:" << read.why;
         return read;
@@ -115,7 +116,8 @@ void ElementEditor::duplicateSelection()
     std::vector<CFTComponent*> selection = m_view->getSelComponentsWithDocZOrder();
     if (selection.empty())
         return;
-    insertDuplicates(readWholeComponents(m_document->documentDataForComponents(&selection)), kDuplicateOffset);
+    insertDuplicates(readWholeComponents(m_document->documentDataForComponents(&selection)),
+                     kDuplicateOffset);
 }
 
 // ---- texts
@@ -150,7 +152,8 @@ void ElementEditor::dropTextOnHolder(CFTComponent& holder, const QByteArray& arc
     if (text && source &&
         (id == ComponentClass::kLinkedText ||
          (id == ComponentClass::kCircleText && dynamic_cast<CFTACircleText*>(&holder)))) {
-        fillTextHolder(holder, *text, source->GetFormatString().string(), source->GetDelimiterString().string());
+        fillTextHolder(holder, *text, source->GetFormatString().string(),
+                       source->GetDelimiterString().string());
         commandDone(Done::kChangedText);
     }
     for (CFTComponent* c : read)

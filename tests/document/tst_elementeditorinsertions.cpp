@@ -12,6 +12,7 @@
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTable.h"
+#include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTSmartField.h"
 #include "platform/Image.h"
@@ -114,6 +115,47 @@ private slots:
         QCOMPARE(frontLayer(f).size(), size_t(1));
     }
 
+    // Read files each become a picture centred on the point; the others are named with why, one step.
+    void pictureFilesOnOnePoint()
+    {
+        EditorFixture f(QSizeF(400, 300));
+        QStringList refused;
+        asOneStep(f, [&] {
+            refused =
+                f.editor->insertPictureFiles({{.path = "a.png", .image = filled(QSize(20, 10), Qt::red)},
+                                              {.path = "notes.txt", .why = "not a picture"},
+                                              {.path = "b.png", .image = filled(QSize(30, 30), Qt::red)}},
+                                             QPointF(200, 150), Via::kInsert);
+        });
+        QCOMPARE(refused, QStringList{"notes.txt (not a picture)"});
+        QCOMPARE(frontLayer(f).size(), size_t(2));
+        for (CFTComponent* c : frontLayer(f))
+            QCOMPARE(c->GetNSBoundRect().center(), QPointF(200, 150));
+        QCOMPARE(frontLayer(f).back()->GetNSBoundRect().size(), QSizeF(30, 30));
+        QCOMPARE(f.undo()->undoActionName(), swTr("INSERT_OBJECT"));
+        f.undo()->undo();
+        QVERIFY(frontLayer(f).empty());
+    }
+
+    // A pasted text: a linked text of one frame whose corner is the point, selected.
+    void textBecomesALinkedText()
+    {
+        EditorFixture f(QSizeF(400, 300));
+        asOneStep(f, [&] {
+            QVERIFY(f.editor->insertText(CDDString(QStringLiteral("Side A")), {50, 150}, Via::kPaste));
+        });
+        QCOMPARE(frontLayer(f).size(), size_t(1));
+        auto* text = dynamic_cast<CFTTextExt*>(frontLayer(f).front());
+        QVERIFY(text);
+        QCOMPARE(text->blockCount(), 1);
+        QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(50, 150));
+        QCOMPARE(text->GetTextData()->contents().string(), QStringLiteral("Side A"));
+        QCOMPARE(f.view->mSelection, frontLayer(f));
+        QCOMPARE(f.undo()->undoActionName(), swTr("PASTE_OBJECT"));
+        f.undo()->undo();
+        QVERIFY(frontLayer(f).empty());
+    }
+
     // A selected shape under the point takes the picture as its fill, in its frame.
     void pictureOntoASelectedShapeFillsIt()
     {
@@ -124,7 +166,9 @@ private slots:
         const int fill = int(shape->GetFillingType());
         f.select({shape});
         ElementEditor::PicturePlaced placed;
-        asOneStep(f, [&] { placed = f.editor->placePicture(filled(QSize(30, 20), Qt::red), {110, 90}, Via::kInsert); });
+        asOneStep(f, [&] {
+            placed = f.editor->placePicture(filled(QSize(30, 20), Qt::red), {110, 90}, Via::kInsert);
+        });
         QVERIFY(placed.placed && !placed.newPicture);
         QCOMPARE(frontLayer(f), std::vector<CFTComponent*>{shape});
         QCOMPARE(int(shape->GetFillingType()), 1);
@@ -172,7 +216,8 @@ private slots:
         const std::vector<CFTComponent*> order{below, picture, above};
         QCOMPARE(frontLayer(f), order);
 
-        asOneStep(f, [&] { f.editor->placePicture(filled(QSize(10, 30), Qt::red), bound.center(), Via::kInsert); });
+        asOneStep(
+            f, [&] { f.editor->placePicture(filled(QSize(10, 30), Qt::red), bound.center(), Via::kInsert); });
         QCOMPARE(f.undo()->undoActionName(), swTr("INSERT_OBJECT"));
         if (!selected) {
             QCOMPARE(frontLayer(f).size(), size_t(4));
@@ -211,9 +256,13 @@ private slots:
         auto* table = new CFTTable(50, 50, 200, 100, 2, 1, f.element->getDefaultBox());
         f.element->AddObject(table, 0, false);
         f.select({table});
-        asOneStep(f, [&] { f.editor->placePicture(filled(QSize(30, 20), Qt::red), {200, 100}, Via::kInsert); });
+        asOneStep(f, [&] {
+            f.editor->placePicture(filled(QSize(30, 20), Qt::red), {200, 100}, Via::kInsert);
+        });
         QCOMPARE(frontLayer(f), std::vector<CFTComponent*>{table});
-        const auto image = [&](int cell) { return table->cellAtPoint(60 + 100 * cell, 100)->picture().getData(); };
+        const auto image = [&](int cell) {
+            return table->cellAtPoint(60 + 100 * cell, 100)->picture().getData();
+        };
         QVERIFY(!image(0));
         QVERIFY(image(1));
         QCOMPARE(image(1)->size(), QSizeF(30, 20));
@@ -254,7 +303,9 @@ private slots:
     {
         EditorFixture f;
         f.select({f.addText(QRectF(10, 60, 50, 20))});
-        asOneStep(f, [&] { QVERIFY(f.editor->replaceOrInsertPicture(filled(QSize(20, 10), Qt::blue)).newPicture); });
+        asOneStep(f, [&] {
+            QVERIFY(f.editor->replaceOrInsertPicture(filled(QSize(20, 10), Qt::blue)).newPicture);
+        });
         const auto& list = frontLayer(f);
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list.back()->GetNSBoundRect().center(), QPointF(100, 75));
@@ -359,7 +410,8 @@ private slots:
         const QByteArray archive = f.document->documentDataForComponents(&dragged);
 
         asOneStep(f, [&] {
-            f.editor->dropTextOnHolder(*target, archive, sw::AttributedString(QStringLiteral("One\nTwo"), small));
+            f.editor->dropTextOnHolder(*target, archive,
+                                       sw::AttributedString(QStringLiteral("One\nTwo"), small));
         });
         QCOMPARE(frontLayer(f), std::vector<CFTComponent*>{target});
         QCOMPARE(characters().string(), QStringLiteral("One\nTwo"));

@@ -192,10 +192,9 @@ public:
 
     // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
     // (sw::PictureReference); the file it names is kept as a temporary copy.
-    // New pictures centred on the point, selected on top of the current layer;
-    // null for a null image or one without area. The caller names the step.
+    // A new picture centred on the point, selected on top of the current layer,
+    // "INSERT_OBJECT"; null for a null image or one without area.
     CFTComponent* insertImage(std::shared_ptr<sw::Image> image, const QPointF& point);
-    CFTComponent* insertBackGroundImage(std::shared_ptr<sw::Image> image, const QPointF& point);
     // A drag's data for a new filled shape of the shape file's kind, in the default
     // style, at size (the kind's default size when empty): the archive and its PDF;
     // *image gets the shape drawn at the canvas's scale.
@@ -358,13 +357,6 @@ public:
     // Performs a drop at the point (element points); grab is the pointer's offset from the drag
     // image's lower left corner (x right, y up).
     void concludeDragOperation(const QMimeData* data, const QPointF& point, const QPointF& grab);
-    bool makeNewObjectsWithData(const QByteArray& data, const QPointF& offset);
-    bool makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point);
-    // Refused files are appended to refused with the reason.
-    bool makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
-                                        QStringList* refused = nullptr);
-    // A catalogue's named picture, else the offered image data (cached under its data reference).
-    bool makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point);
     // Adds a collage document's components on top, fitted to the element; from the
     // catalogue (not a drop) they replace the selection.
     bool replaceCollage(const QString& path, bool concludeDND);
@@ -404,8 +396,6 @@ public:
     Q_INVOKABLE void cut(QObject* sender);
     Q_INVOKABLE void paste(QObject* sender);
     Q_INVOKABLE void duplicate(QObject* sender);
-    // Components read back from an archive (bounded reading); owned by the caller.
-    std::vector<CFTComponent*> componentsFromArchiveData(const QByteArray& data);
     // Every visible component of the current side and layer.
     Q_INVOKABLE void selectAll(QObject* sender);
     // The selection to the other layer, in its order, on top: "SEND_TO_BACKGROUND".
@@ -430,6 +420,9 @@ public:
     // CCDPageCommandTarget
     void addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                     std::shared_ptr<const CCDPaperFormat> paperFormat) override;
+    // A custom label's element, added as its own step.
+    void addCustomDesignElement(const CCDDesignElementFormat* format,
+                                std::shared_ptr<const CCDPaperFormat> paperFormat);
     void changeDesignElementFormat(const CCDDesignElementFormat* format,
                                    const QString& paperFormatID) override;
     sw::UndoManager* pageUndoManager() const override;
@@ -538,15 +531,10 @@ private:
     void applyFontSize(float value, bool absolute);
 
     // ---- helpers of CCDDocViewPictures.cpp
-    // Replaces or inserts; answers whether anything was replaced.
-    bool replaceOrInsert(const std::shared_ptr<sw::Image>& image);
-    void givePicture(const std::shared_ptr<sw::Image>& image, CFTComponent* c);
-    CFTComponent* backgroundPicture() const;
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
     std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);
-    // Replace-or-insert with a pattern per replaced component (at its size), or
-    // one of the element's size inserted at its own size.
-    void replaceWithPatterns(const std::function<std::shared_ptr<sw::Image>(const QSizeF&)>& pattern);
+    // The main window shows its internet pane for a picture from the network, else hides it.
+    void showInternetPane(const std::shared_ptr<sw::Image>& image);
 
     // ---- helpers of CCDDocViewSelection.cpp
     std::vector<CFTComponent*> selectionCopy() const;
@@ -603,7 +591,16 @@ private:
     void markDropDestination(CFTComponent* component);
     // The in-place editor under the point (widget pixels) that takes what the drag offers; null: none.
     sw::TextEditor* editorTakingDrop(const QMimeData* data, const QPointF& widget) const;
+    // A catalogue's named picture, else the offered image data (cached under its data reference).
     std::shared_ptr<sw::Image> pictureFromPasteboard(const QMimeData* data) const;
+    // What the clipboard or a drag carries, parsed here and put in by the editor.
+    // The archive's components moved by offset; false when it placed nothing whole.
+    bool insertComponents(const QByteArray& archive, const QPointF& offset, ElementEditor::Via via);
+    // The RTF offered, else the plain text, as a linked text at the point.
+    void insertTextFromPasteboard(const QMimeData* data, const QPointF& point, ElementEditor::Via via);
+    void placePictureFromPasteboard(const QMimeData* data, const QPointF& point, ElementEditor::Via via);
+    // Files read as pictures, each at the point; the refused ones reported in one message.
+    void insertPictureFiles(const QStringList& paths, const QPointF& point, ElementEditor::Via via);
     // Tells the user which files could not be placed (nothing for none).
     void reportRefusedFiles(const QStringList& refused);
     // Option held while the selection moves: the selection leaves as data, the press ends.

@@ -6,11 +6,9 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "foundation/CDDArchive.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTTextExt.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"
@@ -32,7 +30,6 @@
 namespace {
 
 constexpr unsigned kPasteStep = 10;
-constexpr double kDuplicateOffset = 10;
 constexpr int kClassTextExt = 16;
 // Pictures other programs ask for: at most this many pixels (a copy of a large
 // element at 600 dpi would otherwise take hundreds of megabytes).
@@ -125,29 +122,6 @@ private:
 
 } // namespace
 
-// ---- reading archives
-
-std::vector<CFTComponent*> CCDDocView::componentsFromArchiveData(const QByteArray& data)
-{
-    std::vector<CFTComponent*> read;
-    if (!m_ftView || data.isEmpty())
-        return read;
-    QString why;
-    std::shared_ptr<const sw::PlistTree> root = ArchiveBudget::readComponentsTree(data, &why);
-    if (!root) {
-        SW_LOG() << "The pasted components could not be read:" << why;
-        return read;
-    }
-    CDDArchive archive(false);
-    archive.AttachTree(std::move(root));
-    if (!m_ftView->SerializeComponents(archive, &read)) {
-        for (CFTComponent* c : read)
-            delete c;
-        read.clear();
-    }
-    return read;
-}
-
 // ---- the commands
 
 void CCDDocView::copy(QObject*)
@@ -190,9 +164,7 @@ void CCDDocView::paste(QObject*)
         unsigned& delta = m_pasteDelta[ftDocument()];
         const double offset = delta;
         delta += kPasteStep;
-        const bool read = makeNewObjectsWithData(data->data(mime), QPointF(offset, offset));
-        m_editor->commandDone(ElementEditor::Done::kPasted);
-        if (!read)
+        if (!insertComponents(data->data(mime), QPointF(offset, offset), ElementEditor::Via::kPaste))
             pasteOtherData(data, true);
         return;
     }
@@ -212,33 +184,20 @@ void CCDDocView::pasteOtherData(const QMimeData* data, bool documentTried)
             if (url.isLocalFile())
                 files << url.toLocalFile();
         if (!files.isEmpty()) {
-            QStringList refused;
-            for (const QString& file : files)
-                makeNewImageFromContentsOfFile(file, point, &refused);
-            m_editor->commandDone(ElementEditor::Done::kPasted);
-            reportRefusedFiles(refused);
+            insertPictureFiles(files, point, ElementEditor::Via::kPaste);
             return;
         }
         // An address on the network: nothing is fetched, only a picture offered with it is taken.
     } else if (!documentTried && (data->hasText() || data->hasFormat(QStringLiteral("text/rtf")))) {
-        if (makeNewTextFromPasteboard(data, point))
-            m_editor->commandDone(ElementEditor::Done::kPasted);
+        insertTextFromPasteboard(data, point, ElementEditor::Via::kPaste);
         return;
     }
-    if (makeNewImageFromPasteboard(data, point))
-        m_editor->commandDone(ElementEditor::Done::kPasted);
+    placePictureFromPasteboard(data, point, ElementEditor::Via::kPaste);
 }
 
 void CCDDocView::duplicate(QObject*)
 {
-    if (!m_ftView || !m_Document)
-        return;
-    std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
-    if (selection.empty())
-        return;
-    std::vector<CFTComponent*> copies =
-        componentsFromArchiveData(m_Document->documentDataForComponents(&selection));
-    m_editor->insertDuplicates(copies, kDuplicateOffset);
+    m_editor->duplicateSelection();
     update();
 }
 

@@ -4,12 +4,8 @@
 #include "canvas/CCDDocView.h"
 
 #include "document/CCDDocument.h"
-#include "foundation/CDDString.h"
 #include "import/DataTextSource.h"
 #include "import/ImportDataSource.h"
-#include "kernel/components/CFTACircleText.h"
-#include "kernel/components/CFTTextExt.h"
-#include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
@@ -18,13 +14,6 @@
 #include "platform/text/AttributedString.h"
 
 #include <QMimeData>
-
-namespace {
-
-constexpr int kClassCircleText = 4;
-constexpr int kClassTextExt = 16;
-
-} // namespace
 
 // ---- refilling every holder
 
@@ -45,23 +34,9 @@ void CCDDocView::dropTextOnHolder(const QMimeData* data, CFTComponent* holder)
             break;
         }
     }
-    // The dragged component tells the records' format; the holder keeps its look.
-    const std::vector<CFTComponent*> read = componentsFromArchiveData(archive);
-    const auto* source = !read.empty() && read.front()->getClassID() == kClassTextExt
-                             ? static_cast<CFTTextExt*>(read.front())
-                             : nullptr;
-    const int id = holder->getClassID();
-    std::optional<sw::AttributedString> text;
-    if (source && (id == kClassTextExt || (id == kClassCircleText && dynamic_cast<CFTACircleText*>(holder))))
-        text = sw::KeyedArchive::decodeAttributedString(
-            data->data(Types::mimeType(Types::QuiverboxAttributedText)));
-    if (text) {
-        m_editor->fillTextHolder(*holder, *text, source->GetFormatString().string(),
-                                 source->GetDelimiterString().string());
-        m_editor->commandDone(ElementEditor::Done::kChangedText);
-    }
-    for (CFTComponent* c : read)
-        delete c;
+    m_editor->dropTextOnHolder(*holder, archive,
+                               sw::KeyedArchive::decodeAttributedString(
+                                   data->data(Types::mimeType(Types::QuiverboxAttributedText))));
 }
 
 // ---- the text drag source
@@ -71,23 +46,7 @@ void CCDDocView::replaceText(QObject* sender)
     const auto* source = dynamic_cast<const DataTextSource*>(sender);
     if (!source || !m_ftView)
         return;
-    const std::vector<CFTComponent*> selection = m_ftView->mSelection;
-    if (!selection.empty()) {
-        for (CFTComponent* c : selection)
-            m_editor->fillTextHolder(*c, source->textStorage(), source->formatString(),
-                                     source->delimiterString());
-        m_editor->commandDone(ElementEditor::Done::kChangedText);
-    } else if (const std::optional<sw::AttributedString> text = source->createTextWithFontSize(8)) {
-        std::unique_ptr<CFTTextExt> made = source->createComponentWithText(*text, QSizeF(100, 100));
-        const CFTCDDocument* element = ftDocument();
-        if (made && element) {
-            made->SetOrigin(20, element->getDocumentSizeY() / 2 - 50);
-            m_ftView->mSelection.clear();
-            m_editor->insertObject(made.release(), m_ftView->mSide, editBackgroundMode(),
-                                   m_Document ? m_Document->currentDesignElementIndex() : 0, true);
-            m_editor->commandDone(ElementEditor::Done::kInserted);
-        }
-    }
+    m_editor->replaceTextOfSelection(*source);
     adobtSizeToDocumentSize(superviewSize());
     update();
 }

@@ -80,6 +80,13 @@ void CCDDocView::addDesignElementWithFormat(const CCDDesignElementFormat* format
         switchToForeground();
 }
 
+void CCDDocView::addCustomDesignElement(const CCDDesignElementFormat* format,
+                                        std::shared_ptr<const CCDPaperFormat> paperFormat)
+{
+    if (m_editor->addCustomDesignElement(format, std::move(paperFormat)))
+        switchToForeground();
+}
+
 void CCDDocView::selectDesignElement(int index)
 {
     m_editor->selectDesignElement(index);
@@ -92,8 +99,7 @@ void CCDDocView::changeDesignElement(QObject* sender)
     const QVariant tag = sender->property("tag");
     if (tag.isValid() && tag.toInt() == int(m_Document->currentDesignElementIndex()))
         return;
-    selectDesignElement(sender->property("selectedPage").toInt());
-    m_editor->commandDone(ElementEditor::Done::kChangedDesignElement);
+    m_editor->chooseDesignElement(sender->property("selectedPage").toInt());
     switchToForeground();
 }
 

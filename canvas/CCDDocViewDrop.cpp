@@ -11,14 +11,10 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDString.h"
-#include "foundation/CDDText.h"
 #include "foundation/PictureLoader.h"
-#include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
-#include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextExt.h"
-#include "kernel/document/ArchiveBudget.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
@@ -87,6 +83,30 @@ QStringList localFiles(const QMimeData* data)
             files << url.toLocalFile();
     }
     return files;
+}
+
+// A picture file, read only as a regular file within the size cap; a file named like
+// a picture is looked at before it is read whole.
+ElementEditor::PictureFile readPictureFile(const QString& path)
+{
+    ElementEditor::PictureFile file{.path = path};
+    const QString name = kFilePrefix + path;
+    if ((file.image = sw::ImageRegistry::registeredImage(name)))
+        return file;
+    const std::optional<QByteArray> head =
+        sw::RegularFile::readStart(path, sw::Image::kSniffBytes, nullptr, &file.why);
+    const bool picture = head && sw::Image::isDecodableKind(sw::Image::sniffKind(*head));
+    const std::optional<QByteArray> bytes =
+        picture ? sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &file.why) : std::nullopt;
+    if (head && !picture)
+        file.why = sw::Image::unsupportedFormatMessage();
+    if (!bytes)
+        return file;
+    if (!(file.image = sw::Image::fromData(*bytes, &file.why)))
+        file.why = file.why.isEmpty() ? swTr("not a picture") : file.why;
+    else
+        file.image->setName(name);
+    return file;
 }
 
 // A start coordinate another program wrote: a finite number or nothing.
@@ -281,7 +301,6 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     markDropDestination(nullptr);
     if (!m_ftView || !data)
         return;
-    auto name = [this] { m_editor->commandDone(ElementEditor::Done::kInserted); };
     if (offers(data, Types::QuiverboxAttributedText)) {
         bool edge = false;
         if (CFTComponent* holder = m_ftView->TestTextHolderObject(point.x(), point.y(), edge)) {
@@ -306,14 +325,13 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
             const QSizeF size = dragGeometry(data).size / convertToPoint(1.0);
             offset = point - QPointF(size.width() / 2, size.height() / 2);
         }
-        makeNewObjectsWithData(named(data, type), offset);
-        name();
+        insertComponents(named(data, type), offset, ElementEditor::Via::kInsert);
         return;
     }
     // File managers name the files as plain text too: text counts only without URLs.
     if (data->urls().isEmpty() && (data->hasText() || data->hasFormat(kRtf))) {
-        makeNewTextFromPasteboard(data, QPointF(point.x() - grab.x(), point.y() + grab.y()));
-        name();
+        insertTextFromPasteboard(data, QPointF(point.x() - grab.x(), point.y() + grab.y()),
+                                 ElementEditor::Via::kInsert);
         return;
     }
     if (data->hasColor()) {
@@ -333,17 +351,12 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     }
     const QStringList files = localFiles(data);
     if (!files.isEmpty()) {
-        QStringList refused;
-        for (const QString& file : files)
-            makeNewImageFromContentsOfFile(file, point, &refused);
-        name();
-        reportRefusedFiles(refused);
+        insertPictureFiles(files, point, ElementEditor::Via::kInsert);
         return;
     }
     if (!data->urls().isEmpty() && !offersImage(data))
         return; // a picture on the network: nothing is fetched
-    makeNewImageFromPasteboard(data, point);
-    name();
+    placePictureFromPasteboard(data, point, ElementEditor::Via::kInsert);
 }
 
 void CCDDocView::reportRefusedFiles(const QStringList& refused)
@@ -389,140 +402,74 @@ std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* da
     return image;
 }
 
-bool CCDDocView::makeNewImageFromPasteboard(const QMimeData* data, const QPointF& point)
+void CCDDocView::placePictureFromPasteboard(const QMimeData* data, const QPointF& point,
+                                            ElementEditor::Via via)
 {
     const std::shared_ptr<sw::Image> image = pictureFromPasteboard(data);
-    bool placed = false;
-    if (image) {
-        bool edge = false;
-        CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
-        const bool target = under && under->canSetImage() && m_ftView->isSelected(under);
-        // A selected shape is filled with the picture; a selected picture takes it
-        // in its bounds and stays the same component, settings and place kept; a
-        // selected picture table shows it in the cell under the pointer.
-        if (target && under->getClassID() == ComponentClass::kFilledBasicShape) {
-            givePicture(image, under);
-            placed = true;
-        } else if (target && under->getClassID() == ComponentClass::kPicture) {
-            m_editor->replaceImageSavingBound(*under, image);
-            placed = true;
-        } else if (target && under->getClassID() == ComponentClass::kTable) {
-            placed = m_editor->setTableCellImage(*static_cast<CFTTable*>(under), image, point);
-        } else {
-            placed = insertImage(image, point);
-        }
-    }
+    if (image && m_editor->placePicture(image, point, via).newPicture)
+        showInternetPane(image);
     adobtSizeToDocumentSize(superviewSize());
     update();
-    return placed;
 }
 
 // ---- making components
 
-bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& offset)
+bool CCDDocView::insertComponents(const QByteArray& archive, const QPointF& offset, ElementEditor::Via via)
 {
     if (!m_ftView)
         return false;
-    QString why;
-    bool beyond = false;
-    std::shared_ptr<const sw::PlistTree> root = ArchiveBudget::readComponentsTree(data, &why, &beyond);
-    if (!root && beyond) {
+    const ElementEditor::ArchivePlaced placed =
+        m_editor->insertArchive(archive, offset, via, [this](CFTComponent* empty) {
+            endEditText();
+            m_ftView->mSelection.assign(1, empty);
+            m_ftView->startEditText(nullptr, this, empty);
+            refreshGeometry();
+        });
+    if (!placed.refusal.isEmpty()) {
         sw::AlertRequest alert;
         alert.name = QStringLiteral("componentsRefused");
-        alert.messageText = swTr("The components could not be placed: %1.").arg(why);
+        alert.messageText = swTr("The components could not be placed: %1.").arg(placed.refusal);
         alert.window = window();
         sw::DialogRunner::runAlert(alert);
-    }
-    if (!root)
-        return false;
-    CDDArchive archive(false, kFlatPackageType);
-    archive.AttachTree(std::move(root));
-    std::vector<CFTComponent*> list;
-    const bool read = m_ftView->SerializeComponents(archive, &list);
-    m_ftView->mSelection.clear();
-    const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
-    for (CFTComponent* component : list) {
-        const bool linked = component->getClassID() == 16;
-        if (linked)
-            static_cast<CFTTextExt*>(component)->selectAll();
-        component->Move(offset.x(), offset.y(), m_ftView.get());
-        if (linked)
-            static_cast<CFTTextExt*>(component)->deselectAll();
-        m_editor->insertObject(component, m_ftView->mSide, m_ftView->mEditBackgroundMode, index, true);
-        // An empty simple text is there to be typed into.
-        const CDDText* text = component->GetTextData();
-        if (component->GetTextCategory() == CFTAAddressText::kDefaultCategory && text &&
-            text->getString().isEmpty()) {
-            endEditText();
-            m_ftView->mSelection.assign(1, component);
-            m_ftView->startEditText(nullptr, this, component);
-            refreshGeometry();
-        }
     }
     adobtSizeToDocumentSize(superviewSize());
     update();
     selectionChanged();
-    return read && !list.empty();
+    return placed.placed;
 }
 
-bool CCDDocView::makeNewTextFromPasteboard(const QMimeData* data, const QPointF& point)
+void CCDDocView::insertTextFromPasteboard(const QMimeData* data, const QPointF& point, ElementEditor::Via via)
 {
     if (!m_ftView)
-        return false;
+        return;
     QString refusal;
     const std::optional<sw::AttributedString> rich =
         data->hasFormat(kRtf) ? sw::RtfReader::readPasted(data->data(kRtf), std::nullopt, &refusal)
                               : std::nullopt;
     if (!refusal.isEmpty()) {
         textEditorRefused(nullptr, swTr("The text was not placed: %1.").arg(refusal));
-        return false;
+        return;
     }
     if (!rich && !data->hasText())
-        return false;
-    CFTTextExt* text = m_ftView->CreateTextExtBoxWithBounds(point.x(), point.y(), 100, 100);
-    if (!text)
-        return false;
-    // Made straight into the list; taken out again so that the insertion registers its undo.
-    m_ftView->EreaseComponent(text, true);
-    text->SetString(rich ? CDDString(*rich) : CDDString(data->text()));
-    text->ExpandByText();
-    m_ftView->mSelection.clear();
-    m_editor->insertObject(text, m_ftView->mSide, m_ftView->mEditBackgroundMode,
-                           m_Document ? m_Document->currentDesignElementIndex() : 0, true);
-    adobtSizeToDocumentSize(superviewSize());
-    update();
-    return true;
+        return;
+    if (m_editor->insertText(rich ? CDDString(*rich) : CDDString(data->text()), point, via)) {
+        adobtSizeToDocumentSize(superviewSize());
+        update();
+    }
 }
 
-bool CCDDocView::makeNewImageFromContentsOfFile(const QString& path, const QPointF& point,
-                                                QStringList* refused)
+void CCDDocView::insertPictureFiles(const QStringList& paths, const QPointF& point, ElementEditor::Via via)
 {
-    const QString name = kFilePrefix + path;
-    std::shared_ptr<sw::Image> image = sw::ImageRegistry::registeredImage(name);
-    QString why;
-    if (!image) {
-        // A file named like a picture is looked at before it is read whole.
-        const std::optional<QByteArray> head =
-            sw::RegularFile::readStart(path, sw::Image::kSniffBytes, nullptr, &why);
-        const bool picture = head && sw::Image::isDecodableKind(sw::Image::sniffKind(*head));
-        const std::optional<QByteArray> bytes =
-            picture ? sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &why) : std::nullopt;
-        if (head && !picture)
-            why = sw::Image::unsupportedFormatMessage();
-        if (!bytes) {
-        } else if (!(image = sw::Image::fromData(*bytes, &why)))
-            why = why.isEmpty() ? swTr("not a picture") : why;
-        else
-            image->setName(name);
+    std::vector<ElementEditor::PictureFile> files;
+    for (const QString& path : paths) {
+        files.push_back(readPictureFile(path));
+        if (files.back().image)
+            showInternetPane(files.back().image);
     }
-    const bool placed = image && insertImage(image, point);
-    if (image && !placed)
-        why = swTr("the picture has no size");
-    if (!placed && refused)
-        refused->append(QStringLiteral("%1 (%2)").arg(path, why));
+    const QStringList refused = m_editor->insertPictureFiles(files, point, via);
     adobtSizeToDocumentSize(superviewSize());
     update();
-    return placed;
+    reportRefusedFiles(refused);
 }
 
 namespace {

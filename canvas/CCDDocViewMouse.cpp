@@ -16,7 +16,6 @@
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
@@ -141,9 +140,7 @@ void CCDDocView::pressAt(QMouseEvent* event, int clickCount)
             m_ftView->mToolMode = kToolSelect;
         closePress();
         // A new date field at the click; its sheet inserts it when the user confirms.
-        if (CFTComponent* defaults = getDefComponent())
-            openSmartFieldEditorForObject(
-                new CFTSmartField(p.x(), p.y(), defaults, textCategory(CFTSmartField::kDate)));
+        openSmartFieldEditorForObject(m_editor->newSmartField(p).release());
     } else if (r & ViewResult::kOpenSmartFieldEditor) {
         sw::ActionRouter::sendAction(QStringLiteral("openSmartFieldEditor:"), nullptr, this);
         closePress();

@@ -1,5 +1,6 @@
-// Pictures into components: new pictures and shapes on the canvas, the
-// replace-or-insert rule of the picture commands, the background picture.
+// The picture commands: where their pictures come from (catalogues, files,
+// generators, the image editor), the drag data of new shapes and the picture
+// library; the editor puts the pictures in and names the steps.
 #include "canvas/CCDDocView.h"
 #include "canvas/CanvasDialogs.h"
 
@@ -8,12 +9,10 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDDrawer.h"
-#include "foundation/CDDPicture.h"
 #include "foundation/ITintwell.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "kernel/components/CFTComponent.h"
-#include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -98,39 +97,21 @@ QSizeF CCDDocView::prepareShapeSize(int type) const
     return m_editor->shapeSize(type);
 }
 
-CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
+void CCDDocView::showInternetPane(const ImagePtr& image)
 {
-    const QString name = nameOf(image);
-    if (m_mainWindowController) {
-        const QString selector = name.startsWith(sw::PictureReference::kURL)
-                                     ? QStringLiteral("showInternet:")
-                                     : QStringLiteral("hideInternet:");
-        if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
-            sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
-    }
-    if (!image || !m_ftView || !m_Document)
-        return nullptr;
-    const QSizeF size = prepareImageSize(image->size());
-    // A picture nobody could see or pick is refused.
-    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
-        size.height() <= 0)
-        return nullptr;
-    CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
-    const QString reference = ElementEditor::pictureReference(name, false);
-    if (!reference.isEmpty())
-        picture->setDataRef(CDDString(reference));
-    m_editor->placeNewComponent(picture, size, point);
-    ElementEditor::logShownName(image);
-    return picture;
+    if (!m_mainWindowController)
+        return;
+    const QString selector = nameOf(image).startsWith(sw::PictureReference::kURL)
+                                 ? QStringLiteral("showInternet:")
+                                 : QStringLiteral("hideInternet:");
+    if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
+        sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
 }
 
-CFTComponent* CCDDocView::insertBackGroundImage(ImagePtr image, const QPointF& point)
+CFTComponent* CCDDocView::insertImage(ImagePtr image, const QPointF& point)
 {
-    if (!image || !m_ftView || !m_Document)
-        return nullptr;
-    CFTPicture* picture = m_ftView->CreatePicture(CDDPicture(image));
-    m_editor->placeNewComponent(picture, image->size(), point);
-    return picture;
+    showInternetPane(image);
+    return m_editor->insertPicture(std::move(image), point, ElementEditor::Via::kInsert);
 }
 
 QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& size, QImage* image)
@@ -161,67 +142,18 @@ QMimeData* CCDDocView::mimeDataForBasicShape(const QString& file, const QSizeF& 
 
 // ---- commands
 
-void CCDDocView::givePicture(const ImagePtr& image, CFTComponent* c)
-{
-    // A shape takes a picture as its fill, switched to a picture fill first.
-    if (c->getClassID() == ComponentClass::kFilledBasicShape) {
-        m_editor->setFillingType(*c, fillType(kPictureFill));
-        m_editor->setFillImage(*c, image);
-    } else {
-        m_editor->replaceImage(*c, image);
-    }
-}
-
-bool CCDDocView::replaceOrInsert(const ImagePtr& image)
-{
-    const std::vector<CFTComponent*> selection = selectionCopy();
-    bool replaced = false;
-    for (CFTComponent* c : selection) {
-        if (!c->canSetImage())
-            continue;
-        givePicture(image, c);
-        replaced = true;
-    }
-    if (!selection.empty())
-        m_editor->commandDone(ElementEditor::Done::kChangedImage);
-    if (!replaced && insertImage(image, m_editor->elementCentre()))
-        m_editor->commandDone(ElementEditor::Done::kInserted);
-    return replaced;
-}
-
 void CCDDocView::replaceGeneratorImage(ImagePtr image)
 {
-    replaceOrInsert(image);
+    if (m_editor->replaceOrInsertPicture(image).newPicture)
+        showInternetPane(image);
     adobtSizeToDocumentSize(superviewSize());
     update();
-}
-
-void CCDDocView::replaceWithPatterns(const std::function<ImagePtr(const QSizeF&)>& pattern)
-{
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView || !m_Document)
-        return;
-    const QPointF centre = m_editor->elementCentre();
-    // Made first, as the pattern cycle expects, though used only when nothing takes a pattern.
-    const ImagePtr whole = pattern(QSizeF(2 * centre.x(), 2 * centre.y()));
-    bool replaced = false;
-    for (CFTComponent* c : selectionCopy()) {
-        if (!c->canSetImage())
-            continue;
-        if (const ImagePtr made = pattern(QSizeF(c->GetSizeX(), c->GetSizeY()))) {
-            givePicture(made, c);
-            replaced = true;
-            m_editor->commandDone(ElementEditor::Done::kChangedImage);
-        }
-    }
-    if (!replaced && insertBackGroundImage(whole, centre))
-        m_editor->commandDone(ElementEditor::Done::kInserted);
 }
 
 void CCDDocView::insertRandomBackground(QObject*)
 {
     if (CCDDocument* document = m_Document)
-        replaceWithPatterns(
+        m_editor->replaceOrInsertPattern(
             [document](const QSizeF& size) { return document->createRandomImageWithSize(size); });
 }
 
@@ -232,7 +164,7 @@ void CCDDocView::insertGLIFRandomBackground(QObject* sender)
     const QString generator = item ? sw::ActionRouter::representedObject(item).toString() : QString();
     if (!plugIn || generator.isEmpty())
         return;
-    replaceWithPatterns([plugIn, generator](const QSizeF& size) {
+    m_editor->replaceOrInsertPattern([plugIn, generator](const QSizeF& size) {
         return sw::Image::fromBitmap(plugIn->TWFGenerateLayer(generator, QVariantMap(), size), size);
     });
 }
@@ -346,34 +278,15 @@ void CCDDocView::openImageEditorDialog(QObject*)
     const CanvasDialogs& dialogs = CanvasDialogs::installed();
     if (!dialogs.editImage)
         return;
-    const QSizeF before = image->size();
     const QRectF crop(picture->getSrcRectX(), picture->getSrcRectY(), picture->getSrcRectWidth(),
                       picture->getSrcRectHeight());
     const std::optional<CanvasDialogs::ImageEdit> editor = dialogs.editImage(
         image, picture->hasSrcRect(), crop, QSizeF(picture->GetSizeX(), picture->GetSizeY()));
     if (!editor)
         return;
-    bool edited = false;
-    if (const QImage& output = editor->output; !output.isNull()) {
-        if (ImagePtr made = sw::Image::fromBitmap(output)) {
-            m_editor->replaceImage(*picture, made);
-            edited = true;
-        }
-    }
-    if (editor->selected) {
-        const ImagePtr now = imageOf(picture->GetObjectData());
-        const QSizeF after = now ? now->size() : before;
-        // A picture without width or height gives no scale: its crop stays.
-        if (before.width() > 0 && before.height() > 0) {
-            const double sx = after.width() / before.width(), sy = after.height() / before.height();
-            const QRectF r = editor->selectedRect;
-            m_editor->setSourceRect(*picture, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy),
-                                    false);
-        }
-    } else {
-        m_editor->setSourceRect(*picture, QRectF(), true);
-    }
-    m_editor->commandDone(edited ? ElementEditor::Done::kEditedImage : ElementEditor::Done::kCroppedImage);
+    const QImage& output = editor->output;
+    m_editor->applyImageEdit(*picture, output.isNull() ? nullptr : sw::Image::fromBitmap(output),
+                             editor->selected ? std::optional<QRectF>(editor->selectedRect) : std::nullopt);
     invalidateObject(c);
 }
 
@@ -410,51 +323,20 @@ void CCDDocView::insertImage(QObject*)
     if (!m_ftView || !m_Document)
         return;
     if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertPicture")))
-        if (insertImage(image, m_editor->elementCentre()))
-            m_editor->commandDone(ElementEditor::Done::kInserted);
+        insertImage(image, m_editor->elementCentre());
 }
 
 // ---- background picture
 
-namespace {
-constexpr int kClassBackgroundPicture = 7;
-}
-
-CFTComponent* CCDDocView::backgroundPicture() const
-{
-    const CFTCDDocument* element = ftDocument();
-    if (!element || !m_ftView)
-        return nullptr;
-    for (CFTComponent* c : element->GetComponents(m_ftView->mSide, true)) {
-        if (c->getClassID() == kClassBackgroundPicture)
-            return c;
-    }
-    return nullptr;
-}
-
 void CCDDocView::setBackground(ImagePtr image)
 {
-    if (!image || !m_ftView || !m_Document)
-        return;
-    CFTComponent* made = m_ftView->CreateBackground(CDDPicture(image));
-    if (!made)
-        return;
-    const int side = m_ftView->mSide;
-    const unsigned index = m_Document->currentDesignElementIndex();
-    if (CFTComponent* old = backgroundPicture())
-        m_editor->deleteObject(old, side, true, true, index);
-    m_editor->insertObjectAt(made, side, true, index, 0, false);
-    m_editor->commandDone(ElementEditor::Done::kSetBackground);
+    m_editor->setBackgroundPicture(std::move(image));
     update();
 }
 
 void CCDDocView::removeBackground()
 {
-    CFTComponent* old = backgroundPicture();
-    if (!old || !m_Document)
-        return;
-    m_editor->deleteObject(old, m_ftView->mSide, true, true, m_Document->currentDesignElementIndex());
-    m_editor->commandDone(ElementEditor::Done::kRemovedBackground);
+    m_editor->removeBackgroundPicture();
     update();
 }
 

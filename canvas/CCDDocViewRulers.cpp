@@ -233,8 +233,7 @@ void addCustomPaperElement(CCDDocView& canvas, const CCDLabelFormat* label, cons
         CCDDesignElementFormat::designElementFormatWithLabelFormat(label, templ.get());
     if (!format)
         return;
-    canvas.addDesignElementWithFormat(format.get(), paper);
-    canvas.editor().commandDone(ElementEditor::Done::kInsertedDesignElement);
+    canvas.addCustomDesignElement(format.get(), paper);
 }
 
 } // namespace

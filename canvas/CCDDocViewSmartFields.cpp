@@ -8,12 +8,10 @@
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
 #include "foundation/CDDTextBlock.h"
-#include "foundation/CDDVariant.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/PrintInfo.h"
 #include "platform/Strings.h"
@@ -25,15 +23,6 @@
 #include "views/PropertyCommand.h"
 
 #include <QDateTime>
-
-namespace {
-
-constexpr double kPlaceholder = 1000000;
-constexpr int kCategoryDate = 129;
-constexpr int kFirstPageCategory = 131;
-constexpr int kLastPageCategory = 133;
-
-} // namespace
 
 // ---- the smart-field sheet
 
@@ -82,41 +71,21 @@ void CCDDocView::smartFieldEditorSheetDidEnd(int returnCode, CFTComponent* conte
         return;
     std::unique_ptr<CFTComponent> field = std::move(*pending);
     m_pendingSmartFields.erase(pending);
-    const CFTCDDocument* element = ftDocument();
-    if (returnCode != 0 || !m_ftView || !element)
+    if (returnCode != 0 || !m_ftView || !ftDocument())
         return; // destroyed unused
-    field->SetDataFormat(CDDString(format));
-    const int category = int(field->GetTextCategory());
-    if (category == kCategoryDate) {
-        field->SetValue(CDDVariant());
-    } else if (category >= kFirstPageCategory && category <= kLastPageCategory) {
-        CDDVariant pages;
-        pages.SetIntValues(m_ftView->mSide + 1, element->getSideCount());
-        field->SetValue(pages);
-    }
+    m_editor->fillSmartField(*field, format);
     // A linked text edited in place takes the field's characters, as typed at its selection.
     if (auto* edited = dynamic_cast<CCTextView*>(m_firstResponder); edited && editedComponent()) {
         if (const CDDText* text = field->GetText())
             edited->insertTextualObject(text->getString().string());
         return;
     }
-    m_ftView->mSelection.clear();
-    // Its text is fitted when first drawn; centred by the size it will have, not the empty frame's.
-    field->ExpandByText();
-    if (field->GetOriginX() == kPlaceholder && field->GetOriginY() == kPlaceholder)
-        field->SetOrigin((element->getDocumentSizeX() - field->GetSizeX()) / 2,
-                         (element->getDocumentSizeY() - field->GetSizeY()) / 2);
-    m_editor->insertObject(field.release(), m_ftView->mSide, editBackgroundMode(),
-                           m_Document ? m_Document->currentDesignElementIndex() : 0, true);
+    m_editor->insertSmartField(std::move(field));
 }
 
 void CCDDocView::insertSmartField(QObject*)
 {
-    CFTComponent* defaults = getDefComponent();
-    if (!defaults)
-        return;
-    openSmartFieldEditorForObject(
-        new CFTSmartField(kPlaceholder, kPlaceholder, defaults, textCategory(kCategoryDate)));
+    openSmartFieldEditorForObject(m_editor->newSmartField(std::nullopt).release());
 }
 
 // ---- display switches: kept with the document, so they edit it

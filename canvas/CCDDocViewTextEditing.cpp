@@ -139,7 +139,7 @@ void CCDDocView::textDidChange(sw::TextEditor& editor)
     component->textDidChange(&editor);
     // The step of the first characters typed into a text just made is named as the creation.
     if (component == m_madeText && editor.isTyping())
-        m_editor->commandDone(ElementEditor::Done::kCreated);
+        m_editor->typedIntoNewText();
 }
 
 void CCDDocView::textDidEndEditing(sw::TextEditor&, int movement)

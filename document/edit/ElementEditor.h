@@ -15,12 +15,14 @@
 #include "document/edit/ElementProperties.h"
 #include "kernel/document/CFTCDDocument.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -39,6 +41,7 @@ class CFTComponent;
 class CFTPicture;
 class CFTTable;
 class CFTTableCell;
+class DataTextSource;
 class EditObserver;
 class ImportDataSource;
 namespace sw {
@@ -220,6 +223,8 @@ public:
     void cutSelection();
     // Copies of the selection (taken over), moved by offset, on top and selected: "DUPLICATE_OBJECT".
     void insertDuplicates(const std::vector<CFTComponent*>& copies, double offset);
+    // The selection read back from its own archive and inserted so, 10 points down and right.
+    void duplicateSelection();
     // A linked text or circle text over the element's middle half, selected: "CREATE_OBJECT".
     void createTextAtMiddleHalf(bool circle);
     // The shapes that can take one get the type, else a new shape of it is inserted
@@ -257,22 +262,92 @@ public:
     // A linked text's tab stops: the defaults, or fitted to its columns; undo
     // restores the text, not its column-arrangement flag.
     void arrangeTabstops(CFTComponent& c, bool columns);
-    // What a command that builds from the user's data (clipboard, drop, chosen file,
-    // catalogue, page strip) has done, once done: the editor names its step.
-    enum class Done {
-        kPasted,
-        kInserted,
-        kCreated,
-        kChangedImage,
-        kEditedImage,
-        kCroppedImage,
-        kChangedText,
-        kSetBackground,
-        kRemovedBackground,
-        kChangedDesignElement,
-        kInsertedDesignElement
+
+    // ---- what the user's data puts in (ElementEditorInsertions.cpp): the canvas parses
+    // what the clipboard or a drag carries, these decide what goes in and name the step,
+    // "PASTE_OBJECT" for a paste, "INSERT_OBJECT" for a drop or a chosen picture.
+    enum class Via { kPaste, kInsert };
+    // The components an archive of the document's own kind holds (the caller takes them
+    // over); complete false when it did not read whole, beyond when refused as too large.
+    struct ReadComponents
+    {
+        std::vector<CFTComponent*> components;
+        bool parsed = false; // the archive read as one
+        bool complete = false;
+        bool beyond = false;
+        QString why;
     };
-    void commandDone(Done done);
+    ReadComponents readComponents(const QByteArray& data) const;
+    // The archive's components, read as far as it reads, moved by offset, on top and
+    // selected; typeInto is given each empty simple text among them, there to be typed
+    // into. False when it placed nothing whole; the refusal of an archive too large.
+    struct ArchivePlaced
+    {
+        bool placed = false;
+        QString refusal;
+    };
+    ArchivePlaced insertArchive(const QByteArray& data, const QPointF& offset, Via via,
+                                const std::function<void(CFTComponent*)>& typeInto);
+    // A linked text of one frame at the point, fitted to the text.
+    bool insertText(const CDDString& text, const QPointF& point, Via via);
+    // A new picture at its default size centred on the point, selected; null, naming
+    // nothing, for a picture nobody could see.
+    CFTComponent* insertPicture(std::shared_ptr<sw::Image> image, const QPointF& point, Via via);
+    // Pictures read from files, each a new picture centred on the point; the files
+    // without a picture placed, each as "path (why)".
+    struct PictureFile
+    {
+        QString path;
+        std::shared_ptr<sw::Image> image; // null when not read
+        QString why;
+    };
+    QStringList insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point, Via via);
+    // A picture let go at the point: a selected shape under it is filled with it, a
+    // selected picture takes it in its frame, a selected picture table in the cell
+    // there; anything else gets a new picture. newPicture: a new one was tried.
+    struct PicturePlaced
+    {
+        bool placed = false;
+        bool newPicture = false;
+    };
+    PicturePlaced placePicture(std::shared_ptr<sw::Image> image, const QPointF& point, Via via);
+    // The picture commands: each selected component that can take a picture takes it
+    // ("CHANGE_IMAGE"), else a new picture goes to the element's centre ("INSERT_OBJECT").
+    PicturePlaced replaceOrInsertPicture(std::shared_ptr<sw::Image> image);
+    // As replaceOrInsertPicture with a pattern made to each component's size; a new one
+    // is made to the element's size, at its own size. The whole element's pattern is
+    // made first, as generators that cycle expect.
+    void replaceOrInsertPattern(const std::function<std::shared_ptr<sw::Image>(const QSizeF&)>& pattern);
+    // The image editor's result for a picture: the edited picture if any, then its crop
+    // (scaled to the edited picture) or none: "EDIT_IMAGE" or "CROP_IMAGE".
+    void applyImageEdit(CFTPicture& picture, std::shared_ptr<sw::Image> edited, std::optional<QRectF> crop);
+    // The one background picture of the shown side, at the bottom of its background
+    // layer: "SET_BACKGROUND", "REMOVE_BACKGROUND".
+    CFTComponent* backgroundPicture() const;
+    void setBackgroundPicture(std::shared_ptr<sw::Image> image);
+    void removeBackgroundPicture();
+    // Import text dropped onto a holder: a linked or circle text takes the records the
+    // dragged component's archive formats, in its own look, "CHANGE_TEXT".
+    void dropTextOnHolder(CFTComponent& holder, const QByteArray& archive,
+                          const std::optional<sw::AttributedString>& text);
+    // The text drag source's records: into each selected component ("CHANGE_TEXT"), else
+    // a linked text of them at the element's left middle ("INSERT_OBJECT").
+    void replaceTextOfSelection(const DataTextSource& source);
+    // A new date field in the default style at the point, or to be centred once its text
+    // is known; the caller keeps it while its sheet runs. Null without an element.
+    std::unique_ptr<CFTComponent> newSmartField(std::optional<QPointF> point) const;
+    // The sheet's format for a field and its value: a date reads the clock when drawn,
+    // a page field the shown side and the side count.
+    void fillSmartField(CFTComponent& field, const QString& format) const;
+    // The filled field on top, selected, fitted to its text (and centred when it was
+    // made without a point).
+    void insertSmartField(std::unique_ptr<CFTComponent> field);
+    // The first characters typed into a text the user just made name its step as the
+    // creation, "CREATE_OBJECT".
+    void typedIntoNewText();
+    // Shows the element at the index as the page strip's choice, "CHANGE_DESIGN_ELEMENT"
+    // once the document has a step to go with.
+    void chooseDesignElement(int index);
 
     // ---- the properties window's edits (ElementEditorPanels.cpp). Each changes a copy
     // of the selection, or the components given, and names the step, a row's edit with
@@ -354,6 +429,9 @@ public:
     // print info's paper. False when none was added.
     bool addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                     std::shared_ptr<const CCDPaperFormat> paperFormat);
+    // As addDesignElementWithFormat, for a custom label chosen in its dialog: "INSERT_DESIGN_ELEMENT".
+    bool addCustomDesignElement(const CCDDesignElementFormat* format,
+                                std::shared_ptr<const CCDPaperFormat> paperFormat);
     // Shows the element at the index; undoable once the document has any step.
     void selectDesignElement(int index);
     // Re-formats the shown element; undo gives it back its own geometry.
@@ -374,6 +452,26 @@ public:
     FinishedOperation registerFinishedOperation(int flags, bool sizingAddedFrame);
 
 private:
+    // What a command that builds from the user's data has done: its step's name.
+    enum class Done {
+        kPasted,
+        kInserted,
+        kCreated,
+        kChangedImage,
+        kEditedImage,
+        kCroppedImage,
+        kChangedText,
+        kSetBackground,
+        kRemovedBackground,
+        kChangedDesignElement,
+        kInsertedDesignElement
+    };
+    void commandDone(Done done);
+    static Done inserted(Via via) { return via == Via::kPaste ? Done::kPasted : Done::kInserted; }
+    void givePicture(CFTComponent& c, std::shared_ptr<sw::Image> image);
+    // The archive's components only when every one read; else none.
+    std::vector<CFTComponent*> readWholeComponents(const QByteArray& data) const;
+
     // Whether the document has any step (also while one is undone or redone, when
     // canUndo says no): only then is showing another element a step of its own.
     bool hasSteps() const;

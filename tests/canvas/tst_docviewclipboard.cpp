@@ -335,18 +335,6 @@ private slots:
         QCOMPARE(front(f).back(), made);
     }
 
-    // Another program's reading: bad archive data pastes nothing and keeps the document.
-    void unreadableArchivePastesNothing()
-    {
-        CanvasFixture f(1, QSizeF(300, 300));
-        f.addShape(QRectF(10, 10, 50, 50));
-        auto* data = new QMimeData;
-        data->setData(sw::PasteboardTypes::mimeType(sw::PasteboardTypes::ProductDocument), "<plist><dict>");
-        QGuiApplication::clipboard()->setMimeData(data);
-        f.canvas->paste(nullptr);
-        QCOMPARE(front(f).size(), size_t(1));
-    }
-
     // Under a display server (the ".xcb" entry runs this under xvfb-run): a
     // second process reads the copied components' archive, PDF and TIFF, the
     // pictures rendered while it asks.

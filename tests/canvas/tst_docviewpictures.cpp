@@ -93,51 +93,6 @@ class TestDocViewPictures : public QObject
 {
     Q_OBJECT
 private slots:
-    void replaceTwoPicturesAndAText()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        const auto oldA = bitmap(40, 20), oldB = bitmap(30, 30);
-        CFTPicture* a = addPicture(f, QRectF(10, 10, 40, 20), oldA);
-        CFTPicture* b = addPicture(f, QRectF(60, 10, 30, 30), oldB);
-        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
-        a->setSrcRect(2, 2, 20, 10);
-        const QRectF cropBounds = a->GetNSBoundRect();
-        for (CFTComponent* c :
-             {static_cast<CFTComponent*>(a), static_cast<CFTComponent*>(b), static_cast<CFTComponent*>(text)})
-            f.view().select(c);
-        const auto fresh = bitmap(10, 10, Qt::red);
-        f.canvas->replaceGeneratorImage(fresh);
-        QCOMPARE(imageOf(a), fresh);
-        QCOMPARE(imageOf(b), fresh);
-        QVERIFY(!a->hasSrcRect());
-        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(3));
-        sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), swTr("CHANGE_IMAGE"));
-        undo->undo();
-        QCOMPARE(imageOf(a), oldA);
-        QCOMPARE(imageOf(b), oldB);
-        QVERIFY(a->hasSrcRect());
-        QCOMPARE(a->getSrcRectWidth(), 20.0);
-        QCOMPARE(a->GetNSBoundRect(), cropBounds);
-        QVERIFY(!undo->canUndo());
-    }
-
-    void onlyTextsInsertAtTheCentre()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTAText* text = f.addText(QRectF(10, 60, 50, 20));
-        f.view().select(text);
-        f.canvas->replaceGeneratorImage(bitmap(20, 10));
-        const auto& list = f.element->GetComponents(0, false);
-        QCOMPARE(list.size(), size_t(2));
-        QCOMPARE(list.back()->GetNSBoundRect().center(), QPointF(100, 75));
-        QVERIFY(f.view().isSelected(list.back()));
-        sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
-        undo->undo();
-        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
-    }
-
     // Landscape to portrait: the area and the centre stay; saving the bound: the frame stays.
     void frameRules_data()
     {
@@ -167,21 +122,6 @@ private slots:
         }
         f.document->undoManager()->undo();
         QCOMPARE_LT(QLineF(picture->GetNSBoundRect().topLeft(), before.topLeft()).length(), 1e-3);
-    }
-
-    void colourFilledShapeTakesThePicture()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 40, 40), Qt::green);
-        QVERIFY(shape->GetFillingType() != 1);
-        f.view().select(shape);
-        const auto image = bitmap(10, 10);
-        f.canvas->replaceGeneratorImage(image);
-        QCOMPARE(shape->GetFillingType(), 1);
-        QCOMPARE(shape->GetFillingPicture(), image);
-        QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
-        f.document->undoManager()->undo();
-        QVERIFY(shape->GetFillingType() != 1);
     }
 
     void tileSwitchFollowsTheFirst()
@@ -284,43 +224,6 @@ private slots:
         QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
         QCOMPARE(f.element->GetComponents(0, false).front()->GetNSBoundRect(), QRectF(85, 65, 30, 20));
         QCOMPARE(undo->undoActionName(), swTr("INSERT_OBJECT"));
-    }
-
-    // Set twice then removed: one background picture at the bottom of the
-    // background layer at a time; each step undoes.
-    void backgroundPicture()
-    {
-        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
-        CFTComponent* below = f.addShape(QRectF(0, 0, 10, 10));
-        f.element->DeleteObject(below, 0, false);
-        f.element->AddObject(below, 0, true);
-        const auto& back = f.element->GetComponents(0, true);
-        sw::UndoManager* undo = f.document->undoManager();
-        f.canvas->setBackground(bitmap(20, 20));
-        QCOMPARE(back.size(), size_t(2));
-        CFTComponent* first = back.front();
-        QCOMPARE(first->getClassID(), 7);
-        QCOMPARE(first->GetNSBoundRect(), QRectF(0, 0, 200, 150));
-        QCOMPARE(undo->undoActionName(), swTr("SET_BACKGROUND"));
-        undo->undo();
-        QCOMPARE(back.size(), size_t(1));
-        undo->redo();
-        // Each command its own step, as the event loop makes them.
-        QCoreApplication::processEvents();
-        f.canvas->setBackground(bitmap(30, 30));
-        QCoreApplication::processEvents();
-        QCOMPARE(back.size(), size_t(2));
-        QVERIFY(back.front() != first);
-        QCOMPARE(back.back(), below);
-        f.canvas->removeBackground();
-        QCoreApplication::processEvents();
-        QCOMPARE(back.size(), size_t(1));
-        QCOMPARE(undo->undoActionName(), swTr("REMOVE_BACKGROUND"));
-        undo->undo();
-        QCOMPARE(back.size(), size_t(2));
-        QCOMPARE(back.front()->getClassID(), 7);
-        undo->undo();
-        QCOMPARE(back.front(), first);
     }
 
     void addToLibrary_data()

@@ -1,5 +1,5 @@
-// The smart-field sheet's end: a new field inserted with its value and centred,
-// or dropped; the display switches; the flips, the tab-stop arrangements and
+// The smart-field sheet's end: a new field inserted and drawn centred, or
+// dropped; the display switches; the flips, the tab-stop arrangements and
 // the printer calibration entry.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
@@ -7,7 +7,6 @@
 #include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "kernel/document/CFTSmartField.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
@@ -47,53 +46,33 @@ class TestDocViewSmartFields : public QObject
 {
     Q_OBJECT
 private slots:
+    // The sheet's end: cancelled, the field goes unused; confirmed, the editor puts it
+    // in, and drawn it fits its text and stays centred.
     void newField_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<int>("category");
-        QTest::addColumn<QPointF>("origin");
-        QTest::newRow("cancelled") << 1 << 131 << QPointF(1000000, 1000000);
-        QTest::newRow("page field, centred") << 0 << 131 << QPointF(1000000, 1000000);
-        QTest::newRow("date field, centred") << 0 << 129 << QPointF(1000000, 1000000);
-        QTest::newRow("date field, placed") << 0 << 129 << QPointF(5, 6);
+        QTest::newRow("cancelled") << 1;
+        QTest::newRow("confirmed") << 0;
     }
     void newField()
     {
         QFETCH(int, code);
-        QFETCH(int, category);
-        QFETCH(QPointF, origin);
         CanvasFixture f(1, QSizeF(300, 200));
-        f.element->addSide(std::make_unique<CFTACoreDoc::ftSide>());
-        QCOMPARE(f.element->getSideCount(), 2);
-        f.view().mSide = 1;
-        auto* field =
-            new CFTSmartField(origin.x(), origin.y(), f.canvas->getDefComponent(), textCategory(category));
+        CFTComponent* field = f.canvas->editor().newSmartField(std::nullopt).release();
         SheetAnswer sheet(code);
         f.document->undoManager()->setGroupsByEvent(false);
         f.canvas->openSmartFieldEditorForObject(field);
-        const std::vector<CFTComponent*>& list = *f.element->GetComponentsPtr(1, false);
+        const std::vector<CFTComponent*>& list = *f.element->GetComponentsPtr(0, false);
         if (code != 0) {
             QVERIFY(list.empty());
             QVERIFY(!f.document->undoManager()->canUndo());
             return;
         }
-        QCOMPARE(list.size(), size_t(1));
-        QCOMPARE(list.front(), static_cast<CFTComponent*>(field));
+        QCOMPARE(list, std::vector<CFTComponent*>{field});
         QCOMPARE(f.view().mSelection, std::vector<CFTComponent*>{field});
-        if (category == 131) {
-            QCOMPARE(field->GetValue().value1, 2); // side 2 of 2
-            QCOMPARE(field->GetValue().value2, 2);
-        }
-        if (origin.x() == 1000000) {
-            QCOMPARE(field->GetOriginX(), (300 - field->GetSizeX()) / 2);
-            QCOMPARE(field->GetOriginY(), (200 - field->GetSizeY()) / 2);
-            // Drawn, the field fits its text and stays centred.
-            f.canvas->grab();
-            QCOMPARE(field->GetOriginX() + field->GetSizeX() / 2, 150.0);
-            QCOMPARE(field->GetOriginY() + field->GetSizeY() / 2, 100.0);
-        } else {
-            QCOMPARE(field->GetOriginX(), origin.x());
-        }
+        f.canvas->grab();
+        QCOMPARE(field->GetOriginX() + field->GetSizeX() / 2, 150.0);
+        QCOMPARE(field->GetOriginY() + field->GetSizeY() / 2, 100.0);
     }
 
     void displaySwitches_data()

@@ -19,13 +19,6 @@
 
 #include <QMimeData>
 
-namespace {
-
-constexpr int kClassCircleText = 4;
-constexpr int kClassTextExt = 16;
-
-} // namespace
-
 // ---- refilling every holder
 
 void CCDDocView::rearrangeDataHolders(QObject* sender)
@@ -47,12 +40,13 @@ void CCDDocView::dropTextOnHolder(const QMimeData* data, CFTComponent* holder)
     }
     // The dragged component tells the records' format; the holder keeps its look.
     const std::vector<CFTComponent*> read = componentsFromArchiveData(archive);
-    const auto* source = !read.empty() && read.front()->getClassID() == kClassTextExt
+    const auto* source = !read.empty() && read.front()->getClassID() == ComponentClass::kLinkedText
                              ? static_cast<CFTTextExt*>(read.front())
                              : nullptr;
     const int id = holder->getClassID();
     std::optional<sw::AttributedString> text;
-    if (source && (id == kClassTextExt || (id == kClassCircleText && dynamic_cast<CFTACircleText*>(holder))))
+    if (source && (id == ComponentClass::kLinkedText ||
+                   (id == ComponentClass::kCircleText && dynamic_cast<CFTACircleText*>(holder))))
         text = sw::KeyedArchive::decodeAttributedString(
             data->data(Types::mimeType(Types::QuiverboxAttributedText)));
     if (text) {

@@ -442,7 +442,7 @@ bool CCDDocView::makeNewObjectsWithData(const QByteArray& data, const QPointF& o
     m_ftView->mSelection.clear();
     const unsigned index = m_Document ? m_Document->currentDesignElementIndex() : 0;
     for (CFTComponent* component : list) {
-        const bool linked = component->getClassID() == 16;
+        const bool linked = component->getClassID() == ComponentClass::kLinkedText;
         if (linked)
             static_cast<CFTTextExt*>(component)->selectAll();
         component->Move(offset.x(), offset.y(), m_ftView.get());

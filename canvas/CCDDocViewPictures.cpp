@@ -416,17 +416,13 @@ void CCDDocView::insertImage(QObject*)
 
 // ---- background picture
 
-namespace {
-constexpr int kClassBackgroundPicture = 7;
-}
-
 CFTComponent* CCDDocView::backgroundPicture() const
 {
     const CFTCDDocument* element = ftDocument();
     if (!element || !m_ftView)
         return nullptr;
     for (CFTComponent* c : element->GetComponents(m_ftView->mSide, true)) {
-        if (c->getClassID() == kClassBackgroundPicture)
+        if (c->getClassID() == ComponentClass::kBackgroundPicture)
             return c;
     }
     return nullptr;
@@ -476,8 +472,9 @@ void CCDDocView::insertBackground(QObject*)
 bool CCDDocView::addSelectionToLibrary(const QString& folder, const QString& name)
 {
     const std::vector<CFTComponent*> selection = selectionCopy();
-    const auto first = std::find_if(selection.begin(), selection.end(),
-                                    [](const CFTComponent* c) { return c->getClassID() == 6; });
+    const auto first = std::find_if(selection.begin(), selection.end(), [](const CFTComponent* c) {
+        return c->getClassID() == ComponentClass::kPicture;
+    });
     const ImagePtr image = first == selection.end() ? nullptr : imageOf((*first)->GetObjectData());
     if (!image || !image->isValid() || !sw::PictureReference::isPackageItemName(name))
         return false;

@@ -20,7 +20,6 @@ namespace sw {
 namespace {
 
 constexpr double kMaximumLength = 14400; // points
-constexpr int kPictureClass = 6;
 
 // The last value of the centre-rotation slider, shared by every canvas.
 float g_oldCenterAngle = 0.0f;
@@ -447,7 +446,7 @@ void CCDGeometrySubView::originalSize()
     if (!docView() || selected.empty())
         return;
     for (CFTComponent* component : selected) {
-        if (component->getClassID() != kPictureClass)
+        if (component->getClassID() != ComponentClass::kPicture)
             continue;
         auto* picture = dynamic_cast<CFTPicture*>(component);
         // A picture whose image is not loaded has no natural size to go back to.

@@ -53,12 +53,12 @@ bool circleText(const CFTComponent& c)
 bool counterField(const CFTComponent& c)
 {
     const int id = c.getClassID();
-    return id == 14 || id == 15;
+    return id == ComponentClass::kCounterField || id == ComponentClass::kFileField;
 }
 
 bool fileField(const CFTComponent& c)
 {
-    return c.getClassID() == 15;
+    return c.getClassID() == ComponentClass::kFileField;
 }
 
 CFTCounterField& counter(CFTComponent& c)

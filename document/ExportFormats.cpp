@@ -20,31 +20,38 @@ CCDDocument::ExportRequest requestFor(unsigned designElement, const ExportOption
 std::span<const ExportFormat> formats()
 {
     static const ExportFormat kFormats[] = {
-    {.type = ExportOptions::kPDFType,
-     .name = QStringLiteral("PDF"),
-     .extensions = {QStringLiteral("pdf")},
-     .optionsKey = ExportOptions::kOptionsKey,
-     .optionsHeight = 185,
-     .write = [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
-                 QString* error) { return document.PDFDataForComponents(requestFor(element, settings), error); }},
-    {.type = ExportOptions::kTIFFType,
-     .name = QStringLiteral("TIFF"),
-     .extensions = {QStringLiteral("tiff"), QStringLiteral("tif")},
-     .optionsKey = ExportOptions::kOptionsKey,
-     .optionsHeight = 225,
-     .write = [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
-                 QString* error) { return document.TIFFDataForComponents(requestFor(element, settings), error); }},
-    {.type = ExportOptions::kJPEGType,
-     .name = QStringLiteral("JPEG"),
-     .extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")},
-     .optionsKey = ExportOptions::kJPEGOptionsKey,
-     .compression = true,
-     .optionsHeight = 284,
-     .write = [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
-                 QString* error) {
-         return document.JPEGDataForComponents(requestFor(element, settings), settings.compressionFactor,
-                                               error);
-     }},
+        {.type = ExportOptions::kPDFType,
+         .name = QStringLiteral("PDF"),
+         .extensions = {QStringLiteral("pdf")},
+         .optionsKey = ExportOptions::kOptionsKey,
+         .optionsHeight = 185,
+         .write =
+             [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
+                QString* error) {
+                 return document.PDFDataForComponents(requestFor(element, settings), error);
+             }},
+        {.type = ExportOptions::kTIFFType,
+         .name = QStringLiteral("TIFF"),
+         .extensions = {QStringLiteral("tiff"), QStringLiteral("tif")},
+         .optionsKey = ExportOptions::kOptionsKey,
+         .optionsHeight = 225,
+         .write =
+             [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
+                QString* error) {
+                 return document.TIFFDataForComponents(requestFor(element, settings), error);
+             }},
+        {.type = ExportOptions::kJPEGType,
+         .name = QStringLiteral("JPEG"),
+         .extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")},
+         .optionsKey = ExportOptions::kJPEGOptionsKey,
+         .compression = true,
+         .optionsHeight = 284,
+         .write =
+             [](const CCDDocument& document, unsigned element, const ExportOptions::Settings& settings,
+                QString* error) {
+                 return document.JPEGDataForComponents(requestFor(element, settings),
+                                                       settings.compressionFactor, error);
+             }},
     };
     return kFormats;
 }

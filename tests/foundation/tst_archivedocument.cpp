@@ -331,9 +331,9 @@ private slots:
         Document expected; // everything of the wrong kind keeps its default
         expected.pages.resize(2);
         Component square;
-        square.classID = 1;
+        square.classID = ComponentClass::kBasicShape;
         Component text;
-        text.classID = 16;
+        text.classID = ComponentClass::kLinkedText;
         expected.pages[1].back = {square, text};
         QCOMPARE(document, expected);
     }

@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)sw::IDvdProject::lastProjectPath(home->path());
     const sw::IDvdProject::Contents contents = sw::IDvdProject::read(project, home->path());
     if (!contents.refusal.isEmpty()) {
-        if (!contents.texts.isEmpty() || !(contents.refusal.startsWith(QLatin1String("The project data of P.dvdproj")) ||
-                                          contents.refusal.startsWith(QLatin1String("The texts of P.dvdproj"))))
+        if (!contents.texts.isEmpty() ||
+            !(contents.refusal.startsWith(QLatin1String("The project data of P.dvdproj")) ||
+              contents.refusal.startsWith(QLatin1String("The texts of P.dvdproj"))))
             std::abort();
         return 0;
     }

@@ -107,10 +107,11 @@ void fillDocumentControllerWithData(CFTCDDocumentController* list, const QVarian
     visit(
         list, [] {},
         [&](CFTComponent* component) {
-            if (auto* text = dynamic_cast<CFTTextExt*>(component); text && component->getClassID() == 16)
+            if (auto* text = dynamic_cast<CFTTextExt*>(component);
+                text && component->getClassID() == ComponentClass::kLinkedText)
                 fillLinkedText(*text, records);
             else if (auto* circle = dynamic_cast<CFTACircleText*>(component);
-                     circle && component->getClassID() == 4)
+                     circle && component->getClassID() == ComponentClass::kCircleText)
                 fillCircleText(*circle, records);
         });
 }
@@ -124,9 +125,10 @@ void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVari
         list, [&p] { p = 0; },
         [&](CFTComponent* component) {
             CFTPicture* holder = nullptr;
-            if (component->getClassID() == 6)
+            if (component->getClassID() == ComponentClass::kPicture)
                 holder = dynamic_cast<CFTPicture*>(component);
-            else if (component->getClassID() == 20 && component->GetFillingType() == 1)
+            else if (component->getClassID() == ComponentClass::kFilledBasicShape &&
+                     component->GetFillingType() == 1)
                 holder = component->GetFTFillingPicture();
             if (!holder || !holder->isReplaceable() || p >= pictures.size())
                 return;
@@ -134,7 +136,7 @@ void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVari
             const std::shared_ptr<sw::Image> image = imageOf(entry);
             if (!image)
                 return;
-            holder->setDataWithoutChangingBounds(image, component->getClassID() == 6);
+            holder->setDataWithoutChangingBounds(image, component->getClassID() == ComponentClass::kPicture);
             p = (p + 1) % int(pictures.size());
             const QString path = entry.value(sw::ArtworkRecord::ImagePath).toString();
             if (!path.isEmpty())

@@ -7,31 +7,39 @@
 
 namespace {
 
-constexpr int kMusicLibrary = 0;
-constexpr int kPhotoLibrary = 1;
-constexpr int kFolder = 2;
-
-CCDAssistantImportConroller::SheetFactory& sheetFactory()
+std::vector<CCDAssistantImportConroller::Source>& installed()
 {
-    static CCDAssistantImportConroller::SheetFactory factory;
-    return factory;
+    static std::vector<CCDAssistantImportConroller::Source> sources;
+    return sources;
 }
 
-bool isImportCategory(int category)
+const CCDAssistantImportConroller::Source* sourceOfCategory(int category)
 {
-    return category == kMusicLibrary || category == kPhotoLibrary || category == kFolder;
+    for (const CCDAssistantImportConroller::Source& source : installed())
+        if (source.category == category)
+            return &source;
+    return nullptr;
 }
 
 } // namespace
 
-void CCDAssistantImportConroller::setSheetFactory(SheetFactory factory)
+void CCDAssistantImportConroller::setSources(std::vector<Source> sources)
 {
-    sheetFactory() = std::move(factory);
+    installed() = std::move(sources);
 }
 
-bool CCDAssistantImportConroller::hasSheetFactory()
+const std::vector<CCDAssistantImportConroller::Source>& CCDAssistantImportConroller::sources()
 {
-    return bool(sheetFactory().make);
+    return installed();
+}
+
+const CCDAssistantImportConroller::Source*
+CCDAssistantImportConroller::sourceOfSheet(const CCDImportDialogController& sheet)
+{
+    for (const Source& source : installed())
+        if (source.sheetClass && sheet.inherits(source.sheetClass))
+            return &source;
+    return nullptr;
 }
 
 CCDAssistantImportConroller::CCDAssistantImportConroller(QWidget* containerView, QObject* parent)
@@ -47,13 +55,14 @@ CCDAssistantImportConroller::~CCDAssistantImportConroller()
 void CCDAssistantImportConroller::takeBackViews()
 {
     // An embedded view still belongs to its sheet: it goes back there, not with the container.
-    if (!sheetFactory().view)
-        return;
-    for (auto& [category, sheet] : m_sheets)
-        if (QWidget* view = sheetFactory().view(*sheet); view && view->parentWidget() != sheet.get()) {
+    for (auto& [category, sheet] : m_sheets) {
+        const Source* source = sourceOfCategory(category);
+        QWidget* view = source && source->view ? source->view(*sheet) : nullptr;
+        if (view && view->parentWidget() != sheet.get()) {
             view->hide();
             view->setParent(sheet.get());
         }
+    }
 }
 
 CCDImportDialogController* CCDAssistantImportConroller::existingSheet() const
@@ -64,13 +73,14 @@ CCDImportDialogController* CCDAssistantImportConroller::existingSheet() const
 
 CCDImportDialogController* CCDAssistantImportConroller::mediaController()
 {
-    if (!isImportCategory(m_mediaController))
+    const Source* source = sourceOfCategory(m_mediaController);
+    if (!source)
         return nullptr;
     if (CCDImportDialogController* sheet = existingSheet())
         return sheet;
-    if (!sheetFactory().make)
+    if (!source->make)
         return nullptr;
-    std::unique_ptr<CCDImportDialogController> made = sheetFactory().make(m_mediaController);
+    std::unique_ptr<CCDImportDialogController> made = source->make();
     if (!made)
         return nullptr;
     made->setAutomaticallyRearrangeDataHolders(true);
@@ -87,9 +97,10 @@ void CCDAssistantImportConroller::setupImportDialog(int category)
     CCDImportDialogController* sheet = mediaController();
     if (!sheet)
         return;
-    if (m_containerView && sheetFactory().view) {
+    const Source& source = *sourceOfCategory(category);
+    if (m_containerView && source.view) {
         takeBackViews();
-        if (QWidget* view = sheetFactory().view(*sheet)) {
+        if (QWidget* view = source.view(*sheet)) {
             // Laid out, so that the view follows the window's size.
             if (!m_containerView->layout())
                 new QVBoxLayout(m_containerView);
@@ -100,9 +111,9 @@ void CCDAssistantImportConroller::setupImportDialog(int category)
             view->show();
         }
     }
-    const bool load = category == kFolder || !sheet->isImported();
-    if (load && sheetFactory().load)
-        sheetFactory().load(*sheet, category);
+    const bool load = source.reloads || !sheet->isImported();
+    if (load && source.load)
+        source.load(*sheet);
 }
 
 QVariantList CCDAssistantImportConroller::importedData() const
@@ -113,7 +124,8 @@ QVariantList CCDAssistantImportConroller::importedData() const
 
 QVariantList CCDAssistantImportConroller::importedImages() const
 {
-    if (m_mediaController == kFolder)
+    const Source* source = sourceOfCategory(m_mediaController);
+    if (!source || !source->pictures)
         return {};
     const CCDImportDialogController* sheet = existingSheet();
     return sheet ? sheet->getArtWorks() : QVariantList();

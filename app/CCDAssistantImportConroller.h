@@ -2,16 +2,17 @@
 // The assistant's import page: it embeds the page's own instance of the
 // import sheet a template asks for (0 music library, 1 photo library, 2 folder
 // of files), made on first need and kept with its loaded data for the life of
-// the page, so the libraries load once and the folder each time the page is
-// set up. Which sheet classes serve, how their container view is found and
-// how each loads is filled in from outside (setSheetFactory): the sheets live
-// in the import layer's interface folder.
+// the page. The sources are rows installed at start-up (setSources), each
+// saying everything about one: its category, its sheet, how the sheet loads,
+// and which side-panel pane takes its records on in the new document.
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CCDImportDialogController;
 class QWidget;
@@ -20,17 +21,24 @@ class CCDAssistantImportConroller : public QObject
 {
     Q_OBJECT
 public:
-    struct SheetFactory
+    struct Source
     {
-        // A new sheet of the category, loaded from its form; null when none serves.
-        std::function<std::unique_ptr<CCDImportDialogController>(int category)> make;
+        int category = -1;                // what a template's folder asks for
+        const char* sheetClass = nullptr; // the class its sheets inherit
+        QString tab;                      // the side panel's tab showing its records in the document
+        int paneType = -1;                // that tab's pane (CCatalogTabView::importMediaControllerWithType)
+        bool reloads = false;             // loads at every setup of the page (asking for a folder), not once
+        bool pictures = true;             // its sheet delivers pictures with the records
+        // A new sheet, loaded from its form.
+        std::function<std::unique_ptr<CCDImportDialogController>()> make;
         // The sheet's container view (its getView).
         std::function<QWidget*(CCDImportDialogController& sheet)> view;
-        // Starts loading: the music library, the photo library, or the folder (asking for it).
-        std::function<void(CCDImportDialogController& sheet, int category)> load;
+        std::function<void(CCDImportDialogController& sheet)> load;
     };
-    static void setSheetFactory(SheetFactory factory);
-    static bool hasSheetFactory();
+    static void setSources(std::vector<Source> sources);
+    static const std::vector<Source>& sources();
+    // The row of the source whose sheet this is; null for none.
+    static const Source* sourceOfSheet(const CCDImportDialogController& sheet);
 
     explicit CCDAssistantImportConroller(QWidget* containerView, QObject* parent = nullptr);
     ~CCDAssistantImportConroller() override;

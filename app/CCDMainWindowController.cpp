@@ -1,5 +1,6 @@
 #include "app/CCDMainWindowController.h"
 
+#include "app/CCDAssistantImportConroller.h"
 #include "app/CCDContentView.h"
 #include "app/CCDDesignElementTypeMenu.h"
 #include "app/CCDDocScrollView.h"
@@ -349,33 +350,20 @@ void CCDMainWindowController::initImportSources(const QVariant& sources)
     auto* sheet = qobject_cast<CCDImportDialogController*>(sources.value<QObject*>());
     if (!sheet)
         return;
-    struct Source
-    {
-        const char* sheetClass;
-        const char* tab;
-        int type;
-    };
-    static const Source kSources[] = {
-        {"CCDiTunesImportDialog", "music", 0},
-        {"CCDiPhotoImportDialog", "photo", 4},
-        {"CCDFinderImportDialog", "data", 5},
-    };
-    for (const Source& source : kSources) {
-        if (!sheet->inherits(source.sheetClass))
-            continue;
-        selectCatalogTab(QString::fromLatin1(source.tab));
-        QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source.type);
-        if (auto* music = qobject_cast<CCDImportMusicController*>(pane))
-            music->selectImportPopup();
-        if (auto* media = qobject_cast<CCDImportMediaController*>(pane)) {
-            // The assistant filled the data holders already: a refill here would
-            // undo its column arrangement and leave an undo step in a new document.
-            const bool rearrange = sheet->automaticallyRearrangeDataHolders();
-            sheet->setAutomaticallyRearrangeDataHolders(false);
-            media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
-            sheet->setAutomaticallyRearrangeDataHolders(rearrange);
-        }
+    const CCDAssistantImportConroller::Source* source = CCDAssistantImportConroller::sourceOfSheet(*sheet);
+    if (!source)
         return;
+    selectCatalogTab(source->tab);
+    QObject* pane = m_ui->_catalogTabView->importMediaControllerWithType(source->paneType);
+    if (auto* music = qobject_cast<CCDImportMusicController*>(pane))
+        music->selectImportPopup();
+    if (auto* media = qobject_cast<CCDImportMediaController*>(pane)) {
+        // The assistant filled the data holders already: a refill here would
+        // undo its column arrangement and leave an undo step in a new document.
+        const bool rearrange = sheet->automaticallyRearrangeDataHolders();
+        sheet->setAutomaticallyRearrangeDataHolders(false);
+        media->directoryImportSheetDidEnd(nullptr, ImportSheetSelectedRows, sheet);
+        sheet->setAutomaticallyRearrangeDataHolders(rearrange);
     }
 }
 

@@ -59,6 +59,22 @@
 
 namespace sw {
 
+namespace {
+
+// The row of an assistant source served by sheets of one class: made from its form, shown through its
+// getView.
+template <class Sheet>
+CCDAssistantImportConroller::Source sheetSource(CCDAssistantImportConroller::Source row, void (*load)(Sheet&))
+{
+    row.sheetClass = Sheet::staticMetaObject.className();
+    row.make = [] { return std::unique_ptr<CCDImportDialogController>(std::make_unique<Sheet>()); };
+    row.view = [](CCDImportDialogController& sheet) { return static_cast<Sheet&>(sheet).getView(); };
+    row.load = [load](CCDImportDialogController& sheet) { load(static_cast<Sheet&>(sheet)); };
+    return row;
+}
+
+} // namespace
+
 void installServices()
 {
     // The text kit's font panel and size menu work through the text engine's
@@ -202,37 +218,20 @@ void installServices()
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDFinderImportDialog(parent); });
     CCDImportFinderController::setPlatterlySheetFactory(
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDPlatterlyImportDialog(parent); });
-    // The assistant's import page embeds its own music, photo or folder sheet.
-    CCDAssistantImportConroller::setSheetFactory({
-        [](int category) -> std::unique_ptr<CCDImportDialogController> {
-            switch (category) {
-            case 0:
-                return std::make_unique<CCDiTunesImportDialog>();
-            case 1:
-                return std::make_unique<CCDiPhotoImportDialog>();
-            case 2:
-                return std::make_unique<CCDFinderImportDialog>();
-            default:
-                return nullptr;
-            }
-        },
-        [](CCDImportDialogController& sheet) -> QWidget* {
-            if (auto* music = qobject_cast<CCDiTunesImportDialog*>(&sheet))
-                return music->getView();
-            if (auto* photo = qobject_cast<CCDiPhotoImportDialog*>(&sheet))
-                return photo->getView();
-            if (auto* folder = qobject_cast<CCDFinderImportDialog*>(&sheet))
-                return folder->getView();
-            return nullptr;
-        },
-        [](CCDImportDialogController& sheet, int) {
-            if (auto* music = qobject_cast<CCDiTunesImportDialog*>(&sheet))
-                music->loadDataFromiTunes();
-            else if (auto* photo = qobject_cast<CCDiPhotoImportDialog*>(&sheet))
-                photo->loadDataFromiPhoto();
-            else if (auto* folder = qobject_cast<CCDFinderImportDialog*>(&sheet))
-                folder->loadDataFromFolder(true);
-        },
+    // The assistant's import page embeds its own music, photo or folder sheet: one row a source.
+    using Source = CCDAssistantImportConroller::Source;
+    CCDAssistantImportConroller::setSources({
+        sheetSource<CCDiTunesImportDialog>({.category = 0, .tab = QStringLiteral("music"), .paneType = 0},
+                                           [](CCDiTunesImportDialog& sheet) { sheet.loadDataFromiTunes(); }),
+        sheetSource<CCDiPhotoImportDialog>({.category = 1, .tab = QStringLiteral("photo"), .paneType = 4},
+                                           [](CCDiPhotoImportDialog& sheet) { sheet.loadDataFromiPhoto(); }),
+        sheetSource<CCDFinderImportDialog>(
+            Source{.category = 2,
+                   .tab = QStringLiteral("data"),
+                   .paneType = 5,
+                   .reloads = true,
+                   .pictures = false},
+            [](CCDFinderImportDialog& sheet) { sheet.loadDataFromFolder(true); }),
     });
     CCDImportTextFileController::setTextFileSheetFactory(
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });

@@ -69,15 +69,26 @@ struct SRect
     double height = 0;
 };
 
-// The class ids components answer with getClassID (archived as such), named
-// where code tells classes apart by them.
+// The class ids components answer with getClassID (archived as such): the
+// one spelling of each, for the classes, the archive's factory and every test
+// that tells classes apart.
 namespace ComponentClass {
+constexpr int kComponent = 0;
+constexpr int kBasicShape = 1; // older shapes, read back as filled basic shapes
+constexpr int kSeparator = 2;
+constexpr int kText = 3;
 constexpr int kCircleText = 4;
+constexpr int kOlderText = 5; // older plain text frames, read back as texts without a template
 constexpr int kPicture = 6;
+constexpr int kBackgroundPicture = 7;
 constexpr int kAddressPanel = 8;
+constexpr int kAddressText = 10;
 constexpr int kCounterField = 14;
 constexpr int kFileField = 15;
 constexpr int kLinkedText = 16;
+constexpr int kTextFrame = 17;
+constexpr int kLayoutGuideline = 18;
+constexpr int kSmartField = 19;
 constexpr int kFilledBasicShape = 20;
 constexpr int kTable = 21;
 } // namespace ComponentClass

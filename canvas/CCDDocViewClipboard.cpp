@@ -30,7 +30,6 @@
 namespace {
 
 constexpr unsigned kPasteStep = 10;
-constexpr int kClassTextExt = 16;
 // Pictures other programs ask for: at most this many pixels (a copy of a large
 // element at 600 dpi would otherwise take hundreds of megabytes).
 constexpr qint64 kMaxClipboardPixels = qint64(8000) * 8000;
@@ -131,8 +130,9 @@ void CCDDocView::copy(QObject*)
     std::vector<CFTComponent*> selection = m_ftView->getSelComponentsWithDocZOrder();
     if (selection.empty())
         return;
-    const bool linked = std::any_of(selection.begin(), selection.end(),
-                                    [](const CFTComponent* c) { return c->getClassID() == kClassTextExt; });
+    const bool linked = std::any_of(selection.begin(), selection.end(), [](const CFTComponent* c) {
+        return c->getClassID() == ComponentClass::kLinkedText;
+    });
     const QByteArray archive = m_Document->documentDataForComponents(&selection);
     auto* data = new CanvasClipboardData(m_Document, m_Document->currentDesignElementIndex(), selection,
                                          linked ? 150 : 600);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kClassPicture = 6;
-constexpr int kClassFilledBasicShape = 20;
 constexpr int kPictureFill = 1;
 
 const QSet<QString>& selectionCommands()
@@ -65,7 +63,8 @@ const QSet<QString>& textStyleCommands()
 
 bool isPictureFilled(const CFTComponent* component)
 {
-    return component->getClassID() == kClassFilledBasicShape && component->GetFillingType() == kPictureFill;
+    return component->getClassID() == ComponentClass::kFilledBasicShape &&
+           component->GetFillingType() == kPictureFill;
 }
 
 void setChecked(QAction* item, bool on)
@@ -194,7 +193,7 @@ bool CCDDocView::validateMenuItem(QAction* item)
         if (selection.empty())
             return false;
         CFTComponent* first = selection.front();
-        if (first->getClassID() != kClassPicture && !isPictureFilled(first))
+        if (first->getClassID() != ComponentClass::kPicture && !isPictureFilled(first))
             return false;
         setChecked(item, first->isReplaceable());
         return true;

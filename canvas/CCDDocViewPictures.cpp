@@ -358,8 +358,9 @@ void CCDDocView::insertBackground(QObject*)
 bool CCDDocView::addSelectionToLibrary(const QString& folder, const QString& name)
 {
     const std::vector<CFTComponent*> selection = selectionCopy();
-    const auto first = std::find_if(selection.begin(), selection.end(),
-                                    [](const CFTComponent* c) { return c->getClassID() == 6; });
+    const auto first = std::find_if(selection.begin(), selection.end(), [](const CFTComponent* c) {
+        return c->getClassID() == ComponentClass::kPicture;
+    });
     const ImagePtr image = first == selection.end() ? nullptr : imageOf((*first)->GetObjectData());
     if (!image || !image->isValid() || !sw::PictureReference::isPackageItemName(name))
         return false;

@@ -68,10 +68,9 @@ template <size_t N> void add(QMenu* menu, const Item (&items)[N], CCDDocView* ca
 
 bool takesPictureEditor(const CFTComponent* c)
 {
-    constexpr int kClassFilledBasicShape = 20;
     constexpr int kPictureFill = 1;
     return c->getType() == kCompPicture ||
-           (c->getClassID() == kClassFilledBasicShape && c->GetFillingType() == kPictureFill);
+           (c->getClassID() == ComponentClass::kFilledBasicShape && c->GetFillingType() == kPictureFill);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sheet and the export panel through hooks; the document writes the export.
 #include "document/CCDDocument.h"
 
+#include "document/ExportFormats.h"
 #include "document/ExportOptions.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Log.h"
@@ -70,7 +71,7 @@ bool CCDDocument::saveDocumentTo()
     sw::ExportPanelRequest request;
     request.folder = prepareSavePanel();
     request.name = displayName();
-    request.types = {sw::ExportOptions::kPDFType, sw::ExportOptions::kTIFFType, sw::ExportOptions::kJPEGType};
+    request.types = sw::exportTypes();
     m_export = true;
     const std::optional<sw::ExportChoice> choice =
         exportPanel() ? exportPanel()(this, request) : std::optional<sw::ExportChoice>();

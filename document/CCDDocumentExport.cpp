@@ -5,6 +5,7 @@
 #include "document/CCDDocument.h"
 
 #include "document/DocumentPackage.h"
+#include "document/ExportFormats.h"
 #include "document/ExportOptions.h"
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDDrawer.h"
@@ -322,21 +323,13 @@ QByteArray CCDDocument::dataRepresentationOfType(const QString& type, QString* e
     namespace options = sw::ExportOptions;
     if (type == kDocumentType)
         return documentDataForComponents(nullptr);
-    if (type != options::kPDFType && type != options::kTIFFType && type != options::kJPEGType) {
+    const sw::ExportFormat* format = sw::exportFormat(type);
+    if (!format) {
         setError(error, QStringLiteral("“%1” is not a format the document can be written in").arg(type));
         return {};
     }
     const options::Settings settings = m_export ? options::settingsForType(type) : options::notExporting();
-    ExportRequest request;
-    request.designElement = currentDesignElementIndex();
-    request.bleedsSize = settings.bleed();
-    request.printCutMarks = settings.printCutMarks;
-    request.imageResolution = settings.resolution;
-    if (type == options::kTIFFType)
-        return TIFFDataForComponents(request, error);
-    if (type == options::kPDFType)
-        return PDFDataForComponents(request, error);
-    return JPEGDataForComponents(request, settings.compressionFactor, error);
+    return format->write(*this, currentDesignElementIndex(), settings, error);
 }
 
 bool CCDDocument::writeExport(const QString& path, const QString& type)

@@ -1,5 +1,6 @@
 #include "document/ExportOptions.h"
 
+#include "document/ExportFormats.h"
 #include "platform/Defaults.h"
 
 #include <QFileInfo>
@@ -25,7 +26,8 @@ double finiteOr(const QVariant& value, double fallback)
 
 QString keyForType(const QString& type)
 {
-    return type == kJPEGType ? kJPEGOptionsKey : kOptionsKey;
+    const ExportFormat* format = exportFormat(type);
+    return format ? format->optionsKey : kOptionsKey;
 }
 
 QVariantMap defaultsForKey(const QString& key)
@@ -55,21 +57,14 @@ bool writeDefaultsIfAbsent()
 
 QStringList extensionsForType(const QString& type)
 {
-    if (type == kPDFType)
-        return {QStringLiteral("pdf")};
-    if (type == kTIFFType)
-        return {QStringLiteral("tiff"), QStringLiteral("tif")};
-    if (type == kJPEGType)
-        return {QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    return {};
+    const ExportFormat* format = exportFormat(type);
+    return format ? format->extensions : QStringList();
 }
 
 QString typeForExtension(const QString& extension)
 {
-    for (const QString& type : {kPDFType, kTIFFType, kJPEGType})
-        if (extensionsForType(type).contains(extension, Qt::CaseInsensitive))
-            return type;
-    return QString();
+    const ExportFormat* format = exportFormatForExtension(extension);
+    return format ? format->type : QString();
 }
 
 NamedExport nameWithType(const QString& path, const QString& type)

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CFTComponent* c : list) {
         // No file field may read a file named by the input: the series stays
         // on a component whose data file is absent.
-        if (c->getClassID() != 15) {
+        if (c->getClassID() != ComponentClass::kFileField) {
             c->Reset();
             c->SetValue(3);
             c->Clear();

@@ -20,7 +20,6 @@ namespace sw {
 namespace {
 
 constexpr double kMaximumLength = 14400; // points
-constexpr int kPictureClass = 6;
 
 // The last value of the centre-rotation slider, shared by every canvas.
 float g_oldCenterAngle = 0.0f;
@@ -451,8 +450,9 @@ void CCDGeometrySubView::originalSize()
         return;
     std::vector<Item> pictures;
     for (CFTComponent* component : selected) {
-        auto* picture =
-            component->getClassID() == kPictureClass ? dynamic_cast<CFTPicture*>(component) : nullptr;
+        auto* picture = component->getClassID() == ComponentClass::kPicture
+                            ? dynamic_cast<CFTPicture*>(component)
+                            : nullptr;
         // A picture whose image is not loaded has no natural size to go back to.
         if (picture && picture->getData()->getData())
             pictures.push_back({component, component});

@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kMarks[] = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
 constexpr double kMaximumShadowLength = 1000;
-constexpr int kBasicShapeClass = 20;
 
 QIcon lineStyleSample(int style)
 {
@@ -198,7 +197,7 @@ void CCDGraphicSubView::updateWithView(QObject* canvas)
         for (QWidget* control : std::initializer_list<QWidget*>{ui._fillOpacityTextField,
                                                                 ui._fillOpacitySlider, ui._fillColorWell})
             control->setEnabled(fills);
-        ui._fillStylePopup->setEnabled(s->getClassID() == kBasicShapeClass && s->IsFilled());
+        ui._fillStylePopup->setEnabled(s->getClassID() == ComponentClass::kFilledBasicShape && s->IsFilled());
     } else if (type == 1) {
         ui._fillStyleTabView->setCurrentIndex(1);
         ui._fillStylePopup->setCurrentIndex(1);

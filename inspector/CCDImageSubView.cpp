@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kTileVolume = 487764.0;
 constexpr int kPictureType = 3;
-constexpr int kBasicShapeClass = 20;
 
 } // namespace
 
@@ -120,7 +119,7 @@ void CCDImageSubView::updateWithView(QObject* canvas)
     // A scale that is no finite number above 0 shows as a new picture's; the model is left alone.
     ui._tileScaleSlider->setValue(int(std::lround(sliderOfTileScale(s->GetTileScale()))));
     const bool pictured = int(s->getType()) == kPictureType ||
-                          (s->getClassID() == kBasicShapeClass && s->GetFillingType() == 1);
+                          (s->getClassID() == ComponentClass::kFilledBasicShape && s->GetFillingType() == 1);
     ui._tileCheckbox->setEnabled(pictured);
     ui._replaceImageCheckbox->setEnabled(pictured);
     ui._tileScaleSlider->setEnabled(pictured && tiled);

@@ -27,8 +27,6 @@ namespace sw {
 
 namespace {
 
-constexpr int kCircleTextClass = 4;
-constexpr int kLinkedTextClass = 16;
 constexpr double kMaximumSpacing = 1000;
 // The size slider moves in tenths of a point.
 constexpr double kSliderTenths = 10;
@@ -239,8 +237,9 @@ void CCDTextSubView::updateWithView(QObject* canvas)
             showEditedText(*editor);
         return;
     }
-    const bool allCircles = std::all_of(selected.begin(), selected.end(),
-                                        [](CFTComponent* c) { return c->getClassID() == kCircleTextClass; });
+    const bool allCircles = std::all_of(selected.begin(), selected.end(), [](CFTComponent* c) {
+        return c->getClassID() == ComponentClass::kCircleText;
+    });
     ui._tabView->setCurrentIndex(allCircles ? 1 : 0);
     validateControls(std::any_of(selected.begin(), selected.end(),
                                  [](CFTComponent* c) { return c->canChangeTextStyle(); }));
@@ -252,11 +251,11 @@ void CCDTextSubView::updateWithView(QObject* canvas)
     bool arrangements = false;
     bool lists = true;
     for (CFTComponent* c : selected) {
-        if (c->getClassID() == kCircleTextClass) {
+        if (c->getClassID() == ComponentClass::kCircleText) {
             arrangements = lists = false;
             break;
         }
-        if (c->getClassID() == kLinkedTextClass && c->numberOfDataFields() > 1) {
+        if (c->getClassID() == ComponentClass::kLinkedText && c->numberOfDataFields() > 1) {
             arrangements = lists = true;
             break;
         }
@@ -326,7 +325,8 @@ void CCDTextSubView::showComponent(CFTComponent& first)
     const double degrees = first.GetAngle() * 180.0 / 3.141592653589793;
     ui._sliderCircleTextAngle->setValue(int(std::lround(degrees)));
     showNumber(ui._circleTextAngleTextField, degrees);
-    auto* circle = first.getClassID() == kCircleTextClass ? dynamic_cast<CFTACircleText*>(&first) : nullptr;
+    auto* circle =
+        first.getClassID() == ComponentClass::kCircleText ? dynamic_cast<CFTACircleText*>(&first) : nullptr;
     ui._btnCircleTextDirection->setEnabled(circle != nullptr);
     if (circle)
         ui._btnCircleTextDirection->setChecked(circle->GetRightTextDirection());
@@ -420,7 +420,7 @@ void CCDTextSubView::spacingChange(const Spacing& spacing, QLineEdit* field)
         return;
     edit([&](ElementEditor& editor) { editor.editComponents(selected, spacing.property, *typed); });
     for (CFTComponent* component : selected)
-        if (spacing.circleNotification && component->getClassID() == kCircleTextClass)
+        if (spacing.circleNotification && component->getClassID() == ComponentClass::kCircleText)
             NotificationCenter::defaultCenter().post(QString::fromLatin1(spacing.circleNotification),
                                                      docView());
 }
@@ -482,7 +482,7 @@ void CCDTextSubView::tableViewSelectionDidChange()
     const int tag =
         row >= 0 && row < int(m_importDataFields.size()) ? m_importDataFields[size_t(row)].textTag : 0;
     for (CFTComponent* component : selection()) {
-        if (component->getClassID() != kLinkedTextClass)
+        if (component->getClassID() != ComponentClass::kLinkedText)
             continue;
         component->setHighlightedDataField(textTagAttribute(tag));
         if (row >= 0)

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kNoWrap = 3;
 constexpr int kOutlineWrap = 4;
-constexpr int kLinkedTextClass = 16;
 constexpr double kMaximumInset = 1000; // points
 
 } // namespace
@@ -81,7 +80,7 @@ void CCDWrapSubView::updateWithView(QObject* canvas)
     bool insetsDiffer = false;
     bool partly = false;
     for (CFTComponent* component : selected) {
-        if (component->getClassID() == kLinkedTextClass) {
+        if (component->getClassID() == ComponentClass::kLinkedText) {
             unwrappable = true;
             continue;
         }

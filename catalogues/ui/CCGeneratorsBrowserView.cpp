@@ -21,8 +21,6 @@ namespace sw {
 
 namespace {
 
-constexpr int kPictureClassId = 6;
-
 CCGeneratorsBrowserView::CoreViewOfCanvas& coreViewHook()
 {
     static CCGeneratorsBrowserView::CoreViewOfCanvas hook;
@@ -139,7 +137,7 @@ void CCGeneratorsBrowserView::rearrangeButton(QObject*)
 void CCGeneratorsBrowserView::updateWithCoreView(const CFTACoreView* view)
 {
     const bool picture = view && !view->mSelection.empty() && view->mSelection.front() &&
-                         view->mSelection.front()->getClassID() == kPictureClassId;
+                         view->mSelection.front()->getClassID() == ComponentClass::kPicture;
     m_ui->addButton->setEnabled(picture);
 }
 

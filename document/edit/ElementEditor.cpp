@@ -367,7 +367,9 @@ void ElementEditor::setObjectBound(CFTComponent& c, const QRectF& bound)
 
 void ElementEditor::setObjectForGroupBound(CFTComponent* frame, CFTComponent* group, const QRectF& bound)
 {
-    auto* block = frame && frame->getClassID() == 17 ? static_cast<CFTTextBlock*>(frame) : nullptr;
+    auto* block = frame && frame->getClassID() == ComponentClass::kTextFrame
+                      ? static_cast<CFTTextBlock*>(frame)
+                      : nullptr;
     if (!block)
         return;
     registerInverse(

@@ -35,7 +35,6 @@ namespace {
 using ImagePtr = std::shared_ptr<sw::Image>;
 
 constexpr int kPictureFill = 1;
-constexpr int kClassBackgroundPicture = 7;
 constexpr double kDuplicateOffset = 10;
 // A new smart field's origin until its text is known and it is centred.
 constexpr double kPlaceholder = 1000000;
@@ -325,7 +324,7 @@ CFTComponent* ElementEditor::backgroundPicture() const
     if (!element || !m_view)
         return nullptr;
     for (CFTComponent* c : element->GetComponents(m_view->mSide, true)) {
-        if (c->getClassID() == kClassBackgroundPicture)
+        if (c->getClassID() == ComponentClass::kBackgroundPicture)
             return c;
     }
     return nullptr;

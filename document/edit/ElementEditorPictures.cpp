@@ -39,10 +39,6 @@
 namespace {
 
 constexpr int kPictureFill = 1;
-constexpr int kClassCircleText = 4;
-constexpr int kClassPicture = 6;
-constexpr int kClassTextExt = 16;
-constexpr int kClassFilledBasicShape = 20;
 const QString kNewLine = QStringLiteral("\n");
 
 using ImagePtr = std::shared_ptr<sw::Image>;
@@ -59,8 +55,8 @@ QString nameOf(const ImagePtr& image)
 
 bool takesPicture(const CFTComponent& c)
 {
-    return c.getClassID() == kClassPicture ||
-           (c.getClassID() == kClassFilledBasicShape && c.GetFillingType() == kPictureFill);
+    return c.getClassID() == ComponentClass::kPicture ||
+           (c.getClassID() == ComponentClass::kFilledBasicShape && c.GetFillingType() == kPictureFill);
 }
 
 // A text's record format and delimiter as stored: unset ones absent.
@@ -72,13 +68,14 @@ struct HolderStrings
 
 CFTACircleText* circleText(CFTComponent& component)
 {
-    return component.getClassID() == kClassCircleText ? dynamic_cast<CFTACircleText*>(&component) : nullptr;
+    return component.getClassID() == ComponentClass::kCircleText ? dynamic_cast<CFTACircleText*>(&component)
+                                                                 : nullptr;
 }
 
 HolderStrings holderStrings(CFTComponent& component)
 {
     HolderStrings strings;
-    if (component.getClassID() == kClassTextExt) {
+    if (component.getClassID() == ComponentClass::kLinkedText) {
         // A linked text keeps no difference between unset and empty.
         auto& text = static_cast<CFTTextExt&>(component);
         if (!text.GetFormatString().isEmpty())
@@ -99,7 +96,7 @@ void setHolderStrings(CFTComponent& component, const HolderStrings& strings)
     const auto value = [](const std::optional<QString>& string) {
         return string ? std::optional<CDDString>(CDDString(*string)) : std::nullopt;
     };
-    if (component.getClassID() == kClassTextExt) {
+    if (component.getClassID() == ComponentClass::kLinkedText) {
         auto& text = static_cast<CFTTextExt&>(component);
         text.SetFormatString(value(strings.format).value_or(CDDString()));
         text.SetDelimeterString(value(strings.delimiter).value_or(CDDString()));
@@ -127,9 +124,9 @@ std::optional<HolderFormat> holderFormat(CFTComponent& component)
 CFTPicture* holderPicture(CFTComponent& component)
 {
     CFTPicture* picture = nullptr;
-    if (component.getClassID() == kClassPicture)
+    if (component.getClassID() == ComponentClass::kPicture)
         picture = dynamic_cast<CFTPicture*>(&component);
-    else if (component.getClassID() == kClassFilledBasicShape)
+    else if (component.getClassID() == ComponentClass::kFilledBasicShape)
         picture = component.GetFTFillingPicture();
     return picture && picture->isReplaceable() ? picture : nullptr;
 }
@@ -271,7 +268,7 @@ void ElementEditor::replaceTextForObject(CFTComponent& c, const sw::AttributedSt
 {
     if (!c.canSetText())
         return;
-    auto* linked = c.getClassID() == kClassTextExt ? static_cast<CFTTextExt*>(&c) : nullptr;
+    auto* linked = c.getClassID() == ComponentClass::kLinkedText ? static_cast<CFTTextExt*>(&c) : nullptr;
     CFTACircleText* circle = circleText(c);
     CDDText* current = c.GetTextData() ? c.GetTextData() : c.GetText();
     // A text that holds no records yet becomes a holder: undo makes it plain again.
@@ -286,7 +283,7 @@ void ElementEditor::replaceTextForObject(CFTComponent& c, const sw::AttributedSt
             replaceTextForObject(c, oldAttributed, oldStrings.format.value_or(QString()),
                                  oldStrings.delimiter.value_or(QString()));
             setHolderStrings(c, oldStrings);
-            if (c.getClassID() == kClassTextExt)
+            if (c.getClassID() == ComponentClass::kLinkedText)
                 static_cast<CFTTextExt&>(c).setNeedAutoAdjustTabstops(columns);
         });
         if (linked) {
@@ -313,7 +310,7 @@ void ElementEditor::fillTextHolder(CFTComponent& c, sw::AttributedString text, c
 {
     // The holder's look onto the text; a linked text's tab stops fitted to the
     // columns when it arranges them so, else the defaults.
-    if (c.getClassID() == kClassTextExt) {
+    if (c.getClassID() == ComponentClass::kLinkedText) {
         auto& linked = static_cast<CFTTextExt&>(c);
         linked.copyAttributesToString(&text);
         if (linked.needAutoAdjustTabstops())
@@ -376,7 +373,7 @@ void ElementEditor::fillPictureHolder(CFTComponent& c, CFTPicture& picture, cons
         const ImagePtr image = entryImage(entry);
         if (!image)
             continue;
-        setPictureForObject(c, picture, image, c.getClassID() == kClassPicture,
+        setPictureForObject(c, picture, image, c.getClassID() == ComponentClass::kPicture,
                             entry.value(sw::ArtworkRecord::ImagePath).toString());
         return;
     }

@@ -1,6 +1,7 @@
 #include "document/ui/CCDExportAccViewController.h"
 
 #include "document/CCDDocument.h"
+#include "document/ExportFormats.h"
 #include "document/ExportOptions.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/ConversionUtilities.h"
@@ -31,11 +32,6 @@ namespace options = sw::ExportOptions;
 
 namespace {
 
-// Heights of the options window by page, points.
-constexpr int kPDFHeight = 185;
-constexpr int kTIFFHeight = 225;
-constexpr int kJPEGHeight = 284;
-
 QString extensionForType(const QString& type)
 {
     return options::extensionsForType(type).value(0);
@@ -48,6 +44,13 @@ QString withoutExportExtension(const QString& name)
     if (info.suffix().isEmpty() || options::typeForExtension(info.suffix()).isEmpty())
         return name;
     return name.left(name.size() - info.suffix().size() - 1);
+}
+
+// The format whose options page shows: the shared options' TIFF page for an item of no format.
+const sw::ExportFormat& optionsFormat(const QString& type)
+{
+    const sw::ExportFormat* format = sw::exportFormat(type);
+    return format ? *format : *sw::exportFormat(options::kTIFFType);
 }
 
 // The save panel of an export: a name without the format's extension gets it
@@ -163,7 +166,7 @@ bool CCDExportAccViewController::prepareSavePanel(QFileDialog* panel)
     QComboBox* popup = m_accessory->savePopup;
     popup->clear();
     for (const QString& name : names) {
-        const bool known = !extensionForType(name).isEmpty();
+        const bool known = sw::exportFormat(name) != nullptr;
         popup->addItem(swTr(name), known ? QVariant(name) : QVariant());
     }
     const int recent = CAEnvironment::recentExportSaveType();
@@ -261,19 +264,10 @@ void CCDExportAccViewController::loadOptionsWindow()
 void CCDExportAccViewController::saveOptions()
 {
     QDialog* window = optionsWindow();
-    const QString type = selectedType();
-    QString page = QStringLiteral("TIFF");
-    int height = kTIFFHeight;
-    if (type == options::kPDFType) {
-        page = QStringLiteral("PDF");
-        height = kPDFHeight;
-    } else if (type == options::kJPEGType) {
-        page = QStringLiteral("JPEG");
-        height = kJPEGHeight;
-    }
+    const sw::ExportFormat& format = optionsFormat(selectedType());
     QTabWidget* tabs = m_options->tabView;
     for (int i = 0; i < tabs->count(); ++i) {
-        const bool current = tabs->widget(i)->objectName() == page;
+        const bool current = tabs->widget(i)->objectName() == format.name;
         tabs->setTabEnabled(i, current);
         // Each format has its own height: the other pages (the JPEG slider) ask for no room.
         const auto policy = current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
@@ -281,7 +275,7 @@ void CCDExportAccViewController::saveOptions()
         if (current)
             tabs->setCurrentIndex(i);
     }
-    window->resize(window->width(), std::max(height, window->minimumSizeHint().height()));
+    window->resize(window->width(), std::max(format.optionsHeight, window->minimumSizeHint().height()));
     reset();
     sw::DialogRunner::runModal(window, QStringLiteral("ExportOptions"));
 }
@@ -305,14 +299,11 @@ void CCDExportAccViewController::reset()
     m_options->optionsBleeds->setChecked(settings.useBleeds);
     m_options->optionsMarks->setChecked(settings.printCutMarks);
 
-    if (type == options::kPDFType)
-        _currOptionsResolution = m_options->optionsPDFResolution;
-    else if (type == options::kJPEGType)
-        _currOptionsResolution = m_options->optionsJPEGResolution;
-    else
-        _currOptionsResolution = m_options->optionsTIFFResolution;
-    _currOptionsCompressionFactor =
-        type == options::kJPEGType ? m_options->optionsCompressionFactor : nullptr;
+    // Each page has its own resolution field, named for the page.
+    const sw::ExportFormat& format = optionsFormat(type);
+    _currOptionsResolution =
+        _optionsWindow->findChild<QLineEdit*>(QStringLiteral("options%1Resolution").arg(format.name));
+    _currOptionsCompressionFactor = format.compression ? m_options->optionsCompressionFactor : nullptr;
     _currOptionsResolution->setText(QString::number(settings.resolution));
     m_options->optionsCompressionFactor->setValue(int(std::lround(settings.compressionFactor * 10)));
     exportBleeds();

@@ -29,19 +29,22 @@ namespace {
 
 constexpr int kOtherTag = 100;
 
+// The source popup's items, one row a source, in the order of CCDImportMusicController::SourceItem.
 struct SourceEntry
 {
-    const char* title;
+    QString (*title)();
     const char* image;
+    void (CCDImportMusicController::*perform)();
 };
 
 // The library's and the disc project's titles say what this machine reads (SourceTitles).
 constexpr SourceEntry kSources[] = {
-    {nullptr, "iTunes"},
-    {"Music Files", "iTunes-database"},
-    {"Audio CD", "page_audioCD"},
-    {nullptr, "kilnicon"},
+    {&sw::SourceTitles::musicLibrary, "iTunes", &CCDImportMusicController::iTunesButton},
+    {[] { return swTr("Music Files"); }, "iTunes-database", &CCDImportMusicController::mp3Button},
+    {[] { return swTr("Audio CD"); }, "page_audioCD", &CCDImportMusicController::CDDiscButton},
+    {&sw::SourceTitles::discProject, "kilnicon", &CCDImportMusicController::kilneryButton},
 };
+static_assert(std::size(kSources) == CCDImportMusicController::KilneryItem + 1);
 
 } // namespace
 
@@ -66,9 +69,7 @@ CCDImportMusicController::CCDImportMusicController(QObject* parent)
     connect(choice, &QButtonGroup::idClicked, this, [this] { searchInternetButton(); });
 
     for (const SourceEntry& source : kSources)
-        m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)),
-                                        source.title ? swTr(source.title) : QString());
-    m_ui->_importFromPopUp->setItemText(KilneryItem, sw::SourceTitles::discProject());
+        m_ui->_importFromPopUp->addItem(sw::bundleIcon(QLatin1String(source.image)), source.title());
     updateSourceAvailability();
     m_ui->_importFromPopUp->installEventFilter(this);
     m_ui->_importFromPopUp->setCurrentIndex(MusicPaneModel::selectedSourceItem(sw::Defaults::standard()));
@@ -139,22 +140,8 @@ void CCDImportMusicController::selectImportPopup()
 
 void CCDImportMusicController::performSourceItem(int item)
 {
-    switch (item) {
-    case LibraryItem:
-        iTunesButton();
-        break;
-    case MusicFilesItem:
-        mp3Button();
-        break;
-    case AudioCDItem:
-        CDDiscButton();
-        break;
-    case KilneryItem:
-        kilneryButton();
-        break;
-    default:
-        break;
-    }
+    if (item >= 0 && size_t(item) < std::size(kSources))
+        (this->*kSources[item].perform)();
 }
 
 void CCDImportMusicController::importButton()

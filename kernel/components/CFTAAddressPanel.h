@@ -14,7 +14,7 @@ public:
     ~CFTAAddressPanel() override;
 
     compType getType() const override { return kCompAddressPanel; }
-    int getClassID() const override { return 8; }
+    int getClassID() const override { return ComponentClass::kAddressPanel; }
 
     // Reading appends the panel's non-empty texts to list; without a list (a
     // panel inside a panel) nothing is read. Storing writes the base data only.

@@ -18,7 +18,7 @@ public:
 
     // ---- kind
     compType getType() const override { return kCompAddressText; }
-    int getClassID() const override { return 10; }
+    int getClassID() const override { return ComponentClass::kAddressText; }
 
     // ---- picking and drawing
     CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,

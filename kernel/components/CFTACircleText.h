@@ -32,7 +32,7 @@ public:
     // The text a new circle text starts with, in the user's language.
     static QString sampleText();
 
-    int getClassID() const override { return 4; }
+    int getClassID() const override { return ComponentClass::kCircleText; }
 
     // ---- picking
     CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,

@@ -27,7 +27,7 @@ public:
 
     // ---- kind
     compType getType() const override { return kCompText; }
-    int getClassID() const override { return 3; }
+    int getClassID() const override { return ComponentClass::kText; }
 
     // ---- picking and handles
     CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,

@@ -28,7 +28,7 @@ public:
 
     // ---- kind
     compType getType() const override { return compType(m_type); }
-    int getClassID() const override { return 1; }
+    int getClassID() const override { return ComponentClass::kBasicShape; }
     // The kind with its curve radius and side count defaults.
     void setType(compType type) override;
     bool isLine() const { return isLineKind(m_type); }

@@ -71,7 +71,7 @@ public:
 
     // ---- kind and data
     compType getType() const override { return compType(0); }
-    int getClassID() const override { return 0; }
+    int getClassID() const override { return ComponentClass::kComponent; }
     virtual void setType(compType) {}
     virtual void setDataRef(const CDDString&) {}
     virtual CDDString getDataRef() const { return CDDString(); }

@@ -28,32 +28,32 @@ std::unique_ptr<CFTComponent> makeComponent(int classID, CFTComponent* defaults)
     switch (classID) {
     // Each component class adds its maker here, with or without the element's
     // template as its table says; until then its id is not readable.
-    case 1: // shapes of every age come back filled basic shapes
-    case 20:
+    case ComponentClass::kBasicShape: // shapes of every age come back filled basic shapes
+    case ComponentClass::kFilledBasicShape:
         return std::make_unique<CFTFilledBasicShape>(defaults);
-    case 2:
+    case ComponentClass::kSeparator:
         return std::make_unique<CFTSeparator>(defaults);
-    case 6:
+    case ComponentClass::kPicture:
         return std::make_unique<CFTPicture>();
-    case 7:
+    case ComponentClass::kBackgroundPicture:
         return std::make_unique<CFTExtPicture>();
-    case 3:
+    case ComponentClass::kText:
         return std::make_unique<CFTAText>(defaults);
-    case 4:
+    case ComponentClass::kCircleText:
         return std::make_unique<CFTACircleText>(defaults);
-    case 5: // older plain text frames: no template
+    case ComponentClass::kOlderText: // older plain text frames: no template
         return std::make_unique<CFTAText>(nullptr);
-    case 8:
+    case ComponentClass::kAddressPanel:
         return std::make_unique<CFTAAddressPanel>();
-    case 10:
+    case ComponentClass::kAddressText:
         return std::make_unique<CFTAAddressText>(defaults);
-    case 14:
+    case ComponentClass::kCounterField:
         return std::make_unique<CFTCounterField>(defaults);
-    case 15:
+    case ComponentClass::kFileField:
         return std::make_unique<CFTFileField>(defaults);
-    case 16:
+    case ComponentClass::kLinkedText:
         return std::make_unique<CFTTextExt>();
-    case 19:
+    case ComponentClass::kSmartField:
         return std::make_unique<CFTSmartField>(defaults);
     default:
         return nullptr;
@@ -146,7 +146,7 @@ CFTComponent* CFTComponent::SerializeFromArchive(const CDDArchive& archive, std:
     }
     // An address panel is not kept: its texts go into the list in its place,
     // and the last of them stands for it.
-    if (classID == 8) {
+    if (classID == ComponentClass::kAddressPanel) {
         const size_t before = list ? list->size() : 0;
         component->Serialize(archive, list);
         return list && list->size() > before ? list->back() : nullptr;

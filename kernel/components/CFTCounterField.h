@@ -22,7 +22,7 @@ public:
 
     // ---- kind and capabilities
     compType getType() const override { return kCompText; }
-    int getClassID() const override { return 14; }
+    int getClassID() const override { return ComponentClass::kCounterField; }
     bool HasShadow() const override { return false; }
     bool IsShadowed() const override { return false; }
     void SetShadow(bool) override {}

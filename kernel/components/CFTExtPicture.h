@@ -11,7 +11,7 @@ public:
     CFTExtPicture() = default;
     explicit CFTExtPicture(const CDDPicture& picture) : CFTPicture(picture) {}
 
-    int getClassID() const override { return 7; }
+    int getClassID() const override { return ComponentClass::kBackgroundPicture; }
     void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components, bool current,
               bool flag) override;
     // The picture in the rectangle, with the selection box when selected; no shadow.

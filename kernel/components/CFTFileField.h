@@ -19,7 +19,7 @@ public:
     void Init(int fieldsCount, int fieldNumber);
 
     compType getType() const override { return kCompText; }
-    int getClassID() const override { return 15; }
+    int getClassID() const override { return ComponentClass::kFileField; }
     bool Serialize(const CDDArchive& archive, std::vector<CFTComponent*>* list) override;
 
     // Takes the data file's path and rebuilds the label; the lines are read

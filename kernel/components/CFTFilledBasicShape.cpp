@@ -252,7 +252,7 @@ void CFTFilledBasicShape::readFillPicture(const CDDArchive& archive)
         return;
     int classID = 0;
     child.GetClassID(&classID);
-    if (classID != 6) {
+    if (classID != ComponentClass::kPicture) {
         SW_LOG() << QStringLiteral("\"FT Picture\" of a shape holds class id %1, not a picture: ignored")
                         .arg(classID);
         return;

@@ -18,7 +18,7 @@ public:
     CFTFilledBasicShape(double x, double y, double width, double height, CFTComponent* defaults);
     ~CFTFilledBasicShape() override;
 
-    int getClassID() const override { return 20; }
+    int getClassID() const override { return ComponentClass::kFilledBasicShape; }
     void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components, bool current,
               bool flag) override;
 

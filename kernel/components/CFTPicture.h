@@ -22,7 +22,7 @@ public:
 
     // ---- kind and data
     compType getType() const override { return kCompPicture; }
-    int getClassID() const override { return 6; }
+    int getClassID() const override { return ComponentClass::kPicture; }
     void setDataRef(const CDDString& reference) override { mPicture.setDataRef(reference); }
     CDDString getDataRef() const override { return mPicture.getDataRef(); }
 

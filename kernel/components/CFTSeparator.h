@@ -15,7 +15,7 @@ public:
     CFTSeparator(double x, double y, double width, double height, CFTComponent* defaults);
 
     compType getType() const override { return kCompLine; }
-    int getClassID() const override { return 2; }
+    int getClassID() const override { return ComponentClass::kSeparator; }
     bool isVertical() const;
 
     // ---- picking and handles

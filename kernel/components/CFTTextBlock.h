@@ -30,7 +30,7 @@ public:
 
     // ---- kind
     compType getType() const override { return kCompLinkedText; }
-    int getClassID() const override { return 17; }
+    int getClassID() const override { return ComponentClass::kTextFrame; }
 
     // ---- picking
     CFTComponent* PickMe(double x, double y, bool& selected, double t, actionType& action,

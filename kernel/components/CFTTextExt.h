@@ -37,7 +37,7 @@ public:
     ~CFTTextExt() override;
 
     compType getType() const override { return kCompLinkedText; }
-    int getClassID() const override { return 16; }
+    int getClassID() const override { return ComponentClass::kLinkedText; }
     std::int32_t textExtID() const { return mTextExtID; }
 
     // ---- snapping: the arrays give two values a frame, "From" of the selected

@@ -43,7 +43,7 @@ public:
     float getMaxSnapXFrom() const override { return getMinSnapXFrom(); }
 
     // ---- kind and locking
-    virtual int getClassID() const { return 18; }
+    virtual int getClassID() const { return ComponentClass::kLayoutGuideline; }
     virtual void Lock() { locked = true; }
     virtual void Unlock() { locked = false; }
     virtual bool isLocked() const { return locked; }

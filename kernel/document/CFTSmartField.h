@@ -21,7 +21,7 @@ public:
     ~CFTSmartField() override;
 
     compType getType() const override { return compType(41); }
-    int getClassID() const override { return 19; }
+    int getClassID() const override { return ComponentClass::kSmartField; }
     void startEditText(sw::TextView*, sw::TextEditingHost*, double, double) override {}
     void startEditText(sw::TextView*, sw::TextEditingHost*) override {}
     CFTComponent* endEditText(sw::TextView*) override { return this; }

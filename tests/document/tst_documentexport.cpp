@@ -7,6 +7,7 @@
 #include "PdfReadBack.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
+#include "document/ExportFormats.h"
 #include "document/ExportOptions.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/ShadowResolution.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -501,6 +503,30 @@ private slots:
         const options::NamedExport named = options::nameWithType(typed, chosen);
         QCOMPARE(named.path, path);
         QCOMPARE(named.type, type);
+    }
+
+    // Each format's extensions name it alone, and its writer writes what they say.
+    void eachFormatWritesWhatItsExtensionsSay()
+    {
+        auto document = redLabel();
+        const QMimeDatabase mime;
+        QStringList named;
+        for (const sw::ExportFormat& format : sw::exportFormats()) {
+            QVERIFY2(!format.extensions.isEmpty(), qPrintable(format.name));
+            const QByteArray data = document->dataRepresentationOfType(format.type);
+            const QString written = mime.mimeTypeForData(data).name();
+            for (const QString& extension : format.extensions) {
+                QVERIFY2(!named.contains(extension, Qt::CaseInsensitive), qPrintable(extension));
+                named << extension;
+                QCOMPARE(options::typeForExtension(extension.toUpper()), format.type);
+                QCOMPARE(
+                    mime.mimeTypeForFile(QStringLiteral("cover.") + extension, QMimeDatabase::MatchExtension)
+                        .name(),
+                    written);
+            }
+            QCOMPARE(options::nameWithType(QStringLiteral("/d/cover"), format.type).path,
+                     QStringLiteral("/d/cover.") + format.extensions.first());
+        }
     }
 
     void dataRepresentation_data()

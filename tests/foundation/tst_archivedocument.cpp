@@ -4,6 +4,7 @@
 // documents read as missing values.
 // SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "TestSupport.h"
+#include "base/ComponentTypes.h"
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "platform/PlistTree.h"
@@ -177,7 +178,7 @@ bool serialize(const CDDArchive& a, Component& c)
         io(a, ArchiveKey::Stroke, c.stroke);
         io(a, ArchiveKey::FillBackground, c.fill);
         io(a, ArchiveKey::ComponentType, c.componentType);
-        if (c.classID == 20) {
+        if (c.classID == ComponentClass::kFilledBasicShape) {
             io(a, ArchiveKey::ImageRotate, c.imageRotate);
             io(a, ArchiveKey::FillingMode, c.fillingMode);
             ioRecord(a, ArchiveKey::FTPicture, !c.picture.empty(), [&](const CDDArchive& child) {
@@ -330,9 +331,9 @@ private slots:
         Document expected; // everything of the wrong kind keeps its default
         expected.pages.resize(2);
         Component square;
-        square.classID = 1;
+        square.classID = ComponentClass::kBasicShape;
         Component text;
-        text.classID = 16;
+        text.classID = ComponentClass::kLinkedText;
         expected.pages[1].back = {square, text};
         QCOMPARE(document, expected);
     }

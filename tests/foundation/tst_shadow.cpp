@@ -183,10 +183,12 @@ private slots:
         QTest::addColumn<int>("fillingType");
         QTest::addColumn<int>("alpha");
         // Fill alpha 0.5: the silhouette is half transparent; picture fills halve it again.
-        QTest::newRow("shape") << int(kCompRectangle) << 1 << 0 << 128;
-        QTest::newRow("picture") << int(kCompPicture) << 6 << 0 << 64;
-        QTest::newRow("filled shape with a picture") << int(kCompRectangle) << 20 << 1 << 64;
-        QTest::newRow("filled shape with a colour") << int(kCompRectangle) << 20 << 0 << 128;
+        QTest::newRow("shape") << int(kCompRectangle) << ComponentClass::kBasicShape << 0 << 128;
+        QTest::newRow("picture") << int(kCompPicture) << ComponentClass::kPicture << 0 << 64;
+        QTest::newRow("filled shape with a picture")
+            << int(kCompRectangle) << ComponentClass::kFilledBasicShape << 1 << 64;
+        QTest::newRow("filled shape with a colour")
+            << int(kCompRectangle) << ComponentClass::kFilledBasicShape << 0 << 128;
     }
     void pictureFillsDimTheShadow()
     {

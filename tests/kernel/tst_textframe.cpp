@@ -312,7 +312,7 @@ private slots:
         style.SetAlignment(kTextAlignRight);
         OwnedList list;
         CFTComponent* read = CFTComponent::SerializeFromArchive(reading(keys), &list.items, &style);
-        QVERIFY(read && read->getClassID() == 3);
+        QVERIFY(read && read->getClassID() == ComponentClass::kText);
         QCOMPARE(int(read->GetAlignment()), 0); // the archived word, not the template's
     }
 

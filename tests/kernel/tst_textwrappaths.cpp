@@ -28,7 +28,6 @@ using namespace sw::test;
 namespace {
 
 constexpr double kStraightAngle = std::numbers::pi;
-constexpr int kLinkedTextClassID = 16;
 
 using Side = WrapSide;
 
@@ -69,9 +68,11 @@ WrapScene sideScene()
 {
     WrapScene scene;
     scene.add(QStringLiteral("below"), rectOutline(10, -10, 50, 30), kWrapTextOnRight);
-    scene.add(QStringLiteral("text"), rectOutline(0, 0, 300, 200), kWrapTextOnLeft, kLinkedTextClassID);
+    scene.add(QStringLiteral("text"), rectOutline(0, 0, 300, 200), kWrapTextOnLeft,
+              ComponentClass::kLinkedText);
     scene.add(QStringLiteral("A"), rectOutline(200, -10, 50, 30), kWrapTextOnLeft);
-    scene.add(QStringLiteral("other-text"), rectOutline(0, 0, 300, 100), kWrapTextOnLeft, kLinkedTextClassID);
+    scene.add(QStringLiteral("other-text"), rectOutline(0, 0, 300, 100), kWrapTextOnLeft,
+              ComponentClass::kLinkedText);
     scene.add(QStringLiteral("none"), rectOutline(100, -10, 50, 30), kWrapNone);
     scene.add(QStringLiteral("far"), rectOutline(1000, 1000, 50, 30), kWrapNoTextBeside);
     scene.add(QStringLiteral("D"), ellipseOutline(QPointF(150, 7), 30, 20), kWrapLargerSide);
@@ -168,7 +169,8 @@ private slots:
     void textFlowsAroundOutlines()
     {
         WrapScene scene;
-        scene.add(QStringLiteral("text"), rectOutline(20, 20, 320, 320), kWrapTextOnLeft, kLinkedTextClassID);
+        scene.add(QStringLiteral("text"), rectOutline(20, 20, 320, 320), kWrapTextOnLeft,
+                  ComponentClass::kLinkedText);
         scene.add(QStringLiteral("hole"), ellipseOutline(QPointF(180, 180), 50, 50), kWrapTextOnRight);
         scene.add(QStringLiteral("ellipse"), ellipseOutline(QPointF(300, 80), 60, 40), kWrapTextOnLeft);
         scene.add(QStringLiteral("star"), starOutline(QPointF(60, 290), 45, 20, 5), kWrapLargerSide);
@@ -196,7 +198,7 @@ private slots:
         for (const sw::LineFragment& line : lines) {
             const QRectF onElement = line.rect.translated(20, 20);
             for (const auto& component : scene.owned) {
-                if (component->getClassID() == kLinkedTextClassID)
+                if (component->getClassID() == ComponentClass::kLinkedText)
                     continue;
                 // The outline as it was walked: flattened.
                 QPainterPath walked;
@@ -224,7 +226,7 @@ private slots:
         painter.setPen(QPen(Qt::lightGray, 0.5));
         painter.drawRect(QRectF(20, 20, 320, 320));
         for (const auto& component : scene.owned) {
-            if (component->getClassID() != kLinkedTextClassID)
+            if (component->getClassID() != ComponentClass::kLinkedText)
                 painter.fillPath(component->outline, QColor(200, 220, 255));
         }
         layout.draw(&painter, layout.characterRangeForTextContainer(&container), QPointF(20, 20));

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,22 +45,29 @@ public:
     QWidget* view = new QWidget(this);
 };
 
+// Stand-ins for the music and photo libraries, loaded once, and the folder, loaded at every setup.
 struct Made
 {
     std::vector<StandInSheet*> sheets;
+    const std::vector<CCDAssistantImportConroller::Source> installed = CCDAssistantImportConroller::sources();
 
-    void install()
+    CCDAssistantImportConroller::Source row(int category)
     {
-        CCDAssistantImportConroller::setSheetFactory(
-            {[this](int category) {
-                 auto sheet = std::make_unique<StandInSheet>(category);
-                 sheets.push_back(sheet.get());
-                 return std::unique_ptr<CCDImportDialogController>(std::move(sheet));
-             },
-             [](CCDImportDialogController& sheet) { return static_cast<StandInSheet&>(sheet).view; },
-             [](CCDImportDialogController& sheet, int) { ++static_cast<StandInSheet&>(sheet).loads; }});
+        return {
+            .category = category,
+            .reloads = category == 2,
+            .pictures = category != 2,
+            .make =
+                [this, category] {
+                    auto sheet = std::make_unique<StandInSheet>(category);
+                    sheets.push_back(sheet.get());
+                    return std::unique_ptr<CCDImportDialogController>(std::move(sheet));
+                },
+            .view = [](CCDImportDialogController& sheet) { return static_cast<StandInSheet&>(sheet).view; },
+            .load = [](CCDImportDialogController& sheet) { ++static_cast<StandInSheet&>(sheet).loads; }};
     }
-    ~Made() { CCDAssistantImportConroller::setSheetFactory({}); }
+    void install() { CCDAssistantImportConroller::setSources({row(0), row(1), row(2)}); }
+    ~Made() { CCDAssistantImportConroller::setSources(installed); }
 };
 
 bool writeMusicTemplate(const QString& path)
@@ -124,6 +132,19 @@ private slots:
         QCOMPARE(page.importedImages().isEmpty(), !pictures);
     }
 
+    // Each source the application installs makes sheets it knows again (the new document's
+    // side panel finds the source by its sheet) and shows them.
+    void eachSourceKnowsItsSheets()
+    {
+        QVERIFY(!CCDAssistantImportConroller::sources().empty());
+        for (const CCDAssistantImportConroller::Source& source : CCDAssistantImportConroller::sources()) {
+            const std::unique_ptr<CCDImportDialogController> sheet = source.make();
+            QVERIFY(sheet);
+            QCOMPARE(CCDAssistantImportConroller::sourceOfSheet(*sheet), &source);
+            QVERIFY(source.view(*sheet));
+        }
+    }
+
     void sheetsKeptAcrossCategories()
     {
         Made made;
@@ -145,6 +166,10 @@ private slots:
 
     void withoutSheets()
     {
+        const std::vector<CCDAssistantImportConroller::Source> installed =
+            CCDAssistantImportConroller::sources();
+        CCDAssistantImportConroller::setSources({});
+        const auto restore = qScopeGuard([&] { CCDAssistantImportConroller::setSources(installed); });
         QWidget container;
         CCDAssistantImportConroller page(&container);
         page.setupImportDialog(0);

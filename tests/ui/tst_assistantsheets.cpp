@@ -114,7 +114,8 @@ QStringList filledTexts(const CCDDocument& document, const QString& format)
         for (bool back : {false, true})
             for (CFTComponent* component : list->elementAt(i)->GetComponents(0, back))
                 if (auto* text = dynamic_cast<CFTTextExt*>(component);
-                    text && component->getClassID() == 16 && text->GetFormatString().string() == format)
+                    text && component->getClassID() == ComponentClass::kLinkedText &&
+                    text->GetFormatString().string() == format)
                     texts << text->GetTextBlock()->getContents()->string();
     return texts;
 }

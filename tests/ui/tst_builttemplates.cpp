@@ -56,7 +56,7 @@ Holders holdersOf(const CFTCDDocumentController& list)
             for (CFTComponent* component : list.elementAt(i)->GetComponents(0, back)) {
                 ++out.components;
                 if (auto* text = dynamic_cast<CFTTextExt*>(component);
-                    text && component->getClassID() == 16) {
+                    text && component->getClassID() == ComponentClass::kLinkedText) {
                     out.formats << text->GetFormatString().string();
                     out.columnArranged += text->needAutoAdjustTabstops();
                 } else if (auto* circle = dynamic_cast<CFTACircleText*>(component);
@@ -389,7 +389,8 @@ private slots:
         auto* cover = document->designByIndex(0);
         QString text;
         for (CFTComponent* component : cover->GetComponents(0, false))
-            if (auto* ext = dynamic_cast<CFTTextExt*>(component); ext && component->getClassID() == 16)
+            if (auto* ext = dynamic_cast<CFTTextExt*>(component);
+                ext && component->getClassID() == ComponentClass::kLinkedText)
                 text = ext->GetTextBlock()->getContents()->string();
         QVERIFY2(text.contains(QStringLiteral("Song 3")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Track one")));

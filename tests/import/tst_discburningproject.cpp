@@ -171,6 +171,28 @@ class TestDiscBurningProject : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+
+    // The fixture project's maindata.xml, its audio written afresh into a folder of that name and
+    // the project pointed there (K3b keeps whole paths).
+    bool projectOverWrittenAudio(const QString& folder, const QString& fixture, QByteArray& moved)
+    {
+        const QString audio = m_dir.filePath(folder);
+        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
+        if (failed) {
+            qWarning("%s", qPrintable(*failed));
+            return false;
+        }
+        QFile file(sw::test::fixturePath("discprojects/" + fixture));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<QByteArray> mainData =
+            sw::readZipMember(file.readAll(), "maindata.xml", sw::DiscBurningProject::kMaxProjectBytes);
+        if (!mainData)
+            return false;
+        moved = *mainData;
+        moved.replace(sw::test::discaudio::kWrittenFolder, audio.toUtf8());
+        return true;
+    }
     QString m_tagged; // an MP3 whose tags give its length
 
 private slots:
@@ -261,16 +283,8 @@ private slots:
     {
         if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
             QSKIP(qPrintable("not installed: " + missing.join(", ")));
-        const QString audio = m_dir.filePath("k3b-audio");
-        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
-        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
-        QFile file(sw::test::fixturePath("discprojects/k3b-compilation.k3b"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const std::optional<QByteArray> mainData =
-            sw::readZipMember(file.readAll(), "maindata.xml", sw::DiscBurningProject::kMaxProjectBytes);
-        QVERIFY(mainData);
-        QByteArray moved = *mainData;
-        moved.replace(sw::test::discaudio::kWrittenFolder, audio.toUtf8());
+        QByteArray moved;
+        QVERIFY(projectOverWrittenAudio("k3b-audio", "k3b-compilation.k3b", moved));
         QString error;
         const std::optional<QVariantList> records = sw::DiscBurningProject::fromBytes(
             zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}}), "compilation.k3b",
@@ -293,16 +307,8 @@ private slots:
     {
         if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
             QSKIP(qPrintable("not installed: " + missing.join(", ")));
-        const QString audio = m_dir.filePath("bare-audio");
-        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
-        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
-        QFile file(sw::test::fixturePath("discprojects/Night Drive.k3b"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const std::optional<QByteArray> mainData =
-            sw::readZipMember(file.readAll(), "maindata.xml", sw::DiscBurningProject::kMaxProjectBytes);
-        QVERIFY(mainData);
-        QByteArray moved = *mainData;
-        moved.replace(sw::test::discaudio::kWrittenFolder, audio.toUtf8());
+        QByteArray moved;
+        QVERIFY(projectOverWrittenAudio("bare-audio", "Night Drive.k3b", moved));
         const QString path = m_dir.filePath("Night Drive.k3b");
         QVERIFY(sw::test::audio::writeFile(
             path, zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}})));

@@ -231,10 +231,9 @@ bool invoke(QObject* receiver, const QString& selector, QObject* sender)
 
 QWidget* nextMainWindow()
 {
-    g_formerMainWindows.removeAll(nullptr);
     for (auto it = g_formerMainWindows.crbegin(); it != g_formerMainWindows.crend(); ++it) {
         QWidget* window = it->data();
-        if (window != g_mainWindow.data() && window->isVisible() && !ActionRouter::isPanel(window))
+        if (window && window != g_mainWindow.data() && window->isVisible() && !ActionRouter::isPanel(window))
             return window;
     }
     return nullptr;
@@ -254,7 +253,8 @@ public:
             if (watched->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(watched);
                 if (widget->isWindow() && isMainWindowCandidate(widget)) {
-                    g_formerMainWindows.removeAll(widget);
+                    g_formerMainWindows.removeIf(
+                        [widget](const QPointer<QWidget>& former) { return !former || former == widget; });
                     g_formerMainWindows.append(widget);
                     g_mainWindow = widget;
                 }

@@ -15,6 +15,8 @@
 
 #include <QByteArrayList>
 #include <QDir>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +158,51 @@ private slots:
         QCOMPARE(zoe.value("Artist"), QVariant(QString::fromUtf8("Zoë & <The Band>")));
         QCOMPARE(zoe.value("Album"), QVariant(QString::fromUtf8("Straße")));
         QCOMPARE(zoe.value("Year"), QVariant("1999"));
+    }
+
+    // The library Rhythmbox wrote after a song's file left its folder: it hid
+    // the song, listed only under "Missing Files", never in the library or a
+    // playlist; and its automatic playlist of 30 seconds sorted by artist
+    // holds the first songs as the user's collation orders them.
+    void hiddenSongAndLimitedPlaylist_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("playlist");
+        QTest::addColumn<QStringList>("songs");
+        // As Rhythmbox showed them under en_US.UTF-8 (the library in file order).
+        QTest::newRow("library") << "en_US"
+                                 << "Library"
+                                 << QStringList({"Peaches", "Harvest", "Damals", "Nocturne", "Fuge"});
+        QTest::newRow("recently added")
+            << "en_US"
+            << "Recently Added" << QStringList({"Peaches", "Harvest", "Nocturne", "Fuge", "Damals"});
+        QTest::newRow("static") << "en_US"
+                                << "Mixtape" << QStringList({"Peaches"});
+        QTest::newRow("limited by time, en_US")
+            << "en_US"
+            << "Half a Minute" << QStringList({"Damals", "Fuge", "Nocturne"});
+        // Swedish puts "Ä" after "Z", the C locale sorts by code point: "Ältere
+        // Tags" falls outside the limit.
+        QTest::newRow("limited by time, sv_SE")
+            << "sv_SE"
+            << "Half a Minute" << QStringList({"Fuge", "Nocturne", "Harvest"});
+        QTest::newRow("limited by time, C")
+            << "C"
+            << "Half a Minute" << QStringList({"Fuge", "Nocturne", "Harvest"});
+    }
+    void hiddenSongAndLimitedPlaylist()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, playlist);
+        QFETCH(QStringList, songs);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const std::optional<sw::MusicLibrary> library =
+            read(fixturePath("rhythmbox/hidden"), 1797458152 + 60);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, playlist), songs);
+        for (const sw::TrackRecord& track : std::as_const(library->tracks))
+            QVERIFY(track.text(u"Name") != u"Gone");
     }
 
     // Songs Rhythmbox scanned in one second come in the order of the save,

@@ -181,6 +181,10 @@ private slots:
                                     << "Sat Jul 30 - Tue Aug 2, 2022";
         QTest::newRow("two years") << QList<qint64>{at(2021, 12, 30), at(2022, 1, 2)}
                                    << "Thu Dec 30, 2021 - Sun Jan 2, 2022";
+        // Shotwell compares day and month only and names this one "Sat May 1,
+        // 2021", as if it were one day; a label says the year it spans.
+        QTest::newRow("a year to the day")
+            << QList<qint64>{at(2021, 5, 1), at(2022, 5, 1)} << "Sat May 1, 2021 - Sun May 1, 2022";
         // Events merged in Shotwell: photos of days years apart, before 1970 too.
         QTest::newRow("merged before 1970") << QList<qint64>{at(1950, 5, 1, 14), at(1969, 12, 31, 22)}
                                             << "Mon May 1, 1950 - Wed Dec 31, 1969";

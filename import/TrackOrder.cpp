@@ -59,11 +59,17 @@ std::vector<int> TrackOrder::Texts::places(const QCollator& collator) const
     return place;
 }
 
+TrackOrder::Ties TrackOrder::tiesAfter(const QString& key)
+{
+    if (key == u"Name")
+        return Ties::Title;
+    if (key == u"Artist" || key == u"Album" || key == u"Composer" || key == u"Year")
+        return Ties::Album;
+    return Ties::Location;
+}
+
 TrackOrder::TrackOrder(const QString& key)
-    : m_ties(key == u"Name"                                                                   ? Ties::Title
-             : key == u"Artist" || key == u"Album" || key == u"Composer" || key == u"Year" ? Ties::Album
-                                                                                           : Ties::Location),
-      m_byNumber(key == u"Total Time" || key == u"Year")
+    : m_ties(tiesAfter(key)), m_byNumber(key == u"Total Time" || key == u"Year")
 {
 }
 

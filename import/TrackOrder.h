@@ -59,6 +59,7 @@ private:
     };
 
     enum class Ties { Album, Title, Location };
+    static Ties tiesAfter(const QString& key);
     struct Entry
     {
         qint64 primary; // a number, or the index of a text

@@ -1,6 +1,7 @@
 // Rhythmbox's library as the music application's: the pairs of files Rhythmbox
 // wrote itself (tests/fixtures/rhythmbox, two playlists added by hand, and
-// tests/fixtures/rhythmbox/tagged, of tags with accents and markup), a
+// tests/fixtures/rhythmbox/tagged, of tags with accents and markup, and
+// tests/fixtures/rhythmbox/hidden, a song hidden and a playlist limited by time), a
 // generated library of 300 songs with automatic playlists of every criterion
 // kind, files that are not Rhythmbox's or are made to harm, and which library
 // the library sheet reads when there is a library file too.

@@ -122,13 +122,14 @@ struct Photo
 {
     qint64 id = 0;
     qint64 event = 0;
-    qint64 taken = 0; // seconds since 1970; 0 when the photo holds no date
+    qint64 taken = 0; // seconds since 1970, before it when negative; 0 when the photo holds no date
     QString fileName; // lower case, as Shotwell compares names
     QString key;
 };
 
-// Shotwell's order of photos, oldest first: by the time taken (a photo without
-// one before all others), then by file name and by id. Its library lists the
+// Shotwell's order of photos, oldest first: by the time taken as Shotwell
+// compares it (time 0 for a photo without one, after those before 1970), then
+// by file name and by id. Its library lists the
 // photos the other way round, newest first.
 void sortAsShotwell(std::vector<Photo>& photos)
 {
@@ -154,19 +155,36 @@ QString thumbnailName(qint64 id, qint64 fileFormat)
     return QStringLiteral("thumb%1.%2").arg(id, 16, 16, QLatin1Char('0')).arg(QLatin1String(extension));
 }
 
-// An event without a name is called by the day it begins, as Shotwell shows
-// it, or by its number when none of its photos has a date.
-QString unnamedEvent(qint64 id, qint64 start)
+// Shotwell's date forms: the day and month names are the locale's short
+// ones, as strftime's under the user's LC_TIME.
+QString shotwellDate(const QDate& date, bool weekday, bool year)
 {
-    if (start <= 0)
-        return QStringLiteral("Event %1").arg(id);
-    // The locale's long form with the short names of day and month ("Fri, Jul
-    // 14, 2023"), as Shotwell's long form is.
     const QLocale locale;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.replace(QLatin1String("dddd"), QLatin1String("ddd"))
-        .replace(QLatin1String("MMMM"), QLatin1String("MMM"));
-    return locale.toString(QDateTime::fromSecsSinceEpoch(start).date(), format);
+    QString text =
+        weekday ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') : QString();
+    text +=
+        locale.monthName(date.month(), QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(date.day());
+    return year ? text + QStringLiteral(", ") + QString::number(date.year()) : text;
+}
+
+// An event without a name is called by its days as Shotwell shows them ("Mon
+// May 1, 2023", "Tue Aug 2 - 3, 2022", "Sat Jul 30 - Tue Aug 2, 2022", "Thu
+// Dec 30, 2021 - Sun Jan 2, 2022"), or by its number when none of its photos
+// has a date. Its start is its first dated photo, its end its last photo,
+// undated or not (then the start alone names it), as Shotwell takes them.
+QString unnamedEvent(qint64 id, qint64 start, qint64 end)
+{
+    if (start == 0)
+        return QStringLiteral("Event %1").arg(id);
+    const QDate from = QDateTime::fromSecsSinceEpoch(start).date();
+    const QDate to = QDateTime::fromSecsSinceEpoch(end).date();
+    if (end == 0 || from == to)
+        return shotwellDate(from, true, true);
+    if (from.year() != to.year())
+        return shotwellDate(from, true, true) + QStringLiteral(" - ") + shotwellDate(to, true, true);
+    if (from.month() == to.month() && from.day() + 1 == to.day())
+        return shotwellDate(from, true, false) + QStringLiteral(" - %1, %2").arg(to.day()).arg(to.year());
+    return shotwellDate(from, true, false) + QStringLiteral(" - ") + shotwellDate(to, true, true);
 }
 
 QString xdgFolder(const char* variable, const char* fallback)
@@ -257,7 +275,7 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         Photo photo;
         photo.id = *id;
         photo.event = integer(photos.get(), 3);
-        photo.taken = std::max<qint64>(integer(photos.get(), 4), 0);
+        photo.taken = integer(photos.get(), 4);
         photo.fileName = QFileInfo(file).fileName().toLower();
         photo.key = QString::number(photo.id);
         const QString title = text(photos.get(), 2, limits);
@@ -275,21 +293,22 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
     all.albumId = 0;
     all.keyList.emplace();
     QHash<qint64, QStringList> byEvent;
-    QHash<qint64, qint64> start;
+    QHash<qint64, qint64> start, end;
     for (const Photo& photo : kept) {
         all.keyList->prepend(photo.key);
         if (photo.event > 0) {
             byEvent[photo.event].append(photo.key);
-            if (photo.taken > 0 && !start.contains(photo.event))
+            if (photo.taken != 0 && !start.contains(photo.event))
                 start.insert(photo.event, photo.taken);
+            end.insert(photo.event, photo.taken);
         }
     }
     library->albums.push_back(std::move(all));
     // Newest first, as Shotwell lists its events; an event of undated photos last.
     std::stable_sort(eventNames.begin(), eventNames.end(), [&start](const auto& a, const auto& b) {
         const qint64 startA = start.value(a.first), startB = start.value(b.first);
-        if ((startA > 0) != (startB > 0))
-            return startA > 0;
+        if ((startA != 0) != (startB != 0))
+            return startA != 0;
         return startA > startB;
     });
     for (const auto& [id, name] : eventNames) {
@@ -297,7 +316,7 @@ std::shared_ptr<const CiPhotoLibrary> ShotwellLibrary::load(const QString& path,
         if (keys == byEvent.cend())
             continue; // Shotwell drops empty events too
         CiPhotoAlbum event;
-        event.name = !name.isEmpty() ? name : unnamedEvent(id, start.value(id));
+        event.name = !name.isEmpty() ? name : unnamedEvent(id, start.value(id), end.value(id));
         event.albumId = id;
         event.albumType = QStringLiteral("Special Roll");
         event.keyList = *keys;

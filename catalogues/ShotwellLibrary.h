@@ -2,9 +2,9 @@
 // Shotwell's photo library as the photo library: its SQLite database
 // "photo.db" in $XDG_DATA_HOME/shotwell/data, listed as Shotwell shows it. The
 // first album holds every photo ("Photos", the library) newest first, those
-// without a date last; then one album per event (as rolls), newest first, its
-// photos oldest first; an event without a name is named by the day of its
-// first photo. A photo's caption is its title, else its file name without
+// without a date after those since 1970; then one album per event (as rolls),
+// newest first, its photos oldest first; an event without a name is named by
+// its days as Shotwell names it. A photo's caption is its title, else its file name without
 // extension; its thumbnail is Shotwell's own when cached, else the photo
 // itself. Photos in the trash, rejected ones and those whose file Shotwell
 // found gone (offline) are left out, as Shotwell's Photos view leaves them out.

@@ -558,14 +558,23 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, TrackRecord>& tr
             RhythmboxSong song;
             song.podcast = podcast;
             texts.clear();
-            while (scanner.nextChild())
-                readField(scanner, song, texts);
-            song.id = qint64(songs.size()) + 1;
-            makeRecords(song, texts, numbers, shown, rest);
-            tracks.insert(song.id, song.record);
-            if (podcast)
-                podcasts.push_back(song.id);
-            songs.push_back(std::move(song));
+            bool hidden = false;
+            while (scanner.nextChild()) {
+                if (scanner.name() == "hidden")
+                    hidden = number(scanner.text()) != 0;
+                else
+                    readField(scanner, song, texts);
+            }
+            // Rhythmbox hides a song whose file has left its folder: only its
+            // "Missing Files" lists it, never the library or a playlist.
+            if (!hidden) {
+                song.id = qint64(songs.size()) + 1;
+                makeRecords(song, texts, numbers, shown, rest);
+                tracks.insert(song.id, song.record);
+                if (podcast)
+                    podcasts.push_back(song.id);
+                songs.push_back(std::move(song));
+            }
             if (scanner.offset() - released > kReleaseStep) {
                 released = scanner.offset();
                 file.releaseBefore(released);

@@ -15,7 +15,8 @@ namespace sw {
 
 struct RhythmboxDatabase
 {
-    // Songs and podcast episodes, in file order, numbered from 1.
+    // Songs and podcast episodes, in file order, numbered from 1; those
+    // Rhythmbox hides (their files gone) are left out.
     std::vector<RhythmboxSong> songs;
     std::vector<qint64> podcasts; // track ids of the podcast episodes
 

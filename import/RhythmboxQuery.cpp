@@ -1,5 +1,7 @@
 #include "import/RhythmboxQuery.h"
 
+#include "import/TrackOrder.h"
+
 #include <QDate>
 #include <QXmlStreamReader>
 
@@ -7,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace sw {
 
@@ -171,30 +174,48 @@ bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& son
     return alternative;
 }
 
-// The entry view's column names Rhythmbox keeps as sort keys.
-std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
+// A sort key Rhythmbox keeps whose column shows a text: the song's text and
+// the record key the sheets sort that column by.
+struct TextSort
+{
+    RhythmboxSong::Text text = RhythmboxSong::Text::None;
+    QString recordKey;
+};
+
+std::optional<TextSort> textSort(const QString& key)
 {
     using Text = RhythmboxSong::Text;
-    const auto byText = [](Text field) {
-        return [field](const RhythmboxSong& a, const RhythmboxSong& b) {
-            return a.text(field).compare(b.text(field), Qt::CaseInsensitive) < 0;
-        };
+    static const std::tuple<const char16_t*, Text, const char16_t*> keys[] = {
+        {u"Title", Text::Title, u"Name"},           {u"Artist", Text::Artist, u"Artist"},
+        {u"Album", Text::Album, u"Album"},          {u"Genre", Text::Genre, u"Genre"},
+        {u"Composer", Text::Composer, u"Composer"},
     };
+    for (const auto& [sortKey, text, recordKey] : keys)
+        if (key == QStringView(sortKey))
+            return TextSort{text, QString::fromUtf16(recordKey)};
+    return std::nullopt;
+}
+
+// The texts the sheets sort a song by, as Rhythmbox keeps them ("Unknown"
+// included: Rhythmbox sorts it where the collation puts it).
+TrackOrder::Track orderedTrack(const RhythmboxSong& song, RhythmboxSong::Text sorted)
+{
+    using Text = RhythmboxSong::Text;
+    return {song.text(sorted).toString(), song.text(Text::Album).toString(), song.discNumber,
+            song.trackNumber, song.text(Text::Title).toString()};
+}
+
+// The entry view's other column names Rhythmbox keeps as sort keys.
+std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
+{
     const auto byNumber = [](qint64 RhythmboxSong::*field) {
         return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
     };
-    if (key == QLatin1String("Title"))
-        return byText(Text::Title);
-    if (key == QLatin1String("Artist"))
-        return byText(Text::Artist);
-    if (key == QLatin1String("Album"))
-        return byText(Text::Album);
-    if (key == QLatin1String("Genre"))
-        return byText(Text::Genre);
-    if (key == QLatin1String("Composer"))
-        return byText(Text::Composer);
     if (key == QLatin1String("Location"))
-        return byText(Text::Location);
+        return [](const RhythmboxSong& a, const RhythmboxSong& b) {
+            return a.text(RhythmboxSong::Text::Location)
+                       .compare(b.text(RhythmboxSong::Text::Location), Qt::CaseInsensitive) < 0;
+        };
     if (key == QLatin1String("Duration") || key == QLatin1String("Time"))
         return byNumber(&RhythmboxSong::duration);
     if (key == QLatin1String("Track"))
@@ -321,7 +342,23 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
         if (matchesAll(m_criteria, songs[i], seconds))
             found.push_back(&songs[i]);
     }
-    if (const auto less = sorter(m_sortKey)) {
+    if (const std::optional<TextSort> by = textSort(m_sortKey)) {
+        TrackOrder order(by->recordKey);
+        for (const RhythmboxSong* song : found)
+            order.add(orderedTrack(*song, by->text));
+        const std::vector<int> places =
+            order.places([&found](std::size_t k) { return found[k]->text(RhythmboxSong::Text::Location); });
+        std::vector<std::pair<int, const RhythmboxSong*>> ranked;
+        ranked.reserve(found.size());
+        for (std::size_t k = 0; k < found.size(); ++k)
+            ranked.emplace_back(places[k], found[k]);
+        // The direction turns the whole order round, ties included.
+        std::stable_sort(ranked.begin(), ranked.end(), [this](const auto& a, const auto& b) {
+            return m_descending ? b.first < a.first : a.first < b.first;
+        });
+        for (std::size_t k = 0; k < found.size(); ++k)
+            found[k] = ranked[k].second;
+    } else if (const auto less = sorter(m_sortKey)) {
         // Songs equal by the key go by location, as Rhythmbox orders them, and
         // the direction turns both round: the order the file lists songs in
         // changes from save to save and must not show.

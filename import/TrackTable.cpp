@@ -1,12 +1,11 @@
 #include "import/TrackTable.h"
 
-#include <QCollator>
+#include "import/TrackOrder.h"
+
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 namespace sw {
 
@@ -35,80 +34,6 @@ const TrackRecord& emptyTrack()
 {
     static const TrackRecord none;
     return none;
-}
-
-// Distinct texts and their places in the collation; texts the collator holds
-// equal share a place.
-class CollatedTexts
-{
-public:
-    int add(const QString& text)
-    {
-        if (const auto known = m_ids.constFind(text); known != m_ids.cend())
-            return *known;
-        m_ids.insert(text, int(m_texts.size()));
-        m_texts.push_back(text);
-        return int(m_texts.size()) - 1;
-    }
-    // Each added text's place, by the order add gave them. Case-folded first,
-    // as Rhythmbox's sort keys are: the C locale's keys are the bare code points.
-    std::vector<int> places(const QCollator& collator) const
-    {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(m_texts.size());
-        for (const QString& text : m_texts)
-            keys.push_back(collator.sortKey(text.toCaseFolded()));
-        std::vector<int> order(m_texts.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
-        std::vector<int> place(m_texts.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const bool same =
-                k > 0 && keys[std::size_t(order[k])].compare(keys[std::size_t(order[k - 1])]) == 0;
-            place[std::size_t(order[k])] = same ? place[std::size_t(order[k - 1])] : int(k);
-        }
-        return place;
-    }
-
-private:
-    QHash<QString, int> m_ids;
-    std::vector<QString> m_texts;
-};
-
-// What ties are broken by after the sort key, as Rhythmbox's list breaks them.
-enum class Ties { Album, Title, Location };
-
-Ties tiesAfter(const QString& key)
-{
-    if (key == u"Name")
-        return Ties::Title;
-    if (key == u"Artist" || key == u"Album" || key == u"Composer" || key == u"Year")
-        return Ties::Album;
-    return Ties::Location;
-}
-
-// A duration ("4:05", "1:2:05", or milliseconds as the library keeps them) or a year as the
-// number it stands for, so that "10:00" follows "4:05"; -1 for a text that holds none, which
-// sorts first as an empty text does.
-qint64 numberIn(QStringView text)
-{
-    if (text.isEmpty())
-        return -1;
-    qint64 value = 0;
-    for (const QStringView part : text.split(u':')) {
-        bool ok = false;
-        const qint64 n = part.toLongLong(&ok);
-        if (!ok || n < 0 || value > (std::numeric_limits<qint64>::max() - n) / 60)
-            return -1;
-        value = value * 60 + n;
-    }
-    return value;
-}
-
-bool sortsByNumber(const QString& key)
-{
-    return key == u"Total Time" || key == u"Year";
 }
 
 // The record's number under the library's key or the tag reader's.
@@ -265,79 +190,34 @@ void TrackTable::rankTracks()
     QList<int> ranked = m_folderMode ? QList<int>{0} : m_chosenLists;
     ranked.removeIf([this](int list) { return list < 0 || list >= int(m_lists.size()); });
 
-    struct Entry
-    {
-        int list;
-        int position;
-        qint64 primary;
-        int album = 0;
-        qint64 disc = 1;
-        qint64 number = 0;
-        int title = 0;
-    };
-    const Ties ties = tiesAfter(m_sortKey);
-    const bool byNumber = sortsByNumber(m_sortKey);
+    TrackOrder order(m_sortKey);
     const TrackRecord::Key sortKey(m_sortKey), album(u"Album"), title(u"Name"), disc(u"Disc Number"),
         discTag(u"DiscNumber"), number(u"Track Number"), numberTag(u"TrackNumber"), location(u"Location"),
         path(u"Path");
-    CollatedTexts primaries, albums, titles;
-    std::vector<Entry> entries;
+    std::vector<const TrackRecord*> tracks;
     for (int list : std::as_const(ranked)) {
-        const QList<TrackRecord>& tracks = m_lists[std::size_t(list)].tracks;
-        for (int i = 0; i < tracks.size(); ++i) {
-            const TrackRecord& track = tracks.at(i);
-            const QString text = track.text(sortKey);
-            Entry entry{list, i, byNumber ? numberIn(text) : primaries.add(text)};
-            if (ties == Ties::Album) {
-                entry.album = albums.add(track.text(album));
+        for (const TrackRecord& track : std::as_const(m_lists[std::size_t(list)].tracks)) {
+            TrackOrder::Track entry{track.text(sortKey)};
+            if (order.tiesByAlbum()) {
+                entry.album = track.text(album);
                 entry.disc = numberOf(track, disc, discTag);
-                if (entry.disc == 0)
-                    entry.disc = 1;
                 entry.number = numberOf(track, number, numberTag);
-                entry.title = titles.add(track.text(title));
+                entry.title = track.text(title);
             }
-            entries.push_back(entry);
+            order.add(entry);
+            tracks.push_back(&track);
         }
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setIgnorePunctuation(true);
-    const std::vector<int> primary = primaries.places(collator);
-    const std::vector<int> albumPlace = albums.places(collator);
-    const std::vector<int> titlePlace = titles.places(collator);
-    for (Entry& entry : entries) {
-        if (!byNumber)
-            entry.primary = primary[std::size_t(entry.primary)];
-        if (ties == Ties::Album) {
-            entry.album = albumPlace[std::size_t(entry.album)];
-            entry.title = titlePlace[std::size_t(entry.title)];
-        }
-    }
-    const auto locationOf = [&](const Entry& entry) {
-        const TrackRecord& track = m_lists[std::size_t(entry.list)].tracks.at(entry.position);
-        return track.contains(location) ? track.view(location) : track.view(path);
-    };
-    const auto before = [&](int a, int b) {
-        const Entry& x = entries[std::size_t(a)];
-        const Entry& y = entries[std::size_t(b)];
-        const auto tx = std::tie(x.primary, x.album, x.disc, x.number, x.title);
-        const auto ty = std::tie(y.primary, y.album, y.disc, y.number, y.title);
-        if (tx != ty)
-            return tx < ty;
-        return locationOf(x).compare(locationOf(y)) < 0;
-    };
-    std::vector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), before);
-    for (int list : std::as_const(ranked))
-        m_ranks[std::size_t(list)].resize(std::size_t(m_lists[std::size_t(list)].tracks.size()));
+    const std::vector<int> places = order.places([&](std::size_t k) {
+        return tracks[k]->contains(location) ? tracks[k]->view(location) : tracks[k]->view(path);
+    });
     // Tracks that tie to the end (one track in two playlists) share a rank.
-    int rank = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && before(order[k - 1], order[k]))
-            rank = int(k);
-        const Entry& entry = entries[std::size_t(order[k])];
-        m_ranks[std::size_t(entry.list)][std::size_t(entry.position)] = rank;
+    std::size_t k = 0;
+    for (int list : std::as_const(ranked)) {
+        std::vector<int>& ranks = m_ranks[std::size_t(list)];
+        ranks.resize(std::size_t(m_lists[std::size_t(list)].tracks.size()));
+        for (int& rank : ranks)
+            rank = places[k++];
     }
 }
 

@@ -9,12 +9,7 @@
 // when it is returned: the stored track with "PlayList Name" (when the list
 // has a name to give) and "Playlist Track ID", its number in the last filtering.
 //
-// Texts sort in the user's collation (the default locale's, ignoring case and
-// punctuation, as Rhythmbox shows a library), and ties are broken as Rhythmbox
-// breaks them, so one library gives one order whatever order its file holds:
-// by artist, composer or year, then album, disc (1 when none), track number,
-// title and location; by album, the same from the disc on; by title, then
-// location; by any other column, then location.
+// Rows sort in the order of TrackOrder.
 
 #include "import/TrackRecord.h"
 

@@ -12,6 +12,7 @@
 #include "catalogues/ShotwellLibrary.h"
 #include "platform/PropertyList.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
@@ -69,7 +70,7 @@ private slots:
         const auto library = written();
         QVERIFY(library);
         // Shotwell: "Sun Jul 16, 2023", "Fri Jul 14, 2023" and the renamed one, newest first.
-        QCOMPARE(albumNames(*library), QStringList({"Photos", "Sun, Jul 16, 2023", "Fri, Jul 14, 2023",
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Sun Jul 16, 2023", "Fri Jul 14, 2023",
                                                     QString::fromUtf8("Frühling & <Ostern>")}));
         // An event's photos oldest first, the rejected one (rated -1) left out.
         QCOMPARE(captions(*library, 2), QStringList({harbour(), "market"}));
@@ -101,7 +102,7 @@ private slots:
         QVERIFY2(library, qPrintable(error));
         QVERIFY(!library->images.contains("1"));
         QCOMPARE(captions(*library, 0), QStringList({"harbour", "spring"}));
-        QCOMPARE(albumNames(*library), QStringList({"Photos", "Fri, Jul 14, 2023", "Sun, Apr 3, 2022"}));
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Fri Jul 14, 2023", "Sun Apr 3, 2022"}));
     }
 
     // The thumbnails Shotwell cached, in the photos' own formats.
@@ -139,7 +140,7 @@ private slots:
         QVERIFY2(library, qPrintable(error));
         // The library first, then the events with photos, newest first (one of
         // undated photos last); the unnamed one by the day of its first photo.
-        QCOMPARE(albumNames(*library), QStringList({"Photos", "Mon, Jul 1, 2024", "Beach", "Hike"}));
+        QCOMPARE(albumNames(*library), QStringList({"Photos", "Mon Jul 1, 2024", "Beach", "Hike"}));
         QVERIFY(library->albums[0].albumType.isNull());
         QCOMPARE(library->albums[2].albumType, QString("Special Roll"));
         QCOMPARE(library->topLevel.size(), std::size_t(4));
@@ -153,6 +154,86 @@ private slots:
         // No thumbnail cached: the photo itself.
         QCOMPARE(library->images.value("1").thumbPath, QString("/photos/beach/b.jpg"));
         QVERIFY(!library->images.contains("4"));
+    }
+
+    // Unnamed events, each of photos taken at these times (UTC; 0: no date),
+    // named as Shotwell 0.30.17 named the same rows (LANG=C.UTF-8, TZ=UTC).
+    void unnamedEvents_data()
+    {
+        QTest::addColumn<QList<qint64>>("taken");
+        QTest::addColumn<QString>("name");
+        const auto at = [](int year, int month, int day, int hour = 12) {
+            return QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC).toSecsSinceEpoch();
+        };
+        QTest::newRow("one day") << QList<qint64>{at(2023, 5, 1)} << "Mon May 1, 2023";
+        QTest::newRow("one day, two photos")
+            << QList<qint64>{at(2022, 8, 2), at(2022, 8, 2, 23)} << "Tue Aug 2, 2022";
+        QTest::newRow("1950") << QList<qint64>{at(1950, 5, 1)} << "Mon May 1, 1950";
+        QTest::newRow("the last hour before 1970")
+            << QList<qint64>{at(1969, 12, 31, 23)} << "Wed Dec 31, 1969";
+        QTest::newRow("2038") << QList<qint64>{at(2038, 1, 19, 4), at(2038, 1, 20)}
+                              << "Tue Jan 19 - 20, 2038";
+        QTest::newRow("2050") << QList<qint64>{at(2050, 6, 1)} << "Wed Jun 1, 2050";
+        QTest::newRow("two days") << QList<qint64>{at(2022, 8, 2), at(2022, 8, 3)} << "Tue Aug 2 - 3, 2022";
+        QTest::newRow("days apart") << QList<qint64>{at(2022, 8, 2), at(2022, 8, 5)}
+                                    << "Tue Aug 2 - Fri Aug 5, 2022";
+        QTest::newRow("two months") << QList<qint64>{at(2022, 7, 30), at(2022, 8, 2)}
+                                    << "Sat Jul 30 - Tue Aug 2, 2022";
+        QTest::newRow("two years") << QList<qint64>{at(2021, 12, 30), at(2022, 1, 2)}
+                                   << "Thu Dec 30, 2021 - Sun Jan 2, 2022";
+        // Shotwell compares day and month only and names this one "Sat May 1,
+        // 2021", as if it were one day; a label says the year it spans.
+        QTest::newRow("a year to the day")
+            << QList<qint64>{at(2021, 5, 1), at(2022, 5, 1)} << "Sat May 1, 2021 - Sun May 1, 2022";
+        // Events merged in Shotwell: photos of days years apart, before 1970 too.
+        QTest::newRow("merged before 1970") << QList<qint64>{at(1950, 5, 1, 14), at(1969, 12, 31, 22)}
+                                            << "Mon May 1, 1950 - Wed Dec 31, 1969";
+        QTest::newRow("merged across 1970") << QList<qint64>{at(1969, 12, 31, 10), 0, at(1970, 1, 1, 10)}
+                                            << "Wed Dec 31, 1969 - Thu Jan 1, 1970";
+        // Shotwell's last photo is its end, and an undated one (0) sorts after
+        // those of 1969: the start alone names the event.
+        QTest::newRow("1969 and undated") << QList<qint64>{at(1969, 12, 31, 23), 0} << "Wed Dec 31, 1969";
+        QTest::newRow("undated") << QList<qint64>{0, 0} << "Event 1";
+    }
+    void unnamedEvents()
+    {
+        QFETCH(QList<qint64>, taken);
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(QString("unnamed/%1.db").arg(QTest::currentDataTag()));
+        QString sql = QString(kShotwellSchema) + "INSERT INTO EventTable (id, name) VALUES (1, NULL);";
+        for (qsizetype i = 0; i < taken.size(); ++i)
+            sql += QString("INSERT INTO PhotoTable (id, filename, exposure_time, event_id) VALUES "
+                           "(%1, '/photos/%1.jpg', %2, 1);")
+                       .arg(i + 1)
+                       .arg(taken[i]);
+        QVERIFY(makeDatabase(path, sql));
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, QString(), {}, &error);
+        QVERIFY2(library, qPrintable(error));
+        QCOMPARE(albumNames(*library), QStringList({"Photos", name}));
+    }
+
+    // Photos before 1970 have their dates: Shotwell lists them by it, newest
+    // first, after the undated ones, as it compares their times.
+    void photosBefore1970()
+    {
+        const QString path = m_dir.filePath("before1970/photo.db");
+        const qint64 may1950 = QDateTime(QDate(1950, 5, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+        QVERIFY(
+            makeDatabase(path, QString(kShotwellSchema) +
+                                   "INSERT INTO EventTable (id, name) VALUES (1, NULL), (2, NULL);"
+                                   "INSERT INTO PhotoTable (id, filename, exposure_time, event_id) VALUES "
+                                   "(1, '/p/old.jpg', " +
+                                   QString::number(may1950) +
+                                   ", 1), (2, '/p/eve.jpg', -3600, 2), (3, '/p/undated.jpg', 0, NULL), "
+                                   "(4, '/p/new.jpg', 86400, 2);"));
+        QString error;
+        const auto library = sw::ShotwellLibrary::load(path, QString(), {}, &error);
+        QVERIFY2(library, qPrintable(error));
+        QCOMPARE(captions(*library, 0), QStringList({"new", "undated", "eve", "old"}));
+        QCOMPARE(albumNames(*library),
+                 QStringList({"Photos", "Wed Dec 31, 1969 - Fri Jan 2, 1970", "Mon May 1, 1950"}));
+        QCOMPARE(captions(*library, 1), QStringList({"eve", "new"}));
     }
 
     void theSharedReaderPrefersTheAlbumFile()

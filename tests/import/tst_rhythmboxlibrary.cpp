@@ -1,6 +1,7 @@
 // Rhythmbox's library as the music application's: the pairs of files Rhythmbox
 // wrote itself (tests/fixtures/rhythmbox, two playlists added by hand, and
-// tests/fixtures/rhythmbox/tagged, of tags with accents and markup), a
+// tests/fixtures/rhythmbox/tagged, of tags with accents and markup, and
+// tests/fixtures/rhythmbox/hidden, a song hidden and a playlist limited by time), a
 // generated library of 300 songs with automatic playlists of every criterion
 // kind, files that are not Rhythmbox's or are made to harm, and which library
 // the library sheet reads when there is a library file too.
@@ -15,6 +16,8 @@
 
 #include <QByteArrayList>
 #include <QDir>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +159,51 @@ private slots:
         QCOMPARE(zoe.value("Artist"), QVariant(QString::fromUtf8("Zoë & <The Band>")));
         QCOMPARE(zoe.value("Album"), QVariant(QString::fromUtf8("Straße")));
         QCOMPARE(zoe.value("Year"), QVariant("1999"));
+    }
+
+    // The library Rhythmbox wrote after a song's file left its folder: it hid
+    // the song, listed only under "Missing Files", never in the library or a
+    // playlist; and its automatic playlist of 30 seconds sorted by artist
+    // holds the first songs as the user's collation orders them.
+    void hiddenSongAndLimitedPlaylist_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("playlist");
+        QTest::addColumn<QStringList>("songs");
+        // As Rhythmbox showed them under en_US.UTF-8 (the library in file order).
+        QTest::newRow("library") << "en_US"
+                                 << "Library"
+                                 << QStringList({"Peaches", "Harvest", "Damals", "Nocturne", "Fuge"});
+        QTest::newRow("recently added")
+            << "en_US"
+            << "Recently Added" << QStringList({"Peaches", "Harvest", "Nocturne", "Fuge", "Damals"});
+        QTest::newRow("static") << "en_US"
+                                << "Mixtape" << QStringList({"Peaches"});
+        QTest::newRow("limited by time, en_US")
+            << "en_US"
+            << "Half a Minute" << QStringList({"Damals", "Fuge", "Nocturne"});
+        // Swedish puts "Ä" after "Z", the C locale sorts by code point: "Ältere
+        // Tags" falls outside the limit.
+        QTest::newRow("limited by time, sv_SE")
+            << "sv_SE"
+            << "Half a Minute" << QStringList({"Fuge", "Nocturne", "Harvest"});
+        QTest::newRow("limited by time, C")
+            << "C"
+            << "Half a Minute" << QStringList({"Fuge", "Nocturne", "Harvest"});
+    }
+    void hiddenSongAndLimitedPlaylist()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, playlist);
+        QFETCH(QStringList, songs);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const std::optional<sw::MusicLibrary> library =
+            read(fixturePath("rhythmbox/hidden"), 1797458152 + 60);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, playlist), songs);
+        for (const sw::TrackRecord& track : std::as_const(library->tracks))
+            QVERIFY(track.text(u"Name") != u"Gone");
     }
 
     // Songs Rhythmbox scanned in one second come in the order of the save,

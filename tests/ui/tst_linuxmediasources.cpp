@@ -181,7 +181,7 @@ private slots:
         script.answer("iPhotoImportDialog", 1);
         pane.iPhotoButton();
         // Events newest first; the unnamed one by its day, as Shotwell names it.
-        QCOMPARE(albums, QStringList({"Photos", "Mon, Jul 1, 2024", "Beach", "Hike"}));
+        QCOMPARE(albums, QStringList({"Photos", "Mon Jul 1, 2024", "Beach", "Hike"}));
         QCOMPARE(pane.getData(), QVariantList({QVariantMap{{"Album Name", "Beach"}, {"Title", "Sunset"}},
                                                QVariantMap{{"Album Name", "Beach"}, {"Title", "b"}}}));
         const QVariantList artworks = pane.iPhotoDialog()->getArtWorks();

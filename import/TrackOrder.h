@@ -1,0 +1,78 @@
+#pragma once
+// The order the music sheets sort tracks in by one of their keys, and that an
+// automatic Rhythmbox playlist is cut to its limit in.
+//
+// Texts sort in the user's collation (the default locale's, ignoring case and
+// punctuation, as Rhythmbox shows a library), and ties are broken as Rhythmbox
+// breaks them, so one library gives one order whatever order its file holds:
+// by artist, composer or year, then album, disc (1 when none), track number,
+// title and location; by album, the same from the disc on; by title, then
+// location; by any other key, then location. "Total Time" and "Year" sort by
+// the number their text stands for ("10:00" after "4:05").
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+class QCollator;
+
+namespace sw {
+
+class TrackOrder
+{
+public:
+    // Sorting by a track record's key ("Name", "Artist", "Total Time", ...).
+    explicit TrackOrder(const QString& key);
+
+    // One track as the order sees it; the album's fields count only when
+    // tiesByAlbum().
+    struct Track
+    {
+        QString sorted; // the text under the key
+        QString album;
+        qint64 disc = 0; // 0 for none
+        qint64 number = 0;
+        QString title;
+    };
+    bool tiesByAlbum() const { return m_ties == Ties::Album; }
+
+    void add(const Track& track);
+    // Each added track's place in the order, by the order they were added;
+    // tracks equal to the end (their location too) share one.
+    std::vector<int> places(const std::function<QStringView(std::size_t)>& locationOf) const;
+
+private:
+    // Distinct texts, each collated once however many tracks share it.
+    class Texts
+    {
+    public:
+        int add(const QString& text);
+        // Each text's place in the collation; texts it holds equal share one.
+        std::vector<int> places(const QCollator& collator) const;
+
+    private:
+        QHash<QString, int> m_ids;
+        std::vector<QString> m_texts;
+    };
+
+    enum class Ties { Album, Title, Location };
+    static Ties tiesAfter(const QString& key);
+    struct Entry
+    {
+        qint64 primary; // a number, or the index of a text
+        int album = 0;
+        qint64 disc = 1;
+        qint64 number = 0;
+        int title = 0;
+    };
+
+    Ties m_ties;
+    bool m_byNumber;
+    Texts m_primaries, m_albums, m_titles;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace sw

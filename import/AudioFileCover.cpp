@@ -9,7 +9,8 @@ TagPicture AudioFileCover::picture() const
 {
     if (isNull())
         return {};
-    const QVariantList pictures = getDataFromID3Tag(m_path).value(QStringLiteral("Images")).toList();
+    const QVariantList pictures =
+        getDataFromID3Tag(m_path, TagReading::TagsOnly).value(QStringLiteral("Images")).toList();
     return m_index < pictures.size() ? pictures.at(m_index).value<TagPicture>() : TagPicture();
 }
 

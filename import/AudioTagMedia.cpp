@@ -7,7 +7,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -19,6 +21,22 @@ quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count)
     for (int k = 0; k < count; ++k)
         value = value << 8 | uchar(bytes[at + k]);
     return value;
+}
+
+quint64 littleEndian(QByteArrayView bytes, qsizetype at, int count)
+{
+    quint64 value = 0;
+    for (int k = count - 1; k >= 0; --k)
+        value = value << 8 | uchar(bytes[at + k]);
+    return value;
+}
+
+std::optional<qint64> millisecondsOf(WideCount units, quint64 perSecond)
+{
+    const WideCount milliseconds = perSecond ? units * 1000 / perSecond : 0;
+    if (milliseconds == 0 || milliseconds > WideCount(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(milliseconds);
 }
 
 namespace {
@@ -90,13 +108,14 @@ std::optional<FrameHeader> frameHeaderAt(QByteArrayView bytes, qsizetype i)
     return header;
 }
 
-FrameHeader findFrameHeader(QByteArrayView bytes)
+// Where the next byte that may start a frame (0xFF) is at or after `from`;
+// -1 when none is. memchr rather than a byte at a time: damaged audio is long.
+qsizetype nextSync(QByteArrayView bytes, qsizetype from)
 {
-    for (qsizetype i = 0; i + 4 <= bytes.size(); ++i) {
-        if (const std::optional<FrameHeader> header = frameHeaderAt(bytes, i))
-            return *header;
-    }
-    return {};
+    if (from >= bytes.size())
+        return -1;
+    const void* found = std::memchr(bytes.data() + from, 0xFF, size_t(bytes.size() - from));
+    return found ? qsizetype(static_cast<const char*>(found) - bytes.data()) : -1;
 }
 
 // Where a frame's Xing or Info header would start: after the side information
@@ -160,8 +179,10 @@ std::optional<quint64> countFrames(ByteSource& source, qint64 start, qint64 audi
             at += header->frameBytes();
             lost = false;
         } else {
+            // On to the next sync byte of the piece, or past the piece.
             lost = true;
-            ++at;
+            const qsizetype sync = nextSync(piece, i + 1);
+            at = pieceAt + (sync >= 0 ? sync : piece.size());
         }
     }
     return frames;
@@ -280,45 +301,21 @@ qint64 mp4Seconds(QByteArrayView bytes, const Mp4Box& moov)
     return seconds.value_or(0);
 }
 
-} // namespace
-
-AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes)
-{
-    const FrameHeader header = findFrameHeader(window);
-    if (header.at < 0)
-        return {};
-    using Wide = unsigned __int128;
-    const qint64 n = std::max<qint64>(audioBytes, 0);
-    qint64 bitRate = header.bitRate;
-    qint64 seconds = bitRate > 0 ? n * 8 / (bitRate * 1000) : 0;
-
-    // "Info" too: the first frame of a constant-bit-rate file may have a
-    // higher bit rate than the rest, to hold it.
-    const qsizetype xing = xingOffset(header);
-    if (xing + 12 <= window.size() && isFrameCountHeader(window.sliced(xing, 4)) && (window[xing + 7] & 1)) {
-        const quint64 frames = bigEndian(window, xing + 8, 4);
-        seconds = 0;
-        if (frames > 0) {
-            const Wide samples = Wide(frames) * Wide(header.samplesPerFrame());
-            seconds = qint64(samples / Wide(header.sampleRate));
-            bitRate = qint64((Wide(n) * 8 * Wide(header.sampleRate) / samples + 500) / 1000);
-        }
-    }
-    return {seconds, bitRate};
-}
-
+// The length of MPEG audio from its first chained frame in `window` (the
+// first bytes of the `audioBytes` of audio at `start` of `source`): the frame
+// count of its Xing, Info or VBRI header, else the frames counted through
+// `source`. One frame's bit rate says nothing of the others'.
 std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes, ByteSource& source,
                                        qint64 start)
 {
     std::optional<FrameHeader> first;
-    for (qsizetype i = 0; !first && i + 4 <= window.size(); ++i)
+    for (qsizetype i = nextSync(window, 0); !first && i >= 0; i = nextSync(window, i + 1))
         first = chainedFrameAt(window, i, audioBytes);
     if (!first)
         return std::nullopt;
 
-    using Wide = unsigned __int128;
-    // Frame counts of the Xing or Info header, else of the VBRI header, else
-    // of the audio itself: one frame's bit rate says nothing of the others'.
+    // A header counting no frames (a stream whose writer could not go back)
+    // counts nothing: the frames are counted as where there is none.
     std::optional<quint64> frames;
     const qsizetype xing = xingOffset(*first);
     if (xing + 12 <= window.size() && isFrameCountHeader(window.sliced(xing, 4))) {
@@ -328,66 +325,164 @@ std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes,
                vbri + 18 <= window.size() && window.sliced(vbri, 4) == "VBRI") {
         frames = bigEndian(window, vbri + 14, 4);
     }
-    if (!frames)
+    if (!frames || *frames == 0)
         frames = countFrames(source, start, audioBytes, *first);
     if (!frames)
         return std::nullopt;
-    const Wide milliseconds = Wide(*frames) * Wide(first->samplesPerFrame()) * 1000 / Wide(first->sampleRate);
-    if (milliseconds == 0 || milliseconds > Wide(std::numeric_limits<qint64>::max()))
+    return millisecondsOf(WideCount(*frames) * WideCount(first->samplesPerFrame()),
+                          quint64(first->sampleRate));
+}
+
+// Tags that may follow one another at either end of the audio.
+constexpr int kMaxEndTags = 4;
+constexpr int kMaxLeadingTags = 8;
+
+} // namespace
+
+qint64 audioStartAfterTags(ByteSource& source)
+{
+    qint64 at = 0;
+    for (int tags = 0; tags < kMaxLeadingTags; ++tags) {
+        const QByteArray header = source.read(at, 10);
+        if (header.size() < 10 || !header.startsWith("ID3"))
+            break;
+        // A 2.4 tag may close with a footer as long as its header.
+        const bool footer = header[3] == 4 && (uchar(header[5]) & 0x10);
+        at += 10 + packedLengthFrom(QByteArrayView(header).sliced(6, 4)) + (footer ? 10 : 0);
+    }
+    return at;
+}
+
+qint64 audioEndBeforeTags(ByteSource& source, qint64 start)
+{
+    qint64 end = source.size();
+    for (int tags = 0; tags < kMaxEndTags && end > start; ++tags) {
+        const qint64 room = end - start;
+        const QByteArray tail = source.read(end - std::min<qint64>(room, 128), std::min<qint64>(room, 128));
+        if (tail.size() == 128 && tail.startsWith("TAG")) {
+            end -= 128;
+            continue;
+        }
+        // APE: a footer of "APETAGEX", version, the size of items and footer,
+        // item count and flags, whose top bit says a header as long leads it.
+        if (tail.size() >= 32 && tail.sliced(tail.size() - 32, 8) == "APETAGEX") {
+            const QByteArrayView footer = QByteArrayView(tail).last(32);
+            const qint64 bytes =
+                qint64(littleEndian(footer, 12, 4)) + (littleEndian(footer, 20, 4) >> 31) * 32;
+            if (bytes < 32 || bytes > room)
+                break;
+            end -= bytes;
+            continue;
+        }
+        // Lyrics3: version 2 closes with the size in six digits and "LYRICS200";
+        // version 1 with "LYRICSEND", its "LYRICSBEGIN" at most 5100 bytes of
+        // lyrics before.
+        if (tail.endsWith("LYRICS200") && tail.size() >= 15) {
+            bool number = false;
+            const qint64 bytes = tail.sliced(tail.size() - 15, 6).toLongLong(&number) + 15;
+            if (!number || bytes > room || source.read(end - bytes, 11) != "LYRICSBEGIN")
+                break;
+            end -= bytes;
+            continue;
+        }
+        if (tail.endsWith("LYRICSEND")) {
+            const qint64 from = end - std::min<qint64>(room, 11 + 5100 + 9);
+            const qsizetype begin = source.read(from, end - from).lastIndexOf("LYRICSBEGIN");
+            if (begin < 0)
+                break;
+            end = from + begin;
+            continue;
+        }
+        break;
+    }
+    return end;
+}
+
+std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, ByteSource& counted)
+{
+    const qint64 audioBytes = std::max<qint64>(audioEndBeforeTags(source, start) - start, 0);
+    const QByteArray window = source.read(start, std::min(audioBytes, kAudioWindow));
+    const std::optional<qint64> milliseconds = mpegMilliseconds(window, audioBytes, counted, start);
+    if (!milliseconds)
         return std::nullopt;
-    return qint64(milliseconds);
+    return MpegAudio{*milliseconds, audioBytes};
 }
 
-void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record)
+void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record)
 {
-    const AudioTiming timing = audioTiming(window, audioBytes);
-    if (timing.seconds != 0)
-        record.insert(kTotalTime, getSecondsString(timing.seconds));
-    if (timing.bitRate != 0)
-        record.insert(kBitRate, int(std::min<qint64>(timing.bitRate, INT_MAX)));
+    BudgetedByteSource counted(source, kMaxCountedAudioBytes);
+    const std::optional<MpegAudio> audio = measureMpegAudio(source, start, counted);
+    if (!audio)
+        return;
+    if (const QString time = getSecondsStringMicroseconds(audio->milliseconds); !time.isEmpty())
+        record.insert(kTotalTime, time);
+    // The average over the whole audio: bits per millisecond are kbit/s.
+    if (const qint64 bitRate = (audio->audioBytes * 8 + audio->milliseconds / 2) / audio->milliseconds)
+        record.insert(kBitRate, int(std::min<qint64>(bitRate, INT_MAX)));
 }
 
-std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize)
+namespace {
+
+// Each top-level box of the MP4 file from `at` in turn, at most maxBoxes, up
+// to the first that runs past the file's end: visit(type, at, length, held),
+// `held` the box's bytes as far as they were read with its header, answers
+// whether to go on; true when the boxes were walked to the file's end (the
+// last one perhaps cut short by it). The headers are read from pieces of the
+// file held here: a run of tiny boxes costs one read a piece, not a read a box.
+template <class Visit> bool forEachTopLevelBox(ByteSource& source, qint64 at, int maxBoxes, Visit visit)
 {
-    // The top-level box headers are read from pieces of the file held here: a
-    // run of tiny boxes costs one read a piece, not a read a box.
     constexpr qint64 kPiece = 4096;
     const qint64 size = source.size();
     QByteArray piece;
     qint64 pieceAt = 0;
-    qint64 at = 0;
-    for (int boxes = 0; boxes < kMaxMp4TopLevelBoxes && at + 8 <= size; ++boxes) {
+    for (int boxes = 0; boxes < maxBoxes && at + 8 <= size; ++boxes) {
         if (at < pieceAt || at + 16 > pieceAt + piece.size()) {
             piece = source.read(at, kPiece);
             pieceAt = at;
         }
         const QByteArrayView header = QByteArrayView(piece).sliced(at - pieceAt);
         if (header.size() < 8)
-            break;
+            return false;
         quint64 length = bigEndian(header, 0, 4);
         quint64 headerLength = 8;
         if (length == 1) {
             if (header.size() < 16)
-                break;
+                return false;
             length = bigEndian(header, 8, 8);
             headerLength = 16;
         } else if (length == 0) {
             length = quint64(size - at);
         }
         if (length < headerLength)
-            break;
-        if (header.sliced(4, 4) == "moov") {
-            if (length > quint64(maxSize))
-                break;
-            *moov = qint64(length) <= header.size() ? header.first(qsizetype(length)).toByteArray()
-                                                    : source.read(at, qint64(length));
-            return at;
-        }
+            return false;
+        const QByteArrayView held =
+            header.first(qsizetype(std::min<quint64>(length, quint64(header.size()))));
+        if (!visit(header.sliced(4, 4), at, length, held))
+            return false;
         if (length > quint64(size - at))
-            break;
+            return true;
         at += qint64(length);
     }
-    return std::nullopt;
+    return at + 8 > size;
+}
+
+} // namespace
+
+std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize)
+{
+    std::optional<qint64> found;
+    forEachTopLevelBox(source, 0, kMaxMp4TopLevelBoxes,
+                       [&](QByteArrayView type, qint64 at, quint64 length, QByteArrayView held) {
+                           if (type != "moov")
+                               return true;
+                           if (length <= quint64(maxSize)) {
+                               *moov = quint64(held.size()) == length ? held.toByteArray()
+                                                                      : source.read(at, qint64(length));
+                               found = at;
+                           }
+                           return false;
+                       });
+    return found;
 }
 
 void parseMP4Tag(ByteSource& source, QVariantMap& record)
@@ -405,43 +500,164 @@ qint64 mp4MoovSeconds(QByteArrayView moov)
     return root ? mp4Seconds(moov, *root) : 0;
 }
 
-std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov)
+namespace {
+
+// "mvhd" and "mdhd" share their layout: version and flags, then two dates, the
+// time scale and the duration, the dates and duration 64-bit in version 1. A
+// duration of all ones (not known) reads as 0.
+struct MediaTime
 {
-    // "mvhd" and "mdhd" share their layout: version and flags, then two dates,
-    // the time scale and the duration, the dates and duration 64-bit in version 1.
-    const auto length = [&](const std::optional<Mp4Box>& box) -> std::optional<qint64> {
-        if (!box || box->payload >= box->end)
-            return std::nullopt;
-        const bool wide = moov[box->payload] == 1;
-        const qsizetype scaleAt = box->payload + (wide ? 20 : 12);
-        const int durationBytes = wide ? 8 : 4;
-        if (scaleAt + 4 + durationBytes > box->end)
-            return std::nullopt;
-        const quint64 scale = bigEndian(moov, scaleAt, 4);
-        const quint64 duration = bigEndian(moov, scaleAt + 4, durationBytes);
-        // All ones: the duration is not known.
-        if (scale == 0 || duration == 0 || duration == (wide ? ~quint64(0) : quint64(0xFFFFFFFF)))
-            return std::nullopt;
-        const unsigned __int128 milliseconds = (unsigned __int128)duration * 1000 / scale;
-        if (milliseconds == 0 || milliseconds > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(milliseconds);
-    };
-    const std::optional<Mp4Box> root = mp4Box(moov, 0, moov.size());
-    if (!root)
+    quint64 scale = 0;
+    quint64 duration = 0;
+};
+std::optional<MediaTime> mediaTime(QByteArrayView moov, const std::optional<Mp4Box>& box)
+{
+    if (!box || box->payload >= box->end)
         return std::nullopt;
-    if (const std::optional<qint64> movie = length(mp4Child(moov, *root, "mvhd")))
-        return movie;
-    std::optional<qint64> sound;
-    forEachMp4Box(moov, root->payload, root->end, [&](const Mp4Box& trak) {
+    const bool wide = moov[box->payload] == 1;
+    const qsizetype scaleAt = box->payload + (wide ? 20 : 12);
+    const int durationBytes = wide ? 8 : 4;
+    if (scaleAt + 4 + durationBytes > box->end)
+        return std::nullopt;
+    const quint64 scale = bigEndian(moov, scaleAt, 4);
+    const quint64 duration = bigEndian(moov, scaleAt + 4, durationBytes);
+    if (scale == 0)
+        return std::nullopt;
+    return MediaTime{scale, duration == (wide ? ~quint64(0) : quint64(0xFFFFFFFF)) ? 0 : duration};
+}
+
+// The first sound track of a "moov" box: its id (from "tkhd") and its media time.
+struct SoundTrack
+{
+    quint64 id = 0;
+    MediaTime time;
+};
+std::optional<SoundTrack> soundTrack(QByteArrayView moov, const Mp4Box& root)
+{
+    std::optional<SoundTrack> sound;
+    forEachMp4Box(moov, root.payload, root.end, [&](const Mp4Box& trak) {
         if (sound || trak.type != "trak")
             return;
         const std::optional<Mp4Box> mdia = mp4Child(moov, trak, "mdia");
         const std::optional<Mp4Box> hdlr = mdia ? mp4Child(moov, *mdia, "hdlr") : std::nullopt;
-        if (hdlr && hdlr->payload + 12 <= hdlr->end && moov.sliced(hdlr->payload + 8, 4) == "soun")
-            sound = length(mp4Child(moov, *mdia, "mdhd"));
+        if (!hdlr || hdlr->payload + 12 > hdlr->end || moov.sliced(hdlr->payload + 8, 4) != "soun")
+            return;
+        const std::optional<MediaTime> time = mediaTime(moov, mp4Child(moov, *mdia, "mdhd"));
+        if (!time)
+            return;
+        quint64 id = 0;
+        if (const std::optional<Mp4Box> tkhd = mp4Child(moov, trak, "tkhd");
+            tkhd && tkhd->payload < tkhd->end) {
+            const qsizetype idAt = tkhd->payload + (moov[tkhd->payload] == 1 ? 20 : 12);
+            if (idAt + 4 <= tkhd->end)
+                id = bigEndian(moov, idAt, 4);
+        }
+        sound = SoundTrack{id, *time};
     });
     return sound;
+}
+
+// The ticks of track `id` in one "moof" box: the sample durations its "trun"
+// boxes give, else the fragment's default duration ("tfhd"), else the track's.
+WideCount fragmentTicks(QByteArrayView moof, quint64 id, quint64 trackDefault)
+{
+    WideCount ticks = 0;
+    const std::optional<Mp4Box> root = mp4Box(moof, 0, moof.size());
+    if (!root)
+        return 0;
+    forEachMp4Box(moof, root->payload, root->end, [&](const Mp4Box& traf) {
+        const std::optional<Mp4Box> tfhd = traf.type == "traf" ? mp4Child(moof, traf, "tfhd") : std::nullopt;
+        if (!tfhd || tfhd->payload + 8 > tfhd->end || bigEndian(moof, tfhd->payload + 4, 4) != id)
+            return;
+        // Optional fields by flag: base data offset, sample description, duration.
+        const quint64 flags = bigEndian(moof, tfhd->payload + 1, 3);
+        const qsizetype durationAt = tfhd->payload + 8 + (flags & 1 ? 8 : 0) + (flags & 2 ? 4 : 0);
+        const quint64 fragmentDefault =
+            (flags & 8) && durationAt + 4 <= tfhd->end ? bigEndian(moof, durationAt, 4) : trackDefault;
+        forEachMp4Box(moof, traf.payload, traf.end, [&](const Mp4Box& trun) {
+            if (trun.type != "trun" || trun.payload + 8 > trun.end)
+                return;
+            // Version and flags, the sample count, optional data offset and
+            // first sample's flags, then a record a sample of the fields the
+            // flags 0x100 (duration), 0x200, 0x400 and 0x800 name.
+            const quint64 runFlags = bigEndian(moof, trun.payload + 1, 3);
+            const quint64 count = bigEndian(moof, trun.payload + 4, 4);
+            if (!(runFlags & 0x100)) {
+                ticks += WideCount(count) * fragmentDefault;
+                return;
+            }
+            const qsizetype record = 4 * std::popcount(runFlags & 0xF00);
+            qsizetype sample = trun.payload + 8 + (runFlags & 1 ? 4 : 0) + (runFlags & 4 ? 4 : 0);
+            for (quint64 k = 0; k < count && sample + 4 <= trun.end; ++k, sample += record)
+                ticks += bigEndian(moof, sample, 4);
+        });
+    });
+    return ticks;
+}
+
+} // namespace
+
+std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov)
+{
+    const std::optional<Mp4Box> root = mp4Box(moov, 0, moov.size());
+    if (!root)
+        return std::nullopt;
+    if (const std::optional<MediaTime> movie = mediaTime(moov, mp4Child(moov, *root, "mvhd"));
+        movie && movie->duration)
+        return millisecondsOf(movie->duration, movie->scale);
+    const std::optional<SoundTrack> sound = soundTrack(moov, *root);
+    return sound ? millisecondsOf(sound->time.duration, sound->time.scale) : std::nullopt;
+}
+
+std::optional<qint64> mp4FileMilliseconds(ByteSource& headers, qint64 maxMoov, ByteSource& counted)
+{
+    QByteArray moov;
+    const std::optional<qint64> moovAt = findMp4Moov(headers, &moov, maxMoov);
+    const std::optional<Mp4Box> root = moovAt ? mp4Box(moov, 0, moov.size()) : std::nullopt;
+    const std::optional<Mp4Box> mvex = root ? mp4Child(moov, *root, "mvex") : std::nullopt;
+    if (!mvex)
+        return root ? mp4MoovMilliseconds(moov) : std::nullopt;
+
+    // Fragmented: the whole length is the fragment duration of "mehd" (in the
+    // movie's time scale) when the writer knew it, else the sound track's
+    // samples in "moov" and in every fragment after it.
+    const std::optional<MediaTime> movie = mediaTime(moov, mp4Child(moov, *root, "mvhd"));
+    if (const std::optional<Mp4Box> mehd = mp4Child(moov, *mvex, "mehd"); mehd && movie) {
+        const int bytes = mehd->payload < mehd->end && moov[mehd->payload] == 1 ? 8 : 4;
+        if (mehd->payload + 4 + bytes <= mehd->end) {
+            if (const quint64 duration = bigEndian(moov, mehd->payload + 4, bytes))
+                return millisecondsOf(duration, movie->scale);
+        }
+    }
+    const std::optional<SoundTrack> sound = soundTrack(moov, *root);
+    if (!sound)
+        return std::nullopt;
+    quint64 trackDefault = 0;
+    forEachMp4Box(moov, mvex->payload, mvex->end, [&](const Mp4Box& trex) {
+        if (trex.type == "trex" && trex.payload + 16 <= trex.end &&
+            bigEndian(moov, trex.payload + 4, 4) == sound->id)
+            trackDefault = bigEndian(moov, trex.payload + 12, 4);
+    });
+    WideCount ticks = sound->time.duration;
+    const qint64 size = counted.size();
+    const bool walked =
+        forEachTopLevelBox(counted, *moovAt + moov.size(), kMaxMp4FragmentBoxes,
+                           [&](QByteArrayView type, qint64 at, quint64 length, QByteArrayView held) {
+                               // A fragment cut short by the file's end is lost with its samples.
+                               if (type != "moof" || length > quint64(size - at))
+                                   return true;
+                               const QByteArray moof = quint64(held.size()) == length ? held.toByteArray()
+                                                       : length <= quint64(kMaxMoovSize)
+                                                           ? counted.read(at, qint64(length))
+                                                           : QByteArray();
+                               if (quint64(moof.size()) != length)
+                                   return false;
+                               ticks += fragmentTicks(moof, sound->id, trackDefault);
+                               return true;
+                           });
+    if (!walked)
+        return std::nullopt;
+    return millisecondsOf(ticks, sound->time.scale);
 }
 
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record)

@@ -54,9 +54,17 @@ constexpr qint64 kAudioWindow = 64 * 1024;
 constexpr qint64 kMaxMoovSize = 64LL * 1024 * 1024;
 // Top-level MP4 boxes looked through for "moov": files hold a handful.
 constexpr int kMaxMp4TopLevelBoxes = 1024;
+// Top-level boxes after "moov" in a fragmented file: two a fragment ("moof",
+// "mdat"), a fragment a second for over a hundred hours.
+constexpr int kMaxMp4FragmentBoxes = 1 << 20;
 
 // The `count`-byte big-endian number at `at`; the caller checks the range.
 quint64 bigEndian(QByteArrayView bytes, qsizetype at, int count);
+quint64 littleEndian(QByteArrayView bytes, qsizetype at, int count);
+// Counts of samples or ticks, which times 1000 may pass 64 bits.
+using WideCount = unsigned __int128;
+// units / perSecond in milliseconds; none for nothing or what does not fit.
+std::optional<qint64> millisecondsOf(WideCount units, quint64 perSecond);
 
 // ---- ID3v2 sizes and texts
 quint32 packedLengthFrom(QByteArrayView fourBytes);
@@ -89,15 +97,27 @@ void parseID3FramesV23(const TagBytes& frames, QVariantMap& record, int majorVer
 void parseFrameV23(const TagBytes& data, QByteArrayView id, QVariantMap& record, int majorVersion);
 
 // ---- audio and MP4
-struct AudioTiming
+// Where the audio starts: after the ID3v2 tags at the start of `source`.
+qint64 audioStartAfterTags(ByteSource& source);
+// Where the audio from `start` ends: before the ID3v1, APE and Lyrics3 tags at
+// the end of `source`.
+qint64 audioEndBeforeTags(ByteSource& source, qint64 start);
+struct MpegAudio
 {
-    qint64 seconds = 0;
-    qint64 bitRate = 0; // kbit/s
+    qint64 milliseconds = 0;
+    qint64 audioBytes = 0; // from `start` to the tags at the end
 };
-// `window`: the first bytes of the audio; `audioBytes`: how many there are in all.
-AudioTiming audioTiming(QByteArrayView window, qint64 audioBytes);
-// `window`: the first bytes of the audio; `audioBytes`: how many there are in all.
-void fillBitRateAndDuration(QByteArrayView window, qint64 audioBytes, QVariantMap& record);
+// MPEG audio from `start` of `source` to the tags at its end. A frame counts
+// once the frames after it follow on, each where the one before ends; the
+// first such frame among the first kAudioWindow bytes gives the length by the
+// frame count of its Xing, Info or VBRI header, else the frames are counted
+// to the end of the audio, read through `counted`. None when no frame is
+// found or `counted` gives out first.
+std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, ByteSource& counted);
+// "Total Time" and "BitRate" (the average over the audio) of the MPEG audio
+// from `start`, frames counted up to kMaxCountedAudioBytes; neither when none
+// is found.
+void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record);
 void parseMP4Tag(ByteSource& source, QVariantMap& record);
 // The top-level "moov" box (header included) into *moov, answering where it
 // starts; none when there is none among the first kMaxMp4TopLevelBoxes boxes
@@ -105,15 +125,14 @@ void parseMP4Tag(ByteSource& source, QVariantMap& record);
 std::optional<qint64> findMp4Moov(ByteSource& source, QByteArray* moov, qint64 maxSize);
 // The length of the protected-audio track a "moov" box describes; 0 when none.
 qint64 mp4MoovSeconds(QByteArrayView moov);
-// Lengths in milliseconds, none when unknown. MPEG audio: `window` holds the
-// first bytes of the `audioBytes` of audio that start at `start` in `source`;
-// a frame counts once the frames after it follow on; its Xing, Info or VBRI
-// frame count gives the length, else its frames are counted to the end of the
-// audio, read from `source` (none when that gives out first). MP4: the "moov"
-// box's "mvhd", else its sound track's "mdhd".
-std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes, ByteSource& source,
-                                       qint64 start);
+// The length in milliseconds of the "moov" box: its "mvhd", else its sound
+// track's "mdhd"; none when unknown.
 std::optional<qint64> mp4MoovMilliseconds(QByteArrayView moov);
+// The length in milliseconds of the MP4 file: its "moov" box (at most maxMoov
+// bytes, read through `headers`), or where the file is fragmented its "mehd",
+// else its sound track's samples in "moov" and in the "moof" boxes after it,
+// read through `counted` (none when that gives out first).
+std::optional<qint64> mp4FileMilliseconds(ByteSource& headers, qint64 maxMoov, ByteSource& counted);
 // The "moov" box, header included.
 void parseMP4Moov(const TagBytes& moov, QVariantMap& record);
 

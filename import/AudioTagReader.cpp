@@ -4,50 +4,19 @@
 #include "import/FileByteSource.h"
 #include "platform/Strings.h"
 
-#include <algorithm>
-
 namespace sw {
 
 using namespace audiotags;
 
-namespace {
-
-// The first bytes of the audio after audioStart and how many bytes of audio
-// there are; an ID3v1 tag at the end is no part of it, whatever tag leads the
-// file, and is answered in `endTag` when there is one.
-struct AudioStart
-{
-    QByteArray window;
-    qint64 audioBytes = 0;
-    QByteArray endTag;
-};
-
-AudioStart audioAfter(ByteSource& source, qint64 audioStart)
-{
-    const qint64 size = source.size();
-    const qint64 available = std::max<qint64>(size - audioStart, 0);
-    QByteArray window = source.read(audioStart, std::min(available, kAudioWindow + 128));
-    // A small file's end is in the window already.
-    const QByteArray tail = window.size() == available && available >= 128 ? window.right(128)
-                            : size >= 128                                  ? source.read(size - 128, 128)
-                                                                           : QByteArray();
-    const bool endTag = tail.size() == 128 && tail.startsWith("TAG");
-    const qint64 audioBytes = std::max<qint64>((endTag ? size - 128 : size) - audioStart, 0);
-    window.truncate(qsizetype(std::min({audioBytes, kAudioWindow, qint64(window.size())})));
-    return {std::move(window), audioBytes, endTag ? tail : QByteArray()};
-}
-
-} // namespace
-
-QVariantMap getDataFromID3Tag(const QString& path)
+QVariantMap getDataFromID3Tag(const QString& path, TagReading reading)
 {
     auto file = FileByteSource::open(path);
     if (!file)
         return {};
-    return readAudioTags(*file, path);
+    return readAudioTags(*file, path, reading);
 }
 
-QVariantMap readAudioTags(ByteSource& source, const QString& path)
+QVariantMap readAudioTags(ByteSource& source, const QString& path, TagReading reading)
 {
     QVariantMap record;
     record.insert(QStringLiteral("Path"), path);
@@ -56,12 +25,9 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     if (size <= 9 || head.size() < 10)
         return record;
 
-    // Duration and bit rate from the audio after audioStart. Answers the
-    // ID3v1 tag at the end, or nothing.
-    auto fillFromAudio = [&](qint64 audioStart) {
-        const AudioStart audio = audioAfter(source, audioStart);
-        fillBitRateAndDuration(audio.window, audio.audioBytes, record);
-        return audio.endTag;
+    const auto fillFromAudio = [&] {
+        if (reading == TagReading::WithLength)
+            fillBitRateAndDuration(source, audioStartAfterTags(source), record);
     };
 
     if (head.startsWith("ID3")) {
@@ -69,7 +35,7 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
         const uchar flags = uchar(head[5]);
         const qint64 tagSize = packedLengthFrom(QByteArrayView(head).sliced(6, 4));
         const QByteArray tag = source.read(10, tagSize);
-        fillFromAudio(10 + tagSize);
+        fillFromAudio();
 
         if (major > 4)
             return record;
@@ -102,7 +68,9 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path)
     }
 
     // MP3 files without any tag still have their duration and bit rate.
-    if (const QByteArray endTag = fillFromAudio(0); !endTag.isEmpty())
+    fillFromAudio();
+    if (const QByteArray endTag = size >= 128 ? source.read(size - 128, 128) : QByteArray();
+        endTag.startsWith("TAG"))
         parseID3FramesV10(endTag, record);
     return record;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Tags of audio files: ID3v1 and ID3v2.2/2.3/2.4 tags with the first MPEG frame
-// (and its Xing header) of MP3 files, and the "ilst" metadata of MP4 files, as one
-// tag record per file. Only the pieces that hold tags are read, never the sound,
-// so a folder of large files is scanned quickly. Re-entrant: readers on several
-// threads share nothing.
+// Tags of audio files: ID3v1 and ID3v2.2/2.3/2.4 tags of MP3 files with the
+// length of their audio, measured as readAudioMilliseconds measures it, and the
+// "ilst" metadata of MP4 files, as one tag record per file. Only the pieces
+// that hold tags are read, and the sound only where no header counts its
+// frames. Re-entrant: readers on several threads share nothing.
 //
 // The tag record is a QVariantMap: "Path", "Name", "Artist", "Album", "Composer",
 // "Year", "Genre", "Comment", "BPM", "TrackNumber", "TotalTracks", "DiscNumber",
@@ -21,21 +21,33 @@ namespace sw {
 
 class ByteSource;
 
+// The most audio read to count MPEG frames where no header counts them: five
+// hours at 320 kbit/s.
+constexpr qint64 kMaxCountedAudioBytes = 720LL * 1024 * 1024;
+
+// Whether a record measures the length of MPEG audio, which may mean counting
+// its frames, or leaves "Total Time" and "BitRate" out (a reader after the
+// tags or pictures alone).
+enum class TagReading { WithLength, TagsOnly };
+
 // The record of the file at `path`; empty when it is no readable regular file.
-QVariantMap getDataFromID3Tag(const QString& path);
+QVariantMap getDataFromID3Tag(const QString& path, TagReading reading = TagReading::WithLength);
 // The record of the bytes of `source`, with "Path" set to `path`.
-QVariantMap readAudioTags(ByteSource& source, const QString& path);
+QVariantMap readAudioTags(ByteSource& source, const QString& path,
+                          TagReading reading = TagReading::WithLength);
 
 // The length in milliseconds of the sound of `source` (or the file at `path`),
-// from the header of its own kind: FLAC's STREAMINFO, the last Ogg page's
-// granule position (Vorbis, Opus), MP4's "mvhd" or sound track "mdhd", WAV's
-// "data" size over its byte rate, or MPEG audio frames: the frame count of
-// the first frame's Xing, Info or VBRI header, else the frames counted to the
-// end of the audio, each header giving the next one's place (never a length
-// guessed from one frame's bit rate). An ID3v2 tag in front is skipped unread.
-// Reads at most maxBytes for the headers and maxCountedBytes more for counting
-// frames; none for a file of another kind, a header that does not read, or
-// frames to count beyond maxCountedBytes.
+// from the header of its own kind: FLAC's STREAMINFO; Ogg Vorbis and Opus by
+// the granule position of each chained stream's last page; MP4's "mvhd" or
+// sound track "mdhd", else the sample durations of its fragments ("moof");
+// WAV's and RF64's "data" size over the byte rate; or MPEG audio frames: the
+// frame count of the first frame's Xing, Info or VBRI header, else the frames
+// counted to the end of the audio, each header giving the next one's place
+// (never a length guessed from one frame's bit rate). ID3v2 tags in front and
+// ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most maxBytes
+// for the headers and maxCountedBytes more for counting frames, fragments or
+// chained streams; none for a file of another kind, a header that does not
+// read, or a count beyond maxCountedBytes.
 std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes);
 std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes);
 

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace sw {
 
 namespace {
@@ -185,22 +187,53 @@ void readFacts(const QString& path, FileFacts& facts)
     if (!file)
         return;
     BudgetedByteSource budgeted(*file, budget);
-    const QVariantMap tags = readAudioTags(budgeted, path);
+    const QVariantMap tags = readAudioTags(budgeted, path, TagReading::TagsOnly);
     facts.title = tags.value(kName).toString();
     facts.artist = tags.value(kArtist).toString();
 }
 
+// One file however its path is spelt ("/proc/self/cwd/..." names what the
+// plain path does): its device and inode, or its path when it does not stat.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString path;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+size_t qHash(const FileIdentity& identity, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(identity.device), quint64(identity.inode), identity.path);
+}
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return {info.st_dev, info.st_ino, {}};
+    return {0, 0, path};
+}
+
 // Fills in the parts that play to the end of their file from the file's audio
 // header, and titles and artists from its tags where the project lacks them,
-// each file read once; false when stopped.
+// each file (one device and inode, however spelt) read once; false when stopped.
 bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling& polling)
 {
-    QHash<QString, FileFacts> facts;
-    QStringList files;
+    QHash<QString, FileIdentity> identities; // by the path as the project spells it
+    QHash<FileIdentity, FileFacts> facts;
+    QStringList files; // a spelling of each file, in the project's order
+    const auto identity = [&](const QString& file) {
+        if (!identities.contains(file))
+            identities.insert(file, identityOf(file));
+        return identities[file];
+    };
     const auto want = [&](const QString& file) -> FileFacts& {
-        if (!facts.contains(file))
+        const FileIdentity id = identity(file);
+        if (!facts.contains(id))
             files.append(file);
-        return facts[file];
+        return facts[id];
     };
     for (const Track& track : tracks) {
         for (const Part& part : track.parts) {
@@ -216,7 +249,7 @@ bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling&
             return false;
         if (polling.progress)
             polling.progress(int(i), int(files.size()));
-        readFacts(files.at(i), facts[files.at(i)]);
+        readFacts(files.at(i), facts[identity(files.at(i))]);
     }
     if (polling.progress)
         polling.progress(int(files.size()), int(files.size()));
@@ -224,12 +257,12 @@ bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling&
         for (Part& part : track.parts) {
             if (part.file.isEmpty())
                 continue;
-            const std::optional<qint64> whole = facts.value(part.file).length;
+            const std::optional<qint64> whole = facts.value(identity(part.file)).length;
             part.length =
                 whole ? std::optional<qint64>(std::max<qint64>(*whole - part.start, 0)) : std::nullopt;
         }
-        if (track.titledByFile && facts.contains(track.file)) {
-            const FileFacts& file = facts[track.file];
+        if (track.titledByFile && facts.contains(identity(track.file))) {
+            const FileFacts& file = facts[identity(track.file)];
             if (track.title.isEmpty())
                 track.title = file.title;
             if (track.artist.isEmpty())

@@ -13,12 +13,15 @@
 // (its length as a duration text; absent when unknown or under a second) and
 // "Artist" (the project's, for K3b else the file's tags') when known. A length
 // the project does not give (a track to the end of its file) is taken from the
-// file's audio header, each file read once and at most kMaxLengthBytes of it for
-// its length and as much for its tags (MPEG audio whose header does not count
-// its frames has them counted, up to kMaxCountedBytes of it). The work is
+// file's audio header, each file read once however the project spells its path
+// (one device and inode), at most kMaxLengthBytes of it for its length and as
+// much for its tags (audio whose header does not count its frames has them
+// counted, up to kMaxCountedBytes of it: MPEG frames, MP4 fragments, chained
+// Ogg streams). The work is
 // bounded: at most kMaxTracks tracks and kMaxSources sources, elements nested
 // at most kMaxNesting deep; the files are measured with progress and stop.
 
+#include "import/AudioTagReader.h"
 #include "import/ImportStop.h"
 
 #include <QString>
@@ -37,8 +40,7 @@ public:
     static constexpr int kMaxSources = 999;
     static constexpr int kMaxNesting = 64;
     static constexpr qint64 kMaxLengthBytes = 1024 * 1024;
-    // Five hours at 320 kbit/s.
-    static constexpr qint64 kMaxCountedBytes = 720LL * 1024 * 1024;
+    static constexpr qint64 kMaxCountedBytes = kMaxCountedAudioBytes;
 
     // How the audio files are measured: `stop` is polled before each file
     // (empty: the environment's stop flag), `progress` told the files measured

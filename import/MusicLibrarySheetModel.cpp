@@ -27,7 +27,7 @@ QVariantList picturesOfTrack(const QVariantMap& track)
     const QString path = url.isLocalFile() || url.scheme() == QLatin1String("file") ? url.path() : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    return sw::getDataFromID3Tag(path).value(QStringLiteral("Images")).toList();
+    return sw::getDataFromID3Tag(path, sw::TagReading::TagsOnly).value(QStringLiteral("Images")).toList();
 }
 
 } // namespace

@@ -177,6 +177,34 @@ inline QByteArray mpegFrame(const MpegHeader& h, qint64 xingFrames = -1, int len
     return out + QByteArray(std::max<qsizetype>(0, length - out.size()), '\0');
 }
 
+// The bytes of an unpadded frame of the header's bit rate and sample rate.
+inline int mpegFrameBytes(const MpegHeader& h)
+{
+    static constexpr int kMpeg1[3][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
+    static constexpr int kMpeg2[2][15] = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+    const int layerIndex = 3 - h.layer; // 0 Layer I
+    const int kbits =
+        h.version == 3 ? kMpeg1[layerIndex][h.bitRateIndex] : kMpeg2[layerIndex == 0 ? 0 : 1][h.bitRateIndex];
+    const int rate = (QList<int>{44100, 48000, 32000}[h.frequencyIndex]) >> (h.version == 3   ? 0
+                                                                             : h.version == 2 ? 1
+                                                                                              : 2);
+    if (layerIndex == 0)
+        return 12 * kbits * 1000 / rate * 4;
+    return (h.version == 3 || layerIndex == 1 ? 144 : 72) * kbits * 1000 / rate;
+}
+
+// `count` frames of the header, each as long as its rate makes it; the first
+// with a Xing header when `xingFrames` >= 0.
+inline QByteArray mpegRun(const MpegHeader& h, int count, qint64 xingFrames = -1)
+{
+    const int bytes = mpegFrameBytes(h);
+    return mpegFrame(h, xingFrames, bytes) + mpegFrame(h, -1, bytes).repeated(count - 1);
+}
+
 // ---- MP4 boxes
 inline QByteArray box(const QByteArray& type, const QByteArray& payload)
 {

@@ -50,6 +50,59 @@ QByteArray mpegFrames(int count, int bitRate)
         .repeated(count);
 }
 
+// A full box: version, flags, then the payload.
+QByteArray fullBox(const QByteArray& type, int version, quint32 flags, const QByteArray& payload)
+{
+    return lengthfx::box(type, char(version) + lengthfx::bigEndian(flags, 3) + payload);
+}
+
+struct Fragment
+{
+    quint32 track = 1;
+    std::optional<quint32> defaultDuration; // the fragment's (tfhd)
+    int samples = 0;
+    QList<quint32> durations; // each sample's own (trun), when given
+};
+
+// A fragmented MP4 file of one sound track (id 1, 8000 ticks a second) whose
+// "moov" holds no samples: each fragment a "moof" and its "mdat".
+QByteArray fragmentedMp4(const QList<Fragment>& fragments, quint32 trackDefault, quint32 mehd = 0)
+{
+    const QByteArray mvhd = fullBox("mvhd", 0, 0,
+                                    QByteArray(8, '\0') + lengthfx::bigEndian(1000, 4) +
+                                        lengthfx::bigEndian(0, 4) + QByteArray(80, '\0'));
+    const QByteArray tkhd =
+        fullBox("tkhd", 0, 7, QByteArray(8, '\0') + lengthfx::bigEndian(1, 4) + QByteArray(68, '\0'));
+    const QByteArray mdhd = fullBox("mdhd", 0, 0,
+                                    QByteArray(8, '\0') + lengthfx::bigEndian(8000, 4) +
+                                        lengthfx::bigEndian(0, 4) + QByteArray(4, '\0'));
+    const QByteArray hdlr = fullBox("hdlr", 0, 0, QByteArray(4, '\0') + "soun" + QByteArray(13, '\0'));
+    const QByteArray trex = fullBox("trex", 0, 0,
+                                    lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1, 4) +
+                                        lengthfx::bigEndian(trackDefault, 4) + QByteArray(8, '\0'));
+    const QByteArray mvex = lengthfx::box(
+        "mvex", (mehd ? fullBox("mehd", 0, 0, lengthfx::bigEndian(mehd, 4)) : QByteArray()) + trex);
+    QByteArray out =
+        lengthfx::box("ftyp", "iso5" + lengthfx::bigEndian(0, 4)) +
+        lengthfx::box("moov", mvhd + lengthfx::box("trak", tkhd + lengthfx::box("mdia", mdhd + hdlr)) + mvex);
+    for (const Fragment& f : fragments) {
+        const QByteArray tfhd =
+            fullBox("tfhd", 0, f.defaultDuration ? 0x20008 : 0x20000,
+                    lengthfx::bigEndian(f.track, 4) +
+                        (f.defaultDuration ? lengthfx::bigEndian(*f.defaultDuration, 4) : QByteArray()));
+        QByteArray samples;
+        for (quint32 duration : f.durations)
+            samples += lengthfx::bigEndian(duration, 4) + lengthfx::bigEndian(100, 4);
+        const QByteArray trun =
+            fullBox("trun", 0, f.durations.isEmpty() ? 0x201 : 0x301,
+                    lengthfx::bigEndian(quint32(f.samples), 4) + lengthfx::bigEndian(0, 4) + samples);
+        out += lengthfx::box("moof", fullBox("mfhd", 0, 0, lengthfx::bigEndian(1, 4)) +
+                                         lengthfx::box("traf", tfhd + trun)) +
+               lengthfx::box("mdat", QByteArray(100 * f.samples, 'a'));
+    }
+    return out;
+}
+
 constexpr qint64 kFrameMs = 1152 * 1000; // over the sample rate: one MPEG-1 Layer III frame
 
 std::optional<qint64> lengthOfBytes(const QByteArray& bytes, qint64 countedBytes = 1024 * 1024)
@@ -121,6 +174,19 @@ private slots:
             << "RIFF" + littleEndianBytes(0xFFFFFFFF, 4) + "WAVE" + format + "data" +
                    littleEndianBytes(0xFFFFFFFF, 4) + QByteArray(32000, '\0')
             << qint64(2000);
+        // RF64: the sizes in "ds64", the 32-bit ones all ones.
+        const QByteArray ds64 = "ds64" + littleEndianBytes(28, 4) + littleEndianBytes(24036, 8) +
+                                littleEndianBytes(16000, 8) + littleEndianBytes(8000, 8) +
+                                littleEndianBytes(0, 4);
+        QTest::newRow("RF64, the data size in ds64")
+            << "RF64" + littleEndianBytes(0xFFFFFFFF, 4) + "WAVE" + ds64 + format + "data" +
+                   littleEndianBytes(0xFFFFFFFF, 4) + QByteArray(16000, '\0') + "LIST" +
+                   littleEndianBytes(8000, 4) + QByteArray(8000, '\0')
+            << qint64(1000);
+        QTest::newRow("RF64 without ds64: the data to the end")
+            << "RF64" + littleEndianBytes(0xFFFFFFFF, 4) + "WAVE" + format + "data" +
+                   littleEndianBytes(0xFFFFFFFF, 4) + QByteArray(24000, '\0')
+            << qint64(1500);
         QTest::newRow("WAV without a byte rate") << "RIFF" + littleEndianBytes(0, 4) + "WAVE" + "data" +
                                                         littleEndianBytes(4, 4) + QByteArray(4, '\0')
                                                  << qint64(-1);
@@ -135,6 +201,20 @@ private slots:
             << lengthfx::box("ftyp", "M4A " + lengthfx::bigEndian(0, 4)) +
                    lengthfx::box("moov", lengthfx::box("trak", lengthfx::box("mdia", mdhd + hdlr)))
             << qint64(7500);
+        // Fragmented (an "mvex" in "moov"): the samples of the fragments.
+        QTest::newRow("MP4 fragments, each sample's duration")
+            << fragmentedMp4({{.samples = 3, .durations = {8000, 4000, 4000}},
+                              {.samples = 2, .durations = {2000, 2000}}},
+                             1024)
+            << qint64(2500);
+        QTest::newRow("MP4 fragments, the fragment's and the track's default")
+            << fragmentedMp4({{.defaultDuration = 2000, .samples = 4}, {.samples = 8}}, 1000) << qint64(2000);
+        QTest::newRow("MP4 fragments of another track are not counted")
+            << fragmentedMp4({{.samples = 8}, {.track = 2, .samples = 80}}, 1000) << qint64(1000);
+        QTest::newRow("MP4 fragments, the length in mehd")
+            << fragmentedMp4({{.samples = 8}}, 1000, 61000) << qint64(61000);
+        QTest::newRow("MP4 fragments, the last cut short")
+            << fragmentedMp4({{.samples = 8}, {.samples = 8}}, 1000).chopped(900) << qint64(1000);
         QTest::newRow("MP4 without a sound track")
             << lengthfx::box("ftyp", "M4A " + lengthfx::bigEndian(0, 4)) +
                    lengthfx::box("moov", lengthfx::box("trak", lengthfx::box("mdia", mdhd)))
@@ -150,6 +230,12 @@ private slots:
         QTest::newRow("MPEG, other bytes among the frames")
             << mpegFrames(10, 64) + QByteArray(300, 'x') + mpegFrames(10, 96)
             << qint64(20 * kFrameMs / 44100);
+        // The count steps over damaged bytes to the next sync byte.
+        QByteArray damaged(200 * 1024, '\0');
+        for (qsizetype i = 7; i < damaged.size(); i += 251)
+            damaged[i] = char(0xFF);
+        QTest::newRow("MPEG, damaged bytes among the frames")
+            << mpegFrames(10, 64) + damaged + mpegFrames(10, 96) << qint64(20 * kFrameMs / 44100);
         QTest::newRow("MPEG, a tag after the last frame")
             << mpegFrames(40, 48) + "APETAGEX" + QByteArray(200, '\x01') << qint64(40 * kFrameMs / 44100);
         QTest::newRow("MPEG, the last frame cut short")
@@ -190,6 +276,10 @@ private slots:
         QCOMPARE(lengthOfBytes(audio, audio.size() + 64 * 1024).value_or(-1), 1000 * kFrameMs / 44100);
         QCOMPARE(lengthOfBytes(audio, audio.size() / 2).value_or(-1), qint64(-1));
         QCOMPARE(lengthOfBytes(audio, 0).value_or(-1), qint64(-1));
+
+        const QByteArray fragmented = fragmentedMp4(QList<Fragment>(50, {.samples = 8}), 1000);
+        QCOMPARE(lengthOfBytes(fragmented, fragmented.size()).value_or(-1), qint64(50000));
+        QCOMPARE(lengthOfBytes(fragmented, fragmented.size() / 2).value_or(-1), qint64(-1));
     }
 };
 

@@ -1,6 +1,6 @@
-// Audio tags: bit rate and duration from the first MPEG frame and its Xing
-// header, and MP4 files (the "moov" box wherever it sits, "ilst" metadata, the
-// protected track's duration).
+// Audio tags: duration and average bit rate of MPEG audio (a Xing or Info
+// frame count, else the frames counted), and MP4 files (the "moov" box
+// wherever it sits, "ilst" metadata, the protected track's duration).
 #include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "TestSupport.h"
@@ -37,74 +37,71 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QVariantMap>("expected");
-        const MpegHeader cbr128; // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
+        const MpegHeader cbr128; // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz: 417 bytes a frame
         const qint64 n = 4000000;
+        // 400 frames of 1152 samples at 44.1 kHz: 10.45 s; 166,800 bytes over it, 127.7 kbit/s.
+        const QByteArray cbr = mpegRun(cbr128, 400);
+        const QVariantMap tenSeconds = timeAndRate("0:10", 128);
 
-        QTest::newRow("constant bit rate") << mp3(mpegFrame(cbr128), n) << timeAndRate("4:10", 128);
+        QTest::newRow("constant bit rate") << cbr + v1Tag({.title = "T"}) << tenSeconds;
         QTest::newRow("after an ID3v2 tag")
-            << tag(3, {textFrame(3, "TIT2", "x")}, 0, 100) + mpegFrame(cbr128) + QByteArray(n - 417, '\0')
-            << timeAndRate("4:10", 128);
-        QTest::newRow("frame after leading junk")
-            << mp3(QByteArray(50, 'j') + mpegFrame(cbr128), n) << timeAndRate("4:10", 128);
-        // 10,000 frames of 1152 samples at 44.1 kHz: 261 s.
-        QTest::newRow("Xing, 44.1 kHz")
-            << mp3(mpegFrame(cbr128, 10000), n)
-            << timeAndRate("4:21", int((n * 8 * 44100 / (10000 * 1152) + 500) / 1000));
+            << tag(3, {textFrame(3, "TIT2", "x")}, 0, 100) + cbr << tenSeconds;
+        QTest::newRow("frame after leading junk") << QByteArray(50, 'j') + cbr << tenSeconds;
+        // Frames counted: one frame's rate over the bytes would make any length.
+        QTest::newRow("a lone frame is no audio") << mp3(mpegFrame(cbr128), n) << timeAndRate(absent, absent);
+        // 1,044 bytes at 320 kbit/s and 399 frames of 104 at 32: 32.6 kbit/s.
+        QTest::newRow("a fast first frame before slow ones")
+            << mpegRun({.bitRateIndex = 14}, 1) + mpegRun({.bitRateIndex = 1}, 399)
+            << timeAndRate("0:10", 33);
+        // The frame count of a Xing or Info header gives the length, at the
+        // offset of the frame's side information.
+        QTest::newRow("Xing, 44.1 kHz") << mpegRun(cbr128, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, 48 kHz")
-            << mp3(mpegFrame({.frequencyIndex = 1}, 10000), n) << timeAndRate("4:00", 133);
+            << mpegRun({.frequencyIndex = 1}, 20, 10000) << QVariantMap{{"Total Time", "4:00"}};
         QTest::newRow("Xing, mono at 21")
-            << mp3(mpegFrame({.mode = 3}, 10000), n) << timeAndRate("4:21", 123);
+            << mpegRun({.mode = 3}, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2 Layer III at 21, 576 samples")
-            << mp3(mpegFrame({.version = 2, .bitRateIndex = 8}, 10000), n) << timeAndRate("4:21", 123);
+            << mpegRun({.version = 2, .bitRateIndex = 8}, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2 mono at 13")
-            << mp3(mpegFrame({.version = 2, .bitRateIndex = 8, .mode = 3}, 10000), n)
-            << timeAndRate("4:21", 123);
+            << mpegRun({.version = 2, .bitRateIndex = 8, .mode = 3}, 20, 10000)
+            << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2.5 at 11.025 kHz")
-            << mp3(mpegFrame({.version = 0, .bitRateIndex = 8}, 10000), n) << timeAndRate("8:42", 61);
-        // Encoders call the header "Info" in constant-bit-rate files, whose
-        // first frame may have a higher rate than the rest to hold it.
-        QTest::newRow("Info, 44.1 kHz")
-            << mp3(mpegFrame(cbr128, 10000).replace("Xing"_ba, "Info"_ba), n)
-            << timeAndRate("4:21", int((n * 8 * 44100 / (10000 * 1152) + 500) / 1000));
+            << mpegRun({.version = 0, .bitRateIndex = 8}, 20, 10000) << QVariantMap{{"Total Time", "8:42"}};
+        QTest::newRow("Info, 44.1 kHz") << mpegRun(cbr128, 20, 10000).replace("Xing"_ba, "Info"_ba)
+                                        << QVariantMap{{"Total Time", "4:21"}};
+        // The bit rate is the average over the audio, not the first frame's.
         QTest::newRow("Info at 56 kbit/s before audio at 32")
-            << mp3(mpegFrame({.version = 2, .bitRateIndex = 7}, 10000).replace("Xing"_ba, "Info"_ba),
-                   10000 * 576 / 22050 * 4000)
+            << mpegRun({.version = 2, .bitRateIndex = 7}, 1, 10000).replace("Xing"_ba, "Info"_ba) +
+                   mpegRun({.version = 2, .bitRateIndex = 4}, 9999)
             << timeAndRate("4:21", 32);
-        QTest::newRow("Xing with no frames keeps the header's rate")
-            << mp3(mpegFrame(cbr128, 0), n) << timeAndRate(absent, 128);
+        QTest::newRow("Xing counting no frames: the frames are counted")
+            << mpegRun(cbr128, 400, 0) << tenSeconds;
         QTest::newRow("Xing without the frame flag")
-            << mp3(mpegFrame(cbr128, 10000).replace("Xing\0\0\0\1"_ba, "Xing\0\0\0\0"_ba), n)
-            << timeAndRate("4:10", 128);
+            << mpegRun(cbr128, 400, 10000).replace("Xing\0\0\0\1"_ba, "Xing\0\0\0\0"_ba) << tenSeconds;
+        QByteArray misplaced = mpegRun({.version = 2, .bitRateIndex = 8}, 400); // 208 bytes a frame
+        misplaced.replace(36, 12, "Xing\0\0\0\1\0\0\x27\x10"_ba);
         QTest::newRow("Xing at the MPEG-1 offset in an MPEG-2 frame is not read")
-            << mp3(mpegFrame({.version = 2, .bitRateIndex = 8})
-                       .replace(36, 12, "Xing\0\0\0\1\0\0\x27\x10"_ba),
-                   n)
-            << timeAndRate("8:20", 64);
-        QTest::newRow("Layer II") << mp3(mpegFrame({.layer = 2, .bitRateIndex = 12}), n)
-                                  << timeAndRate("2:05", 256);
-        QTest::newRow("Layer I") << mp3(mpegFrame({.layer = 3, .bitRateIndex = 4}), n)
-                                 << timeAndRate("4:10", 128);
+            << misplaced << timeAndRate("0:10", 64);
+        QTest::newRow("Layer II") << mpegRun({.layer = 2, .bitRateIndex = 12}, 400)
+                                  << timeAndRate("0:10", 256);
+        // 400 frames of 384 samples: 3.48 s.
+        QTest::newRow("Layer I") << mpegRun({.layer = 3, .bitRateIndex = 4}, 400) << timeAndRate("0:03", 125);
         QTest::newRow("free bit rate")
             << mp3(mpegFrame({.bitRateIndex = 0}), n) << timeAndRate(absent, absent);
         QTest::newRow("reserved version, invalid rate and frequency are noise")
-            << mp3(mpegHeader({.version = 1}) + mpegHeader({.bitRateIndex = 15}) +
-                       mpegHeader({.frequencyIndex = 3}) + "\xFF\xC0\0\0"_ba + mpegFrame({.bitRateIndex = 5}),
-                   n)
-            << timeAndRate("8:20", 64);
+            << mpegHeader({.version = 1}) + mpegHeader({.bitRateIndex = 15}) +
+                   mpegHeader({.frequencyIndex = 3}) + "\xFF\xC0\0\0"_ba + mpegRun({.bitRateIndex = 5}, 400)
+            << timeAndRate("0:10", 64);
         QTest::newRow("no frame") << mp3(QByteArray(), n) << timeAndRate(absent, absent);
-        QByteArray untagged = mpegFrame(cbr128);
-        untagged.resize(n, '\0');
-        QTest::newRow("no tag at all") << untagged << timeAndRate("4:10", 128);
-        // 39,900 bytes of 100 frames: 122.19 kbit/s; with the 128 bytes of the ID3v1
-        // tag counted as audio it would round to 123.
+        // 10 frames, 0.26 s (no duration text): 4,170 bytes are 128 kbit/s; with
+        // the 128 bytes of an ID3v1 tag counted as audio they would be 132.
         const QByteArray titled = tag(3, {textFrame(3, "TIT2", "x")});
         QTest::newRow("ID3v2 and ID3v1: the ID3v1 tag is no audio")
-            << titled + mp3(mpegFrame(cbr128, 100), 39900) << timeAndRate("0:02", 122);
+            << titled + mpegRun(cbr128, 10) + v1Tag({.title = "T"}) << timeAndRate(absent, 128);
         QTest::newRow("ID3v2 alone: every byte after it is audio")
-            << titled + mpegFrame(cbr128, 100) + QByteArray(39900 - 417 + 128, '\0')
-            << timeAndRate("0:02", 123);
+            << titled + mpegRun(cbr128, 10) + QByteArray(128, '\0') << timeAndRate(absent, 132);
         QTest::newRow("frame header past the window")
-            << mp3(QByteArray(64 * 1024, '\0') + mpegFrame(cbr128), n) << timeAndRate(absent, absent);
+            << mp3(QByteArray(64 * 1024, '\0') + cbr, n) << timeAndRate(absent, absent);
     }
     void mpeg()
     {

@@ -85,8 +85,9 @@ private slots:
         const QVariantMap record = readAudioTags(source, path);
         QVERIFY2(source.bytesRead() < 200 * 1024, QByteArray::number(source.bytesRead()));
         QCOMPARE(record.value("Name").toString(), QStringLiteral("Huge"));
-        QCOMPARE(record.value("BitRate").toInt(), 128);
-        QCOMPARE(record.value("Total Time").toString(), getSecondsString((kFourGiB - 4096) * 8 / 128000));
+        // A lone frame header before zeros is no audio: no length is made up from it.
+        QVERIFY(!record.contains("BitRate"));
+        QVERIFY(!record.contains("Total Time"));
 
         const QList<TagPicture> found = pictures(record);
         QCOMPARE(found.size(), 1);

@@ -88,7 +88,7 @@ private slots:
                                       << QVariantMap{{"Name", ""}, {"Genre", ""}};
         QTest::newRow("Xing header cut by the file's end")
             << mpegFrame({}, 10000).left(40)
-            << QVariantMap{{"Path", "a.mp3"}, {"BitRate", 128}, {"Total Time", absent}};
+            << QVariantMap{{"Path", "a.mp3"}, {"BitRate", absent}, {"Total Time", absent}};
 
         const QByteArray cover = item("covr", png(), 14);
         QTest::newRow("MP4 box shorter than its header")

@@ -461,6 +461,39 @@ private slots:
         QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
     }
 
+    // One file named through many spellings of its path (a link, "/./",
+    // "/proc/self/cwd/...") is measured once, as one device and inode.
+    void oneFileThroughManySpellings()
+    {
+        const QString link = m_dir.filePath("link.mp3");
+        QFile::remove(link);
+        QVERIFY(QFile::link(m_tagged, link));
+        const QFileInfo tagged(m_tagged);
+        QStringList spellings{m_tagged, link, "/proc/self/cwd/" + QDir::current().relativeFilePath(m_tagged)};
+        for (int dots = 1; spellings.size() < sw::DiscBurningProject::kMaxTracks; ++dots)
+            spellings.append(tagged.absolutePath() + QString("/.").repeated(dots) + "/" + tagged.fileName());
+        QByteArray tracks;
+        for (const QString& spelling : spellings)
+            tracks += k3bTrack("<file url=\"" + spelling.toUtf8() + "\" />", "t", "a");
+        const QByteArray archive = zip({{"maindata.xml", k3bMainData("k3b_audio_project", tracks)}});
+        QList<QPair<int, int>> steps;
+        const sw::DiscBurningProject::Polling polling{.stop = [] { return false; },
+                                                      .progress =
+                                                          [&](int done, int count) {
+                                                              steps.append({done, count});
+                                                          }};
+        QString error;
+        const std::optional<QVariantList> records =
+            sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling);
+        QVERIFY2(records, qPrintable(error));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 1}, {1, 1}}));
+        QCOMPARE(records->size(), spellings.size());
+        const QVariant time = sw::getDataFromID3Tag(m_tagged).value("Total Time");
+        QVERIFY(!time.toString().isEmpty());
+        for (const QVariant& record : *records)
+            QCOMPARE(record.toMap().value("Total Time"), time);
+    }
+
     // Times out of range are refused (the track's length is unknown), never wrapped.
     void timesOutOfRange_data()
     {

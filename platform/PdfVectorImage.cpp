@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/PdfReaderModule.h"
+#include "platform/PictureDifference.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,34 +77,6 @@ const Reader& reader()
     return loaded;
 }
 
-// Both drawings are made at this size (the longer side, pixels) and compared
-// in cells of this many pixels a side, each a colour averaged over its area,
-// so that edges the two renderers smooth differently count for little. More
-// than one cell in a hundred off by more than the tolerance is a different
-// picture: a fade painted opaque, a shading laid in bands, a part left out.
-constexpr int kCompareSide = 128;
-constexpr int kCell = 8;
-constexpr int kCellTolerance = 32;
-constexpr double kCellsOff = 0.01;
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-}
-
-bool sameInCells(const QImage& a, const QImage& b)
-{
-    const QSize cells(std::max(1, a.width() / kCell), std::max(1, a.height() / kCell));
-    const QImage x = a.scaled(cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage y = b.scaled(cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    int off = 0;
-    for (int row = 0; row < cells.height(); ++row)
-        for (int column = 0; column < cells.width(); ++column)
-            off += channelDistance(x.pixel(column, row), y.pixel(column, row)) > kCellTolerance;
-    return off <= kCellsOff * cells.width() * cells.height();
-}
-
 } // namespace
 
 PdfVectorImage::~PdfVectorImage()
@@ -173,22 +146,14 @@ bool PdfVectorImage::vectorsFaithful() const
 {
     if (m_faithful)
         return *m_faithful;
-    const double k = kCompareSide / std::max(m_size.width(), m_size.height());
-    const QSize pixels(std::max(kCell, int(std::ceil(m_size.width() * k))),
-                       std::max(kCell, int(std::ceil(m_size.height() * k))));
+    const QSize pixels = PictureDifference::cellComparisonSize(m_size);
     const QImage rendered = rasterize(pixels);
     // Without the renderer's picture the vectors are all there is.
     if (rendered.isNull())
         return *(m_faithful = true);
-    QImage replayed(pixels, QImage::Format_ARGB32_Premultiplied);
-    replayed.fill(Qt::transparent);
-    {
-        QPainter painter(&replayed);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
-    m_faithful = sameInCells(rendered, replayed);
+    const QImage replayed = PictureDifference::drawing(
+        pixels, [this](QPainter& painter, const QRectF& all) { render(painter, all); });
+    m_faithful = PictureDifference::sameInCells(rendered, replayed);
     return *m_faithful;
 }
 

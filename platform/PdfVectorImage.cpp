@@ -3,18 +3,14 @@
 #include "platform/Log.h"
 #include "platform/PdfReaderModule.h"
 #include "platform/PictureDifference.h"
+#include "platform/ReaderModule.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
 #include <cmath>
-
-#include <dlfcn.h>
 
 namespace sw {
 
@@ -32,41 +28,19 @@ struct Reader
     QString failure;
 };
 
-// The module beside the installed binary (lib/sleevewright), or the build tree's
-// for a program run from that tree; never found through a search path.
-QString modulePath()
-{
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QDir folder = QFileInfo(program).dir();
-    const QString installed =
-        QDir::cleanPath(folder.filePath(QStringLiteral("../lib/sleevewright/%1").arg(pdfreader::kLibrary)));
-    if (QFileInfo::exists(installed))
-        return installed;
-    const QString buildTree = QDir(QStringLiteral(SW_BUILD_TREE)).canonicalPath();
-    if (!buildTree.isEmpty() && program.startsWith(buildTree + QLatin1Char('/')))
-        return QStringLiteral("%1/lib/%2").arg(buildTree, QString::fromLatin1(pdfreader::kLibrary));
-    return installed;
-}
-
 // Loaded once for the process.
 const Reader& reader()
 {
     static const Reader loaded = [] {
         Reader result;
-        const QString path = modulePath();
-        void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            result.failure = QStringLiteral("the PDF reader (%1) cannot be loaded: %2")
-                                 .arg(path, QString::fromLocal8Bit(::dlerror()));
-            SW_LOG() << result.failure;
-            return result;
-        }
-        using Entry = const pdfreader::Functions* (*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(library, pdfreader::kEntry));
-        const pdfreader::Functions* functions = entry ? entry() : nullptr;
-        if (!functions || functions->version != pdfreader::kVersion) {
+        const auto* functions = static_cast<const pdfreader::Functions*>(
+            ReaderModule::load(pdfreader::kLibrary, pdfreader::kEntry, &result.failure));
+        if (functions && functions->version != pdfreader::kVersion) {
+            functions = nullptr;
             result.failure = QStringLiteral("the PDF reader (%1) is of another version")
                                  .arg(QString::fromLatin1(pdfreader::kLibrary));
+        }
+        if (!functions) {
             SW_LOG() << result.failure;
             return result;
         }

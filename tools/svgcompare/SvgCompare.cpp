@@ -4,12 +4,13 @@
 // tolerance). Run by hand, to hold our SVG drawing against the one other
 // programs on the desktop show:
 //
-//   sw_svgcompare [--side N] [--tolerance T] [--over P] [--sheets DIR]
+//   sw_svgcompare [--side N] [--tolerance T] [--over P] [--sheets DIR] [--print]
 //                 [--manifest FILE --sources DIR] [FILE.svg ...]
 //
 // One line per picture (differing pixels, pixels, percent, RMSE, path), then
 // the totals. --sheets writes, for each picture over P percent, ours beside
-// rsvg-convert's.
+// rsvg-convert's. --print draws ours as a print or a PDF export receives it
+// (onto a device that keeps vectors) and counts the pictures kept as vectors.
 #include "ClipartManifest.h"
 
 #include "platform/Image.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPicture>
 #include <QProcess>
 
 #include <cmath>
@@ -43,16 +45,21 @@ QSize pixelsFor(const QSizeF& size, int side)
                  std::max(1, int(std::lround(size.height() * k))));
 }
 
-// The picture as the canvas's cache receives it: drawn whole into its pixels.
-QImage ourDrawing(const sw::Image& image, const QSize& pixels)
+// The picture as the canvas's cache receives it, drawn whole into its
+// pixels; or recorded as a print receives it and played back.
+QImage ourDrawing(const sw::Image& image, const QSize& pixels, bool print)
 {
-    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    QPainter painter(&drawn);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    image.draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    return drawn;
+    const QRectF all(QPointF(0, 0), QSizeF(pixels));
+    if (!print)
+        return sw::PictureDifference::drawing(
+            pixels, [&](QPainter& painter, const QRectF&) { image.draw(painter, all); });
+    QPicture recorded;
+    {
+        QPainter recorder(&recorded);
+        image.draw(recorder, all);
+    }
+    return sw::PictureDifference::drawing(
+        pixels, [&](QPainter& painter, const QRectF&) { painter.drawPicture(0, 0, recorded); });
 }
 
 struct Job
@@ -80,14 +87,14 @@ void start(Job& job, int side)
                         QString::number(job.pixels.height()), job.path});
 }
 
-Drawings finish(Job& job)
+Drawings finish(Job& job, bool print)
 {
     Drawings result;
     if (!job.convert) {
         result.failure = job.failure;
         return result;
     }
-    result.ours = ourDrawing(*job.image, job.pixels);
+    result.ours = ourDrawing(*job.image, job.pixels, print);
     if (!job.convert->waitForFinished(120000) || job.convert->exitCode() != 0) {
         result.failure = QStringLiteral("rsvg-convert: ") +
                          QString::fromLocal8Bit(job.convert->readAllStandardError()).trimmed();
@@ -137,7 +144,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("FILE"));
     const QCommandLineOption sources(QStringLiteral("sources"), QStringLiteral("the manifest's SVG folder"),
                                      QStringLiteral("DIR"), QStringLiteral("/usr/share/openclipart/svg"));
-    parser.addOptions({side, tolerance, over, sheets, manifest, sources});
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QStringLiteral("draw as a print receives the picture"));
+    parser.addOptions({side, tolerance, over, sheets, manifest, sources, print});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("SVG files"));
     parser.process(app);
 
@@ -158,7 +167,7 @@ int main(int argc, char** argv)
     if (parser.isSet(sheets))
         QDir().mkpath(parser.value(sheets));
 
-    qint64 differing = 0, pixels = 0, over1 = 0, over10 = 0, failed = 0;
+    qint64 differing = 0, pixels = 0, over1 = 0, over10 = 0, failed = 0, vectors = 0;
     double rmse = 0;
     // rsvg-convert draws the next pictures while ours draws this one.
     std::deque<Job> running;
@@ -171,7 +180,7 @@ int main(int argc, char** argv)
         }
         Job job = std::move(running.front());
         running.pop_front();
-        const Drawings drawings = finish(job);
+        const Drawings drawings = finish(job, parser.isSet(print));
         if (!drawings.failure.isEmpty()) {
             ++failed;
             std::printf("-\t-\t-\t-\t%s\t%s\n", qPrintable(job.path), qPrintable(drawings.failure));
@@ -184,6 +193,8 @@ int main(int argc, char** argv)
         rmse += count.rmse;
         over1 += percent > 1;
         over10 += percent > 10;
+        if (parser.isSet(print))
+            vectors += job.image->vector() && job.image->keepsLookInPdf();
         std::printf("%lld\t%lld\t%.2f\t%.1f\t%s\n", count.differing, count.pixels, percent, count.rmse,
                     qPrintable(job.path));
         if (parser.isSet(sheets) && percent > overPercent)
@@ -194,6 +205,6 @@ int main(int argc, char** argv)
         "# files %lld, compared %lld, not drawn %lld; over 1%% of pixels differing %lld, over 10%% %lld; "
         "pixels differing %lld of %lld (%.2f%%); mean RMSE %.2f\n",
         qint64(paths.size()), compared, failed, over1, over10, differing, pixels,
-        pixels ? 100.0 * differing / pixels : 0.0, compared ? rmse / compared : 0.0);
+        pixels ? 100.0 * differing / pixels : 0.0, compared ? rmse / compared : 0.0, vectors);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 
 using sw::Image;
-namespace difference = sw::PictureDifference;
 
 namespace {
 
@@ -24,8 +23,8 @@ constexpr double kDifferingShare = 0.01;
 
 QImage drawnOnScreen(const Image& image, const QSize& pixels)
 {
-    return difference::drawing(pixels,
-                               [&](QPainter& painter, const QRectF& all) { image.draw(painter, all); });
+    return sw::PictureDifference::drawing(
+        pixels, [&](QPainter& painter, const QRectF& all) { image.draw(painter, all); });
 }
 
 QImage drawnByRsvgConvert(const QByteArray& svg, const QSize& pixels)
@@ -44,8 +43,8 @@ QImage drawnByRsvgConvert(const QByteArray& svg, const QSize& pixels)
 
 QByteArray svgOfSize(const QByteArray& attributes)
 {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" )" + attributes +
-           R"(><rect width="5" height="5"/></svg>)";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect width=\"5\" height=\"5\"/></svg>";
 }
 
 bool near(QRgb pixel, QColor colour, int tolerance = 24)
@@ -85,39 +84,51 @@ private slots:
         const QSize pixels = (image->size() * 2).toSize();
         const QImage theirs = drawnByRsvgConvert(svg, pixels);
         QVERIFY(!theirs.isNull());
-        const auto count = difference::count(drawnOnScreen(*image, pixels), theirs, kChannelTolerance);
+        const auto count =
+            sw::PictureDifference::count(drawnOnScreen(*image, pixels), theirs, kChannelTolerance);
         QVERIFY2(count.fraction() <= kDifferingShare,
                  qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(count.differing).arg(count.pixels)));
     }
 
-    // The picture that was inserted invisible: its gradient's centre, rim and
-    // the transparent margin, on screen and through the vectors a print takes.
+    // The picture that was inserted invisible draws its gradient's centre, rim
+    // and transparent margin as the same gradient in fractions does, on screen
+    // and as a print receives it. In fractions QtSvg draws it as librsvg does,
+    // so a print keeps its vectors; in percent neither QtSvg nor the PDF
+    // reader's vectors draw it right, so a print takes librsvg's pixels.
     void percentGradientDraws_data()
     {
-        QTest::addColumn<bool>("asVectors");
-        QTest::newRow("screen") << false;
-        QTest::newRow("vectors") << true;
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("vectors");
+        QTest::newRow("percent, screen") << "radial-percent.svg" << false << false;
+        QTest::newRow("percent, print") << "radial-percent.svg" << true << false;
+        QTest::newRow("fractions, screen") << "radial-fraction.svg" << false << false;
+        QTest::newRow("fractions, print") << "radial-fraction.svg" << true << true;
     }
     void percentGradientDraws()
     {
-        QFETCH(bool, asVectors);
-        const auto image = Image::fromData(sw::test::readFixture(QStringLiteral("svg/radial-percent.svg")));
+        QFETCH(QString, file);
+        QFETCH(bool, print);
+        QFETCH(bool, vectors);
+        const auto image = Image::fromData(sw::test::readFixture(QStringLiteral("svg/") + file));
         QVERIFY(image);
         QCOMPARE(image->size(), QSizeF(120, 80));
         const QRectF all(0, 0, 120, 80);
         QImage drawn;
-        if (asVectors) {
-            QVERIFY(image->vector()->vectorsFaithful());
+        if (print) {
             QPicture recorded;
             {
                 QPainter recorder(&recorded);
-                QVERIFY(!image->vector()->drawnAsPixels(recorder));
+                QCOMPARE(!image->vector()->drawnAsPixels(recorder), vectors);
                 image->draw(recorder, all);
             }
-            drawn = difference::drawing(QSize(120, 80), [&](QPainter& painter, const QRectF&) {
+            drawn = sw::PictureDifference::drawing(QSize(120, 80), [&](QPainter& painter, const QRectF&) {
                 painter.drawPicture(0, 0, recorded);
             });
         } else {
+            QImage screen(1, 1, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&screen);
+            QCOMPARE(!image->vector()->drawnAsPixels(painter), vectors);
             drawn = drawnOnScreen(*image, QSize(120, 80));
         }
         QVERIFY(near(drawn.pixel(60, 40), QColor(0xff, 0xdd, 0x00)));
@@ -131,13 +142,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("attributes");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("units") << QByteArray(R"(width="120" height="80")") << QSizeF(120, 80);
-        QTest::newRow("view box only") << QByteArray(R"(viewBox="0 0 50 40")") << QSizeF(50, 40);
-        QTest::newRow("millimetres") << QByteArray(R"(width="127mm" height="25.4mm")") << QSizeF(450, 90);
-        QTest::newRow("points") << QByteArray(R"(width="72pt" height="36pt")") << QSizeF(90, 45);
+        QTest::newRow("units") << QByteArray("width=\"120\" height=\"80\"") << QSizeF(120, 80);
+        QTest::newRow("view box only") << QByteArray("viewBox=\"0 0 50 40\"") << QSizeF(50, 40);
+        QTest::newRow("millimetres") << QByteArray("width=\"127mm\" height=\"25.4mm\"") << QSizeF(450, 90);
+        QTest::newRow("points") << QByteArray("width=\"72pt\" height=\"36pt\"") << QSizeF(90, 45);
         QTest::newRow("neither: what it draws") << QByteArray() << QSizeF(5, 5);
         QTest::newRow("size over a view box")
-            << QByteArray(R"(width="30" height="10" viewBox="0 0 300 100")") << QSizeF(30, 10);
+            << QByteArray("width=\"30\" height=\"10\" viewBox=\"0 0 300 100\"") << QSizeF(30, 10);
     }
     void sizes()
     {
@@ -146,18 +157,21 @@ private slots:
         QString reason;
         const auto image = Image::fromData(svgOfSize(attributes), &reason);
         QVERIFY2(image, qPrintable(reason));
-        QCOMPARE(image->size().width(), size.width());
-        QCOMPARE(image->size().height(), size.height());
+        // librsvg converts units in single precision.
+        QVERIFY2(
+            std::abs(image->size().width() - size.width()) < 1e-4 &&
+                std::abs(image->size().height() - size.height()) < 1e-4,
+            qPrintable(QStringLiteral("%1 x %2").arg(image->size().width()).arg(image->size().height())));
     }
 
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("broken XML") << QByteArray(
-                                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="5"><rect</svg>)")
-                                    << QStringLiteral("the SVG picture cannot be read");
-        QTest::newRow("zero width") << svgOfSize(R"(width="0" height="10")")
+        QTest::newRow("broken XML")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"><rect</svg>")
+            << QStringLiteral("the SVG picture cannot be read");
+        QTest::newRow("zero width") << svgOfSize("width=\"0\" height=\"10\"")
                                     << QStringLiteral("the SVG picture has no size");
     }
     void refusals()

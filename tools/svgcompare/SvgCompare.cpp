@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     const qint64 compared = paths.size() - failed;
     std::printf(
         "# files %lld, compared %lld, not drawn %lld; over 1%% of pixels differing %lld, over 10%% %lld; "
-        "pixels differing %lld of %lld (%.2f%%); mean RMSE %.2f\n",
+        "pixels differing %lld of %lld (%.2f%%); mean RMSE %.2f; into a PDF as vectors %lld\n",
         qint64(paths.size()), compared, failed, over1, over10, differing, pixels,
         pixels ? 100.0 * differing / pixels : 0.0, compared ? rmse / compared : 0.0, vectors);
     return 0;

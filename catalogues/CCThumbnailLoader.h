@@ -1,7 +1,7 @@
 #pragma once
 // Decodes the pictures of grid cells on a thread pool, each to a bitmap that
 // fits the cell (JPEG thumbnails decoded scaled; PDF through poppler; SVG
-// through QtSvg; "hpi" clip-art files whole and one at a time, as their reader
+// through librsvg; "hpi" clip-art files whole and one at a time, as their reader
 // asks). Results come back on the main thread through `decoded`, where the
 // cell makes its Image (CCCellPicture::makeImage). Jobs wait in a queue from
 // which those of cells scrolled away are dropped.

@@ -211,7 +211,7 @@ void CDDPicture::drawTiles(QPainter& painter, const QRectF& area, const QSizeF& 
     // A picture drawn as pixels is drawn once, for one tile at the device's
     // resolution, and that tile repeated.
     QImage pixels;
-    if (const sw::VectorImage* vector = m_image->vector(); vector && !vector->vectorsFaithful()) {
+    if (const sw::VectorImage* vector = m_image->vector(); vector && vector->drawnAsPixels(painter)) {
         const QTransform device = painter.deviceTransform();
         pixels =
             QImage(boundedPixels(tile.width() * std::hypot(device.m11(), device.m12()),

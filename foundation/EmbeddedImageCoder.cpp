@@ -2,17 +2,11 @@
 
 #include "foundation/PictureLoader.h"
 #include "platform/Image.h"
+#include "platform/SvgVectorImage.h"
 #include "platform/archive/KeyedArchive.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
-#include <algorithm>
-#include <cmath>
 
 namespace EmbeddedImageCoder {
 
@@ -28,50 +22,6 @@ QByteArray tiffOf(const QImage& bitmap)
     return !bitmap.isNull() && writer.write(bitmap) ? bytes : QByteArray();
 }
 
-// A drawing whose look the PDF writer would lose is embedded as pixels: this
-// many at least on the longer side (a disc label's width at over 400 dpi), at
-// least this resolution, and no more than a picture drawn as pixels may have.
-constexpr double kMinPixelSide = 2000;
-constexpr double kMinPixelDpi = 300;
-
-QSize pixelsFor(const QSizeF& size)
-{
-    double k = std::max(kMinPixelSide / std::max(size.width(), size.height()), kMinPixelDpi / 72);
-    const double pixels = size.width() * k * size.height() * k;
-    if (pixels > double(sw::Image::kMaxRasterizedPixels))
-        k *= std::sqrt(double(sw::Image::kMaxRasterizedPixels) / pixels);
-    return QSize(std::max(1, int(std::ceil(size.width() * k))),
-                 std::max(1, int(std::ceil(size.height() * k))));
-}
-
-// The drawing as a one-page PDF of its size in points, vectors kept; a drawing
-// that needs what the PDF writer drops (a fade to transparent) as pixels that
-// keep it, so that the picture reopens as it was saved.
-QByteArray pdfOf(const sw::Image& image)
-{
-    const QSizeF size = image.size();
-    if (size.isEmpty())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        if (!painter.isActive())
-            return {};
-        const QRectF page(QPointF(0, 0), size);
-        if (image.keepsLookInPdf())
-            image.draw(painter, page);
-        else
-            painter.drawImage(page, image.rasterized(pixelsFor(size)));
-    }
-    return bytes;
-}
-
 } // namespace
 
 Representation representation(const sw::Image& image)
@@ -82,7 +32,9 @@ Representation representation(const sw::Image& image)
     case sw::ImageKind::Pdf:
         return {image.encodedData(), QStringLiteral("pdf")};
     case sw::ImageKind::Svg:
-        return {pdfOf(image), QStringLiteral("pdf")};
+        if (const auto* svg = dynamic_cast<const sw::SvgVectorImage*>(image.vector()))
+            return {svg->pdf(), QStringLiteral("pdf")};
+        return {};
     case sw::ImageKind::Eps:
         return {};
     case sw::ImageKind::Png:

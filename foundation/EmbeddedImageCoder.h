@@ -1,10 +1,10 @@
 #pragma once
 // Pictures embedded in flat documents as keyed-archive data of the platform's
-// image (NSImage): a PDF picture keeps its PDF (a vector), an SVG picture is
-// drawn into a PDF through QtSvg (as pixels where the PDF writer would lose
-// its look), PNG, JPEG, GIF and TIFF pictures keep their
-// own compressed bytes as the bitmap representation's data, and pixels made in
-// memory become an LZW-compressed TIFF.
+// image (NSImage): a PDF picture keeps its PDF (a vector), an SVG picture
+// becomes the PDF librsvg makes of it (vectors, fades included), PNG, JPEG,
+// GIF and TIFF pictures keep their own compressed bytes as the bitmap
+// representation's data, and pixels made in memory become an LZW-compressed
+// TIFF.
 
 #include <QByteArray>
 #include <QSizeF>

@@ -1,6 +1,6 @@
 // Picture decoding on arbitrary bytes, as documents, packages and downloads
 // hand them in: kind sniffing, the bitmap readers with their limits, PDF
-// (poppler) and SVG (QtSvg), then a small rasterisation of what decoded.
+// (poppler) and SVG (librsvg), then a small rasterisation of what decoded.
 #include "foundation/PictureLoader.h"
 #include "platform/Image.h"
 

@@ -376,10 +376,10 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
                            m_size.height() * sy);
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
-        if (m_vector->vectorsFaithful())
-            m_vector->render(painter, whole);
-        else
+        if (m_vector->drawnAsPixels(painter))
             drawRasterized(painter, whole);
+        else
+            m_vector->render(painter, whole);
         painter.restore();
         return;
     }

@@ -40,6 +40,9 @@ public:
     // Whether render() draws what rasterize() does. Where it does not, the
     // format's own renderer is the picture's look, and it is drawn as pixels.
     virtual bool vectorsFaithful() const { return true; }
+    // Whether the picture goes onto this painter as pixels (its format's
+    // renderer's, at the device's resolution) rather than through render().
+    virtual bool drawnAsPixels(const QPainter&) const { return !vectorsFaithful(); }
 };
 
 class Image : public std::enable_shared_from_this<Image>
@@ -110,7 +113,8 @@ public:
     QImage rasterized(const QSize& pixels) const;
     // The source rectangle (points of size(); empty: all of it) into the target
     // rectangle. Vector pictures stay vectors on vector devices; one whose
-    // vectors are not faithful is drawn as pixels at the device's resolution.
+    // vectors are not faithful, or that is drawnAsPixels on the painter (an SVG
+    // on the screen), is drawn as pixels at the device's resolution.
     void draw(QPainter& painter, const QRectF& target, const QRectF& source = QRectF()) const;
     // Whether the picture drawn as vectors into a PDF looks as it does on
     // screen: its vectors are faithful and use nothing the PDF writer drops

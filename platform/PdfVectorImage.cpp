@@ -2,18 +2,15 @@
 
 #include "platform/Log.h"
 #include "platform/PdfReaderModule.h"
+#include "platform/PictureDifference.h"
+#include "platform/ReaderModule.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
 #include <cmath>
-
-#include <dlfcn.h>
 
 namespace sw {
 
@@ -31,41 +28,19 @@ struct Reader
     QString failure;
 };
 
-// The module beside the installed binary (lib/sleevewright), or the build tree's
-// for a program run from that tree; never found through a search path.
-QString modulePath()
-{
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QDir folder = QFileInfo(program).dir();
-    const QString installed =
-        QDir::cleanPath(folder.filePath(QStringLiteral("../lib/sleevewright/%1").arg(pdfreader::kLibrary)));
-    if (QFileInfo::exists(installed))
-        return installed;
-    const QString buildTree = QDir(QStringLiteral(SW_BUILD_TREE)).canonicalPath();
-    if (!buildTree.isEmpty() && program.startsWith(buildTree + QLatin1Char('/')))
-        return QStringLiteral("%1/lib/%2").arg(buildTree, QString::fromLatin1(pdfreader::kLibrary));
-    return installed;
-}
-
 // Loaded once for the process.
 const Reader& reader()
 {
     static const Reader loaded = [] {
         Reader result;
-        const QString path = modulePath();
-        void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            result.failure = QStringLiteral("the PDF reader (%1) cannot be loaded: %2")
-                                 .arg(path, QString::fromLocal8Bit(::dlerror()));
-            SW_LOG() << result.failure;
-            return result;
-        }
-        using Entry = const pdfreader::Functions* (*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(library, pdfreader::kEntry));
-        const pdfreader::Functions* functions = entry ? entry() : nullptr;
-        if (!functions || functions->version != pdfreader::kVersion) {
+        const auto* functions = static_cast<const pdfreader::Functions*>(
+            ReaderModule::load(pdfreader::kLibrary, pdfreader::kEntry, &result.failure));
+        if (functions && functions->version != pdfreader::kVersion) {
+            functions = nullptr;
             result.failure = QStringLiteral("the PDF reader (%1) is of another version")
                                  .arg(QString::fromLatin1(pdfreader::kLibrary));
+        }
+        if (!functions) {
             SW_LOG() << result.failure;
             return result;
         }
@@ -74,34 +49,6 @@ const Reader& reader()
         return result;
     }();
     return loaded;
-}
-
-// Both drawings are made at this size (the longer side, pixels) and compared
-// in cells of this many pixels a side, each a colour averaged over its area,
-// so that edges the two renderers smooth differently count for little. More
-// than one cell in a hundred off by more than the tolerance is a different
-// picture: a fade painted opaque, a shading laid in bands, a part left out.
-constexpr int kCompareSide = 128;
-constexpr int kCell = 8;
-constexpr int kCellTolerance = 32;
-constexpr double kCellsOff = 0.01;
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-}
-
-bool sameInCells(const QImage& a, const QImage& b)
-{
-    const QSize cells(std::max(1, a.width() / kCell), std::max(1, a.height() / kCell));
-    const QImage x = a.scaled(cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage y = b.scaled(cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    int off = 0;
-    for (int row = 0; row < cells.height(); ++row)
-        for (int column = 0; column < cells.width(); ++column)
-            off += channelDistance(x.pixel(column, row), y.pixel(column, row)) > kCellTolerance;
-    return off <= kCellsOff * cells.width() * cells.height();
 }
 
 } // namespace
@@ -173,22 +120,14 @@ bool PdfVectorImage::vectorsFaithful() const
 {
     if (m_faithful)
         return *m_faithful;
-    const double k = kCompareSide / std::max(m_size.width(), m_size.height());
-    const QSize pixels(std::max(kCell, int(std::ceil(m_size.width() * k))),
-                       std::max(kCell, int(std::ceil(m_size.height() * k))));
+    const QSize pixels = PictureDifference::cellComparisonSize(m_size);
     const QImage rendered = rasterize(pixels);
     // Without the renderer's picture the vectors are all there is.
     if (rendered.isNull())
         return *(m_faithful = true);
-    QImage replayed(pixels, QImage::Format_ARGB32_Premultiplied);
-    replayed.fill(Qt::transparent);
-    {
-        QPainter painter(&replayed);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
-    m_faithful = sameInCells(rendered, replayed);
+    const QImage replayed = PictureDifference::drawing(
+        pixels, [this](QPainter& painter, const QRectF& all) { render(painter, all); });
+    m_faithful = PictureDifference::sameInCells(rendered, replayed);
     return *m_faithful;
 }
 

@@ -1,31 +1,62 @@
 #pragma once
-// An SVG drawing as a picture (QtSvg): vectors on every route. Its size in
-// points is the drawing's own size, one point per SVG unit.
+// An SVG drawing as a picture, drawn as librsvg draws it (the desktop's other
+// programs do): its pixels are librsvg's. On a device that keeps vectors (a
+// PDF, a print) it is drawn as vectors that draw the same: QtSvg's where they
+// do, which the PDF writer takes straight, else the PDF librsvg makes of the
+// drawing (through the PDF reader); where neither does, as pixels. QtSvg
+// alone left out or misdrew what it does not know (a gradient given in
+// percent drew nothing). Its size in points is the drawing's own size, one
+// point per SVG unit. librsvg lives in a module loaded on the first read
+// (SvgReaderModule.h).
 
 #include "platform/Image.h"
 
 #include <memory>
+#include <optional>
 
 class QSvgRenderer;
 
 namespace sw {
 
+namespace svgreader {
+struct Functions;
+struct Drawing;
+} // namespace svgreader
+
 class SvgVectorImage : public VectorImage
 {
 public:
-    // Null with a reason for bytes QtSvg cannot read or that have no size.
+    // Null with a reason for bytes that are no readable SVG with a size, or
+    // when the reader module cannot be loaded.
     static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
     ~SvgVectorImage() override;
 
     QSizeF size() const override;
     void render(QPainter& painter, const QRectF& target) const override;
     QImage rasterize(const QSize& pixels) const override;
+    // One of the two vector forms compared with librsvg's pixels once, small.
+    bool vectorsFaithful() const override;
+    // Pixels on a raster device (the screen): they are the drawing's look.
+    bool drawnAsPixels(const QPainter& painter) const override;
+
+    // The drawing as a one-page PDF of its size in points, its look kept in
+    // vectors; empty when it cannot be made.
+    QByteArray pdf() const;
 
 private:
-    SvgVectorImage() = default;
+    enum class Vectors { QtSvg, Pdf, None };
 
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    SvgVectorImage() = default;
+    Vectors vectors() const;
+
+    const svgreader::Functions* m_reader = nullptr;
+    svgreader::Drawing* m_drawing = nullptr;
     QSizeF m_size;
+    QByteArray m_data;
+    // Made when the drawing first goes to a device that keeps vectors.
+    mutable std::optional<Vectors> m_vectors;
+    mutable std::unique_ptr<QSvgRenderer> m_qtSvg;
+    mutable std::unique_ptr<VectorImage> m_pdf;
 };
 
 } // namespace sw

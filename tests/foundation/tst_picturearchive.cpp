@@ -305,19 +305,17 @@ private slots:
     }
 
     // An SVG that fades to transparent reopens from a flat file as it was
-    // saved: the PDF writer would have made the fade opaque, so it is embedded
-    // as pixels; an opaque gradient stays vectors.
+    // saved, and, as an opaque gradient, stays vectors: it is embedded as the
+    // PDF librsvg makes, which keeps a fade (QPdfWriter made it opaque).
     void flatArchivesKeepAFade_data()
     {
         QTest::addColumn<QString>("opacity");
-        QTest::addColumn<bool>("asPixels");
-        QTest::newRow("fading to transparent") << "0" << true;
-        QTest::newRow("opaque gradient") << "1" << false;
+        QTest::newRow("fading to transparent") << "0";
+        QTest::newRow("opaque gradient") << "1";
     }
     void flatArchivesKeepAFade()
     {
         QFETCH(QString, opacity);
-        QFETCH(bool, asPixels);
         const QByteArray svg =
             QStringLiteral(
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
@@ -334,7 +332,7 @@ private slots:
         CDDPicture back;
         QVERIFY(reader.GetData(ArchiveKey::Picture, back));
         reader.Dettach();
-        QCOMPARE(back.getData()->encodedData().contains("/Subtype /Image"), asPixels);
+        QVERIFY(!back.getData()->encodedData().contains("/Subtype /Image"));
         const QImage before = original.getData()->rasterized(QSize(100, 100));
         const QImage after = back.getData()->rasterized(QSize(100, 100));
         for (int x = 2; x < 50; x += 4) {

@@ -12,7 +12,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/sleevewright lib/sleevewright/libsw_pdfreader.so \
+for file in bin/sleevewright lib/sleevewright/libsw_pdfreader.so lib/sleevewright/libsw_svgreader.so \
             share/sleevewright/English.strings share/sleevewright/Info.plist \
             share/sleevewright/DesignElements.xml share/sleevewright/PaperFormats.xml \
             share/applications/sleevewright.desktop share/mime/packages/sleevewright.xml \

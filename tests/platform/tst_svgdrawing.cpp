@@ -1,0 +1,188 @@
+// SVG pictures drawn as the desktop's other programs draw them (librsvg): the
+// hand-made files of what clip art leans on held against rsvg-convert, the
+// sizes pictures keep, and what is refused.
+#include "TestSupport.h"
+#include "platform/Image.h"
+#include "platform/PictureDifference.h"
+#include "platform/SvgVectorImage.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QProcess>
+#include <QStandardPaths>
+
+using sw::Image;
+
+namespace {
+
+// A pixel whose channel is off by more than this differs; more than this
+// share of differing pixels is another drawing. Edges smoothed by another
+// rasteriser stay below both.
+constexpr int kChannelTolerance = 32;
+constexpr double kDifferingShare = 0.01;
+
+QImage drawnOnScreen(const Image& image, const QSize& pixels)
+{
+    return sw::PictureDifference::drawing(
+        pixels, [&](QPainter& painter, const QRectF& all) { image.draw(painter, all); });
+}
+
+QImage drawnByRsvgConvert(const QByteArray& svg, const QSize& pixels)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("rsvg-convert"),
+                  {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"),
+                   QString::number(pixels.width()), QStringLiteral("-h"), QString::number(pixels.height())});
+    convert.write(svg);
+    convert.closeWriteChannel();
+    if (!convert.waitForFinished(30000) || convert.exitCode() != 0)
+        return {};
+    return QImage::fromData(convert.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray svgOfSize(const QByteArray& attributes)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect width=\"5\" height=\"5\"/></svg>";
+}
+
+bool near(QRgb pixel, QColor colour, int tolerance = 24)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance &&
+           std::abs(qAlpha(pixel) - colour.alpha()) <= tolerance;
+}
+
+} // namespace
+
+class TestSvgDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsAsRsvgConvert_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file :
+             {"radial-percent.svg", "radial-fraction.svg", "radial-focal-percent.svg",
+              "radial-userspace-percent.svg", "linear-percent.svg", "linear-userspace.svg",
+              "gradient-transform.svg", "gradient-href.svg", "stop-opacity.svg", "group-opacity.svg",
+              "clip-path.svg", "nested-use.svg", "absolute-units.svg", "percent-size.svg"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void drawsAsRsvgConvert()
+    {
+        QFETCH(QString, file);
+        if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+            QSKIP("rsvg-convert is not installed (librsvg2-bin)");
+        const QByteArray svg = sw::test::readFixture(QStringLiteral("svg/") + file);
+        QString reason;
+        const auto image = Image::fromData(svg, &reason);
+        QVERIFY2(image, qPrintable(reason));
+        const QSize pixels = (image->size() * 2).toSize();
+        const QImage theirs = drawnByRsvgConvert(svg, pixels);
+        QVERIFY(!theirs.isNull());
+        const auto count =
+            sw::PictureDifference::count(drawnOnScreen(*image, pixels), theirs, kChannelTolerance);
+        QVERIFY2(count.fraction() <= kDifferingShare,
+                 qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(count.differing).arg(count.pixels)));
+    }
+
+    // The picture that was inserted invisible draws its gradient's centre, rim
+    // and transparent margin as the same gradient in fractions does, on screen
+    // and as a print receives it. In fractions QtSvg draws it as librsvg does,
+    // so a print keeps its vectors; in percent neither QtSvg nor the PDF
+    // reader's vectors draw it right, so a print takes librsvg's pixels.
+    void percentGradientDraws_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("vectors");
+        QTest::newRow("percent, screen") << "radial-percent.svg" << false << false;
+        QTest::newRow("percent, print") << "radial-percent.svg" << true << false;
+        QTest::newRow("fractions, screen") << "radial-fraction.svg" << false << false;
+        QTest::newRow("fractions, print") << "radial-fraction.svg" << true << true;
+    }
+    void percentGradientDraws()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, print);
+        QFETCH(bool, vectors);
+        const auto image = Image::fromData(sw::test::readFixture(QStringLiteral("svg/") + file));
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSizeF(120, 80));
+        const QRectF all(0, 0, 120, 80);
+        QImage drawn;
+        if (print) {
+            QPicture recorded;
+            {
+                QPainter recorder(&recorded);
+                QCOMPARE(!image->vector()->drawnAsPixels(recorder), vectors);
+                image->draw(recorder, all);
+            }
+            drawn = sw::PictureDifference::drawing(QSize(120, 80), [&](QPainter& painter, const QRectF&) {
+                painter.drawPicture(0, 0, recorded);
+            });
+        } else {
+            QImage screen(1, 1, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&screen);
+            QCOMPARE(!image->vector()->drawnAsPixels(painter), vectors);
+            drawn = drawnOnScreen(*image, QSize(120, 80));
+        }
+        QVERIFY(near(drawn.pixel(60, 40), QColor(0xff, 0xdd, 0x00)));
+        QVERIFY(near(drawn.pixel(11, 40), QColor(0xcc, 0x22, 0x00), 40));
+        QCOMPARE(qAlpha(drawn.pixel(4, 4)), 0);
+    }
+
+    // One point per SVG unit, absolute units at 90 per inch, as pictures
+    // placed before were sized (they are laid out at 96, as everywhere else).
+    void sizes_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("units") << QByteArray("width=\"120\" height=\"80\"") << QSizeF(120, 80);
+        QTest::newRow("view box only") << QByteArray("viewBox=\"0 0 50 40\"") << QSizeF(50, 40);
+        QTest::newRow("millimetres") << QByteArray("width=\"127mm\" height=\"25.4mm\"") << QSizeF(450, 90);
+        QTest::newRow("points") << QByteArray("width=\"72pt\" height=\"36pt\"") << QSizeF(90, 45);
+        QTest::newRow("neither: what it draws") << QByteArray() << QSizeF(5, 5);
+        QTest::newRow("size over a view box")
+            << QByteArray("width=\"30\" height=\"10\" viewBox=\"0 0 300 100\"") << QSizeF(30, 10);
+    }
+    void sizes()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(QSizeF, size);
+        QString reason;
+        const auto image = Image::fromData(svgOfSize(attributes), &reason);
+        QVERIFY2(image, qPrintable(reason));
+        // librsvg converts units in single precision.
+        QVERIFY2(
+            std::abs(image->size().width() - size.width()) < 1e-4 &&
+                std::abs(image->size().height() - size.height()) < 1e-4,
+            qPrintable(QStringLiteral("%1 x %2").arg(image->size().width()).arg(image->size().height())));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("broken XML")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"><rect</svg>")
+            << QStringLiteral("the SVG picture cannot be read");
+        QTest::newRow("zero width") << svgOfSize("width=\"0\" height=\"10\"")
+                                    << QStringLiteral("the SVG picture has no size");
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QString error;
+        QVERIFY(!Image::fromData(bytes, &error));
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
+    }
+};
+
+SW_TEST(TestSvgDrawing)
+#include "tst_svgdrawing.moc"

@@ -303,6 +303,15 @@ def closed(item, what):
     settle()
 
 
+def window_of(node):
+    """The window (the application's top-level node) that holds the node."""
+    while True:
+        parent = node.get_parent()
+        if parent is None or parent.get_role_name() == "application":
+            return node
+        node = parent
+
+
 def taking_keys(window, what):
     """Waits until the window is the active one, which the keys go to."""
     wait_for(lambda: has_state(window, Atspi.StateType.ACTIVE), what + " to be active (to take the keys)")
@@ -717,9 +726,11 @@ def step_colour_while_editing(cx, cy):
                                                 and n.get_name() == "HTML:" and showing(n)),
                      "the colour panel's HTML field")
     click(field)
+    taking_keys(window_of(field), "the colour panel")
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text("#ff0000")
     click_at(cx + 150, cy + 150)  # the edit ends
+    taking_keys(document_window(), "the document window, clicked")
     # The panel closes again; by its key, as it stands over the menu bar without a window manager.
     with_modifiers(CONTROL | SHIFT, lambda: press_key(ord("c")))
     wait_for(lambda: not showing(field), "the colour panel to close")
@@ -780,9 +791,12 @@ def step_size_with_a_caret(cx, cy):
         fail("the Size field shows %r, %s, for the caret of a text typed with the Text tool"
              % (shown, "enabled" if field.get_state_set().contains(Atspi.StateType.ENABLED) else "disabled"))
     click(field)
+    taking_keys(page, "the Text page")
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text("24")
     press_key(RETURN)
+    # Return gives the keys back to the edited text, in the document window.
+    taking_keys(document_window(), "the document window, after Return in the Size field")
     type_text("def")
     press_key(ESCAPE)
     menu("View", "Show Properties")
@@ -861,6 +875,7 @@ def step_same_colour_twice(cx, cy):
     if not showing(panel):
         fail("the tool bar's Colors button closed the open Colors panel")
     click(find("label", "Basic colors", panel))
+    taking_keys(panel, "the Colors panel")
     press_key(ESCAPE)
     wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
     click_at(cx + 150, cy + 150)  # the edit ends

@@ -36,9 +36,10 @@ PLIST
 
 status=0
 xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
-  # ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0.
+  # ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0 (a loaded machine
+  # takes a while to let it close its windows and write its preferences).
   ends_cleanly() {
-    for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 600); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
     if kill -0 $1 2>/dev/null; then
       echo "FAIL: the application did not end after $2" >&2
       return 1
@@ -53,14 +54,14 @@ xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-sessio
   "$1" &
   pid=$!
   status=0
-  /usr/bin/python3 -B -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
+  /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" || status=$?
   if [ $status -eq 0 ]; then
     ends_cleanly $pid Quit || status=1
   fi
   if [ $status -eq 0 ]; then
     "$1" &
     pid=$!
-    /usr/bin/python3 -B -W ignore::DeprecationWarning "$2" "$3" "$4" term-under-export || status=$?
+    /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" term-under-export || status=$?
     if [ $status -eq 0 ]; then
       ends_cleanly $pid "TERM under the export panel" || status=1
     fi
@@ -70,7 +71,8 @@ xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-sessio
   kill -KILL $pid 2>/dev/null || true
   exit $status
 ' _ "$binary" "$here/drive_windows.py" "$home/work" \
-  "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" >"$home/log" 2>&1 || status=$?
-# The buses' own chatter left out.
-grep -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" "$home/log" || true
+  "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" 2>&1 |
+  # Shown as it comes (a run stopped by the test's time limit shows which step it was in), the buses'
+  # own chatter left out.
+  { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; } || status=$?
 exit $status

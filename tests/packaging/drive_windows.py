@@ -45,8 +45,16 @@ from gi.repository import Atspi  # noqa: E402
 WORK = sys.argv[1]
 DATA = sys.argv[2]
 DOCUMENT = os.path.join(WORK, "Drive.slvdoc")
-PAUSE = 0.4
+# Where the walk saves the document: its first name, then as a template (the window saves there
+# after), then under a name of its own.
+PACKAGES = [DOCUMENT, os.path.join(DATA, "My Templates", "Drive Template.slvdoc"),
+            os.path.join(WORK, "Colour.slvdoc")]
+# How long a wait goes on before it fails. Every wait ends as soon as the window, title or file it is
+# for shows, so this only bounds a failing run; a machine loaded with twice as many busy processes as
+# cores answers some within tens of seconds.
+PATIENCE = 90
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+STARTED = time.monotonic()
 
 
 def fail(message):
@@ -72,56 +80,128 @@ def dump(node, depth=0):
         pass
 
 
-def wait_for(probe, what, timeout=15):
-    end = time.time() + timeout
-    while time.time() < end:
+def wait_for(probe, what, timeout=PATIENCE):
+    """The probe's first true answer; fails saying what it waited for (what: a text, or a function that
+    gives it then, to say what showed instead)."""
+    start = time.monotonic()
+    interval = 0.02
+    while True:
         found = probe()
         if found:
             return found
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
+        waited = time.monotonic() - start
+        if waited > timeout:
+            fail("waited %.0f s for %s" % (waited, what() if callable(what) else what))
+        # Each probe asks the application over the bus, which a busy one answers late: asked less often.
+        time.sleep(interval)
+        interval = min(2 * interval, 0.5)
 
 
 # ---- the accessibility tree
 
+_application = []
+
 
 def application():
+    """The application's node on the bus, once it is there (it stays the same node)."""
+    if _application:
+        return _application[0]
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == "Sleevewright":
+            _application.append(app)
             return app
     return None
 
 
-def showing(node):
+def has_state(node, state):
     try:
-        return node.get_state_set().contains(Atspi.StateType.SHOWING)
+        return node.get_state_set().contains(state)
     except Exception:
         return False
 
 
-def find_all(node, predicate, depth=0, found=None):
-    found = [] if found is None else found
-    if node is None or depth > 60:
-        return found
+def showing(node):
+    return has_state(node, Atspi.StateType.SHOWING)
+
+
+def children(node):
     try:
-        if predicate(node):
-            found.append(node)
-        for i in range(node.get_child_count()):
-            find_all(node.get_child_at_index(i), predicate, depth + 1, found)
+        count = node.get_child_count()
     except Exception:
-        pass
+        return []
+    found = []
+    for i in range(count):
+        try:
+            found.append(node.get_child_at_index(i))
+        except Exception:
+            pass
+    return [child for child in found if child is not None]
+
+
+def visible(node):
+    return has_state(node, Atspi.StateType.VISIBLE)
+
+
+def nodes_below(node):
+    """The node and those below it, parents first; a hidden node's part of the tree is passed over (nothing
+    below a hidden widget, closed window or closed menu shows either). Each node is a question or two over
+    the bus to the busy application: a search of the whole tree, closed menus included, took seconds."""
+    if node is not None:
+        yield node
+        yield from descendants(node, 1)
+
+
+def descendants(node, depth):
+    if depth > 60:
+        return
+    below = [child for child in children(node) if visible(child)]
+    if _application and node is _application[0]:
+        # The windows themselves first: a dialog is found without a search of the window under it.
+        yield from below
+        for window in below:
+            yield from descendants(window, depth + 1)
+        return
+    for child in below:
+        yield child
+        yield from descendants(child, depth + 1)
+
+
+def find_all(node, predicate):
+    found = []
+    for each in nodes_below(node):
+        try:
+            if predicate(each):
+                found.append(each)
+        except Exception:
+            pass
     return found
 
 
-def find(role, name, root=None, visible=True):
+def find_first(node, predicate):
+    """The first node of find_all, the search ending there; None without one."""
+    for each in nodes_below(node):
+        try:
+            if predicate(each):
+                return each
+        except Exception:
+            pass
+    return None
+
+
+def find(role, name, root=None):
+    """The first shown node of the role and name (None: any) below the root (the application's)."""
     def probe():
-        nodes = find_all(root or application(),
-                         lambda n: n.get_role_name() == role and (name is None or n.get_name() == name)
-                         and (not visible or showing(n)))
-        return nodes[0] if nodes else None
+        top = root or application()
+        return find_first(top, lambda n: n is not top and n.get_role_name() == role and (
+            name is None or n.get_name() == name) and showing(n))
     return wait_for(probe, "%s %r" % (role, name))
+
+
+def windows():
+    """The application's shown windows (its top-level nodes)."""
+    return [node for node in children(application()) if showing(node)]
 
 
 def extents(node):
@@ -137,9 +217,17 @@ def centre(node):
 # ---- the user's hands
 
 
+def settle(rounds=1):
+    """Returns once the application has answered a question over the bus (as many times as told): it has
+    then had its turn at the input sent before, which the X server passed on first, and at what that
+    input made it send itself through the X server meanwhile. What the input changes is waited for apart."""
+    for _ in range(rounds):
+        application().get_child_count()
+
+
 def click_at(x, y, kind="b1c"):
     Atspi.generate_mouse_event(int(x), int(y), kind)
-    time.sleep(PAUSE)
+    settle()
 
 
 def click(node):
@@ -156,27 +244,32 @@ def with_modifiers(mask, action):
         action()
     finally:
         Atspi.generate_keyboard_event(mask, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
-    time.sleep(PAUSE)
+    settle()
 
 
 def drag(x0, y0, x1, y1):
+    """A press, ten moves and a release, each taken by the application before the next. A drag and drop
+    goes between windows as messages through the X server (where the pointer is, whether the window
+    there takes the drop, the drop, that it is done): the hand rests until they have gone both ways,
+    at the drop point and after the release."""
     Atspi.generate_mouse_event(int(x0), int(y0), "b1p")
-    time.sleep(0.2)
+    settle()
     for step in range(1, 11):
         Atspi.generate_mouse_event(int(x0 + (x1 - x0) * step / 10), int(y0 + (y1 - y0) * step / 10), "abs")
-        time.sleep(0.05)
+        settle()
+    settle(3)
     Atspi.generate_mouse_event(int(x1), int(y1), "b1r")
-    time.sleep(1.0)
+    settle(3)
 
 
 def type_text(text):
     Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
-    time.sleep(PAUSE)
+    settle()
 
 
 def press_key(keysym):
     Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
-    time.sleep(PAUSE)
+    settle()
 
 
 RETURN = 0xFF0D
@@ -186,18 +279,42 @@ TAB = 0xFF09
 END = 0xFF57
 
 
-def menu(*path):
-    """Opens the menu bar's menu and chooses along the path, as with the mouse."""
-    window = document_window()
-    bar = find("menu bar", None, window)
-    click(find("menu item", path[0], bar))
+def menu(*path, window=None):
+    """Opens the menu bar's menu (of the document window unless told) and chooses along the path, as with
+    the mouse."""
+    bar = find("menu bar", None, window or document_window())
+    item = find("menu item", path[0], bar)
+    click(item)
     for title in path[1:]:
-        item = find("menu item", title)
+        # Searched for below the item that opened its menu: the open menu is that item's child.
+        item = find("menu item", title, item)
         if not item.get_state_set().contains(Atspi.StateType.ENABLED):
             press_key(ESCAPE)
             fail("the menu item %r is disabled" % " > ".join(path))
         click(item)
-    time.sleep(PAUSE)
+    closed(item, " > ".join(path))
+
+
+def closed(item, what):
+    """Waits until the pop-up menu or list that showed the item has closed: while open it holds the pointer,
+    and a click meant for the window under it would only close it."""
+    wait_for(lambda: not showing(item), "the pop-up to close after " + what)
+    # Its closing reaches the X server before the application answers another question.
+    settle()
+
+
+def window_of(node):
+    """The window (the application's top-level node) that holds the node."""
+    while True:
+        parent = node.get_parent()
+        if parent is None or parent.get_role_name() == "application":
+            return node
+        node = parent
+
+
+def taking_keys(window, what):
+    """Waits until the window is the active one, which the keys go to."""
+    wait_for(lambda: has_state(window, Atspi.StateType.ACTIVE), what + " to be active (to take the keys)")
 
 
 def document_window():
@@ -339,9 +456,7 @@ def run_fonts(record):
 def text_with(word):
     """The saved text component that holds the word, in whichever design element it is, of the package
     saved last (the window saves where Save as Template left it)."""
-    packages = [DOCUMENT, os.path.join(DATA, "My Templates", "Drive Template.slvdoc"),
-                os.path.join(WORK, "Colour.slvdoc")]
-    path = max((p for p in packages if os.path.exists(os.path.join(p, "doc.thread"))),
+    path = max((p for p in PACKAGES if os.path.exists(os.path.join(p, "doc.thread"))),
                key=lambda p: os.path.getmtime(os.path.join(p, "doc.thread")))
     with open(os.path.join(path, "doc.thread"), "rb") as stream:
         count = len(plistlib.load(stream)["Quiverbox Pages"])
@@ -383,10 +498,7 @@ def step_font_panel_and_traits():
         fail("the typed text names no font")
     menu("Format", "Font", "Show Fonts")
     # The panel is a window of its own (the tool bar's button shares its name).
-    panel = wait_for(lambda: next(iter(n for n in (application().get_child_at_index(i)
-                                                   for i in range(application().get_child_count()))
-                                       if n is not None and n.get_name() == "Fonts" and showing(n)), None),
-                     "the Fonts panel")
+    panel = top_window("Fonts")
     # Family, typeface and size, left to right.
     lists = sorted((n for n in find_all(panel, lambda n: n.get_role_name() == "list" and showing(n))),
                    key=lambda n: extents(n)[0])
@@ -426,13 +538,21 @@ def step_paste_rich_text():
     and still edited in place: its runs keep their bold and italic, read back from the saved document."""
     cx, cy = centre(canvas())
     type_new_text(cx, cy, cx - 60, cy + 40, "Pasted ", end_edit=False)
-    subprocess.run([needs.command("xclip"), "-selection", "clipboard", "-t", "text/rtf"], input=PASTED_RTF,
-                   check=True)
+    xclip = needs.command("xclip")
+    subprocess.run([xclip, "-selection", "clipboard", "-t", "text/rtf"], input=PASTED_RTF, check=True)
+    # xclip holds the clipboard from a process of its own, which a busy machine may not yet have run.
+    wait_for(lambda: "text/rtf" in subprocess.run([xclip, "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                                                  capture_output=True, text=True).stdout.split(),
+             "xclip to hold the clipboard with the rich text")
     with_modifiers(CONTROL, lambda: press_key(ord("v")))
     press_key(ESCAPE)
     menu("Object", "Tools", "Select")
     save()
-    names = [name for name, size in run_fonts(text_with("Pasted"))]
+    record = text_with("Pasted")
+    string = "".join(text for text, colour in run_colours(record))
+    if "bold" not in string or "italic" not in string:
+        fail("the rich text pasted into \"Pasted \" did not arrive: the saved text is %r" % string)
+    names = [name for name, size in run_fonts(record)]
     if not any("Bold" in name for name in names) or not any("Italic" in name or "Oblique" in name
                                                               for name in names):
         fail("the pasted rich text lost its bold or italic runs: fonts %r" % names)
@@ -455,16 +575,17 @@ def xdotool(*arguments):
 
 
 def xdotool_drag(x0, y0, x1, y1):
-    """A press, a slow move and a release through the X server, as a hand drags."""
+    """A press, a move in ten steps and a release through the X server, each taken by the application
+    before the next, as a hand drags."""
     xdotool("mousemove", int(x0), int(y0))
-    time.sleep(0.2)
+    settle()
     xdotool("mousedown", 1)
-    time.sleep(0.2)
+    settle()
     for step in range(1, 11):
         xdotool("mousemove", int(x0 + (x1 - x0) * step / 10), int(y0 + (y1 - y0) * step / 10))
-        time.sleep(0.05)
+        settle()
     xdotool("mouseup", 1)
-    time.sleep(1.0)
+    settle()
 
 
 def ruler_markers(ruler, name):
@@ -475,15 +596,15 @@ def ruler_markers(ruler, name):
 def show_rulers(shown):
     """View > Show Ruler or Hide Ruler, as the item's title says is needed (the rulers start as last left)."""
     click(find("menu item", "View", find("menu bar", None, document_window())))
-    item = wait_for(lambda: next(iter(find_all(
+    item = wait_for(lambda: find_first(
         application(), lambda n: n.get_role_name() == "menu item" and n.get_name() in (
-            "Show Ruler", "Hide Ruler") and showing(n))), None), "the ruler item of the View menu")
+            "Show Ruler", "Hide Ruler") and showing(n)), "the ruler item of the View menu")
     changes = (item.get_name() == "Show Ruler") == shown
     if changes:
         click(item)
     else:
         press_key(ESCAPE)
-    time.sleep(PAUSE)
+    closed(item, "View > " + item.get_name())
     return changes
 
 
@@ -601,13 +722,15 @@ def step_colour_while_editing(cx, cy):
     for _ in range(4):
         with_modifiers(SHIFT, lambda: press_key(LEFT))
     menu("View", "Show Colors")
-    field = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "text"
-                                                and n.get_name() == "HTML:" and showing(n))), None),
+    field = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "text"
+                                                and n.get_name() == "HTML:" and showing(n)),
                      "the colour panel's HTML field")
     click(field)
+    taking_keys(window_of(field), "the colour panel")
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text("#ff0000")
     click_at(cx + 150, cy + 150)  # the edit ends
+    taking_keys(document_window(), "the document window, clicked")
     # The panel closes again; by its key, as it stands over the menu bar without a window manager.
     with_modifiers(CONTROL | SHIFT, lambda: press_key(ord("c")))
     wait_for(lambda: not showing(field), "the colour panel to close")
@@ -645,10 +768,7 @@ def step_copy_paste(cx, cy):
 
 def top_window(name):
     """The application's window of that title, once it shows."""
-    return wait_for(lambda: next(iter(n for n in (application().get_child_at_index(i)
-                                                  for i in range(application().get_child_count()))
-                                      if n is not None and n.get_name() == name and showing(n)), None),
-                    "the %s window" % name)
+    return wait_for(lambda: next(iter(n for n in windows() if n.get_name() == name), None), "the %s window" % name)
 
 
 def step_size_with_a_caret(cx, cy):
@@ -671,9 +791,12 @@ def step_size_with_a_caret(cx, cy):
         fail("the Size field shows %r, %s, for the caret of a text typed with the Text tool"
              % (shown, "enabled" if field.get_state_set().contains(Atspi.StateType.ENABLED) else "disabled"))
     click(field)
+    taking_keys(page, "the Text page")
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text("24")
     press_key(RETURN)
+    # Return gives the keys back to the edited text, in the document window.
+    taking_keys(document_window(), "the document window, after Return in the Size field")
     type_text("def")
     press_key(ESCAPE)
     menu("View", "Show Properties")
@@ -699,13 +822,14 @@ def step_fonts_panel_after_a_menu(cx, cy):
     xdotool("search", "--onlyvisible", "--name", "^Fonts$", "windowmove", 380, 420)
     wait_for(lambda: extents(panel)[1] >= 400, "the Fonts panel moved aside")
     click(find("menu item", "Edit", find("menu bar", None, document_window())))
-    wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "menu item"
-                                        and n.get_name() == "Select All" and showing(n))), None), "the Edit menu")
+    select_all = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "menu item"
+                                             and n.get_name() == "Select All" and showing(n)), "the Edit menu")
     press_key(ESCAPE)
+    closed(select_all, "Escape in the Edit menu")
     faces = sorted((n for n in find_all(panel, lambda n: n.get_role_name() == "list" and showing(n))),
                    key=lambda n: extents(n)[0])[1]
-    italic = wait_for(lambda: next(iter(n for n in find_all(faces, lambda n: n.get_role_name() == "list item")
-                                        if n.get_name() in ("Italic", "Oblique")), None), "an italic face")
+    italic = wait_for(lambda: find_first(faces, lambda n: n.get_role_name() == "list item"
+                                         and n.get_name() in ("Italic", "Oblique")), "an italic face")
     click(italic)
     click(find("push button", "Fonts", document_window()))
     wait_for(lambda: not showing(panel), "the Fonts panel to close")
@@ -751,6 +875,7 @@ def step_same_colour_twice(cx, cy):
     if not showing(panel):
         fail("the tool bar's Colors button closed the open Colors panel")
     click(find("label", "Basic colors", panel))
+    taking_keys(panel, "the Colors panel")
     press_key(ESCAPE)
     wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
     click_at(cx + 150, cy + 150)  # the edit ends
@@ -762,11 +887,24 @@ def step_same_colour_twice(cx, cy):
         fail("the same swatch clicked for each word of \"Sleeve Jacket\" left its runs %r" % runs)
 
 
+def saved_versions():
+    """Which file each package's document is (a save puts a new one in place of the old)."""
+    versions = {}
+    for path in PACKAGES:
+        try:
+            stat = os.stat(os.path.join(path, "doc.thread"))
+            versions[path] = (stat.st_ino, stat.st_mtime_ns)
+        except OSError:
+            pass
+    return versions
+
+
 def save():
-    """Save from the File menu: the document saves in place. (The menu, not the key: with no window
-    manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
+    """Save from the File menu: the document saves in place, a new file in its package. (The menu, not the
+    key: with no window manager on the virtual screen, a closed sheet leaves the keyboard with no window.)"""
+    before = saved_versions()
     menu("File", "Save")
-    time.sleep(1.0)
+    wait_for(lambda: saved_versions() != before, "File > Save to write the document's package anew")
 
 
 def save_panel_answer(path):
@@ -777,13 +915,32 @@ def save_panel_answer(path):
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text(path)
     press_key(RETURN)
-    time.sleep(1.5)
+    wait_for(lambda: not showing(dialog), "the save panel to close after Return")
 
 
 def choose_in_combo(combo, title):
-    """Opens the pop-up and clicks the item, as with the mouse."""
+    """Opens the pop-up and clicks the item, as with the mouse. A pop-up takes a release that comes soon
+    after it opened for the end of the click that opened it: the item is clicked again, while its list
+    shows, until the pop-up shows the choice."""
     click(combo)
-    click(find("list item", title))
+    item = find("list item", title)
+    listed = item.get_parent()
+
+    def chosen():
+        if combo.get_name() == title:
+            return True
+        if showing(listed):
+            # The part of the item its list shows: an item may reach past a narrow pop-up.
+            ix, iy, iw, ih = extents(item)
+            lx, ly, lw, lh = extents(listed)
+            x0, x1 = max(ix, lx), min(ix + iw, lx + lw)
+            y0, y1 = max(iy, ly), min(iy + ih, ly + lh)
+            if x0 < x1 and y0 < y1:
+                click_at((x0 + x1) // 2, (y0 + y1) // 2)
+        return False
+    wait_for(chosen, lambda: "the pop-up to show %r (it shows %r)" % (title, combo.get_name()))
+    # It held the pointer until it closed.
+    settle()
 
 
 def step_export_name_and_format():
@@ -792,8 +949,8 @@ def step_export_name_and_format():
     menu("File", "Export...")
     dialog = find("dialog", "Export")
     # The format pop-up, named by the format it shows.
-    formats = wait_for(lambda: next(iter(find_all(dialog, lambda n: n.get_role_name() == "combo box" and
-                                                  n.get_name() in ("PDF", "TIFF", "JPEG") and showing(n))), None),
+    formats = wait_for(lambda: find_first(dialog, lambda n: n.get_role_name() == "combo box" and
+                                                  n.get_name() in ("PDF", "TIFF", "JPEG") and showing(n)),
                        "the export's format pop-up")
     choose_in_combo(formats, "TIFF")
     target = os.path.join(WORK, "export.jpg")
@@ -813,9 +970,9 @@ def step_audio_cd_says_why_empty():
     """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
     where the list would be, not an empty list."""
     menu("File", "Import Music...")
-    sources = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "combo box" and
+    sources = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "combo box" and
                                                   n.get_name() in ("Rhythmbox Library", "Music Files", "Audio CD",
-                                                                   "Brasero or K3b Project") and showing(n))), None),
+                                                                   "Brasero or K3b Project") and showing(n)),
                        "the music pane's source pop-up")
     choose_in_combo(sources, "Audio CD")
     sheet = find("dialog", "Audio CD")
@@ -831,15 +988,16 @@ def step_audio_cd_says_why_empty():
 def step_preferences_from_edit():
     """Preferences are at the end of the Edit menu, where Linux programs keep them."""
     menu("Edit", "Preferences...")
-    window = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("dialog", "frame")
-                                                 and n.get_name() == "Preferences" and showing(n))), None),
+    window = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() in ("dialog", "frame")
+                                                 and n.get_name() == "Preferences" and showing(n)),
                       "the Preferences window")
+    taking_keys(window, "the Preferences window")
     press_key(ESCAPE)
     wait_for(lambda: not showing(window), "the Preferences window to close")
 
 
 def shown_frames():
-    return find_all(application(), lambda n: n.get_role_name() == "frame" and showing(n))
+    return [node for node in windows() if node.get_role_name() == "frame"]
 
 
 def step_new_window_cascades():
@@ -854,6 +1012,7 @@ def step_new_window_cascades():
     if abs(x - first[0]) < 22 and abs(y - first[1]) < 22:
         fail("the new document window hides the first one's title strip: %r over %r" % (others[0], first))
     # Unchanged, it closes without asking; the first window is the document again.
+    taking_keys(next(frame for frame in frames if extents(frame) != first), "the new document window")
     with_modifiers(CONTROL, lambda: press_key(ord("w")))
     wait_for(lambda: len(shown_frames()) == 1, "the new document window to close")
 
@@ -893,31 +1052,33 @@ def step_text_over_the_hole_stays_drawn():
     menu("File", "New")
     window = wait_for(lambda: next(iter(f for f in shown_frames() if extents(f) != first), None),
                       "the new document window")
+    taking_keys(window, "the new document window")
     view = find("filler", "Design Canvas", window)
     hx, hy = centre(view)
     x, y = hx - 55, hy - 40
-    click(find("menu item", "Object", find("menu bar", None, window)))
-    click(find("menu item", "Tools"))
-    click(find("menu item", "Text"))
+    menu("Object", "Tools", "Text", window=window)
     click_at(x, y)
     type_text("abc")
     # Bigger's shortcut, Ctrl+> (Shift and the full stop), as the keyboard sends it.
     xdotool("key", "--delay", "150", *["ctrl+shift+period"] * 14)
     type_text("def")
-    click(find("menu item", "Format", find("menu bar", None, window)))
-    click(find("menu item", "Text"))
-    click(find("menu item", "Align Right"))
+    menu("Format", "Text", "Align Right", window=window)
     click_at(hx + 150, hy + 150)
-    time.sleep(1.0)
-    # The frame's width and more below it, at the zooms a window opens with.
-    rows = [sum(1 for grey in row if grey < 60) for row in screen_grey(x, y, x + 260, y + 360)]
-    inked = [i for i, count in enumerate(rows) if count]
-    if sum(rows) < 50:
-        fail("the text typed over the hole's margin is not drawn after the click away (%d dark pixels)"
-             % sum(rows))
-    if inked[-1] - inked[0] < 18:
-        fail("the text typed over the hole's margin is drawn %d pixels high: Bigger did not reach it"
-             % (inked[-1] - inked[0]))
+    inked = []
+
+    def drawn():
+        # The frame's width and more below it, at the zooms a window opens with: each row's dark pixels.
+        rows = [sum(1 for grey in row if grey < 60) for row in screen_grey(x, y, x + 260, y + 360)]
+        inked[:] = [(i, count) for i, count in enumerate(rows) if count]
+        return sum(count for i, count in inked) >= 50 and inked[-1][0] - inked[0][0] >= 18
+
+    def seen():
+        dark = sum(count for i, count in inked)
+        high = inked[-1][0] - inked[0][0] if inked else 0
+        return ("the text typed over the hole's margin drawn after the click away, 18 pixels high or more "
+                "(it shows %d dark pixels, %d pixels high%s)"
+                % (dark, high, ": Bigger did not reach it" if dark >= 50 else ""))
+    wait_for(drawn, seen)
     # Changed, the window asks before it closes: not saved.
     with_modifiers(CONTROL, lambda: press_key(ord("w")))
     click(find("push button", "Don't Save"))
@@ -925,14 +1086,8 @@ def step_text_over_the_hole_stays_drawn():
 
 
 def add_design_element(title):
-    """Design Element > Add Design Element > the kind."""
-    # The menu and its first item share a name: items are taken from the open menus only.
-    click(find("menu item", "Design Element", find("menu bar", None, document_window())))
-    for name in ("Design Element", "Add Design Element", title):
-        click(wait_for(lambda: next(iter(find_all(
-            application(), lambda n: n.get_role_name() == "menu item" and n.get_name() == name
-            and showing(n) and n.get_parent().get_role_name() != "menu bar")), None), "menu item %r" % name))
-    time.sleep(PAUSE)
+    """Design Element > Add Design Element > the kind (the menu and its first item share a name)."""
+    menu("Design Element", "Design Element", "Add Design Element", title)
 
 
 def strip_cells(name):
@@ -1005,8 +1160,17 @@ def print_to_pdf(sheet, path):
     with_modifiers(CONTROL, lambda: press_key(ord("a")))
     type_text(path)
     click(find("push button", "Print", panel))
-    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the printed PDF")
-    time.sleep(1.0)
+    wait_for(lambda: pdf_whole(path), "the printed PDF written to its end")
+
+
+def pdf_whole(path):
+    """Whether the file is a PDF written to its end-of-file mark."""
+    try:
+        with open(path, "rb") as stream:
+            stream.seek(max(0, os.path.getsize(path) - 64))
+            return stream.read().rstrip().endswith(b"%%EOF")
+    except OSError:
+        return False
 
 
 def step_print_sheet_drop(cx, cy):
@@ -1017,12 +1181,12 @@ def step_print_sheet_drop(cx, cy):
     print panel to a PDF, each position carries its element's text."""
     type_new_text(cx, cy, cx - 100, cy - 90, "Cover B")
     window = document_window()
-    click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
-                                              and n.get_role_name() != "menu item")), None), "the disc's cell"))
+    click(wait_for(lambda: find_first(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
+                                              and n.get_role_name() != "menu item"), "the disc's cell"))
 
     menu("File", "Print...")
-    sheet = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "dialog" and showing(n)
-                                                and find_all(n, lambda m: m.get_name() == "Paper Format..."))), None),
+    sheet = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "dialog" and showing(n)
+                                                and find_first(n, lambda m: m.get_name() == "Paper Format...")),
                      "the print sheet")
     # Media, printer and paper, along the sheet's top.
     popups = [sheet.get_child_at_index(i) for i in range(sheet.get_child_count())]
@@ -1059,19 +1223,23 @@ def step_revert_page_strip():
     """An element added after the last save, then File > Revert to Saved: the page strip shows the
     saved elements again, not the added one."""
     save()
+    add_then_revert()
+
+
+def add_then_revert():
+    """A CD Cover element added, then File > Revert to Saved, answered Revert; done once the page strip
+    shows as many CD Cover cells as before the element was added (fails saying how many it shows)."""
     before = len(strip_cells("CD Cover"))
     add_design_element("CD Cover")
     wait_for(lambda: len(strip_cells("CD Cover")) == before + 1, "the added element's cell")
     menu("File", "Revert to Saved")
-    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
-                                                and showing(n) and find_all(n, lambda m: m.get_name() == "Revert"))),
-                                  None), "the revert alert")
+    alert = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                        and showing(n) and find_first(n, lambda m: m.get_name() == "Revert")),
+                     "the revert alert")
     click(find("push button", "Revert", alert))
-    time.sleep(1.0)
-    after = len(strip_cells("CD Cover"))
-    if after != before:
-        fail("after Revert to Saved the page strip shows %d \"CD Cover\" cells, the saved document %d"
-             % (after, before))
+    wait_for(lambda: len(strip_cells("CD Cover")) == before,
+             lambda: "the page strip to show the saved document's %d \"CD Cover\" cells after Revert to Saved "
+             "(it shows %d)" % (before, len(strip_cells("CD Cover"))))
 
 
 def canvas_scroll_bars():
@@ -1092,18 +1260,11 @@ def step_revert_keeps_zoom():
     cx, cy = centre(canvas())
     xdotool("mousemove", int(cx), int(cy))
     xdotool("click", "--repeat", 4, 5)
-    time.sleep(PAUSE)
     save()
     zoom, bars = zoom_shown(), canvas_scroll_bars()
     if not any(bars.values()):
         fail("the canvas at 200 %% (%r) does not scroll: %r" % (zoom, bars))
-    add_design_element("CD Cover")
-    menu("File", "Revert to Saved")
-    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
-                                                and showing(n) and find_all(n, lambda m: m.get_name() == "Revert"))),
-                                  None), "the revert alert")
-    click(find("push button", "Revert", alert))
-    time.sleep(1.0)
+    add_then_revert()
     after = canvas_scroll_bars()
     if zoom_shown() != zoom or after != bars:
         fail("after Revert to Saved the window shows %r with scroll bars %r, before %r with %r"
@@ -1145,8 +1306,8 @@ def step_photo_folder_click(cx, cy, document):
     write_photo(os.path.join(folder, "Sunrise.png"), 300, 400, 0xE08020FF)
     write_photo(os.path.join(folder, "Zenith.png"), 300, 300, 0x208040FF)
     window = document_window()
-    click(wait_for(lambda: next(iter(find_all(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
-                                              and n.get_role_name() != "menu item")), None), "the disc's cell"))
+    click(wait_for(lambda: find_first(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
+                                              and n.get_role_name() != "menu item"), "the disc's cell"))
     click_at(cx + 150, cy + 150)  # nothing there: the selection empties
     before = data_refs(components(document))
     click(find("check box", "Photos"))
@@ -1185,8 +1346,8 @@ def step_photo_folder_click(cx, cy, document):
     click_at(*cells[2])
     def names_zenith(node):
         return "Zenith.png" in (node.get_name() or "")
-    alert = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() in ("alert", "dialog")
-                                                and showing(n) and find_all(n, names_zenith))), None),
+    alert = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                                and showing(n) and find_first(n, names_zenith)),
                      "the alert naming the missing Zenith.png")
     click(find("push button", "OK", alert))
     save()
@@ -1259,24 +1420,13 @@ def term_under_export():
     print("TERM under the export panel: the changes asked about")
 
 
-def main():
-    if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
-        term_under_export()
-        return
-    wait_for(application, "the application on the accessibility bus")
-    document_window()
-
-    # The side panel's design browsers, their Smart Shapes page.
-    click(find("check box", "Smart Shapes"))
-    grid = find("filler", "Smart Shapes Grid")
-    gx, gy, gw, gh = extents(grid)
+def step_shapes_from_browser(cx, cy):
+    """A click on a Smart Shapes cell puts that shape in at the element's centre (the document then saved
+    as a package); with it selected, a click on another shape gives it that shape; a drag from the browser
+    puts a new shape where it is dropped. Gives the first shape's record."""
+    gx, gy, gw, gh = extents(find("filler", "Smart Shapes Grid"))
     cell = [(gx + 37 + 77 * column, gy + 45) for column in range(3)]
 
-    # At 100 % the element shows whole, centred in the canvas: a point is a pixel from its centre.
-    view = canvas()
-    cx, cy = centre(view)
-
-    # A click on a shape puts that shape in at the element's centre; saved as a package.
     click_at(*cell[0])
     menu("File", "Save As...")
     save_panel_answer(DOCUMENT)
@@ -1286,14 +1436,13 @@ def main():
         fail("a click on a shape put %d shapes in: %r" % (len(first), [r.get("Class ID") for r in components()]))
     kind = first[0].get("Component Type")
 
-    # With the shape selected, a click on another shape gives it that shape.
     click_at(*cell[1])
     save()
     replaced = shapes(components())
     if len(replaced) != 1 or replaced[0].get("Component Type") == kind:
         fail("a click on another shape did not replace the selected one: %r" % replaced)
 
-    # A drag from the browser puts a new shape where it is dropped (up and left, clear of the first).
+    # Up and left, clear of the first.
     click_at(cx + 150, cy + 150)  # nothing there: the selection empties
     drag(*cell[2], cx - 120, cy - 120)
     save()
@@ -1304,8 +1453,12 @@ def main():
     x1, y1, w1, h1 = bounds(dragged[1])
     if not (x1 + w1 / 2 < x0 + w0 / 2 and y1 + h1 / 2 < y0 + h0 / 2):
         fail("the dragged shape is not where it was dropped: %r %r" % (bounds(dragged[0]), bounds(dragged[1])))
+    return first[0]
 
-    # Two components selected with the mouse (a rubber band round both), aligned on their left edges.
+
+def step_align_left_edges(cx, cy):
+    """Two components selected with the mouse (a rubber band round both), aligned on their left edges from
+    the Arrange menu. Gives their records, back first."""
     click_at(cx + 150, cy + 150)
     drag(cx - 190, cy - 190, cx + 70, cy + 70)
     menu("Arrange", "Align", "Left Edges")
@@ -1313,8 +1466,11 @@ def main():
     aligned = shapes(components())
     if abs(bounds(aligned[0])[0] - bounds(aligned[1])[0]) > 0.01:
         fail("the two selected shapes were not aligned: %r" % [bounds(r) for r in aligned])
+    return aligned
 
-    # A text typed with the Text tool, chosen with a rubber band, underlined from the Format menu.
+
+def step_underline(cx, cy):
+    """A text typed with the Text tool, chosen with a rubber band, underlined from the Format menu."""
     type_new_text(cx, cy, cx + 60, cy + 90, "Side A")
     drag(cx + 50, cy + 80, cx + 180, cy + 160)
     menu("Format", "Font", "Underline")
@@ -1322,15 +1478,13 @@ def main():
     texts = of_class(components(), "Extended Text")
     if len(texts) != 1 or not underlined(texts[0]):
         fail("the text was not underlined: %r" % [underlined(r) for r in texts])
-    step_text_size(cx, cy)
-    step_bigger_undoes_whole(cx, cy)
-    step_ruler_tab()
-    step_ruler_click_then_tab()
 
-    # The back one alone, chosen with a rubber band over its corner away from the other (a band
-    # takes what it touches), brought to front from the Arrange menu. The first shape went in at
-    # the element's centre, which is the canvas's centre: that maps the document's points to the screen.
-    fx, fy, fw, fh = bounds(first[0])
+
+def step_bring_to_front(cx, cy, first, aligned):
+    """The back one of the two aligned shapes alone, chosen with a rubber band over its corner away from
+    the other (a band takes what it touches), brought to front from the Arrange menu. The first shape went
+    in at the element's centre, which is the canvas's centre: that maps the document's points to the screen."""
+    fx, fy, fw, fh = bounds(first)
     to_screen = (cx - (fx + fw / 2), cy - (fy + fh / 2))
     bx, by, bw, bh = bounds(aligned[0])
     ox, oy, ow, oh = bounds(aligned[1])
@@ -1345,7 +1499,9 @@ def main():
     if bounds(ordered[-1]) != bounds(aligned[0]) or bounds(ordered[0]) != bounds(aligned[1]):
         fail("the chosen shape was not brought to front: %r" % [bounds(r) for r in ordered])
 
-    # A click with the Smart Field tool makes a field there once its sheet is confirmed.
+
+def step_smart_field_tool(cx, cy):
+    """A click with the Smart Field tool makes a field there once its sheet is confirmed."""
     click_at(cx + 150, cy + 150)
     menu("Object", "Tools", "Smart Field")
     click_at(cx - 60, cy + 120)
@@ -1356,11 +1512,10 @@ def main():
     if len(fields) != 1:
         fail("the Smart Field tool made %d fields" % len(fields))
 
-    step_page_strip()
-    step_print_sheet_drop(cx, cy)
-    step_revert_page_strip()
 
-    # Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
+def step_template_in_assistant():
+    """Saved as a template (the panel offers the user's "My Templates"), then found there in the assistant.
+    Gives the template's package, which the document is now."""
     menu("File", "Save as Template...")
     save_panel_answer("Drive Template")
     template = os.path.join(DATA, "My Templates", "Drive Template.slvdoc", "doc.thread")
@@ -1377,12 +1532,37 @@ def main():
     if "Drive Template" not in listed:
         fail("the assistant's My Templates lists %r" % listed)
     click(find("push button", "Cancel", assistant))
+    return os.path.dirname(template)
 
-    step_revert_keeps_zoom()
+
+def main():
+    if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
+        term_under_export()
+        return
+    wait_for(application, "the application on the accessibility bus")
+    document_window()
+    # The side panel's design browsers, their Smart Shapes page.
+    click(find("check box", "Smart Shapes"))
+    # At 100 % the element shows whole, centred in the canvas: a point is a pixel from its centre.
+    cx, cy = centre(canvas())
+    first = step_shapes_from_browser(cx, cy)
+    aligned = step_align_left_edges(cx, cy)
+    step_underline(cx, cy)
+    step_text_size(cx, cy)
+    step_bigger_undoes_whole(cx, cy)
+    step_ruler_tab()
+    step_ruler_click_then_tab()
+    step_bring_to_front(cx, cy, first, aligned)
+    step_smart_field_tool(cx, cy)
+    step_page_strip()
+    step_print_sheet_drop(cx, cy)
+    step_revert_page_strip()
     # Saved as a template, the document is that template now.
-    saved_as = os.path.dirname(template)
+    saved_as = step_template_in_assistant()
+    step_revert_keeps_zoom()
     step_photo_folder_click(cx, cy, saved_as)
     step_video_project_pictures(cx, cy, saved_as)
+    fx, fy, fw, fh = bounds(first)
     step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)
     # Saves the document under a name of its own.
     step_colour_while_editing(cx, cy)
@@ -1401,8 +1581,20 @@ def main():
 
     # Quit from the File menu; the caller checks that the application ends cleanly.
     menu("File", "Quit")
-    print("driven through its windows: all results read back")
+    print("driven through its windows in %.0f s: all results read back" % (time.monotonic() - STARTED))
 
+
+def announced(step):
+    """The step, saying its name as it starts (flushed at once: a run stopped by a time limit shows where)."""
+    def announcing(*arguments):
+        print("%s (at %.0f s)" % (step.__name__, time.monotonic() - STARTED), flush=True)
+        return step(*arguments)
+    return announcing
+
+
+# Every step announces itself, also one added later.
+for name in [name for name in globals() if name.startswith("step_")]:
+    globals()[name] = announced(globals()[name])
 
 if __name__ == "__main__":
     main()

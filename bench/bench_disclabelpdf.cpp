@@ -5,12 +5,13 @@
 // each: our export, the empty export (start-up and writing, no drawing),
 // rsvg-convert, and the three interleaved in one run, whose counters give our
 // figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's time /
-// ours) and the goal.
+// ours), the goal and the size of our PDF.
 #include "BenchApplication.h"
 #include "ProcessTiming.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
 
@@ -18,7 +19,11 @@
 
 namespace {
 
+// rsvg-convert's time / ours: the circles' goal, and the texts scene's, whose
+// PDF is also to stay within twice the size of its vectors alone (its fading
+// sun the only pixels beside the photo).
 constexpr double kGoal = 2.0;
+constexpr double kTextsGoal = 1.2;
 
 enum class Kind { Circles, Texts };
 
@@ -127,7 +132,8 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
     }
     state.counters["ours_ms"] = ours / runs;
     state.counters["empty_ms"] = empty / runs;
-    state.counters["goal_ratio"] = kGoal;
+    state.counters["goal_ratio"] = kind == Kind::Texts ? kTextsGoal : kGoal;
+    state.counters["pdf_kb"] = QFileInfo(s.output).size() / 1024.0;
     if (peer > 0) {
         state.counters["rsvg_ms"] = peer / runs;
         state.counters["ratio"] = peer / ours;

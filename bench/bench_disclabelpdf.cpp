@@ -115,9 +115,12 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
 {
     const Scene& s = scene(kind);
     double ours = 0, peer = 0, empty = 0;
+    qint64 bytes = 0;
     int runs = 0;
     for (auto _ : state) {
         const double a = s.ours();
+        // Ours, before the peer's and the empty export write the same file.
+        bytes = QFileInfo(s.output).size();
         const double b = s.rsvg.isEmpty() ? 0 : s.peer();
         const double e = s.ours(true);
         if (a < 0 || b < 0 || e < 0) {
@@ -133,7 +136,7 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
     state.counters["ours_ms"] = ours / runs;
     state.counters["empty_ms"] = empty / runs;
     state.counters["goal_ratio"] = kind == Kind::Texts ? kTextsGoal : kGoal;
-    state.counters["pdf_kb"] = QFileInfo(s.output).size() / 1024.0;
+    state.counters["pdf_kb"] = bytes / 1024.0;
     if (peer > 0) {
         state.counters["rsvg_ms"] = peer / runs;
         state.counters["ratio"] = peer / ours;

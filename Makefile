@@ -7,7 +7,7 @@ GEN     := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build test format-check format run bench fuzz asan clean
+.PHONY: deps configure build test format-check format run bench bench-build fuzz asan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -15,7 +15,7 @@ deps:
 # Once configured, ninja runs cmake again itself when a CMakeLists.txt or a source glob
 # changes; configuring every time made each build rescan every target's moc inputs (20 s).
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) $(GEN) >/dev/null
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) $(GEN) -DSW_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -33,11 +33,15 @@ format: deps
 run: build
 	@$(BUILD)/sleevewright
 
-# Benchmarks: optimised build of bench/ only; results on stdout.
-bench: deps
-	@cmake -S . -B build-bench $(GEN) -DSW_BENCH=ON -DSW_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target sw_benchmarks
-	@build-bench/bench/sw_benchmarks
+# Benchmarks: bench/ in the (optimised) build tree, outside its `all`; results on stdout.
+bench: bench-build
+	@$(BUILD)/bench/sw_benchmarks
+
+# Compiles the benchmarks without running them (.ci/run), over the libraries the build made.
+# A tree configured before they were part of it is configured with them once.
+bench-build: configure
+	@grep -qx 'SW_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DSW_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target sw_benchmarks
 
 # libFuzzer targets under AddressSanitizer/UBSan (clang; any finding stops the run). Builds the
 # fuzzers only (build-fuzz/fuzz/fuzz_<name>); run one on its seeds, new inputs going to a scratch folder:

@@ -7,6 +7,7 @@
 #include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
 #include "document/edit/ElementEditor.h"
+#include "document/edit/ElementProperties.h"
 #include "foundation/CDDColor.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -83,9 +84,9 @@ void setLineWidths(SelectedCanvas& s)
 {
     static double width = 1;
     width = width == 1 ? 2 : 1;
-    for (CFTComponent* c : std::vector<CFTComponent*>(s.canvas->ftView()->mSelection))
-        s.canvas->editor().setLineWidth(*c, width);
-    s.undo().setActionName(QStringLiteral("CHANGE_LINEWIDTH"));
+    // The properties window's edit: one step, named by the editor.
+    s.canvas->editor().editComponents(std::vector<CFTComponent*>(s.canvas->ftView()->mSelection),
+                                      Property::kLineWidth, width);
 }
 
 void alignLeft(SelectedCanvas& s)

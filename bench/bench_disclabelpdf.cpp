@@ -5,12 +5,13 @@
 // each: our export, the empty export (start-up and writing, no drawing),
 // rsvg-convert, and the three interleaved in one run, whose counters give our
 // figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's time /
-// ours) and the goal.
+// ours), the goal and the size of our PDF.
 #include "BenchApplication.h"
 #include "ProcessTiming.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
 
@@ -18,7 +19,11 @@
 
 namespace {
 
+// rsvg-convert's time / ours: the circles' goal, and the texts scene's, whose
+// PDF is also to stay within twice the size of its vectors alone (its fading
+// sun the only pixels beside the photo).
 constexpr double kGoal = 2.0;
+constexpr double kTextsGoal = 1.2;
 
 enum class Kind { Circles, Texts };
 
@@ -110,9 +115,12 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
 {
     const Scene& s = scene(kind);
     double ours = 0, peer = 0, empty = 0;
+    qint64 bytes = 0;
     int runs = 0;
     for (auto _ : state) {
         const double a = s.ours();
+        // Ours, before the peer's and the empty export write the same file.
+        bytes = QFileInfo(s.output).size();
         const double b = s.rsvg.isEmpty() ? 0 : s.peer();
         const double e = s.ours(true);
         if (a < 0 || b < 0 || e < 0) {
@@ -127,7 +135,8 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
     }
     state.counters["ours_ms"] = ours / runs;
     state.counters["empty_ms"] = empty / runs;
-    state.counters["goal_ratio"] = kGoal;
+    state.counters["goal_ratio"] = kind == Kind::Texts ? kTextsGoal : kGoal;
+    state.counters["pdf_kb"] = bytes / 1024.0;
     if (peer > 0) {
         state.counters["rsvg_ms"] = peer / runs;
         state.counters["ratio"] = peer / ours;

@@ -10,7 +10,7 @@
 // opened by a whole process (sw_document_open, bench/load/), and at 200 pages, whose
 // open should take four times the 50 pages'. The stress document's goals are printed
 // beside its figures (goal_ms).
-//   build-bench/bench/sw_benchmarks --benchmark_filter=Scale
+//   build/bench/sw_benchmarks --benchmark_filter=Scale
 #include "BenchApplication.h"
 #include "BenchMemory.h"
 #include "DocumentGenerator.h"

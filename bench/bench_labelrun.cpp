@@ -4,8 +4,8 @@
 // labels (the same texts and font at the same places, one SVG page per 30-up
 // sheet) into one PDF. 30 labels and 3,000, one after the other in every
 // iteration; the counters give each figure, the ratios (rsvg-convert's time /
-// ours), the goal at 3,000, and each side's time for a label beyond the first
-// 30, which shows how the run grows.
+// ours), the goals at 30 and at 3,000, and each side's time for a label beyond
+// the first 30, which shows how the run grows.
 #include "BenchApplication.h"
 #include "ProcessTiming.h"
 
@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr double kGoal = 8.0;
+constexpr double kGoal = 2.5;
+constexpr double kShortGoal = 0.6;
 constexpr int kShort = 30;
 constexpr int kLong = 3000;
 
@@ -83,6 +84,7 @@ void labelRunBesideRsvgConvert(benchmark::State& state)
     state.counters["ours_3000_ms"] = ours[1] / runs;
     state.counters["ours_ms_per_label"] = (ours[1] - ours[0]) / runs / beyond;
     state.counters["goal_ratio_3000"] = kGoal;
+    state.counters["goal_ratio_30"] = kShortGoal;
     if (peer[1] > 0) {
         state.counters["rsvg_30_ms"] = peer[0] / runs;
         state.counters["rsvg_3000_ms"] = peer[1] / runs;

@@ -5,7 +5,7 @@
 // in a fresh process, whole processes beside Python's plistlib, for the arena and QVariant trees
 // and for a caller: the photo library's binary album database read into its albums.
 // For the peak of a tree build alone, in a process of its own:
-//   /usr/bin/time -v build-bench/bench/sw_benchmarks --benchmark_filter=TreeBuild
+//   /usr/bin/time -v build/bench/sw_benchmarks --benchmark_filter=TreeBuild
 #include "BenchMemory.h"
 #include "GeneratedFile.h"
 #include "MusicLibraryGenerator.h"

@@ -418,10 +418,10 @@ void CDDPicture::drawPrint(const DrawRequest& request)
     // keeps the bitmap itself with the opacity. Vector pictures and tiles overlap
     // their own parts, so they are faded as a whole off screen.
     const bool fadedAsDrawn = !request.tint && !request.mask && m_image->isBitmap() && !request.tiled();
-    // A vector picture that needs what the PDF writer drops (a fade to
-    // transparent, a blend), or whose vectors are not its look, goes into a
-    // PDF as pixels at the drawer's resolution, so that the print looks as the
-    // screen; all else stays vectors.
+    // A vector picture that blends with what lies below (which the PDF writer
+    // drops), or whose vectors are not its look, goes into a PDF as pixels at
+    // the drawer's resolution, so that the print looks as the screen; all else
+    // stays vectors, its fades drawn as pixels of their own (sw::Image::draw).
     const bool pixelsForPdf = PdfWriterProbe::writesPdf(painter) && !m_image->keepsLookInPdf();
     if (request.tint || request.mask || pixelsForPdf || (request.opacity < 1 && !fadedAsDrawn)) {
         const QImage composed = composeOffScreen(request);

@@ -195,10 +195,28 @@ double CDDText::GetSpacingCharacter() const
 double CDDText::getContSizeX()
 {
     const WidenedContainer widened(*mContainer);
+    return widenedWidth();
+}
+
+double CDDText::widenedWidth()
+{
     double width = 0;
     for (const sw::LineFragment& line : mLayoutManager->lineFragments(mContainer.get()))
         width = qMax(width, line.usedRect.width());
     return qMax(width, kMinimumWidth) + 1.0;
+}
+
+QSizeF CDDText::getContSize()
+{
+    // Each widening and narrowing lays the text out afresh: the two sizes
+    // share one.
+    if (mContents->isEmpty())
+        return QSizeF(getContSizeX(), getContSizeY());
+    const WidenedContainer widened(*mContainer);
+    return QSizeF(
+        widenedWidth(),
+        mLayoutManager->boundingRectForCharacterRange(sw::TextRange(0, mContents->length()), mContainer.get())
+            .height());
 }
 
 double CDDText::getContSizeY()

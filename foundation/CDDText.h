@@ -16,6 +16,7 @@
 #include "platform/text/TextRange.h"
 
 #include <QImage>
+#include <QSizeF>
 
 #include <functional>
 #include <memory>
@@ -117,6 +118,8 @@ public:
     double getContSizeX();
     // The height of all lines on unlimited lines; one default line when empty.
     double getContSizeY();
+    // Both, from one layout of the widened container.
+    QSizeF getContSize();
     double getContOffsetX() const;
     // The width of "M" in the default look less both paddings of the frame.
     double getDefXSpacing();
@@ -238,6 +241,7 @@ public:
     void setShadowCache(const QImage& image) { mShadowCash = image; }
 
 private:
+    double widenedWidth(); // getContSizeX of the container already widened
     // A change of the look applied to both texts inside editing batches.
     void changeBoth(const std::function<void(sw::TextStorage&)>& change);
     void changeContents(const std::function<void(sw::TextStorage&)>& change);

@@ -376,10 +376,15 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
                            m_size.height() * sy);
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
-        if (m_vector->drawnAsPixels(painter))
+        const auto render = [&](QPainter& on) { m_vector->render(on, whole); };
+        const PdfWriterProbe::Loss loss =
+            PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
+        if (m_vector->drawnAsPixels(painter) || loss == PdfWriterProbe::Loss::Blends)
             drawRasterized(painter, whole);
+        else if (loss == PdfWriterProbe::Loss::Fades)
+            PdfWriterProbe::drawKeepingFades(painter, render, QSizeF(whole.right(), whole.bottom()));
         else
-            m_vector->render(painter, whole);
+            render(painter);
         painter.restore();
         return;
     }
@@ -414,12 +419,15 @@ bool Image::keepsLookInPdf() const
     ensureLoaded();
     if (!m_vector)
         return true;
-    if (!m_vector->vectorsFaithful())
-        return false;
-    if (!m_keepsLookInPdf)
-        m_keepsLookInPdf = PdfWriterProbe::keepsLook(
+    return m_vector->vectorsFaithful() && pdfLoss() != PdfWriterProbe::Loss::Blends;
+}
+
+PdfWriterProbe::Loss Image::pdfLoss() const
+{
+    if (!m_pdfLoss)
+        m_pdfLoss = PdfWriterProbe::loss(
             [this](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), m_size)); }, m_size);
-    return *m_keepsLookInPdf;
+    return *m_pdfLoss;
 }
 
 } // namespace sw

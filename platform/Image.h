@@ -9,6 +9,8 @@
 // the decoders the model layer installs; without one, and for every other kind
 // (EPS, ...), decoding fails with "unsupported picture format". Main thread only.
 
+#include "platform/PdfWriterProbe.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRectF>
@@ -113,12 +115,14 @@ public:
     QImage rasterized(const QSize& pixels) const;
     // The source rectangle (points of size(); empty: all of it) into the target
     // rectangle. Vector pictures stay vectors on vector devices; one whose
-    // vectors are not faithful, or that is drawnAsPixels on the painter (an SVG
-    // on the screen), is drawn as pixels at the device's resolution.
+    // vectors are not faithful, that is drawnAsPixels on the painter (an SVG
+    // on the screen), or that blends with what lies below in a PDF, is drawn
+    // as pixels at the device's resolution.
     void draw(QPainter& painter, const QRectF& target, const QRectF& source = QRectF()) const;
-    // Whether the picture drawn as vectors into a PDF looks as it does on
-    // screen: its vectors are faithful and use nothing the PDF writer drops
-    // (PdfWriterProbe). Bitmaps always do. Tried once per image.
+    // Whether draw() puts the picture into a PDF as vectors that look as it
+    // does on screen: its vectors are faithful and need nothing of what lies
+    // below them that the PDF writer drops (PdfWriterProbe); its fades go in
+    // as pixels of their own. Bitmaps always do. Tried once per image.
     bool keepsLookInPdf() const;
 
 private:
@@ -127,6 +131,7 @@ private:
     bool decode(const QByteArray& data) const;
     bool decodeBitmap(const QByteArray& data) const;
     void drawRasterized(QPainter& painter, const QRectF& whole) const;
+    PdfWriterProbe::Loss pdfLoss() const; // of the vectors
     void setBitmap(const QImage& bitmap, const QSizeF& points) const;
     friend class ImageRegistry;
 
@@ -140,7 +145,7 @@ private:
     mutable QImage m_bitmap;
     mutable std::unique_ptr<VectorImage> m_vector;
     mutable QSizeF m_size;
-    mutable std::optional<bool> m_keepsLookInPdf;
+    mutable std::optional<PdfWriterProbe::Loss> m_pdfLoss;
 };
 
 } // namespace sw

@@ -9,7 +9,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace {
+
+// A transparent bitmap on pages mapped fresh from the system, which come
+// cleared: the pages a label leaves empty are never written (filling a fresh
+// bitmap, or calloc clearing heap memory, cost a page fault a page).
+QImage transparentBitmap(const QSize& size)
+{
+    const qsizetype line = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(line) * size_t(size.height());
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return QImage();
+    struct Mapping
+    {
+        void* pixels;
+        size_t bytes;
+    };
+    return QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), line, QImage::Format_ARGB32_Premultiplied,
+        [](void* mapping) {
+            auto* m = static_cast<Mapping*>(mapping);
+            munmap(m->pixels, m->bytes);
+            delete m;
+        },
+        new Mapping{pixels, bytes});
+}
 
 void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
 {
@@ -26,7 +53,8 @@ void drawElement(const SheetRenderingRequest& request, QPainter& painter, double
 
 } // namespace
 
-std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderingRequest& request)
+std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderingRequest& request,
+                                                             QImage spare)
 {
     const double b = std::max(0.0, request.bleed);
     const QSizeF size(request.elementSize.width() + 2 * b, request.elementSize.height() + 2 * b);
@@ -48,10 +76,15 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     if (pw > sw::Image::kMaxPixelsPerSide || ph > sw::Image::kMaxPixelsPerSide ||
         pw * ph * 4 > double(sw::Image::kMaxBitmapBytes))
         return nullptr;
-    QImage bitmap(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
+    QImage bitmap;
+    if (spare.size() == QSize(int(pw), int(ph)) && spare.format() == QImage::Format_ARGB32_Premultiplied) {
+        bitmap = std::move(spare);
+        bitmap.fill(Qt::transparent);
+    } else {
+        bitmap = transparentBitmap(QSize(int(pw), int(ph)));
+    }
     if (bitmap.isNull())
         return nullptr;
-    bitmap.fill(Qt::transparent);
     {
         QPainter painter(&bitmap);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 // grown by the bleed on every side; its size is in points. A vector rendering
 // refers to the element, which must outlive it.
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 
@@ -33,8 +34,11 @@ struct SheetRenderingRequest
 class SheetRendering
 {
 public:
-    // Null without a document or with an empty or oversized size.
-    static std::shared_ptr<const SheetRendering> render(const SheetRenderingRequest& request);
+    // Null without a document or with an empty or oversized size. A bitmap
+    // rendering is drawn into spare when it has the bitmap's size (an earlier
+    // rendering's, no longer shown), sparing a fresh allocation.
+    static std::shared_ptr<const SheetRendering> render(const SheetRenderingRequest& request,
+                                                        QImage spare = QImage());
 
     // Points: the element plus twice the bleed.
     QSizeF size() const { return m_size; }

@@ -132,10 +132,10 @@ CFTComponent* CFTAAddressText::endEditText(sw::TextView* editor)
 void CFTAAddressText::ExpandByText()
 {
     CDDText& measured = showsLabel() ? mLabel : mpText;
-    const double width = measured.getContSizeX();
-    if (width > mdSizeX || !m_bIsEditing)
+    const QSizeF content = measured.getContSize();
+    if (content.width() > mdSizeX || !m_bIsEditing)
         m_bDontAutoResize = false;
-    ExpandBySize(width, measured.getContSizeY());
+    ExpandBySize(content.width(), content.height());
 }
 
 bool CFTAAddressText::setFormat(const CAddressFormat*, int)

@@ -213,7 +213,8 @@ double CFTAText::TextMoveDotY(int dot, double dy)
 
 void CFTAText::ExpandByText()
 {
-    ExpandBySize(mpText.getContSizeX(), mpText.getContSizeY());
+    const QSizeF content = mpText.getContSize();
+    ExpandBySize(content.width(), content.height());
 }
 
 void CFTAText::ExpandBySize(double width, double height)

@@ -4,6 +4,7 @@
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "platform/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
@@ -169,6 +170,7 @@ std::vector<int> CCDPrintingView::processDesignElementsMap()
     // each label once, for the printer.
     if (m_viewMode == PreviewMode)
         return failed;
+    m_spareBitmaps.clear();
     for (const auto& container : m_map) {
         const int index = container.designElementIndex;
         if (index >= 0 && !render(index) && std::find(failed.begin(), failed.end(), index) == failed.end())
@@ -205,7 +207,12 @@ bool CCDPrintingView::render(int index)
     request.bleed = m_bleed;
     request.dpi = preview ? kPreviewDpi : double(int(m_resolution));
     request.vector = m_vectorPrinting && !preview;
-    auto rendering = SheetRendering::render(request);
+    QImage spare;
+    if (preview && !m_spareBitmaps.empty()) {
+        spare = std::move(m_spareBitmaps.back());
+        m_spareBitmaps.pop_back();
+    }
+    auto rendering = SheetRendering::render(request, std::move(spare));
     ++m_renderCount;
     if (!rendering)
         return false;
@@ -215,6 +222,12 @@ bool CCDPrintingView::render(int index)
 
 void CCDPrintingView::clearImageList()
 {
+    // A change of paper, bleed or printer shows the same previews again: their
+    // bitmaps are kept for them (fresh ones cost their filling page by page).
+    for (const auto& [index, rendering] : m_cache) {
+        if (rendering.use_count() == 1 && rendering->image() && rendering->image().use_count() == 1)
+            m_spareBitmaps.push_back(rendering->image()->bitmap());
+    }
     m_cache.clear();
     m_unrenderable.clear();
     dropTints();

@@ -175,6 +175,8 @@ private:
     std::vector<CCDPrintingDesignElementContainer> m_map;
     std::unique_ptr<CCDPaperFormat> m_paper;
     std::map<int, std::shared_ptr<const SheetRendering>> m_cache;
+    // Bitmaps of previews dropped from the cache, drawn into again by the next previews.
+    std::vector<QImage> m_spareBitmaps;
     bool m_drawCutMarkers = false;
     bool m_drawDotMarkers = false;
     bool m_vectorPrinting = false;

@@ -14,6 +14,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Image.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -40,6 +41,26 @@ inline QByteArray sunSvg(bool fades)
            (fades ? "0" : "1") +
            R"("/></radialGradient></defs>)"
            R"svg(<circle cx="50" cy="50" r="50" fill="url(#sun)"/></svg>)svg";
+}
+
+// A photo (an embedded JPEG) under the sun, as a user's picture holds one:
+// what the picture weighs in a PDF is mostly the photo.
+inline QByteArray photoUnderSunSvg(bool fades)
+{
+    QImage photo(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 5 + y) / 8 % 256, (y * 3) / 5 % 256, (x + 2 * y) / 5 % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 85);
+    QByteArray svg = sunSvg(fades);
+    svg.insert(svg.indexOf("<circle"),
+               R"(<image width="100" height="100" xlink:href="data:image/jpeg;base64,)" + jpeg.toBase64() +
+                   R"("/>)");
+    svg.insert(svg.indexOf(" width="), R"( xmlns:xlink="http://www.w3.org/1999/xlink")");
+    return svg;
 }
 
 // The forms as test rows: whether each goes into a PDF as pixels.
@@ -155,6 +176,31 @@ inline Difference compare(const QImage& screen, const QImage& printed, const QPo
         }
     }
     return difference;
+}
+
+// The root mean square of the colour channels' differences (0 to 1) inside
+// the sun's disc: for pictures whose sharp detail (a photo's) may fall a
+// pixel apart in the two drawings.
+inline double rmse(const QImage& screen, const QImage& printed, const QRectF& sun, double dpi)
+{
+    const double s = dpi / 72;
+    const QPointF centre = sun.center() * s;
+    const double radius = sun.width() / 2 * s - 2;
+    double sum = 0;
+    int count = 0;
+    for (int y = int(centre.y() - radius); y <= int(centre.y() + radius); ++y) {
+        for (int x = int(centre.x() - radius); x <= int(centre.x() + radius); ++x) {
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                continue;
+            if (!screen.valid(x, y) || !printed.valid(x, y))
+                return 1;
+            const QRgb a = screen.pixel(x, y), b = printed.pixel(x, y);
+            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                sum += d * d / (255.0 * 255.0);
+            count += 3;
+        }
+    }
+    return count ? std::sqrt(sum / count) : 1;
 }
 
 // Near the rim the screen shows the sky through the fade.

@@ -281,8 +281,8 @@ private slots:
     }
 
     // A picture that fades to transparent is exported as the screen shows it:
-    // the PDF writer would make the fade opaque, so that picture alone goes in
-    // as pixels at the export's resolution; an opaque gradient stays vectors.
+    // the PDF writer would make the fade opaque, so the fade alone goes in as
+    // pixels with its transparency; an opaque gradient stays vectors.
     void pdfKeepsAPicturesFade_data() { fadecheck::rows(); }
     void pdfKeepsAPicturesFade()
     {
@@ -310,10 +310,49 @@ private slots:
         QCOMPARE(fadecheck::fadesIntoTheSky(screen, sun, dpi), asPixels);
         const fadecheck::Difference difference = fadecheck::compare(screen, page, QPoint(), sun, dpi);
         QVERIFY2(difference.worst <= 12, qPrintable(difference.where));
+        // The fade goes in at the resolution it needs, never more than the export's.
         const QList<int> ppi = pdf.imageResolutions();
         QCOMPARE(!ppi.isEmpty(), asPixels);
         for (int value : ppi)
-            QVERIFY2(std::abs(value - int(dpi)) <= 1, qPrintable(QString::number(value)));
+            QVERIFY2(value <= int(dpi) + 1, qPrintable(QString::number(value)));
+    }
+
+    // Only the fade of a photo's picture goes in as pixels, small beside the
+    // photo, however fine the export: the PDF is at most twice that of the
+    // same picture with an opaque sun, which the writer keeps as vectors; and
+    // its sun still fades into the photo as the screen shows it.
+    void pdfOfAFadingPhotoStaysSmall()
+    {
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("pdfinfo and pdftoppm are not installed");
+        const double dpi = 144;
+        auto export_ = [&](bool fades, QImage* screen) {
+            auto label = std::make_unique<CFTCDDocument>();
+            label->setDocumentType(kDocumentLabel);
+            label->setSize(120, 120);
+            const auto picture = sw::Image::fromData(fadecheck::photoUnderSunSvg(fades));
+            if (!picture)
+                return QByteArray();
+            fadecheck::paint(label.get(), picture);
+            const auto document = CCDDocument::withElement(std::move(label));
+            if (screen)
+                *screen = fadecheck::onScreen(document->ftDocument(), dpi);
+            CCDDocument::ExportRequest request;
+            request.imageResolution = 600;
+            return document->PDFDataForComponents(request);
+        };
+        QImage screen;
+        const QByteArray fading = export_(true, &screen), opaque = export_(false, nullptr);
+        QVERIFY(!fading.isEmpty() && !opaque.isEmpty());
+        QVERIFY2(fading.size() <= 2 * opaque.size(),
+                 qPrintable(QStringLiteral("%1 bytes, opaque %2").arg(fading.size()).arg(opaque.size())));
+        const PdfReadBack pdf(fading);
+        const QImage page = pdf.page(1, int(dpi)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.size(), screen.size());
+        const QRectF sun = fadecheck::sunRect(QSizeF(120, 120));
+        QVERIFY(fadecheck::fadesIntoTheSky(screen, sun, dpi));
+        const double rmse = fadecheck::rmse(screen, page, sun, dpi);
+        QVERIFY2(rmse <= 0.04, qPrintable(QString::number(rmse)));
     }
 
     void pdfOfSelectionSpansItsUnion()

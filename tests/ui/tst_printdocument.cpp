@@ -158,8 +158,8 @@ private slots:
     }
 
     // A sun fading into the sky on an address label prints as the screen
-    // shows it: through the sheet's vector print, the fading picture alone
-    // goes into the PDF as pixels at the sheet's resolution.
+    // shows it: through the sheet's vector print, the fade alone goes into
+    // the PDF as pixels.
     void printedFadeIsTheScreens_data() { fadecheck::rows(); }
     void printedFadeIsTheScreens()
     {
@@ -210,11 +210,11 @@ private slots:
         const QPoint offset = (QPointF(first.x(), first.y()) * dpi / 72).toPoint();
         const fadecheck::Difference difference = fadecheck::compare(screen, page, offset, sun, dpi);
         QVERIFY2(difference.worst <= 12, qPrintable(difference.where));
-        // The sheet's resolution, 300 dpi unless the user chose another.
+        // The resolution the fade needs, never more than the printer's.
         const QList<int> ppi = pdfImageResolutions(pdf);
         QCOMPARE(!ppi.isEmpty(), asPixels);
         for (int value : ppi)
-            QVERIFY2(std::abs(value - 300) <= 1, qPrintable(QString::number(value)));
+            QVERIFY2(value > 0 && value <= 1201, qPrintable(QString::number(value)));
     }
 
     void cancelPrintsNothing()

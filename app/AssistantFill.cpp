@@ -127,8 +127,7 @@ void fillDocumentControllerWithImages(CFTCDDocumentController* list, const QVari
             CFTPicture* holder = nullptr;
             if (component->getClassID() == ComponentClass::kPicture)
                 holder = dynamic_cast<CFTPicture*>(component);
-            else if (component->getClassID() == ComponentClass::kFilledBasicShape &&
-                     component->GetFillingType() == 1)
+            else if (component->holdsPicture())
                 holder = component->GetFTFillingPicture();
             if (!holder || !holder->isReplaceable() || p >= pictures.size())
                 return;

@@ -14,7 +14,6 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Strings.h"
-#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/InterfaceImages.h"
 
@@ -67,12 +66,6 @@ QString superJewelBox()
     return kIndent + swTr("Super Jewel Box");
 }
 
-void nameUndo(CCDPageCommandTarget& canvas, const char* key)
-{
-    if (sw::UndoManager* undo = canvas.pageUndoManager())
-        undo->setActionName(swTr(key));
-}
-
 void runCustomElementSheet(CCDPageCommandTarget& canvas)
 {
     const CCDDocument* document = canvas.pageDocument();
@@ -112,10 +105,8 @@ void fromPaper(CCDPageCommandTarget& canvas, bool add)
         return;
     if (result == PaperChooserHook::ReplaceElement) {
         canvas.changeDesignElementFormat(format.get(), paperFormat->idString());
-        nameUndo(canvas, "CHANGE_DESIGN_ELEMENT");
     } else if (result == PaperChooserHook::AddElement) {
         canvas.addDesignElementWithFormat(format.get(), paperFormat);
-        nameUndo(canvas, "INSERT_DESIGN_ELEMENT");
     }
 }
 
@@ -136,7 +127,6 @@ void pageCommand(const QAction* item, CCDPageCommandTarget& canvas, bool add)
             const auto paper = CCDPaperFormats::getShared().paperFormatByDesignElementType(type);
             chooser->setCurrentFormat(paper ? paper->idString() : QString(), type);
         }
-        nameUndo(canvas, add ? "INSERT_DESIGN_ELEMENT" : "CHANGE_DESIGN_ELEMENT");
     } else if (type == -1) {
         runCustomElementSheet(canvas);
     } else if (type == -2) {

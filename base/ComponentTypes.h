@@ -48,8 +48,10 @@ enum fillingMode : int {
     kFillingStretch = 1, // stretched to the rectangle (also every unlisted value)
     kFillingFit = 2,     // fitted inside, aspect kept, centred
 };
-// 1 filled with a picture.
-enum fillType : int {};
+// How a shape is filled.
+enum fillType : int {
+    kPictureFill = 1, // with a picture
+};
 // The address source of address fields; −1 none.
 enum addressType : int {};
 // Whether a field shows its hint: 0 off, 1 always, 2 automatic.

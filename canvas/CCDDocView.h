@@ -171,9 +171,14 @@ public:
     Q_INVOKABLE void pasteAsPlainText(QObject* sender);
     Q_INVOKABLE void changeDocumentBackgroundColor(QObject*) {}
 
-    // ---- the properties window's commands (CCDDocViewPropertyCommands.cpp):
-    // each selector's primitive with the value and the component of a
-    // sw::PropertyCommand sender; the page names the step.
+    // ---- commands answered for a sw::PropertyCommand sender, which carries the value
+    // and the component (CCDDocViewPropertyCommands.cpp).
+    // In-place editing of the command's component (the Text page's field table).
+    Q_INVOKABLE void startEditingTextOfObject(QObject* sender);
+    // The canvas's undoable primitives, its interface to whoever drives it by
+    // selector (a script, a test): the properties window calls the editor itself,
+    // and nothing else in the application sends them. Each is the editor's
+    // primitive with the command's value and component and names no step.
     Q_INVOKABLE void setObject_Bound(QObject* sender);
     Q_INVOKABLE void setMask_forObject(QObject* sender);
     Q_INVOKABLE void setFillImage_forObject(QObject* sender);
@@ -181,14 +186,24 @@ public:
     Q_INVOKABLE void setAngle_forObjects(QObject* sender);
     Q_INVOKABLE void rotateObject_byAngle(QObject* sender);
     Q_INVOKABLE void changeObjectRadius_byDelta(QObject* sender);
-    // Design-element settings: a command's value; the hole also a "smallHole"
-    // property, the wrap a check box's state.
+    // The shown design element's settings (no component).
     Q_INVOKABLE void setSmallHoleSize(QObject* sender);
     Q_INVOKABLE void changeOuterDiameterMargine(QObject* sender);
     Q_INVOKABLE void changeInnerDiameterMargine(QObject* sender);
     Q_INVOKABLE void setTextWrap(QObject* sender);
-    // In-place editing of the command's component.
-    Q_INVOKABLE void startEditingTextOfObject(QObject* sender);
+    // Rows of the editor's property table.
+    Q_INVOKABLE void setDataPlacing_forObject(QObject* sender);
+    Q_INVOKABLE void setShowNamed_forObject(QObject* sender);
+    Q_INVOKABLE void setCounterStartNumber_forObject(QObject* sender);
+    Q_INVOKABLE void setCounterIncrement_forObject(QObject* sender);
+    Q_INVOKABLE void setCounterNumberOfDigits_forObject(QObject* sender);
+    Q_INVOKABLE void setCounterLeadingZeros_forObject(QObject* sender);
+    Q_INVOKABLE void setFileCountFields_forObject(QObject* sender);
+    Q_INVOKABLE void setFileNumberField_forObject(QObject* sender);
+    Q_INVOKABLE void setFileFieldFileName_forObject(QObject* sender);
+    Q_INVOKABLE void setDelimeter_forObject(QObject* sender);
+    // The command's value is the mode (0 after the last frame, 1 before the first).
+    Q_INVOKABLE void createTextBlockForGroup_withMode(QObject* sender);
 
     // ---- pictures (CCDDocViewPictures.cpp). A picture's name is its reference
     // (sw::PictureReference); the file it names is kept as a temporary copy.
@@ -420,12 +435,8 @@ public:
     // CCDPageCommandTarget
     void addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                     std::shared_ptr<const CCDPaperFormat> paperFormat) override;
-    // A custom label's element, added as its own step.
-    void addCustomDesignElement(const CCDDesignElementFormat* format,
-                                std::shared_ptr<const CCDPaperFormat> paperFormat);
     void changeDesignElementFormat(const CCDDesignElementFormat* format,
                                    const QString& paperFormatID) override;
-    sw::UndoManager* pageUndoManager() const override;
     CCDDocument* pageDocument() const override;
     QWidget* pageWindow() const override;
 

@@ -10,7 +10,6 @@
 #include "platform/text/FontManager.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ColorPanel.h"
-#include "text/CCDFontManager.h"
 
 #include <QApplication>
 
@@ -105,14 +104,8 @@ void CCDDocView::changeEditedTextColor(QObject* sender)
 
 void CCDDocView::changeFont(QObject*)
 {
-    // The font panel, or the inspector's font menus: the shared managers say what changes.
-    const CCDFontManager* sizes = CCDFontManager::shared();
-    if (sizes && sizes->getConvertSize() && sizes->getIsAbsoluteSize())
-        m_editor->setFontSizeOfSelection(sizes->getFontSize());
-    else if (sizes && sizes->getConvertSize())
-        m_editor->changeFontSizeOfSelection(sizes->getFontSize());
-    else
-        m_editor->setFontOfSelection(sw::FontManager::sharedFontManager());
+    // The font panel, or the inspector's font menus: the shared manager converts each font.
+    m_editor->setFontOfSelection(sw::FontManager::sharedFontManager());
 }
 
 void CCDDocView::changeAttributes(QObject*)

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kPictureFill = 1;
-
 const QSet<QString>& selectionCommands()
 {
     static const QSet<QString> names = {QStringLiteral("copy:"),      QStringLiteral("cut:"),
@@ -59,12 +57,6 @@ const QSet<QString>& textStyleCommands()
         QStringLiteral("outline:"),          QStringLiteral("underline:"),
         QStringLiteral("hyphenation:")};
     return names;
-}
-
-bool isPictureFilled(const CFTComponent* component)
-{
-    return component->getClassID() == ComponentClass::kFilledBasicShape &&
-           component->GetFillingType() == kPictureFill;
 }
 
 void setChecked(QAction* item, bool on)
@@ -119,8 +111,7 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (t == 200)
         return m_ftView && m_ftView->mCurrentComponent;
     if (a == QLatin1String("openImageEditorDialog:"))
-        return selection.size() == 1 &&
-               (selection.front()->getType() == kCompPicture || isPictureFilled(selection.front()));
+        return selection.size() == 1 && selection.front()->holdsPicture();
     if (textStyleCommands().contains(a))
         return std::any_of(selection.begin(), selection.end(),
                            [](const CFTComponent* c) { return c->canChangeTextStyle(); });
@@ -131,9 +122,8 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (a == QLatin1String("replaceImageiPhoto:"))
         return false;
     if (a == QLatin1String("tileImage:"))
-        return std::any_of(selection.begin(), selection.end(), [](const CFTComponent* c) {
-            return c->getType() == kCompPicture || isPictureFilled(c);
-        });
+        return std::any_of(selection.begin(), selection.end(),
+                           [](const CFTComponent* c) { return c->holdsPicture(); });
     if (a == QLatin1String("setDefaultShadowFromMenu:"))
         return !selection.empty();
     if (a == QLatin1String("sendToBackground:")) {
@@ -193,7 +183,7 @@ bool CCDDocView::validateMenuItem(QAction* item)
         if (selection.empty())
             return false;
         CFTComponent* first = selection.front();
-        if (first->getClassID() != ComponentClass::kPicture && !isPictureFilled(first))
+        if (!first->holdsPicture())
             return false;
         setChecked(item, first->isReplaceable());
         return true;

@@ -80,13 +80,6 @@ void CCDDocView::addDesignElementWithFormat(const CCDDesignElementFormat* format
         switchToForeground();
 }
 
-void CCDDocView::addCustomDesignElement(const CCDDesignElementFormat* format,
-                                        std::shared_ptr<const CCDPaperFormat> paperFormat)
-{
-    if (m_editor->addCustomDesignElement(format, std::move(paperFormat)))
-        switchToForeground();
-}
-
 void CCDDocView::selectDesignElement(int index)
 {
     m_editor->selectDesignElement(index);
@@ -111,11 +104,6 @@ void CCDDocView::changeDesignElementFormat(const CCDDesignElementFormat* format,
 }
 
 // ---- CCDPageCommandTarget
-
-sw::UndoManager* CCDDocView::pageUndoManager() const
-{
-    return undoManager();
-}
 
 CCDDocument* CCDDocView::pageDocument() const
 {

@@ -8,7 +8,6 @@
 #include "document/CCDDocument.h"
 #include "document/DocumentData.h"
 #include "foundation/CDDArchive.h"
-#include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDString.h"
 #include "foundation/PictureLoader.h"
@@ -339,14 +338,7 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
         if (!under)
             return;
-        const QColor colour = qvariant_cast<QColor>(data->colorData());
-        const int type = under->getType();
-        if (type == kCompText)
-            m_editor->setTextColor(*under, colour);
-        else if (type == kCompLine)
-            m_editor->setForeColor(*under, colour);
-        else if (type == kCompRectangle || type == kCompPicture)
-            m_editor->setBackColor(*under, colour);
+        m_editor->colourByKind(*under, qvariant_cast<QColor>(data->colorData()));
         return;
     }
     const QStringList files = localFiles(data);

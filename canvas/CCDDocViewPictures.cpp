@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr int kPictureFill = 1;
-
 using ImagePtr = std::shared_ptr<sw::Image>;
 
 ImagePtr imageOf(const QVariant& data)
@@ -266,11 +264,10 @@ void CCDDocView::openImageEditorDialog(QObject*)
         return;
     CFTComponent* c = selection.front();
     CFTComponent* target = c;
-    if (c->getType() != kCompPicture) {
-        if (c->getClassID() != ComponentClass::kFilledBasicShape || c->GetFillingType() != kPictureFill)
-            return;
+    if (!c->holdsPicture())
+        return;
+    if (c->getType() != kCompPicture)
         target = c->GetFTFillingPicture();
-    }
     auto* picture = dynamic_cast<CFTPicture*>(target);
     const ImagePtr image = picture ? imageOf(picture->GetObjectData()) : nullptr;
     if (!image)

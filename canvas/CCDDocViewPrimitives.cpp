@@ -1,5 +1,5 @@
 // The canvas as the editor's observer: the editor's steps, done and undone,
-// tell it what to draw again. The primitives forward to the editor (CCDDocView.h).
+// tell it what to draw again.
 #include "canvas/CCDDocView.h"
 
 // ---- EditObserver

@@ -1,7 +1,10 @@
-// The properties window's commands that are not rows of the element editor's
-// property table (those the action router resolves through the table): each
-// unpacks the sw::PropertyCommand carrying the value and the component. A
-// sender of another kind, or one without a component where one is needed,
+// What the canvas answers by selector for a sw::PropertyCommand sender, which
+// carries the value and the component: the Text page's start of an in-place edit,
+// and the canvas's undoable primitives. Those are the canvas's interface to
+// whoever drives it by selector (a script, a test): the properties window calls
+// the element editor itself and nothing else in the application sends them, so
+// each only hands the command to the editor's primitive, which names no step.
+// A sender of another kind, or one without a component where one is needed,
 // changes nothing.
 #include "canvas/CCDDocView.h"
 
@@ -10,14 +13,18 @@
 #include "kernel/view/CFTCDView.h"
 #include "views/PropertyCommand.h"
 
-#include <QAbstractButton>
-
 namespace {
 
 sw::PropertyCommand* commandOf(QObject* sender)
 {
     auto* command = qobject_cast<sw::PropertyCommand*>(sender);
     return command && command->component() ? command : nullptr;
+}
+
+void setRow(ElementEditor& editor, QObject* sender, Property id)
+{
+    if (sw::PropertyCommand* command = commandOf(sender))
+        editor.set(id, *command->component(), command->value());
 }
 
 } // namespace
@@ -61,12 +68,7 @@ void CCDDocView::setAngle_forObjects(QObject* sender)
 
 void CCDDocView::setSmallHoleSize(QObject* sender)
 {
-    if (!sender)
-        return;
-    const QVariant small = sender->property("smallHole");
-    if (small.isValid())
-        m_editor->setSmallHoleSize(small.toBool());
-    else if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
+    if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
         m_editor->setSmallHoleSize(command->value().toBool());
 }
 
@@ -84,9 +86,7 @@ void CCDDocView::changeInnerDiameterMargine(QObject* sender)
 
 void CCDDocView::setTextWrap(QObject* sender)
 {
-    if (auto* box = qobject_cast<QAbstractButton*>(sender))
-        m_editor->setTextWrap(box->isChecked());
-    else if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
+    if (auto* command = qobject_cast<sw::PropertyCommand*>(sender))
         m_editor->setTextWrap(command->value().toBool());
 }
 
@@ -101,4 +101,29 @@ void CCDDocView::startEditingTextOfObject(QObject* sender)
     m_ftView->startEditText(nullptr, this, command->component());
     refreshGeometry();
     update();
+}
+
+#define SW_PRIMITIVE(selector, id)                                                                           \
+    void CCDDocView::selector(QObject* sender)                                                               \
+    {                                                                                                        \
+        setRow(*m_editor, sender, Property::id);                                                             \
+    }
+
+SW_PRIMITIVE(setDataPlacing_forObject, kDataPlacing)
+SW_PRIMITIVE(setShowNamed_forObject, kShowNamed)
+SW_PRIMITIVE(setCounterStartNumber_forObject, kCounterStartNumber)
+SW_PRIMITIVE(setCounterIncrement_forObject, kCounterIncrement)
+SW_PRIMITIVE(setCounterNumberOfDigits_forObject, kCounterNumberOfDigits)
+SW_PRIMITIVE(setCounterLeadingZeros_forObject, kCounterLeadingZeros)
+SW_PRIMITIVE(setFileCountFields_forObject, kFileCountFields)
+SW_PRIMITIVE(setFileNumberField_forObject, kFileNumberField)
+SW_PRIMITIVE(setFileFieldFileName_forObject, kFileFieldFileName)
+SW_PRIMITIVE(setDelimeter_forObject, kDelimeter)
+
+#undef SW_PRIMITIVE
+
+void CCDDocView::createTextBlockForGroup_withMode(QObject* sender)
+{
+    if (sw::PropertyCommand* command = commandOf(sender))
+        m_editor->createTextBlockForGroup(command->component(), command->value().toInt());
 }

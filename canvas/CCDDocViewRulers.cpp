@@ -233,7 +233,7 @@ void addCustomPaperElement(CCDDocView& canvas, const CCDLabelFormat* label, cons
         CCDDesignElementFormat::designElementFormatWithLabelFormat(label, templ.get());
     if (!format)
         return;
-    canvas.addCustomDesignElement(format.get(), paper);
+    canvas.addDesignElementWithFormat(format.get(), paper);
 }
 
 } // namespace

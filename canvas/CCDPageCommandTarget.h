@@ -1,6 +1,6 @@
 #pragma once
 // What the add-page and change-type commands need of the canvas: its two
-// design-element commands, its undo manager, its document and its window.
+// design-element commands (each naming its step), its document and its window.
 
 #include <QString>
 
@@ -10,9 +10,6 @@ class CCDDesignElementFormat;
 class CCDDocument;
 class CCDPaperFormat;
 class QWidget;
-namespace sw {
-class UndoManager;
-}
 
 class CCDPageCommandTarget
 {
@@ -24,7 +21,6 @@ public:
                                             std::shared_ptr<const CCDPaperFormat> paperFormat) = 0;
     virtual void changeDesignElementFormat(const CCDDesignElementFormat* format,
                                            const QString& paperFormatID) = 0;
-    virtual sw::UndoManager* pageUndoManager() const = 0;
     virtual CCDDocument* pageDocument() const = 0;
     // The window the sheets belong to.
     virtual QWidget* pageWindow() const = 0;

@@ -66,13 +66,6 @@ template <size_t N> void add(QMenu* menu, const Item (&items)[N], CCDDocView* ca
     }
 }
 
-bool takesPictureEditor(const CFTComponent* c)
-{
-    constexpr int kPictureFill = 1;
-    return c->getType() == kCompPicture ||
-           (c->getClassID() == ComponentClass::kFilledBasicShape && c->GetFillingType() == kPictureFill);
-}
-
 } // namespace
 
 QMenu* CanvasContextMenu::make(CCDDocView* canvas)
@@ -88,7 +81,7 @@ QMenu* CanvasContextMenu::make(CCDDocView* canvas)
         add(align, kAlignItems, canvas);
         sw::ActionRouter::attachMenu(align);
     }
-    if (selection.size() == 1 && takesPictureEditor(selection.front())) {
+    if (selection.size() == 1 && selection.front()->holdsPicture()) {
         menu->addSeparator();
         add(menu, kPictureItems, canvas);
     }

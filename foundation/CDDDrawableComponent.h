@@ -4,6 +4,7 @@
 // through this interface. The kernel's CFTComponent implements it; the names
 // and arguments are the component's own operations, so its overrides fill it.
 
+#include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
 
 class CDDColor;
@@ -33,10 +34,17 @@ public:
     virtual const CDDColor* GetFillColor() const = 0;
     virtual const CDDColor* GetStrokeColor() const = 0;
     virtual float GetOpacity() const = 0;
-    // 1 when the shape is filled with a picture.
+    // kPictureFill when the shape is filled with a picture.
     virtual int GetFillingType() const = 0;
     virtual int getClassID() const = 0;
     virtual compType getType() const = 0;
+    // A picture, or a shape filled with one: what shows a picture of its own (the
+    // picture commands' and the image page's subject, its shadow tinted by its opacity).
+    bool holdsPicture() const
+    {
+        return getType() == kCompPicture ||
+               (getClassID() == ComponentClass::kFilledBasicShape && GetFillingType() == kPictureFill);
+    }
 
     // ---- drawing
     virtual void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components,

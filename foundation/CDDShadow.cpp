@@ -260,10 +260,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     mShadowAlpha = sw::sharedBlurredAlpha(silhouette, r * mBlurRadius);
 
     CDDColor tint = mShadowColor;
-    const bool pictureFill =
-        component->getType() == kCompPicture ||
-        (component->getClassID() == ComponentClass::kFilledBasicShape && component->GetFillingType() == 1);
-    if (pictureFill)
+    if (component->holdsPicture())
         tint.setOpacity(tint.alpha() * component->GetOpacity());
     mTint = tint.hasColor() ? tint.toQColor() : QColor();
 }

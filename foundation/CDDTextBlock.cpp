@@ -10,7 +10,6 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
-#include "platform/text/LayoutManager.h"
 #include "platform/text/LayoutUnits.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
@@ -229,28 +228,6 @@ std::vector<CDDTextBlock::OutlineMark> CDDTextBlock::outlinesNearContainer() con
     for (const WrapOutline& outline : found)
         marks.push_back({outline.shape, outline.mode, outline.shape ? outline.shape->bounds() : QRectF()});
     return marks;
-}
-
-double CDDTextBlock::heightToFit()
-{
-    if (!mTextContainer || !mLayoutManager || mLayoutManager->textContainers().size() != 1 ||
-        mTextContainer->layoutManager() != mLayoutManager.get())
-        return 0;
-    const QSizeF size = mTextContainer->size();
-    mTextContainer->setSize(QSizeF(size.width(), kTallestFit));
-    const bool fits = !mLayoutManager->hasOverflow();
-    double bottom = 0;
-    // The extra line counts: a text ending in a line break has its caret on it.
-    for (const sw::LineFragment& line : mLayoutManager->lineFragments(mTextContainer.get()))
-        bottom = std::max(bottom, line.rect.bottom());
-    mTextContainer->setSize(size);
-    if (!fits || bottom <= 0)
-        return 0;
-    // The inset rule backwards: the frame whose text area is that high.
-    const double inset = sane(mdInsetOffset);
-    if (inset <= 0)
-        return bottom;
-    return bottom > inset ? bottom + 2 * inset : 2 * bottom;
 }
 
 void CDDTextBlock::draw(const TextBlockDrawRequest& r)

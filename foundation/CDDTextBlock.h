@@ -104,11 +104,6 @@ public:
     // unchanged page lays nothing out again.
     void invalidateLayout(const CFTComponentsInterface* components, double x, double y, double width,
                           double height, double angle);
-    // The frame height at which the whole text fits this container, its lines placed as they
-    // are now at the container's width, place and outlines; 0 when this container is not its
-    // flow's only one, or when no height up to kTallestFit holds the text.
-    double heightToFit();
-    static constexpr double kTallestFit = 2000.0;
     void draw(const TextBlockDrawRequest& request);
 
     // Characters -------------------------------------------------------------------

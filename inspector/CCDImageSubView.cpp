@@ -25,7 +25,6 @@ namespace sw {
 namespace {
 
 constexpr double kTileVolume = 487764.0;
-constexpr int kPictureType = 3;
 
 } // namespace
 
@@ -118,8 +117,7 @@ void CCDImageSubView::updateWithView(QObject* canvas)
     ui._replaceImageCheckbox->setChecked(s->isReplaceable());
     // A scale that is no finite number above 0 shows as a new picture's; the model is left alone.
     ui._tileScaleSlider->setValue(int(std::lround(sliderOfTileScale(s->GetTileScale()))));
-    const bool pictured = int(s->getType()) == kPictureType ||
-                          (s->getClassID() == ComponentClass::kFilledBasicShape && s->GetFillingType() == 1);
+    const bool pictured = s->holdsPicture();
     ui._tileCheckbox->setEnabled(pictured);
     ui._replaceImageCheckbox->setEnabled(pictured);
     ui._tileScaleSlider->setEnabled(pictured && tiled);

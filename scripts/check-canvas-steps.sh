@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Fails, naming each line, where canvas/ names an undo step, picks one for the
-# editor (commandDone) or forwards to the editor in a one-line member: the
-# editor's commands decide what goes in and name every step they make (a menu,
-# a script and a test get the same one), and the canvas calls them.
+# Fails, naming each line, where canvas/ names an undo step or forwards to the
+# editor in a one-line member: the editor's commands decide what goes in and name
+# every step they make (a menu, a script and a test get the same one), and the
+# canvas calls them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,12 +11,6 @@ named=$(git grep -nE '\b(nameStep|setActionName)\b' -- 'canvas/*.h' 'canvas/*.cp
 if [[ -n "$named" ]]; then
   echo "undo step named in canvas/ instead of by the editor's command (document/edit/):" >&2
   echo "$named" >&2
-  status=1
-fi
-picked=$(git grep -nE '\bcommandDone\b' -- 'canvas/*.h' 'canvas/*.cpp' || true)
-if [[ -n "$picked" ]]; then
-  echo "step picked in canvas/ (commandDone) instead of named by the editor's command (document/edit/):" >&2
-  echo "$picked" >&2
   status=1
 fi
 forwarders=$(git grep -nE '\{[[:space:]]*(return[[:space:]]+)?m_editor->[A-Za-z_]+\(.*\);[[:space:]]*\}' \

@@ -30,8 +30,7 @@ public:
     virtual CFTComponent* getDefComponent() const = 0;
     virtual void selectionChanged() = 0;
     virtual sw::UndoManager* undoManager() const = 0;
-    // Where the canvas's edits go: a property selector no method of the canvas
-    // answers goes through this editor's table.
+    // The editor the panels' edits go to, each naming its step.
     virtual ElementEditor* elementEditor() const = 0;
     // A length in widget pixels.
     virtual double getPointAfterConvertation(double length) const = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// One property change a page asks of the canvas, sent by selector through the
-// action router as the sender ("setObject:Bound:" arrives as
-// `setObject_Bound(QObject* sender)`); the answerer reads the value and
-// the component from it.
+// A value and a component handed to the canvas by selector through the action
+// router as the sender ("setObject:Bound:" arrives as
+// `setObject_Bound(QObject* sender)`): the Text page's start of an in-place edit,
+// and whoever drives the canvas's primitives (a script, a test). The answerer
+// reads the value and the component from it.
 #include <QObject>
 #include <QVariant>
 

@@ -14,6 +14,7 @@
 #include "foundation/CDDText.h"
 #include "foundation/CDDTextBlock.h"
 #include "kernel/components/CFTACircleText.h"
+#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTPicture.h"
@@ -328,7 +329,12 @@ void ElementEditor::setStringForTextBox(CFTComponent& c, const CDDString& text)
     if (m_document)
         m_document->updateDocView();
     registerTextInverse(c);
-    c.SetString(text);
+    // A simple text given runs keeps them: SetString would give it all its first run's look.
+    auto* simple = text.attributedString() ? dynamic_cast<CFTAText*>(&c) : nullptr;
+    if (simple)
+        simple->SetAttributedString(text);
+    else
+        c.SetString(text);
     refresh(c, kI);
 }
 
@@ -396,6 +402,7 @@ void ElementEditor::replaceBasicShape(CFTComponent& c, compType type)
 
 void ElementEditor::moveSelectedByPoint(const QPointF& delta)
 {
+    const Step named(*this, "MOVE_OBJECT");
     if (!m_view || m_view->mSelection.empty())
         return;
     const std::vector<CFTComponent*> selection = m_view->mSelection;
@@ -418,7 +425,6 @@ void ElementEditor::moveSelectedByPoint(const QPointF& delta)
         c->Move(delta.x(), delta.y(), m_view);
         m_observer.invalidateObject(c);
     }
-    nameStep("MOVE_OBJECT");
 }
 
 void ElementEditor::setSourceRect(CFTComponent& c, const QRectF& rect, bool clear)

@@ -97,6 +97,7 @@ public:
     void changeFontSize(CFTComponent& c, float delta);
     void setAlignment(CFTComponent& c, textAlignment alignment);
     void setAttrString(CFTComponent& c, const CDDString& text);
+    // A simple text given runs keeps each run's look (capitals).
     void setStringForTextBox(CFTComponent& c, const CDDString& text);
     // The circle-text editor's text.
     void setAtributedStringForCircleText(CFTComponent& c, const CDDString& text);
@@ -149,7 +150,9 @@ public:
     // Removes the frame a mouse gesture added to a linked text: 0 its last, 1 its first.
     void undoCreateTextBlockForGroup(CFTComponent* group, int mode);
     // Re-creates the frame last removed from a linked text (0 after its last, 1 before
-    // its first); false, registering nothing, for anything else or without one.
+    // its first); false, registering nothing, for anything else or without one. Nothing
+    // in the application calls it (undo puts a removed frame itself back): the canvas
+    // offers it by selector.
     bool createTextBlockForGroup(CFTComponent* group, int mode);
 
     // ---- pictures (ElementEditorPictures.cpp). A picture's name is its reference
@@ -205,7 +208,7 @@ public:
         kLowerBaseline,
         kRaiseBaseline
     };
-    // Named also for an empty selection (the undo manager drops the empty step).
+    // Nothing is named for an empty selection.
     void styleSelection(TextStyle style);
     // Z-order keeps the selection's relative order: neighbours move as a block.
     enum class Order { kStepFront, kStepBack, kOrderFront, kOrderBack };
@@ -242,6 +245,9 @@ public:
     // The colour wells: the defaults the well names, then each selected component.
     enum class Well { kText, kFore, kBack, kShadow };
     void colourSelection(Well well, const QColor& colour);
+    // The colour a component takes by its kind: a text's letters, a line's outline,
+    // anything else its fill (a colour dropped on it; the caller names the step, if any).
+    void colourByKind(CFTComponent& c, const QColor& colour);
     // The colour panel: each component by its kind (text, line, fill); the flags say
     // which default follows (the last component's kind, else as they came).
     struct ColourTargets
@@ -425,16 +431,13 @@ public:
     void insertDesignElement(CFTCDDocument* element, unsigned index);
     // Removes it, "DELETE_DESIGN_ELEMENT"; undo puts it back at its index.
     void removeDesignElement(CFTCDDocument* element);
-    // A new element of the format at the end, shown; the paper format, if any, sets the
-    // print info's paper. False when none was added.
+    // A new element of the format at the end, shown, "INSERT_DESIGN_ELEMENT"; the paper
+    // format, if any, sets the print info's paper. False when none was added.
     bool addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                     std::shared_ptr<const CCDPaperFormat> paperFormat);
-    // As addDesignElementWithFormat, for a custom label chosen in its dialog: "INSERT_DESIGN_ELEMENT".
-    bool addCustomDesignElement(const CCDDesignElementFormat* format,
-                                std::shared_ptr<const CCDPaperFormat> paperFormat);
     // Shows the element at the index; undoable once the document has any step.
     void selectDesignElement(int index);
-    // Re-formats the shown element; undo gives it back its own geometry.
+    // Re-formats the shown element, "CHANGE_DESIGN_ELEMENT"; undo gives it back its own geometry.
     void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperFormatID);
 
     // ---- disc settings of the shown element (ElementEditorDisc.cpp); the command
@@ -452,22 +455,29 @@ public:
     FinishedOperation registerFinishedOperation(int flags, bool sizingAddedFrame);
 
 private:
-    // What a command that builds from the user's data has done: its step's name.
-    enum class Done {
-        kPasted,
-        kInserted,
-        kCreated,
-        kChangedImage,
-        kEditedImage,
-        kCroppedImage,
-        kChangedText,
-        kSetBackground,
-        kRemovedBackground,
-        kChangedDesignElement,
-        kInsertedDesignElement
+    // The step of one of the editor's commands, declared as the command starts and named
+    // as it ends: the undo manager keeps a name only for a step under way, so a name given
+    // before the command's first registration was lost (Edit > Undo read plain "Undo").
+    // A command that registered nothing names nothing: the name would go to another's step;
+    // nor does one that undo or redo runs as an inverse (the step keeps its own name).
+    class Step
+    {
+    public:
+        Step(const ElementEditor& editor, const char* key);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        // The command found out what it did: a step of another name, or none (null).
+        void name(const char* key) { m_key = key; }
+        // Names the step under way that something else opened (the typing into a new text).
+        static void nameUnderWay(sw::UndoManager* undo, const char* key);
+
+    private:
+        sw::UndoManager* m_undo;
+        quint64 m_before;
+        const char* m_key;
     };
-    void commandDone(Done done);
-    static Done inserted(Via via) { return via == Via::kPaste ? Done::kPasted : Done::kInserted; }
+    static const char* inserted(Via via) { return via == Via::kPaste ? "PASTE_OBJECT" : "INSERT_OBJECT"; }
     void givePicture(CFTComponent& c, std::shared_ptr<sw::Image> image);
     // The archive's components only when every one read; else none.
     std::vector<CFTComponent*> readWholeComponents(const QByteArray& data) const;
@@ -499,7 +509,6 @@ private:
     void alignEdges(Edge edge);
     void alignCentreLine(bool alongX);
     void distributeSpacing(bool alongX, bool centres);
-    void nameStep(const char* key);
     // Each component through the row, then the step's name (none for an empty list or a null key).
     void editNamed(const std::vector<CFTComponent*>& list, Property id, const QVariant& value,
                    const char* key);

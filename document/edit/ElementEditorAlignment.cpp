@@ -78,9 +78,22 @@ void ElementEditor::moveAlong(CFTComponent* c, bool alongX, double distance)
     moveComponentDxDy(*c, alongX ? distance : 0, alongX ? 0 : distance);
 }
 
-void ElementEditor::nameStep(const char* key)
+ElementEditor::Step::Step(const ElementEditor& editor, const char* key)
+    : m_undo(editor.undoManager()), m_before(m_undo ? m_undo->changeCount() : 0), m_key(key)
 {
-    if (sw::UndoManager* undo = undoManager())
+}
+
+ElementEditor::Step::~Step()
+{
+    // A command run by undo or redo as an inverse leaves the step the name of the one it
+    // undoes: Redo after undoing an insertion reads "Redo Insert ...", not "Redo Delete ...".
+    if (m_key && m_undo && m_undo->changeCount() != m_before && !m_undo->isUndoing() && !m_undo->isRedoing())
+        nameUnderWay(m_undo, m_key);
+}
+
+void ElementEditor::Step::nameUnderWay(sw::UndoManager* undo, const char* key)
+{
+    if (undo)
         undo->setActionName(swTr(key));
 }
 
@@ -133,6 +146,7 @@ double ElementEditor::getRadiusOfObject(CFTComponent& c, const QPointF& centre)
 
 void ElementEditor::alignEdges(Edge edge)
 {
+    const Step named(*this, "CHANGE_ALIGN_COLUMN");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> set = m_view->getSelContainerComponents();
@@ -148,7 +162,6 @@ void ElementEditor::alignEdges(Edge edge)
     for (CFTComponent* c : set) {
         moveAlong(c, alongX, target - edgeOf(c, edge));
     }
-    nameStep("CHANGE_ALIGN_COLUMN");
 }
 
 void ElementEditor::alignComponentsLeft()
@@ -173,6 +186,7 @@ void ElementEditor::alignComponentsBottom()
 
 void ElementEditor::alignCentreLine(bool alongX)
 {
+    const Step named(*this, "CHANGE_ALIGN_COLUMN");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> set = m_view->getSelContainerComponents();
@@ -185,7 +199,6 @@ void ElementEditor::alignCentreLine(bool alongX)
     for (CFTComponent* c : set) {
         moveAlong(c, alongX, line - centreOf(c, alongX));
     }
-    nameStep("CHANGE_ALIGN_COLUMN");
 }
 
 void ElementEditor::alignComponentsCenterVertically()
@@ -200,13 +213,13 @@ void ElementEditor::alignComponentsCenterHorizontally()
 
 void ElementEditor::alignComponentsToDocumentCenter(bool alongX)
 {
+    const Step named(*this, "CHANGE_ALIGN_COLUMN");
     if (!m_view)
         return;
     const QPointF centre = elementCentre();
     for (CFTComponent* c : m_view->getSelContainerComponents()) {
         moveAlong(c, alongX, (alongX ? centre.x() : centre.y()) - centreOf(c, alongX));
     }
-    nameStep("CHANGE_ALIGN_COLUMN");
     m_observer.selectionChanged();
 }
 
@@ -269,6 +282,7 @@ void ElementEditor::distributeComponentsCenterVertically()
 
 bool ElementEditor::distributeCircleAlignMiddle()
 {
+    const Step named(*this, "CHANGE_ANGLE");
     if (!m_view)
         return false;
     const QPointF centre = elementCentre();
@@ -286,12 +300,12 @@ bool ElementEditor::distributeCircleAlignMiddle()
         for (const auto& [c, radius] : candidates)
             changeObjectRadiusByDelta(*c, mean - radius);
     }
-    nameStep("CHANGE_ANGLE");
     return true;
 }
 
 bool ElementEditor::distributeCircleSpacing()
 {
+    const Step named(*this, "CHANGE_ANGLE");
     if (!m_view)
         return false;
     const QPointF centre = elementCentre();
@@ -310,7 +324,6 @@ bool ElementEditor::distributeCircleSpacing()
         CFTComponent* c = candidates[i].second;
         rotateObjectByAngle(*c, double(i) * step - getAngleOfObject(*c, centre) - std::numbers::pi / 2);
     }
-    nameStep("CHANGE_ANGLE");
     return true;
 }
 
@@ -318,6 +331,7 @@ bool ElementEditor::distributeCircleSpacing()
 
 void ElementEditor::alignParagraphs(int code)
 {
+    const Step named(*this, "CHANGE_ALIGNMENT");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = m_view->mSelection;
@@ -330,6 +344,4 @@ void ElementEditor::alignParagraphs(int code)
         if (c->getClassID() == ComponentClass::kCircleText)
             m_observer.circleTextAligned(code);
     }
-    if (!selection.empty())
-        nameStep("CHANGE_ALIGNMENT");
 }

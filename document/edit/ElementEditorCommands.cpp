@@ -58,9 +58,9 @@ std::vector<CFTComponent*> ElementEditor::selectionCopy() const
 
 void ElementEditor::forEachSelected(void (ElementEditor::*primitive)(CFTComponent&), const char* key)
 {
+    const Step named(*this, key);
     for (CFTComponent* c : selectionCopy())
         (this->*primitive)(*c);
-    nameStep(key);
 }
 
 // ---- text styles
@@ -89,10 +89,10 @@ void ElementEditor::styleSelection(TextStyle style)
 
 void ElementEditor::reorderSelection(Order order)
 {
-    using Step = void (ElementEditor::*)(CFTComponent*, int, bool, unsigned);
+    using Move = void (ElementEditor::*)(CFTComponent*, int, bool, unsigned);
     struct Row
     {
-        Step primitive;
+        Move primitive;
         bool frontFirst;
         bool blockwise;
         const char* key;
@@ -105,6 +105,7 @@ void ElementEditor::reorderSelection(Order order)
         {&ElementEditor::sendToBack, true, false, "SEND_BACK"},
     };
     const Row& row = kRows[int(order)];
+    const Step named(*this, row.key);
     if (!m_view || !m_document || m_view->mSelection.empty())
         return;
     const int side = m_view->mSide;
@@ -135,7 +136,6 @@ void ElementEditor::reorderSelection(Order order)
         }
         (this->*row.primitive)(c, side, back, index);
     }
-    nameStep(row.key);
 }
 
 // ---- shadows, lists, flags, flips
@@ -176,41 +176,40 @@ void ElementEditor::flipTileOfSelection()
 
 void ElementEditor::flipSelection(bool on, bool vertical)
 {
+    const Step named(*this, "SET_FLIP");
     const std::vector<CFTComponent*> selection = selectionCopy();
     if (m_view && m_view->isSmartSelectionMode())
-        groupFlip(selection, on, vertical);
+        vertical ? setFlipYForObjects(selection, on) : setFlipXForObjects(selection, on);
     else
         for (CFTComponent* c : selection)
             vertical ? setFlipY(*c, on) : setFlipX(*c, on);
-    if (!selection.empty())
-        nameStep("SET_FLIP");
 }
 
 // ---- removal, copies, new components
 
 void ElementEditor::deleteSelection()
 {
+    const Step named(*this, "DELETE_OBJECT");
     if (!m_view || !m_document || m_view->mSelection.empty())
         return;
     const unsigned index = m_document->currentDesignElementIndex();
     for (CFTComponent* c : selectionCopy())
         deleteObject(c, m_view->mSide, m_view->mEditBackgroundMode, true, index);
-    nameStep("DELETE_OBJECT");
     m_observer.selectionChanged();
 }
 
 void ElementEditor::cutSelection()
 {
+    const Step named(*this, "CUT_OBJECT");
     deleteSelection();
-    nameStep("CUT_OBJECT");
 }
 
 void ElementEditor::insertDuplicates(const std::vector<CFTComponent*>& copies, double offset)
 {
+    const Step named(*this, "DUPLICATE_OBJECT");
     if (!m_view || !m_document)
         return;
     m_view->mSelection.clear();
-    nameStep("DUPLICATE_OBJECT");
     const unsigned index = m_document->currentDesignElementIndex();
     for (CFTComponent* c : copies) {
         c->Move(offset, offset, m_view);
@@ -220,6 +219,7 @@ void ElementEditor::insertDuplicates(const std::vector<CFTComponent*>& copies, d
 
 void ElementEditor::createTextAtMiddleHalf(bool circle)
 {
+    const Step named(*this, "CREATE_OBJECT");
     const CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
     if (!element || !m_view)
         return;
@@ -235,7 +235,6 @@ void ElementEditor::createTextAtMiddleHalf(bool circle)
     m_view->mSelection.clear();
     insertObject(made, m_view->mSide, m_view->mEditBackgroundMode, m_document->currentDesignElementIndex(),
                  true);
-    nameStep("CREATE_OBJECT");
 }
 
 QSizeF ElementEditor::shapeSize(int type) const
@@ -287,6 +286,7 @@ CFTComponent* ElementEditor::insertBasicShape(compType type, const QPointF& poin
 
 void ElementEditor::replaceBasicShapeOfSelection(compType type)
 {
+    Step named(*this, "CHANGE_IMAGE");
     bool replaced = false;
     for (CFTComponent* c : selectionCopy()) {
         if (c->canSetShape()) {
@@ -294,10 +294,8 @@ void ElementEditor::replaceBasicShapeOfSelection(compType type)
             replaced = true;
         }
     }
-    if (replaced)
-        nameStep("CHANGE_IMAGE");
-    else if (insertBasicShape(type, elementCentre()))
-        nameStep("INSERT_OBJECT");
+    if (!replaced && insertBasicShape(type, elementCentre()))
+        named.name("INSERT_OBJECT");
 }
 
 // ---- colours
@@ -321,29 +319,34 @@ void ElementEditor::colourSelection(Well well, const QColor& colour)
     editComponents(selectionCopy(), kWells[int(well)], colour);
 }
 
+void ElementEditor::colourByKind(CFTComponent& c, const QColor& colour)
+{
+    switch (colourKind(&c)) {
+    case ColourKind::Text:
+        setTextColor(c, colour);
+        break;
+    case ColourKind::Line:
+        setForeColor(c, colour);
+        break;
+    case ColourKind::Fill:
+        setBackColor(c, colour);
+        break;
+    }
+}
+
 void ElementEditor::colourSelectionByKind(const QColor& colour, ColourTargets& targets)
 {
+    const Step named(*this, "CHANGE_FORECOLOR");
     if (!m_view || !colour.isValid())
         return;
     const std::vector<CFTComponent*> selection = selectionCopy();
     for (CFTComponent* c : selection) {
-        switch (colourKind(c)) {
-        case ColourKind::Text:
-            setTextColor(*c, colour);
-            targets = {.text = true, .field = false, .separator = false};
-            break;
-        case ColourKind::Line:
-            setForeColor(*c, colour);
-            targets = {.text = false, .field = false, .separator = true};
-            break;
-        case ColourKind::Fill:
-            setBackColor(*c, colour);
-            targets = {.text = false, .field = true, .separator = false};
-            break;
-        }
+        colourByKind(*c, colour);
+        const ColourKind kind = colourKind(c);
+        targets = {.text = kind == ColourKind::Text,
+                   .field = kind == ColourKind::Fill,
+                   .separator = kind == ColourKind::Line};
     }
-    if (!selection.empty())
-        nameStep("CHANGE_FORECOLOR");
     const CDDColor value(colour);
     if (targets.field)
         restyleDefault(DefaultStyle::kBox, [&](CFTComponent& look) { look.SetFillColor(&value); });
@@ -358,14 +361,13 @@ void ElementEditor::colourSelectionByKind(const QColor& colour, ColourTargets& t
 void ElementEditor::changeFonts(const std::function<void(CFTComponent&)>& change,
                                 const std::function<void(CFTComponent&)>& primitive)
 {
+    const Step named(*this, "CHANGE_FONT");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = selectionCopy();
     restyleDefault(DefaultStyle::kText, change);
     for (CFTComponent* c : selection)
         primitive(*c);
-    if (!selection.empty())
-        nameStep("CHANGE_FONT");
 }
 
 void ElementEditor::setFontOfSelection(const sw::FontManager& converter)
@@ -396,14 +398,15 @@ void ElementEditor::setFontAttrOfSelection(const sw::TextAttributes& attributes)
 
 void ElementEditor::setDataFormatOfSelection(const QString& format)
 {
+    const Step named(*this, "SET_DATA_FORMAT");
     if (!m_view || m_view->mSelection.empty())
         return;
     setDataFormat(*m_view->mSelection.front(), format);
-    nameStep("SET_DATA_FORMAT");
 }
 
 void ElementEditor::arrangeTabstops(CFTComponent& c, bool columns)
 {
+    const Step named(*this, columns ? "COLUMNS_ARRANGEMENT" : "DEFAULT_ARRANGEMENT");
     CDDTextBlock* block = c.getClassID() == ComponentClass::kLinkedText ? c.GetTextBlock() : nullptr;
     const std::shared_ptr<const sw::AttributedString> current =
         block ? block->getAttributedString() : nullptr;
@@ -415,31 +418,6 @@ void ElementEditor::arrangeTabstops(CFTComponent& c, bool columns)
     else
         defaultTabstopsForString(text);
     setAttrString(c, CDDString(text));
-    nameStep(columns ? "COLUMNS_ARRANGEMENT" : "DEFAULT_ARRANGEMENT");
     // The flag says what the user last chose for refills; undo gives back the tab stops only.
     static_cast<CFTTextExt&>(c).setNeedAutoAdjustTabstops(columns);
-}
-
-// ---- steps of commands that build from the user's data
-
-void ElementEditor::commandDone(Done done)
-{
-    static constexpr const char* kKeys[] = {
-        "PASTE_OBJECT",
-        "INSERT_OBJECT",
-        "CREATE_OBJECT",
-        "CHANGE_IMAGE",
-        "EDIT_IMAGE",
-        "CROP_IMAGE",
-        "CHANGE_TEXT",
-        "SET_BACKGROUND",
-        "REMOVE_BACKGROUND",
-        "CHANGE_DESIGN_ELEMENT",
-        "INSERT_DESIGN_ELEMENT",
-    };
-    static_assert(std::size(kKeys) == size_t(Done::kInsertedDesignElement) + 1);
-    // Showing another element is a step only once the document has one to go with.
-    if (done == Done::kChangedDesignElement && !hasSteps())
-        return;
-    nameStep(kKeys[int(done)]);
 }

@@ -50,6 +50,7 @@ void ElementEditor::insertDesignElement(CFTCDDocument* element, unsigned index)
 
 void ElementEditor::removeDesignElement(CFTCDDocument* element)
 {
+    const Step named(*this, "DELETE_DESIGN_ELEMENT");
     if (!m_document || !element)
         return;
     // Undo puts it back where it stood, not at the end.
@@ -67,7 +68,6 @@ void ElementEditor::removeDesignElement(CFTCDDocument* element)
     m_document->updateDocView();
     postPageNotification(kPageCountChangedNotification);
     m_observer.selectionChanged();
-    nameStep("DELETE_DESIGN_ELEMENT");
 }
 
 // ---- adding and choosing
@@ -75,6 +75,7 @@ void ElementEditor::removeDesignElement(CFTCDDocument* element)
 bool ElementEditor::addDesignElementWithFormat(const CCDDesignElementFormat* format,
                                                std::shared_ptr<const CCDPaperFormat> paperFormat)
 {
+    const Step named(*this, "INSERT_DESIGN_ELEMENT");
     if (!m_document)
         return false;
     auto made = std::make_unique<CFTCDDocument>();
@@ -122,6 +123,7 @@ void ElementEditor::selectDesignElement(int index)
 void ElementEditor::changeDesignElementFormat(const CCDDesignElementFormat* format,
                                               const QString& paperFormatID)
 {
+    const Step named(*this, "CHANGE_DESIGN_ELEMENT");
     CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
     if (!element || !format)
         return;

@@ -34,7 +34,6 @@ namespace {
 
 using ImagePtr = std::shared_ptr<sw::Image>;
 
-constexpr int kPictureFill = 1;
 constexpr double kDuplicateOffset = 10;
 // A new smart field's origin until its text is known and it is centred.
 constexpr double kPlaceholder = 1000000;
@@ -76,6 +75,7 @@ ElementEditor::ArchivePlaced ElementEditor::insertArchive(const QByteArray& data
                                                           Via via,
                                                           const std::function<void(CFTComponent*)>& typeInto)
 {
+    const Step named(*this, inserted(via));
     ArchivePlaced result;
     if (!m_view)
         return result;
@@ -104,7 +104,6 @@ ElementEditor::ArchivePlaced ElementEditor::insertArchive(const QByteArray& data
         }
         result.placed = read.complete && !read.components.empty();
     }
-    commandDone(inserted(via));
     return result;
 }
 
@@ -123,6 +122,7 @@ void ElementEditor::duplicateSelection()
 
 bool ElementEditor::insertText(const CDDString& text, const QPointF& point, Via via)
 {
+    const Step named(*this, inserted(via));
     if (!m_view)
         return false;
     CFTTextExt* made = m_view->CreateTextExtBoxWithBounds(point.x(), point.y(), 100, 100);
@@ -135,13 +135,13 @@ bool ElementEditor::insertText(const CDDString& text, const QPointF& point, Via 
     m_view->mSelection.clear();
     insertObject(made, m_view->mSide, m_view->mEditBackgroundMode,
                  m_document ? m_document->currentDesignElementIndex() : 0, true);
-    commandDone(inserted(via));
     return true;
 }
 
 void ElementEditor::dropTextOnHolder(CFTComponent& holder, const QByteArray& archive,
                                      const std::optional<sw::AttributedString>& text)
 {
+    const Step named(*this, "CHANGE_TEXT");
     // The dragged component tells the records' format; the holder keeps its look.
     const std::vector<CFTComponent*> read = readWholeComponents(archive);
     const auto* source = !read.empty() && read.front()->getClassID() == ComponentClass::kLinkedText
@@ -153,7 +153,6 @@ void ElementEditor::dropTextOnHolder(CFTComponent& holder, const QByteArray& arc
          (id == ComponentClass::kCircleText && dynamic_cast<CFTACircleText*>(&holder)))) {
         fillTextHolder(holder, *text, source->GetFormatString().string(),
                        source->GetDelimiterString().string());
-        commandDone(Done::kChangedText);
     }
     for (CFTComponent* c : read)
         delete c;
@@ -161,22 +160,22 @@ void ElementEditor::dropTextOnHolder(CFTComponent& holder, const QByteArray& arc
 
 void ElementEditor::replaceTextOfSelection(const DataTextSource& source)
 {
+    Step named(*this, "CHANGE_TEXT");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = m_view->mSelection;
     if (!selection.empty()) {
         for (CFTComponent* c : selection)
             fillTextHolder(*c, source.textStorage(), source.formatString(), source.delimiterString());
-        commandDone(Done::kChangedText);
     } else if (const std::optional<sw::AttributedString> text = source.createTextWithFontSize(8)) {
         std::unique_ptr<CFTTextExt> made = source.createComponentWithText(*text, QSizeF(100, 100));
         const CFTCDDocument* element = m_document ? m_document->ftDocument() : nullptr;
         if (made && element) {
             made->SetOrigin(20, element->getDocumentSizeY() / 2 - 50);
             m_view->mSelection.clear();
+            named.name("INSERT_OBJECT");
             insertObject(made.release(), m_view->mSide, m_view->mEditBackgroundMode,
                          m_document->currentDesignElementIndex(), true);
-            commandDone(Done::kInserted);
         }
     }
 }
@@ -185,6 +184,7 @@ void ElementEditor::replaceTextOfSelection(const DataTextSource& source)
 
 CFTComponent* ElementEditor::insertPicture(ImagePtr image, const QPointF& point, Via via)
 {
+    const Step named(*this, inserted(via));
     if (!image || !m_view || !m_document)
         return nullptr;
     const QSizeF size = imageSize(image->size());
@@ -198,13 +198,13 @@ CFTComponent* ElementEditor::insertPicture(ImagePtr image, const QPointF& point,
         picture->setDataRef(CDDString(reference));
     placeNewComponent(picture, size, point);
     logShownName(image);
-    commandDone(inserted(via));
     return picture;
 }
 
 QStringList ElementEditor::insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point,
                                               Via via)
 {
+    const Step named(*this, inserted(via));
     QStringList refused;
     for (const PictureFile& file : files) {
         const bool placed = file.image && insertPicture(file.image, point, via);
@@ -212,7 +212,6 @@ QStringList ElementEditor::insertPictureFiles(const std::vector<PictureFile>& fi
             refused.append(QStringLiteral("%1 (%2)").arg(
                 file.path, file.image ? swTr("the picture has no size") : file.why));
     }
-    commandDone(inserted(via));
     return refused;
 }
 
@@ -220,7 +219,7 @@ void ElementEditor::givePicture(CFTComponent& c, ImagePtr image)
 {
     // A shape takes a picture as its fill, switched to a picture fill first.
     if (c.getClassID() == ComponentClass::kFilledBasicShape) {
-        setFillingType(c, fillType(kPictureFill));
+        setFillingType(c, kPictureFill);
         setFillImage(c, std::move(image));
     } else {
         replaceImage(c, std::move(image));
@@ -229,6 +228,7 @@ void ElementEditor::givePicture(CFTComponent& c, ImagePtr image)
 
 ElementEditor::PicturePlaced ElementEditor::placePicture(ImagePtr image, const QPointF& point, Via via)
 {
+    const Step named(*this, inserted(via));
     PicturePlaced result;
     if (!image || !m_view)
         return result;
@@ -249,13 +249,12 @@ ElementEditor::PicturePlaced ElementEditor::placePicture(ImagePtr image, const Q
         result.newPicture = true;
         result.placed = insertPicture(image, point, via) != nullptr;
     }
-    if (result.placed)
-        commandDone(inserted(via));
     return result;
 }
 
 ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr image)
 {
+    Step named(*this, "CHANGE_IMAGE");
     const std::vector<CFTComponent*> selection = selectionCopy();
     PicturePlaced result;
     for (CFTComponent* c : selection) {
@@ -264,9 +263,8 @@ ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr imag
         givePicture(*c, image);
         result.placed = true;
     }
-    if (!selection.empty())
-        commandDone(Done::kChangedImage);
     if (!result.placed) {
+        named.name("INSERT_OBJECT");
         result.newPicture = true;
         result.placed = insertPicture(image, elementCentre(), Via::kInsert) != nullptr;
     }
@@ -275,6 +273,7 @@ ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr imag
 
 void ElementEditor::replaceOrInsertPattern(const std::function<ImagePtr(const QSizeF&)>& pattern)
 {
+    Step named(*this, "CHANGE_IMAGE");
     if (!m_view || !m_document || !m_document->ftDocument())
         return;
     const QPointF centre = elementCentre();
@@ -286,17 +285,17 @@ void ElementEditor::replaceOrInsertPattern(const std::function<ImagePtr(const QS
         if (const ImagePtr made = pattern(QSizeF(c->GetSizeX(), c->GetSizeY()))) {
             givePicture(*c, made);
             replaced = true;
-            commandDone(Done::kChangedImage);
         }
     }
     if (replaced || !whole)
         return;
+    named.name("INSERT_OBJECT");
     placeNewComponent(m_view->CreatePicture(CDDPicture(whole)), whole->size(), centre);
-    commandDone(Done::kInserted);
 }
 
 void ElementEditor::applyImageEdit(CFTPicture& picture, ImagePtr edited, std::optional<QRectF> crop)
 {
+    const Step named(*this, edited ? "EDIT_IMAGE" : "CROP_IMAGE");
     const ImagePtr image = picture.GetObjectData().value<ImagePtr>();
     const QSizeF before = image ? image->size() : QSizeF();
     if (edited)
@@ -313,7 +312,6 @@ void ElementEditor::applyImageEdit(CFTPicture& picture, ImagePtr edited, std::op
     } else {
         setSourceRect(picture, QRectF(), true);
     }
-    commandDone(edited ? Done::kEditedImage : Done::kCroppedImage);
 }
 
 // ---- the background picture
@@ -332,6 +330,7 @@ CFTComponent* ElementEditor::backgroundPicture() const
 
 void ElementEditor::setBackgroundPicture(ImagePtr image)
 {
+    const Step named(*this, "SET_BACKGROUND");
     if (!image || !m_view || !m_document)
         return;
     CFTComponent* made = m_view->CreateBackground(CDDPicture(image));
@@ -342,16 +341,15 @@ void ElementEditor::setBackgroundPicture(ImagePtr image)
     if (CFTComponent* old = backgroundPicture())
         deleteObject(old, side, true, true, index);
     insertObjectAt(made, side, true, index, 0, false);
-    commandDone(Done::kSetBackground);
 }
 
 void ElementEditor::removeBackgroundPicture()
 {
+    const Step named(*this, "REMOVE_BACKGROUND");
     CFTComponent* old = backgroundPicture();
     if (!old)
         return;
     deleteObject(old, m_view->mSide, true, true, m_document->currentDesignElementIndex());
-    commandDone(Done::kRemovedBackground);
 }
 
 // ---- smart fields
@@ -400,19 +398,11 @@ void ElementEditor::insertSmartField(std::unique_ptr<CFTComponent> field)
 
 void ElementEditor::typedIntoNewText()
 {
-    commandDone(Done::kCreated);
+    Step::nameUnderWay(undoManager(), "CREATE_OBJECT");
 }
 
 void ElementEditor::chooseDesignElement(int index)
 {
+    const Step named(*this, "CHANGE_DESIGN_ELEMENT");
     selectDesignElement(index);
-    commandDone(Done::kChangedDesignElement);
-}
-
-bool ElementEditor::addCustomDesignElement(const CCDDesignElementFormat* format,
-                                           std::shared_ptr<const CCDPaperFormat> paperFormat)
-{
-    const bool added = addDesignElementWithFormat(format, std::move(paperFormat));
-    commandDone(Done::kInsertedDesignElement);
-    return added;
 }

@@ -20,22 +20,25 @@ ElementEditor::FinishedOperation ElementEditor::registerFinishedOperation(int fl
     if (flags & (ViewResult::kFrameAddedAfter | ViewResult::kFrameAddedBefore)) {
         CFTComponent* group = view.mCurrentComponent;
         const int mode = flags & ViewResult::kFrameAddedAfter ? 0 : 1;
+        const Step named(*this, "CREATE_OBJECT");
         registerInverse([this, group, mode] { undoCreateTextBlockForGroup(group, mode); });
-        nameStep("CREATE_OBJECT");
         return FinishedOperation::kFrameAdded;
     }
     if (flags & ViewResult::kCreated) {
+        const Step named(*this, "CREATE_OBJECT");
         if (CFTComponent* created = view.mCurrentComponent) {
             const int side = view.mSide;
             const bool back = view.mEditBackgroundMode;
             registerInverse(
                 [this, created, side, back, index] { deleteObject(created, side, back, true, index); });
         }
-        nameStep("CREATE_OBJECT");
         return FinishedOperation::kCreated;
     }
     if (!(flags & ViewResult::kGeometryChanged))
         return FinishedOperation::kNothing;
+    const Step named(*this, sizingAddedFrame                         ? nullptr
+                            : view.mOperation == ViewOper::kResizing ? "CHANGE_BOUND"
+                                                                     : "MOVE_OBJECT");
     const std::vector<CFTComponent*> changed =
         view.isSmartSelectionMode() ? view.mSelection : view.mInvalObjects;
     auto registerBefore = [this](CFTComponent* component) {
@@ -57,7 +60,5 @@ ElementEditor::FinishedOperation ElementEditor::registerFinishedOperation(int fl
         if (CFTComponent* linked = component->GetLinked())
             registerBefore(linked);
     }
-    if (!sizingAddedFrame)
-        nameStep(view.mOperation == ViewOper::kResizing ? "CHANGE_BOUND" : "MOVE_OBJECT");
     return FinishedOperation::kGeometryChanged;
 }

@@ -12,12 +12,11 @@
 void ElementEditor::editNamed(const std::vector<CFTComponent*>& list, Property id, const QVariant& value,
                               const char* key)
 {
+    const Step named(*this, key);
     if (list.empty())
         return;
     for (CFTComponent* c : list)
         set(id, *c, value);
-    if (key)
-        nameStep(key);
 }
 
 void ElementEditor::editSelection(Property id, const QVariant& value, Follows follows)
@@ -67,6 +66,7 @@ void ElementEditor::tintSelection(bool on)
 
 void ElementEditor::setFillOpacityOfSelection(float alpha)
 {
+    const Step named(*this, ElementProperties::row(Property::kOpacity).stepKey);
     const std::vector<CFTComponent*> list = selectionCopy();
     for (CFTComponent* c : list) {
         QColor colour = c->GetFillColor() ? c->GetFillColor()->toQColor() : QColor(Qt::white);
@@ -74,13 +74,12 @@ void ElementEditor::setFillOpacityOfSelection(float alpha)
         set(Property::kBackColor, *c, colour);
     }
     const PropertyRow& opacity = ElementProperties::row(Property::kOpacity);
-    if (!list.empty())
-        nameStep(opacity.stepKey);
     restyleDefault(DefaultStyle::kBox, [&](CFTComponent& box) { opacity.write(box, alpha); });
 }
 
 void ElementEditor::setFillScaleOfSelection(int style)
 {
+    const Step named(*this, ElementProperties::row(Property::kFillingStyle).stepKey);
     const std::vector<CFTComponent*> list = selectionCopy();
     for (CFTComponent* c : list) {
         if (style == 3) {
@@ -90,63 +89,61 @@ void ElementEditor::setFillScaleOfSelection(int style)
             set(Property::kTile, *c, false);
         }
     }
-    if (!list.empty())
-        nameStep(ElementProperties::row(Property::kFillingStyle).stepKey);
 }
 
 void ElementEditor::tileSelection(bool on, float scale)
 {
+    const Step named(*this, ElementProperties::row(Property::kTile).stepKey);
     const std::vector<CFTComponent*> list = selectionCopy();
     for (CFTComponent* c : list)
         set(Property::kTile, *c, on);
     for (CFTComponent* c : list)
         if (c->GetDataPlacing() == 1)
             set(Property::kTileScale, *c, scale);
-    if (!list.empty())
-        nameStep(ElementProperties::row(Property::kTile).stepKey);
 }
 
 void ElementEditor::setFillImageOfSelection(const std::shared_ptr<sw::Image>& image)
 {
+    const Step named(*this, "SET_FILLING_IMAGE");
     for (CFTComponent* c : selectionCopy())
         setFillImage(*c, image);
-    nameStep("SET_FILLING_IMAGE");
 }
 
 void ElementEditor::setMaskOfSelection(const std::shared_ptr<sw::Image>& mask)
 {
+    const Step named(*this, "CHANGE_MASK");
     for (CFTComponent* c : selectionCopy())
         setMask(*c, mask);
-    nameStep("CHANGE_MASK");
 }
 
 void ElementEditor::setFrames(const std::vector<CFTComponent*>& list,
                               const std::function<QRectF(size_t)>& frameOf, Frames step)
 {
+    const Step named(*this, step == Frames::kPosition ? "CHANGE_POSITION" : "CHANGE_SIZE");
     // A frame is worked out after the ones before it are set, as it was when each went on its own.
     for (size_t i = 0; i < list.size(); ++i)
         setObjectBound(*list[i], frameOf(i));
-    nameStep(step == Frames::kPosition ? "CHANGE_POSITION" : "CHANGE_SIZE");
 }
 
 void ElementEditor::rotateAboutCentre(const std::vector<CFTComponent*>& list, double angle)
 {
+    const Step named(*this, "CHANGE_ANGLE");
     for (CFTComponent* c : list)
         rotateObjectByAngle(*c, angle);
-    nameStep("CHANGE_ANGLE");
 }
 
 void ElementEditor::moveFromCentre(const std::vector<CFTComponent*>& list, double delta)
 {
+    const Step named(*this, "CHANGE_RADIUS");
     for (CFTComponent* c : list)
         changeObjectRadiusByDelta(*c, delta);
-    nameStep("CHANGE_RADIUS");
 }
 
 void ElementEditor::setDiscMargin(DiscMargin which, double margin)
 {
+    const Step named(*this, which == DiscMargin::kOuter ? "CHANGE_OUTER_DIAMETER_MARGINE"
+                                                        : "CHANGE_INNER_DIAMETER_MARGINE");
     changeDiameterMargine(which, margin);
-    nameStep(which == DiscMargin::kOuter ? "CHANGE_OUTER_DIAMETER_MARGINE" : "CHANGE_INNER_DIAMETER_MARGINE");
 }
 
 void ElementEditor::setHoleSize(bool small, std::optional<double> marginLimit)
@@ -154,16 +151,18 @@ void ElementEditor::setHoleSize(bool small, std::optional<double> marginLimit)
     sw::UndoManager* undo = undoManager();
     if (undo)
         undo->beginUndoGrouping();
-    setSmallHoleSize(small);
-    if (marginLimit)
-        changeDiameterMargine(DiscMargin::kInner, *marginLimit);
-    nameStep("CHANGE_INNER_DIAMETER");
+    {
+        const Step named(*this, "CHANGE_INNER_DIAMETER");
+        setSmallHoleSize(small);
+        if (marginLimit)
+            changeDiameterMargine(DiscMargin::kInner, *marginLimit);
+    }
     if (undo)
         undo->endUndoGrouping();
 }
 
 void ElementEditor::setDiscTextWrap(bool wrap)
 {
+    const Step named(*this, "SET_TEXT_WRAP");
     setTextWrap(wrap);
-    nameStep("SET_TEXT_WRAP");
 }

@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr int kPictureFill = 1;
 const QString kNewLine = QStringLiteral("\n");
 
 using ImagePtr = std::shared_ptr<sw::Image>;
@@ -51,12 +50,6 @@ ImagePtr imageOf(const QVariant& data)
 QString nameOf(const ImagePtr& image)
 {
     return image ? image->name() : QString();
-}
-
-bool takesPicture(const CFTComponent& c)
-{
-    return c.getClassID() == ComponentClass::kPicture ||
-           (c.getClassID() == ComponentClass::kFilledBasicShape && c.GetFillingType() == kPictureFill);
 }
 
 // A text's record format and delimiter as stored: unset ones absent.
@@ -215,7 +208,7 @@ void ElementEditor::setFillImage(CFTComponent& c, ImagePtr image)
 
 void ElementEditor::replaceImage(CFTComponent& c, ImagePtr image)
 {
-    if (!takesPicture(c))
+    if (!c.holdsPicture())
         return;
     setSourceRect(c, QRectF(), true);
     registerInverse([this, &c, old = imageOf(c.GetObjectData())] { replaceImage(c, old); });
@@ -325,6 +318,7 @@ void ElementEditor::fillTextHolder(CFTComponent& c, sw::AttributedString text, c
 
 void ElementEditor::rearrangeDataHolders(const ImportDataSource* source)
 {
+    const Step named(*this, "CHANGE_TEXT");
     const QVariantList records = source ? source->getData() : QVariantList();
     if (!m_document || records.isEmpty()) {
         m_observer.editNeedsDisplay();
@@ -359,7 +353,6 @@ void ElementEditor::rearrangeDataHolders(const ImportDataSource* source)
             }
         }
     }
-    nameStep("CHANGE_TEXT");
     m_observer.editNeedsDisplay();
 }
 

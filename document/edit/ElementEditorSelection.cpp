@@ -9,21 +9,12 @@
 #include "foundation/CDDColor.h"
 #include "foundation/CDDString.h"
 #include "foundation/CDDText.h"
-#include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 
 namespace {
-
-void restoreText(CFTComponent& component, const CDDString& text)
-{
-    if (auto* simple = dynamic_cast<CFTAText*>(&component))
-        simple->SetAttributedString(text);
-    else if (CDDText* own = component.GetText())
-        own->setAttributedString(text);
-}
 
 // The text with each run's characters upper-cased, each run keeping its attributes.
 sw::AttributedString upperCased(const sw::AttributedString& text)
@@ -41,6 +32,7 @@ sw::AttributedString upperCased(const sw::AttributedString& text)
 
 void ElementEditor::capitalizeSelection()
 {
+    const Step named(*this, "SET_TEXT_UPPERCASE");
     if (!m_view)
         return;
     const std::vector<CFTComponent*> selection = m_view->mSelection;
@@ -53,12 +45,7 @@ void ElementEditor::capitalizeSelection()
         const sw::AttributedString upper = upperCased(*before.attributedString());
         if (upper == *before.attributedString())
             continue;
-        registerTextInverse(*c);
-        restoreText(*c, CDDString(upper));
-        m_observer.invalidateObject(c);
-        if (m_document)
-            m_document->updateDocView();
-        nameStep("SET_TEXT_UPPERCASE");
+        setStringForTextBox(*c, CDDString(upper));
     }
 }
 
@@ -97,6 +84,7 @@ void ElementEditor::setFlipYForObjects(const std::vector<CFTComponent*>& list, b
 
 void ElementEditor::setAngleForObjects(const std::vector<CFTComponent*>& list, double angle)
 {
+    const Step named(*this, "SET_ANGLE");
     if (!m_view || list.empty())
         return;
     const std::vector<CFTComponent*> components = list;
@@ -116,7 +104,6 @@ void ElementEditor::setAngleForObjects(const std::vector<CFTComponent*>& list, d
             *c, QRectF(mx - bound.width() / 2, my - bound.height() / 2, turned.width(), turned.height()));
         m_observer.invalidateObject(c);
     }
-    nameStep("SET_ANGLE");
 }
 
 // ---- the other layer
@@ -133,6 +120,7 @@ void ElementEditor::registerLayersRefresh(int side)
 
 void ElementEditor::sendToBackground()
 {
+    const Step named(*this, "SEND_TO_BACKGROUND");
     if (!m_view || !m_document)
         return;
     const std::vector<CFTComponent*> selection = m_view->getSelComponentsWithDocZOrder();
@@ -148,7 +136,6 @@ void ElementEditor::sendToBackground()
         insertObject(c, side, !back, index, false);
     m_view->mSelection.clear();
     m_observer.layersChanged(side);
-    nameStep("SEND_TO_BACKGROUND");
     m_observer.selectionChanged();
     m_observer.editNeedsDisplay();
 }

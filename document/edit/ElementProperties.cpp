@@ -5,6 +5,8 @@
 #include "foundation/CDDString.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
+#include "kernel/components/CFTFileField.h"
 #include "platform/text/FontManager.h"
 
 #include <QColor>
@@ -45,6 +47,37 @@ template <class T> QVariant box(T value)
 bool circleText(const CFTComponent& c)
 {
     return c.getClassID() == ComponentClass::kCircleText;
+}
+
+// A file field is a counter field too: the series parameters are also its.
+bool counterField(const CFTComponent& c)
+{
+    const int id = c.getClassID();
+    return id == ComponentClass::kCounterField || id == ComponentClass::kFileField;
+}
+
+bool fileField(const CFTComponent& c)
+{
+    return c.getClassID() == ComponentClass::kFileField;
+}
+
+CFTCounterField& counter(CFTComponent& c)
+{
+    return static_cast<CFTCounterField&>(c);
+}
+
+CFTFileField& file(CFTComponent& c)
+{
+    return static_cast<CFTFileField&>(c);
+}
+
+// A field's label says what it stands for: a file field names its file, never a number series.
+void relabel(CFTComponent& c)
+{
+    if (fileField(c))
+        file(c).ChangeLabel();
+    else
+        counter(c).ChangeLabel();
 }
 
 // A colour whole, as the kernel keeps it: a trip through QColor rounds its channels.
@@ -114,6 +147,8 @@ constexpr auto kRows = std::to_array<PropertyRow>({
                 [](CFTComponent& c, const QVariant& state) { c.SetDataPlacing(as<placingMode>(state)); }},
     SW_ROW(kTileScale, "SET_TILE_SCALE", I::kInvalidate, 0, nullptr, float, c.GetTileScale(),
            c.SetTileScale(value)),
+    SW_ROW(kDataPlacing, nullptr, I::kInvalidate, 0, nullptr, placingMode, c.GetDataPlacing(),
+           c.SetDataPlacing(value)),
     SW_ROW(kFilled, "SET_FILL", kIS, 0, nullptr, bool, c.IsFilled(), c.SetFilled(value)),
     SW_ROW(kStroked, "SET_STROKE", kIS, 0, nullptr, bool, c.IsStroked(), c.SetStroked(value)),
     SW_ROW(kMasked, "SET_MASK", kIS, 0, nullptr, bool, c.IsMasked(), c.SetMasked(value)),
@@ -154,6 +189,7 @@ constexpr auto kRows = std::to_array<PropertyRow>({
            c.SetShadowOffset(value.width(), value.height())),
     SW_ROW(kImageReplaceableFlag, "SET_REPLACE_IMAGE_FLAG", kIS, 0, nullptr, bool, c.isReplaceable(),
            c.setReplaceable(value)),
+    SW_ROW(kShowNamed, nullptr, kIS, 0, nullptr, bool, c.IsShowNamed(), c.SetShowNamed(value)),
     SW_ROW(kHaveBackColor, nullptr, kIS, 0, nullptr, bool, c.GetHaveBackColor(), c.SetHaveBackColor(value)),
     SW_ROW(kFontSize, "CHANGE_FONT", kIS, I::kText, nullptr, float,
            c.GetFont(nullptr) ? float(c.GetFont(nullptr)->pointSize()) : 0.0f,
@@ -187,6 +223,23 @@ constexpr auto kRows = std::to_array<PropertyRow>({
     SW_ROW(kWrapType, nullptr, I::kDisplay, 0, nullptr, textWrap, c.GetTextWrapType(),
            c.SetTextWrapType(value)),
     SW_ROW(kWrapInset, nullptr, I::kDisplay, 0, nullptr, double, c.GetWrapInset(), c.SetWrapInset(value)),
+    // The counter and file fields' parameters: their label follows the series it names.
+    SW_ROW(kCounterStartNumber, nullptr, kIS, 0, counterField, int, counter(c).startNumber(),
+           (counter(c).setStartNumber(value), relabel(c))),
+    SW_ROW(kCounterIncrement, nullptr, kIS, 0, counterField, int, counter(c).increment(),
+           (counter(c).setIncrement(value), relabel(c))),
+    SW_ROW(kCounterNumberOfDigits, nullptr, kIS, 0, counterField, int, counter(c).digitsCount(),
+           counter(c).setDigitsCount(value)),
+    SW_ROW(kCounterLeadingZeros, nullptr, kIS, 0, counterField, bool, counter(c).leadingZeros(),
+           counter(c).setLeadingZeros(value)),
+    SW_ROW(kFileCountFields, nullptr, kIS, 0, fileField, int, file(c).fieldsCount(),
+           (file(c).setFieldsCount(value), file(c).ChangeLabel())),
+    SW_ROW(kFileNumberField, nullptr, kIS, 0, fileField, int, file(c).fieldNumber(),
+           (file(c).setFieldNumber(value), file(c).ChangeLabel())),
+    SW_ROW(kFileFieldFileName, nullptr, kIS, 0, fileField, QString, file(c).fileName().string(),
+           file(c).SetFile(CDDString(value))),
+    SW_ROW(kDelimeter, nullptr, kIS, 0, fileField, QString, file(c).delimiter().string(),
+           file(c).setDelimiter(CDDString(value))),
 });
 
 #undef SW_ROW

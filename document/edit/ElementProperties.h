@@ -17,6 +17,7 @@ enum class Property {
     kDefaultShadow,
     kTile,
     kTileScale,
+    kDataPlacing,
     kFilled,
     kStroked,
     kMasked,
@@ -36,6 +37,7 @@ enum class Property {
     kShadowBlurRadius,
     kShadowOffset,
     kImageReplaceableFlag,
+    kShowNamed,
     kHaveBackColor,
     kFontSize,
     kChangeFontSize,
@@ -50,6 +52,14 @@ enum class Property {
     kDataFormat,
     kWrapType,
     kWrapInset,
+    kCounterStartNumber,
+    kCounterIncrement,
+    kCounterNumberOfDigits,
+    kCounterLeadingZeros,
+    kFileCountFields,
+    kFileNumberField,
+    kFileFieldFileName,
+    kDelimeter,
     kCount // not a property: the number of rows
 };
 

@@ -59,7 +59,7 @@ public:
 
 private:
     void initFill(CFTComponent* defaults);
-    bool isPictureFilled() const { return m_fillPicture && m_fillType == 1; }
+    bool isPictureFilled() const { return m_fillPicture && m_fillType == kPictureFill; }
     // Picture-filled and drawn with a picture: filled and not a line.
     bool showsPicture() { return isPictureFilled() && IsFilled() && !isLine(); }
     void readFillPicture(const CDDArchive& archive);

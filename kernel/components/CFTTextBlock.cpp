@@ -10,7 +10,6 @@
 #include "text/CCLayoutManager.h"
 #include "text/CCTextView.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -297,22 +296,7 @@ void CFTTextBlock::startEditText(sw::TextView*, sw::TextEditingHost* host)
     mdLastAngle = mdAngle;
     SetAngle(0);
     mbIsEditing = true;
-    mdHeightBeforeEdit = mdSizeY;
     mTextBlock.startEditing(mdOriginX, mdOriginY, mdSizeX, mdSizeY, 0, host);
-}
-
-void CFTTextBlock::growToText()
-{
-    if (!mbIsEditing || mbDontAutoResize || (!mTextBlock.isOverflowing() && !(mdSizeY > mdHeightBeforeEdit)))
-        return;
-    const double fit = mTextBlock.heightToFit();
-    if (!(fit > 0))
-        return; // no height would hold it: the overflow mark says so
-    const double height = std::max(fit, mdHeightBeforeEdit);
-    if (height == mdSizeY)
-        return;
-    mdSizeY = height;
-    invalidateWrapPath();
 }
 
 CFTComponent* CFTTextBlock::endEditText(sw::TextView*)

@@ -85,9 +85,6 @@ public:
     // The click (host coordinates) places the caret in this frame.
     void activateEditor(const QPointF* click, bool rulers) { mTextBlock.activateEditor(click, rulers); }
     void alignEditor() { mTextBlock.alignEditorFrame(mdAngle, mdOriginX, mdOriginY, mdSizeX, mdSizeY); }
-    // While edited, a frame nobody sized by hand grows down to hold its whole text, as a
-    // simple text does; it never gets shorter than it was when the edit began.
-    void growToText();
     bool needRulers(const sw::TextEditingHost* host) const { return mTextBlock.isViewNeedsRulers(host); }
     void textDidChange(sw::TextEditor* editor) override { mTextBlock.textDidChange(editor); }
     void textDidProcessEditing(sw::TextStorage* storage) override
@@ -186,7 +183,6 @@ private:
     bool mbIsEditing = false;
     int mHAlignment = kTextAlignLeft;
     bool mbDontAutoResize = false;
-    double mdHeightBeforeEdit = 0;
     bool mbIsDropDestination = false;
     std::unique_ptr<CDDText> mTextData;
 };

@@ -430,9 +430,6 @@ CFTComponent* CFTTextExt::endEditText(sw::TextView* editor)
 
 void CFTTextExt::ExpandByText()
 {
-    // A text of one frame grows with what is typed; linked frames share the text out instead.
-    if (mBlocks.size() == 1 && !hasPrevTextExt() && !hasNextTextExt())
-        mBlocks.front()->growToText();
     for (const auto& block : mBlocks)
         block->alignEditor();
 }

@@ -8,12 +8,14 @@
 
 #include "catalogues/ui/CCDCollageAlertController.h"
 #include "catalogues/ui/CCDDocumentCatalog.h"
+#include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/CDDText.h"
 #include "import/ImportPasteboard.h"
 #include "kernel/components/CFTAAddressText.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTPicture.h"
+#include "kernel/components/CFTSeparator.h"
 #include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextBlock.h"
 #include "kernel/components/CFTTextExt.h"
@@ -258,28 +260,48 @@ private slots:
         QVERIFY(alerts.shown.isEmpty());
     }
 
+    // A dropped colour goes where the colour panel puts it: a text's letters (simple or
+    // linked), a line's outline, any other component's fill.
     void colourByComponentType_data()
     {
-        QTest::addColumn<bool>("text");
-        QTest::newRow("box: fill") << false;
-        QTest::newRow("text: text colour") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("box: fill") << "box";
+        QTest::newRow("text: text colour") << "text";
+        QTest::newRow("linked text: text colour") << "linked";
+        QTest::newRow("line: outline") << "line";
     }
     void colourByComponentType()
     {
-        QFETCH(bool, text);
+        QFETCH(QString, kind);
         DropFixture f;
-        CFTComponent* target =
-            text ? static_cast<CFTComponent*>(f.addText(QRectF(50, 50, 100, 40)))
-                 : static_cast<CFTComponent*>(f.addShape(QRectF(50, 50, 100, 40), Qt::white));
-        const QColor before = (text ? target->GetTextColor() : target->GetFillColor())->toQColor();
+        CFTComponent* target = nullptr;
+        if (kind == QLatin1String("text")) {
+            target = f.addText(QRectF(50, 50, 100, 40));
+        } else if (kind == QLatin1String("linked")) {
+            target = f.view().CreateTextExtBoxWithBounds(50, 50, 100, 40);
+            target->SetString(CDDString(QStringLiteral("Side A")));
+        } else if (kind == QLatin1String("line")) {
+            target = new CFTSeparator(50, 50, 100, 40, f.element->getDefaultBox());
+            f.element->AddObject(target, 0, false);
+        } else {
+            target = f.addShape(QRectF(50, 50, 100, 40), Qt::white);
+        }
+        const bool text = kind == QLatin1String("text") || kind == QLatin1String("linked");
+        const auto colour = [&] {
+            const CDDColor* c = text                            ? target->GetTextColor()
+                                : kind == QLatin1String("line") ? target->GetStrokeColor()
+                                                                : target->GetFillColor();
+            return c ? c->toQColor() : QColor();
+        };
+        const QColor before = colour();
         QMimeData data;
         data.setColorData(QColor(Qt::blue));
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(300, 250)), 0);
         QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(100, 70)), 1);
         f.canvas->concludeDragOperation(&data, QPointF(100, 70), QPointF());
-        QCOMPARE((text ? target->GetTextColor() : target->GetFillColor())->toQColor(), QColor(Qt::blue));
+        QCOMPARE(colour(), QColor(Qt::blue));
         f.undo().undo();
-        QCOMPARE((text ? target->GetTextColor() : target->GetFillColor())->toQColor(), before);
+        QCOMPARE(colour(), before);
     }
 
     void ownDragDataLandsDisplacedByThePointersTravel_data()

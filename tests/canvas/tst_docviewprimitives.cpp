@@ -1,7 +1,7 @@
-// The canvas's primitives through their forwarders to the editor (the editor's
-// own rows are in the document tests) and the selection commands built on
-// them: each row sets, undoes and redoes, and checks the value, the
-// inspector's notification and the one step the command names.
+// The canvas's selection commands, each calling the editor's command (the
+// editor's own rows are in the document tests): each row sets, undoes and
+// redoes, and checks the value, the inspector's notification and the one step
+// the command names.
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 

@@ -1,11 +1,14 @@
-// The commands of the canvas's own that take a sw::PropertyCommand: each is
-// answered by selector, changes the component, and undoes in one step. (The
-// property table's edits go to the element editor: tests/document.)
+// The commands of the canvas's own that take a sw::PropertyCommand, and the
+// property table's primitives that nothing in the application sends: each is
+// answered by selector, changes the component, and undoes and redoes in one step.
+// (The properties window's edits go to the element editor: tests/document.)
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTTextExt.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
@@ -13,14 +16,12 @@
 #include "platform/ui/ActionRouter.h"
 #include "views/PropertyCommand.h"
 
-#include <QCheckBox>
-
 #include <cmath>
 #include <functional>
 
 namespace {
 
-enum Kind { kShape, kText, kCircleText, kLinkedText, kPicture };
+enum Kind { kShape, kText, kCircleText, kLinkedText, kPicture, kCounter, kFileField };
 
 using Reader = std::function<QVariant(CFTComponent*)>;
 
@@ -45,12 +46,35 @@ CFTComponent* make(CanvasFixture& f, int kind)
     }
     if (kind == kPicture)
         return f.canvas->insertImage(redSquare(), QPointF(50, 50));
+    if (kind == kCounter || kind == kFileField) {
+        auto* field = kind == kCounter ? new CFTCounterField(10, 10, f.element->getDefaultText())
+                                       : new CFTFileField(10, 10, f.element->getDefaultText());
+        field->ChangeLabel();
+        f.element->AddObject(field, 0, false);
+        return field;
+    }
     if (kind == kCircleText) {
         CFTComponent* circle = f.view().CreateCircleTextWithBounds(10, 10, 80, 80);
         circle->SetString(CDDString(QStringLiteral("Round")));
         return circle;
     }
     return f.addShape(QRectF(10, 10, 40, 30));
+}
+
+CFTCounterField* counter(CFTComponent* c)
+{
+    return static_cast<CFTCounterField*>(c);
+}
+
+CFTFileField* file(CFTComponent* c)
+{
+    return static_cast<CFTFileField*>(c);
+}
+
+// A field's parameter with the label it shows, which follows it.
+QVariant counterLabel(CFTComponent* c, const QVariant& value)
+{
+    return QVariantList{value, c->GetText() ? c->GetText()->getString().string() : QString()};
 }
 
 // The value of a property as one comparable text.
@@ -60,6 +84,23 @@ const std::map<QString, Reader>& readers()
         {"setObject:Bound:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
         {"rotateObject:byAngle:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
         {"changeObjectRadius:byDelta:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
+        {"setDataPlacing:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetDataPlacing())); }},
+        {"setShowNamed:forObject:", [](CFTComponent* c) { return QVariant(c->IsShowNamed()); }},
+        {"setCounterStartNumber:forObject:",
+         [](CFTComponent* c) { return counterLabel(c, counter(c)->startNumber()); }},
+        {"setCounterIncrement:forObject:",
+         [](CFTComponent* c) { return counterLabel(c, counter(c)->increment()); }},
+        {"setCounterNumberOfDigits:forObject:",
+         [](CFTComponent* c) { return QVariant(counter(c)->digitsCount()); }},
+        {"setCounterLeadingZeros:forObject:",
+         [](CFTComponent* c) { return QVariant(counter(c)->leadingZeros()); }},
+        {"setFileCountFields:forObject:",
+         [](CFTComponent* c) { return counterLabel(c, file(c)->fieldsCount()); }},
+        {"setFileNumberField:forObject:",
+         [](CFTComponent* c) { return counterLabel(c, file(c)->fieldNumber()); }},
+        {"setFileFieldFileName:forObject:",
+         [](CFTComponent* c) { return counterLabel(c, file(c)->fileName().string()); }},
+        {"setDelimeter:forObject:", [](CFTComponent* c) { return QVariant(file(c)->delimiter().string()); }},
     };
     return all;
 }
@@ -75,12 +116,24 @@ private slots:
         QTest::addColumn<QString>("selector");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("value");
-        const auto row = [](const char* selector, int kind, const QVariant& value) {
-            QTest::newRow(selector) << QString::fromLatin1(selector) << kind << value;
+        QTest::addColumn<bool>("changes");
+        const auto row = [](const char* selector, int kind, const QVariant& value, bool changes = true) {
+            QTest::newRow(selector) << QString::fromLatin1(selector) << kind << value << changes;
         };
         row("setObject:Bound:", kShape, QRectF(20, 30, 50, 40));
         row("rotateObject:byAngle:", kShape, 0.5);
         row("changeObjectRadius:byDelta:", kShape, 10.0);
+        row("setDataPlacing:forObject:", kPicture, int(kPlacingCover));
+        // No component shows a name: the step is still one, and changes nothing.
+        row("setShowNamed:forObject:", kText, true, false);
+        row("setCounterStartNumber:forObject:", kCounter, 40);
+        row("setCounterIncrement:forObject:", kCounter, 5);
+        row("setCounterNumberOfDigits:forObject:", kCounter, 4);
+        row("setCounterLeadingZeros:forObject:", kCounter, true);
+        row("setFileCountFields:forObject:", kFileField, 3);
+        row("setFileNumberField:forObject:", kFileField, 2);
+        row("setFileFieldFileName:forObject:", kFileField, QStringLiteral("/tmp/records.csv"));
+        row("setDelimeter:forObject:", kFileField, QStringLiteral(";"));
     }
 
     void commandChangesAndUndoes()
@@ -88,6 +141,7 @@ private slots:
         QFETCH(QString, selector);
         QFETCH(int, kind);
         QFETCH(QVariant, value);
+        QFETCH(bool, changes);
         CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
         CFTComponent* c = make(f, kind);
         f.document->undoManager()->removeAllActions();
@@ -98,13 +152,38 @@ private slots:
         sw::PropertyCommand command(value, c);
         f.step([&] { QVERIFY(sw::ActionRouter::sendAction(selector, f.canvas, &command)); });
         const QVariant after = read(c);
-        QVERIFY2(after != before, qPrintable(selector));
+        QVERIFY2((after != before) == changes, qPrintable(selector));
         sw::UndoManager* undo = f.document->undoManager();
+        QVERIFY(undo->canUndo());
         undo->undo();
         QCOMPARE(read(c), before);
         QVERIFY(!undo->canUndo());
         undo->redo();
         QCOMPARE(read(c), after);
+    }
+
+    // A linked text's frame made again by selector, the command's value the mode: the
+    // frame removed last comes back after the last one, in one step.
+    void frameMadeAgainBySelector()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(200, 150));
+        auto* text = f.view().CreateTextExtBoxWithBounds(10, 10, 80, 60);
+        QVERIFY(text->pushTextBlock(CFTTextExt::kAfterLast, 10, 80, 80, 40) >= 0);
+        f.canvas->editor().undoCreateTextBlockForGroup(text, CFTTextExt::kAfterLast);
+        QCOMPARE(text->blockCount(), 1);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->removeAllActions();
+        sw::PropertyCommand command(int(CFTTextExt::kAfterLast), text);
+        f.step([&] {
+            QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("createTextBlockForGroup:withMode:"),
+                                                 f.canvas, &command));
+        });
+        QCOMPARE(text->blockCount(), 2);
+        undo->undo();
+        QCOMPARE(text->blockCount(), 1);
+        QVERIFY(!undo->canUndo());
+        undo->redo();
+        QCOMPARE(text->blockCount(), 2);
     }
 
     // Pictures travel as the command's image.
@@ -157,15 +236,13 @@ private slots:
         QCOMPARE(b->GetAngle(), 0.0);
     }
 
-    // The design-element settings: values of a command, the hole of a "smallHole"
-    // property, the wrap of a check box.
+    // The design-element settings: each the value of a command without a component.
     void elementSettings()
     {
         CanvasFixture f(kDocumentDiscLabel, QSizeF(340, 340));
         CCDDocument& document = *f.document;
         const bool small = document.isSmallDiameter();
-        QObject hole;
-        hole.setProperty("smallHole", !small);
+        sw::PropertyCommand hole(!small, nullptr);
         f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setSmallHoleSize:"), f.canvas, &hole); });
         QCOMPARE(document.isSmallDiameter(), !small);
 
@@ -176,8 +253,7 @@ private slots:
         });
         QCOMPARE(f.element->outerMargin, 5.5);
 
-        QCheckBox wrap;
-        wrap.setChecked(!f.element->wrap);
+        sw::PropertyCommand wrap(!f.element->wrap, nullptr);
         const bool wrapBefore = f.element->wrap;
         f.step([&] { sw::ActionRouter::sendAction(QStringLiteral("setTextWrap:"), f.canvas, &wrap); });
         QCOMPARE(f.element->wrap, !wrapBefore);

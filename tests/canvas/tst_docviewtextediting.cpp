@@ -46,6 +46,8 @@
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 
+#include <vector>
+
 namespace {
 
 struct EditingFixture : CanvasFixture
@@ -883,9 +885,8 @@ private slots:
 
     // A text on a disc label over the corner of the centre hole, which it wraps around: "abc", then
     // fourteen Bigger with only a caret, "def" in the big size, Align Right, and a click away. What
-    // the edit shows is what is drawn after it: a frame made by a click grows down to hold the text
-    // (it is still drawn once the edit ends); one sized by a drag keeps its size and shows the
-    // overflow already while edited.
+    // the edit shows is what is drawn after it. A frame keeps the size it was given, whether made
+    // by a click or sized by a drag, all through the edit: what does not fit is marked as overflow.
     void aTextOverTheHoleIsDrawnAsEdited_data()
     {
         QTest::addColumn<bool>("byDrag");
@@ -928,12 +929,18 @@ private slots:
             QVERIFY(sw::ActionRouter::validate(item));
             QVERIFY(sw::ActionRouter::sendAction(selector, nullptr, item));
         };
+        std::vector<double> typed; // the frame's height after each thing done in the edit
         QTest::keyClicks(f.canvas, QStringLiteral("abc"));
+        typed.push_back(block->GetSizeY());
         for (int i = 0; i < 14; ++i)
             send("increaseFontSize:");
+        typed.push_back(block->GetSizeY());
         QTest::keyClicks(f.canvas, QStringLiteral("def"));
+        typed.push_back(block->GetSizeY());
         send("alignRight:");
         f.grab();
+        typed.push_back(block->GetSizeY());
+        QCOMPARE(typed, std::vector<double>(typed.size(), made));
         const sw::TextRange edited = block->textBlock().containerRange();
         const bool overflowedWhileEdited = block->textBlock().isOverflowing();
 
@@ -943,13 +950,8 @@ private slots:
         f.grab();
         QCOMPARE(block->textBlock().containerRange(), edited);
         QCOMPARE(block->textBlock().isOverflowing(), overflowedWhileEdited);
-        QCOMPARE(overflowedWhileEdited, byDrag);
-        if (byDrag) {
-            QCOMPARE(block->GetSizeY(), made);
-        } else {
-            QCOMPARE(edited, sw::TextRange(0, 6));
-            QVERIFY2(block->GetSizeY() > made, qPrintable(QString::number(block->GetSizeY())));
-        }
+        QVERIFY(overflowedWhileEdited);
+        QCOMPARE(block->GetSizeY(), made);
     }
 
 private:

@@ -1,6 +1,7 @@
 // Every row of the property table, with no widget: the editor's edit of the
-// selection makes one step under the row's name, and the component's archive
-// before it comes back byte for byte on undo, the one after it on redo.
+// selection makes one step under the row's name (unnamed for a row without one),
+// and the component's archive before it comes back byte for byte on undo, the
+// one after it on redo.
 #include "EditorTesting.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,8 @@
 #include "foundation/CDDString.h"
 #include "kernel/components/CFTACircleText.h"
 #include "kernel/components/CFTComponent.h"
+#include "kernel/components/CFTCounterField.h"
+#include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTSmartField.h"
@@ -25,7 +28,17 @@
 
 namespace {
 
-enum class Holder { kShape, kShadowedShape, kPicture, kText, kLinkedText, kCircleText, kPageNumber };
+enum class Holder {
+    kShape,
+    kShadowedShape,
+    kPicture,
+    kText,
+    kLinkedText,
+    kCircleText,
+    kPageNumber,
+    kCounter,
+    kFileField
+};
 
 // A component of the kind on the fixture's element, a text holding two paragraphs.
 CFTComponent* propertyHolder(editortest::EditorFixture& f, Holder kind)
@@ -56,6 +69,18 @@ CFTComponent* propertyHolder(editortest::EditorFixture& f, Holder kind)
     case Holder::kCircleText:
         c = f.view->CreateCircleTextWithBounds(10, 10, 80, 80);
         break;
+    case Holder::kCounter: {
+        auto* counter = new CFTCounterField(10, 10, f.element->getDefaultText());
+        counter->ChangeLabel();
+        f.element->AddObject(counter, 0, false);
+        return counter;
+    }
+    case Holder::kFileField: {
+        auto* field = new CFTFileField(10, 10, f.element->getDefaultText());
+        field->SetFile(CDDString(QStringLiteral("/tmp/records.txt")));
+        f.element->AddObject(field, 0, false);
+        return field;
+    }
     case Holder::kPageNumber: {
         auto* field =
             new CFTSmartField(10, 10, f.element->getDefaultText(), textCategory(CFTSmartField::kPageNumber));
@@ -90,10 +115,11 @@ private slots:
         QTest::addColumn<Property>("id");
         QTest::addColumn<Holder>("holder");
         QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("changes");
         using P = Property;
         using H = Holder;
-        const auto row = [](const char* name, P id, H holder, const QVariant& value) {
-            QTest::newRow(name) << id << holder << value;
+        const auto row = [](const char* name, P id, H holder, const QVariant& value, bool changes = true) {
+            QTest::newRow(name) << id << holder << value << changes;
         };
         row("flipX", P::kFlipX, H::kShape, true);
         row("flipY", P::kFlipY, H::kShape, true);
@@ -140,6 +166,20 @@ private slots:
         row("linked lineWidth", P::kLineWidth, H::kLinkedText, 3.0);
         row("circle direction", P::kRightCircleTextDirection, H::kCircleText, false);
         row("circle textColor", P::kTextColor, H::kCircleText, QColor(Qt::red));
+        // Primitives nothing in the application sends, each its own row.
+        row("dataPlacing", P::kDataPlacing, H::kPicture, int(kPlacingCover));
+        row("shape dataPlacing", P::kDataPlacing, H::kShape, int(kPlacingTiled), false);
+        row("showNamed", P::kShowNamed, H::kText, true, false); // no component shows a name
+        row("counterStartNumber", P::kCounterStartNumber, H::kCounter, 40);
+        row("counterIncrement", P::kCounterIncrement, H::kCounter, 5);
+        row("counterNumberOfDigits", P::kCounterNumberOfDigits, H::kCounter, 4);
+        row("counterLeadingZeros", P::kCounterLeadingZeros, H::kCounter, true);
+        row("file field counterStartNumber", P::kCounterStartNumber, H::kFileField, 3);
+        row("fileCountFields", P::kFileCountFields, H::kFileField, 3);
+        row("fileNumberField", P::kFileNumberField, H::kFileField, 2);
+        row("fileFieldFileName", P::kFileFieldFileName, H::kFileField, QStringLiteral("/tmp/other.csv"));
+        row("delimeter", P::kDelimeter, H::kFileField, QStringLiteral(";"));
+        row("counter fileNumberField", P::kFileNumberField, H::kCounter, 2, false); // a counter has no file
     }
 
     void undoGivesBackTheArchive()
@@ -147,6 +187,7 @@ private slots:
         QFETCH(Property, id);
         QFETCH(Holder, holder);
         QFETCH(QVariant, value);
+        QFETCH(bool, changes);
         EditorFixture f;
         CFTComponent* c = propertyHolder(f, holder);
         sw::UndoManager* undo = f.undo();
@@ -154,10 +195,15 @@ private slots:
         const QByteArray before = archived(*c);
         f.editor->editSelection(id, value);
         const QByteArray after = archived(*c);
-        QVERIFY2(after != before, "the value changes the component");
-        // One step, under the row's name when it has one.
-        if (const char* key = ElementProperties::row(id).stepKey)
-            QCOMPARE(undo->undoActionName(), swTr(key));
+        QVERIFY2((after != before) == changes,
+                 changes ? "the value changes the component" : "nothing changes");
+        // One step where a row answers, under the row's name when it has one.
+        const bool accepted = !ElementProperties::row(id).accepts || ElementProperties::row(id).accepts(*c);
+        QCOMPARE(undo->canUndo(), accepted);
+        if (!accepted)
+            return;
+        const char* key = ElementProperties::row(id).stepKey;
+        QCOMPARE(undo->undoActionName(), key ? swTr(key) : QString());
         undo->undo();
         QVERIFY(!undo->canUndo());
         QCOMPARE(archived(*c), before);

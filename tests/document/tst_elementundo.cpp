@@ -580,7 +580,7 @@ const std::vector<UndoCase>& undoCases()
                  CCDDesignElementFormat::designElementFormat(3, QString());
              s.f.editor->addDesignElementWithFormat(format.get(), nullptr);
          },
-         nullptr, false, [](S& s) { s.f.document->setDesignElementIndex(1); }},
+         "INSERT_DESIGN_ELEMENT", false, [](S& s) { s.f.document->setDesignElementIndex(1); }},
         {"chooseElement", [](S& s) { s.f.editor->selectDesignElement(1); }, nullptr, false,
          [](S& s) { s.f.editor->setFlipX(*s.shape, true); }},
         {"changeElementFormat",
@@ -588,7 +588,8 @@ const std::vector<UndoCase>& undoCases()
              static const std::unique_ptr<CCDDesignElementFormat> format =
                  CCDDesignElementFormat::designElementFormat(3, QString());
              s.f.editor->changeDesignElementFormat(format.get(), QString());
-         }},
+         },
+         "CHANGE_DESIGN_ELEMENT"},
         {"smallHole", [](S& s) { s.f.editor->setSmallHoleSize(!s.f.document->isSmallDiameter()); }, nullptr,
          true},
         {"outerMargin", [](S& s) { s.f.editor->changeDiameterMargine(ElementEditor::DiscMargin::kOuter, 9); },

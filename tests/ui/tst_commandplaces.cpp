@@ -7,6 +7,7 @@
 // Commands of the canvas that no window offers: alignComponentsCenter: (it
 // does nothing), and those only their own widgets send (the inspector pages,
 // the tool palette, drops and the mouse), tested with those widgets.
+#include "CommandWindow.h"
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
@@ -203,7 +204,7 @@ class TestCommandPlaces : public QObject
 {
     Q_OBJECT
 
-    apptest::WindowTestEnvironment m_env;
+    apptest::CommandWindow m_fixture;
     CCDMainWindowController* m_window = nullptr;
     CCDDocView* m_canvas = nullptr;
     CFTComponent* m_first = nullptr;
@@ -320,40 +321,15 @@ class TestCommandPlaces : public QObject
 private slots:
     void init()
     {
-        m_env.start({"NSWindow Frame Document", "NSWindow Frame PropertiesPanel", "FTRulersVisible"});
-        sw::installPanels(*m_env.controller);
-        m_window = m_env.openWindow();
-        QVERIFY(m_window);
-        m_canvas = m_window->canvas();
-        CFTCDDocument* element = m_canvas->ftDocument();
-        auto shape = [element](double x, double y) {
-            auto* made = new CFTFilledBasicShape(x, y, 40, 30, element->getDefaultBox());
-            element->AddObject(made, 0, false);
-            return made;
-        };
-        m_first = shape(30, 30);
-        m_second = shape(120, 80);
-        m_text = new CFTAText(30, 150, 120, 40, element->getDefaultText());
-        m_text->SetString(CDDString(QStringLiteral("Side A")));
-        element->AddObject(m_text, 0, false);
-        m_picture = shape(160, 160);
-        m_picture->SetFillingType(fillType(1));
-        QImage pixels(16, 16, QImage::Format_ARGB32);
-        pixels.fill(Qt::darkCyan);
-        m_canvas->editor().setFillImage(*m_picture, sw::Image::fromBitmap(pixels));
-        m_canvas->document()->undoManager()->removeAllActions();
-        m_canvas->update();
-        m_window->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
-        m_canvas->setFocus();
+        QVERIFY(m_fixture.open());
+        m_window = m_fixture.window;
+        m_canvas = m_fixture.canvas;
+        m_first = m_fixture.first;
+        m_second = m_fixture.second;
+        m_text = m_fixture.text;
+        m_picture = m_fixture.picture;
     }
-    void cleanup()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        sw::CCDPropertiesController::reset();
-        m_env.stop();
-    }
+    void cleanup() { m_fixture.close(); }
 
     void everyCommandHasItsPlace_data()
     {

@@ -1,6 +1,6 @@
 // The design-element type menu (titles, tags, submenus, the custom section)
 // and its two commands against a stand-in canvas: a type added or changed with
-// the paper chooser told and the undo step named, the custom-element dialog,
+// the paper chooser told (the editor names the step), the custom-element dialog,
 // and a design element taken from a paper's label position.
 #include "DialogScript.h"
 #include "DocumentFixture.h"
@@ -14,7 +14,6 @@
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
-#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QAction>
@@ -38,7 +37,6 @@ public:
                      .arg(format ? format->getDesignType() : -1)
                      .arg(format ? format->getID() : QStringLiteral("-"),
                           paper ? paper->idString() : QStringLiteral("-"));
-        undo.registerUndo(this, [] {});
     }
     void changeDesignElementFormat(const CCDDesignElementFormat* format, const QString& paperID) override
     {
@@ -46,13 +44,10 @@ public:
                      .arg(format ? format->getDesignType() : -1)
                      .arg(format ? format->getID() : QStringLiteral("-"),
                           paperID.isEmpty() ? QStringLiteral("-") : paperID);
-        undo.registerUndo(this, [] {});
     }
-    sw::UndoManager* pageUndoManager() const override { return const_cast<sw::UndoManager*>(&undo); }
     CCDDocument* pageDocument() const override { return document; }
     QWidget* pageWindow() const override { return nullptr; }
 
-    sw::UndoManager undo;
     CCDDocument* document;
     QStringList calls;
 };
@@ -228,13 +223,9 @@ private slots:
         const auto discPaper = CCDPaperFormats::getShared().paperFormatByDesignElementType(3);
         QVERIFY(discPaper);
         QCOMPARE(chooser.current, QStringList{discPaper->idString() + QStringLiteral(" for 3")});
-        QCOMPARE(canvas.undo.undoActionName(), QStringLiteral("Insert Design Element"));
-        QCoreApplication::processEvents(); // the step closes
 
         TypeMenu::changePage(itemTagged(&menu, 36, QStringLiteral("Sticker")), canvas);
         QCOMPARE(canvas.calls.last(), QStringLiteral("change 36 Sticker paper -"));
-        QCOMPARE(canvas.undo.undoActionName(), QStringLiteral("Change Design Element"));
-        QCoreApplication::processEvents();
 
         // A header changes nothing.
         const int before = int(canvas.calls.size());
@@ -282,7 +273,6 @@ private slots:
         TypeMenu::addPage(itemTagged(&menu, -1), canvas);
         QVERIFY(script.finished());
         QVERIFY(canvas.calls.isEmpty());
-        QCOMPARE(canvas.undo.undoActionName(), QString());
     }
 
     void fromPaper_data()
@@ -291,15 +281,10 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("withLabel");
         QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("undoName");
-        QTest::newRow("add from the pull-down") << true << 3 << true << "add"
-                                                << "Insert Design Element";
-        QTest::newRow("replace from Change Type") << false << 2 << true << "change"
-                                                  << "Change Design Element";
-        QTest::newRow("cancelled") << true << 0 << true << ""
-                                   << "";
-        QTest::newRow("no label position chosen") << false << 2 << false << ""
-                                                  << "";
+        QTest::newRow("add from the pull-down") << true << 3 << true << "add";
+        QTest::newRow("replace from Change Type") << false << 2 << true << "change";
+        QTest::newRow("cancelled") << true << 0 << true << "";
+        QTest::newRow("no label position chosen") << false << 2 << false << "";
     }
     void fromPaper()
     {
@@ -307,7 +292,6 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, withLabel);
         QFETCH(QString, call);
-        QFETCH(QString, undoName);
         Chooser chooser;
         PaperChooserHook::install(&chooser);
         const auto paper = CCDPaperFormats::getShared().paperFormatByDesignElementType(3);
@@ -334,7 +318,6 @@ private slots:
             QVERIFY(canvas.calls.first().startsWith(call + QLatin1Char(' ')));
             QVERIFY(canvas.calls.first().endsWith(QStringLiteral("paper ") + paper->idString()));
         }
-        QCOMPARE(canvas.undo.undoActionName(), undoName);
     }
 };
 

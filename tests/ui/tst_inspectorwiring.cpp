@@ -2,8 +2,8 @@
 // paper button runs the shared paper chooser, the pages' fields hand the
 // canvas the edit keys they cannot use, and an active well keeps the colour
 // panel's colour from the canvas. Each page's controls change the component
-// selected on the document window's own canvas, which answers every command
-// the pages send.
+// selected on the document window's own canvas, through its element editor or
+// the commands the canvas answers.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -73,6 +74,20 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
             target = candidate;
     }
     QRect placed(target.x() + fromLeft, target.y() + fromTop, window.width(), window.height());
+    if (savedOn.width() > target.width() || savedOn.height() > target.height()) {
+        // Saved on a larger screen: fitted whole onto this one, as near the edges it stood nearest
+        // (a panel by the right edge stays by it, clear of the window at its left).
+        const int fromRight = savedOn.width() - (fromLeft + window.width());
+        const int fromBottom = savedOn.height() - (fromTop + window.height());
+        if (savedOn.width() > target.width() && fromRight < fromLeft)
+            placed.moveLeft(target.x() + target.width() - fromRight - window.width());
+        if (savedOn.height() > target.height() && fromBottom < fromTop)
+            placed.moveTop(target.y() + target.height() - fromBottom - window.height());
+        placed.setSize(placed.size().boundedTo(target.size()));
+        placed.moveLeft(std::clamp(placed.x(), target.left(), target.right() + 1 - placed.width()));
+        placed.moveTop(std::clamp(placed.y(), target.top(), target.bottom() + 1 - placed.height()));
+        return placed;
+    }
 
     const QRect strip(placed.x(), placed.y(), placed.width(), std::min(kTitleStrip, placed.height()));
     for (const QRect& candidate : screens) {

@@ -52,6 +52,34 @@ bool hidesTitle(const QRect& frame, const QList<QRect>& windows, int step)
     });
 }
 
+// The panel moved down (else up), as little as it takes, off the title strips of the other panels
+// it would cover, whole in the area; none when no such place is found.
+std::optional<QRect> offTitleStrips(const QRect& panel, const Panel& request)
+{
+    QRect moved = panel;
+    for (qsizetype tries = 0; tries <= request.others.size(); ++tries) {
+        std::optional<QRect> covered;
+        for (const QRect& other : request.others) {
+            const QRect strip(other.x(), other.y(), other.width(), std::min(request.title, other.height()));
+            if (moved.intersects(strip)) {
+                covered = strip;
+                break;
+            }
+        }
+        if (!covered)
+            return moved;
+        const QRect below = moved.translated(0, covered->bottom() + 1 - moved.y());
+        const QRect above = moved.translated(0, covered->y() - kGap - (moved.y() + moved.height()));
+        if (request.area.contains(below))
+            moved = below;
+        else if (request.area.contains(above))
+            moved = above;
+        else
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
@@ -65,7 +93,9 @@ QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
 
 SideBySide beside(const Panel& request)
 {
-    const SideBySide unchanged{request.panel, request.owner};
+    // Where nothing better is found, it still shows the other panels' title strips.
+    const std::optional<QRect> clearOfTitles = offTitleStrips(request.panel, request);
+    const SideBySide unchanged{clearOfTitles.value_or(request.panel), request.owner};
     if (!request.panel.intersects(request.owner) && !coversAny(request.panel, request.others))
         return unchanged;
     const QRect& owner = request.owner;

@@ -18,6 +18,7 @@ struct Panel
     QRect owner;         // the window it serves
     QList<QRect> others; // the other panels shown
     QRect area;
+    int title = 22; // the height of a title strip
 };
 
 struct SideBySide
@@ -31,7 +32,8 @@ struct SideBySide
 // the owner's top as far as the area allows, or below the panels already there.
 // Where neither side has room but the area holds both side by side, the owner
 // moves so that the panel stands at its right. Left where it is, the owner too,
-// when it covers nothing or nothing fits.
+// when it covers nothing or nothing fits, but for the title strips of the
+// other panels: moved down (else up) off them where the area has room.
 SideBySide beside(const Panel& request);
 
 struct Opening

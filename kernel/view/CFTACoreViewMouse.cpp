@@ -580,6 +580,11 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
         }
         mOperation = ViewOper::kEditingText;
         result |= ViewResult::kStartEditing | ViewResult::kCreated;
+        // What was chosen before lets go: the new text is edited alone.
+        if (!mSelection.empty()) {
+            moveSelectionToRedraw();
+            result |= ViewResult::kSelectionChanged;
+        }
         break;
     }
     case ViewOper::kComponentPress:

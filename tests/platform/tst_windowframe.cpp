@@ -82,6 +82,13 @@ private slots:
             << "1100 100 400 300 1024 0 800 600 "
             << QList<QRect>{QRect(0, 0, 1024, 768), QRect(1024, 168, 800, 600)} << 768
             << QRect(1100, 368, 400, 300);
+        const QList<QRect> small{QRect(0, 0, 1280, 800)};
+        QTest::newRow("saved by the right edge of a larger screen: by this one's right edge")
+            << "1500 490 412 580 0 0 1920 1080 " << small << 800 << QRect(860, 10, 412, 580);
+        QTest::newRow("saved near the bottom of a larger screen: near this one's bottom")
+            << "300 20 400 300 0 0 1920 1080 " << small << 800 << QRect(300, 480, 400, 300);
+        QTest::newRow("saved larger than this screen: shrunk onto it whole")
+            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(0, 0, 1280, 800);
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
             << QRect(76, 200, 400, 300);
@@ -169,6 +176,14 @@ private slots:
         QTest::newRow("over another panel only: beside the owner, clear of it")
             << QRect(1370, 100, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
             << QRect(1367, 596, 447, 292) << kLargeDocument;
+        const QRect wideDocument(0, 10, 1920, 1000);
+        const QRect fonts(1000, 500, 447, 292);
+        QTest::newRow("no room beside a screen-wide document: off the font panel's title strip, down")
+            << QRect(1100, 480, 409, 312) << wideDocument << QList<QRect>{fonts} << kScreen1920
+            << QRect(1100, 522, 409, 312) << wideDocument;
+        QTest::newRow("no room below it: off the title strip, up")
+            << QRect(1100, 760, 409, 312) << wideDocument << QList<QRect>{QRect(1000, 768, 447, 292)}
+            << kScreen1920 << QRect(1100, 450, 409, 312) << wideDocument;
         QTest::newRow("1280 x 800, no room left for the font panel: left where it is")
             << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658) << QList<QRect>{QRect(868, 10, 412, 580)}
             << kScreen1280 << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658);

@@ -104,12 +104,16 @@ SideBySide beside(const Panel& request)
         if (const auto place = inColumn(x, owner, request))
             return {*place, owner};
     }
-    // Neither side has room, but the area may hold both: the owner makes room at its right.
+    // Neither side has room, but the area may hold both: the owner makes room at its right,
+    // narrower where it may be (a document window saved on a larger screen).
     const QRect& area = request.area;
-    if (owner.width() + kGap + width > area.width())
+    int ownerWidth = owner.width();
+    if (ownerWidth + kGap + width > area.width() && request.ownerMinimumWidth > 0)
+        ownerWidth = std::max(request.ownerMinimumWidth, area.width() - kGap - width);
+    if (ownerWidth + kGap + width > area.width())
         return unchanged;
-    const QRect moved(clampedStart(owner.x(), owner.width() + kGap + width, area.x(), area.width()),
-                      owner.y(), owner.width(), owner.height());
+    const QRect moved(clampedStart(owner.x(), ownerWidth + kGap + width, area.x(), area.width()), owner.y(),
+                      ownerWidth, owner.height());
     if (coversAny(moved, request.others))
         return unchanged;
     if (const auto place = inColumn(moved.x() + moved.width() + kGap, moved, request))

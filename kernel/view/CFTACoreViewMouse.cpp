@@ -580,8 +580,8 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
         }
         mOperation = ViewOper::kEditingText;
         result |= ViewResult::kStartEditing | ViewResult::kCreated;
-        // What was chosen before lets go: the new text is edited alone.
-        if (!mSelection.empty()) {
+        // What was chosen before lets go: a new text is edited alone (a frame added to a text keeps it).
+        if (mToolMode == kToolLinkedText && !mSelection.empty()) {
             moveSelectionToRedraw();
             result |= ViewResult::kSelectionChanged;
         }

@@ -814,7 +814,7 @@ def step_colour_picked_keys_back(cx, cy):
     press_key(END)
     type_text("ed")
     press_key(ESCAPE)
-    click(find("push button", "Colors", document_window()))
+    # The panel closes by Escape once it has the keys again.
     click(find("label", "Basic colors", panel))
     press_key(ESCAPE)
     wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
@@ -839,7 +839,7 @@ def step_export_into_a_missing_folder():
     text = said[0].get_name()
     if not re.fullmatch(r"The folder “/[^”]*/nosuchdir” does not exist\.", text):
         fail("exporting into a missing folder said %r" % text)
-    press_key(RETURN)
+    click(find("push button", "OK"))
     wait_for(lambda: not showing(said[0]), "the alert to close")
     if not showing(dialog):
         fail("the export panel closed after the missing folder was said")

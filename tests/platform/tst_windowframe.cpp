@@ -87,8 +87,10 @@ private slots:
             << "1500 490 412 580 0 0 1920 1080 " << small << 800 << QRect(860, 10, 412, 580);
         QTest::newRow("saved near the bottom of a larger screen: near this one's bottom")
             << "300 20 400 300 0 0 1920 1080 " << small << 800 << QRect(300, 480, 400, 300);
-        QTest::newRow("saved larger than this screen: shrunk onto it whole")
-            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(0, 0, 1280, 800);
+        QTest::newRow("saved larger than this screen: shrunk as the screen did")
+            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(56, 40, 866, 666);
+        QTest::newRow("the document of a 1920 x 1080 session on 1280 x 800: room for the panels")
+            << "39 40 1427 1010 0 0 1920 1080 " << small << 800 << QRect(39, 30, 951, 748);
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
             << QRect(76, 200, 400, 300);
@@ -198,6 +200,35 @@ private slots:
         QFETCH(QRect, expectedOwner);
         const WindowPlacement::SideBySide placed =
             WindowPlacement::beside({.panel = panel, .owner = owner, .others = others, .area = area});
+        QCOMPARE(placed.panel, expectedPanel);
+        QCOMPARE(placed.owner, expectedOwner);
+    }
+
+    // The owner may narrow to make room, no narrower than it says: the document of a 1920 x 1080
+    // session on 1600 x 1000, whose Fonts panel would cover its tool bar's right end.
+    void besideANarrowerOwner_data()
+    {
+        QTest::addColumn<int>("minimumWidth");
+        QTest::addColumn<QRect>("expectedPanel");
+        QTest::addColumn<QRect>("expectedOwner");
+        const QRect panel(1154, 30, 445, 270);
+        const QRect owner(39, 30, 1189, 935);
+        QTest::newRow("may narrow: the panel at its right")
+            << 792 << QRect(1155, 30, 445, 270) << QRect(0, 30, 1149, 935);
+        QTest::newRow("keeps its width: left where it is") << 0 << panel << owner;
+        QTest::newRow("not that narrow: left where it is") << 1180 << panel << owner;
+    }
+    void besideANarrowerOwner()
+    {
+        QFETCH(int, minimumWidth);
+        QFETCH(QRect, expectedPanel);
+        QFETCH(QRect, expectedOwner);
+        const WindowPlacement::SideBySide placed =
+            WindowPlacement::beside({.panel = QRect(1154, 30, 445, 270),
+                                     .owner = QRect(39, 30, 1189, 935),
+                                     .others = {},
+                                     .area = QRect(0, 0, 1600, 1000),
+                                     .ownerMinimumWidth = minimumWidth});
         QCOMPARE(placed.panel, expectedPanel);
         QCOMPARE(placed.owner, expectedOwner);
     }

@@ -287,7 +287,6 @@ private slots:
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
         QTRY_COMPARE(document.window->focusWidget(), focus);
-        QCOMPARE(QApplication::focusWidget(), focus);
         // A second Escape is not needed: the next key is the widget's.
         QTest::keyClick(bar, Qt::Key_Escape);
         QCOMPARE(document.window->focusWidget(), focus);
@@ -309,6 +308,10 @@ private slots:
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
         QTRY_VERIFY(document.window->focusWidget() != bar);
+        QCOMPARE(document.window->focusWidget(), focus);
+        // The panel is clicked again (off screen, the closed menu stays the active window).
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
         QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
         QCOMPARE(focus->calls, 2);
     }

@@ -13,6 +13,8 @@
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPaperPreview.h"
+#include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"

@@ -343,6 +343,7 @@ public:
     void textDidChange(sw::TextEditor& editor) override;
     void textDidEndEditing(sw::TextEditor& editor, int movement) override;
     void textViewDidChangeSelection(sw::TextEditor& editor) override;
+    void textViewDidChangeTypingAttributes(sw::TextEditor& editor) override;
     // sw::TextStorageDelegate
     void textStorageDidProcessEditing(sw::TextStorage& storage) override;
 

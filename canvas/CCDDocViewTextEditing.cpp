@@ -157,16 +157,18 @@ void CCDDocView::textDidEndEditing(sw::TextEditor&, int movement)
 
 void CCDDocView::textViewDidChangeSelection(sw::TextEditor& editor)
 {
-    selectionChanged();
     if (&editor == m_rulerEditor)
         showRulerParagraph();
-    const sw::TextStorage* storage = editor.textStorage();
-    if (!storage || storage->length() == 0)
-        return;
-    const sw::TextRange selected = editor.selectedRange();
-    if (selected.location + selected.length >= storage->length())
-        return;
-    if (const auto font = storage->attributesAt(selected.location).font())
+    textViewDidChangeTypingAttributes(editor);
+}
+
+void CCDDocView::textViewDidChangeTypingAttributes(sw::TextEditor& editor)
+{
+    // The inspector's Text page shows the look of what is typed next.
+    selectionChanged();
+    // That is the selection's first character or the one before the caret (at the text's end and in
+    // an empty text too): the Fonts panel shows its font.
+    if (const auto font = editor.typingAttributes().font())
         sw::FontManager::sharedFontManager().setSelectedFont(*font, false);
 }
 

@@ -334,6 +334,11 @@ QByteArray CCDDocument::dataRepresentationOfType(const QString& type, QString* e
 
 bool CCDDocument::writeExport(const QString& path, const QString& type)
 {
+    // A missing folder is all there is to say: the name typed with it may be no name at all.
+    if (const QString refusal = sw::ExportOptions::folderRefusal(path); !refusal.isEmpty()) {
+        fail(refusal);
+        return false;
+    }
     const QString name = QFileInfo(path).fileName();
     QString why;
     const QByteArray data = dataRepresentationOfType(type, &why);

@@ -84,6 +84,17 @@ NamedExport nameWithType(const QString& path, const QString& type)
     return {path + (path.endsWith(u'.') ? QString() : QStringLiteral(".")) + extensions.first(), type};
 }
 
+QString folderRefusal(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return {};
+    if (info.exists())
+        return QStringLiteral("“%1” is not a folder.").arg(folder);
+    return QStringLiteral("The folder “%1” does not exist.").arg(folder);
+}
+
 Settings notExporting()
 {
     return Settings();

@@ -68,6 +68,9 @@ QString typeForExtension(const QString& extension);
 // A name ending in an export extension is written in that format, whatever the
 // pop-up chose; any other name gets the chosen format's extension.
 NamedExport nameWithType(const QString& path, const QString& type);
+// Why nothing can be written at the path for its folder ("The folder “…” does not exist."), naming
+// that folder and nothing else; empty when the folder is there. A path ending in "/" names a folder.
+QString folderRefusal(const QString& path);
 
 // The bleed field's limits in a measurement unit (0 mm, 1 in, 2 pt).
 struct UnitLimits

@@ -194,6 +194,8 @@ void CCDPropertiesController::propertiesTabChange(QObject* sender)
     m_window->setFixedSize(m_window->width(),
                            m_ui->_toolbar->sizeHint().height() + loadedHeight(selectedTabIndex()));
     m_window->move(topLeft);
+    // Grown past the screen's bottom, it moves up: every control of the page stays in reach.
+    WindowFrames::keepOnScreen(m_window.get());
 }
 
 void CCDPropertiesController::selectTabAtIndex(int index)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -73,6 +74,26 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
             target = candidate;
     }
     QRect placed(target.x() + fromLeft, target.y() + fromTop, window.width(), window.height());
+    if (savedOn.width() > target.width() || savedOn.height() > target.height()) {
+        // Saved on a larger screen: fitted whole onto this one, as near the edges it stood nearest
+        // (a panel by the right edge stays by it, clear of the window at its left).
+        const int fromRight = savedOn.width() - (fromLeft + window.width());
+        const int fromBottom = savedOn.height() - (fromTop + window.height());
+        // Too large for this screen, it shrinks as the screen did, leaving room for the panels
+        // beside it as there was.
+        if (window.width() > target.width() || window.height() > target.height())
+            placed.setSize(
+                QSize(window.width() * std::min(target.width(), savedOn.width()) / savedOn.width(),
+                      window.height() * std::min(target.height(), savedOn.height()) / savedOn.height())
+                    .boundedTo(target.size()));
+        if (savedOn.width() > target.width() && fromRight < fromLeft)
+            placed.moveLeft(target.x() + target.width() - fromRight - placed.width());
+        if (savedOn.height() > target.height() && fromBottom < fromTop)
+            placed.moveTop(target.y() + target.height() - fromBottom - placed.height());
+        placed.moveLeft(std::clamp(placed.x(), target.left(), target.right() + 1 - placed.width()));
+        placed.moveTop(std::clamp(placed.y(), target.top(), target.bottom() + 1 - placed.height()));
+        return placed;
+    }
 
     const QRect strip(placed.x(), placed.y(), placed.width(), std::min(kTitleStrip, placed.height()));
     for (const QRect& candidate : screens) {

@@ -27,7 +27,9 @@ struct WindowFrame
     // Top-down geometry on the given screens' visible areas (the first is the
     // primary one): the same offset from the top left of the screen it was
     // saved on, or of the primary screen when that one is gone; moved and
-    // shrunk onto that screen when it would not show its title strip.
+    // shrunk onto that screen when it would not show its title strip. A frame
+    // saved on a larger screen is fitted whole onto the smaller one, keeping
+    // its distance from the edges it stood nearest.
     QRect placement(const QList<QRect>& screens, int desktopHeight) const;
 };
 

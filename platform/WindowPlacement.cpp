@@ -52,6 +52,34 @@ bool hidesTitle(const QRect& frame, const QList<QRect>& windows, int step)
     });
 }
 
+// The panel moved down (else up), as little as it takes, off the title strips of the other panels
+// it would cover, whole in the area; none when no such place is found.
+std::optional<QRect> offTitleStrips(const QRect& panel, const Panel& request)
+{
+    QRect moved = panel;
+    for (qsizetype tries = 0; tries <= request.others.size(); ++tries) {
+        std::optional<QRect> covered;
+        for (const QRect& other : request.others) {
+            const QRect strip(other.x(), other.y(), other.width(), std::min(request.title, other.height()));
+            if (moved.intersects(strip)) {
+                covered = strip;
+                break;
+            }
+        }
+        if (!covered)
+            return moved;
+        const QRect below = moved.translated(0, covered->bottom() + 1 - moved.y());
+        const QRect above = moved.translated(0, covered->y() - kGap - (moved.y() + moved.height()));
+        if (request.area.contains(below))
+            moved = below;
+        else if (request.area.contains(above))
+            moved = above;
+        else
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
@@ -65,7 +93,9 @@ QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
 
 SideBySide beside(const Panel& request)
 {
-    const SideBySide unchanged{request.panel, request.owner};
+    // Where nothing better is found, it still shows the other panels' title strips.
+    const std::optional<QRect> clearOfTitles = offTitleStrips(request.panel, request);
+    const SideBySide unchanged{clearOfTitles.value_or(request.panel), request.owner};
     if (!request.panel.intersects(request.owner) && !coversAny(request.panel, request.others))
         return unchanged;
     const QRect& owner = request.owner;
@@ -74,12 +104,16 @@ SideBySide beside(const Panel& request)
         if (const auto place = inColumn(x, owner, request))
             return {*place, owner};
     }
-    // Neither side has room, but the area may hold both: the owner makes room at its right.
+    // Neither side has room, but the area may hold both: the owner makes room at its right,
+    // narrower where it may be (a document window saved on a larger screen).
     const QRect& area = request.area;
-    if (owner.width() + kGap + width > area.width())
+    int ownerWidth = owner.width();
+    if (ownerWidth + kGap + width > area.width() && request.ownerMinimumWidth > 0)
+        ownerWidth = std::max(request.ownerMinimumWidth, area.width() - kGap - width);
+    if (ownerWidth + kGap + width > area.width())
         return unchanged;
-    const QRect moved(clampedStart(owner.x(), owner.width() + kGap + width, area.x(), area.width()),
-                      owner.y(), owner.width(), owner.height());
+    const QRect moved(clampedStart(owner.x(), ownerWidth + kGap + width, area.x(), area.width()), owner.y(),
+                      ownerWidth, owner.height());
     if (coversAny(moved, request.others))
         return unchanged;
     if (const auto place = inColumn(moved.x() + moved.width() + kGap, moved, request))

@@ -18,6 +18,9 @@ struct Panel
     QRect owner;         // the window it serves
     QList<QRect> others; // the other panels shown
     QRect area;
+    int title = 22; // the height of a title strip
+    // How narrow the owner may become to make room; 0: it keeps its width.
+    int ownerMinimumWidth = 0;
 };
 
 struct SideBySide
@@ -29,9 +32,11 @@ struct SideBySide
 // A panel that would cover part of its owner or of another panel, moved beside
 // the owner: to its right where the area has room, else to its left, level with
 // the owner's top as far as the area allows, or below the panels already there.
-// Where neither side has room but the area holds both side by side, the owner
-// moves so that the panel stands at its right. Left where it is, the owner too,
-// when it covers nothing or nothing fits.
+// Where neither side has room but the area holds both side by side (the owner
+// made narrower, down to its minimum width), the owner moves so that the panel
+// stands at its right. Left where it is, the owner too,
+// when it covers nothing or nothing fits, but for the title strips of the
+// other panels: moved down (else up) off them where the area has room.
 SideBySide beside(const Panel& request);
 
 struct Opening

@@ -134,6 +134,15 @@ CCDExportAccViewController::runExportPanel(const sw::ExportPanelRequest& request
             edit->clear();
             return false;
         }
+        // A folder typed that is not there: said, and the panel stays open for another name.
+        if (const QString refusal = options::folderRefusal(folder); !refusal.isEmpty()) {
+            sw::AlertRequest alert;
+            alert.name = QStringLiteral("ExportFolderMissing");
+            alert.messageText = refusal;
+            alert.window = &panel;
+            sw::DialogRunner::runAlert(alert);
+            return false;
+        }
         const options::NamedExport named = options::nameWithType(edit->text(), selectedType());
         if (named.path != edit->text())
             edit->setText(named.path);

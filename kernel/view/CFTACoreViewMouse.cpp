@@ -580,6 +580,11 @@ int CFTACoreView::MouseUp(double x, double y, int modifiers)
         }
         mOperation = ViewOper::kEditingText;
         result |= ViewResult::kStartEditing | ViewResult::kCreated;
+        // What was chosen before lets go: a new text is edited alone (a frame added to a text keeps it).
+        if (mToolMode == kToolLinkedText && !mSelection.empty()) {
+            moveSelectionToRedraw();
+            result |= ViewResult::kSelectionChanged;
+        }
         break;
     }
     case ViewOper::kComponentPress:

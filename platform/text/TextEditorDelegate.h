@@ -28,6 +28,9 @@ public:
         (void)movement;
     }
     virtual void textViewDidChangeSelection(TextEditor& editor) { (void)editor; }
+    // The look of what is typed next changed (a colour or font given to the caret or to the
+    // selected characters): what shows it follows.
+    virtual void textViewDidChangeTypingAttributes(TextEditor& editor) { (void)editor; }
 };
 
 } // namespace sw

@@ -400,9 +400,14 @@ void TextEditor::applyToSelection(const std::function<void(TextAttributes&)>& ch
     const TextRange range = selectedRange();
     if (range.isEmpty()) {
         change(m_shared->typingAttributes);
-        return;
+    } else {
+        changeAttributesInRange(range, change, actionName);
+        // Typed over, the characters give way to their new look.
+        if (const auto storage = sharedStorage(); storage && range.location < storage->length())
+            m_shared->typingAttributes = storage->attributesAt(range.location);
     }
-    changeAttributesInRange(range, change, actionName);
+    if (m_delegate)
+        m_delegate->textViewDidChangeTypingAttributes(*this);
 }
 
 void TextEditor::changeFont(const FontManager& converter)

@@ -104,8 +104,8 @@ void setLink(QObject* holder, const char* name, QObject* linked)
 }
 
 // The widget a window's chain starts from: its focus widget, but for a menu bar. A menu bar keeps
-// the focus its menus took (walking them with the keys, or Escape closing one) until it is clicked
-// away, even once another window is key: the window's last other focus widget stands for it.
+// the focus its menus took while the user walks them with the keys, even once another window is
+// key: the window's last other focus widget stands for it.
 QWidget* chainFocus(QWidget* window)
 {
     QWidget* focus = window->focusWidget();
@@ -229,6 +229,26 @@ bool invoke(QObject* receiver, const QString& selector, QObject* sender)
                                                         Q_ARG(QObject*, sender));
 }
 
+// Escape closing a menu of the menu bar leaves the bar in its keyboard mode, taking the window's keys
+// until a second Escape (a click on the title strip does not end it). Once no menu is open any more,
+// the keys go back to the widget that had them: the text being edited goes on taking the letters.
+void releaseMenuBarKeys()
+{
+    if (QApplication::activePopupWidget())
+        return; // a menu of the bar leads to the next (walking them with the arrow keys)
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* bar = qobject_cast<QMenuBar*>(window->focusWidget());
+        if (!bar)
+            continue;
+        // The bar leaves its keyboard mode as it loses the focus.
+        if (QWidget* before = chainFocus(window))
+            before->setFocus(Qt::MenuBarFocusReason);
+        else
+            bar->clearFocus();
+    }
+}
+
 QWidget* nextMainWindow()
 {
     for (auto it = g_formerMainWindows.crbegin(); it != g_formerMainWindows.crend(); ++it) {
@@ -263,6 +283,9 @@ public:
         case QEvent::Hide:
             if (watched == g_mainWindow.data())
                 g_mainWindow = nextMainWindow();
+            else if (qobject_cast<QMenu*>(watched))
+                // The bar takes the keys only after its menu has hidden.
+                QTimer::singleShot(0, this, releaseMenuBarKeys);
             break;
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);

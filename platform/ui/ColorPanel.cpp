@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sw {
@@ -80,6 +81,13 @@ bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         m_choosing = true;
         m_sendsBefore = m_sends;
+        m_sendsAtPress = m_sends;
+    } else if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QLineEdit*>(watched)) {
+        // A swatch says its colour once released: asked after it has.
+        QTimer::singleShot(0, this, [this] {
+            if (m_sends != m_sendsAtPress)
+                giveKeysBack();
+        });
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // What a field sent while typed belongs to the choice its Return makes.
@@ -91,6 +99,15 @@ bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A colour picked with the mouse leaves the keys where they were: the text being edited goes on
+// taking the letters typed next, as a panel that becomes key only for its fields.
+void ColorPanel::giveKeysBack()
+{
+    QWidget* main = ActionRouter::mainWindow();
+    if (main && main->isVisible() && isActiveWindow())
+        main->activateWindow();
 }
 
 void ColorPanel::choiceMade()

@@ -46,6 +46,7 @@ private:
     void watchChoices();
     void chosen(const QColor& color);
     void send(const QColor& color);
+    void giveKeysBack();
 
     QColorDialog* m_picker = nullptr;
     QColor m_sent;
@@ -53,6 +54,7 @@ private:
     int m_sends = 0;         // colours sent so far
     int m_sendsBefore = 0;   // ... when the choice being made began
     bool m_choosing = false; // a press or key began a choice not yet made
+    int m_sendsAtPress = 0;  // colours sent when the last press began
 };
 
 } // namespace sw

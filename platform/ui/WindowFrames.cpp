@@ -151,10 +151,16 @@ constexpr int kUndecoratedTitle = 22;
 // where it has to.
 QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner)
 {
+    // The owner gives up at most a third of its width: a document window saved on a larger screen
+    // makes room, one that fills a small screen stays as it is.
+    const int minimumWidth = std::max(owner->minimumSize().expandedTo(owner->minimumSizeHint()).width() +
+                                          drawnMargins(owner).left() + drawnMargins(owner).right(),
+                                      owner->frameGeometry().width() * 2 / 3);
     const auto placed = WindowPlacement::beside({.panel = frame,
                                                  .owner = owner->frameGeometry(),
                                                  .others = shownFrames(panel, isPanel),
-                                                 .area = screenArea(panel, frame)});
+                                                 .area = screenArea(panel, frame),
+                                                 .ownerMinimumWidth = std::max(minimumWidth, 1)});
     if (placed.owner != owner->frameGeometry())
         place(owner, placed.owner, drawnMargins(owner));
     return placed.panel;

@@ -89,6 +89,7 @@ public:
     // ---- the embedded chooser's delegate
     void setPaperFormat(const CCDPaperFormat* format, int sizeType) override;
     void hidePaperFormats() override;
+    void paperSelectionDidChange() override;
     void setPlainePaper(bool plain);
 
     // ---- actions
@@ -151,7 +152,8 @@ private:
     void fillControls();
     void fillPrintersPopup();
     void updatePopUpPaper();
-    // The paper pop-up's items for the media, the sheet's paper selected.
+    // The paper pop-up's items for the media, the sheet's paper selected; on the paper tab the
+    // paper the chooser shows, listed when it is not.
     void rebuildPaperPopUp();
     void updateMeasurementControls();
     void saveBleeds();

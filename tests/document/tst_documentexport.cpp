@@ -14,6 +14,7 @@
 #include "platform/Defaults.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QMimeDatabase>
@@ -675,6 +676,54 @@ private slots:
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("the old export"));
+    }
+
+    // A folder typed that is not there (or is a file) is all the alert says: not the name the
+    // panel made up from nothing ("nosuchdir/" became ".pdf.pdf"); nothing is written.
+    void missingFolderIsNamed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder alone") << "nosuchdir/.pdf.pdf"
+                                        << "nosuchdir"
+                                        << "The folder “%1” does not exist.";
+        QTest::newRow("a name in it") << "nosuchdir/label.pdf"
+                                      << "nosuchdir"
+                                      << "The folder “%1” does not exist.";
+        QTest::newRow("two deep") << "no/such/label.tiff"
+                                  << "no/such"
+                                  << "The folder “%1” does not exist.";
+        QTest::newRow("a file for a folder") << "plain/label.pdf"
+                                             << "plain"
+                                             << "“%1” is not a folder.";
+    }
+    void missingFolderIsNamed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
+        QTemporaryDir root;
+        {
+            QFile plain(root.filePath(QStringLiteral("plain")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        }
+        const QString expected = said.arg(root.filePath(folder));
+        QCOMPARE(options::folderRefusal(root.filePath(typed)), expected);
+        auto document = redLabel();
+        QStringList alerts;
+        document->setAlertPanel([&](const sw::DocumentAlertRequest& request) {
+            alerts.append(request.message);
+            return 0;
+        });
+        CCDDocument::setExportPanel([&](QObject*, const sw::ExportPanelRequest&) {
+            return std::optional<sw::ExportChoice>({root.filePath(typed), options::kPDFType});
+        });
+        QVERIFY(!document->saveDocumentTo());
+        QCOMPARE(alerts, QStringList{expected});
+        QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("plain")});
+        QVERIFY(options::folderRefusal(root.filePath(QStringLiteral("label.pdf"))).isEmpty());
     }
 
     void documentTypeIsTheFlatFile()

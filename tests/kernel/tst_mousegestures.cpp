@@ -393,6 +393,15 @@ private slots:
                                .gives(bit::created | bit::editing | bit::snapLines)
                                .op(opEditing)
                                .at("new", 100, 100, 100, 50)};
+        // The text chosen before lets go: only the new one is edited, not two looking chosen.
+        QTest::newRow("linked text by click while a text is chosen: that one lets go")
+            << withTool(toolLinkedText, {{"T", "text", QRectF(10, 10, 60, 20)}}, {"T"})
+            << QList<Step>{down(100, 100).gives(0).op(opCreatePress).sel({"T"}),
+                           up(100, 100)
+                               .gives(bit::created | bit::editing | bit::selection | bit::snapLines)
+                               .op(opEditing)
+                               .sel({})
+                               .at("new", 100, 100, 100, 50)};
         QTest::newRow("linked text by drag, once long enough both ways")
             << withTool(toolLinkedText)
             << QList<Step>{down(100, 100), move(140, 102).gives(0).op(opCreatePress).count(0),

@@ -887,6 +887,141 @@ def step_same_colour_twice(cx, cy):
         fail("the same swatch clicked for each word of \"Sleeve Jacket\" left its runs %r" % runs)
 
 
+def step_keys_after_a_menu(cx, cy):
+    """A text typed with the Text tool and still edited in place; the Format menu opened with the mouse and
+    closed with Escape: the letters typed next go on into the text, with no second Escape."""
+    type_new_text(cx, cy, cx - 150, cy - 40, "Escap", end_edit=False)
+    click(find("menu item", "Format", find("menu bar", None, document_window())))
+    item = wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "menu item"
+                                               and n.get_name() == "Font" and showing(n))), None), "the Format menu")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(item), "Escape to close the Format menu")
+    type_text("ed")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    save()
+    text_with("Escaped")
+
+
+def step_fonts_panel_shows_the_caret(cx, cy):
+    """A text typed with the Text tool, its caret at the end: the Fonts panel opened from the tool bar shows
+    the caret's family, face and size, as it does for a selected text."""
+    type_new_text(cx, cy, cx - 150, cy + 10, "Caret", end_edit=False)
+    click(find("push button", "Fonts", document_window()))
+    panel = top_window("Fonts")
+    lists = sorted((n for n in find_all(panel, lambda n: n.get_role_name() == "list" and showing(n))),
+                   key=lambda n: extents(n)[0])
+    chosen = [[item.get_name() for item in find_all(shown, lambda n: n.get_role_name() == "list item")
+               if item.get_state_set().contains(Atspi.StateType.SELECTED)] for shown in lists[:2]]
+    sizes = [Atspi.Text.get_text(n, 0, -1) for n in find_all(panel, lambda n: n.get_role_name() == "text"
+                                                             and showing(n))]
+    click(find("push button", "Fonts", document_window()))
+    wait_for(lambda: not showing(panel), "the Fonts panel to close")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    if not all(chosen) or not any(size.strip() for size in sizes):
+        fail("the Fonts panel shows family %r, face %r, size %r for the caret of an edited text"
+             % (chosen[0] if chosen else None, chosen[1] if len(chosen) > 1 else None, sizes))
+    print("the Fonts panel for the caret: %s, %s, %s" % (chosen[0][0], chosen[1][0], sizes))
+
+
+def step_colour_picked_keys_back(cx, cy):
+    """A text typed with the Text tool, its last letters chosen with Shift+Left; a swatch of the Colors
+    panel clicked: the letters typed next go into the text, not to the panel."""
+    type_new_text(cx, cy, cx - 150, cy + 60, "Tint", end_edit=False)
+    with_modifiers(SHIFT, lambda: press_key(LEFT))
+    click(find("push button", "Colors", document_window()))
+    panel = top_window("Colors")
+    # Without a window manager the panel opens over the text: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Colors$", "windowmove", 600, 380)
+    wait_for(lambda: extents(panel)[0] >= 580, "the Colors panel moved aside")
+    click_at(*basic_colour_swatch(panel, 2, 0))
+    press_key(END)
+    type_text("ed")
+    press_key(ESCAPE)
+    # The panel closes by Escape once it has the keys again.
+    click(find("label", "Basic colors", panel))
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
+    menu("Object", "Tools", "Select")
+    save()
+    text_with("Tinted")
+
+
+def step_export_into_a_missing_folder():
+    """Export from the File menu into a folder that is not there ("nosuchdir/" typed): an alert names that
+    folder and nothing else; the panel stays open and nothing is written."""
+    menu("File", "Export...")
+    dialog = find("dialog", "Export")
+    field = find("text", "File name:", dialog)
+    click(field)
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text("nosuchdir/")
+    press_key(RETURN)
+    said = wait_for(lambda: [n for n in find_all(application(), lambda n: n.get_role_name() == "label"
+                                                 and showing(n) and "nosuchdir" in (n.get_name() or ""))],
+                    "an alert naming the missing folder")
+    text = said[0].get_name()
+    if not re.fullmatch(r"The folder “/[^”]*/nosuchdir” does not exist\.", text):
+        fail("exporting into a missing folder said %r" % text)
+    click(find("push button", "OK"))
+    wait_for(lambda: not showing(said[0]), "the alert to close")
+    if not showing(dialog):
+        fail("the export panel closed after the missing folder was said")
+    click(find("push button", "Cancel", dialog))
+    wait_for(lambda: not showing(dialog), "the export panel to close")
+    print("exporting into a missing folder: %s" % text)
+
+
+def print_sheet():
+    """The print sheet opened from the File menu."""
+    menu("File", "Print...")
+    return wait_for(lambda: next(iter(find_all(application(), lambda n: n.get_role_name() == "dialog" and showing(n)
+                                               and find_all(n, lambda m: m.get_name() == "Paper Format..."))), None),
+                    "the print sheet")
+
+
+def step_paper_popup_follows_the_row():
+    """The print sheet's Paper Format... tab, "Avery 5931" found with the search field and its row clicked:
+    the Paper Type pop-up names it at once, as the chooser's preview shows it; Cancel goes back to the
+    sheet's paper."""
+    sheet = print_sheet()
+    paper = [sheet.get_child_at_index(i) for i in range(sheet.get_child_count())]
+    paper = [n for n in paper if n.get_role_name() == "combo box"][2]
+    before = paper.get_name()
+    click(find("push button", "Paper Format...", sheet))
+    search = wait_for(lambda: next(iter(find_all(sheet, lambda n: n.get_role_name() == "text" and showing(n))),
+                                   None), "the chooser's search field")
+    click(search)
+    type_text("5931")
+    click(find("table cell", "Avery 5931", sheet))
+    wait_for(lambda: paper.get_name() == "Avery 5931",
+             "the Paper Type pop-up to name the clicked row (it names %r)" % paper.get_name())
+    click(find("push button", "Cancel", sheet))
+    wait_for(lambda: paper.get_name() == before, "Cancel to give the pop-up the sheet's paper %r back" % before)
+    click(find("push button", "Cancel", sheet))
+    wait_for(lambda: not showing(sheet), "the print sheet to close")
+
+
+def step_growing_window_stays_on_screen():
+    """The properties window on its Design Element page, moved down to the screen's bottom edge, switched
+    to the taller Text page: it moves up as it grows, whole on the screen."""
+    menu("View", "Inspector", "Design Element")
+    page = top_window("Design Element")
+    x, y, w, h = extents(page)
+    xdotool("search", "--onlyvisible", "--name", "^Design Element$", "windowmove", x, 768 - h - 4)
+    wait_for(lambda: extents(page)[1] + extents(page)[3] >= 760, "the properties window moved down")
+    menu("View", "Inspector", "Text")
+    text = top_window("Text")
+    wait_for(lambda: extents(text)[3] > h, "the Text page's height")
+    x, y, w, h = extents(text)
+    if y < 0 or (y + h > 768 and y > 0):
+        fail("the properties window grown for its Text page stands at %r on a 768 pixels high screen"
+             % ((x, y, w, h),))
+    menu("View", "Show Properties")
+    wait_for(lambda: not showing(text), "the properties window to close")
+
+
 def saved_versions():
     """Which file each package's document is (a save puts a new one in place of the old)."""
     versions = {}
@@ -1572,6 +1707,12 @@ def main():
     step_size_with_a_caret(cx, cy)
     step_fonts_panel_after_a_menu(cx, cy)
     step_same_colour_twice(cx, cy)
+    step_keys_after_a_menu(cx, cy)
+    step_fonts_panel_shows_the_caret(cx, cy)
+    step_colour_picked_keys_back(cx, cy)
+    step_growing_window_stays_on_screen()
+    step_paper_popup_follows_the_row()
+    step_export_into_a_missing_folder()
     step_preferences_from_edit()
     step_audio_cd_says_why_empty()
     step_new_window_cascades()

@@ -126,6 +126,35 @@ private slots:
         QVERIFY(!f.storage->attributesAt(1).foregroundColor());
     }
 
+    // A colour given to the caret or to a few letters is the look of what is typed next, and the
+    // host hears of it (the Text page's colour well shows it; it stayed black).
+    void colourGivenIsTheTypingLook_data()
+    {
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::newRow("caret") << 1 << 0;
+        QTest::newRow("caret at the end") << 3 << 0;
+        QTest::newRow("letters") << 1 << 2;
+    }
+    void colourGivenIsTheTypingLook()
+    {
+        QFETCH(int, location);
+        QFETCH(int, length);
+        const TextRange selected(location, length);
+        Flow f = flow(storage(QStringLiteral("abc")), {QSizeF(300, 100)});
+        Host host;
+        sw::TextEditor editor;
+        host.attach(editor, f.container());
+        editor.setSelectedRange(selected);
+        editor.changeColor(Qt::blue);
+        QCOMPARE(host.typingAttributeChanges, 1);
+        QCOMPARE(editor.typingAttributes().foregroundColor(), std::optional<QColor>(QColor(Qt::blue)));
+        QCOMPARE(editor.selectedRange(), selected);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.storage->attributesAt(i).foregroundColor().has_value(),
+                     i >= selected.location && i < selected.location + selected.length);
+    }
+
     void undoActsOnTheStorageItWasMadeIn()
     {
         Flow first = flow(storage(QStringLiteral("first")), {QSizeF(300, 100)});

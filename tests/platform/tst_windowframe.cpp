@@ -82,6 +82,15 @@ private slots:
             << "1100 100 400 300 1024 0 800 600 "
             << QList<QRect>{QRect(0, 0, 1024, 768), QRect(1024, 168, 800, 600)} << 768
             << QRect(1100, 368, 400, 300);
+        const QList<QRect> small{QRect(0, 0, 1280, 800)};
+        QTest::newRow("saved by the right edge of a larger screen: by this one's right edge")
+            << "1500 490 412 580 0 0 1920 1080 " << small << 800 << QRect(860, 10, 412, 580);
+        QTest::newRow("saved near the bottom of a larger screen: near this one's bottom")
+            << "300 20 400 300 0 0 1920 1080 " << small << 800 << QRect(300, 480, 400, 300);
+        QTest::newRow("saved larger than this screen: shrunk as the screen did")
+            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(56, 40, 866, 666);
+        QTest::newRow("the document of a 1920 x 1080 session on 1280 x 800: room for the panels")
+            << "39 40 1427 1010 0 0 1920 1080 " << small << 800 << QRect(39, 30, 951, 748);
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
             << QRect(76, 200, 400, 300);
@@ -169,6 +178,14 @@ private slots:
         QTest::newRow("over another panel only: beside the owner, clear of it")
             << QRect(1370, 100, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
             << QRect(1367, 596, 447, 292) << kLargeDocument;
+        const QRect wideDocument(0, 10, 1920, 1000);
+        const QRect fonts(1000, 500, 447, 292);
+        QTest::newRow("no room beside a screen-wide document: off the font panel's title strip, down")
+            << QRect(1100, 480, 409, 312) << wideDocument << QList<QRect>{fonts} << kScreen1920
+            << QRect(1100, 522, 409, 312) << wideDocument;
+        QTest::newRow("no room below it: off the title strip, up")
+            << QRect(1100, 760, 409, 312) << wideDocument << QList<QRect>{QRect(1000, 768, 447, 292)}
+            << kScreen1920 << QRect(1100, 450, 409, 312) << wideDocument;
         QTest::newRow("1280 x 800, no room left for the font panel: left where it is")
             << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658) << QList<QRect>{QRect(868, 10, 412, 580)}
             << kScreen1280 << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658);
@@ -183,6 +200,35 @@ private slots:
         QFETCH(QRect, expectedOwner);
         const WindowPlacement::SideBySide placed =
             WindowPlacement::beside({.panel = panel, .owner = owner, .others = others, .area = area});
+        QCOMPARE(placed.panel, expectedPanel);
+        QCOMPARE(placed.owner, expectedOwner);
+    }
+
+    // The owner may narrow to make room, no narrower than it says: the document of a 1920 x 1080
+    // session on 1600 x 1000, whose Fonts panel would cover its tool bar's right end.
+    void besideANarrowerOwner_data()
+    {
+        QTest::addColumn<int>("minimumWidth");
+        QTest::addColumn<QRect>("expectedPanel");
+        QTest::addColumn<QRect>("expectedOwner");
+        const QRect panel(1154, 30, 445, 270);
+        const QRect owner(39, 30, 1189, 935);
+        QTest::newRow("may narrow: the panel at its right")
+            << 792 << QRect(1155, 30, 445, 270) << QRect(0, 30, 1149, 935);
+        QTest::newRow("keeps its width: left where it is") << 0 << panel << owner;
+        QTest::newRow("not that narrow: left where it is") << 1180 << panel << owner;
+    }
+    void besideANarrowerOwner()
+    {
+        QFETCH(int, minimumWidth);
+        QFETCH(QRect, expectedPanel);
+        QFETCH(QRect, expectedOwner);
+        const WindowPlacement::SideBySide placed =
+            WindowPlacement::beside({.panel = QRect(1154, 30, 445, 270),
+                                     .owner = QRect(39, 30, 1189, 935),
+                                     .others = {},
+                                     .area = QRect(0, 0, 1600, 1000),
+                                     .ownerMinimumWidth = minimumWidth});
         QCOMPARE(placed.panel, expectedPanel);
         QCOMPARE(placed.owner, expectedOwner);
     }

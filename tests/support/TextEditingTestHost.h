@@ -21,6 +21,7 @@ public:
     std::vector<sw::TextEditor*> shown;
     int changes = 0;
     int selectionChanges = 0;
+    int typingAttributeChanges = 0;
     int endedWith = -1;
     int endings = 0;
     QStringList refusals;
@@ -44,6 +45,7 @@ public:
         ++endings;
     }
     void textViewDidChangeSelection(sw::TextEditor&) override { ++selectionChanges; }
+    void textViewDidChangeTypingAttributes(sw::TextEditor&) override { ++typingAttributeChanges; }
 
     // Shows editor over container, the whole container as its frame.
     void attach(sw::TextEditor& editor, sw::TextContainer* container)

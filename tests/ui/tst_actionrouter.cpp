@@ -269,10 +269,10 @@ private slots:
         QVERIFY(!ActionRouter::targetForAction(QStringLiteral("zoomIn:")));
     }
 
-    // Escape closing a menu of the menu bar leaves the bar holding the window's focus; an
-    // action from a panel (a face chosen in the font panel) still reaches the widget that
-    // had the focus before, as it does once the bar lets go.
-    void aMenuBarWithTheFocusStandsForTheWidgetBefore()
+    // Escape closing a menu of the menu bar gives the keys back to the widget that had them (the
+    // text being edited), also when a panel is key. While the bar holds the focus (walked with the
+    // keys), an action from a panel (a face chosen in the font panel) still reaches that widget.
+    void aMenuClosedWithEscapeGivesTheKeysBack()
     {
         Chain document(Focus);
         auto* bar = new QMenuBar(document.window.get());
@@ -280,31 +280,40 @@ private slots:
         QMenu* menu = bar->addMenu(QStringLiteral("Edit"));
         menu->addAction(QStringLiteral("Nothing"));
         document.show();
+        auto* focus = static_cast<ResponderWidget*>(document.focus);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
         bar->setActiveAction(menu->menuAction());
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTRY_COMPARE(document.window->focusWidget(), bar);
-        auto* focus = static_cast<ResponderWidget*>(document.focus);
-        QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
-        QCOMPARE(focus->calls, 1);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(document.window->focusWidget(), focus);
+        // A second Escape is not needed: the next key is the widget's.
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QCOMPARE(document.window->focusWidget(), focus);
 
         QWidget panel(nullptr, Qt::Tool);
         auto* field = new QLineEdit(&panel);
         panel.show();
         panel.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
+        bar->setFocus(Qt::MenuBarFocusReason);
         QCOMPARE(document.window->focusWidget(), bar);
         QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
-        QCOMPARE(focus->calls, 2);
+        QCOMPARE(focus->calls, 1);
 
-        // The panel key first: the bar takes the focus from the panel's field.
+        // The panel key first: the bar takes the focus from the panel's field, and gives it back.
         field->setFocus();
         bar->setActiveAction(menu->menuAction());
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTRY_COMPARE(document.window->focusWidget(), bar);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_VERIFY(document.window->focusWidget() != bar);
+        QCOMPARE(document.window->focusWidget(), focus);
+        // The panel is clicked again (off screen, the closed menu stays the active window).
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
         QVERIFY(ActionRouter::sendAction(QStringLiteral("zoomIn:"), nullptr, nullptr));
-        QCOMPARE(focus->calls, 3);
+        QCOMPARE(focus->calls, 2);
     }
 
     void focusedFieldKeepsEditing_data()

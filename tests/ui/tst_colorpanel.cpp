@@ -6,6 +6,7 @@
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/WindowFrames.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,6 +100,39 @@ private slots:
         QVERIFY(html);
         QTest::keyClick(html, Qt::Key_Return);
         QCOMPARE(controller.colors, (QList<QColor>{chosen, chosen, chosen}));
+    }
+
+    // A swatch picked with the mouse gives the keys back to the document window (the letters typed
+    // next go into the text being edited); the panel stays open. Its fields keep the keys.
+    void aSwatchPickedGivesTheKeysBack()
+    {
+        ColourTakingWindow document;
+        auto* text = new QLineEdit(&document.window);
+        text->show();
+        text->setFocus();
+        ColorPanel& panel = ColorPanel::shared();
+        panel.setColor(Qt::white);
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QWidget* swatches = nullptr;
+        for (QWidget* child : panel.findChildren<QWidget*>())
+            if (!swatches && child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
+                swatches = child;
+        QVERIFY(swatches);
+        QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(14, 12));
+        QCOMPARE(document.controller.colors.size(), 1);
+        QTRY_VERIFY(document.window.isActiveWindow());
+        QVERIFY(panel.isVisible());
+        QCOMPARE(QApplication::focusWidget(), text);
+
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+            if (field->text().startsWith(u'#'))
+                QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(document.controller.colors.size(), 2);
+        QTest::qWait(50);
+        QVERIFY(panel.isActiveWindow());
     }
 
     // Escape in the panel closes it, and it opens again whole, not as an empty window.

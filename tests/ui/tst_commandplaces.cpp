@@ -27,6 +27,7 @@
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/Font.h"
+#include "platform/text/FontManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextEditor.h"
@@ -456,7 +457,8 @@ private slots:
         bold->trigger();
         QVERIFY(fontOf(m_text).isBold() && fontOf(other).isBold());
 
-        // Typed with the Text tool, all of it chosen, made italic with the key.
+        // Typed with the Text tool (in the element's text style, italic since the choice above), all of
+        // it chosen: the key toggles italic as the chosen letters have it, the Fonts panel showing them.
         view().mSelection.clear();
         view().mToolMode = kToolLinkedText;
         const QPoint at = m_canvas->pointToWidget().map(QPointF(200, 60)).toPoint();
@@ -466,10 +468,14 @@ private slots:
         auto* typed = dynamic_cast<CFTTextExt*>(view().mCurrentComponent);
         QVERIFY(typed && typed->getLayoutManager());
         QTest::keySequence(m_window->window(), QKeySequence::SelectAll);
-        QTest::keySequence(m_window->window(), QKeySequence(QStringLiteral("Ctrl+I")));
         const sw::TextStorage& storage = *typed->getLayoutManager()->textStorage();
-        for (int i : {0, 5})
-            QVERIFY(storage.attributesAt(i).font()->isItalic());
+        const bool wasItalic = storage.attributesAt(0).font()->isItalic();
+        QCOMPARE(sw::FontManager::sharedFontManager().selectedFont().drawnFace().italic, wasItalic);
+        for (const bool italicNow : {!wasItalic, wasItalic}) {
+            QTest::keySequence(m_window->window(), QKeySequence(QStringLiteral("Ctrl+I")));
+            for (int i : {0, 5})
+                QCOMPARE(storage.attributesAt(i).font()->isItalic(), italicNow);
+        }
     }
 
     // The layer item is titled for the layer the selection would go to.

@@ -13,6 +13,8 @@
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/RecentPaperFormats.h"
+#include "printing/ui/CCDPaperPreview.h"
+#include "printing/ui/CCDPaperSelectionController.h"
 #include "printing/ui/CCDPrintViewController.h"
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/PaperPrintOperation.h"
@@ -29,6 +31,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 using namespace printingtest;
 
@@ -283,6 +286,49 @@ private slots:
         RecentPaperFormats::shared().add(avery);
         QTRY_VERIFY(listed(avery));
         QVERIFY(listed(herma));
+        RecentPaperFormats::shared().clear();
+    }
+
+    // A row clicked on the paper tab: the Paper Type pop-up names the paper the chooser's preview
+    // shows at once, as a format not yet chosen; Cancel goes back to the sheet's paper, OK takes it.
+    void paperPopupFollowsTheChoosersRow()
+    {
+        RecentPaperFormats::shared().clear();
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L6015").get(), false);
+        sheet.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.window()));
+        sheet.windowDidBecomeKey();
+        QComboBox* paper = outlet<QComboBox>(sheet, "_paperList");
+        const auto* table = outlet<QTableWidget>(sheet, "_predefinedTableView");
+        const auto chooseRow = [&](const QString& id) {
+            const auto rows = table->findItems(id, Qt::MatchExactly);
+            QVERIFY(!rows.isEmpty());
+            const_cast<QTableWidget*>(table)->selectRow(rows.first()->row());
+        };
+        const auto previewed = [&] {
+            const CCDPaperFormat* shown = sheet.paperSelectionController()->paperView()->format();
+            return shown ? shown->idString() : QString();
+        };
+        for (const bool ok : {false, true}) {
+            QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
+            QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+            chooseRow(QStringLiteral("Avery 5931"));
+            QCOMPARE(previewed(), QStringLiteral("Avery 5931"));
+            QCOMPARE(paper->currentText(), QStringLiteral("Avery 5931"));
+            // The window's own updates keep it so.
+            QTest::qWait(600);
+            QCOMPARE(paper->currentText(), previewed());
+            QCOMPARE(sheet.paperFormat()->idString(), QStringLiteral("Avery L6015"));
+            QTest::mouseClick(outlet<QPushButton>(sheet, ok ? "_btnOk" : "_btnCancel"), Qt::LeftButton);
+            QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 0);
+            const QString expected = ok ? QStringLiteral("Avery 5931") : QStringLiteral("Avery L6015");
+            QTRY_COMPARE(paper->currentText(), expected);
+            QCOMPARE(sheet.paperFormat()->idString(), expected);
+            if (ok)
+                break;
+        }
         RecentPaperFormats::shared().clear();
     }
 

@@ -173,6 +173,38 @@ private slots:
         controller.selectTabAtIndex(9);
     }
 
+    // Near the screen's bottom, a page taller than the one shown moves the window up as it grows
+    // (the Text page under the Design Element page on a 1600 x 1000 screen).
+    void aGrowingWindowStaysOnItsScreen()
+    {
+        CCDPropertiesController& controller = CCDPropertiesController::sharedPropertiesController();
+        QWidget* window = controller.window();
+        QAction first;
+        controller.propertiesTabChange(&first);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        int tallest = 0;
+        for (int page = 1; page < 6; ++page)
+            tallest = controller.loadedHeight(page) > controller.loadedHeight(tallest) ? page : tallest;
+        QVERIFY(controller.loadedHeight(tallest) > controller.loadedHeight(0));
+        window->move(window->x(), area.bottom() - window->frameGeometry().height() + 1 - 10);
+        QTRY_VERIFY(area.contains(window->frameGeometry()));
+        QAction grow;
+        sw::ActionRouter::setTag(&grow, tallest);
+        controller.propertiesTabChange(&grow);
+        QCOMPARE(controller.selectedTabIndex(), tallest);
+        const QRect frame = window->frameGeometry();
+        if (frame.height() <= area.height())
+            QVERIFY2(area.contains(frame), qPrintable(QTest::toString(frame)));
+        else
+            QCOMPARE(frame.top(), area.top());
+        QAction back;
+        controller.propertiesTabChange(&back);
+        QVERIFY(area.contains(window->frameGeometry()));
+        window->hide();
+    }
+
     // The stored frame is narrower than the pages: placed by the screen's right edge the
     // panel would reach past it.
     void aFrameByTheScreensEdgeShowsWhole()

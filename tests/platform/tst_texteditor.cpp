@@ -8,6 +8,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
+#include "platform/text/PastedText.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
@@ -320,6 +321,65 @@ private slots:
         if (refusal.isEmpty()) {
             QCOMPARE(f.storage->length(), 4 + runs);
             QVERIFY(f.storage->string().endsWith(QStringLiteral("ab")));
+            QVERIFY(host.refusals.isEmpty());
+        } else {
+            QCOMPARE(f.storage->string(), QStringLiteral("kept"));
+            QCOMPARE(host.refusals, QStringList{refusal});
+        }
+    }
+
+    // Plain text, and rich text of few runs but as many characters, beyond what a paste or a
+    // drop may take in is refused whole the same way; within the bound it is taken.
+    void textOfTooManyCharactersIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("refusal");
+        const int beyond = int(sw::PastedText::kMaxCharacters) + 1;
+        const QString reason =
+            QStringLiteral("it has more than %1 characters.").arg(sw::PastedText::kMaxCharacters);
+        for (const char* how : {"paste", "paste as plain text", "drop"}) {
+            const QString verb = QLatin1String(how) == QLatin1String("drop") ? QStringLiteral("dropped")
+                                                                             : QStringLiteral("pasted");
+            const QByteArray name(how);
+            QTest::newRow(name + ": plain within") << how << false << 100 << QString();
+            QTest::newRow(name + ": plain beyond")
+                << how << false << beyond << QStringLiteral("The text was not %1: ").arg(verb) + reason;
+        }
+        QTest::newRow("paste: rich within") << "paste" << true << 100 << QString();
+        QTest::newRow("paste: rich beyond")
+            << "paste" << true << beyond << QStringLiteral("The text was not pasted: ") + reason;
+        QTest::newRow("drop: rich beyond")
+            << "drop" << true << beyond << QStringLiteral("The text was not dropped: ") + reason;
+    }
+    void textOfTooManyCharactersIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, rich);
+        QFETCH(int, characters);
+        QFETCH(QString, refusal);
+        auto* data = new QMimeData;
+        if (rich)
+            data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi " + QByteArray(characters, 'x') + '}');
+        data->setText(QString(characters, u'y'));
+        Flow f = flow(storage(QStringLiteral("kept")), {QSizeF(300, 100)});
+        Host host;
+        sw::TextEditor editor;
+        host.attach(editor, f.container());
+        editor.setSelectedRange(TextRange(4, 0));
+        if (how == QLatin1String("drop")) {
+            QCOMPARE(editor.performDrop(data, QPointF(290, 5)), refusal.isEmpty());
+            delete data;
+        } else {
+            QGuiApplication::clipboard()->setMimeData(data);
+            if (how == QLatin1String("paste"))
+                editor.paste();
+            else
+                editor.pasteAsPlainText();
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.storage->length(), 4 + characters);
             QVERIFY(host.refusals.isEmpty());
         } else {
             QCOMPARE(f.storage->string(), QStringLiteral("kept"));

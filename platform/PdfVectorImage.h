@@ -17,13 +17,33 @@ namespace sw {
 namespace pdfreader {
 struct Functions;
 struct Page;
+struct Spent;
 } // namespace pdfreader
+
+// What a PDF picture may cost. A page is refused when it is read (the reason
+// then names what was beyond) if one of its images has more pixels than a
+// bitmap drawn from it may, or if a first, small drawing of it as pixels takes
+// more than a second of work; that drawing is bounded by its size. A page of
+// more drawing operators or image pixels than a recording holds cheaply is
+// drawn as pixels everywhere, never recorded as vectors. Later drawings as
+// pixels are stopped after a few seconds of work and show nothing.
+struct PdfBudget
+{
+    static constexpr qint64 kMaxImagePixels = 16LL * 1024 * 1024;
+    static constexpr double kFirstLookSeconds = 1.0;
+    static constexpr double kDrawingSeconds = 3.0;
+    // Checks of the renderer: about one per ten operators, so some 100,000
+    // operators; recorded, they take a second and 16 MB.
+    static constexpr qint64 kMaxRecordedChecks = 10'000;
+    // A recording keeps its images as compressed copies, made at some 40 ns a pixel.
+    static constexpr qint64 kMaxRecordedImagePixels = 4LL * 1024 * 1024;
+};
 
 class PdfVectorImage : public VectorImage
 {
 public:
     // Null with a reason for bytes that are no readable, unlocked PDF with a page,
-    // or when the reader module cannot be loaded.
+    // for a page beyond PdfBudget, or when the reader module cannot be loaded.
     static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
     ~PdfVectorImage() override;
 
@@ -35,10 +55,15 @@ public:
 
 private:
     PdfVectorImage() = default;
+    QSize comparisonSize() const;
+    QImage rasterizeWithin(const QSize& pixels, double seconds, pdfreader::Spent* spent) const;
 
     const pdfreader::Functions* m_reader = nullptr;
     pdfreader::Page* m_page = nullptr;
     QSizeF m_size;
+    // The first, small drawing: the look vectors are compared with.
+    QImage m_firstLook;
+    bool m_recordable = true;
     // The page's drawing commands in points, recorded on first use: poppler
     // sets the painter's transform itself, a recording replays under ours.
     mutable QPicture m_commands;

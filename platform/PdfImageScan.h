@@ -16,10 +16,10 @@ class PdfImageScan
 public:
     struct Result
     {
-        QSize largest;           // the image of most pixels
+        QSize largest; // the image of most pixels
         qint64 largestPixels = 0;
-        qint64 totalPixels = 0;  // all images once each
-        bool unchecked = false;  // an image whose size the file does not state where it can be read
+        qint64 totalPixels = 0; // all images once each
+        bool unchecked = false; // an image whose size the file does not state where it can be read
     };
     static Result scan(QByteArrayView pdf);
 };

@@ -55,6 +55,18 @@ QByteArray sharedBoxes(int count, int padding)
     return plist.finish(plist.add(root, {{QStringLiteral("Components"), components}}));
 }
 
+// Pasted through the clipboard, which takes it, or dropped and then deleted.
+void pasteOrDrop(CanvasFixture& f, QMimeData* data, bool paste)
+{
+    if (paste) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        f.canvas->paste(nullptr);
+    } else {
+        f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
+        delete data;
+    }
+}
+
 } // namespace
 
 class TestDocViewRefusals : public QObject
@@ -87,13 +99,7 @@ private slots:
         AlertRecorder alerts;
         auto* data = new QMimeData;
         data->setData(Types::mimeType(Types::ProductDocument), bytes);
-        if (paste) {
-            QGuiApplication::clipboard()->setMimeData(data);
-            f.canvas->paste(nullptr);
-        } else {
-            f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
-            delete data;
-        }
+        pasteOrDrop(f, data, paste);
         QVERIFY(f.view().GetCurrentComponents().empty());
         QCOMPARE(alerts.shown.size(), 1);
         QVERIFY2(alerts.shown.front().messageText.contains(refusal),
@@ -130,13 +136,7 @@ private slots:
         if (rich)
             data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi " + QByteArray(characters, 'x') + '}');
         data->setText(QString(characters, u'y'));
-        if (paste) {
-            QGuiApplication::clipboard()->setMimeData(data);
-            f.canvas->paste(nullptr);
-        } else {
-            f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
-            delete data;
-        }
+        pasteOrDrop(f, data, paste);
         if (refusal.isEmpty()) {
             QCOMPARE(f.view().GetCurrentComponents().size(), size_t(1));
             QVERIFY(alerts.shown.empty());

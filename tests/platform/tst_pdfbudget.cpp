@@ -25,12 +25,14 @@ QByteArray stream(const QByteArray& dictionary, const QByteArray& data)
 
 // One 200 x 200 point page drawing `content`, with `resources`; `objects` come
 // after the four of the page (numbered from 5).
-QByteArray page(const QByteArray& content, const QByteArray& resources = {}, const QByteArrayList& objects = {})
+QByteArray page(const QByteArray& content, const QByteArray& resources = {},
+                const QByteArrayList& objects = {})
 {
-    QByteArrayList all = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << " +
-                              resources + " >> >>",
-                          stream("/Filter /FlateDecode", flate(content))};
+    QByteArrayList all = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << " + resources +
+            " >> >>",
+        stream("/Filter /FlateDecode", flate(content))};
     all += objects;
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -85,15 +87,19 @@ private slots:
         QTest::addColumn<QByteArray>("pdf");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("vectors");
-        const QString huge = QStringLiteral("the PDF picture holds an image of 20000 × 20000 pixels, more than 16 million");
+        const QString huge =
+            QStringLiteral("the PDF picture holds an image of 20000 × 20000 pixels, more than 16 million");
         QTest::newRow("200 squares") << squares(200) << QString() << true;
         QTest::newRow("150,000 squares: pixels") << squares(150'000) << QString() << false;
         QTest::newRow("2 million squares")
-            << squares(2'000'000) << QStringLiteral("the PDF picture takes more than 1 s of work to draw") << false;
-        QTest::newRow("a 500 x 500 image") << picture("/Width 500 /Height 500", 500, 500) << QString() << true;
+            << squares(2'000'000) << QStringLiteral("the PDF picture takes more than 1 s of work to draw")
+            << false;
+        QTest::newRow("a 500 x 500 image")
+            << picture("/Width 500 /Height 500", 500, 500) << QString() << true;
         QTest::newRow("a 3000 x 3000 image: pixels")
             << picture("/Width 3000 /Height 3000", 3000, 3000) << QString() << false;
-        QTest::newRow("a 20000 x 20000 image") << picture("/Width 20000 /Height 20000", 1, 1) << huge << false;
+        QTest::newRow("a 20000 x 20000 image")
+            << picture("/Width 20000 /Height 20000", 1, 1) << huge << false;
         QTest::newRow("its sides written as reals")
             << picture("/Width 20000.0 /Height 19999.5", 1, 1) << huge << false;
         QTest::newRow("its keys spelt with escapes")
@@ -102,7 +108,8 @@ private slots:
             << picture("/Width 6 0 R /Height 6 0 R", 1, 1, {"20000"}) << huge << false;
         QTest::newRow("its sides where they cannot be read")
             << picture("/Width 9 0 R /Height 9 0 R", 1, 1)
-            << QStringLiteral("the PDF picture gives the size of an image where it cannot be checked") << false;
+            << QStringLiteral("the PDF picture gives the size of an image where it cannot be checked")
+            << false;
         // Stream data is stepped over: what it holds is no dictionary of the file.
         QTest::newRow("an image's dictionary as text in a stream")
             << page("0 0 10 10 re f", {}, {stream({}, "<< /Subtype /Image /Width 20000 /Height 20000 >>")})

@@ -44,6 +44,23 @@ qreal penX(const Flow& f, int index)
     return f.layout->glyphClusters(TextRange(index, 1)).first().location.x();
 }
 
+// Dropped (and then deleted) or pasted through the clipboard, which takes it, as `how` says
+// ("drop", "paste", "paste as plain text"); whether a drop was taken.
+bool pasteOrDrop(sw::TextEditor& editor, QMimeData* data, const QString& how)
+{
+    if (how == QLatin1String("drop")) {
+        const bool taken = editor.performDrop(data, QPointF(290, 5));
+        delete data;
+        return taken;
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (how == QLatin1String("paste"))
+        editor.paste();
+    else
+        editor.pasteAsPlainText();
+    return true;
+}
+
 } // namespace
 
 class TestTextEditor : public QObject
@@ -311,13 +328,9 @@ private slots:
         sw::TextEditor editor;
         host.attach(editor, f.container());
         editor.setSelectedRange(TextRange(4, 0));
-        if (drop) {
-            QCOMPARE(editor.performDrop(data, QPointF(290, 5)), refusal.isEmpty());
-            delete data;
-        } else {
-            QGuiApplication::clipboard()->setMimeData(data);
-            editor.paste();
-        }
+        const bool taken = pasteOrDrop(editor, data, drop ? "drop" : "paste");
+        if (drop)
+            QCOMPARE(taken, refusal.isEmpty());
         if (refusal.isEmpty()) {
             QCOMPARE(f.storage->length(), 4 + runs);
             QVERIFY(f.storage->string().endsWith(QStringLiteral("ab")));
@@ -368,16 +381,9 @@ private slots:
         sw::TextEditor editor;
         host.attach(editor, f.container());
         editor.setSelectedRange(TextRange(4, 0));
-        if (how == QLatin1String("drop")) {
-            QCOMPARE(editor.performDrop(data, QPointF(290, 5)), refusal.isEmpty());
-            delete data;
-        } else {
-            QGuiApplication::clipboard()->setMimeData(data);
-            if (how == QLatin1String("paste"))
-                editor.paste();
-            else
-                editor.pasteAsPlainText();
-        }
+        const bool taken = pasteOrDrop(editor, data, how);
+        if (how == QLatin1String("drop"))
+            QCOMPARE(taken, refusal.isEmpty());
         if (refusal.isEmpty()) {
             QCOMPARE(f.storage->length(), 4 + characters);
             QVERIFY(host.refusals.isEmpty());

@@ -22,11 +22,13 @@ struct Spent;
 
 // What a PDF picture may cost. A page is refused when it is read (the reason
 // then names what was beyond) if one of its images has more pixels than a
-// bitmap drawn from it may, or if a first, small drawing of it as pixels takes
-// more than a second of work; that drawing is bounded by its size. A page of
+// bitmap drawn from it may, or if a first drawing of it as pixels, 128 pixels
+// a side, takes more than a second of the reading thread's time. A page of
 // more drawing operators or image pixels than a recording holds cheaply is
 // drawn as pixels everywhere, never recorded as vectors. Later drawings as
-// pixels are stopped after a few seconds of work and show nothing.
+// pixels are stopped after three seconds and show nothing. The memory a page
+// takes follows: images within the bitmaps' bound, drawings of at most
+// Image::kMaxRasterizedPixels, recordings of no more than the counts below.
 struct PdfBudget
 {
     static constexpr qint64 kMaxImagePixels = 16LL * 1024 * 1024;
@@ -35,7 +37,7 @@ struct PdfBudget
     // Checks of the renderer: about one per ten operators, so some 100,000
     // operators; recorded, they take a second and 16 MB.
     static constexpr qint64 kMaxRecordedChecks = 10'000;
-    // A recording keeps its images as compressed copies, made at some 40 ns a pixel.
+    // A recording keeps a compressed copy of each image, slow to make.
     static constexpr qint64 kMaxRecordedImagePixels = 4LL * 1024 * 1024;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/UndoManager.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/PastedText.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -438,13 +439,15 @@ void CCDDocView::insertTextFromPasteboard(const QMimeData* data, const QPointF& 
     const std::optional<sw::AttributedString> rich =
         data->hasFormat(kRtf) ? sw::RtfReader::readPasted(data->data(kRtf), std::nullopt, &refusal)
                               : std::nullopt;
+    const std::optional<QString> plain =
+        rich || !refusal.isEmpty() ? std::nullopt : sw::PastedText::plain(data, &refusal);
     if (!refusal.isEmpty()) {
         textEditorRefused(nullptr, swTr("The text was not placed: %1.").arg(refusal));
         return;
     }
-    if (!rich && !data->hasText())
+    if (!rich && !plain)
         return;
-    if (m_editor->insertText(rich ? CDDString(*rich) : CDDString(data->text()), point, via)) {
+    if (m_editor->insertText(rich ? CDDString(*rich) : CDDString(*plain), point, via)) {
         adobtSizeToDocumentSize(superviewSize());
         update();
     }

@@ -343,7 +343,7 @@ bool CCDDocument::writeExport(const QString& path, const QString& type)
     QString why;
     const QByteArray data = dataRepresentationOfType(type, &why);
     if (data.isEmpty() ||
-        !sw::DocumentPackage::writeFlat(path, data, &why, sw::DocumentPackage::Replacing::ChosenFile)) {
+        !sw::DocumentPackage::writeFlat(path, data, &why, sw::DocumentPackage::Replacing::Exported)) {
         fail(QStringLiteral("The design element could not be exported to “%1”: %2.").arg(name, why));
         return false;
     }

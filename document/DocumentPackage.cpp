@@ -93,6 +93,8 @@ QString writableTarget(const QString& path, bool flat, Replacing replacing, QStr
     }
     QString refusal;
     if (S_ISLNK(info.st_mode)) {
+        if (flat && replacing == Replacing::Exported)
+            return path;
         const QString target = QFileInfo(path).canonicalFilePath();
         if (!target.isEmpty() && isDocument(target))
             return target;
@@ -102,7 +104,7 @@ QString writableTarget(const QString& path, bool flat, Replacing replacing, QStr
             return path;
         refusal = QStringLiteral("“%1” is a folder that is not a document");
     } else if (S_ISREG(info.st_mode)) {
-        if ((flat && replacing == Replacing::ChosenFile) || isFlatDocument(path))
+        if ((flat && replacing != Replacing::DocumentsOnly) || isFlatDocument(path))
             return path;
         refusal = QStringLiteral("“%1” is a file that is not a document");
     } else {
@@ -419,7 +421,7 @@ bool writeFlat(const QString& path, const QByteArray& data, QString* error, Repl
     // over a file or a package alike; a failure says why in the system's words
     // ("No space left on device"), naming the document.
     struct stat old = {};
-    const bool replacingFile = ::stat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacingFile = ::lstat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
     const QString folder = makeTemporaryFolder(target, error);
     if (folder.isEmpty())
         return false;

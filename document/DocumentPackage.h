@@ -12,7 +12,8 @@
 // replaced only when it is one of our documents (a folder holding a regular
 // "doc.thread", or a file that reads as a document) or, for a flat write, a
 // regular file the user chose in the save panel. A symbolic link is followed
-// when it leads to one of our documents and refused otherwise. Hidden copies
+// when it leads to one of our documents and refused otherwise, except by an export,
+// which replaces the link. Hidden copies
 // that interrupted saves of the same document left beside it are removed once
 // a save has succeeded; a save under way keeps its own locked.
 
@@ -44,6 +45,10 @@ struct Item
 enum class Replacing {
     DocumentsOnly,
     ChosenFile, // a flat write may also replace a regular file picked in the save panel
+    // An export, written as a save is but of no document: a flat write may replace a
+    // regular file or a symbolic link picked in the save panel, the link itself and
+    // never what it leads to.
+    Exported,
 };
 
 // False with *error on failure; the old document at path is then untouched.

@@ -7,6 +7,7 @@
 #include <poppler-qt6.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace sw::pdfreader {
@@ -83,10 +84,41 @@ void record(Page* page, QPainter& painter)
     page->page->renderToPainter(&painter, 72.0, 72.0);
 }
 
-QImage rasterize(Page* page, double xres, double yres, int width, int height)
+double threadSeconds()
 {
+    timespec now = {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+struct Watch
+{
+    double until = 0;
+    sw::pdfreader::Spent* spent = nullptr;
+};
+
+// Poppler asks between operators; the watch travels as the payload's address.
+bool shouldStop(const QVariant& payload)
+{
+    auto* watch = reinterpret_cast<Watch*>(payload.value<quintptr>());
+    ++watch->spent->checks;
+    if (threadSeconds() > watch->until)
+        watch->spent->stopped = true;
+    return watch->spent->stopped;
+}
+
+QImage rasterize(Page* page, double xres, double yres, int width, int height,
+                 const sw::pdfreader::Allowance& allowance, sw::pdfreader::Spent* spent)
+{
+    sw::pdfreader::Spent own;
+    Watch watch{.until = threadSeconds() + allowance.cpuSeconds, .spent = spent ? spent : &own};
     page->document->setRenderBackend(Poppler::Document::SplashBackend);
-    return page->page->renderToImage(xres, yres, 0, 0, width, height);
+    QImage image = page->page->renderToImage(xres, yres, 0, 0, width, height, Poppler::Page::Rotate0, nullptr,
+                                             nullptr, &shouldStop, QVariant::fromValue(quintptr(&watch)));
+    // A stop between the last check and the end still counts.
+    if (threadSeconds() > watch.until)
+        watch.spent->stopped = true;
+    return watch.spent->stopped ? QImage() : image;
 }
 
 void setMessageHandler(void (*handler)(const QString&))

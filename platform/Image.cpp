@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include "platform/ImageRegistry.h"
+#include "platform/Log.h"
 #include "platform/PdfVectorImage.h"
 #include "platform/PdfWriterProbe.h"
 #include "platform/RegularFile.h"
@@ -221,10 +222,12 @@ void Image::ensureLoaded() const
             m_error = unsupportedFormatMessage();
         else
             decode(data);
-        return;
-    }
-    if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error))
+    } else if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error)) {
         decode(*data);
+    }
+    // Read when first drawn, inside a document: nobody else would say why it shows nothing.
+    if (!m_error.isEmpty())
+        SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is not shown:" << m_error;
 }
 
 bool Image::decode(const QByteArray& data) const

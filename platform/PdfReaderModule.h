@@ -16,6 +16,21 @@ namespace sw::pdfreader {
 // A readable first page of a document; opaque outside the module.
 struct Page;
 
+// What one drawing as pixels may spend before the renderer is stopped.
+struct Allowance
+{
+    double cpuSeconds = 0; // of the drawing thread
+};
+
+// What it spent.
+struct Spent
+{
+    // How often the renderer asked whether to stop: between drawing operators,
+    // about once in every ten, and never inside one (an image is drawn whole).
+    qint64 checks = 0;
+    bool stopped = false; // the allowance ran out; no picture then
+};
+
 struct Functions
 {
     int version;
@@ -26,13 +41,15 @@ struct Functions
     QSizeF (*size)(const Page* page);
     // The page's drawing commands at 72 dpi, as vectors.
     void (*record)(Page* page, QPainter& painter);
-    // The page at these resolutions, clipped to width x height pixels; null on failure.
-    QImage (*rasterize)(Page* page, double xres, double yres, int width, int height);
+    // The page at these resolutions, clipped to width x height pixels, within the
+    // allowance; null on failure or when stopped.
+    QImage (*rasterize)(Page* page, double xres, double yres, int width, int height,
+                        const Allowance& allowance, Spent* spent);
     // Where the reader's complaints about damaged files go.
     void (*setMessageHandler)(void (*handler)(const QString& message));
 };
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr const char* kLibrary = "libsw_pdfreader.so";
 constexpr const char* kEntry = "sw_pdfreader_functions";
 

@@ -1,6 +1,7 @@
 #include "platform/PdfVectorImage.h"
 
 #include "platform/Log.h"
+#include "platform/PdfImageScan.h"
 #include "platform/PdfReaderModule.h"
 #include "platform/PictureDifference.h"
 #include "platform/ReaderModule.h"
@@ -61,12 +62,22 @@ PdfVectorImage::~PdfVectorImage()
 
 std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QString* error)
 {
-    const Reader& module = reader();
-    if (!module.functions) {
+    auto fail = [error](const QString& reason) -> std::unique_ptr<VectorImage> {
         if (error)
-            *error = module.failure;
+            *error = reason;
         return nullptr;
-    }
+    };
+    const PdfImageScan::Result images = PdfImageScan::scan(data);
+    if (images.unchecked)
+        return fail(QStringLiteral("the PDF picture gives the size of an image where it cannot be checked"));
+    if (images.largestPixels > PdfBudget::kMaxImagePixels)
+        return fail(QStringLiteral("the PDF picture holds an image of %1 × %2 pixels, more than %3 million")
+                        .arg(images.largest.width())
+                        .arg(images.largest.height())
+                        .arg(PdfBudget::kMaxImagePixels / (1024 * 1024)));
+    const Reader& module = reader();
+    if (!module.functions)
+        return fail(module.failure);
     pdfreader::Page* page = module.functions->open(data, error);
     if (!page)
         return nullptr;
@@ -74,6 +85,14 @@ std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QStr
     image->m_reader = module.functions;
     image->m_page = page;
     image->m_size = module.functions->size(page);
+    pdfreader::Spent spent;
+    image->m_firstLook = image->rasterizeWithin(PictureDifference::cellComparisonSize(image->m_size),
+                                                PdfBudget::kFirstLookSeconds, &spent);
+    if (spent.stopped)
+        return fail(QStringLiteral("the PDF picture takes more than %1 s of work to draw")
+                        .arg(PdfBudget::kFirstLookSeconds));
+    image->m_recordable = spent.checks <= PdfBudget::kMaxRecordedChecks &&
+                          images.totalPixels <= PdfBudget::kMaxRecordedImagePixels;
     return image;
 }
 
@@ -86,6 +105,22 @@ void PdfVectorImage::render(QPainter& painter, const QRectF& target) const
 {
     if (target.isEmpty())
         return;
+    if (!m_recordable) {
+        // Pixels at the device's resolution, no more than a cache may hold.
+        const QTransform device = painter.deviceTransform();
+        QSizeF pixels(target.width() * std::hypot(device.m11(), device.m12()),
+                      target.height() * std::hypot(device.m21(), device.m22()));
+        const double area = pixels.width() * pixels.height();
+        if (!(area > 0) || !std::isfinite(area))
+            return;
+        if (area > double(Image::kMaxRasterizedPixels))
+            pixels *= std::sqrt(double(Image::kMaxRasterizedPixels) / area);
+        const QImage drawn = rasterize(
+            QSize(std::max(1, int(std::ceil(pixels.width()))), std::max(1, int(std::ceil(pixels.height())))));
+        if (!drawn.isNull())
+            painter.drawImage(target, drawn);
+        return;
+    }
     if (!m_recorded) {
         m_recorded = true;
         QPainter recorder(&m_commands);
@@ -104,11 +139,22 @@ void PdfVectorImage::render(QPainter& painter, const QRectF& target) const
 
 QImage PdfVectorImage::rasterize(const QSize& pixels) const
 {
+    pdfreader::Spent spent;
+    QImage page = rasterizeWithin(pixels, PdfBudget::kDrawingSeconds, &spent);
+    if (spent.stopped)
+        SW_LOG() << "PDF: a drawing of" << pixels << "pixels was stopped after" << PdfBudget::kDrawingSeconds
+                 << "s of work";
+    return page;
+}
+
+QImage PdfVectorImage::rasterizeWithin(const QSize& pixels, double seconds, pdfreader::Spent* spent) const
+{
     if (pixels.isEmpty())
         return QImage();
     const double xres = 72.0 * pixels.width() / m_size.width();
     const double yres = 72.0 * pixels.height() / m_size.height();
-    QImage page = m_reader->rasterize(m_page, xres, yres, pixels.width(), pixels.height());
+    QImage page = m_reader->rasterize(m_page, xres, yres, pixels.width(), pixels.height(),
+                                      pdfreader::Allowance{.cpuSeconds = seconds}, spent);
     if (page.isNull())
         return QImage();
     if (page.size() != pixels)
@@ -120,8 +166,11 @@ bool PdfVectorImage::vectorsFaithful() const
 {
     if (m_faithful)
         return *m_faithful;
+    // Beyond what a recording holds cheaply the renderer's pixels are the look.
+    if (!m_recordable)
+        return *(m_faithful = false);
     const QSize pixels = PictureDifference::cellComparisonSize(m_size);
-    const QImage rendered = rasterize(pixels);
+    const QImage& rendered = m_firstLook;
     // Without the renderer's picture the vectors are all there is.
     if (rendered.isNull())
         return *(m_faithful = true);

@@ -6,6 +6,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/PastedText.h"
 
 #include <QColor>
 #include <QHash>
@@ -693,9 +694,14 @@ RtfReader::readPasted(QByteArrayView rtf, const std::optional<Font>& fallbackFon
         return std::nullopt;
     Parser parser(rtf, fallbackFont, kMaxPastedRuns);
     std::optional<AttributedString> text = parser.parse();
-    if (parser.tooManyRuns() && refusal)
-        *refusal = QStringLiteral("it has more than %1 runs of differing styles").arg(kMaxPastedRuns);
-    return text;
+    QString why = parser.tooManyRuns()
+                      ? QStringLiteral("it has more than %1 runs of differing styles").arg(kMaxPastedRuns)
+                      : PastedText::refusalFor(text ? text->length() : 0);
+    if (why.isEmpty())
+        return text;
+    if (refusal)
+        *refusal = why;
+    return std::nullopt;
 }
 
 } // namespace sw

@@ -36,7 +36,8 @@ public:
 
     // Rich text the user drops or pastes, taken in whole: as read(), but refused once it
     // would hold more than kMaxPastedRuns runs of characters and paragraphs (each costs
-    // kilobytes in the text and its layout), *refusal then saying so ("it has ...").
+    // kilobytes in the text and its layout) or more characters than plain text may
+    // (PastedText::kMaxCharacters), *refusal then saying so ("it has ...").
     static constexpr qsizetype kMaxPastedRuns = 20000;
     static std::optional<AttributedString>
     readPasted(QByteArrayView rtf, const std::optional<Font>& fallbackFont, QString* refusal);

@@ -8,6 +8,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/FontManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/PastedText.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
@@ -33,9 +34,17 @@ constexpr double kBaselineStep = 1.0;
 constexpr const char* kFallbackFontName = "Helvetica";
 constexpr double kFallbackFontSize = 12;
 
+// A refusal (`refusal` with its reason for %1) is logged and goes to the host to show.
+void refuse(const TextEditor& editor, const QString& refusal, const QString& why)
+{
+    const QString message = refusal.arg(why);
+    SW_LOG() << message;
+    if (TextEditingHost* host = editor.host())
+        host->textEditorRefused(&editor, message);
+}
+
 // The pasteboard's rich text, within what a paste or a drop may take in: none for data that
-// is no RTF, and none, with *refused set, beyond that bound; the refusal (`refusal` with its
-// reason for %1) is logged and goes to the host to show.
+// is no RTF, and none, with *refused set, beyond that bound.
 std::optional<AttributedString> richText(const TextEditor& editor, const QMimeData* data,
                                          const QString& refusal, bool* refused)
 {
@@ -43,13 +52,22 @@ std::optional<AttributedString> richText(const TextEditor& editor, const QMimeDa
     std::optional<AttributedString> text =
         RtfReader::readPasted(data->data(kRtfMime), editor.pasteAttributes().font(), &why);
     *refused = !why.isEmpty();
-    if (*refused) {
-        const QString message = refusal.arg(why);
-        SW_LOG() << message;
-        if (TextEditingHost* host = editor.host())
-            host->textEditorRefused(&editor, message);
-    }
+    if (*refused)
+        refuse(editor, refusal, why);
     return text;
+}
+
+// The pasteboard's plain text in the insertion point's style, within the same kind of bound.
+std::optional<AttributedString> plainText(const TextEditor& editor, const QMimeData* data,
+                                          const QString& refusal)
+{
+    QString why;
+    const std::optional<QString> text = PastedText::plain(data, &why);
+    if (!why.isEmpty())
+        refuse(editor, refusal, why);
+    if (!text)
+        return std::nullopt;
+    return AttributedString(*text, editor.pasteAttributes());
 }
 
 } // namespace
@@ -326,9 +344,10 @@ void TextEditor::paste()
 void TextEditor::pasteAsPlainText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText() || !m_shared)
+    if (!data || !m_shared)
         return;
-    pasteText(AttributedString(data->text(), pasteAttributes()));
+    if (const auto text = plainText(*this, data, QStringLiteral("The text was not pasted: %1.")))
+        pasteText(*text);
 }
 
 void TextEditor::pasteText(const AttributedString& text)
@@ -365,9 +384,7 @@ std::optional<AttributedString> TextEditor::droppedText(const QMimeData* data) c
         if (refused)
             return std::nullopt;
     }
-    if (data->hasText())
-        return AttributedString(data->text(), pasteAttributes());
-    return std::nullopt;
+    return plainText(*this, data, QStringLiteral("The text was not dropped: %1."));
 }
 
 bool TextEditor::performDrop(const QMimeData* data, const QPointF& point)

@@ -1,7 +1,8 @@
 // What the canvas refuses before it spends time or memory on it: the
 // product's own components that would expand into millions of objects, dropped
-// or pasted, and files named like pictures that are none, told by their first
-// bytes instead of read whole.
+// or pasted, text of more characters than one paste may take in, and files
+// named like pictures that are none, told by their first bytes instead of read
+// whole.
 #include "AlertRecorder.h"
 #include "CanvasFixture.h"
 #include "SharedPlist.h"
@@ -10,6 +11,7 @@
 #include "kernel/document/ArchiveBudget.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/PropertyList.h"
+#include "platform/text/PastedText.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -53,6 +55,18 @@ QByteArray sharedBoxes(int count, int padding)
     return plist.finish(plist.add(root, {{QStringLiteral("Components"), components}}));
 }
 
+// Pasted through the clipboard, which takes it, or dropped and then deleted.
+void pasteOrDrop(CanvasFixture& f, QMimeData* data, bool paste)
+{
+    if (paste) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        f.canvas->paste(nullptr);
+    } else {
+        f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
+        delete data;
+    }
+}
+
 } // namespace
 
 class TestDocViewRefusals : public QObject
@@ -85,17 +99,74 @@ private slots:
         AlertRecorder alerts;
         auto* data = new QMimeData;
         data->setData(Types::mimeType(Types::ProductDocument), bytes);
-        if (paste) {
-            QGuiApplication::clipboard()->setMimeData(data);
-            f.canvas->paste(nullptr);
-        } else {
-            f.canvas->concludeDragOperation(data, QPointF(100, 100), QPointF());
-            delete data;
-        }
+        pasteOrDrop(f, data, paste);
         QVERIFY(f.view().GetCurrentComponents().empty());
         QCOMPARE(alerts.shown.size(), 1);
         QVERIFY2(alerts.shown.front().messageText.contains(refusal),
                  qPrintable(alerts.shown.front().messageText));
+    }
+
+    // Text onto the canvas is refused whole beyond what one paste or drop may take in,
+    // plain or rich; within it, it becomes one text.
+    void textBeyondTheBound_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("refusal");
+        const int beyond = int(sw::PastedText::kMaxCharacters) + 1;
+        const QString reason = QStringLiteral("The text was not placed: it has more than %1 characters.")
+                                   .arg(sw::PastedText::kMaxCharacters);
+        for (const bool paste : {false, true}) {
+            const QByteArray how = paste ? "pasted: " : "dropped: ";
+            QTest::newRow(how + "plain within") << paste << false << 100 << QString();
+            QTest::newRow(how + "plain beyond") << paste << false << beyond << reason;
+            QTest::newRow(how + "rich beyond") << paste << true << beyond << reason;
+        }
+    }
+    void textBeyondTheBound()
+    {
+        QFETCH(bool, paste);
+        QFETCH(bool, rich);
+        QFETCH(int, characters);
+        QFETCH(QString, refusal);
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        AlertRecorder alerts;
+        auto* data = new QMimeData;
+        if (rich)
+            data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi " + QByteArray(characters, 'x') + '}');
+        data->setText(QString(characters, u'y'));
+        pasteOrDrop(f, data, paste);
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.view().GetCurrentComponents().size(), size_t(1));
+            QVERIFY(alerts.shown.empty());
+        } else {
+            QVERIFY(f.view().GetCurrentComponents().empty());
+            QCOMPARE(alerts.shown.size(), 1);
+            QCOMPARE(alerts.shown.front().messageText, refusal);
+        }
+    }
+
+    // A PDF picture beyond its budget is refused when read, the message naming the file.
+    void pdfPictureBeyondItsBudget()
+    {
+        CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
+        AlertRecorder alerts;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("poster.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n5 0 obj\n<< /Type /XObject /Subtype /Image /Width 20000 /Height 20000 "
+                   "/Length 0 >>\nstream\n\nendstream\nendobj\n%%EOF\n");
+        file.close();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        f.canvas->concludeDragOperation(&data, QPointF(100, 100), QPointF());
+        QVERIFY(f.view().GetCurrentComponents().empty());
+        QCOMPARE(alerts.shown.size(), 1);
+        QVERIFY2(alerts.shown.front().informativeText.contains(
+                     path + QStringLiteral(" (the PDF picture holds an image of 20000 × 20000 pixels")),
+                 qPrintable(alerts.shown.front().informativeText));
     }
 
     // Large files named like pictures that hold none: each is refused after its

@@ -59,6 +59,12 @@ int dpiOf(const QImage& image)
     return int(std::lround(image.dotsPerMeterX() * 0.0254));
 }
 
+QByteArray bytesAt(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QImage decoded(const QByteArray& data)
 {
     return QImage::fromData(data);
@@ -724,6 +730,55 @@ private slots:
         QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  QStringList{QStringLiteral("plain")});
         QVERIFY(options::folderRefusal(root.filePath(QStringLiteral("label.pdf"))).isEmpty());
+    }
+
+    // The panel named the link and asked before replacing it: the export takes the
+    // link's place, whatever it leads to, which stays as it was.
+    void exportReplacesALinkNotItsTarget_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("PDF over a link to one of our documents") << "document" << options::kPDFType;
+        QTest::newRow("JPEG over a link to one of our documents") << "document" << options::kJPEGType;
+        QTest::newRow("PDF over a link to a package") << "package" << options::kPDFType;
+        QTest::newRow("JPEG over a link to another file") << "file" << options::kJPEGType;
+        QTest::newRow("PDF over a dangling link") << "nothing" << options::kPDFType;
+    }
+    void exportReplacesALinkNotItsTarget()
+    {
+        QFETCH(QString, linked);
+        QFETCH(QString, type);
+        QTemporaryDir folder;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("elsewhere"))));
+        const QString target = folder.filePath(QStringLiteral("elsewhere/Kept.slvdoc"));
+        auto document = redLabel();
+        if (linked == QLatin1String("document") || linked == QLatin1String("package")) {
+            sw::Defaults::standard().setBool(linked == QLatin1String("document"),
+                                             QStringLiteral("FTSaveAsFile"));
+            const auto flatAgain = qScopeGuard(
+                [] { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile")); });
+            QVERIFY(document->writeToPath(target));
+        } else if (linked == QLatin1String("file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("someone else's notes");
+        }
+        const QByteArray before =
+            QFileInfo(target).isDir() ? bytesAt(target + QStringLiteral("/doc.thread")) : bytesAt(target);
+        const QString link = folder.filePath(QStringLiteral("Export.out"));
+        QVERIFY(QFile::link(target, link));
+        CCDDocument::setExportPanel([&](QObject*, const sw::ExportPanelRequest&) {
+            return std::optional<sw::ExportChoice>({link, type});
+        });
+        QVERIFY2(document->saveDocumentTo(), qPrintable(document->lastError()));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        const QByteArray exported = bytesAt(link);
+        QVERIFY(type == options::kPDFType ? exported.startsWith("%PDF-")
+                                          : exported.startsWith("\xff\xd8\xff"));
+        QCOMPARE(QFileInfo(target).isDir() ? bytesAt(target + QStringLiteral("/doc.thread"))
+                                           : bytesAt(target),
+                 before);
+        QCOMPARE(QFileInfo::exists(target), linked != QLatin1String("nothing"));
     }
 
     void documentTypeIsTheFlatFile()

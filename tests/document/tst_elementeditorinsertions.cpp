@@ -85,8 +85,8 @@ private slots:
         CFTFilledBasicShape* shape = f.addShape(QRectF(40, 60, 50, 20));
         std::vector<CFTComponent*> list{shape};
         const QByteArray archive = f.document->documentDataForComponents(&list);
+        // The document keeps what it deletes until it goes (undo may want it back).
         f.element->DeleteObject(shape, 0, false);
-        delete shape;
         QList<CFTComponent*> typedInto;
         ElementEditor::ArchivePlaced placed;
         asOneStep(f, [&] {

@@ -8,6 +8,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/Font.h"
+#include "platform/text/PastedText.h"
 #include "platform/text/TextEditingHost.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextEditorDelegate.h"
@@ -41,6 +42,23 @@ void type(sw::TextEditor& editor, const QString& text)
 qreal penX(const Flow& f, int index)
 {
     return f.layout->glyphClusters(TextRange(index, 1)).first().location.x();
+}
+
+// Dropped (and then deleted) or pasted through the clipboard, which takes it, as `how` says
+// ("drop", "paste", "paste as plain text"); whether a drop was taken.
+bool pasteOrDrop(sw::TextEditor& editor, QMimeData* data, const QString& how)
+{
+    if (how == QLatin1String("drop")) {
+        const bool taken = editor.performDrop(data, QPointF(290, 5));
+        delete data;
+        return taken;
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (how == QLatin1String("paste"))
+        editor.paste();
+    else
+        editor.pasteAsPlainText();
+    return true;
 }
 
 } // namespace
@@ -339,16 +357,64 @@ private slots:
         sw::TextEditor editor;
         host.attach(editor, f.container());
         editor.setSelectedRange(TextRange(4, 0));
-        if (drop) {
-            QCOMPARE(editor.performDrop(data, QPointF(290, 5)), refusal.isEmpty());
-            delete data;
-        } else {
-            QGuiApplication::clipboard()->setMimeData(data);
-            editor.paste();
-        }
+        const bool taken = pasteOrDrop(editor, data, drop ? "drop" : "paste");
+        if (drop)
+            QCOMPARE(taken, refusal.isEmpty());
         if (refusal.isEmpty()) {
             QCOMPARE(f.storage->length(), 4 + runs);
             QVERIFY(f.storage->string().endsWith(QStringLiteral("ab")));
+            QVERIFY(host.refusals.isEmpty());
+        } else {
+            QCOMPARE(f.storage->string(), QStringLiteral("kept"));
+            QCOMPARE(host.refusals, QStringList{refusal});
+        }
+    }
+
+    // Plain text, and rich text of few runs but as many characters, beyond what a paste or a
+    // drop may take in is refused whole the same way; within the bound it is taken.
+    void textOfTooManyCharactersIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("refusal");
+        const int beyond = int(sw::PastedText::kMaxCharacters) + 1;
+        const QString reason =
+            QStringLiteral("it has more than %1 characters.").arg(sw::PastedText::kMaxCharacters);
+        for (const char* how : {"paste", "paste as plain text", "drop"}) {
+            const QString verb = QLatin1String(how) == QLatin1String("drop") ? QStringLiteral("dropped")
+                                                                             : QStringLiteral("pasted");
+            const QByteArray name(how);
+            QTest::newRow(name + ": plain within") << how << false << 100 << QString();
+            QTest::newRow(name + ": plain beyond")
+                << how << false << beyond << QStringLiteral("The text was not %1: ").arg(verb) + reason;
+        }
+        QTest::newRow("paste: rich within") << "paste" << true << 100 << QString();
+        QTest::newRow("paste: rich beyond")
+            << "paste" << true << beyond << QStringLiteral("The text was not pasted: ") + reason;
+        QTest::newRow("drop: rich beyond")
+            << "drop" << true << beyond << QStringLiteral("The text was not dropped: ") + reason;
+    }
+    void textOfTooManyCharactersIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, rich);
+        QFETCH(int, characters);
+        QFETCH(QString, refusal);
+        auto* data = new QMimeData;
+        if (rich)
+            data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi " + QByteArray(characters, 'x') + '}');
+        data->setText(QString(characters, u'y'));
+        Flow f = flow(storage(QStringLiteral("kept")), {QSizeF(300, 100)});
+        Host host;
+        sw::TextEditor editor;
+        host.attach(editor, f.container());
+        editor.setSelectedRange(TextRange(4, 0));
+        const bool taken = pasteOrDrop(editor, data, how);
+        if (how == QLatin1String("drop"))
+            QCOMPARE(taken, refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.storage->length(), 4 + characters);
             QVERIFY(host.refusals.isEmpty());
         } else {
             QCOMPARE(f.storage->string(), QStringLiteral("kept"));

@@ -78,7 +78,8 @@ constexpr MenuStep kMenuSteps[] = {
     {"space down", "distributeComponentsSpacingVertically:", 0, "three", "", ""},
     {"centres across", "distributeComponentsCenterHorizontally:", 0, "three", "", ""},
     {"centres down", "distributeComponentsCenterVertically:", 0, "three", "", ""},
-    {"same distance from the disc centre", "distributeCircleAlignMiddleButton:", 0, "two", "", "CHANGE_ANGLE"},
+    {"same distance from the disc centre", "distributeCircleAlignMiddleButton:", 0, "two", "",
+     "CHANGE_ANGLE"},
     {"equal angles", "distributeCircleSpacingButton:", 0, "two", "", "CHANGE_ANGLE"},
     // Format
     {"bigger", "increaseFontSize:", 0, "text", "", "CHANGE_FONT"},
@@ -116,14 +117,13 @@ const QSet<QString>& withoutStep()
         "setZoom:", "showRuler:", "showMargins:", "setDrawObjectBorders:",
         "showGuidesAndMarginsAndObjectBorders:", "showGuidelineAreas:", "editBackground:",
         "showPropertiesWindow:", "inspectorTabChange:", "orderFrontColorPanel:", "orderFrontFontPanel:",
-        "openSmartFieldEditor:", "openImageEditorDialog:", "selectMode:", "textExtMode:",
-        "textExtNextMode:", "textExtPrevMode:", "circleTextMode:", "smartFieldMode:", "fieldMode:",
-        "separatorMode:", "rotationMode:", "turnOffKerning:", "useStandardLigatures:", "useAllLigatures:",
-        "turnOffLigatures:", "customPaperDialog:", "calibratePrinter:", "performMiniaturize:",
-        "performZoom:", "arrangeInFront:", "makeKeyAndOrderFront:", "showHelp:", "showReleaseNotes:",
-        "showSupport:", "manufacturerHomePage:", "gotoUsefulResources:", "gotoFacetforge:",
-        "checkForUpdates:", "buyPaper:", "sendFeedBack:", "registerApplication:", "aboutWindow:",
-        "openRecentDocument:",
+        "openSmartFieldEditor:", "openImageEditorDialog:", "selectMode:", "textExtMode:", "textExtNextMode:",
+        "textExtPrevMode:", "circleTextMode:", "smartFieldMode:", "fieldMode:", "separatorMode:",
+        "rotationMode:", "turnOffKerning:", "useStandardLigatures:", "useAllLigatures:", "turnOffLigatures:",
+        "customPaperDialog:", "calibratePrinter:", "performMiniaturize:", "performZoom:", "arrangeInFront:",
+        "makeKeyAndOrderFront:", "showHelp:", "showReleaseNotes:", "showSupport:", "manufacturerHomePage:",
+        "gotoUsefulResources:", "gotoFacetforge:", "checkForUpdates:", "buyPaper:", "sendFeedBack:",
+        "registerApplication:", "aboutWindow:", "openRecentDocument:",
         // From the menu they carry no shape or picture: a catalogue or an image view sends them.
         "replaceBasicShape:", "changeBackground:"};
     return selectors;
@@ -132,8 +132,8 @@ const QSet<QString>& withoutStep()
 // Menu commands whose step follows a sheet of their own, driven by that sheet's tests.
 const QSet<QString>& throughTheirSheet()
 {
-    static const QSet<QString> selectors = {"insertSmartField:", "replaceImageiPhoto:",
-                                            "insertGLIFRandomBackground:"};
+    static const QSet<QString> selectors = {
+        "insertSmartField:", "replaceImageiPhoto:", "insertGLIFRandomBackground:"};
     return selectors;
 }
 

@@ -936,6 +936,7 @@ def step_colour_picked_keys_back(cx, cy):
     xdotool("search", "--onlyvisible", "--name", "^Colors$", "windowmove", 600, 380)
     wait_for(lambda: extents(panel)[0] >= 580, "the Colors panel moved aside")
     click_at(*basic_colour_swatch(panel, 2, 0))
+    taking_keys(document_window(), "the document window, once the colour is picked,")
     press_key(END)
     type_text("ed")
     press_key(ESCAPE)

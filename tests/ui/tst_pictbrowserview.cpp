@@ -149,13 +149,15 @@ private slots:
         QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
         const QRect last = grid->cellFrame(columns - 1).toRect();
         QVERIFY(area->viewport()->rect().contains(last.translated(grid->mapTo(area->viewport(), QPoint()))));
-        // The last column's cell takes its click, and shows its plate in the view.
+        // The last column's cell takes its click, and shows it in the view: its caption strip (left of
+        // the centred caption) turns to the selection's colour.
         QCOMPARE(grid->cellAtPoint(last.center()), columns - 1);
+        const QPoint strip = grid->mapTo(area->viewport(), QPoint(last.left() + 3, last.bottom() - 4));
+        const QImage before = area->viewport()->grab().toImage();
         QTest::mouseClick(grid, Qt::LeftButton, {}, last.center());
         QCOMPARE(grid->selectedIndex(), columns - 1);
         const QImage shot = area->viewport()->grab().toImage();
-        const QPoint inside = grid->mapTo(area->viewport(), last.center());
-        QVERIFY(shot.pixelColor(inside) != shot.pixelColor(area->viewport()->width() - 1, inside.y()));
+        QVERIFY(shot.pixelColor(strip) != before.pixelColor(strip));
     }
 
     void returningToACategoryRestoresItsScrollOffset()

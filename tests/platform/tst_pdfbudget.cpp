@@ -90,7 +90,7 @@ private slots:
         const QString huge =
             QStringLiteral("the PDF picture holds an image of 20000 × 20000 pixels, more than 16 million");
         QTest::newRow("200 squares") << squares(200) << QString() << true;
-        QTest::newRow("150,000 squares: pixels") << squares(150'000) << QString() << false;
+        QTest::newRow("80,000 squares: pixels") << squares(80'000) << QString() << false;
         QTest::newRow("2 million squares")
             << squares(2'000'000) << QStringLiteral("the PDF picture takes more than 1 s of work to draw")
             << false;

@@ -41,6 +41,15 @@ struct ColourTakingWindow
     }
 };
 
+// The basic colours: the first of the picker's swatch arrays.
+QWidget* basicSwatches(ColorPanel& panel)
+{
+    for (QWidget* child : panel.findChildren<QWidget*>())
+        if (child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
+            return child;
+    return nullptr;
+}
+
 } // namespace
 
 class TestColorPanel : public QObject
@@ -80,11 +89,7 @@ private slots:
         panel.setColor(Qt::white);
         panel.orderFront();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
-        // The basic colours: the first of the picker's swatch arrays.
-        QWidget* swatches = nullptr;
-        for (QWidget* child : panel.findChildren<QWidget*>())
-            if (!swatches && child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
-                swatches = child;
+        QWidget* swatches = basicSwatches(panel);
         QVERIFY(swatches);
         const QPoint firstSwatch(14, 12);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, firstSwatch);
@@ -114,10 +119,7 @@ private slots:
         panel.setColor(Qt::white);
         panel.orderFront();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QWidget* swatches = nullptr;
-        for (QWidget* child : panel.findChildren<QWidget*>())
-            if (!swatches && child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
-                swatches = child;
+        QWidget* swatches = basicSwatches(panel);
         QVERIFY(swatches);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(14, 12));
         QCOMPARE(document.controller.colors.size(), 1);

@@ -140,8 +140,12 @@ void CCDImportMusicController::selectImportPopup()
 
 void CCDImportMusicController::performSourceItem(int item)
 {
-    if (item >= 0 && size_t(item) < std::size(kSources))
-        (this->*kSources[item].perform)();
+    if (item < 0 || size_t(item) >= std::size(kSources))
+        return;
+    // Read out before the call: GCC's bounds check of a member-function pointer taken straight
+    // from the array fires on the index it has already tested.
+    const auto perform = kSources[item].perform;
+    (this->*perform)();
 }
 
 void CCDImportMusicController::importButton()

@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 using sw::CCDPropertiesController;
 
 namespace {
@@ -196,7 +198,7 @@ private slots:
         QCOMPARE(controller.selectedTabIndex(), tallest);
         const QRect frame = window->frameGeometry();
         if (frame.height() <= area.height())
-            QVERIFY2(area.contains(frame), qPrintable(QTest::toString(frame)));
+            QVERIFY2(area.contains(frame), std::unique_ptr<char[]>(QTest::toString(frame)).get());
         else
             QCOMPARE(frame.top(), area.top());
         QAction back;

@@ -83,9 +83,11 @@ private slots:
         QVERIFY2(picture && picture->isValid(), qPrintable(file));
 
         // The grid drags a cell it has shown.
+        // Asked again until it comes: each answer's payload is owned here, none left behind.
         sw::CCPictCatalog::Drag drag;
-        QTRY_VERIFY_WITH_TIMEOUT((drag = grid->dragForCell(0)).data, kShapeLoadWait);
-        const std::unique_ptr<QMimeData> data(drag.data);
+        std::unique_ptr<QMimeData> data;
+        QTRY_VERIFY_WITH_TIMEOUT((drag = grid->dragForCell(0), data.reset(drag.data), data != nullptr),
+                                 kShapeLoadWait);
         // The shape at the picture's size with a point of room on each side, scaled by the zoom.
         const double zoom = percent / 100.0;
         const QSizeF shape = picture->size();

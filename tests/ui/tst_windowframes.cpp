@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 const QString kKey = QStringLiteral("NSWindow Frame Test");
 } // namespace
@@ -82,8 +84,8 @@ private slots:
         const QRect panelFrame = panel.frameGeometry();
         sw::WindowFrames::keepWindowsWhole(false);
 
-        QVERIFY2(area.contains(sheetFrame), qPrintable(QTest::toString(sheetFrame)));
-        QVERIFY2(area.contains(panelFrame), qPrintable(QTest::toString(panelFrame)));
+        QVERIFY2(area.contains(sheetFrame), std::unique_ptr<char[]>(QTest::toString(sheetFrame)).get());
+        QVERIFY2(area.contains(panelFrame), std::unique_ptr<char[]>(QTest::toString(panelFrame)).get());
         QVERIFY(!panelFrame.intersects(window.frameGeometry()));
     }
 
@@ -113,9 +115,11 @@ private slots:
         sw::WindowFrames::keepWindowsWhole(false);
 
         // The first window's title strip shows above the second's.
-        QVERIFY2(secondFrame.y() - first.frameGeometry().y() >= 22, qPrintable(QTest::toString(secondFrame)));
+        QVERIFY2(secondFrame.y() - first.frameGeometry().y() >= 22,
+                 std::unique_ptr<char[]>(QTest::toString(secondFrame)).get());
         QVERIFY(area.contains(secondFrame));
-        QVERIFY2(!otherFrame.intersects(panelFrame), qPrintable(QTest::toString(otherFrame)));
+        QVERIFY2(!otherFrame.intersects(panelFrame),
+                 std::unique_ptr<char[]>(QTest::toString(otherFrame)).get());
         QVERIFY(!otherFrame.intersects(first.frameGeometry()));
     }
 

@@ -28,7 +28,10 @@ CCDCDDBImportDialog::CCDCDDBImportDialog(QWidget* parent)
     m_discIcon = sw::bundleIcon(QStringLiteral("page_disc"));
 }
 
-CCDCDDBImportDialog::~CCDCDDBImportDialog() = default;
+CCDCDDBImportDialog::~CCDCDDBImportDialog()
+{
+    releaseTrackTable();
+}
 
 void CCDCDDBImportDialog::setTocSource(std::unique_ptr<sw::TocSource> source)
 {

@@ -29,7 +29,12 @@ CCDImportMediaController::CCDImportMediaController(const QString& paneName, QObj
 {
 }
 
-CCDImportMediaController::~CCDImportMediaController() = default;
+CCDImportMediaController::~CCDImportMediaController()
+{
+    // A view never placed in the side panel is the pane's own.
+    if (m_view && !m_view->parentWidget())
+        delete m_view;
+}
 
 QWidget* CCDImportMediaController::view() const
 {

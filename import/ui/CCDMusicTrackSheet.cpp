@@ -68,6 +68,13 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
 
 CCDMusicTrackSheet::~CCDMusicTrackSheet() = default;
 
+void CCDMusicTrackSheet::releaseTrackTable()
+{
+    m_ui->_songsTableView->setModel(nullptr);
+    delete m_tracks;
+    m_tracks = nullptr;
+}
+
 void CCDMusicTrackSheet::installTrackTable(sw::TrackTable& table, const QList<sw::TrackColumn>& columns)
 {
     m_tracks = new TrackTableModel(table, columns, this);

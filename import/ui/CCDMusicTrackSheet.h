@@ -55,6 +55,9 @@ protected:
     // The sheet's table, with the columns it was made with; once, from the
     // sheet's constructor, when its model exists.
     void installTrackTable(sw::TrackTable& table, const QList<sw::TrackColumn>& columns);
+    // Called by the table's owner as it goes: its members die before this base, whose view would
+    // still ask the table for rows.
+    void releaseTrackTable();
 
     virtual sw::TrackTable& trackTable() = 0;
     // The update button's action.

@@ -47,7 +47,10 @@ void CCDiTunesImportDialog::showLibraryChoice()
         scripting->isEnabled() ? QString() : swTr("No music library file is at %1.").arg(libraryPath()));
 }
 
-CCDiTunesImportDialog::~CCDiTunesImportDialog() = default;
+CCDiTunesImportDialog::~CCDiTunesImportDialog()
+{
+    releaseTrackTable();
+}
 
 QString CCDiTunesImportDialog::libraryPath()
 {

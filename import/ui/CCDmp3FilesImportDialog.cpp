@@ -32,7 +32,10 @@ CCDmp3FilesImportDialog::CCDmp3FilesImportDialog(QWidget* parent)
     setWindowTitle(swTr("Music Files"));
 }
 
-CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog() = default;
+CCDmp3FilesImportDialog::~CCDmp3FilesImportDialog()
+{
+    releaseTrackTable();
+}
 
 void CCDmp3FilesImportDialog::beginSheetModalForWindow(QWidget* window, ImportSheetDelegate* delegate)
 {

@@ -42,6 +42,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -84,11 +85,9 @@ struct PaneWindow
     ~PaneWindow()
     {
         sw::ActionRouter::setWindowController(&window, nullptr);
-        // The pane's view belongs to the window; the pane goes first.
+        // The pane goes first; its view, taken out of the window, is then the pane's own.
         pane->view()->setParent(nullptr);
-        QWidget* view = pane->view();
         pane.reset();
-        delete view;
     }
 };
 
@@ -266,9 +265,10 @@ private slots:
             QVERIFY(!pane->isLibraryLoaded());
             QVERIFY(!pane->categoryPopup()->isEnabled());
             QCOMPARE(sw::Defaults::standard().objectForKey(sw::PhotoPaneRules::RecentCategoryKey), stored);
-            QWidget* view = pane->view();
+            // Its view, never placed, goes with it.
+            QPointer<QWidget> view = pane->view();
             pane.reset();
-            delete view;
+            QVERIFY(view.isNull());
         }
         PaneWindow w;
         QVERIFY(!w.loadedAtOnce);

@@ -41,9 +41,14 @@ struct ColourTakingWindow
     }
 };
 
-// The basic colours: the first of the picker's swatch arrays.
-QWidget* basicSwatches(ColorPanel& panel)
+// The panel opened white and key, and its basic colours: the first of the picker's swatch arrays
+// (none when the panel did not come up).
+QWidget* openBasicSwatches(ColorPanel& panel)
 {
+    panel.setColor(Qt::white);
+    panel.orderFront();
+    if (!QTest::qWaitForWindowActive(&panel))
+        return nullptr;
     for (QWidget* child : panel.findChildren<QWidget*>())
         if (child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
             return child;
@@ -86,10 +91,7 @@ private slots:
         ColourTakingWindow document;
         const ColorTaker& controller = document.controller;
         ColorPanel& panel = ColorPanel::shared();
-        panel.setColor(Qt::white);
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QWidget* swatches = basicSwatches(panel);
+        QWidget* swatches = openBasicSwatches(panel);
         QVERIFY(swatches);
         const QPoint firstSwatch(14, 12);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, firstSwatch);
@@ -116,10 +118,7 @@ private slots:
         text->show();
         text->setFocus();
         ColorPanel& panel = ColorPanel::shared();
-        panel.setColor(Qt::white);
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QWidget* swatches = basicSwatches(panel);
+        QWidget* swatches = openBasicSwatches(panel);
         QVERIFY(swatches);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(14, 12));
         QCOMPARE(document.controller.colors.size(), 1);

@@ -165,10 +165,8 @@ void fillPopupWithElementTypes(QMenu* menu, QObject* target, const QString& sele
     if (custom.count() > 0) {
         menu->addSeparator();
         for (const CCDCustomElement& element : custom.array()) {
-            // The user's name shows as typed ("&" is no mnemonic) and finds the element again.
-            QAction* item =
-                addItem(menu, QString(element.name()).replace(QLatin1Char('&'), QLatin1String("&&")), 36,
-                        target, selector);
+            // The user's name shows as typed and finds the element again.
+            QAction* item = addItem(menu, element.name(), 36, target, selector);
             ActionRouter::setRepresentedObject(item, element.name());
         }
     }

@@ -699,7 +699,8 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
     }
     if (selector == QLatin1String("editBackground:")) {
         const CCDDocView* docView = canvas();
-        item->setText(swTr(docView && docView->editBackgroundMode() ? "EDIT_FOREGROUND" : "EDIT_BACKGROUND"));
+        sw::ActionRouter::setTitle(
+            item, swTr(docView && docView->editBackgroundMode() ? "EDIT_FOREGROUND" : "EDIT_BACKGROUND"));
         return true;
     }
     if (selector == QLatin1String("undo:") || selector == QLatin1String("redo:")) {
@@ -707,7 +708,7 @@ bool CCDMainWindowController::validateMenuItem(QAction* item)
         const sw::UndoManager* undo = document() ? document()->undoManager() : nullptr;
         const QString name = !undo ? QString() : redo ? undo->redoActionName() : undo->undoActionName();
         const QString title = swTr(redo ? "Redo" : "Undo");
-        item->setText(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+        sw::ActionRouter::setTitle(item, name.isEmpty() ? title : title + QLatin1Char(' ') + name);
         return undo && (redo ? undo->canRedo() : undo->canUndo());
     }
     if (isForwarded(selector)) {

@@ -328,8 +328,7 @@ QMenu* CCDToolbar::makeContextMenu()
                                                                 {"Icon Only", DisplayModeIconOnly},
                                                                 {"Text Only", DisplayModeLabelOnly}};
     for (const auto& [title, mode] : displayModes) {
-        // A menu takes "&" for a mnemonic: doubled, it shows.
-        QAction* item = menu->addAction(swTr(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction* item = menu->addAction(ActionRouter::literalTitle(swTr(title)));
         item->setCheckable(true);
         item->setChecked(displayMode() == mode ||
                          (mode == DisplayModeIconAndLabel && displayMode() == DisplayModeDefault));

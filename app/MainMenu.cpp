@@ -517,7 +517,7 @@ void MainMenu::finishLaunching()
                                                   {407, "Sleevewright Solo Help"}};
     for (const auto& [tag, title] : titles) {
         if (QAction* action = item(tag))
-            action->setText(swTr(title));
+            ActionRouter::setTitle(action, swTr(title));
     }
 }
 

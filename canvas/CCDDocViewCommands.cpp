@@ -129,12 +129,13 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (a == QLatin1String("sendToBackground:")) {
         if (selection.empty())
             return false;
-        item->setText(swTr(editBackgroundMode() ? "SEND_TO_FOREGROUND" : "SEND_TO_BACKGROUND"));
+        sw::ActionRouter::setTitle(item,
+                                   swTr(editBackgroundMode() ? "SEND_TO_FOREGROUND" : "SEND_TO_BACKGROUND"));
         return true;
     }
     if (a == QLatin1String("showRuler:")) {
         const CanvasRulerHost* host = rulerHost();
-        item->setText(swTr(host && host->rulersVisible() ? "Hide Ruler" : "Show Ruler"));
+        sw::ActionRouter::setTitle(item, swTr(host && host->rulersVisible() ? "Hide Ruler" : "Show Ruler"));
         return true;
     }
     if (a == QLatin1String("changeRulerFromMenu:")) {
@@ -152,12 +153,14 @@ bool CCDDocView::validateMenuItem(QAction* item)
         const int type = element ? element->getDocumentType() : 0;
         if (type >= kDocumentLightScribeFull && type <= kDocumentLightScribeTitle)
             return false;
-        item->setText(swTr(controller && controller->m_bShowMargins ? "Hide Margins" : "Show Margins"));
+        sw::ActionRouter::setTitle(
+            item, swTr(controller && controller->m_bShowMargins ? "Hide Margins" : "Show Margins"));
         return true;
     }
     if (a == QLatin1String("setDrawObjectBorders:")) {
-        item->setText(swTr(controller && controller->m_bShowObjectBorders ? "Hide Object Borders"
-                                                                          : "Show Object Borders"));
+        sw::ActionRouter::setTitle(item, swTr(controller && controller->m_bShowObjectBorders
+                                                  ? "Hide Object Borders"
+                                                  : "Show Object Borders"));
         return true;
     }
     if (a == QLatin1String("deleteDesignElement:"))
@@ -167,14 +170,14 @@ bool CCDDocView::validateMenuItem(QAction* item)
         const QString paper = element ? element->format().paperFormatName.string() : QString();
         QString why;
         if (paper.isEmpty()) {
-            item->setText(swTr("Calibrate Printer (choose a paper first)"));
+            sw::ActionRouter::setTitle(item, swTr("Calibrate Printer (choose a paper first)"));
             why = swTr("This design element has no paper yet: choose one with Paper... on the Design "
                        "Element page of the properties window, then calibrate the printer for it.");
         } else if (paper.startsWith(swTr("LightScribe"))) {
-            item->setText(swTr("Calibrate Printer (not for LightScribe)"));
+            sw::ActionRouter::setTitle(item, swTr("Calibrate Printer (not for LightScribe)"));
             why = swTr("A LightScribe label is burnt by the disc drive: there is no printer to calibrate.");
         } else {
-            item->setText(swTr("Calibrate Printer..."));
+            sw::ActionRouter::setTitle(item, swTr("Calibrate Printer..."));
         }
         item->setToolTip(why);
         return why.isEmpty();

@@ -126,8 +126,9 @@ CCDPropertiesController::CCDPropertiesController()
         m_subViewsList.push_back(page);
         m_ui->_tabView->addWidget(page);
 
-        QAction* item = m_ui->_toolbar->addAction(
-            InterfaceImages::icon(QString::fromLatin1(kPages[index].image)), swTr(kPages[index].name));
+        QAction* item =
+            m_ui->_toolbar->addAction(InterfaceImages::icon(QString::fromLatin1(kPages[index].image)),
+                                      ActionRouter::literalTitle(swTr(kPages[index].name)));
         item->setObjectName(QString::fromLatin1(kPages[index].image));
         item->setToolTip(swTr(kPages[index].name));
         item->setCheckable(true);

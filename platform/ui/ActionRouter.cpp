@@ -323,9 +323,19 @@ public:
 
 QAction* ActionRouter::makeAction(const QString& title, const QString& selector, int tag, QObject* parent)
 {
-    auto* action = new QAction(title, parent);
+    auto* action = new QAction(literalTitle(title), parent);
     adopt(action, selector, tag);
     return action;
+}
+
+void ActionRouter::setTitle(QAction* action, const QString& title)
+{
+    action->setText(literalTitle(title));
+}
+
+QString ActionRouter::literalTitle(const QString& title)
+{
+    return QString(title).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 void ActionRouter::adopt(QAction* action, const QString& selector, int tag)

@@ -41,9 +41,14 @@ public:
     // The state of a checkable item.
     enum State { OffState = 0, OnState = 1, MixedState = -1 };
 
-    // An action sending the selector along the chain when triggered.
+    // An action sending the selector along the chain when triggered. Its title shows as given:
+    // no item here has a mnemonic, so an "&" ("Fill & Shadow", a file's name) is no marker.
     static QAction* makeAction(const QString& title, const QString& selector, int tag = 0,
                                QObject* parent = nullptr);
+    // Gives an item a title shown as given, as makeAction does.
+    static void setTitle(QAction* action, const QString& title);
+    // The text a menu, tool button or push button shows as the title given ("&" doubled).
+    static QString literalTitle(const QString& title);
     // Makes an existing action send its selector when triggered.
     static void adopt(QAction* action, const QString& selector, int tag = 0);
     static QString selector(const QAction* action);

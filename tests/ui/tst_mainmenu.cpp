@@ -46,6 +46,18 @@ public:
     int zooms = 0;
 };
 
+// The title as a menu draws it: "&&" shows one "&", a lone "&" marks the next letter and is not drawn.
+QString shown(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+            break;
+        out += text.at(i);
+    }
+    return out;
+}
+
 void touch(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -308,6 +320,32 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&document));
         QTest::keyClick(&document, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(controller.zooms, 2);
+    }
+
+    // No item has a mnemonic: an "&" in a title shows ("Fill & Shadow" read "Fill _Shadow").
+    void noItemReadsAnAmpersandAsAMnemonic()
+    {
+        MainMenu menu;
+        menu.finishLaunching();
+        menu.fillRecentDocumentsMenu({QStringLiteral("/music/Tom & Jerry.slvdoc")});
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Rock & Roll[*]"));
+        menu.fillWindowsMenu({&window}, &window);
+        QStringList withAmpersand;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* submenu) {
+            const auto actions = submenu->actions();
+            for (const QAction* action : actions) {
+                QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
+                if (shown(action->text()).contains(QLatin1Char('&')))
+                    withAmpersand << shown(action->text());
+                if (action->menu())
+                    walk(action->menu());
+            }
+        };
+        for (const QMenu* top : menu.menus())
+            walk(top);
+        withAmpersand.sort();
+        QCOMPARE(withAmpersand, QStringList({"Fill & Shadow", "Rock & Roll", "Tom & Jerry.slvdoc"}));
     }
 
     void everyItemHasATitleAndAUniqueShortcut()

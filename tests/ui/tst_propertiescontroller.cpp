@@ -175,6 +175,23 @@ private slots:
         controller.selectTabAtIndex(9);
     }
 
+    // The page buttons name their pages as written: "Fill & Shadow" is no mnemonic for the blank,
+    // shown with the tool bar's text under the icons too.
+    void pageButtonsShowTheirNamesAsWritten()
+    {
+        QWidget* window = CCDPropertiesController::sharedPropertiesController().window();
+        auto* toolbar = window->findChild<QToolBar*>();
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QStringList tips;
+        for (QAction* item : toolbar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item));
+            QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+            QCOMPARE(button->text().replace(QLatin1String("&&"), QLatin1String("&")), item->toolTip());
+            tips << item->toolTip();
+        }
+        QCOMPARE(tips.at(CCDPropertiesController::GraphicPage), QStringLiteral("Fill & Shadow"));
+    }
+
     // Near the screen's bottom, a page taller than the one shown moves the window up as it grows
     // (the Text page under the Design Element page on a 1600 x 1000 screen).
     void aGrowingWindowStaysOnItsScreen()

@@ -121,6 +121,11 @@ bool CCDDocView::validateMenuItem(QAction* item)
     // Only the photo library's grid names a photo; an item never does.
     if (a == QLatin1String("replaceImageiPhoto:"))
         return false;
+    // The picture comes from the image view that sends it; an item has none to put behind the element.
+    if (a == QLatin1String("changeBackground:")) {
+        item->setToolTip(swTr("To choose a picture for the background, use Insert Background..."));
+        return false;
+    }
     if (a == QLatin1String("tileImage:"))
         return std::any_of(selection.begin(), selection.end(),
                            [](const CFTComponent* c) { return c->holdsPicture(); });

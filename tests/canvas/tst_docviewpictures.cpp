@@ -396,14 +396,18 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("set");
-        QTest::newRow("image view") << "view" << true;
-        QTest::newRow("picture file") << "file" << true;
-        QTest::newRow("file that does not decode") << "badfile" << false;
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("image view") << "view" << true << 0;
+        QTest::newRow("picture file") << "file" << true << 0;
+        QTest::newRow("file that does not decode") << "badfile" << false << 1;
+        // Change Background... of the menu carries no picture: greyed out, saying where to choose one.
+        QTest::newRow("menu item") << "item" << false << 0;
     }
     void backgroundFromViewAndFile()
     {
         QFETCH(QString, source);
         QFETCH(bool, set);
+        QFETCH(int, alerts);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("back.png"));
         QVERIFY(writePictureFile(path, source == "badfile" ? QSize() : QSize(30, 30)));
@@ -415,13 +419,20 @@ private slots:
             QLabel view;
             view.setPixmap(QPixmap(path));
             f.canvas->changeBackground(&view);
+        } else if (source == "item") {
+            QAction item(QStringLiteral("Change Background..."));
+            sw::ActionRouter::adopt(&item, QStringLiteral("changeBackground:"));
+            sw::ActionRouter::setTarget(&item, f.canvas);
+            QVERIFY(!sw::ActionRouter::validate(&item));
+            QVERIFY(item.toolTip().contains(swTr("Insert Background...")));
+            sw::ActionRouter::sendAction(QStringLiteral("changeBackground:"), f.canvas, &item);
         } else {
             f.canvas->insertBackground(nullptr);
         }
         sw::DialogRunner::setHandler(nullptr);
         const auto& back = f.element->GetComponents(0, true);
         sw::UndoManager* undo = f.document->undoManager();
-        QCOMPARE(answer.alerts.size(), set ? 0 : 1);
+        QCOMPARE(answer.alerts.size(), alerts);
         if (!set) {
             QVERIFY(back.empty());
             QVERIFY(!undo->canUndo());

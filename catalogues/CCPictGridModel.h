@@ -38,6 +38,9 @@ public:
     static constexpr double kCellHeight = 90;
     static constexpr double kSpacing = 3;
     static constexpr double kColumnPitch = kCellWidth + kSpacing;
+    // How far a plated grid's cells stand right and down. The plate is drawn on whole points
+    // (its cell's origin rounded up): on them, a cell holds its plate, borders included.
+    static constexpr double kCellShift = 3;
     // The reference of an internet result whose thumbnail is still loading.
     static QString loadingReference();
     // "FULLSIZE_" + name, or with the smallest number from 1 that is free in the registry.

@@ -182,7 +182,8 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
         m_selected = -1;
     // A remainder above the threshold adds a column the width cannot hold at full size: the cells
     // are drawn smaller so that every column shows, instead of the last being cut off.
-    const double needed = CCPictGridModel::gridSize(1, m_model.columns(), kCellShift).width();
+    const double needed =
+        CCPictGridModel::gridSize(1, m_model.columns(), CCPictGridModel::kCellShift).width();
     m_scale = m_scrollArea && width > 0 && needed > width ? width / needed : 1;
     sizeToCells();
     update();
@@ -192,7 +193,8 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
 void CCPictCatalog::sizeToCells()
 {
     const QSizeF size =
-        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), kCellShift) * m_scale;
+        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), CCPictGridModel::kCellShift) *
+        m_scale;
     int shown = int(std::ceil(size.width() - 1e-6));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
@@ -208,13 +210,14 @@ QSize CCPictCatalog::sizeHint() const
 
 QRectF CCPictCatalog::cellFrame(int index) const
 {
-    const QRectF frame = CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
+    const QRectF frame = CCPictGridModel::cellFrame(index, m_model.columns(), CCPictGridModel::kCellShift);
     return {frame.topLeft() * m_scale, frame.size() * m_scale};
 }
 
 int CCPictCatalog::cellAtPoint(const QPointF& point) const
 {
-    return CCPictGridModel::cellAtPoint(point / m_scale, m_model.columns(), m_model.cellCount(), kCellShift);
+    return CCPictGridModel::cellAtPoint(point / m_scale, m_model.columns(), m_model.cellCount(),
+                                        CCPictGridModel::kCellShift);
 }
 
 QRectF CCPictCatalog::visibleArea() const
@@ -247,9 +250,9 @@ void CCPictCatalog::requestVisible()
         return;
     const QRectF area(visibleArea().topLeft() / m_scale, visibleArea().size() / m_scale);
     const int columns = m_model.columns();
-    const int firstRow = qMax(0, int(std::floor((area.top() - kCellShift) / kRowPitch)));
+    const int firstRow = qMax(0, int(std::floor((area.top() - CCPictGridModel::kCellShift) / kRowPitch)));
     // One row beyond the view, so that a scroll step finds it ready.
-    const int lastRow = int(std::floor((area.bottom() - kCellShift) / kRowPitch)) + 1;
+    const int lastRow = int(std::floor((area.bottom() - CCPictGridModel::kCellShift) / kRowPitch)) + 1;
     const QSize cell = kPictureArea * devicePixelRatio();
     QSet<QString> wanted;
     bool shownNow = false;
@@ -357,8 +360,8 @@ void CCPictCatalog::paintEvent(QPaintEvent* event)
     painter.scale(m_scale, m_scale);
     const QRectF dirty(QRectF(event->rect()).topLeft() / m_scale, QSizeF(event->rect().size()) / m_scale);
     const int columns = m_model.columns();
-    const int firstRow = qMax(0, int(std::floor((dirty.top() - kCellShift) / kRowPitch)));
-    const int lastRow = int(std::floor((dirty.bottom() - kCellShift) / kRowPitch));
+    const int firstRow = qMax(0, int(std::floor((dirty.top() - CCPictGridModel::kCellShift) / kRowPitch)));
+    const int lastRow = int(std::floor((dirty.bottom() - CCPictGridModel::kCellShift) / kRowPitch));
     const int end = qMin(m_model.cellCount(), (lastRow + 1) * columns);
     for (int index = firstRow * columns; index < end; ++index)
         drawCell(painter, index);
@@ -375,7 +378,7 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     if (cell.isEmpty())
         return;
     // In points: the painter draws at the grid's scale.
-    const QRectF r = CCPictGridModel::cellFrame(index, m_model.columns(), kCellShift);
+    const QRectF r = CCPictGridModel::cellFrame(index, m_model.columns(), CCPictGridModel::kCellShift);
     if (index == m_selected || index == m_press.cell)
         CellDrawing::drawHighlight(painter, r, index == m_press.cell);
     CellDrawing::drawPlate(painter, m_plate.get(), r);

@@ -97,7 +97,8 @@ double CCDDocumentCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF
 
 void CCDDocumentCatalog::sizeToCells()
 {
-    const QSizeF size = CCPictGridModel::gridSize(int(m_cells.size()), m_columns, kCellShift);
+    const QSizeF size =
+        CCPictGridModel::gridSize(int(m_cells.size()), m_columns, CCPictGridModel::kCellShift);
     int shown = int(std::ceil(size.width()));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
@@ -111,12 +112,12 @@ QSize CCDDocumentCatalog::sizeHint() const
 
 QRectF CCDDocumentCatalog::cellFrame(int index) const
 {
-    return CCPictGridModel::cellFrame(index, m_columns, kCellShift);
+    return CCPictGridModel::cellFrame(index, m_columns, CCPictGridModel::kCellShift);
 }
 
 int CCDDocumentCatalog::cellAtPoint(const QPointF& point) const
 {
-    return CCPictGridModel::cellAtPoint(point, m_columns, int(m_cells.size()), kCellShift);
+    return CCPictGridModel::cellAtPoint(point, m_columns, int(m_cells.size()), CCPictGridModel::kCellShift);
 }
 
 void CCDDocumentCatalog::loadPending()

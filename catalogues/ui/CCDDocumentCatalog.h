@@ -27,8 +27,6 @@ class CCDDocumentCatalog : public QWidget
     Q_PROPERTY(QString selectedPath READ selectedPath)
 
 public:
-    static constexpr double kCellShift = 2.5;
-
     // Runs a drag (the default: a QDrag from the grid); tests read what it carries.
     using DragStarter = std::function<void(CCDDocumentCatalog* grid, QMimeData* data, const QPixmap& image)>;
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using sw::CCPictBrowserView;
 using sw::test::imageSearchResult;
 using sw::test::LoopbackServer;
@@ -65,6 +67,19 @@ void installLibraryOfMany(const QTemporaryDir& library, int count)
     roots.bundleLibrary = library.path();
     CAEnvironment::setRoots(roots);
     sw::Defaults::standard().setInteger(1, "ClipArtCategoryIndex");
+}
+
+// A browser of that size, shown, over a library of count pictures in the folder; null when it never shows.
+std::unique_ptr<CCPictBrowserView> shownBrowser(const QTemporaryDir& library, int count, QSize size)
+{
+    installLibraryOfMany(library, count);
+    auto browser =
+        std::make_unique<CCPictBrowserView>(nullptr, library.filePath("Index"), library.filePath("none.idx"));
+    browser->resize(size);
+    browser->show();
+    if (!QTest::qWaitForWindowExposed(browser.get()))
+        return nullptr;
+    return browser;
 }
 
 } // namespace
@@ -134,13 +149,9 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, columns);
         QTemporaryDir library;
-        installLibraryOfMany(library, 30);
-
-        CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
-        browser.resize(width, 400);
-        browser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        sw::CCPictCatalog* grid = browser.catalog();
+        const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 30, {width, 400});
+        QVERIFY(browser);
+        sw::CCPictCatalog* grid = browser->catalog();
         QScrollArea* area = grid->scrollArea();
         QVERIFY(area->verticalScrollBar()->isVisible());
         QCOMPARE(grid->model().columns(), columns);
@@ -160,22 +171,59 @@ private slots:
         QVERIFY(shot.pixelColor(strip) != before.pixelColor(strip));
     }
 
+    // Each cell holds its plate, borders included, on whole pixels: the highlight and the clicks
+    // cover what the user sees as the cell (the plate stood half a point past the cell's right edge,
+    // 74 pixels in a cell of 73 whole ones).
+    void eachCellHoldsItsPlate()
+    {
+        QTemporaryDir library;
+        const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 6, {400, 400});
+        QVERIFY(browser);
+        sw::CCPictCatalog* grid = browser->catalog();
+        QCOMPARE(grid->scale(), 1.0);
+        for (int index : {0, grid->model().columns() - 1, grid->model().columns()}) {
+            const QRectF frame = grid->cellFrame(index);
+            QCOMPARE(frame, QRectF(frame.toRect()));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, frame.center().toPoint());
+            QCOMPARE(grid->selectedIndex(), index);
+            const QImage shot = grid->grab().toImage();
+            // The plate's border, grey, across its middle and down its centre.
+            const auto border = [&shot](QPoint at) {
+                const QColor c = shot.pixelColor(at);
+                return c.red() == c.blue() && c.red() > 150 && c.red() < 230;
+            };
+            const int y = int(frame.top()) + 30;
+            const int x = int(frame.center().x());
+            int left = -1, right = -1, top = -1;
+            for (int px = int(frame.left()) - 2; px <= int(frame.right()) + 2; ++px) {
+                if (border({px, y})) {
+                    left = left < 0 ? px : left;
+                    right = px;
+                }
+            }
+            for (int py = int(frame.top()) - 2; top < 0 && py < int(frame.top()) + 10; ++py)
+                top = border({x, py}) ? py : -1;
+            QCOMPARE(QRect(left, top, right - left + 1, 1), QRect(frame.toRect().topLeft(), QSize(74, 1)));
+            QCOMPARE(frame.width(), 74.0);
+            // The cell takes clicks on its plate's borders and none beside them.
+            QCOMPARE(grid->cellAtPoint(QPointF(left + 0.5, y)), index);
+            QCOMPARE(grid->cellAtPoint(QPointF(right + 0.5, y)), index);
+            QCOMPARE(grid->cellAtPoint(QPointF(right + 1.5, y)), -1);
+        }
+    }
+
     void returningToACategoryRestoresItsScrollOffset()
     {
         QTemporaryDir library;
-        installLibraryOfMany(library, 60);
-
-        CCPictBrowserView browser(nullptr, library.filePath("Index"), library.filePath("none.idx"));
-        browser.resize(250, 300);
-        browser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QCOMPARE(browser.catalog()->imagesCount(), 60);
-        QScrollBar* bar = browser.catalog()->scrollArea()->verticalScrollBar();
+        const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 60, {250, 300});
+        QVERIFY(browser);
+        QCOMPARE(browser->catalog()->imagesCount(), 60);
+        QScrollBar* bar = browser->catalog()->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 500);
         bar->setValue(500);
-        browser.categoryPopup(2);
+        browser->categoryPopup(2);
         QCOMPARE(bar->value(), 0);
-        browser.categoryPopup(1);
+        browser->categoryPopup(1);
         QCOMPARE(bar->value(), 501);
     }
 

@@ -101,13 +101,14 @@ private slots:
         grid.changeBySearch(items, m_dir->path());
         QCOMPARE(grid.fitMatrixWithSize({width, 100}, {oldWidth, 100}, live), width);
         QCOMPARE(grid.model().columns(), columns);
-        // The cells flow into the new rows, each moved 2.5 points in; the frame is 2.5 points larger.
+        // The cells flow into the new rows, each moved 3 points in (on whole points, as their plates);
+        // the frame is 3 points larger.
         const int rows = (7 + columns - 1) / columns;
         QCOMPARE(grid.model().rows(), rows);
-        QCOMPARE(grid.cellFrame(columns), QRectF(2.5, 93 + 2.5, 74, 90));
-        QCOMPARE(grid.height(), int(std::ceil(rows * 93 - 3 + 2.5)));
-        QCOMPARE(grid.cellAtPoint({2.5 + 73.9, 2.5}), 0);
-        QCOMPARE(grid.cellAtPoint({2.4, 10}), -1);
+        QCOMPARE(grid.cellFrame(columns), QRectF(3, 93 + 3, 74, 90));
+        QCOMPARE(grid.height(), rows * 93);
+        QCOMPARE(grid.cellAtPoint({3 + 73.9, 3}), 0);
+        QCOMPARE(grid.cellAtPoint({2.9, 10}), -1);
     }
 
     void missingFilesLeaveNoGap()
@@ -280,8 +281,8 @@ private slots:
                     grid->loader().runningCount() == 0);
         QTest::qWait(20);
         const int top = area.verticalScrollBar()->value();
-        const int firstRow = int((top - 2.5) / 93);
-        const int lastRow = int((top + area.viewport()->height() - 2.5) / 93) + 1;
+        const int firstRow = int((top - 3) / 93);
+        const int lastRow = int((top + area.viewport()->height() - 3) / 93) + 1;
         QVERIFY(!decoded.isEmpty());
         for (int index : std::as_const(decoded))
             QVERIFY2(index / 3 >= firstRow && index / 3 <= lastRow, qPrintable(QString::number(index)));

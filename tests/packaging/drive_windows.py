@@ -18,7 +18,8 @@ into it; the picture of an iDVD project dragged in from the video pane; a smart 
 from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
 menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; the Audio CD
-sheet without a drive or disc saying so; a text typed over the centre hole's margin still drawn after
+sheet without a drive or disc saying so; the Fill & Shadow page found by its name as written, in the menu
+and the properties window; Change Background... greyed out in the menu, which has no picture to give it; a text typed over the centre hole's margin still drawn after
 the click that ends its edit; and the application quits from its menu (the caller checks that it ends
 cleanly).
 
@@ -1023,6 +1024,37 @@ def step_growing_window_stays_on_screen():
     wait_for(lambda: not showing(text), "the properties window to close")
 
 
+def step_ampersand_titles_read_as_written():
+    """View > Inspector > Fill & Shadow, found by the name a user reads (an "&" taken for a mnemonic made it
+    "Fill  Shadow", the blank underlined), opens the properties window on that page; its tool bar's button
+    for the page bears the same name. The window closes from View > Show Properties."""
+    menu("View", "Inspector", "Fill & Shadow")
+    page = top_window("Fill & Shadow")
+    find("check box", "Fill & Shadow", page)
+    menu("View", "Show Properties")
+    wait_for(lambda: not showing(page), "the properties window to close")
+
+
+def step_change_background_from_the_menu(cx, cy):
+    """Object > Background with the canvas the keys' window: Change Background... puts behind the element the
+    picture of the image view that sends it, which a menu item has not, so it is greyed out (chosen, it did
+    nothing); Insert Background..., which asks for a file, is offered."""
+    click_at(cx + 150, cy + 150)
+    top = find("menu item", "Object", find("menu bar", None, document_window()))
+    click(top)
+    background = find("menu item", "Background", top)
+    click(background)
+    change = find("menu item", "Change Background...", background)
+    insert = find("menu item", "Insert Background...", background)
+    offered = [has_state(item, Atspi.StateType.ENABLED) for item in (change, insert)]
+    press_key(ESCAPE)
+    press_key(ESCAPE)
+    closed(change, "Escape twice")
+    if offered != [False, True]:
+        fail("Object > Background offers Change Background... %s and Insert Background... %s"
+             % tuple("enabled" if on else "greyed out" for on in offered))
+
+
 def saved_versions():
     """Which file each package's document is (a save puts a new one in place of the old)."""
     versions = {}
@@ -1718,6 +1750,8 @@ def main():
     step_audio_cd_says_why_empty()
     step_new_window_cascades()
     step_export_name_and_format()
+    step_ampersand_titles_read_as_written()
+    step_change_background_from_the_menu(cx, cy)
     # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).
     step_text_over_the_hole_stays_drawn()
 

@@ -1587,7 +1587,8 @@ def larger_screen_frames():
 def step_panels_reopened_from_a_larger_screen():
     """Started with the frames of a session at 1920 x 1080: the document window and the Colors and Fonts
     panels it reopens come up whole on this smaller screen, the panels clear of each other and of the
-    document window's menu and tool bars (its Colors and Fonts buttons among them); then it quits."""
+    document window's menu and tool bars (its Colors and Fonts buttons among them); the Colors panel shown
+    again after the window was widened under it is clear of those bars again; then it quits."""
     wait_for(application, "the application on the accessibility bus")
     document = document_window()
     colours = top_window("Colors")
@@ -1610,8 +1611,23 @@ def step_panels_reopened_from_a_larger_screen():
     wait_for(placed, lambda: "the reopened panels whole and apart, clear of the document window's bars: "
              "the document %r, Colors %r, Fonts %r, bars %r" % (
                  extents(document), extents(colours), extents(fonts), [extents(bar) for bar in bars]))
+
+    # Both closed, the document window widened to the screen's width under where the Colors panel stood:
+    # shown again, the panel stands clear of the window's bars (beside it, or over its canvas) again.
+    menu("View", "Show Fonts")
+    wait_for(lambda: not showing(fonts), "the Fonts panel to close")
+    menu("View", "Show Colors")
+    wait_for(lambda: not showing(colours), "the Colors panel to close")
+    xdotool("search", "--onlyvisible", "--name", "^Untitled$", "windowsize", 1024, extents(document)[3])
+    wait_for(lambda: extents(document)[2] >= 1000, "the document window widened")
+    menu("View", "Show Colors")
+    colours = top_window("Colors")
+    wait_for(lambda: not any(overlap(colours, bar) for bar in bars),
+             lambda: "the Colors panel shown again clear of the widened document window's bars: the "
+             "document %r, Colors %r, bars %r" % (extents(document), extents(colours),
+                                                  [extents(bar) for bar in bars]))
     menu("File", "Quit")
-    print("the panels reopened from a larger screen's frames stand apart")
+    print("the panels reopened from a larger screen's frames stand apart, and again once shown again")
 
 
 def step_shapes_from_browser(cx, cy):

@@ -80,6 +80,29 @@ std::optional<QRect> offTitleStrips(const QRect& panel, const Panel& request)
     return std::nullopt;
 }
 
+// Where no side has room: the panel over the owner's content, clear of the other panels (a panel over
+// another may open beneath it, its title strip hidden), at the content's right edge, else its left, as
+// high as it can stand; none when no such place is found.
+std::optional<QRect> overOwner(const Panel& request)
+{
+    const QRect content = request.ownerContent.isEmpty() ? request.owner : request.ownerContent;
+    const QSize size = request.panel.size();
+    QList<int> tops{content.y()};
+    for (const QRect& other : request.others) {
+        if (const int below = other.y() + other.height() + kGap; below > content.y())
+            tops.append(below);
+    }
+    std::sort(tops.begin(), tops.end());
+    for (const int x : {content.x() + content.width() - size.width(), content.x()}) {
+        for (const int top : std::as_const(tops)) {
+            const QRect place(QPoint(x, top), size);
+            if (request.area.contains(place) && content.contains(place) && !coversAny(place, request.others))
+                return place;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
@@ -93,11 +116,15 @@ QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
 
 SideBySide beside(const Panel& request)
 {
-    // Where nothing better is found, it still shows the other panels' title strips.
-    const std::optional<QRect> clearOfTitles = offTitleStrips(request.panel, request);
-    const SideBySide unchanged{clearOfTitles.value_or(request.panel), request.owner};
+    // Where nothing better is found, it still shows the other panels' title strips; over another
+    // panel or the owner's bars, it stands over the owner's content clear of the panels where it can.
+    const QRect kept = offTitleStrips(request.panel, request).value_or(request.panel);
+    const bool keptClear = !coversAny(kept, request.others) &&
+                           (request.ownerContent.isEmpty() || !kept.intersects(request.owner) ||
+                            request.ownerContent.contains(kept));
+    const SideBySide unchanged{keptClear ? kept : overOwner(request).value_or(kept), request.owner};
     if (!request.panel.intersects(request.owner) && !coversAny(request.panel, request.others))
-        return unchanged;
+        return {kept, request.owner};
     const QRect& owner = request.owner;
     const int width = request.panel.width();
     for (const int x : {owner.x() + owner.width() + kGap, owner.x() - kGap - width}) {

@@ -21,6 +21,9 @@ struct Panel
     int title = 22; // the height of a title strip
     // How narrow the owner may become to make room; 0: it keeps its width.
     int ownerMinimumWidth = 0;
+    // The part of the owner a panel may cover where none fits beside it (its
+    // canvas, not its bars and buttons); empty: any part.
+    QRect ownerContent;
 };
 
 struct SideBySide
@@ -34,9 +37,11 @@ struct SideBySide
 // the owner's top as far as the area allows, or below the panels already there.
 // Where neither side has room but the area holds both side by side (the owner
 // made narrower, down to its minimum width), the owner moves so that the panel
-// stands at its right. Left where it is, the owner too,
-// when it covers nothing or nothing fits, but for the title strips of the
-// other panels: moved down (else up) off them where the area has room.
+// stands at its right. Where nothing fits beside it, left where it is, the owner
+// too, but for the title strips of the other panels (moved down, else up, off
+// them where the area has room); unless it would then cover another panel or
+// more of the owner than its content: then over that content, at its right
+// (else left) edge, as high as it stands clear of the other panels.
 SideBySide beside(const Panel& request);
 
 struct Opening

@@ -6,6 +6,10 @@
 
 namespace sw::ToolWindows {
 
+namespace {
+const QWidget* g_mappedAgain = nullptr;
+} // namespace
+
 void keepAbove(QWidget* panel, QWidget* owner)
 {
     if (!panel)
@@ -29,7 +33,9 @@ void keepAbove(QWidget* panel, QWidget* owner)
     handle->setTransientParent(ownerHandle);
     if (shown) {
         panel->setGeometry(frame);
+        g_mappedAgain = panel;
         panel->show();
+        g_mappedAgain = nullptr;
     }
 }
 
@@ -43,6 +49,11 @@ QWidget* owner(const QWidget* panel)
         if (window->windowHandle() == parent)
             return window;
     return nullptr;
+}
+
+bool isMappedAgain(const QWidget* panel)
+{
+    return panel && panel == g_mappedAgain;
 }
 
 } // namespace sw::ToolWindows

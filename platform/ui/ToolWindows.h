@@ -12,5 +12,7 @@ namespace sw::ToolWindows {
 void keepAbove(QWidget* panel, QWidget* owner);
 // The window the panel is kept above, or null.
 QWidget* owner(const QWidget* panel);
+// True while keepAbove shows the panel again for its new owner.
+bool isMappedAgain(const QWidget* panel);
 
 } // namespace sw::ToolWindows

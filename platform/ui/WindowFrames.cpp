@@ -5,6 +5,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/ui/ToolWindows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace sw::WindowFrames {
 
@@ -125,16 +128,35 @@ bool isPlainWindow(const QWidget* window)
     return window->windowType() == Qt::Window && !qobject_cast<const QDialog*>(window);
 }
 
-// The frames of the other windows on the screen that pass the test.
-QList<QRect> shownFrames(const QWidget* window, bool (*test)(const QWidget*))
+// The frames of the other windows on the screen that pass the test, but for those left out.
+QList<QRect> shownFrames(const QWidget* window, bool (*test)(const QWidget*),
+                         const QList<QWidget*>& leftOut = {})
 {
     QList<QRect> frames;
     const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget* other : windows) {
-        if (other != window && other->isVisible() && test(other))
+    for (QWidget* other : windows) {
+        if (other != window && other->isVisible() && test(other) && !leftOut.contains(other))
             frames.append(other->frameGeometry());
     }
     return frames;
+}
+
+// The part of the window showing its content: the viewport of its largest scroll area (a document
+// window's canvas), on the screen; empty when it has none.
+QRect content(const QWidget* window)
+{
+    QRect largest;
+    const auto areas = window->findChildren<QAbstractScrollArea*>();
+    for (const QAbstractScrollArea* area : areas) {
+        const QWidget* viewport = area->viewport();
+        if (!viewport->isVisibleTo(window) || viewport->window() != window)
+            continue;
+        const QRect shown(viewport->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft(),
+                          viewport->size());
+        if (qint64(shown.width()) * shown.height() > qint64(largest.width()) * largest.height())
+            largest = shown;
+    }
+    return largest;
 }
 
 // Names of the marks the opening rule leaves on a window.
@@ -142,14 +164,17 @@ const char* const kCentred = "swCentredOnOpening";
 const char* const kBeside = "swPlacedBesideOwner";
 // Opened before the window manager had framed any window: its frame is not known yet.
 const char* const kUnframed = "swOpenedUnframed";
-// A panel placed beside an owner not framed yet: placed again once it is.
+// A panel placed beside an owner not framed yet: placed again once it is. Its value is the order
+// in which such panels opened (those a start-up reopens, one after the other).
 const char* const kBesideOnceFramed = "swBesideOnceFramed";
+int g_besideOnceFramed = 0;
 // The least cascade step: a window manager may draw a thinner title strip, or none.
 constexpr int kUndecoratedTitle = 22;
 
-// The panel's frame moved beside its owner, clear of the other panels; the owner moved to make room
-// where it has to.
-QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner)
+// The panel's frame moved beside its owner, clear of the other panels (but those left out), else over
+// the owner's content only; the owner moved to make room where it has to.
+QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner,
+                  const QList<QWidget*>& leftOut = {})
 {
     // The owner gives up at most a third of its width: a document window saved on a larger screen
     // makes room, one that fills a small screen stays as it is.
@@ -158,9 +183,10 @@ QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner)
                                       owner->frameGeometry().width() * 2 / 3);
     const auto placed = WindowPlacement::beside({.panel = frame,
                                                  .owner = owner->frameGeometry(),
-                                                 .others = shownFrames(panel, isPanel),
+                                                 .others = shownFrames(panel, isPanel, leftOut),
                                                  .area = screenArea(panel, frame),
-                                                 .ownerMinimumWidth = std::max(minimumWidth, 1)});
+                                                 .ownerMinimumWidth = std::max(minimumWidth, 1),
+                                                 .ownerContent = content(owner)});
     if (placed.owner != owner->frameGeometry())
         place(owner, placed.owner, drawnMargins(owner));
     return placed.panel;
@@ -184,12 +210,15 @@ void opening(QWidget* window)
                                                                               : screenArea(window, frame));
     }
     QWidget* owner = type == Qt::Tool ? ToolWindows::owner(window) : nullptr;
-    if (owner && owner->isVisible() && !window->property(kBeside).toBool()) {
+    // Each time it is shown a panel stands beside its owner; mapped again for another owner, one placed
+    // so before stays where the user has it.
+    if (owner && owner->isVisible() &&
+        !(ToolWindows::isMappedAgain(window) && window->property(kBeside).toBool())) {
         window->setProperty(kBeside, true);
         frame = besideOwner(window, fittedFrame(window, frame, decoration), owner);
         // The window manager, framing the owner, may put it back where it asked to open.
         if (owner->property(kUnframed).toBool())
-            window->setProperty(kBesideOnceFramed, true);
+            window->setProperty(kBesideOnceFramed, ++g_besideOnceFramed);
     } else if (isPlainWindow(window)) {
         frame = WindowPlacement::cascaded({.frame = fittedFrame(window, frame, decoration),
                                            .windows = shownFrames(window, isPlainWindow),
@@ -215,14 +244,25 @@ void framed(QWindow* handle)
         return;
     window->setProperty(kUnframed, QVariant());
     keepOnScreen(window);
+    // The panels placed beside it unframed were placed by frames the window manager has changed since
+    // (theirs and the window's, which it may also have given back the width it was shown with): each
+    // is placed again, in the order they opened, clear of those placed before it.
+    QList<QWidget*> pending;
     const auto panels = QApplication::topLevelWidgets();
     for (QWidget* panel : panels) {
-        if (!panel->property(kBesideOnceFramed).toBool() || ToolWindows::owner(panel) != window)
-            continue;
+        if (panel->property(kBesideOnceFramed).isValid() && ToolWindows::owner(panel) == window)
+            pending.append(panel);
+    }
+    std::sort(pending.begin(), pending.end(), [](const QWidget* one, const QWidget* other) {
+        return one->property(kBesideOnceFramed).toInt() < other->property(kBesideOnceFramed).toInt();
+    });
+    while (!pending.isEmpty()) {
+        QWidget* panel = pending.takeFirst();
         panel->setProperty(kBesideOnceFramed, QVariant());
         if (panel->isVisible()) {
             const QMargins decoration = decorationAround(panel);
-            const QRect frame = besideOwner(panel, panel->geometry().marginsAdded(decoration), window);
+            const QRect frame =
+                besideOwner(panel, panel->geometry().marginsAdded(decoration), window, pending);
             place(panel, fittedFrame(panel, frame, decoration), decoration);
         }
     }

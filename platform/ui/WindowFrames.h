@@ -33,8 +33,11 @@ void keepOnScreen(QWidget* window);
 // keepOnScreen): a dialog its code did not place centred over the window it
 // belongs to; a floating panel shown over the document window it is kept above,
 // or over another panel, first moved beside that window where there is room,
-// the window moved to make room where the screen holds both side by side; a window opening
-// over another's title strip cascaded (see WindowPlacement). False: no longer.
+// the window moved to make room where the screen holds both side by side, else
+// over that window's canvas clear of the other panels (placed again, in the
+// order they opened, once the window manager has framed a window shown with
+// them at start-up); a window opening over another's title strip cascaded (see
+// WindowPlacement). False: no longer.
 void keepWindowsWhole(bool on = true);
 
 } // namespace WindowFrames

@@ -3,7 +3,8 @@
 # accessibility buses and an empty HOME (the new-document assistant turned
 # off), and drives it through its windows with drive_windows.py, which ends by
 # quitting from the menu: the application must then end by itself with status 0.
-# Started again, it must end the same way after a TERM under the export panel.
+# Started again, it must end the same way after a TERM under the export panel; started once more
+# on the frames of a session on a larger screen, its reopened panels must stand apart.
 #   drive-windows.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -64,6 +65,17 @@ xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-sessio
     /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" term-under-export || status=$?
     if [ $status -eq 0 ]; then
       ends_cleanly $pid "TERM under the export panel" || status=1
+    fi
+  fi
+  if [ $status -eq 0 ]; then
+    /usr/bin/python3 -B "$2" "$3" "$4" larger-screen-frames || status=$?
+  fi
+  if [ $status -eq 0 ]; then
+    "$1" &
+    pid=$!
+    /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" panels-reopened || status=$?
+    if [ $status -eq 0 ]; then
+      ends_cleanly $pid "Quit with the panels reopened" || status=1
     fi
   fi
   kill -TERM $pid 2>/dev/null || true

@@ -26,7 +26,14 @@ cleanly).
     drive_windows.py <work folder> <the user's data folder> term-under-export
 
 sends the application TERM while the export panel is open over an edited document and answers the
-question about the changes; the caller checks that it then ends cleanly."""
+question about the changes; the caller checks that it then ends cleanly.
+
+    drive_windows.py <work folder> <the user's data folder> larger-screen-frames
+    drive_windows.py <work folder> <the user's data folder> panels-reopened
+
+leave the preferences as a session on a larger screen with the Colors and Fonts panels open left them,
+then check the application started on them: its windows whole on the screen, the panels apart and clear
+of the document window's bars; it quits from the menu."""
 import os
 import plistlib
 import re
@@ -1588,6 +1595,73 @@ def term_under_export():
     print("TERM under the export panel: the changes asked about")
 
 
+# Frames a session at 1920 x 1080 saved: the document window, and the Colors and Fonts panels by the
+# screen's right edge (as "NSWindow Frame" keeps them, counted up from the bottom).
+LARGER_SCREEN_FRAMES = {
+    "NSWindow Frame Document": "0 50 1385 1000 0 0 1920 1080 ",
+    "NSWindow Frame NSColorPanel": "1394 660 525 400 0 0 1920 1080 ",
+    "NSWindow Frame NSFontPanel": "1394 359 445 270 0 0 1920 1080 ",
+}
+
+
+def larger_screen_frames():
+    """Leaves the preferences as a session at 1920 x 1080 with the Colors and Fonts panels open left them,
+    for the next start."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quoinmark Software", "Sleevewright", "Sleevewright.plist")
+    with open(path, "rb") as stream:
+        preferences = plistlib.load(stream)
+    preferences.update(LARGER_SCREEN_FRAMES)
+    preferences.update({"FTColorPanelVisible": True, "FTFontPanelVisible": True})
+    with open(path, "wb") as stream:
+        plistlib.dump(preferences, stream)
+
+
+def step_panels_reopened_from_a_larger_screen():
+    """Started with the frames of a session at 1920 x 1080: the document window and the Colors and Fonts
+    panels it reopens come up whole on this smaller screen, the panels clear of each other and of the
+    document window's menu and tool bars (its Colors and Fonts buttons among them); the Colors panel shown
+    again after the window was widened under it is clear of those bars again; then it quits."""
+    wait_for(application, "the application on the accessibility bus")
+    document = document_window()
+    colours = top_window("Colors")
+    fonts = top_window("Fonts")
+    bars = [find("menu bar", None, document), find("tool bar", None, document)]
+
+    def overlap(one, other):
+        x, y, w, h = extents(one)
+        ox, oy, ow, oh = extents(other)
+        return x < ox + ow and ox < x + w and y < oy + oh and oy < y + h
+
+    def placed():
+        for window in (document, colours, fonts):
+            x, y, w, h = extents(window)
+            if x < 0 or y < 0 or x + w > 1024 or y + h > 768:
+                return False
+        return not overlap(colours, fonts) and not any(overlap(panel, bar) for panel in (colours, fonts)
+                                                        for bar in bars)
+
+    wait_for(placed, lambda: "the reopened panels whole and apart, clear of the document window's bars: "
+             "the document %r, Colors %r, Fonts %r, bars %r" % (
+                 extents(document), extents(colours), extents(fonts), [extents(bar) for bar in bars]))
+
+    # Both closed, the document window widened to the screen's width under where the Colors panel stood:
+    # shown again, the panel stands clear of the window's bars (beside it, or over its canvas) again.
+    menu("View", "Show Fonts")
+    wait_for(lambda: not showing(fonts), "the Fonts panel to close")
+    menu("View", "Show Colors")
+    wait_for(lambda: not showing(colours), "the Colors panel to close")
+    xdotool("search", "--onlyvisible", "--name", "^Untitled$", "windowsize", 1024, extents(document)[3])
+    wait_for(lambda: extents(document)[2] >= 1000, "the document window widened")
+    menu("View", "Show Colors")
+    colours = top_window("Colors")
+    wait_for(lambda: not any(overlap(colours, bar) for bar in bars),
+             lambda: "the Colors panel shown again clear of the widened document window's bars: the "
+             "document %r, Colors %r, bars %r" % (extents(document), extents(colours),
+                                                  [extents(bar) for bar in bars]))
+    menu("File", "Quit")
+    print("the panels reopened from a larger screen's frames stand apart, and again once shown again")
+
+
 def step_shapes_from_browser(cx, cy):
     """A click on a Smart Shapes cell puts that shape in at the element's centre (the document then saved
     as a package); with it selected, a click on another shape gives it that shape; a drag from the browser
@@ -1706,6 +1780,12 @@ def step_template_in_assistant():
 def main():
     if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
         term_under_export()
+        return
+    if len(sys.argv) > 3 and sys.argv[3] == "larger-screen-frames":
+        larger_screen_frames()
+        return
+    if len(sys.argv) > 3 and sys.argv[3] == "panels-reopened":
+        step_panels_reopened_from_a_larger_screen()
         return
     wait_for(application, "the application on the accessibility bus")
     document_window()

@@ -5,6 +5,8 @@
 #include "platform/WindowFrame.h"
 #include "platform/WindowPlacement.h"
 
+#include <memory>
+
 using sw::WindowFrame;
 namespace WindowPlacement = sw::WindowPlacement;
 
@@ -145,50 +147,71 @@ private slots:
         QTest::addColumn<QRect>("owner");
         QTest::addColumn<QList<QRect>>("others");
         QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("content"); // the owner's canvas; empty: none known
         QTest::addColumn<QRect>("expectedPanel");
         QTest::addColumn<QRect>("expectedOwner");
         const QRect properties(1367, 10, 412, 580);
         QTest::newRow("over the tool bar's right end: to the right")
-            << QRect(1193, 30, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920
+            << QRect(1193, 30, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920 << QRect()
             << QRect(1367, 10, 409, 312) << kLargeDocument;
         QTest::newRow("room on the left only")
             << QRect(1000, 100, 409, 312) << QRect(900, 50, 1000, 600) << QList<QRect>{} << kScreen1920
-            << QRect(485, 50, 409, 312) << QRect(900, 50, 1000, 600);
+            << QRect() << QRect(485, 50, 409, 312) << QRect(900, 50, 1000, 600);
         QTest::newRow("owner low on the screen: kept above the bottom")
             << QRect(700, 900, 409, 312) << QRect(56, 900, 856, 170) << QList<QRect>{} << kScreen1920
-            << QRect(918, 768, 409, 312) << QRect(56, 900, 856, 170);
+            << QRect() << QRect(918, 768, 409, 312) << QRect(56, 900, 856, 170);
         QTest::newRow("beside already: left where it is")
-            << QRect(1500, 10, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920
+            << QRect(1500, 10, 409, 312) << kLargeDocument << QList<QRect>{} << kScreen1920 << QRect()
             << QRect(1500, 10, 409, 312) << kLargeDocument;
         QTest::newRow("1280 x 800, the default frames: the document moves left, the panel at its right")
-            << QRect(868, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1280
+            << QRect(868, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1280 << QRect()
             << QRect(868, 10, 412, 580) << QRect(6, 10, 856, 658);
         QTest::newRow("1280 x 800, a frame saved further right on a larger screen: the document moves left")
             << QRect(868, 10, 412, 580) << QRect(306, 10, 856, 658) << QList<QRect>{} << kScreen1280
-            << QRect(868, 10, 412, 580) << QRect(6, 10, 856, 658);
+            << QRect() << QRect(868, 10, 412, 580) << QRect(6, 10, 856, 658);
         QTest::newRow("1280 x 800, a document too wide for both: left where it is")
-            << QRect(868, 10, 412, 580) << QRect(0, 10, 1104, 700) << QList<QRect>{} << kScreen1280
+            << QRect(868, 10, 412, 580) << QRect(0, 10, 1104, 700) << QList<QRect>{} << kScreen1280 << QRect()
             << QRect(868, 10, 412, 580) << QRect(0, 10, 1104, 700);
         QTest::newRow("1600 x 1000, the default frames: apart already")
-            << QRect(922, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1600
+            << QRect(922, 10, 412, 580) << kDocument << QList<QRect>{} << kScreen1600 << QRect()
             << QRect(922, 10, 412, 580) << kDocument;
         QTest::newRow("1920 x 1080, the font panel: below the properties panel")
             << QRect(323, 689, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
-            << QRect(1367, 596, 447, 292) << kLargeDocument;
+            << QRect() << QRect(1367, 596, 447, 292) << kLargeDocument;
         QTest::newRow("over another panel only: beside the owner, clear of it")
             << QRect(1370, 100, 447, 292) << kLargeDocument << QList<QRect>{properties} << kScreen1920
-            << QRect(1367, 596, 447, 292) << kLargeDocument;
+            << QRect() << QRect(1367, 596, 447, 292) << kLargeDocument;
         const QRect wideDocument(0, 10, 1920, 1000);
         const QRect fonts(1000, 500, 447, 292);
-        QTest::newRow("no room beside a screen-wide document: off the font panel's title strip, down")
+        QTest::newRow("no room beside a screen-wide document nor on its canvas: off the font panel's title "
+                      "strip, down")
             << QRect(1100, 480, 409, 312) << wideDocument << QList<QRect>{fonts} << kScreen1920
-            << QRect(1100, 522, 409, 312) << wideDocument;
+            << QRect(250, 120, 300, 300) << QRect(1100, 522, 409, 312) << wideDocument;
+        QTest::newRow("no room beside a screen-wide document: over its canvas, clear of the font panel")
+            << QRect(1100, 480, 409, 312) << wideDocument << QList<QRect>{fonts} << kScreen1920
+            << QRect(250, 120, 1650, 880) << QRect(1491, 120, 409, 312) << wideDocument;
+        QTest::newRow("no room beside a screen-wide document, over its tool bar: onto its canvas")
+            << QRect(1400, 20, 525, 425) << wideDocument << QList<QRect>{} << kScreen1920
+            << QRect(250, 120, 1650, 880) << QRect(1375, 120, 525, 425) << wideDocument;
+        QTest::newRow("no room beside a screen-wide document, over its canvas only: left where it is")
+            << QRect(500, 300, 409, 312) << wideDocument << QList<QRect>{fonts} << kScreen1920
+            << QRect(250, 120, 1650, 880) << QRect(500, 300, 409, 312) << wideDocument;
         QTest::newRow("no room below it: off the title strip, up")
             << QRect(1100, 760, 409, 312) << wideDocument << QList<QRect>{QRect(1000, 768, 447, 292)}
-            << kScreen1920 << QRect(1100, 450, 409, 312) << wideDocument;
+            << kScreen1920 << QRect() << QRect(1100, 450, 409, 312) << wideDocument;
+        // The properties panel of a 1920 x 1080 session, its column beside the document taken by the
+        // Colors and Fonts panels: over the canvas, not under the panels (where its title strip hides).
+        const QList<QRect> column1280{QRect(753, 10, 527, 425), QRect(757, 441, 447, 295)};
+        QTest::newRow("1280 x 800, the properties panel under the Colors panel: onto the canvas")
+            << QRect(849, 32, 409, 315) << QRect(0, 10, 751, 765) << column1280 << kScreen1280
+            << QRect(254, 149, 481, 606) << QRect(326, 149, 409, 315) << QRect(0, 10, 751, 765);
+        const QList<QRect> column1600{QRect(1073, 0, 527, 425), QRect(1077, 431, 447, 295)};
+        QTest::newRow("1600 x 1000, the properties panel over the Fonts panel's foot: onto the canvas")
+            << QRect(1074, 662, 409, 315) << QRect(0, 0, 1071, 1000) << column1600 << kScreen1600
+            << QRect(254, 139, 801, 841) << QRect(646, 139, 409, 315) << QRect(0, 0, 1071, 1000);
         QTest::newRow("1280 x 800, no room left for the font panel: left where it is")
             << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658) << QList<QRect>{QRect(868, 10, 412, 580)}
-            << kScreen1280 << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658);
+            << kScreen1280 << QRect() << QRect(323, 508, 447, 292) << QRect(6, 10, 856, 658);
     }
     void beside()
     {
@@ -196,10 +219,11 @@ private slots:
         QFETCH(QRect, owner);
         QFETCH(QList<QRect>, others);
         QFETCH(QRect, area);
+        QFETCH(QRect, content);
         QFETCH(QRect, expectedPanel);
         QFETCH(QRect, expectedOwner);
-        const WindowPlacement::SideBySide placed =
-            WindowPlacement::beside({.panel = panel, .owner = owner, .others = others, .area = area});
+        const WindowPlacement::SideBySide placed = WindowPlacement::beside(
+            {.panel = panel, .owner = owner, .others = others, .area = area, .ownerContent = content});
         QCOMPARE(placed.panel, expectedPanel);
         QCOMPARE(placed.owner, expectedOwner);
     }
@@ -231,6 +255,61 @@ private slots:
                                      .ownerMinimumWidth = minimumWidth});
         QCOMPARE(placed.panel, expectedPanel);
         QCOMPARE(placed.owner, expectedOwner);
+    }
+
+    // A start-up after a session at 1920 x 1080: the document's saved frame fitted to the screen, then
+    // the Colors, Fonts and properties panels reopened one after the other, each fitted and placed
+    // beside the document against those placed before it. None covers another, nor the document's
+    // bars (menu, tool bar with its Colors and Fonts buttons), nor reaches off the screen; the
+    // document gives up at most a third of its width.
+    void startUpAfterALargerScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("panels");
+        QTest::newRow("1920 x 1080") << kScreen1920 << 3;
+        QTest::newRow("1600 x 1000") << kScreen1600 << 3;
+        QTest::newRow("1280 x 800") << kScreen1280 << 3;
+        QTest::newRow("1024 x 768, Colors and Fonts") << QRect(0, 0, 1024, 768) << 2;
+    }
+    void startUpAfterALargerScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, panels);
+        const QString saved[] = {QStringLiteral("1394 660 525 400 0 0 1920 1080 "),
+                                 QStringLiteral("1394 359 445 270 0 0 1920 1080 "),
+                                 QStringLiteral("1490 504 410 546 0 0 1920 1080 ")};
+        // The document's menu, tool bar and page row above its canvas, its side panel at the left.
+        const auto canvas = [](const QRect& document) { return document.adjusted(254, 139, -16, -20); };
+        const auto bars = [](const QRect& document) {
+            return QRect(document.topLeft(), QSize(document.width(), 139));
+        };
+        QRect owner = WindowFrame::parse(QStringLiteral("0 50 1385 1000 0 0 1920 1080 "))
+                          ->placement({area}, area.height());
+        const int ownerWidth = owner.width();
+        QList<QRect> placed;
+        for (int index = 0; index < panels; ++index) {
+            const QRect frame = WindowFrame::parse(saved[index])->placement({area}, area.height());
+            const WindowPlacement::SideBySide beside =
+                WindowPlacement::beside({.panel = frame,
+                                         .owner = owner,
+                                         .others = placed,
+                                         .area = area,
+                                         .ownerMinimumWidth = owner.width() * 2 / 3,
+                                         .ownerContent = canvas(owner)});
+            owner = beside.owner;
+            placed.append(beside.panel);
+        }
+        const auto shown = [](const QRect& frame) { return std::unique_ptr<char[]>(QTest::toString(frame)); };
+        QVERIFY2(area.contains(owner), shown(owner).get());
+        QVERIFY(owner.width() >= ownerWidth * 2 / 3);
+        for (qsizetype index = 0; index < placed.size(); ++index) {
+            const QRect& panel = placed[index];
+            QVERIFY2(area.contains(panel), shown(panel).get());
+            QVERIFY2(!panel.intersects(bars(owner)), shown(panel).get());
+            QVERIFY2(!panel.intersects(owner) || canvas(owner).contains(panel), shown(panel).get());
+            for (qsizetype other = 0; other < index; ++other)
+                QVERIFY2(!panel.intersects(placed[other]), shown(panel).get());
+        }
     }
 
     // A second document window opening on the first's frame, with and without panels beside it.

@@ -1,7 +1,7 @@
 // Window frames on a real window: restored from the defaults (malformed ones
 // ignored, off-screen ones brought back), and saved as the window moves; every
 // window opens whole on the screen, a panel beside the window it serves and
-// clear of the other panels, a window cascaded off the one it would cover.
+// clear of the other panels and of its tool bar, a window cascaded off the one it would cover.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
@@ -10,11 +10,15 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 const QString kKey = QStringLiteral("NSWindow Frame Test");
@@ -121,6 +125,53 @@ private slots:
         QVERIFY2(!otherFrame.intersects(panelFrame),
                  std::unique_ptr<char[]>(QTest::toString(otherFrame)).get());
         QVERIFY(!otherFrame.intersects(first.frameGeometry()));
+    }
+
+    // Panels reopened one after the other over a document window with a tool bar and a canvas, on a
+    // screen too narrow for a column of three beside it: none covers another or the tool bar; shown
+    // again after the window was widened under it, the first stands beside it again.
+    void panelsReopenedStandApart()
+    {
+        sw::WindowFrames::keepWindowsWhole();
+        const QRect area = screenArea();
+        QMainWindow window;
+        auto* bar = window.addToolBar(QStringLiteral("Tools"));
+        bar->addAction(QStringLiteral("Colors"));
+        auto* canvas = new QScrollArea;
+        canvas->setWidget(new QWidget);
+        window.setCentralWidget(canvas);
+        window.setGeometry(area.x(), area.y(), area.width() - 20, area.height() - 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        std::vector<std::unique_ptr<QWidget>> panels;
+        for (const QSize size :
+             {QSize(area.width() / 3, area.height() / 2), QSize(area.width() / 4, area.height() / 3),
+              QSize(area.width() / 4, area.height() / 3)}) {
+            auto& panel = panels.emplace_back(std::make_unique<QWidget>());
+            sw::ToolWindows::keepAbove(panel.get(), &window);
+            panel->setGeometry(QRect(QPoint(area.right() - size.width(), area.y()), size));
+            panel->show();
+        }
+        // The window may have narrowed to make room.
+        const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        for (size_t index = 0; index < panels.size(); ++index) {
+            const QRect frame = panels[index]->frameGeometry();
+            QVERIFY2(area.contains(frame), std::unique_ptr<char[]>(QTest::toString(frame)).get());
+            QVERIFY2(!frame.intersects(barOnScreen), std::unique_ptr<char[]>(QTest::toString(frame)).get());
+            for (size_t other = 0; other < index; ++other)
+                QVERIFY(!frame.intersects(panels[other]->frameGeometry()));
+        }
+
+        for (auto& panel : panels)
+            panel->hide();
+        window.setGeometry(area.x(), area.y(), area.width() - 20, area.height() - 20);
+        panels.front()->show();
+        const QRect again = panels.front()->frameGeometry();
+        sw::WindowFrames::keepWindowsWhole(false);
+        QVERIFY2(!again.intersects(window.frameGeometry()),
+                 std::unique_ptr<char[]>(QTest::toString(again)).get());
+        QVERIFY(window.frameGeometry().width() >= (area.width() - 20) * 2 / 3);
     }
 
     void autosaveFollowsTheWindow()

@@ -7,14 +7,11 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/ReaderModule.h"
+#include "platform/WebFetchModule.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 #include <list>
@@ -23,15 +20,33 @@ namespace Ref = sw::PictureReference;
 
 namespace {
 
-QPointer<QNetworkAccessManager> g_manager;
 int g_requestCount = 0;
 int g_deadlineMilliseconds = CImageURL::kDeadlineMilliseconds;
 
-QNetworkAccessManager* networkAccess()
+struct Fetcher
 {
-    if (!g_manager)
-        g_manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return g_manager;
+    const sw::webfetch::Functions* functions = nullptr;
+    QString failure;
+};
+
+// Loaded once for the process, by the first download.
+const Fetcher& fetcher()
+{
+    static const Fetcher loaded = [] {
+        Fetcher result;
+        const auto* functions = static_cast<const sw::webfetch::Functions*>(
+            sw::ReaderModule::load(sw::webfetch::kLibrary, sw::webfetch::kEntry, &result.failure));
+        if (functions && functions->version != sw::webfetch::kVersion) {
+            functions = nullptr;
+            result.failure = QStringLiteral("the web download module (%1) is of another version")
+                                 .arg(QString::fromLatin1(sw::webfetch::kLibrary));
+        }
+        if (!functions)
+            SW_LOG() << result.failure;
+        result.functions = functions;
+        return result;
+    }();
+    return loaded;
 }
 
 bool isWebAddress(const QUrl& url)
@@ -96,16 +111,19 @@ private:
 
     void start(const QUrl& url)
     {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(CImageURL::kTimeoutMilliseconds);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(CImageURL::kMaxRedirects);
         ++g_requestCount;
-        m_reply = networkAccess()->get(request);
         m_at = url;
         const std::weak_ptr<SharedDownload> self = weak_from_this();
-        QNetworkReply* reply = m_reply;
+        const Fetcher& web = fetcher();
+        if (!web.functions) {
+            // Told from the event loop, as a download's end is: the loader is not waiting yet.
+            const QString reason = web.failure;
+            QTimer::singleShot(0, &m_listener, [self, reason] {
+                if (auto download = self.lock())
+                    download->fail(reason);
+            });
+            return;
+        }
         const int deadline = g_deadlineMilliseconds;
         m_deadline.setSingleShot(true);
         QObject::connect(&m_deadline, &QTimer::timeout, &m_listener, [self, deadline] {
@@ -113,37 +131,43 @@ private:
                 download->fail(QStringLiteral("the download took longer than %1 ms").arg(deadline));
         });
         m_deadline.start(deadline);
-        QObject::connect(reply, &QNetworkReply::redirected, &m_listener, [self, reply](const QUrl& target) {
-            if (auto download = self.lock()) {
-                if (!isWebAddress(target))
-                    return download->fail(
-                        QStringLiteral("redirected to an address that is not http or https"));
-                if (!CImageURL::mayFollowRedirect(download->m_at, target))
-                    return download->fail(QStringLiteral("redirected from https to http"));
-                download->m_at = target;
-                download->m_buffer.clear(); // each response starts the bytes afresh
-                emit reply->redirectAllowed();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_listener, [self, reply] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (auto download = self.lock();
-                download && length.isValid() && length.toLongLong() > CImageURL::kMaxDownloadBytes)
-                download->failTooLarge();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [self, reply] {
-            if (auto download = self.lock()) {
-                download->keep(reply->read(CImageURL::kMaxDownloadBytes + 1 - download->m_buffer.size()));
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, &m_listener, [self, reply] {
-            if (auto download = self.lock()) {
-                if (reply->error() != QNetworkReply::NoError)
-                    return download->fail(reply->errorString());
-                if (download->keep(reply->readAll()))
-                    download->finish(true, QString());
-            }
-        });
+        sw::webfetch::Events events{
+            .redirected =
+                [self](const QUrl& target) {
+                    auto download = self.lock();
+                    if (!download)
+                        return false;
+                    if (!isWebAddress(target))
+                        return download->fail(
+                            QStringLiteral("redirected to an address that is not http or https"));
+                    if (!CImageURL::mayFollowRedirect(download->m_at, target))
+                        return download->fail(QStringLiteral("redirected from https to http"));
+                    download->m_at = target;
+                    download->m_buffer.clear(); // each response starts the bytes afresh
+                    return true;
+                },
+            .announced =
+                [self](qint64 length) {
+                    auto download = self.lock();
+                    if (download && length > CImageURL::kMaxDownloadBytes)
+                        return download->failTooLarge();
+                    return bool(download);
+                },
+            .received =
+                [self](const QByteArray& bytes) {
+                    auto download = self.lock();
+                    return download && download->keep(bytes);
+                },
+            .finished =
+                [self](const QString& failure) {
+                    if (auto download = self.lock())
+                        download->finish(failure.isEmpty(), failure);
+                },
+        };
+        m_fetch = web.functions->start({.url = url,
+                                        .idleMilliseconds = CImageURL::kTimeoutMilliseconds,
+                                        .maxRedirects = CImageURL::kMaxRedirects},
+                                       std::move(events));
     }
 
     void stop()
@@ -151,17 +175,17 @@ private:
         m_deadline.stop();
         if (running().value(m_name).lock().get() == this || running().value(m_name).expired())
             running().remove(m_name);
-        if (QNetworkReply* reply = m_reply) {
-            m_reply = nullptr;
-            QObject::disconnect(reply, nullptr, &m_listener,
-                                nullptr); // only ours: the reply's own wiring stays
-            reply->abort();
-            reply->deleteLater();
-        }
+        if (sw::webfetch::Download* fetch = std::exchange(m_fetch, nullptr))
+            fetcher().functions->stop(fetch);
     }
 
-    void fail(const QString& reason) { finish(false, reason); }
-    void failTooLarge() { fail(QStringLiteral("the picture is larger than the download limit")); }
+    // False: the download has ended (for the module's callbacks).
+    bool fail(const QString& reason)
+    {
+        finish(false, reason);
+        return false;
+    }
+    bool failTooLarge() { return fail(QStringLiteral("the picture is larger than the download limit")); }
 
     // Adds bytes of the response; past the download limit the download fails instead.
     bool keep(const QByteArray& bytes)
@@ -191,8 +215,8 @@ private:
     }
 
     QString m_name;
-    QObject m_listener; // the context of our connections to the reply
-    QPointer<QNetworkReply> m_reply;
+    QObject m_listener; // the context of the deadline and of a failure told later
+    sw::webfetch::Download* m_fetch = nullptr;
     QTimer m_deadline;
     QUrl m_at; // the address answering now
     QByteArray m_buffer;
@@ -298,11 +322,6 @@ void CImageURL::finishLoading()
 }
 
 // ---- network access
-
-void CImageURL::setNetworkAccessManager(QNetworkAccessManager* manager)
-{
-    g_manager = manager;
-}
 
 int CImageURL::requestCount()
 {

@@ -7,7 +7,6 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
-#include "platform/ReaderModule.h"
 #include "platform/WebFetchModule.h"
 
 #include <QFileInfo>
@@ -22,32 +21,6 @@ namespace {
 
 int g_requestCount = 0;
 int g_deadlineMilliseconds = CImageURL::kDeadlineMilliseconds;
-
-struct Fetcher
-{
-    const sw::webfetch::Functions* functions = nullptr;
-    QString failure;
-};
-
-// Loaded once for the process, by the first download.
-const Fetcher& fetcher()
-{
-    static const Fetcher loaded = [] {
-        Fetcher result;
-        const auto* functions = static_cast<const sw::webfetch::Functions*>(
-            sw::ReaderModule::load(sw::webfetch::kLibrary, sw::webfetch::kEntry, &result.failure));
-        if (functions && functions->version != sw::webfetch::kVersion) {
-            functions = nullptr;
-            result.failure = QStringLiteral("the web download module (%1) is of another version")
-                                 .arg(QString::fromLatin1(sw::webfetch::kLibrary));
-        }
-        if (!functions)
-            SW_LOG() << result.failure;
-        result.functions = functions;
-        return result;
-    }();
-    return loaded;
-}
 
 bool isWebAddress(const QUrl& url)
 {
@@ -114,10 +87,10 @@ private:
         ++g_requestCount;
         m_at = url;
         const std::weak_ptr<SharedDownload> self = weak_from_this();
-        const Fetcher& web = fetcher();
-        if (!web.functions) {
+        QString reason;
+        const sw::webfetch::Functions* web = sw::webfetch::functions(&reason);
+        if (!web) {
             // Told from the event loop, as a download's end is: the loader is not waiting yet.
-            const QString reason = web.failure;
             QTimer::singleShot(0, &m_listener, [self, reason] {
                 if (auto download = self.lock())
                     download->fail(reason);
@@ -148,26 +121,25 @@ private:
                 },
             .announced =
                 [self](qint64 length) {
-                    auto download = self.lock();
-                    if (download && length > CImageURL::kMaxDownloadBytes)
-                        return download->failTooLarge();
-                    return bool(download);
+                    if (auto download = self.lock(); download && length > CImageURL::kMaxDownloadBytes)
+                        download->failTooLarge();
                 },
             .received =
                 [self](const QByteArray& bytes) {
-                    auto download = self.lock();
-                    return download && download->keep(bytes);
+                    if (auto download = self.lock())
+                        download->keep(bytes);
                 },
             .finished =
-                [self](const QString& failure) {
+                [self](const sw::webfetch::Outcome& outcome) {
                     if (auto download = self.lock())
-                        download->finish(failure.isEmpty(), failure);
+                        download->finish(outcome.failure.isEmpty(), outcome.failure);
                 },
         };
-        m_fetch = web.functions->start({.url = url,
-                                        .idleMilliseconds = CImageURL::kTimeoutMilliseconds,
-                                        .maxRedirects = CImageURL::kMaxRedirects},
-                                       std::move(events));
+        m_fetch = web->start({.url = url,
+                              .idleMilliseconds = CImageURL::kTimeoutMilliseconds,
+                              .redirects = sw::webfetch::Redirects::Asked,
+                              .maxRedirects = CImageURL::kMaxRedirects},
+                             std::move(events));
     }
 
     void stop()
@@ -176,25 +148,23 @@ private:
         if (running().value(m_name).lock().get() == this || running().value(m_name).expired())
             running().remove(m_name);
         if (sw::webfetch::Download* fetch = std::exchange(m_fetch, nullptr))
-            fetcher().functions->stop(fetch);
+            sw::webfetch::functions(nullptr)->stop(fetch);
     }
 
-    // False: the download has ended (for the module's callbacks).
+    // False: the download has ended (for the redirection's answer).
     bool fail(const QString& reason)
     {
         finish(false, reason);
         return false;
     }
-    bool failTooLarge() { return fail(QStringLiteral("the picture is larger than the download limit")); }
+    void failTooLarge() { fail(QStringLiteral("the picture is larger than the download limit")); }
 
-    // Adds bytes of the response; past the download limit the download fails instead.
-    bool keep(const QByteArray& bytes)
+    // Adds bytes of the response; past the download limit the download fails.
+    void keep(const QByteArray& bytes)
     {
         m_buffer += bytes;
-        if (m_buffer.size() <= CImageURL::kMaxDownloadBytes)
-            return true;
-        failTooLarge();
-        return false;
+        if (m_buffer.size() > CImageURL::kMaxDownloadBytes)
+            failTooLarge();
     }
 
     // Every waiting loader hears the end once; a loader that goes away while

@@ -54,7 +54,7 @@ public:
     QString imageName() const { return m_strImageName; }
 
     // ---- network access
-    // The download itself is the web download module's (platform/WebFetchModule.h).
+    // The download itself is the web request module's (platform/WebFetchModule.h).
     // Requests sent since the start of the process.
     static int requestCount();
     // The whole download's deadline for requests started from now on (tests);

@@ -1,7 +1,7 @@
 #pragma once
 // Our reader modules (the PDF reader over poppler, the SVG reader over
 // librsvg) are loaded the first time a picture of their kind is read, and the
-// web download module (over QtNetwork) by the first download: the libraries
+// web request module (over QtNetwork) by the first request: the libraries
 // they bring cost every process a share of its start-up, and most processes
 // never read such a picture.
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs:
 # the binary, its resources, the desktop entry, the document type and the
-# icon, the reader and web download modules; then runs the installed binary, which finds its resources there.
+# icon, the reader and web request modules; then runs the installed binary, which finds its resources there.
 #   install.sh <build folder> <source folder>
 set -euo pipefail
 build=$1

@@ -4,16 +4,11 @@
 #include "foundation/ConversionUtilities.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "platform/WebFetchModule.h"
 
 namespace sw {
 
-CCGoogleSearch::CCGoogleSearch(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-}
+CCGoogleSearch::CCGoogleSearch(QObject* parent) : QObject(parent) {}
 
 CCGoogleSearch::~CCGoogleSearch()
 {
@@ -63,44 +58,58 @@ void CCGoogleSearch::searchWithString(const QString& query, int sizeType)
         return;
     }
     const quint64 generation = m_generation;
-    QNetworkReply* reply = get(url);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, generation] { pageFinished(reply, generation); });
-}
-
-QNetworkReply* CCGoogleSearch::get(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kIdleTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
-    // Stop reading a reply that grows beyond the limit.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxReplyBytes)
-            reply->abort();
+    get(url, [this, generation](const std::optional<QByteArray>& page, const QString& failure) {
+        pageFinished(page, failure, generation);
     });
-    return reply;
 }
 
-std::optional<QByteArray> CCGoogleSearch::body(QNetworkReply* reply)
+void CCGoogleSearch::get(const QUrl& url, Done done)
 {
-    if (reply->error() != QNetworkReply::NoError)
-        return std::nullopt;
-    const QByteArray bytes = reply->read(kMaxReplyBytes + 1);
-    if (bytes.size() > kMaxReplyBytes)
-        return std::nullopt;
-    return bytes;
+    QString failure;
+    const webfetch::Functions* web = webfetch::functions(&failure);
+    if (!web) {
+        done(std::nullopt, failure);
+        return;
+    }
+    m_received.clear();
+    webfetch::Events events{
+        .received =
+            [this, done](const QByteArray& bytes) {
+                m_received += bytes;
+                if (m_received.size() <= kMaxReplyBytes)
+                    return;
+                // Not read beyond the limit.
+                const Done tell = done;
+                endReply();
+                tell(std::nullopt, QStringLiteral("the reply is larger than %1 bytes").arg(kMaxReplyBytes));
+            },
+        .finished =
+            [this, done](const webfetch::Outcome& outcome) {
+                const Done tell = done;
+                const QByteArray body = std::exchange(m_received, QByteArray());
+                endReply();
+                if (outcome.failure.isEmpty())
+                    tell(body, QString());
+                else
+                    tell(std::nullopt, outcome.failure);
+            },
+    };
+    m_reply = web->start({.url = url, .idleMilliseconds = kIdleTimeoutMs}, std::move(events));
 }
 
-void CCGoogleSearch::pageFinished(QNetworkReply* reply, quint64 generation)
+void CCGoogleSearch::endReply()
 {
-    reply->deleteLater();
+    if (webfetch::Download* reply = std::exchange(m_reply, nullptr))
+        webfetch::functions(nullptr)->stop(reply);
+}
+
+void CCGoogleSearch::pageFinished(const std::optional<QByteArray>& page, const QString& failure,
+                                  quint64 generation)
+{
     if (generation != m_generation || !m_inUse)
         return;
-    m_reply = nullptr;
-    const auto page = body(reply);
     if (!page)
-        SW_LOG() << QStringLiteral("Image search failed: %1").arg(reply->errorString());
+        SW_LOG() << QStringLiteral("Image search failed: %1").arg(failure);
     m_current = 0;
     for (const CCImageSearchResult& result : CCImageSearchPage::parse(page.value_or(QByteArray())))
         m_items.push_back(std::make_unique<CCGoogleSearchItem>(result));
@@ -116,22 +125,20 @@ void CCGoogleSearch::pageFinished(QNetworkReply* reply, quint64 generation)
 void CCGoogleSearch::startLoadThumbnail()
 {
     const quint64 generation = m_generation;
-    QNetworkReply* reply = get(m_items[size_t(m_current)]->urlThumbnail());
-    m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, generation] { thumbnailFinished(reply, generation); });
+    get(m_items[size_t(m_current)]->urlThumbnail(),
+        [this, generation](const std::optional<QByteArray>& thumbnail, const QString&) {
+            thumbnailFinished(thumbnail, generation);
+        });
 }
 
-void CCGoogleSearch::thumbnailFinished(QNetworkReply* reply, quint64 generation)
+void CCGoogleSearch::thumbnailFinished(const std::optional<QByteArray>& thumbnail, quint64 generation)
 {
-    reply->deleteLater();
     if (generation != m_generation || !m_inUse)
         return;
-    m_reply = nullptr;
     CCGoogleSearchItem* item = m_items[size_t(m_current)].get();
     // A thumbnail that failed still reaches the owner, without data, and the
     // next one loads: one bad server does not end the search.
-    item->setData(body(reply).value_or(QByteArray()));
+    item->setData(thumbnail.value_or(QByteArray()));
     emit added(this, item);
     if (generation != m_generation || !m_inUse)
         return;
@@ -146,9 +153,7 @@ void CCGoogleSearch::stop()
     if (!m_inUse)
         return;
     ++m_generation;
-    if (m_reply)
-        m_reply->abort();
-    m_reply = nullptr;
+    endReply();
 }
 
 void CCGoogleSearch::free()

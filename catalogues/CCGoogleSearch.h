@@ -12,15 +12,16 @@
 #include "catalogues/CCGoogleSearchItem.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace sw::webfetch {
+struct Download;
+} // namespace sw::webfetch
 
 namespace sw {
 
@@ -60,15 +61,17 @@ signals:
     void stopped(sw::CCGoogleSearch* search);
 
 private:
-    QNetworkReply* get(const QUrl& url);
-    void pageFinished(QNetworkReply* reply, quint64 generation);
+    // The reply's body reaches `done`, or none with the reason when the request failed
+    // or the body grew beyond the limit.
+    using Done = std::function<void(const std::optional<QByteArray>& body, const QString& failure)>;
+    void get(const QUrl& url, Done done);
+    void endReply();
+    void pageFinished(const std::optional<QByteArray>& page, const QString& failure, quint64 generation);
     void startLoadThumbnail();
-    void thumbnailFinished(QNetworkReply* reply, quint64 generation);
-    // The reply's body, or none when it failed or grew beyond the limit.
-    static std::optional<QByteArray> body(QNetworkReply* reply);
+    void thumbnailFinished(const std::optional<QByteArray>& thumbnail, quint64 generation);
 
-    QNetworkAccessManager* m_network;
-    QPointer<QNetworkReply> m_reply;
+    webfetch::Download* m_reply = nullptr;
+    QByteArray m_received; // of the running request
     std::vector<std::unique_ptr<CCGoogleSearchItem>> m_items;
     int m_current = 0;
     bool m_inUse = false;

@@ -7,14 +7,10 @@
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/WebFetchModule.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 #include <list>
@@ -23,16 +19,8 @@ namespace Ref = sw::PictureReference;
 
 namespace {
 
-QPointer<QNetworkAccessManager> g_manager;
 int g_requestCount = 0;
 int g_deadlineMilliseconds = CImageURL::kDeadlineMilliseconds;
-
-QNetworkAccessManager* networkAccess()
-{
-    if (!g_manager)
-        g_manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return g_manager;
-}
 
 bool isWebAddress(const QUrl& url)
 {
@@ -96,16 +84,19 @@ private:
 
     void start(const QUrl& url)
     {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(CImageURL::kTimeoutMilliseconds);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(CImageURL::kMaxRedirects);
         ++g_requestCount;
-        m_reply = networkAccess()->get(request);
         m_at = url;
         const std::weak_ptr<SharedDownload> self = weak_from_this();
-        QNetworkReply* reply = m_reply;
+        QString reason;
+        const sw::webfetch::Functions* web = sw::webfetch::functions(&reason);
+        if (!web) {
+            // Told from the event loop, as a download's end is: the loader is not waiting yet.
+            QTimer::singleShot(0, &m_listener, [self, reason] {
+                if (auto download = self.lock())
+                    download->fail(reason);
+            });
+            return;
+        }
         const int deadline = g_deadlineMilliseconds;
         m_deadline.setSingleShot(true);
         QObject::connect(&m_deadline, &QTimer::timeout, &m_listener, [self, deadline] {
@@ -113,37 +104,42 @@ private:
                 download->fail(QStringLiteral("the download took longer than %1 ms").arg(deadline));
         });
         m_deadline.start(deadline);
-        QObject::connect(reply, &QNetworkReply::redirected, &m_listener, [self, reply](const QUrl& target) {
-            if (auto download = self.lock()) {
-                if (!isWebAddress(target))
-                    return download->fail(
-                        QStringLiteral("redirected to an address that is not http or https"));
-                if (!CImageURL::mayFollowRedirect(download->m_at, target))
-                    return download->fail(QStringLiteral("redirected from https to http"));
-                download->m_at = target;
-                download->m_buffer.clear(); // each response starts the bytes afresh
-                emit reply->redirectAllowed();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_listener, [self, reply] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (auto download = self.lock();
-                download && length.isValid() && length.toLongLong() > CImageURL::kMaxDownloadBytes)
-                download->failTooLarge();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [self, reply] {
-            if (auto download = self.lock()) {
-                download->keep(reply->read(CImageURL::kMaxDownloadBytes + 1 - download->m_buffer.size()));
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, &m_listener, [self, reply] {
-            if (auto download = self.lock()) {
-                if (reply->error() != QNetworkReply::NoError)
-                    return download->fail(reply->errorString());
-                if (download->keep(reply->readAll()))
-                    download->finish(true, QString());
-            }
-        });
+        sw::webfetch::Events events{
+            .redirected =
+                [self](const QUrl& target) {
+                    auto download = self.lock();
+                    if (!download)
+                        return false;
+                    if (!isWebAddress(target))
+                        return download->fail(
+                            QStringLiteral("redirected to an address that is not http or https"));
+                    if (!CImageURL::mayFollowRedirect(download->m_at, target))
+                        return download->fail(QStringLiteral("redirected from https to http"));
+                    download->m_at = target;
+                    download->m_buffer.clear(); // each response starts the bytes afresh
+                    return true;
+                },
+            .announced =
+                [self](qint64 length) {
+                    if (auto download = self.lock(); download && length > CImageURL::kMaxDownloadBytes)
+                        download->failTooLarge();
+                },
+            .received =
+                [self](const QByteArray& bytes) {
+                    if (auto download = self.lock())
+                        download->keep(bytes);
+                },
+            .finished =
+                [self](const sw::webfetch::Outcome& outcome) {
+                    if (auto download = self.lock())
+                        download->finish(outcome.failure.isEmpty(), outcome.failure);
+                },
+        };
+        m_fetch = web->start({.url = url,
+                              .idleMilliseconds = CImageURL::kTimeoutMilliseconds,
+                              .redirects = sw::webfetch::Redirects::Asked,
+                              .maxRedirects = CImageURL::kMaxRedirects},
+                             std::move(events));
     }
 
     void stop()
@@ -151,26 +147,24 @@ private:
         m_deadline.stop();
         if (running().value(m_name).lock().get() == this || running().value(m_name).expired())
             running().remove(m_name);
-        if (QNetworkReply* reply = m_reply) {
-            m_reply = nullptr;
-            QObject::disconnect(reply, nullptr, &m_listener,
-                                nullptr); // only ours: the reply's own wiring stays
-            reply->abort();
-            reply->deleteLater();
-        }
+        if (sw::webfetch::Download* fetch = std::exchange(m_fetch, nullptr))
+            sw::webfetch::functions(nullptr)->stop(fetch);
     }
 
-    void fail(const QString& reason) { finish(false, reason); }
+    // False: the download has ended (for the redirection's answer).
+    bool fail(const QString& reason)
+    {
+        finish(false, reason);
+        return false;
+    }
     void failTooLarge() { fail(QStringLiteral("the picture is larger than the download limit")); }
 
-    // Adds bytes of the response; past the download limit the download fails instead.
-    bool keep(const QByteArray& bytes)
+    // Adds bytes of the response; past the download limit the download fails.
+    void keep(const QByteArray& bytes)
     {
         m_buffer += bytes;
-        if (m_buffer.size() <= CImageURL::kMaxDownloadBytes)
-            return true;
-        failTooLarge();
-        return false;
+        if (m_buffer.size() > CImageURL::kMaxDownloadBytes)
+            failTooLarge();
     }
 
     // Every waiting loader hears the end once; a loader that goes away while
@@ -191,8 +185,8 @@ private:
     }
 
     QString m_name;
-    QObject m_listener; // the context of our connections to the reply
-    QPointer<QNetworkReply> m_reply;
+    QObject m_listener; // the context of the deadline and of a failure told later
+    sw::webfetch::Download* m_fetch = nullptr;
     QTimer m_deadline;
     QUrl m_at; // the address answering now
     QByteArray m_buffer;
@@ -298,11 +292,6 @@ void CImageURL::finishLoading()
 }
 
 // ---- network access
-
-void CImageURL::setNetworkAccessManager(QNetworkAccessManager* manager)
-{
-    g_manager = manager;
-}
 
 int CImageURL::requestCount()
 {

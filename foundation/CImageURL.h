@@ -18,7 +18,6 @@
 #include <memory>
 
 class CDDPicture;
-class QNetworkAccessManager;
 
 namespace sw::detail {
 class SharedDownload;
@@ -55,9 +54,7 @@ public:
     QString imageName() const { return m_strImageName; }
 
     // ---- network access
-    // Every download goes through this manager (tests install their own); null
-    // goes back to the application's own.
-    static void setNetworkAccessManager(QNetworkAccessManager* manager);
+    // The download itself is the web request module's (platform/WebFetchModule.h).
     // Requests sent since the start of the process.
     static int requestCount();
     // The whole download's deadline for requests started from now on (tests);

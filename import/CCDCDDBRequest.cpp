@@ -3,9 +3,8 @@
 #include "import/CddbReply.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/WebFetchModule.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace sw {
@@ -32,18 +31,15 @@ CCDCDDBRequest::CCDCDDBRequest(QObject* parent) : QObject(parent)
         if (m_stream) {
             SW_LOG() << "CDDB request to" << m_settings.server << "timed out after" << m_settings.timeoutMs
                      << "ms";
-            m_stream->abort();
+            closeStream();
+            finish();
         }
     });
 }
 
 CCDCDDBRequest::~CCDCDDBRequest()
 {
-    // The manager deletes its replies.
-    if (m_stream) {
-        m_stream->disconnect(this);
-        m_stream->abort();
-    }
+    closeStream();
 }
 
 bool CCDCDDBRequest::startCDDBQueryReqest(const QVariantMap& disc)
@@ -100,36 +96,43 @@ bool CCDCDDBRequest::send(const QByteArray& body)
         finish();
         return false;
     }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QString failure;
+    const webfetch::Functions* web = webfetch::functions(&failure);
+    if (!web) {
+        SW_LOG() << "CDDB lookup not sent:" << failure;
+        finish();
+        return false;
+    }
+    webfetch::Events events{
+        .received =
+            [this](const QByteArray& bytes) {
+                if (!takeBytes(bytes)) {
+                    closeStream();
+                    finish();
+                }
+            },
+        .finished =
+            [this](const webfetch::Outcome& outcome) {
+                if (outcome.failure.isEmpty())
+                    handleStreamComplete(outcome);
+                else
+                    handleStreamError(outcome.failure);
+            },
+    };
     // The form carries the disc and the user's hello: it goes to the server set, never
     // re-posted wherever a redirection points.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_stream = m_network.post(request, body);
-    connect(m_stream, &QNetworkReply::readyRead, this, &CCDCDDBRequest::handleBytesAvailable);
-    connect(m_stream, &QNetworkReply::finished, this, [this] {
-        if (!m_stream)
-            return;
-        if (m_stream->error() == QNetworkReply::NoError)
-            handleStreamComplete();
-        else
-            handleStreamError();
-    });
+    m_stream = web->start({.url = url,
+                           .redirects = webfetch::Redirects::None,
+                           .contentType = "application/x-www-form-urlencoded",
+                           .body = body,
+                           .http2 = false},
+                          std::move(events));
     m_timeout.start(m_settings.timeoutMs);
     return true;
 }
 
-void CCDCDDBRequest::handleBytesAvailable()
+bool CCDCDDBRequest::takeBytes(const QByteArray& bytes)
 {
-    if (m_stream && !takeBytes())
-        m_stream->abort();
-}
-
-bool CCDCDDBRequest::takeBytes()
-{
-    const QByteArray bytes = m_stream->readAll();
     if (m_recievedData.size() + bytes.size() > kMaxReplySize) {
         SW_LOG() << "CDDB reply from" << m_settings.server << "is larger than" << kMaxReplySize << "bytes";
         return false;
@@ -138,27 +141,21 @@ bool CCDCDDBRequest::takeBytes()
     return true;
 }
 
-void CCDCDDBRequest::handleStreamError()
+void CCDCDDBRequest::handleStreamError(const QString& failure)
 {
-    if (m_stream)
-        SW_LOG() << "CDDB request to" << m_settings.server << "failed:" << m_stream->errorString();
+    SW_LOG() << "CDDB request to" << m_settings.server << "failed:" << failure;
     closeStream();
     finish();
 }
 
-void CCDCDDBRequest::handleStreamComplete()
+void CCDCDDBRequest::handleStreamComplete(const webfetch::Outcome& outcome)
 {
-    const bool whole = takeBytes();
-    const int status = m_stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QUrl redirection = m_stream->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    const int status = outcome.status;
+    const QUrl redirection = outcome.redirection;
     closeStream();
     if (!redirection.isEmpty()) {
         SW_LOG() << "CDDB server" << m_settings.server << "redirected the lookup to"
                  << redirection.toDisplayString() << "- not followed";
-        finish();
-        return;
-    }
-    if (!whole) {
         finish();
         return;
     }
@@ -193,11 +190,8 @@ void CCDCDDBRequest::handleStreamComplete()
 void CCDCDDBRequest::closeStream()
 {
     m_timeout.stop();
-    if (m_stream) {
-        m_stream->disconnect(this);
-        m_stream->deleteLater();
-        m_stream = nullptr;
-    }
+    if (webfetch::Download* stream = std::exchange(m_stream, nullptr))
+        webfetch::functions(nullptr)->stop(stream);
 }
 
 void CCDCDDBRequest::finish()

@@ -8,15 +8,16 @@
 // the lookup and keeps what was stored before; a redirection is a failure.
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 
 #include <atomic>
 
-class QNetworkReply;
+namespace sw::webfetch {
+struct Download;
+struct Outcome;
+} // namespace sw::webfetch
 
 namespace sw {
 
@@ -56,16 +57,14 @@ public:
 private:
     QByteArray helloPart() const;
     bool send(const QByteArray& body);
-    void handleBytesAvailable();
-    bool takeBytes();
-    void handleStreamComplete();
-    void handleStreamError();
+    bool takeBytes(const QByteArray& bytes);
+    void handleStreamComplete(const webfetch::Outcome& outcome);
+    void handleStreamError(const QString& failure);
     void closeStream();
     void finish();
 
     Settings m_settings;
-    QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_stream;
+    webfetch::Download* m_stream = nullptr;
     QTimer m_timeout;
     QByteArray m_recievedData;
     std::atomic<bool> m_inUse{false};

@@ -261,6 +261,9 @@ bool Image::decodeBitmap(const QByteArray& data) const
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, readerFormat(m_kind));
+    // The kind comes from the bytes. Left to detect it again, Qt loads and asks every image
+    // format plug-in and the libraries they bring (18 objects) even for a named format.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     QImage decoded;
     if (!withinLimits(reader.size())) {

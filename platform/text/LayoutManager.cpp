@@ -609,6 +609,11 @@ void LayoutManager::invalidateAllLayout()
     d->truncate(0);
 }
 
+bool LayoutManager::keepsLayout() const
+{
+    return !d->paragraphs.empty();
+}
+
 void LayoutManager::ensureLayout()
 {
     d->ensureLayout();

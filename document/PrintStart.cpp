@@ -20,9 +20,7 @@ constexpr int kA4Size = 3;
 
 void resetMediaType(int* mediaType)
 {
-    sw::Defaults& defaults = sw::Defaults::standard();
-    defaults.setInteger(0, kMediaType);
-    defaults.synchronize();
+    sw::Defaults::standard().setInteger(0, kMediaType);
     *mediaType = 0;
 }
 
@@ -98,9 +96,9 @@ PrintStartChoice PrintStart::choose(CCDDocument& document, const DiscDrives& dri
             paperID.clear();
             type = kDocumentDiscLabel;
         }
-        sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.setInteger(mediaType, kMediaType);
-        defaults.synchronize();
+        // The store writes it when the application quits; a print does not
+        // sync the settings file.
+        sw::Defaults::standard().setInteger(mediaType, kMediaType);
     }
 
     PrintStartChoice choice;

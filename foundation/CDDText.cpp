@@ -349,6 +349,17 @@ void CDDText::setDefText(const CDDString& string)
     mDefText->setAttributedString(attributedOf(string));
 }
 
+void CDDText::releaseLayout()
+{
+    if (!m_bIsEditing)
+        mLayoutManager->invalidateAllLayout();
+}
+
+bool CDDText::keepsLayout() const
+{
+    return mLayoutManager->keepsLayout();
+}
+
 void CDDText::copyAttributesToString(sw::AttributedString* target) const
 {
     copyAttributes(*mContents, target, false);

@@ -141,6 +141,10 @@ public:
     // Pads the text with zeros to digits characters (at most kMaxLeadingZerosWidth), sign included.
     void addLeadingZeros(int digits);
     void setDefText(const CDDString& string);
+    // Lets go of the layout (not while editing); the next drawing or
+    // measurement lays the text out again.
+    void releaseLayout();
+    bool keepsLayout() const;
     // Restyles target with this text's look, data fields by their tag's look;
     // a null target is refused with a log line.
     void copyAttributesToString(sw::AttributedString* target) const;

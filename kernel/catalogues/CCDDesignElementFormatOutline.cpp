@@ -8,6 +8,7 @@
 #include "kernel/catalogues/CCDLabelFormat.h"
 
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
 #include <numbers>
 
@@ -261,7 +263,9 @@ double CCDDesignElementFormat::thumbnailScale(double width, double height, const
     return s * 0.9;
 }
 
-QImage CCDDesignElementFormat::thumbnailShadow(const QPainterPath& path, const QSize& pixels)
+namespace {
+
+QImage blurredThumbnailShadow(const QPainterPath& path, const QSize& pixels)
 {
     QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
     silhouette.fill(Qt::transparent);
@@ -277,6 +281,36 @@ QImage CCDDesignElementFormat::thumbnailShadow(const QPainterPath& path, const Q
     QPainter painter(&shadow);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(0, 0, sw::blurredAlpha(silhouette, 4.0));
+    painter.end();
+    return shadow;
+}
+
+} // namespace
+
+QImage CCDDesignElementFormat::thumbnailShadow(const QPainterPath& path, const QSize& pixels)
+{
+    // A sheet's thumbnails are mostly of one or a few outlines (a run of
+    // labels, a catalogue's many discs): each shadow is blurred once.
+    struct Shadow
+    {
+        QPainterPath path;
+        QSize pixels;
+        QImage image;
+    };
+    static QMutex mutex;
+    static std::deque<Shadow> recent;
+    constexpr std::size_t kRecent = 16;
+    {
+        const QMutexLocker lock(&mutex);
+        for (const Shadow& shadow : recent)
+            if (shadow.pixels == pixels && shadow.path == path)
+                return shadow.image;
+    }
+    QImage shadow = blurredThumbnailShadow(path, pixels);
+    const QMutexLocker lock(&mutex);
+    recent.push_front({path, pixels, shadow});
+    if (recent.size() > kRecent)
+        recent.pop_back();
     return shadow;
 }
 

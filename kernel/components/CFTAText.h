@@ -119,6 +119,7 @@ public:
     void setRepresentationType(objectRepType type, bool apply) override;
     void SetString(const CDDString& string) override;
     CDDText* GetText() override { return &mpText; }
+    void releaseLayouts() override { mpText.releaseLayout(); }
     CDDText* GetTextData() override { return &mpText; }
     CDDString GetString() const { return mpText.getString(); }
     bool isTextEqual(const CDDText* text) const override { return text && text == &mpText; }

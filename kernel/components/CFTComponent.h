@@ -364,6 +364,9 @@ public:
     virtual void textDidChange(sw::TextEditor*) {}
     virtual void textDidProcessEditing(sw::TextStorage*) {}
 
+    // Lets go of what drawing keeps to draw again sooner (a text's layout).
+    virtual void releaseLayouts() {}
+
     // ---- value series (counters and file fields)
     virtual void Reset() {}
     virtual void Clear() {}

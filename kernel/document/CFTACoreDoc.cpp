@@ -510,6 +510,15 @@ void CFTACoreDoc::clearObjects()
     stepSeries([](CFTComponent* c) { c->Clear(); });
 }
 
+void CFTACoreDoc::releaseLayouts()
+{
+    for (int i = 0; i < getSideCount(); ++i) {
+        for (auto* chosen : {&m_sides[size_t(i)]->backList, &m_sides[size_t(i)]->frontList})
+            for (CFTComponent* component : *chosen)
+                component->releaseLayouts();
+    }
+}
+
 void CFTACoreDoc::setClock(std::function<QDateTime()> now)
 {
     nowSource() = std::move(now);

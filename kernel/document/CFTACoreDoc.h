@@ -166,6 +166,8 @@ public:
     void setValueObjects(int step);
     void clearObjects();
     void validateObjectsValue() const override;
+    // Every side's components let go of their layouts.
+    void releaseLayouts();
     void snapshotObjects();
     void restoreObjects();
     // The clock smart fields read "now" from; an empty function restores the

@@ -82,6 +82,9 @@ struct Cache
     bool loaded = false;
     QList<FontFace> faces;
     QHash<QString, qsizetype> byPostScriptName;
+    // The faces of each family, by its case-folded name: a text's every font
+    // change asks for them.
+    QHash<QString, QList<FontFace>> byFamily;
     QHash<QString, std::optional<FontFace>> substitutes;
 
     // Call with the mutex held.
@@ -91,9 +94,12 @@ struct Cache
             return;
         faces = readFaces();
         byPostScriptName.clear();
+        byFamily.clear();
         substitutes.clear();
-        for (qsizetype i = 0; i < faces.size(); ++i)
+        for (qsizetype i = 0; i < faces.size(); ++i) {
             byPostScriptName.insert(faces[i].postScriptName, i);
+            byFamily[faces[i].family.toCaseFolded()].append(faces[i]);
+        }
         loaded = true;
     }
 };
@@ -268,11 +274,10 @@ QStringList FontDatabase::families()
 
 QList<FontFace> FontDatabase::facesOfFamily(const QString& family)
 {
-    QList<FontFace> result;
-    for (const FontFace& face : faces())
-        if (face.family.compare(family, Qt::CaseInsensitive) == 0)
-            result.append(face);
-    return result;
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.load();
+    return c.byFamily.value(family.toCaseFolded());
 }
 
 std::optional<FontFace> FontDatabase::faceForPostScriptName(const QString& postScriptName)

@@ -14,6 +14,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <typeinfo>
+#include <utility>
+
 namespace sw {
 
 namespace {
@@ -33,6 +36,18 @@ qreal lineHeightFor(const ParagraphLayout::Metrics& metrics, const ParagraphStyl
     if (style.maximumLineHeight() > 0)
         height = qMin(height, style.maximumLineHeight());
     return height;
+}
+
+// The width a line's text may take in a line fragment of the container.
+qreal textWidthIn(const QRectF& fragment, qreal padding, qreal indent, const ParagraphStyle& style)
+{
+    const qreal textLeft = fragment.x() + padding + indent;
+    qreal textRight = fragment.right() - padding;
+    if (!style.isTailIndentFromTrailingEdge())
+        textRight = qMin(textRight, fragment.x() + padding + style.tailIndent());
+    else
+        textRight += style.tailIndent();
+    return qMax<qreal>(0, textRight - textLeft);
 }
 
 bool isWordCharacter(QChar c)
@@ -196,12 +211,7 @@ bool LayoutManager::Private::placeLine(ParagraphLayout& paragraph, QTextLine& li
         const QRectF& fragment = rects.lineFragmentRect;
         const qreal padding = container->lineFragmentPadding();
         textLeft = fragment.x() + padding + indent;
-        qreal textRight = fragment.right() - padding;
-        if (!style.isTailIndentFromTrailingEdge())
-            textRight = qMin(textRight, fragment.x() + padding + style.tailIndent());
-        else
-            textRight += style.tailIndent();
-        lineWidth = qMax<qreal>(0, textRight - textLeft);
+        lineWidth = textWidthIn(fragment, padding, indent, style);
         line.setLineWidth(lineWidth);
         keepHyphenationIfNeeded(paragraph, line, lineWidth);
         metrics = paragraph.lineMetrics(line);
@@ -336,6 +346,49 @@ void LayoutManager::Private::truncate(int paragraphIndex)
         paragraphs.pop_back();
     complete = false;
     dropReusable();
+}
+
+bool LayoutManager::Private::keepLayoutAfterResize()
+{
+    // Only the plain case: one rectangular container, the plain typesetter,
+    // everything laid, each paragraph one line.
+    const Typesetter* setter = typesetter.get();
+    if (!complete || containers.size() != 1 || !setter || typeid(*setter) != typeid(Typesetter) ||
+        !containers.first()->isSimpleRectangularTextContainer() || lines.empty())
+        return false;
+    TextContainer* container = containers.first();
+    const qreal width = container->size().width();
+    const qreal padding = container->lineFragmentPadding();
+    std::vector<std::pair<QRectF, qreal>> resized; // each line's fragment and text width
+    resized.reserve(lines.size());
+    for (const ParagraphRecord& record : paragraphs) {
+        if (!record.complete || record.lineCount != 1)
+            return false;
+        const LineRecord& line = lines[size_t(record.firstLine)];
+        const ParagraphStyle& style = record.layout->style();
+        if (style.alignment() == ParagraphStyle::AlignJustified)
+            return false;
+        const QRectF& was = line.fragment.rect;
+        const QRectF now = container->lineFragmentRectForProposedRect(
+            QRectF(was.x(), was.y(), width, was.height()), nullptr);
+        if (now.isEmpty() || now.x() != was.x() || now.y() != was.y() || now.height() != was.height())
+            return false;
+        const qreal textWidth = textWidthIn(now, padding, style.firstLineHeadIndent(), style);
+        // The text still fits with room to spare past QTextLine's own rounding
+        // (1/64): the line takes the new width as it is, without a new layout.
+        const QTextLine qtLine = qtLineOf(line);
+        if (qtLine.textLength() == 0 || textWidth < qtLine.naturalTextWidth() + 1.0 / 32)
+            return false;
+        resized.emplace_back(now, textWidth);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        LineRecord& line = lines[i];
+        QTextLine qtLine = qtLineOf(line);
+        qtLine.setLineWidth(resized[i].second);
+        line.fragment.rect = resized[i].first;
+        line.fragment.usedRect.moveLeft(qtLine.naturalTextRect().left() - padding);
+    }
+    return true;
 }
 
 void LayoutManager::Private::truncateFromContainer(int containerIndex)
@@ -501,7 +554,7 @@ void LayoutManager::removeTextContainer(TextContainer* container)
 void LayoutManager::textContainerChangedGeometry(TextContainer* container)
 {
     const int index = int(d->containers.indexOf(container));
-    if (index >= 0)
+    if (index >= 0 && !d->keepLayoutAfterResize())
         d->truncateFromContainer(index);
 }
 
@@ -554,6 +607,11 @@ void LayoutManager::invalidateLayout(const TextRange& characterRange)
 void LayoutManager::invalidateAllLayout()
 {
     d->truncate(0);
+}
+
+bool LayoutManager::keepsLayout() const
+{
+    return !d->paragraphs.empty();
 }
 
 void LayoutManager::ensureLayout()

@@ -97,6 +97,8 @@ public:
     void invalidateLayout(const TextRange& characterRange);
     void invalidateAllLayout();
     void ensureLayout();
+    // Whether laid-out lines are kept (and their memory held).
+    bool keepsLayout() const;
 
     // Queries by character ---------------------------------------------------
     // Every laid-out line in order (the extra line fragment last, when there is one).

@@ -83,6 +83,9 @@ struct LayoutManager::Private
     Font fallbackFont() const;
     void truncate(int paragraphIndex);
     void truncateFromContainer(int containerIndex);
+    // After the container's size changed: true when every line stays as laid
+    // (only its fragment takes the new width), so nothing is laid out again.
+    bool keepLayoutAfterResize();
     void truncateFromCharacter(int index);
     // The first paragraph whose layout an edit at index can change.
     int firstParagraphAffectedAt(int index) const;

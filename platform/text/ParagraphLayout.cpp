@@ -177,6 +177,7 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, int start, int co
     option.setAlignment(qtAlignment(m_style.alignment()));
     const qreal tabOrigin = m_style.firstLineHeadIndent();
     QList<QTextOption::Tab> tabs;
+    tabs.reserve(m_style.tabStops().size());
     for (const TextTab& stop : m_style.tabStops()) {
         const qreal position = stop.location() - tabOrigin;
         if (position <= 0)

@@ -14,9 +14,16 @@ bool byLocation(const TextTab& a, const TextTab& b)
     return a.location() < b.location();
 }
 
+// Shared by every style made with the default stops (each paragraph laid out makes one).
+const QList<TextTab>& sharedDefaultTabStops()
+{
+    static const QList<TextTab> tabs = ParagraphStyle::defaultTabStops();
+    return tabs;
+}
+
 } // namespace
 
-ParagraphStyle::ParagraphStyle() : m_tabStops(defaultTabStops()) {}
+ParagraphStyle::ParagraphStyle() : m_tabStops(sharedDefaultTabStops()) {}
 
 const ParagraphStyle& ParagraphStyle::defaultStyle()
 {

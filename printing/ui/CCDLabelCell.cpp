@@ -1,22 +1,29 @@
 #include "printing/ui/CCDLabelCell.h"
 
-#include "kernel/catalogues/CCDDesignElementFormat.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
 void CCDLabelCell::setDesignElementFormat(const CCDDesignElementFormat* format)
 {
+    m_image = QImage();
     if (!format) {
-        m_image = QImage();
+        m_format.reset();
         m_labelName.clear();
         m_toolTip.clear();
         return;
     }
-    m_image = CCDDesignElementFormat::createImageForDesignElementFormat(format, QSizeF(kWidth, kImageHeight));
+    m_format = *format;
     m_labelName = CCDDesignElementFormat::designElementUserName(format->getDesignType(), format->getID());
     m_toolTip = format->getID();
+}
+
+const QImage& CCDLabelCell::image() const
+{
+    if (m_format && m_image.isNull())
+        m_image = CCDDesignElementFormat::createImageForDesignElementFormat(&*m_format,
+                                                                            QSizeF(kWidth, kImageHeight));
+    return m_image;
 }
 
 QString CCDLabelCell::shortName(const QString& name)
@@ -32,7 +39,7 @@ QString CCDLabelCell::shortName(const QString& name)
 
 void CCDLabelCell::drawWithFrame(QPainter& painter, const QRectF& frame) const
 {
-    if (m_image.isNull())
+    if (isEmpty())
         return;
     painter.save();
     QFont font = painter.font();
@@ -44,6 +51,6 @@ void CCDLabelCell::drawWithFrame(QPainter& painter, const QRectF& frame) const
     const double width = metrics.horizontalAdvance(text);
     painter.drawText(QPointF(frame.x() + (frame.width() - width) / 2, frame.bottom() - metrics.descent()),
                      text);
-    painter.drawImage(frame.topLeft(), m_image);
+    painter.drawImage(frame.topLeft(), image());
     painter.restore();
 }

@@ -2,11 +2,14 @@
 // One cell of the label palette: a design-element format's outline thumbnail
 // at the top and its user name centred below it.
 
+#include "kernel/catalogues/CCDDesignElementFormat.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
 
-class CCDDesignElementFormat;
+#include <optional>
+
 class QPainter;
 
 class CCDLabelCell
@@ -18,10 +21,12 @@ public:
 
     // Null clears the cell.
     void setDesignElementFormat(const CCDDesignElementFormat* format);
-    bool isEmpty() const { return m_image.isNull(); }
+    bool isEmpty() const { return !m_format; }
     QString labelName() const { return m_labelName; }
     QString toolTip() const { return m_toolTip; }
-    const QImage& image() const { return m_image; }
+    // Drawn when first asked for: the palette sits on a page of the print
+    // sheet that a print mostly never shows.
+    const QImage& image() const;
     void drawWithFrame(QPainter& painter, const QRectF& frame) const;
 
     // A name of 21 characters or more becomes its first 18 and "...", cut
@@ -29,7 +34,8 @@ public:
     static QString shortName(const QString& name);
 
 private:
-    QImage m_image;
+    std::optional<CCDDesignElementFormat> m_format;
+    mutable QImage m_image;
     QString m_labelName;
     QString m_toolTip;
 };

@@ -294,9 +294,9 @@ void CCDPrintViewController::updateControls()
     ui._logoimageView->setVisible(media == LightScribe);
     if (media != LabelFlash)
         releaseLabelFlashDrives();
-    sw::Defaults& defaults = sw::Defaults::standard();
-    defaults.setInteger(media, kMediaTypeKey);
-    defaults.synchronize();
+    // Kept in the store, written when the application quits: the sheet
+    // opening for a print does not rewrite and sync the whole settings file.
+    sw::Defaults::standard().setInteger(media, kMediaTypeKey);
 }
 
 void CCDPrintViewController::fillControls()
@@ -655,8 +655,9 @@ void CCDPrintViewController::saveBleeds()
     }
     if (m_imageView)
         m_imageView->setResolution(dpi);
+    // Written with the rest of the store when the application quits, not in
+    // the middle of a print.
     defaults.setInteger(dpi, kCustomDpiKey);
-    defaults.synchronize();
 }
 
 // ---- queries for the print entry

@@ -21,6 +21,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -471,8 +472,19 @@ void CCDPrintingView::drawPage(QPainter& painter, bool toScreen) const
     const bool onScreen = toScreen && preview;
     const bool cutLines = onScreen ? m_drawCutMarkers : m_printInfo->boolValue(QStringLiteral("CutLines"));
     const bool dotted = onScreen ? m_drawDotMarkers : m_printInfo->boolValue(QStringLiteral("DottedMark"));
-    for (const auto& container : m_map)
-        drawPosition(painter, container, onScreen, cutLines, dotted);
+    // A print draws each label's texts once: after a label's last position
+    // they let go of their layouts, so a long run's memory stays flat.
+    std::unordered_map<int, size_t> lastPosition;
+    if (!toScreen)
+        for (size_t i = 0; i < m_map.size(); ++i)
+            lastPosition[m_map[i].designElementIndex] = i;
+    for (size_t i = 0; i < m_map.size(); ++i) {
+        drawPosition(painter, m_map[i], onScreen, cutLines, dotted);
+        const int index = m_map[i].designElementIndex;
+        if (!toScreen && index >= 0 && lastPosition[index] == i)
+            if (CFTCDDocument* element = m_document ? m_document->designByIndex(unsigned(index)) : nullptr)
+                element->releaseLayouts();
+    }
     painter.restore();
     if (!onScreen)
         return;

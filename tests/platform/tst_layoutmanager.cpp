@@ -10,6 +10,8 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextMeasurement.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 
 using namespace layouttest;
@@ -152,6 +154,76 @@ private slots:
         f.container()->setSize(QSizeF(40, 100));
         QCOMPARE(f.lines(),
                  (QStringList{QStringLiteral("1 two "), QStringLiteral("three\n"), QStringLiteral("four")}));
+    }
+
+    void resizedContainerLaysOutAsAFreshOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QSizeF>("from");
+        QTest::addColumn<QSizeF>("to"); // a width of 0: the widest line's used width and one point
+        const QString address = QStringLiteral("Ada Lovelace\n12 Harbour Road\n1037 Lakeside\nNorway");
+        const int left = int(sw::ParagraphStyle::AlignLeft);
+        QTest::newRow("narrowed to the widest line")
+            << address << int(sw::ParagraphStyle::AlignNatural) << QSizeF(1e6, 1e6) << QSizeF(0, 60);
+        QTest::newRow("narrowed, still roomy") << address << left << QSizeF(1e6, 1e6) << QSizeF(150, 100);
+        QTest::newRow("widened") << address << left << QSizeF(150, 100) << QSizeF(400, 100);
+        QTest::newRow("narrowed until lines wrap") << address << left << QSizeF(1e6, 1e6) << QSizeF(60, 300);
+        QTest::newRow("lowered below the last lines")
+            << address << left << QSizeF(400, 400) << QSizeF(400, 30);
+        QTest::newRow("raised after an overflow") << address << left << QSizeF(400, 30) << QSizeF(400, 400);
+        QTest::newRow("centred, narrowed")
+            << address << int(sw::ParagraphStyle::AlignCenter) << QSizeF(1e6, 1e6) << QSizeF(0, 100);
+        QTest::newRow("right-aligned, widened")
+            << address << int(sw::ParagraphStyle::AlignRight) << QSizeF(150, 100) << QSizeF(300, 100);
+        QTest::newRow("justified, narrowed") << sampleText() << int(sw::ParagraphStyle::AlignJustified)
+                                             << QSizeF(500, 1000) << QSizeF(300, 1000);
+        QTest::newRow("final line end")
+            << QStringLiteral("one\ntwo\n") << int(sw::ParagraphStyle::AlignCenter) << QSizeF(1e6, 1e6)
+            << QSizeF(80, 100);
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD")
+            << int(sw::ParagraphStyle::AlignNatural) << QSizeF(1e6, 1e6) << QSizeF(0, 40);
+    }
+    void resizedContainerLaysOutAsAFreshOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QSizeF, from);
+        QFETCH(QSizeF, to);
+        sw::ParagraphStyle style;
+        style.setAlignment(sw::ParagraphStyle::Alignment(alignment));
+        Flow resized = flow(storage(text, withStyle(style)), {from}, 5);
+        qreal widest = 0;
+        for (const sw::LineFragment& line : resized.layout->lineFragments())
+            widest = qMax(widest, line.usedRect.width());
+        if (to.width() == 0)
+            to.setWidth(widest + 1);
+        resized.container()->setSize(to);
+        Flow fresh = flow(storage(text, withStyle(style)), {to}, 5);
+
+        const QList<sw::LineFragment> got = resized.layout->lineFragments(),
+                                      want = fresh.layout->lineFragments();
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].characterRange, want[i].characterRange);
+            QCOMPARE(got[i].rect, want[i].rect);
+            QCOMPARE(got[i].usedRect, want[i].usedRect);
+            QCOMPARE(got[i].baseline, want[i].baseline);
+        }
+        QCOMPARE(resized.layout->firstUnlaidCharacterIndex(), fresh.layout->firstUnlaidCharacterIndex());
+        QCOMPARE(resized.layout->locationForCharacter(2), fresh.layout->locationForCharacter(2));
+        // The glyphs land where a fresh layout puts them.
+        const auto drawn = [&to](Flow& f) {
+            QImage image(QSize(int(qMin(to.width(), 600.0)), int(qMin(to.height(), 600.0))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            f.layout->drawGlyphs(&painter, f.layout->characterRangeForTextContainer(f.container()),
+                                 QPointF());
+            return image;
+        };
+        QCOMPARE(drawn(resized), drawn(fresh));
     }
 
     void paragraphSpacing()

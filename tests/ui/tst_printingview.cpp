@@ -6,6 +6,7 @@
 #include "PrintingTesting.h"
 #include "TestSupport.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
+#include "kernel/components/CFTAText.h"
 #include "platform/Defaults.h"
 #include "platform/Image.h"
 #include "printing/DesignElementDrag.h"
@@ -227,6 +228,50 @@ private slots:
             const QPoint ring = (centreOf(label) + QPointF(label.width() * 0.4, 0)).toPoint();
             QVERIFY2(qRed(page.pixel(ring)) > 200 && qGreen(page.pixel(ring)) < 60,
                      qPrintable(QString::number(i)));
+        }
+    }
+
+    // A print draws each label's texts and lets go of their layouts after the
+    // label's last position: a run of thousands keeps no layout of those printed.
+    void printLetsGoOfTextLayouts()
+    {
+        const QString id = QStringLiteral("Generic A4 Hub Labels");
+        const auto format = catalogueFormat(id);
+        const QSizeF side(40 * kMm, 40 * kMm);
+        auto doc = document({{labelType(id), side}, {labelType(id), side}});
+        std::vector<CDDText*> texts;
+        for (unsigned i = 0; i < 2; ++i) {
+            CFTCDDocument* element = doc->designByIndex(i);
+            auto* text = new CFTAText(side.width() * 0.2, side.height() * 0.4, side.width() * 0.6, 20,
+                                      element->getDefaultText());
+            text->SetString(CDDString(i == 0 ? QStringLiteral("MMMMM") : QStringLiteral("WWWWW")));
+            element->AddObject(text, 0, false);
+            texts.push_back(text->GetText());
+        }
+        StubSheet sheet;
+        sw::PrintInfo info;
+        info.paperSize = CCDPaperFormat::paperSizeForPaperFormat(*format);
+        CCDPrintingView view(&sheet, doc.get(), &info, format.get(), true, false, 300);
+        // The first element on positions 0 and 2, the second between them.
+        view.addDesignElementIntoMap(2, 0);
+        QCOMPARE(placed(view).mid(0, 3), (QList<int>{0, 1, 0}));
+        view.grab();
+        QVERIFY(texts[0]->keepsLayout() && texts[1]->keepsLayout());
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(printToPdf(view, info, pdf).ok);
+        QVERIFY(!texts[0]->keepsLayout() && !texts[1]->keepsLayout());
+        // Every position has its text, the first element's second one included.
+        const QImage page = rasterize(pdf, 72, dir.path());
+        for (int position = 0; position < 3; ++position) {
+            const CCDLabelFormat& label = *format->labelAtIndex(position);
+            const QRect area = QRectF(label.x(), label.y(), label.width(), label.height()).toAlignedRect();
+            int ink = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    ink += qRed(page.pixel(x, y)) < 100 ? 1 : 0;
+            QVERIFY2(ink > 20, qPrintable(QString::number(position)));
         }
     }
 

@@ -6,12 +6,15 @@
 // drawing (through the PDF reader); where neither does, as pixels. QtSvg
 // alone left out or misdrew what it does not know (a gradient given in
 // percent drew nothing). Its size in points is the drawing's own size, one
-// point per SVG unit. librsvg lives in a module loaded on the first read
-// (SvgReaderModule.h).
+// point per SVG unit. librsvg lives in a module (SvgReaderModule.h) loaded on
+// the first read, or for a drawing whose markup alone shows that QtSvg draws
+// it alike (plainSize) on its first drawing as pixels: such a drawing goes to
+// a print with neither the module nor the comparison.
 
 #include "platform/Image.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QSvgRenderer;
@@ -43,16 +46,24 @@ public:
     // vectors; empty when it cannot be made.
     QByteArray pdf() const;
 
+    // The size of a drawing whose markup alone says that QtSvg draws it as
+    // librsvg does; none for any other.
+    static std::optional<QSizeF> plainSize(const QByteArray& data);
+
 private:
     enum class Vectors { QtSvg, Pdf, None };
 
     SvgVectorImage() = default;
     Vectors vectors() const;
+    // librsvg's drawing, opened when first needed; null when it cannot be.
+    svgreader::Drawing* drawing() const;
 
-    const svgreader::Functions* m_reader = nullptr;
-    svgreader::Drawing* m_drawing = nullptr;
+    mutable const svgreader::Functions* m_reader = nullptr;
+    mutable svgreader::Drawing* m_drawing = nullptr;
+    mutable std::once_flag m_opened;
     QSizeF m_size;
     QByteArray m_data;
+    bool m_plain = false;
     // Made when the drawing first goes to a device that keeps vectors.
     mutable std::optional<Vectors> m_vectors;
     mutable std::unique_ptr<QSvgRenderer> m_qtSvg;

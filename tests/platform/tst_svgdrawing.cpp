@@ -6,10 +6,12 @@
 #include "platform/PictureDifference.h"
 #include "platform/SvgVectorImage.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 
 using sw::Image;
 
@@ -45,6 +47,23 @@ QByteArray svgOfSize(const QByteArray& attributes)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
            "><rect width=\"5\" height=\"5\"/></svg>";
+}
+
+QByteArray svgHolding(const QByteArray& content, const QByteArray& root = "width=\"40\" height=\"20\"")
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + root +
+           ">" + content + "</svg>";
+}
+
+QByteArray embeddedJpeg(const QSize& pixels)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return "data:image/jpeg;base64," + jpeg.toBase64();
 }
 
 bool near(QRgb pixel, QColor colour, int tolerance = 24)
@@ -162,6 +181,89 @@ private slots:
             std::abs(image->size().width() - size.width()) < 1e-4 &&
                 std::abs(image->size().height() - size.height()) < 1e-4,
             qPrintable(QStringLiteral("%1 x %2").arg(image->size().width()).arg(image->size().height())));
+    }
+
+    // Markup that alone says QtSvg draws as librsvg does goes to a print without
+    // librsvg; anything QtSvg misdraws or that is not known to be safe does not.
+    void plainMarkup_data()
+    {
+        const QByteArray gradient = "<defs><radialGradient id=\"g\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\">"
+                                    "<stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"1\" "
+                                    "stop-color=\"#f80\" stop-opacity=\"0\"/></radialGradient></defs>";
+        const QByteArray jpeg = embeddedJpeg(QSize(20, 10));
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("shapes and paths")
+            << svgHolding("<g transform=\"rotate(10)\"><rect x=\"1\" width=\"5\" height=\"5\" rx=\"1\" "
+                          "fill=\"red\" stroke=\"#000\" stroke-width=\"0.5\"/><path d=\"M0 0L5 5Z\" "
+                          "fill-opacity=\"0.35\"/></g>")
+            << true;
+        QTest::newRow("fading gradient") << svgHolding(gradient + "<circle cx=\"9\" cy=\"9\" r=\"9\" "
+                                                                  "fill=\"url(#g)\"/>")
+                                         << true;
+        QTest::newRow("picture of its box's shape")
+            << svgHolding("<image width=\"40\" height=\"20\" xlink:href=\"" + jpeg + "\"/>") << true;
+        QTest::newRow("view box of the same shape")
+            << svgHolding("<rect width=\"5\" height=\"5\"/>",
+                          "width=\"40\" height=\"20\" viewBox=\"0 0 400 200\"")
+            << true;
+        QTest::newRow("view box of another shape")
+            << svgHolding("<rect width=\"5\" height=\"5\"/>",
+                          "width=\"40\" height=\"20\" viewBox=\"0 0 400 400\"")
+            << false;
+        QTest::newRow("size in points")
+            << svgHolding("<rect width=\"5\" height=\"5\"/>", "width=\"40pt\" height=\"20pt\"") << false;
+        QTest::newRow("no size") << svgHolding("<rect width=\"5\" height=\"5\"/>", "") << false;
+        QTest::newRow("gradient in percent")
+            << svgHolding("<defs><radialGradient id=\"g\" r=\"50%\"><stop offset=\"0\" "
+                          "stop-color=\"#fff\"/></radialGradient></defs><rect width=\"5\" height=\"5\" "
+                          "fill=\"url(#g)\"/>")
+            << false;
+        QTest::newRow("gradient used before it is defined")
+            << svgHolding("<circle r=\"9\" fill=\"url(#g)\"/>" + gradient) << false;
+        QTest::newRow("gradient without stops")
+            << svgHolding("<defs><linearGradient id=\"g\"/></defs><rect width=\"5\" height=\"5\" "
+                          "fill=\"url(#g)\"/>")
+            << false;
+        QTest::newRow("group opacity")
+            << svgHolding("<g opacity=\"0.5\"><rect width=\"5\" height=\"5\"/></g>") << false;
+        QTest::newRow("clip path") << svgHolding("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/>"
+                                                 "</clipPath><rect width=\"9\" height=\"9\" "
+                                                 "clip-path=\"url(#c)\"/>")
+                                   << false;
+        QTest::newRow("style") << svgHolding("<rect width=\"5\" height=\"5\" style=\"fill:red\"/>") << false;
+        QTest::newRow("text") << svgHolding("<text x=\"1\" y=\"9\">A</text>") << false;
+        QTest::newRow("picture of another shape")
+            << svgHolding("<image width=\"20\" height=\"20\" xlink:href=\"" + jpeg + "\"/>") << false;
+        QTest::newRow("picture in a file")
+            << svgHolding("<image width=\"40\" height=\"20\" xlink:href=\"/tmp/p.jpg\"/>") << false;
+        QTest::newRow("current colour")
+            << svgHolding("<rect width=\"5\" height=\"5\" fill=\"currentColor\"/>") << false;
+        QTest::newRow("nested drawing")
+            << svgHolding("<svg width=\"5\" height=\"5\"><rect width=\"5\" height=\"5\"/></svg>") << false;
+        QTest::newRow("entity") << QByteArray("<!DOCTYPE svg [<!ENTITY e \"red\">]>") +
+                                       svgHolding("<rect width=\"5\" height=\"5\" fill=\"&e;\"/>")
+                                << false;
+    }
+    void plainMarkup()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(bool, plain);
+        const std::optional<QSizeF> size = sw::SvgVectorImage::plainSize(svg);
+        QCOMPARE(size.has_value(), plain);
+        if (!plain)
+            return;
+        QCOMPARE(*size, QSizeF(40, 20));
+        // What the markup promises holds: QtSvg draws as librsvg, and the picture reads the same size.
+        const auto image = Image::fromData(svg);
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSizeF(40, 20));
+        const QSize pixels = sw::PictureDifference::cellComparisonSize(*size);
+        QSvgRenderer qtSvg(svg);
+        QVERIFY(sw::PictureDifference::sameInCells(
+            image->rasterized(pixels),
+            sw::PictureDifference::drawing(
+                pixels, [&](QPainter& painter, const QRectF& all) { qtSvg.render(&painter, all); })));
     }
 
     void refusals_data()

@@ -130,7 +130,8 @@ private:
                 return false;
             m_inGradient = true;
             m_stops = 0;
-            m_gradients.insert(attributes.value(QLatin1String("id")).toString());
+            if (const QStringView id = attributes.value(QLatin1String("id")); !id.isEmpty())
+                m_gradients.insert(id.toString());
         } else if (name == u"stop") {
             if (!m_inGradient)
                 return false;

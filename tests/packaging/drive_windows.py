@@ -1239,8 +1239,9 @@ def screen_grey(x0, y0, x1, y1):
     masks, colours = fields[14:17], fields[19]
     if bits not in (24, 32):
         fail("the screen's picture has %d bits a pixel" % bits)
-    # A 24-bit server may still keep four bytes a pixel: the line length says which.
-    size = 4 if line >= 4 * width else bits // 8
+    # Bits a pixel give the bytes a pixel; a line may be longer than its pixels (xwd's picture put together
+    # window by window keeps three bytes a pixel in lines of four).
+    size = bits // 8
     start = header + 12 * colours
     shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
     rows = []
@@ -1277,6 +1278,9 @@ def step_text_over_the_hole_stays_drawn():
     type_text("def")
     menu("Format", "Text", "Align Right", window=window)
     click_at(hx + 150, hy + 150)
+    # The pointer out of the rectangle read: the screen's pixels show it.
+    Atspi.generate_mouse_event(hx + 300, hy + 150, "abs")
+    settle()
     inked = []
 
     def drawn():

@@ -20,6 +20,10 @@ export XDG_RUNTIME_DIR=$home/runtime
 export CUPS_SERVER=$home/no-cups
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+# The screen's pixels are read from the frame buffer the virtual screen keeps in a file (what it
+# shows), not from xwd's picture of the root window, which shows some windows black.
+mkdir -p "$home/screen"
+export SW_FRAME_BUFFER=$home/screen/Xvfb_screen0
 unset SW_RESOURCES_DIR
 mkdir -p "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright" "$home/work"
 cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'PLIST'
@@ -36,7 +40,7 @@ cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'P
 PLIST
 
 status=0
-xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24 -fbdir $home/screen" dbus-run-session -- bash -c '
   # ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0 (a loaded machine
   # takes a while to let it close its windows and write its preferences).
   ends_cleanly() {

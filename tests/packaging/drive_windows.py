@@ -18,8 +18,8 @@ into it; the picture of an iDVD project dragged in from the video pane; a smart 
 from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
 menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; the Audio CD
-sheet without a drive or disc saying so; the Fill & Shadow page found by its name as written, in the menu
-and the properties window; Change Background... greyed out in the menu, which has no picture to give it; a text typed over the centre hole's margin still drawn after
+sheet without a drive or disc saying so; the properties window moved over the canvas drawn there;
+the Fill & Shadow page found by its name as written, in the menu and the properties window; Change Background... greyed out in the menu, which has no picture to give it; a text typed over the centre hole's margin still drawn after
 the click that ends its edit; and the application quits from its menu (the caller checks that it ends
 cleanly).
 
@@ -1031,6 +1031,34 @@ def step_growing_window_stays_on_screen():
     wait_for(lambda: not showing(text), "the properties window to close")
 
 
+def step_properties_window_over_the_canvas():
+    """The properties window moved over the document window's canvas, wholly inside the document window
+    (where a panel reopened at start-up goes when no side of the window has room): the screen shows its
+    page there, not a black rectangle, and it closes from the menu."""
+    menu("View", "Inspector", "Design Element")
+    page = top_window("Design Element")
+    x, y, w, h = extents(page)
+    vx, vy, vw, vh = extents(canvas())
+    if w > vw or h > vh:
+        fail("the properties window %r is larger than the canvas %r" % ((x, y, w, h), (vx, vy, vw, vh)))
+    to = (vx + (vw - w) // 2, vy + (vh - h) // 2)
+    xdotool("search", "--onlyvisible", "--name", "^Design Element$", "windowmove", *to)
+    wait_for(lambda: extents(page)[:2] == to, lambda: "the properties window moved to %r over the canvas, "
+             "not %r" % (to, extents(page)[:2]))
+    dark = []
+
+    def painted():
+        rows = screen_grey(to[0], to[1], to[0] + w, to[1] + h)
+        dark[:] = [sum(1 for row in rows for grey in row if grey < 30) * 100 // (w * h)]
+        # Its page is light grey with a few dark lines and letters; left unpainted it is black.
+        return dark[0] < 10
+
+    wait_for(painted, lambda: "the properties window over the canvas drawn on the screen (%d %% of its "
+             "pixels are black)" % dark[0])
+    menu("View", "Show Properties")
+    wait_for(lambda: not showing(page), "the properties window to close")
+
+
 def step_ampersand_titles_read_as_written():
     """View > Inspector > Fill & Shadow, found by the name a user reads (an "&" taken for a mnemonic made it
     "Fill  Shadow", the blank underlined), opens the properties window on that page; its tool bar's button
@@ -1193,16 +1221,27 @@ def step_new_window_cascades():
 
 
 def screen_grey(x0, y0, x1, y1):
-    """The grey (0 black to 255 white) of each pixel of the screen's rectangle, row by row, from the X
-    server's picture of its root window (XWD, 24 or 32 bits a pixel)."""
-    data = subprocess.run([needs.command("xwd"), "-root", "-silent"], check=True, capture_output=True).stdout
+    """The grey (0 black to 255 white) of each pixel of the screen's rectangle, row by row, as the screen
+    shows it (XWD, 24 or 32 bits a pixel): the virtual screen's frame buffer where the caller keeps it in
+    a file (SW_FRAME_BUFFER), else the X server's picture of its root window. That picture is not always
+    what the screen shows: where windows have a colour map of their own, as Qt's have, xwd reads a window
+    lying wholly inside another of the same colour map from the lower one, whose hidden part the X server
+    gives as black."""
+    frame_buffer = os.environ.get("SW_FRAME_BUFFER")
+    if frame_buffer:
+        with open(frame_buffer, "rb") as stream:
+            data = stream.read()
+    else:
+        data = subprocess.run([needs.command("xwd"), "-root", "-silent"], check=True,
+                              capture_output=True).stdout
     fields = struct.unpack(">25I", data[:100])
     header, width, height, order, bits, line = fields[0], fields[4], fields[5], fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
     if bits not in (24, 32):
         fail("the screen's picture has %d bits a pixel" % bits)
-    # A 24-bit server may still keep four bytes a pixel: the line length says which.
-    size = 4 if line >= 4 * width else bits // 8
+    # Bits a pixel give the bytes a pixel; a line may be longer than its pixels (xwd's picture put together
+    # window by window keeps three bytes a pixel in lines of four).
+    size = bits // 8
     start = header + 12 * colours
     shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
     rows = []
@@ -1239,6 +1278,9 @@ def step_text_over_the_hole_stays_drawn():
     type_text("def")
     menu("Format", "Text", "Align Right", window=window)
     click_at(hx + 150, hy + 150)
+    # The pointer out of the rectangle read: the screen's pixels show it.
+    Atspi.generate_mouse_event(hx + 300, hy + 150, "abs")
+    settle()
     inked = []
 
     def drawn():
@@ -1824,6 +1866,7 @@ def main():
     step_fonts_panel_shows_the_caret(cx, cy)
     step_colour_picked_keys_back(cx, cy)
     step_growing_window_stays_on_screen()
+    step_properties_window_over_the_canvas()
     step_paper_popup_follows_the_row()
     step_export_into_a_missing_folder()
     step_preferences_from_edit()

@@ -89,7 +89,10 @@ QByteArray CatalogueXml::readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(kMaxInputBytes + 1);
+    // A block of the file's own size where it tells one: a buffer of the
+    // limit, most of it never read into, costs its pages for a small file.
+    const qint64 size = file.size();
+    return file.read((size > 0 && size < kMaxInputBytes ? size : kMaxInputBytes) + 1);
 }
 
 } // namespace sw

@@ -2,6 +2,7 @@
 
 #include "document/CCDDocument.h"
 #include "platform/Log.h"
+#include "platform/PluginPreload.h"
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
@@ -113,6 +114,9 @@ void CCDDocumentPrinting::reset()
 
 void CCDDocumentPrinting::printShowingPrintPanel(CCDDocument& document)
 {
+    // The printers' plug-in and the print panel's image readers, loaded while
+    // the sheet is built.
+    sw::PluginPreload::start({QStringLiteral("printsupport"), QStringLiteral("imageformats")});
     PrintStart::copyPrintOptions(document.printInfo());
     const DiscDrives drives = parts().drives ? parts().drives() : DiscDrives::present();
     const PrintStartChoice start = PrintStart::choose(document, drives);

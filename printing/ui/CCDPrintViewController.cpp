@@ -23,7 +23,6 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QEvent>
-#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -319,7 +318,7 @@ void CCDPrintViewController::fillPrintersPopup()
     // settings' own, else the system's default, else the first.
     int index = printers->findText(m_printInfo->printerName);
     if (index < 0)
-        index = std::max(0, printers->findText(QPrinterInfo::defaultPrinterName()));
+        index = std::max(0, printers->findText(PaperPrintOperation::defaultPrinterName()));
     if (index < printers->count()) {
         printers->setCurrentIndex(index);
         m_printInfo->printerName = printers->itemText(index);

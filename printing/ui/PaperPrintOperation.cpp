@@ -44,6 +44,11 @@ QStringList PaperPrintOperation::availablePrinterNames()
     return names;
 }
 
+QString PaperPrintOperation::defaultPrinterName()
+{
+    return namesSource() ? QString() : QPrinterInfo::defaultPrinterName();
+}
+
 void PaperPrintOperation::setPrinterNamesSource(PrinterNamesSource source)
 {
     namesSource() = std::move(source);

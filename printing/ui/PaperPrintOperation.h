@@ -49,6 +49,9 @@ public:
     // The names of the printers the system knows, then the file printers'.
     using PrinterNamesSource = std::function<QStringList()>;
     static QStringList availablePrinterNames();
+    // The system's default printer; none where a list stands in for the
+    // system's (its printers are not the system's).
+    static QString defaultPrinterName();
     // Null restores the system's list (tests install "P", "Q").
     static void setPrinterNamesSource(PrinterNamesSource source);
     // Printers whose pages go into a PDF file, by name (tests); empty: none.

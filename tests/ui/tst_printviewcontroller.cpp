@@ -547,6 +547,33 @@ private slots:
         QVERIFY(result.reason.contains(QStringLiteral("Gone")));
     }
 
+    // The printer shown is the settings' one where listed, else the first:
+    // a list standing in for the system's has no system default to fall to.
+    void printerShownForTheSettings_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("listed") << "Q"
+                                << "Q";
+        QTest::newRow("gone") << "R"
+                              << "P";
+        QTest::newRow("none") << ""
+                              << "P";
+    }
+    void printerShownForTheSettings()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, shown);
+        auto doc = discDocument();
+        PrintSheetRequest request{doc.get(), sw::PrintInfo(), format("Avery L7676"), false};
+        request.printInfo.printerName = settings;
+        CCDPrintViewController sheet(request);
+        PrintSheet& printSheet = sheet;
+        printSheet.window()->show();
+        QCOMPARE(outlet<QComboBox>(sheet, "_printerList")->currentText(), shown);
+        QCOMPARE(printSheet.printInfo().printerName, shown);
+    }
+
     // The document's request: the sheet works on its own copy of the print
     // settings, and fills its view and pop-ups when its window first shows.
     void sheetForADocumentRequest()

@@ -1,0 +1,35 @@
+#include "platform/PluginPreload.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QThreadPool>
+
+#include <dlfcn.h>
+
+namespace sw::PluginPreload {
+
+void start(const QStringList& kinds)
+{
+    static QSet<QString> started;
+    QList<QByteArray> files;
+    for (const QString& kind : kinds) {
+        if (started.contains(kind))
+            continue;
+        started.insert(kind);
+        for (const QString& folder : QCoreApplication::libraryPaths())
+            for (const QFileInfo& file :
+                 QDir(folder + QLatin1Char('/') + kind).entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+                files.append(QFile::encodeName(file.absoluteFilePath()));
+    }
+    if (files.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([files] {
+        // Never closed: Qt keeps its plug-ins loaded for the process too.
+        for (const QByteArray& file : files)
+            ::dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+    });
+}
+
+} // namespace sw::PluginPreload

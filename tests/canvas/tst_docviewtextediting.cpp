@@ -890,12 +890,27 @@ private slots:
     void aTextOverTheHoleIsDrawnAsEdited_data()
     {
         QTest::addColumn<bool>("byDrag");
-        QTest::newRow("made by a click") << false;
-        QTest::newRow("sized by a drag") << true;
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<bool>("roomForAbc");
+        QTest::addColumn<bool>("allFitsAtTheEnd"); // the text made Bigger: all of it or none
+        // The hole's margin, a circle of radius about 29 about (170, 170), wraps the text on the
+        // frame's wider side; a line beside it is offered only with more than 40 points of room.
+        const QRectF corner(115, 130, 100, 50);
+        QTest::newRow("made by a click") << false << corner << true << false;
+        QTest::newRow("sized by a drag") << true << corner << true << false;
+        // Where a window's walk clicks, at the zoom the window opens with (1.61).
+        QTest::newRow("the hole's left half, room left of it")
+            << false << QRectF(70.7, 145.2, 100, 50) << true << true;
+        // 38.6 points right of the margin at best, none above or below it.
+        QTest::newRow("no line with room beside the hole")
+            << false << QRectF(135.9, 145.2, 100, 50) << false << false;
     }
     void aTextOverTheHoleIsDrawnAsEdited()
     {
         QFETCH(bool, byDrag);
+        QFETCH(QRectF, frame);
+        QFETCH(bool, roomForAbc);
+        QFETCH(bool, allFitsAtTheEnd);
         CanvasFixture f(kDocumentDiscLabel, QSizeF(340, 340), QSize(1600, 900));
         const auto format = CCDDesignElementFormat::designElementFormat(kDocumentDiscLabel, QString());
         QVERIFY(format);
@@ -907,7 +922,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.area));
         f.canvas->setFocus();
         f.view().mToolMode = kToolLinkedText;
-        const QRectF frame(115, 130, 100, 50);
         const auto widget = [&](const QPointF& point) {
             return f.canvas->pointToWidget().map(point).toPoint();
         };
@@ -930,7 +944,14 @@ private slots:
             QVERIFY(sw::ActionRouter::sendAction(selector, nullptr, item));
         };
         std::vector<double> typed; // the frame's height after each thing done in the edit
+        // The letters are laid out in the frame (none left over) and drawn as typed, or all
+        // left over where no line has room.
+        const QRectF shown(widget(frame.topLeft()), widget(frame.bottomRight()));
+        const auto inked = [&] { return darkest(f.grab(), shown.adjusted(2, 2, -2, -2)) < 60; };
         QTest::keyClicks(f.canvas, QStringLiteral("abc"));
+        QCOMPARE(block->textBlock().containerRange().length, roomForAbc ? 3 : 0);
+        QCOMPARE(block->textBlock().isOverflowing(), !roomForAbc);
+        QCOMPARE(inked(), roomForAbc);
         typed.push_back(block->GetSizeY());
         for (int i = 0; i < 14; ++i)
             send("increaseFontSize:");
@@ -950,7 +971,9 @@ private slots:
         f.grab();
         QCOMPARE(block->textBlock().containerRange(), edited);
         QCOMPARE(block->textBlock().isOverflowing(), overflowedWhileEdited);
-        QVERIFY(overflowedWhileEdited);
+        QCOMPARE(overflowedWhileEdited, !allFitsAtTheEnd);
+        QCOMPARE(edited.length > 0, allFitsAtTheEnd);
+        QCOMPARE(inked(), allFitsAtTheEnd);
         QCOMPARE(block->GetSizeY(), made);
     }
 

@@ -1260,8 +1260,11 @@ def step_text_over_the_hole_stays_drawn():
     """In a new document window (a disc label, its centre hole at the canvas's centre), a text
     typed with the Text tool where its frame covers a corner of the hole's margin, which text wraps
     around: "abc", Bigger fourteen times from its shortcut with only a caret, "def", Align Right, then a
-    click away on the bare canvas. The frame grows to hold the text, and its letters are still drawn once
-    the edit ends (they were not: the edit laid them out as if the hole were not there)."""
+    click away on the bare canvas. The frame keeps the size it was made with; what fits in it, on the
+    lines left of the hole's margin, is drawn while typed and still once the edit ends (it was not: the
+    edit laid the text out as if the hole were not there). The frame lies over the hole's left half,
+    with room beside the margin: a line is offered there only with more than 40 points, which a frame
+    whose left edge is nearer the hole, over its middle, does not leave at the zoom a window opens with."""
     first = extents(document_window())
     menu("File", "New")
     window = wait_for(lambda: next(iter(f for f in shown_frames() if extents(f) != first), None),
@@ -1269,7 +1272,7 @@ def step_text_over_the_hole_stays_drawn():
     taking_keys(window, "the new document window")
     view = find("filler", "Design Canvas", window)
     hx, hy = centre(view)
-    x, y = hx - 55, hy - 40
+    x, y = hx - 160, hy - 40
     menu("Object", "Tools", "Text", window=window)
     click_at(x, y)
     type_text("abc")

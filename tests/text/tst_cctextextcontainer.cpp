@@ -169,6 +169,17 @@ private slots:
         QTest::newRow("30 wide, an outline cutting: moves below it")
             << Outlines{{ellipseOutline(QPointF(60, 60), 45, 45), kLeftOnly}} << QSizeF(30, 200) << at0 << 0.0
             << QRectF(0, 25, 30, 14) << QRectF(0, 95, 30, 14) << 0.0;
+        // A disc's hole inside a small frame: the text goes on its wider side, where the first
+        // line is the widest; no narrower piece on the other side is offered instead.
+        QTest::newRow("automatic circle inside the frame, 43.2 right of it: used")
+            << Outlines{{ellipseOutline(QPointF(30, 25), 29, 29), kAutomatic}} << QSizeF(100, 50) << at0
+            << 0.0 << QRectF(0, 0, 100, 14)
+            << QRectF(30 + std::sqrt(29.0 * 29.0 - 11.0 * 11.0), 0, 70 - std::sqrt(29.0 * 29.0 - 11.0 * 11.0),
+                      14)
+            << 0.5;
+        QTest::newRow("automatic circle inside the frame, 39.2 right of it at best: no line")
+            << Outlines{{ellipseOutline(QPointF(34, 25), 29, 29), kAutomatic}} << QSizeF(100, 50) << at0
+            << 0.0 << QRectF(0, 0, 100, 14) << QRectF() << 0.0;
         QTest::newRow("the last line that fits")
             << Outlines{{rectOutline(-20, 180, 60, 30), kRightOnly}} << frame << at0 << 0.0
             << QRectF(0, 186, 300, 14) << QRectF(40, 186, 260, 14) << 0.0;

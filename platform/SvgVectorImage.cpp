@@ -1,5 +1,7 @@
 #include "platform/SvgVectorImage.h"
 
+#include "platform/PluginPreload.h"
+
 #include "platform/Log.h"
 #include "platform/PdfVectorImage.h"
 #include "platform/PictureDifference.h"
@@ -295,6 +297,10 @@ std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& data, QStr
     // A plain drawing is read by librsvg when it is first drawn as pixels: a
     // print takes QtSvg's vectors and needs neither the module nor a comparison.
     if (const std::optional<QSizeF> size = plainSize(data)) {
+        // QtSvg decodes embedded pictures through Qt's format detection, which
+        // loads every image plug-in: that mapping is done meanwhile on a worker.
+        if (data.contains("data:image/"))
+            PluginPreload::start({QStringLiteral("imageformats")});
         std::unique_ptr<SvgVectorImage> image(new SvgVectorImage);
         image->m_size = *size;
         image->m_data = data;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QSet>
 #include <QThreadPool>
 
@@ -12,7 +13,10 @@ namespace sw::PluginPreload {
 
 void start(const QStringList& kinds)
 {
+    // Pictures are read on workers too: the kinds started are shared.
+    static QMutex lock;
     static QSet<QString> started;
+    const QMutexLocker locked(&lock);
     QList<QByteArray> files;
     for (const QString& kind : kinds) {
         if (started.contains(kind))

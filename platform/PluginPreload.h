@@ -9,7 +9,7 @@
 
 namespace sw::PluginPreload {
 
-// Main thread; returns at once. Each kind is preloaded once per process.
+// Any thread; returns at once. Each kind is preloaded once per process.
 void start(const QStringList& kinds);
 
 } // namespace sw::PluginPreload

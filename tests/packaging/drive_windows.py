@@ -303,6 +303,14 @@ def menu(*path, window=None):
     closed(item, " > ".join(path))
 
 
+def quit_from_menu():
+    """File > Quit. Nothing is asked of the application after the click: it may be gone before an answer
+    (the caller waits for its end)."""
+    item = find("menu item", "File", find("menu bar", None, document_window()))
+    click(item)
+    Atspi.generate_mouse_event(*(int(v) for v in centre(find("menu item", "Quit", item))), "b1c")
+
+
 def closed(item, what):
     """Waits until the pop-up menu or list that showed the item has closed: while open it holds the pointer,
     and a click meant for the window under it would only close it."""
@@ -1703,7 +1711,7 @@ def step_panels_reopened_from_a_larger_screen():
              lambda: "the Colors panel shown again clear of the widened document window's bars: the "
              "document %r, Colors %r, bars %r" % (extents(document), extents(colours),
                                                   [extents(bar) for bar in bars]))
-    menu("File", "Quit")
+    quit_from_menu()
     print("the panels reopened from a larger screen's frames stand apart, and again once shown again")
 
 
@@ -1882,7 +1890,7 @@ def main():
     step_text_over_the_hole_stays_drawn()
 
     # Quit from the File menu; the caller checks that the application ends cleanly.
-    menu("File", "Quit")
+    quit_from_menu()
     print("driven through its windows in %.0f s: all results read back" % (time.monotonic() - STARTED))
 
 

@@ -32,9 +32,16 @@ struct CCDLabelFlashIODriver::Transfer
 };
 
 CCDLabelFlashIODriver::CCDLabelFlashIODriver(DeviceSource source)
-    : mSource(source ? std::move(source) : DeviceSource(&SgIoDevice::openOpticalDrives)),
-      mSendBuffer(kBufferBytes), mReceiveBuffer(kBufferBytes)
+    : mSource(source ? std::move(source) : DeviceSource(&SgIoDevice::openOpticalDrives))
 {
+}
+
+void CCDLabelFlashIODriver::makeBuffers() const
+{
+    std::call_once(mBuffersMade, [this] {
+        mSendBuffer.resize(kBufferBytes);
+        mReceiveBuffer.resize(kBufferBytes);
+    });
 }
 
 CCDLabelFlashIODriver::~CCDLabelFlashIODriver()
@@ -191,6 +198,7 @@ QString CCDLabelFlashIODriver::GetInquiry()
 
 bool CCDLabelFlashIODriver::modeSenseOf(ScsiDevice& device, uint8_t pageCode, uint16_t length)
 {
+    makeBuffers();
     std::memset(mReceiveBuffer.data(), 0, length);
     const Transfer sense{{0x5A, 0x00, uint8_t(pageCode & 0x3F), 0x00, 0x00, 0x00, 0x00, uint8_t(length >> 8),
                           uint8_t(length), 0x00},
@@ -213,7 +221,7 @@ bool CCDLabelFlashIODriver::ModeSelect(uint16_t length)
     const Transfer select{
         {0x55, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, uint8_t(length >> 8), uint8_t(length), 0x00},
         ScsiDirection::ToDevice,
-        mSendBuffer.data(),
+        sendBuffer(),
         length};
     return runSelected(select);
 }
@@ -223,18 +231,18 @@ bool CCDLabelFlashIODriver::GetLLSModePage(uint8_t* page)
     if (!ModeSense(CLlsp::kPageCode, CLlsp::kListBytes))
         return false;
     // The page itself starts after the 8-byte header.
-    if ((mReceiveBuffer[8] & 0x3F) != CLlsp::kPageCode) {
-        SW_LOG() << "the Labelflash drive answered page" << QString::number(mReceiveBuffer[8] & 0x3F, 16)
+    if ((receiveBuffer()[8] & 0x3F) != CLlsp::kPageCode) {
+        SW_LOG() << "the Labelflash drive answered page" << QString::number(receiveBuffer()[8] & 0x3F, 16)
                  << "for page 2d";
         return false;
     }
-    std::memcpy(page, mReceiveBuffer.data(), CLlsp::kListBytes);
+    std::memcpy(page, receiveBuffer(), CLlsp::kListBytes);
     return true;
 }
 
 bool CCDLabelFlashIODriver::SetLLSModePage(const uint8_t* page)
 {
-    std::memcpy(mSendBuffer.data(), page, CLlsp::kListBytes);
+    std::memcpy(sendBuffer(), page, CLlsp::kListBytes);
     return ModeSelect(CLlsp::kListBytes);
 }
 
@@ -291,7 +299,7 @@ bool CCDLabelFlashIODriver::WriteData(unsigned int address, unsigned int bytes, 
     const Transfer write{{0xAA, 0x00, 0x00, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address),
                           0x00, 0x00, uint8_t(blocks >> 8), uint8_t(blocks), 0x00, 0x00},
                          ScsiDirection::ToDevice,
-                         mSendBuffer.data(),
+                         sendBuffer(),
                          bytes};
     for (int attempt = 0; attempt <= kLongWriteRepeats; ++attempt) {
         if (runSelected(write))

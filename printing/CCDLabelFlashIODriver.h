@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A failed command's sense key, additional sense code and qualifier.
@@ -81,8 +82,16 @@ public:
     bool WriteData(unsigned int address, unsigned int bytes, unsigned int blocks, RETCD& ret);
 
     // ---- buffers
-    uint8_t* sendBuffer() { return mSendBuffer.data(); }
-    const uint8_t* receiveBuffer() const { return mReceiveBuffer.data(); }
+    uint8_t* sendBuffer()
+    {
+        makeBuffers();
+        return mSendBuffer.data();
+    }
+    const uint8_t* receiveBuffer() const
+    {
+        makeBuffers();
+        return mReceiveBuffer.data();
+    }
 
     // ---- sense lines
     // The sense codes of the last command (zero when it returned none).
@@ -112,6 +121,10 @@ private:
     bool mHeld = false;
     int mSelectedIndex = -1;
     RETCD mLastSense;
-    std::vector<uint8_t> mSendBuffer;
-    std::vector<uint8_t> mReceiveBuffer;
+    // The buffers are made at first use, by whichever thread comes first: every
+    // start makes a driver, and clearing them up front cost a page fault a page.
+    void makeBuffers() const;
+    mutable std::once_flag mBuffersMade;
+    mutable std::vector<uint8_t> mSendBuffer;
+    mutable std::vector<uint8_t> mReceiveBuffer;
 };

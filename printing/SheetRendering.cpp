@@ -2,6 +2,7 @@
 
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDRenderableDocument.h"
+#include "platform/ClearedBitmaps.h"
 #include "platform/Image.h"
 
 #include <QPainter>
@@ -9,34 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <sys/mman.h>
-
 namespace {
-
-// A transparent bitmap on pages mapped fresh from the system, which come
-// cleared: the pages a label leaves empty are never written (filling a fresh
-// bitmap, or calloc clearing heap memory, cost a page fault a page).
-QImage transparentBitmap(const QSize& size)
-{
-    const qsizetype line = qsizetype(size.width()) * 4;
-    const size_t bytes = size_t(line) * size_t(size.height());
-    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels == MAP_FAILED)
-        return QImage();
-    struct Mapping
-    {
-        void* pixels;
-        size_t bytes;
-    };
-    return QImage(
-        static_cast<uchar*>(pixels), size.width(), size.height(), line, QImage::Format_ARGB32_Premultiplied,
-        [](void* mapping) {
-            auto* m = static_cast<Mapping*>(mapping);
-            munmap(m->pixels, m->bytes);
-            delete m;
-        },
-        new Mapping{pixels, bytes});
-}
 
 void drawElement(const SheetRenderingRequest& request, QPainter& painter, double dpi)
 {
@@ -81,7 +55,7 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
         bitmap = std::move(spare);
         bitmap.fill(Qt::transparent);
     } else {
-        bitmap = transparentBitmap(QSize(int(pw), int(ph)));
+        bitmap = sw::ClearedBitmaps::transparent(QSize(int(pw), int(ph)));
     }
     if (bitmap.isNull())
         return nullptr;

@@ -1,0 +1,105 @@
+#include "platform/ClearedBitmaps.h"
+
+#include "platform/HugePages.h"
+
+#include <QMutex>
+
+#include <cstdint>
+#include <limits>
+
+namespace sw::ClearedBitmaps {
+
+namespace {
+
+constexpr std::size_t kSpanBytes = std::size_t(8) << 20;
+// Larger bitmaps are mapped on their own: a span would waste the tail they leave.
+constexpr std::size_t kLargestShared = kSpanBytes / 4;
+constexpr std::size_t kAlignment = 64;
+
+struct Span
+{
+    char* base = nullptr;
+    std::size_t bytes = 0;
+    int users = 0; // bitmaps alive, and one while the span is the current one
+};
+
+struct Spans
+{
+    QMutex mutex;
+    Span* current = nullptr;
+    std::size_t used = 0;
+};
+
+Spans& spans()
+{
+    static Spans instance;
+    return instance;
+}
+
+// Call with the mutex held.
+void letGo(Span* span)
+{
+    if (--span->users == 0) {
+        HugePages::release(span->base, span->bytes);
+        delete span;
+    }
+}
+
+void releaseShared(void* info)
+{
+    Spans& all = spans();
+    const QMutexLocker locked(&all.mutex);
+    letGo(static_cast<Span*>(info));
+}
+
+struct Own
+{
+    void* base;
+    std::size_t bytes;
+};
+
+void releaseOwn(void* info)
+{
+    auto* own = static_cast<Own*>(info);
+    HugePages::release(own->base, own->bytes);
+    delete own;
+}
+
+} // namespace
+
+QImage transparent(const QSize& size)
+{
+    if (size.isEmpty() || size.width() > std::numeric_limits<int>::max() / 4)
+        return QImage();
+    const qsizetype line = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(line) * std::size_t(size.height());
+    if (bytes / std::size_t(line) != std::size_t(size.height()))
+        return QImage();
+    if (bytes > kLargestShared) {
+        void* pixels = HugePages::map(bytes);
+        if (!pixels)
+            return QImage();
+        return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), line,
+                      QImage::Format_ARGB32_Premultiplied, releaseOwn, new Own{pixels, bytes});
+    }
+    const std::size_t taken = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+    Spans& all = spans();
+    const QMutexLocker locked(&all.mutex);
+    if (!all.current || all.used + taken > all.current->bytes) {
+        char* base = static_cast<char*>(HugePages::map(kSpanBytes));
+        if (!base)
+            return QImage();
+        if (all.current)
+            letGo(all.current);
+        all.current = new Span{base, kSpanBytes, 1};
+        all.used = 0;
+    }
+    Span* span = all.current;
+    uchar* pixels = reinterpret_cast<uchar*>(span->base + all.used);
+    all.used += taken;
+    ++span->users;
+    return QImage(pixels, size.width(), size.height(), line, QImage::Format_ARGB32_Premultiplied,
+                  releaseShared, span);
+}
+
+} // namespace sw::ClearedBitmaps

@@ -1405,8 +1405,9 @@ def step_print_sheet_drop(cx, cy):
     """The second element (the page strip left it current) gets a text of its own; then, the disc
     current, the print sheet opens on a sheet of disc labels. The second element is dragged from the
     element matrix onto the first position and the first element onto the second, each dropped on the
-    disc's middle where the user aims (a real drag through the window system); printed through the
-    print panel to a PDF, each position carries its element's text."""
+    disc's middle where the user aims (a real drag through the window system); the sheet shows each
+    position's preview, and printed through the print panel to a PDF, each position carries its
+    element's text."""
     type_new_text(cx, cy, cx - 100, cy - 90, "Cover B")
     window = document_window()
     click(wait_for(lambda: find_first(window, lambda n: n.get_name() == "CD/DVD Label or Disc" and showing(n)
@@ -1435,6 +1436,20 @@ def step_print_sheet_drop(cx, cy):
     for element, position in ((1, 0), (0, 1)):
         x, y = discs[position][:2]
         drag(*cell(element), vx + x / page[0] * vw, vy + y / page[1] * vh)
+
+    # The sheet shows each position's preview: its element's ink inside the disc, between the hole
+    # and the rim (the previews are drawn on bitmaps the sheet keeps; a blank one shows white there).
+    def ink(position):
+        x, y, radius = discs[position]
+        sx, sy, sr = vx + x / page[0] * vw, vy + y / page[1] * vh, radius / page[0] * vw
+        rows = screen_grey(sx - sr, sy - sr, sx + sr, sy + sr)
+        return sum(1 for j, row in enumerate(rows) for i, grey in enumerate(row)
+                   if grey < 128 and 0.35 * sr < ((i - sr) ** 2 + (j - sr) ** 2) ** 0.5 < 0.9 * sr)
+
+    for position in (0, 1):
+        wait_for(lambda: ink(position) >= 5,
+                 lambda: "the print sheet to show position %d's preview (%d dark pixels inside the disc)"
+                 % (position + 1, ink(position)))
 
     path = os.path.join(WORK, "Sheet.pdf")
     print_to_pdf(sheet, path)

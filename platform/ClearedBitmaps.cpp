@@ -32,8 +32,9 @@ struct Spans
 
 Spans& spans()
 {
-    static Spans instance;
-    return instance;
+    // Never destroyed: a bitmap held by another static may be let go after this one's end.
+    static Spans* const instance = new Spans;
+    return *instance;
 }
 
 // Call with the mutex held.

@@ -27,8 +27,7 @@ bool inCatalogue(const CCDPaperFormat* format)
 CCDCustomPaperFormatController::CCDCustomPaperFormatController(CCDPaperSelectionController* chooser,
                                                                const CustomPaperFormatOutlets& outlets,
                                                                QObject* parent)
-    : QObject(parent), m_chooser(chooser), m_outlets(outlets),
-      m_paperEditor(std::make_unique<CCDCustomPaperFormatEditor>(this))
+    : QObject(parent), m_chooser(chooser), m_outlets(outlets)
 {
     m_outlets.create->setText(swTr("Create"));
     m_outlets.edit->setText(swTr("Edit"));
@@ -41,11 +40,19 @@ CCDCustomPaperFormatController::CCDCustomPaperFormatController(CCDPaperSelection
     connect(m_outlets.remove, &QPushButton::clicked, this, &CCDCustomPaperFormatController::deleteFormat);
     connect(m_outlets.table, &QTableWidget::itemSelectionChanged, this,
             &CCDCustomPaperFormatController::updateControls);
-    m_paperEditor->page()->hide();
     updateControls();
 }
 
 CCDCustomPaperFormatController::~CCDCustomPaperFormatController() = default;
+
+CCDCustomPaperFormatEditor* CCDCustomPaperFormatController::editor()
+{
+    if (!m_paperEditor) {
+        m_paperEditor = std::make_unique<CCDCustomPaperFormatEditor>(this);
+        m_paperEditor->page()->hide();
+    }
+    return m_paperEditor.get();
+}
 
 void CCDCustomPaperFormatController::updateControls()
 {
@@ -82,8 +89,8 @@ void CCDCustomPaperFormatController::selectFormat(const CCDPaperFormat* format)
 
 void CCDCustomPaperFormatController::openEditor(const std::shared_ptr<CCDPaperFormat>& format, int labelIndex)
 {
-    m_paperEditor->startEditorSheetWithPaperFormat(format);
-    m_paperEditor->selectLabelAtIndex(labelIndex);
+    editor()->startEditorSheetWithPaperFormat(format);
+    editor()->selectLabelAtIndex(labelIndex);
 }
 
 void CCDCustomPaperFormatController::createFormat()
@@ -126,13 +133,13 @@ void CCDCustomPaperFormatController::deleteFormat()
 
 bool CCDCustomPaperFormatController::isEditorShown() const
 {
-    return m_paperEditor->page()->isVisibleTo(m_chooser->view()->window());
+    return m_paperEditor && m_paperEditor->page()->isVisibleTo(m_chooser->view()->window());
 }
 
 void CCDCustomPaperFormatController::showPageWithIndex(int index)
 {
     QWidget* own = m_chooser->view();
-    QWidget* editor = m_paperEditor->page();
+    QWidget* editor = this->editor()->page();
     // The editor takes the chooser's place in whatever window shows it.
     if (editor->parentWidget() != own->parentWidget() && own->parentWidget()) {
         editor->setParent(own->parentWidget());
@@ -158,7 +165,7 @@ bool CCDCustomPaperFormatController::editorPageDidEnd(int code, const std::share
             sw::AlertRequest request;
             request.name = QStringLiteral("CustomPaperSaveFailed");
             request.messageText = swTr("The paper formats could not be saved.");
-            request.window = m_paperEditor->page()->window();
+            request.window = editor()->page()->window();
             sw::DialogRunner::runAlert(request);
             return false;
         }
@@ -173,6 +180,6 @@ bool CCDCustomPaperFormatController::editorPageDidEnd(int code, const std::share
     }
     m_chooser->customFormatsChanged(selectId);
     updateControls();
-    m_chooser->selectLabelAtIndex(m_paperEditor->indexOfSelectedLabel());
+    m_chooser->selectLabelAtIndex(editor()->indexOfSelectedLabel());
     return true;
 }

@@ -34,7 +34,9 @@ public:
                                    const CustomPaperFormatOutlets& outlets, QObject* parent = nullptr);
     ~CCDCustomPaperFormatController() override;
 
-    CCDCustomPaperFormatEditor* editor() const { return m_paperEditor.get(); }
+    // The editor is made when first asked for: a chooser is made with every print sheet, and the
+    // editor's page with its palette is seldom opened.
+    CCDCustomPaperFormatEditor* editor();
     bool isEditorShown() const;
 
     void updateControls();

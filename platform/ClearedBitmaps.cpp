@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <limits>
 
+#include <sys/mman.h>
+
 namespace sw::ClearedBitmaps {
 
 namespace {
 
 constexpr std::size_t kSpanBytes = std::size_t(8) << 20;
-// Larger bitmaps are mapped on their own: a span would waste the tail they leave.
+// Larger bitmaps take pages of their own: a span would waste the tail they leave.
 constexpr std::size_t kLargestShared = kSpanBytes / 4;
 constexpr std::size_t kAlignment = 64;
 
@@ -62,13 +64,13 @@ struct Own
 void releaseOwn(void* info)
 {
     auto* own = static_cast<Own*>(info);
-    HugePages::release(own->base, own->bytes);
+    ::munmap(own->base, own->bytes);
     delete own;
 }
 
 } // namespace
 
-QImage transparent(const QSize& size)
+QImage transparent(const QSize& size, Placement placement)
 {
     if (size.isEmpty() || size.width() > std::numeric_limits<int>::max() / 4)
         return QImage();
@@ -76,9 +78,9 @@ QImage transparent(const QSize& size)
     const std::size_t bytes = std::size_t(line) * std::size_t(size.height());
     if (bytes / std::size_t(line) != std::size_t(size.height()))
         return QImage();
-    if (bytes > kLargestShared) {
-        void* pixels = HugePages::map(bytes);
-        if (!pixels)
+    if (placement == Placement::OwnPages || bytes > kLargestShared) {
+        void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pixels == MAP_FAILED)
             return QImage();
         return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), line,
                       QImage::Format_ARGB32_Premultiplied, releaseOwn, new Own{pixels, bytes});

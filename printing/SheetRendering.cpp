@@ -55,7 +55,9 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
         bitmap = std::move(spare);
         bitmap.fill(Qt::transparent);
     } else {
-        bitmap = sw::ClearedBitmaps::transparent(QSize(int(pw), int(ph)));
+        bitmap = sw::ClearedBitmaps::transparent(QSize(int(pw), int(ph)),
+                                                 request.preview ? sw::ClearedBitmaps::Placement::Shared
+                                                                 : sw::ClearedBitmaps::Placement::OwnPages);
     }
     if (bitmap.isNull())
         return nullptr;

@@ -29,6 +29,8 @@ struct SheetRenderingRequest
     // pictures and shadows are drawn for.
     double dpi = 150;
     bool vector = false;
+    // A preview the sheet shows (a print renders its labels on pages of their own).
+    bool preview = false;
 };
 
 class SheetRendering

@@ -208,6 +208,7 @@ bool CCDPrintingView::render(int index)
     request.bleed = m_bleed;
     request.dpi = preview ? kPreviewDpi : double(int(m_resolution));
     request.vector = m_vectorPrinting && !preview;
+    request.preview = preview;
     QImage spare;
     if (preview && !m_spareBitmaps.empty()) {
         spare = std::move(m_spareBitmaps.back());

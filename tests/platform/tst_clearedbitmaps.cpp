@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace ClearedBitmaps = sw::ClearedBitmaps;
+using Placement = ClearedBitmaps::Placement;
 
 namespace {
 
@@ -34,22 +35,36 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("made");
-        QTest::newRow("a label's preview") << QSize(394, 150) << true;
-        QTest::newRow("one pixel") << QSize(1, 1) << true;
-        QTest::newRow("odd width") << QSize(3, 7) << true;
-        QTest::newRow("larger than a shared span takes") << QSize(1200, 600) << true;
-        QTest::newRow("empty") << QSize(0, 10) << false;
-        QTest::newRow("negative") << QSize(-4, 10) << false;
-        QTest::newRow("width overflows a line") << QSize(1 << 30, 1) << false;
+        struct Size
+        {
+            const char* name;
+            QSize size;
+            bool made;
+        };
+        const Size sizes[] = {
+            {"a label's preview", QSize(394, 150), true},
+            {"one pixel", QSize(1, 1), true},
+            {"odd width", QSize(3, 7), true},
+            {"larger than a shared span takes", QSize(1200, 600), true},
+            {"empty", QSize(0, 10), false},
+            {"negative", QSize(-4, 10), false},
+            {"width overflows a line", QSize(1 << 30, 1), false},
+        };
+        QTest::addColumn<int>("placement");
+        for (const auto& [placement, where] :
+             {std::pair{Placement::Shared, "shared"}, std::pair{Placement::OwnPages, "own pages"}})
+            for (const Size& size : sizes)
+                QTest::addRow("%s, %s", size.name, where) << size.size << size.made << int(placement);
     }
     void comesTransparentAndWhole()
     {
         QFETCH(QSize, size);
         QFETCH(bool, made);
+        QFETCH(int, placement);
         // Whatever ran before: the bitmap after a painted one in the same span.
-        QImage before = ClearedBitmaps::transparent(QSize(64, 64));
+        QImage before = ClearedBitmaps::transparent(QSize(64, 64), Placement(placement));
         before.fill(Qt::red);
-        QImage image = ClearedBitmaps::transparent(size);
+        QImage image = ClearedBitmaps::transparent(size, Placement(placement));
         QCOMPARE(!image.isNull(), made);
         if (!made)
             return;
@@ -68,7 +83,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             std::vector<QImage> images;
             for (int i = 0; i < 100; ++i) {
-                images.push_back(ClearedBitmaps::transparent(QSize(394, 150)));
+                images.push_back(ClearedBitmaps::transparent(QSize(394, 150), Placement::Shared));
                 QVERIFY(!images.back().isNull());
                 QVERIFY2(everyPixelIs(images.back(), 0),
                          qPrintable(QStringLiteral("round %1, bitmap %2").arg(round).arg(i)));
@@ -92,7 +107,7 @@ private slots:
                 for (int round = 0; round < 20; ++round) {
                     std::vector<QImage> images;
                     for (int i = 0; i < 10; ++i) {
-                        QImage image = ClearedBitmaps::transparent(QSize(200, 100));
+                        QImage image = ClearedBitmaps::transparent(QSize(200, 100), Placement::Shared);
                         if (image.isNull() || !everyPixelIs(image, 0))
                             ++failures;
                         image.fill(colour);

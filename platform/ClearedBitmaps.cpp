@@ -68,6 +68,15 @@ void releaseOwn(void* info)
     delete own;
 }
 
+QImage onOwnPages(const QSize& size, qsizetype line, std::size_t bytes)
+{
+    void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return QImage();
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), line,
+                  QImage::Format_ARGB32_Premultiplied, releaseOwn, new Own{pixels, bytes});
+}
+
 } // namespace
 
 QImage transparent(const QSize& size, Placement placement)
@@ -78,20 +87,15 @@ QImage transparent(const QSize& size, Placement placement)
     const std::size_t bytes = std::size_t(line) * std::size_t(size.height());
     if (bytes / std::size_t(line) != std::size_t(size.height()))
         return QImage();
-    if (placement == Placement::OwnPages || bytes > kLargestShared) {
-        void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pixels == MAP_FAILED)
-            return QImage();
-        return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), line,
-                      QImage::Format_ARGB32_Premultiplied, releaseOwn, new Own{pixels, bytes});
-    }
+    if (placement == Placement::OwnPages || bytes > kLargestShared)
+        return onOwnPages(size, line, bytes);
     const std::size_t taken = (bytes + kAlignment - 1) & ~(kAlignment - 1);
     Spans& all = spans();
     const QMutexLocker locked(&all.mutex);
     if (!all.current || all.used + taken > all.current->bytes) {
         char* base = static_cast<char*>(HugePages::map(kSpanBytes));
         if (!base)
-            return QImage();
+            return onOwnPages(size, line, bytes);
         if (all.current)
             letGo(all.current);
         all.current = new Span{base, kSpanBytes, 1};

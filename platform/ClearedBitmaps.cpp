@@ -20,9 +20,8 @@ constexpr std::size_t kAlignment = 64;
 
 struct Span
 {
-    char* base = nullptr;
-    std::size_t bytes = 0;
-    int users = 0; // bitmaps alive, and one while the span is the current one
+    char* base;
+    int users; // bitmaps alive, and one while the span is the current one
 };
 
 struct Spans
@@ -43,7 +42,7 @@ Spans& spans()
 void letGo(Span* span)
 {
     if (--span->users == 0) {
-        HugePages::release(span->base, span->bytes);
+        HugePages::release(span->base, kSpanBytes);
         delete span;
     }
 }
@@ -92,13 +91,13 @@ QImage transparent(const QSize& size, Placement placement)
     const std::size_t taken = (bytes + kAlignment - 1) & ~(kAlignment - 1);
     Spans& all = spans();
     const QMutexLocker locked(&all.mutex);
-    if (!all.current || all.used + taken > all.current->bytes) {
+    if (!all.current || all.used + taken > kSpanBytes) {
         char* base = static_cast<char*>(HugePages::map(kSpanBytes));
         if (!base)
             return onOwnPages(size, line, bytes);
         if (all.current)
             letGo(all.current);
-        all.current = new Span{base, kSpanBytes, 1};
+        all.current = new Span{base, 1};
         all.used = 0;
     }
     Span* span = all.current;

@@ -1442,9 +1442,11 @@ def step_print_sheet_drop(cx, cy):
     def ink(position):
         x, y, radius = discs[position]
         sx, sy, sr = vx + x / page[0] * vw, vy + y / page[1] * vh, radius / page[0] * vw
-        rows = screen_grey(sx - sr, sy - sr, sx + sr, sy + sr)
+        # The rectangle as screen_grey reads it: clipped to the screen.
+        x0, y0 = max(0, int(sx - sr)), max(0, int(sy - sr))
+        rows = screen_grey(x0, y0, sx + sr, sy + sr)
         return sum(1 for j, row in enumerate(rows) for i, grey in enumerate(row)
-                   if grey < 128 and 0.35 * sr < ((i - sr) ** 2 + (j - sr) ** 2) ** 0.5 < 0.9 * sr)
+                   if grey < 128 and 0.35 * sr < ((x0 + i - sx) ** 2 + (y0 + j - sy) ** 2) ** 0.5 < 0.9 * sr)
 
     for position in (0, 1):
         wait_for(lambda: ink(position) >= 5,

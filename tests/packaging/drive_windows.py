@@ -1020,6 +1020,25 @@ def step_paper_popup_follows_the_row():
     wait_for(lambda: not showing(sheet), "the print sheet to close")
 
 
+def step_custom_paper_editor():
+    """Design Element > Custom Paper... opens the paper chooser on its Custom tab; Create puts the custom
+    paper editor in the chooser's place, with its Name field and its Print Outlines... button (the editor
+    is made when first opened); the editor's Cancel brings the chooser back, and Escape closes it."""
+    menu("Design Element", "Custom Paper...")
+    chooser = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "dialog" and showing(n)
+                                          and find_first(n, lambda m: m.get_name() == "Create" and showing(m))),
+                       "the paper chooser on its Custom tab")
+    click(find("push button", "Create", chooser))
+    find("push button", "Print Outlines...", chooser)
+    find("label", "Name:", chooser)
+    click(find("push button", "Cancel", chooser))
+    find("push button", "Create", chooser)
+    wait_for(lambda: not find_first(chooser, lambda n: n.get_name() == "Print Outlines..." and showing(n)),
+             "the editor's Cancel to put the chooser back")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(chooser), "the paper chooser to close")
+
+
 def step_growing_window_stays_on_screen():
     """The properties window on its Design Element page, moved down to the screen's bottom edge, switched
     to the taller Text page: it moves up as it grows, whole on the screen."""
@@ -1896,6 +1915,7 @@ def main():
     step_growing_window_stays_on_screen()
     step_properties_window_over_the_canvas()
     step_paper_popup_follows_the_row()
+    step_custom_paper_editor()
     step_export_into_a_missing_folder()
     step_preferences_from_edit()
     step_audio_cd_says_why_empty()

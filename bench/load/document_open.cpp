@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     }
     sw::ProcessHeap::prepareForImages(); // the program's heap, as its main sets it up
     // Settings of the process's own: the user's are neither read nor written.
-    QTemporaryDir settings;
+    // Static, so that the folder outlives the settings store, which writes at exit.
+    static QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -221,8 +221,9 @@ int main(int argc, char** argv)
 {
     sw::ProcessHeap::prepareForImages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The run's own settings: the user's are neither read nor written.
-    QTemporaryDir home;
+    // The run's own settings: the user's are neither read nor written. Static, so
+    // that the folder outlives the settings store, which writes again at exit.
+    static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     QApplication application(argc, argv);

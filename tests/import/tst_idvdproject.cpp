@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -162,6 +163,7 @@ private slots:
     void pictures()
     {
         const QString outside = QDir::cleanPath(home() + "/../outside-" + QFileInfo(home()).fileName());
+        const auto removeOutside = qScopeGuard([&outside] { QDir(outside).removeRecursively(); });
         touch(outside + "/secret.jpg");
         touch(home() + "/Pictures/sunset.jpg");
         touch(home() + "/Pictures/notes.txt");

@@ -72,12 +72,10 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
     return home;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Runs one class or, with no name, every class, each in a folder of its own;
+// home holds the folder of the class that runs.
+int runClasses(int argc, char** argv, std::unique_ptr<QTemporaryDir>& home)
 {
-    // The environment must be in place before Qt reads it.
-    auto firstHome = freshEnvironment();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
@@ -96,9 +94,24 @@ int main(int argc, char** argv)
     int failures = 0;
     bool first = true;
     for (auto& [key, entry] : entries) {
-        auto home = first ? std::move(firstHome) : freshEnvironment();
+        if (!first)
+            home = freshEnvironment();
         first = false;
         failures += entry.run(argc, argv) != 0;
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The environment must be in place before Qt reads it.
+    auto home = freshEnvironment();
+    const int result = runClasses(argc, argv, home);
+    // Windows still open save their frames as the application goes. Dropped here with
+    // the store, which would otherwise write them at exit, after the folder is removed,
+    // and leave a new folder behind.
+    sw::Defaults::resetShared();
+    return result;
 }

@@ -379,7 +379,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The writer consults the user defaults; a private store keeps the user's own untouched.
-    QTemporaryDir config;
+    // Static, so that the folder outlives the store, which writes again at exit.
+    static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace sw {
 
@@ -108,9 +109,40 @@ bool truthOf(const QVariant& value)
     return isNumericVariant(value) && value.toLongLong() != 0;
 }
 
+// Whether value already has the form storable() gives it: a large array or
+// dictionary (every custom paper format's labels) is then kept as it is, not
+// copied element by element.
+bool storableAsIs(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+        return true;
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max());
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid();
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), storableAsIs);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        return std::all_of(map.begin(), map.end(), storableAsIs);
+    }
+    default:
+        return false;
+    }
+}
+
 // Only property-list values are stored: integers widen to 64 bits, reals to double.
 std::optional<QVariant> storable(const QVariant& value)
 {
+    if (storableAsIs(value))
+        return value;
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::QString:
@@ -187,10 +219,26 @@ QMutex& sharedMutex()
 
 // --- lifecycle ---
 
-Defaults::Defaults(const QString& filePath) : m_path(filePath) {}
+// The order of the writes, and the background writer.
+struct Defaults::Writes
+{
+    // Under the store's mutex. Each copy of the values handed to a writer is
+    // numbered, so that an older one never overwrites a newer one that landed first.
+    quint64 generation = 0;
+    std::optional<QVariantMap> pending;
+    quint64 pendingGeneration = 0;
+    bool writerBusy = false;
+    std::thread writer;
+    // Orders the file writes; taken after the store's mutex, never before.
+    QMutex fileMutex;
+    quint64 written = 0; // under fileMutex
+};
+
+Defaults::Defaults(const QString& filePath) : m_path(filePath), m_writes(std::make_unique<Writes>()) {}
 
 Defaults::~Defaults()
 {
+    waitForBackgroundWrite();
     QMutexLocker lock(&m_mutex);
     if (m_dirty)
         synchronizeLocked();
@@ -228,6 +276,7 @@ void Defaults::resetShared()
     QMutexLocker lock(&sharedMutex());
     auto& instance = sharedInstance();
     if (instance) {
+        instance->waitForBackgroundWrite();
         {
             QMutexLocker storeLock(&instance->m_mutex);
             instance->m_dirty = false;
@@ -465,6 +514,8 @@ void Defaults::afterChange(const QString& key)
 
 bool Defaults::synchronize()
 {
+    // A write in flight may yet fail, and its changes be pending again.
+    waitForBackgroundWrite();
     QMutexLocker lock(&m_mutex);
     return synchronizeLocked();
 }
@@ -477,18 +528,85 @@ bool Defaults::synchronizeLocked()
         SW_LOG() << "the settings are not written: the settings file" << m_path << "could not be read";
         return false;
     }
+    if (!write(m_stored, ++m_writes->generation))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+void Defaults::synchronizeInBackground()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_dirty)
+        return;
+    if (m_writeBlocked) {
+        SW_LOG() << "the settings are not written: the settings file" << m_path << "could not be read";
+        return;
+    }
+    // A copy of the values costs a reference: the writer reads them while this
+    // thread goes on changing its own.
+    m_writes->pending = m_stored;
+    m_writes->pendingGeneration = ++m_writes->generation;
+    m_dirty = false;
+    if (m_writes->writerBusy)
+        return; // the running writer takes the newer values when it is done
+    m_writes->writerBusy = true;
+    if (m_writes->writer.joinable())
+        m_writes->writer.join(); // one that has finished
+    m_writes->writer = std::thread([this] { writeInBackground(); });
+}
+
+void Defaults::writeInBackground()
+{
+    for (;;) {
+        QVariantMap values;
+        quint64 generation = 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_writes->pending) {
+                m_writes->writerBusy = false;
+                return;
+            }
+            values = std::move(*m_writes->pending);
+            m_writes->pending.reset();
+            generation = m_writes->pendingGeneration;
+        }
+        if (!write(values, generation)) {
+            QMutexLocker lock(&m_mutex);
+            if (generation == m_writes->generation)
+                m_dirty = true; // nothing newer was asked for: the next synchronize tries again
+        }
+    }
+}
+
+void Defaults::waitForBackgroundWrite()
+{
+    std::thread writer;
+    {
+        QMutexLocker lock(&m_mutex);
+        writer = std::move(m_writes->writer);
+    }
+    if (writer.joinable())
+        writer.join();
+}
+
+bool Defaults::write(const QVariantMap& values, quint64 generation)
+{
+    QMutexLocker lock(&m_writes->fileMutex);
+    if (generation <= m_writes->written)
+        return true; // newer values have landed
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
         SW_LOG() << "cannot create the settings folder" << folder;
         return false;
     }
-    const QByteArray bytes = PropertyList::writeXml(m_stored);
+    const QByteArray bytes = PropertyList::writeXml(values);
     QString error = QStringLiteral("the values cannot be written as a property list");
     if (bytes.isEmpty() || !PropertyList::writeFileAtomically(m_path, bytes, &error)) {
         SW_LOG() << "cannot write the settings file" << m_path << ":" << error;
         return false;
     }
-    m_dirty = false;
+    m_writes->written = generation;
     return true;
 }
 

@@ -11,8 +11,9 @@
 //
 // Changes stay in memory until synchronize(); the shared instance also writes
 // them when the application quits and at process exit. The file is replaced
-// atomically. An unreadable (corrupt) file is kept aside as
-// "Sleevewright.plist.corrupt" and the store starts empty.
+// atomically; writes land in the order they were asked for, background or not.
+// An unreadable (corrupt) file is kept aside as "Sleevewright.plist.corrupt" and
+// the store starts empty.
 // The store may be read from any thread.
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ class Defaults
 public:
     // A store in an explicit file (tests; the shared instance uses standardPath()).
     explicit Defaults(const QString& filePath);
-    // Writes pending changes.
+    // Waits for a background write, then writes pending changes.
     ~Defaults();
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
@@ -42,7 +43,8 @@ public:
     // The shared store, loaded at first use. Its "FTDebugMode" drives the log's debug mode.
     static Defaults& standard();
     // Forgets the shared store without writing it (tests: each test class has
-    // its own configuration folder); the next standard() loads afresh.
+    // its own configuration folder), once a background write has landed; the
+    // next standard() loads afresh.
     static void resetShared();
     static QString standardPath();
 
@@ -83,12 +85,20 @@ public:
 
     // Writes the store when it changed; false when it could not be written.
     bool synchronize();
+    // The store as it stands, written on a thread of its own: for callers on the
+    // main thread whose store may be large (every custom paper format is in it)
+    // and who report no failure. A failure is logged, and the changes are written
+    // again at the next synchronize.
+    void synchronizeInBackground();
 
 private:
     void ensureLoaded() const;
     void load() const;
     QVariant lookup(const QString& key) const;
     bool synchronizeLocked();
+    bool write(const QVariantMap& values, quint64 generation);
+    void writeInBackground();
+    void waitForBackgroundWrite();
     void afterChange(const QString& key);
     void keepAsideCorrupt(const QString& reason) const;
 
@@ -100,6 +110,8 @@ private:
     mutable bool m_writeBlocked = false;
     QVariantMap m_registered;
     bool m_dirty = false;
+    struct Writes;
+    std::unique_ptr<Writes> m_writes;
     bool m_drivesDebugMode = false;
     std::unique_ptr<QObject> m_quitWatcher;
 };

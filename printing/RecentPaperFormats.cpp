@@ -95,5 +95,7 @@ void RecentPaperFormats::store()
 {
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setObject(m_ids, kDefaultsKey);
-    defaults.synchronize();
+    // The settings hold every custom paper format, and a paper is chosen on the
+    // main thread: written meanwhile.
+    defaults.synchronizeInBackground();
 }

@@ -237,14 +237,24 @@ void CCDPaperFormats::loadCustomFormats()
             custom->push_back(CCDPaperFormat::paperFormatFromDictionary(entry.toMap()));
 }
 
-bool CCDPaperFormats::saveCustomFormats()
+namespace {
+
+// The user's formats into the settings, not yet written.
+sw::Defaults& storeCustomFormats()
 {
     QVariantList list;
-    for (const Custom& format : sharedCustomFormats())
+    for (const CCDPaperFormats::Custom& format : CCDPaperFormats::sharedCustomFormats())
         list.append(CCDPaperFormat::dictionaryFromPaperFormat(*format));
     sw::Defaults& defaults = sw::Defaults::standard();
-    defaults.setObject(list, kDefaultsKey);
-    return defaults.synchronize();
+    defaults.setObject(list, CCDPaperFormats::kDefaultsKey);
+    return defaults;
+}
+
+} // namespace
+
+bool CCDPaperFormats::saveCustomFormats()
+{
+    return storeCustomFormats().synchronize();
 }
 
 void CCDPaperFormats::updateCustomFormats()
@@ -258,7 +268,9 @@ void CCDPaperFormats::addCustomPaperFormat(const Custom& format)
     if (!format)
         return;
     sharedCustomFormats().push_back(format);
-    saveCustomFormats();
+    // A sheet of many labels makes a large store: written meanwhile, so the
+    // window goes on at once.
+    storeCustomFormats().synchronizeInBackground();
 }
 
 void CCDPaperFormats::removeCustomPaperFormat(const CCDPaperFormat* format)
@@ -267,7 +279,7 @@ void CCDPaperFormats::removeCustomPaperFormat(const CCDPaperFormat* format)
     formats.erase(std::remove_if(formats.begin(), formats.end(),
                                  [format](const Custom& candidate) { return candidate.get() == format; }),
                   formats.end());
-    saveCustomFormats();
+    storeCustomFormats().synchronizeInBackground();
 }
 
 CCDPaperFormats::Custom CCDPaperFormats::customFormatByID(const QString& id)

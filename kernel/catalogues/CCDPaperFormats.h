@@ -57,8 +57,10 @@ public:
     static std::vector<Custom>& sharedCustomFormats();
     // Replaces the user's formats by those stored (none when absent).
     static void loadCustomFormats();
+    // Written before it returns; false when the settings could not be written.
     static bool saveCustomFormats();
     static void updateCustomFormats();
+    // These two write the settings in the background.
     static void addCustomPaperFormat(const Custom& format);
     // Removes that same object.
     static void removeCustomPaperFormat(const CCDPaperFormat* format);

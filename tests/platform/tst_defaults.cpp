@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <limits>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -126,6 +128,61 @@ private slots:
         defaults.setDouble(1.0, "FTMediaType");
         QVERIFY(defaults.synchronize());
         QCOMPARE(sw::Defaults(m_path).objectForKey("FTMediaType").typeId(), QMetaType::Double);
+    }
+
+    // Background writes and waiting ones land in the order they were asked for,
+    // from one thread or several: the file ends with the last values.
+    void backgroundWritesLandInOrder()
+    {
+        const QString path = sw::test::homePath() + QStringLiteral("/order/Test.plist");
+        {
+            sw::Defaults defaults(path);
+            defaults.setInteger(1, "FTMediaType");
+            defaults.synchronizeInBackground();
+            defaults.setInteger(2, "FTMediaType");
+            QVERIFY(defaults.synchronize());
+            QCOMPARE(sw::Defaults(path).integerForKey("FTMediaType"), 2);
+            for (int i = 3; i <= 40; ++i) {
+                defaults.setInteger(i, "FTMediaType");
+                defaults.synchronizeInBackground();
+            }
+        }
+        QCOMPARE(sw::Defaults(path).integerForKey("FTMediaType"), 40);
+
+        {
+            sw::Defaults defaults(path);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t)
+                threads.emplace_back([&defaults, t] {
+                    for (int i = 0; i <= 50; ++i) {
+                        defaults.setInteger(i, QStringLiteral("Thread %1").arg(t));
+                        defaults.synchronizeInBackground();
+                    }
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+        const sw::Defaults written(path);
+        for (int t = 0; t < 4; ++t)
+            QCOMPARE(written.integerForKey(QStringLiteral("Thread %1").arg(t)), 50);
+    }
+
+    // A background write that fails is not taken for done: the next synchronize
+    // writes its changes again, and says whether it could.
+    void failedBackgroundWriteIsPendingAgain()
+    {
+        const QString blocker = sw::test::homePath() + QStringLiteral("/blocker");
+        const QString path = blocker + QStringLiteral("/Test.plist");
+        QVERIFY(writeAll(blocker, "a file where the settings folder should be"));
+        sw::Defaults defaults(path);
+        defaults.setInteger(5, "FTMediaType");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the settings folder"));
+        defaults.synchronizeInBackground();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the settings folder"));
+        QVERIFY(!defaults.synchronize());
+        QVERIFY(QFile::remove(blocker));
+        QVERIFY(defaults.synchronize());
+        QCOMPARE(sw::Defaults(path).integerForKey("FTMediaType"), 5);
     }
 
     void resetSharedForgetsUnwrittenChanges()
@@ -256,6 +313,13 @@ private slots:
         QCOMPARE(defaults.objectForKey("FTFloat").typeId(), QMetaType::Double);
         QVERIFY(defaults.setObject(QVariant(), "FTSmall"));
         QVERIFY(!defaults.hasStoredValue("FTSmall"));
+        // Deep inside, beside values stored as they are, an integer still widens.
+        const QVariantList labels{QVariantMap{{"X", 1.5}, {"LabelType", "Round"}},
+                                  QVariantMap{{"X", 2.5}, {"Count", int(3)}}};
+        QVERIFY(defaults.setObject(labels, "FTLabels"));
+        const QVariantList stored = defaults.arrayForKey("FTLabels");
+        QCOMPARE(stored.value(1).toMap().value("Count").typeId(), QMetaType::LongLong);
+        QCOMPARE(stored.value(0).toMap().value("X").toDouble(), 1.5);
     }
 
     void damagedFileIsKeptAside_data()

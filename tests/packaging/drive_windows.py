@@ -48,7 +48,7 @@ from xml.etree import ElementTree
 import needs
 
 needs.gi_namespace("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 WORK = sys.argv[1]
 DATA = sys.argv[2]
@@ -94,7 +94,12 @@ def wait_for(probe, what, timeout=PATIENCE):
     start = time.monotonic()
     interval = 0.02
     while True:
-        found = probe()
+        try:
+            found = probe()
+        except GLib.Error:
+            # A node the probe had found went before it was read: the application rebuilt that part
+            # of its tree meanwhile. No answer yet.
+            found = None
         if found:
             return found
         waited = time.monotonic() - start
@@ -958,6 +963,7 @@ def step_colour_picked_keys_back(cx, cy):
     press_key(ESCAPE)
     # The panel closes by Escape once it has the keys again.
     click(find("label", "Basic colors", panel))
+    taking_keys(panel, "the Colors panel, once clicked,")
     press_key(ESCAPE)
     wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
     menu("Object", "Tools", "Select")

@@ -1458,15 +1458,18 @@ def step_print_sheet_drop(cx, cy):
         # Two cells a row, 100 x 75 with 3 around and between.
         return mx + 3 + 103 * (element % 2) + 50, my + 3 + 78 * (element // 2) + 37
 
+    def on_screen(position):
+        # The disc's centre and radius on the screen.
+        x, y, radius = discs[position]
+        return vx + x / page[0] * vw, vy + y / page[1] * vh, radius / page[0] * vw
+
     for element, position in ((1, 0), (0, 1)):
-        x, y = discs[position][:2]
-        drag(*cell(element), vx + x / page[0] * vw, vy + y / page[1] * vh)
+        drag(*cell(element), *on_screen(position)[:2])
 
     # The sheet shows each position's preview: its element's ink inside the disc, between the hole
     # and the rim (the previews are drawn on bitmaps the sheet keeps; a blank one shows white there).
     def ink(position):
-        x, y, radius = discs[position]
-        sx, sy, sr = vx + x / page[0] * vw, vy + y / page[1] * vh, radius / page[0] * vw
+        sx, sy, sr = on_screen(position)
         # The rectangle as screen_grey reads it: clipped to the screen.
         x0, y0 = max(0, int(sx - sr)), max(0, int(sy - sr))
         rows = screen_grey(x0, y0, sx + sr, sy + sr)

@@ -339,7 +339,7 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
         if (!under)
             return;
-        m_editor->colourByKind(*under, qvariant_cast<QColor>(data->colorData()));
+        m_editor->dropColour(*under, qvariant_cast<QColor>(data->colorData()));
         return;
     }
     const QStringList files = localFiles(data);

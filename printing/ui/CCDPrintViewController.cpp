@@ -377,20 +377,9 @@ void CCDPrintViewController::rebuildPaperPopUp()
     } else {
         popup->addItems(m_paperSelection->recentArrayWithMediaType(DirectToDisc));
     }
-    // On the paper tab the pop-up names the paper the chooser shows, as its preview does, until OK
-    // takes it or Cancel goes back to the sheet's.
-    QString shown;
-    if (m_ui->_tabView->currentIndex() == kPaperTab) {
-        if (const auto selected = m_paperSelection->getSelectedFormat())
-            shown = selected->idString();
-    }
-    if (!shown.isEmpty() && popup->findText(shown) < 0)
-        popup->addItem(shown);
     popup->insertSeparator(popup->count());
     popup->addItem(swTr(kAllFormats));
-    if (!shown.isEmpty())
-        popup->setCurrentIndex(popup->findText(shown));
-    else if (m_paperFormat && !m_plainPaper)
+    if (m_paperFormat && !m_plainPaper)
         popup->setCurrentIndex(std::max(0, popup->findText(m_paperFormat->idString())));
     else
         popup->setCurrentIndex(m_plainA4 && media == PaperPrinter ? 1 : 0);
@@ -481,12 +470,6 @@ void CCDPrintViewController::showPaperTab()
 void CCDPrintViewController::hidePaperFormats()
 {
     m_ui->_tabView->setCurrentIndex(0);
-}
-
-void CCDPrintViewController::paperSelectionDidChange()
-{
-    if (m_ui->_tabView->currentIndex() == kPaperTab && !m_ui->_paperList->view()->isVisible())
-        rebuildPaperPopUp();
 }
 
 void CCDPrintViewController::mediaTypeChange()

@@ -289,10 +289,19 @@ private slots:
         RecentPaperFormats::shared().clear();
     }
 
-    // A row clicked on the paper tab: the Paper Type pop-up names the paper the chooser's preview
-    // shows at once, as a format not yet chosen; Cancel goes back to the sheet's paper, OK takes it.
-    void paperPopupFollowsTheChoosersRow()
+    // A row clicked on the paper tab only previews: the Paper Type pop-up keeps the sheet's
+    // paper, which Cancel leaves and OK (the chooser's Replace) changes.
+    void paperPopupShowsTheSheetsPaper_data()
     {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Cancel") << false << "Avery L6015";
+        QTest::newRow("OK") << true << "Avery 5931";
+    }
+    void paperPopupShowsTheSheetsPaper()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, after);
         RecentPaperFormats::shared().clear();
         auto doc = discDocument();
         sw::PrintInfo info;
@@ -301,34 +310,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(sheet.window()));
         sheet.windowDidBecomeKey();
         QComboBox* paper = outlet<QComboBox>(sheet, "_paperList");
-        const auto* table = outlet<QTableWidget>(sheet, "_predefinedTableView");
-        const auto chooseRow = [&](const QString& id) {
-            const auto rows = table->findItems(id, Qt::MatchExactly);
-            QVERIFY(!rows.isEmpty());
-            const_cast<QTableWidget*>(table)->selectRow(rows.first()->row());
-        };
-        const auto previewed = [&] {
-            const CCDPaperFormat* shown = sheet.paperSelectionController()->paperView()->format();
-            return shown ? shown->idString() : QString();
-        };
-        for (const bool ok : {false, true}) {
-            QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
-            QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
-            chooseRow(QStringLiteral("Avery 5931"));
-            QCOMPARE(previewed(), QStringLiteral("Avery 5931"));
-            QCOMPARE(paper->currentText(), QStringLiteral("Avery 5931"));
-            // The window's own updates keep it so.
-            QTest::qWait(600);
-            QCOMPARE(paper->currentText(), previewed());
-            QCOMPARE(sheet.paperFormat()->idString(), QStringLiteral("Avery L6015"));
-            QTest::mouseClick(outlet<QPushButton>(sheet, ok ? "_btnOk" : "_btnCancel"), Qt::LeftButton);
-            QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 0);
-            const QString expected = ok ? QStringLiteral("Avery 5931") : QStringLiteral("Avery L6015");
-            QTRY_COMPARE(paper->currentText(), expected);
-            QCOMPARE(sheet.paperFormat()->idString(), expected);
-            if (ok)
-                break;
-        }
+        auto* table = outlet<QTableWidget>(sheet, "_predefinedTableView");
+        QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        const auto rows = table->findItems(QStringLiteral("Avery 5931"), Qt::MatchExactly);
+        QVERIFY(!rows.isEmpty());
+        table->selectRow(rows.first()->row());
+        const CCDPaperFormat* previewed = sheet.paperSelectionController()->paperView()->format();
+        QVERIFY(previewed);
+        QCOMPARE(previewed->idString(), QStringLiteral("Avery 5931"));
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        // The window's own updates, which rebuild the pop-up on this tab, keep it so.
+        sheet.windowDidUpdate();
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        QCOMPARE(sheet.paperFormat()->idString(), QStringLiteral("Avery L6015"));
+        QTest::mouseClick(outlet<QPushButton>(sheet, ok ? "_btnOk" : "_btnCancel"), Qt::LeftButton);
+        QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 0);
+        QTRY_COMPARE(paper->currentText(), after);
+        QCOMPARE(sheet.paperFormat()->idString(), after);
         RecentPaperFormats::shared().clear();
     }
 

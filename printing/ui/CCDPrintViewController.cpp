@@ -293,9 +293,10 @@ void CCDPrintViewController::updateControls()
     ui._logoimageView->setVisible(media == LightScribe);
     if (media != LabelFlash)
         releaseLabelFlashDrives();
-    // Kept in the store, written when the application quits: the sheet
-    // opening for a print does not rewrite and sync the whole settings file.
-    sw::Defaults::standard().setInteger(media, kMediaTypeKey);
+    // On the writer thread: the sheet opening for a print does not wait for the settings file.
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.setInteger(media, kMediaTypeKey);
+    defaults.synchronizeInBackground();
 }
 
 void CCDPrintViewController::fillControls()
@@ -618,7 +619,7 @@ void CCDPrintViewController::DPIEditAction()
         m_imageView->setResolution(dpi);
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setInteger(dpi, kCustomDpiKey);
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
 }
 
 void CCDPrintViewController::saveBleeds()
@@ -637,9 +638,9 @@ void CCDPrintViewController::saveBleeds()
     }
     if (m_imageView)
         m_imageView->setResolution(dpi);
-    // Written with the rest of the store when the application quits, not in
-    // the middle of a print.
     defaults.setInteger(dpi, kCustomDpiKey);
+    // On disk before the print runs, written on the writer thread: a print does not wait for it.
+    defaults.synchronizeInBackground();
 }
 
 // ---- queries for the print entry

@@ -9,6 +9,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
+#include "platform/PropertyList.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
@@ -438,6 +439,43 @@ private slots:
         QCOMPARE(sw::Defaults::standard().hasStoredValue(QStringLiteral("FTCustomBleeds")), stored);
         if (stored)
             QCOMPARE(sw::Defaults::standard().doubleForKey(QStringLiteral("FTCustomBleeds")), 2.5);
+    }
+
+    // The DPI typed and the bleed and DPI a print starts with reach the settings file at once,
+    // written on the writer thread, not when the application quits.
+    void settingsOnDiskAtOnce_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("bleed");
+        QTest::newRow("DPI typed") << false << 1000 << -1.0;
+        QTest::newRow("print start") << true << 600 << 3 * kMm;
+    }
+    void settingsOnDiskAtOnce()
+    {
+        QFETCH(bool, print);
+        QFETCH(int, dpi);
+        QFETCH(double, bleed);
+        CCDMainPropertiesController::properties().setMeasurementUnits(0);
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        sheet.windowDidBecomeKey();
+        outlet<QSpinBox>(sheet, "_DPIField")->setValue(1000);
+        outlet<QDoubleSpinBox>(sheet, "_bleedsField")->setValue(3);
+        if (print)
+            QCOMPARE(runSheet(sheet, [&] { sheet.Print(); }), 1);
+        else
+            sheet.DPIEditAction();
+        const auto onDisk = [](const char* key) {
+            const std::optional<QVariant> file = sw::PropertyList::readFile(sw::Defaults::standardPath());
+            return file ? file->toMap().value(QString::fromLatin1(key)) : QVariant();
+        };
+        QTRY_COMPARE(onDisk("FTCustomDPI").toInt(), dpi);
+        if (bleed > 0)
+            QVERIFY(qAbs(onDisk("FTCustomBleeds").toDouble() - bleed) < 1e-6);
+        else
+            QVERIFY(!onDisk("FTCustomBleeds").isValid());
     }
 
     void dpiClampedAndPrinted_data()

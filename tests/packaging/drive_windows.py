@@ -1004,10 +1004,10 @@ def print_sheet():
                     "the print sheet")
 
 
-def step_paper_popup_follows_the_row():
+def step_paper_popup_keeps_the_sheets_paper():
     """The print sheet's Paper Format... tab, "Avery 5931" found with the search field and its row clicked:
-    the Paper Type pop-up names it at once, as the chooser's preview shows it; Cancel goes back to the
-    sheet's paper."""
+    the chooser's preview shows it, and the Paper Type pop-up keeps the sheet's paper (a row only previews;
+    OK chooses); Cancel leaves it so."""
     sheet = print_sheet()
     paper = [sheet.get_child_at_index(i) for i in range(sheet.get_child_count())]
     paper = [n for n in paper if n.get_role_name() == "combo box"][2]
@@ -1018,10 +1018,16 @@ def step_paper_popup_follows_the_row():
     click(search)
     type_text("5931")
     click(find("table cell", "Avery 5931", sheet))
-    wait_for(lambda: paper.get_name() == "Avery 5931",
-             "the Paper Type pop-up to name the clicked row (it names %r)" % paper.get_name())
+    wait_for(lambda: next(iter(find_all(sheet, lambda n: n.get_role_name() == "label" and showing(n)
+                                        and n.get_name() == "Avery 5931")), None),
+             "the chooser's preview to name the clicked row")
+    if paper.get_name() != before:
+        fail("a row clicked changed the Paper Type pop-up from %r to %r" % (before, paper.get_name()))
     click(find("push button", "Cancel", sheet))
-    wait_for(lambda: paper.get_name() == before, "Cancel to give the pop-up the sheet's paper %r back" % before)
+    wait_for(lambda: not find_all(sheet, lambda n: n.get_role_name() == "table cell" and showing(n)),
+             "Cancel to bring the preview tab back")
+    if paper.get_name() != before:
+        fail("Cancel left the Paper Type pop-up at %r, not the sheet's %r" % (paper.get_name(), before))
     click(find("push button", "Cancel", sheet))
     wait_for(lambda: not showing(sheet), "the print sheet to close")
 
@@ -1923,7 +1929,7 @@ def main():
     step_colour_picked_keys_back(cx, cy)
     step_growing_window_stays_on_screen()
     step_properties_window_over_the_canvas()
-    step_paper_popup_follows_the_row()
+    step_paper_popup_keeps_the_sheets_paper()
     step_custom_paper_editor()
     step_export_into_a_missing_folder()
     step_preferences_from_edit()

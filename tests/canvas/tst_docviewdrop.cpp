@@ -249,6 +249,34 @@ private slots:
         QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(110, 95));
     }
 
+    // A colour dragged in from the Colors panel enters where no component lies: the canvas takes
+    // the drag on (Qt sends its moves only then), each move saying whether it drops there; let go
+    // over a box, the box takes it.
+    void colourEnteringBesideAComponentDropsOnIt()
+    {
+        DropFixture f;
+        CFTFilledBasicShape* box = f.addShape(QRectF(150, 100, 100, 60), Qt::white);
+        QMimeData data;
+        data.setColorData(QColor(Qt::blue));
+        const auto widget = [&f](QPointF point) { return f.canvas->pointToWidget().map(point); };
+        QDragEnterEvent enter(widget({20, 20}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent beside(widget({40, 40}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &beside);
+        QVERIFY(!beside.isAccepted());
+        QDragMoveEvent over(widget({200, 130}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &over);
+        QVERIFY(over.isAccepted());
+        QCOMPARE(over.dropAction(), Qt::CopyAction);
+        QDropEvent drop(widget({200, 130}), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        f.step([&] { QCoreApplication::sendEvent(f.canvas, &drop); });
+        QCOMPARE(box->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
     void aWebAddressFetchesNothing()
     {
         DropFixture f;

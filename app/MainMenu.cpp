@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 
 namespace sw {
 
@@ -242,15 +241,6 @@ const char* const kTagProperty = "swMenuTag";
 // Marks the Window menu's items for the open document windows.
 const char* const kWindowItemProperty = "swWindowItem";
 
-// What the picture layer reads: the bitmap kinds, PDF and SVG.
-const QSet<QString>& shapeExtensions()
-{
-    static const QSet<QString> extensions = {
-        QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("pdf"),  QStringLiteral("svg")};
-    return extensions;
-}
-
 int tagOf(const QAction* action)
 {
     return action->property(kTagProperty).toInt();
@@ -383,7 +373,7 @@ QStringList MainMenu::shapeFiles(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        if (info.isSymLink() || !shapeExtensions().contains(info.suffix().toLower()))
+        if (info.isSymLink() || !sw::Image::hasReadableFileType(info.filePath()))
             continue;
         files.append(info.filePath());
     }

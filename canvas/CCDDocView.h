@@ -194,6 +194,7 @@ public:
     // Rows of the editor's property table.
     Q_INVOKABLE void setDataPlacing_forObject(QObject* sender);
     Q_INVOKABLE void setShowNamed_forObject(QObject* sender);
+    Q_INVOKABLE void setHaveBackColor_forObject(QObject* sender);
     Q_INVOKABLE void setCounterStartNumber_forObject(QObject* sender);
     Q_INVOKABLE void setCounterIncrement_forObject(QObject* sender);
     Q_INVOKABLE void setCounterNumberOfDigits_forObject(QObject* sender);

@@ -190,8 +190,11 @@ bool CCDDocView::validateMenuItem(QAction* item)
     if (a == QLatin1String("flipReplaceableFlagOfSelected:")) {
         if (selection.empty())
             return false;
+        // A picture (the background picture is none) or a shape filled with one.
         CFTComponent* first = selection.front();
-        if (!first->holdsPicture())
+        if (first->getClassID() != ComponentClass::kPicture &&
+            !(first->getClassID() == ComponentClass::kFilledBasicShape &&
+              first->GetFillingType() == kPictureFill))
             return false;
         setChecked(item, first->isReplaceable());
         return true;

@@ -242,6 +242,13 @@ void CCDDocView::dragEnterEvent(QDragEnterEvent* event)
 {
     markDropDestination(nullptr);
     dragMoveEvent(event);
+    // Qt moves a drag on only over a widget that took its enter. A colour drops only on a
+    // component, and it enters where none lies: it is taken on, each move saying whether it
+    // drops there.
+    if (!event->isAccepted() && event->mimeData() && event->mimeData()->hasColor()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
 }
 
 // A text edited in place takes, where it lies, what a text view takes; the rest is the canvas's.
@@ -339,7 +346,7 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
         CFTComponent* under = m_ftView->TestObject(point.x(), point.y(), edge);
         if (!under)
             return;
-        m_editor->colourByKind(*under, qvariant_cast<QColor>(data->colorData()));
+        m_editor->dropColour(*under, qvariant_cast<QColor>(data->colorData()));
         return;
     }
     const QStringList files = localFiles(data);

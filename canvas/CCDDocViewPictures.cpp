@@ -292,9 +292,7 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel)
     sw::FilePanelRequest request;
     request.name = panel;
     request.usualFolder = QStandardPaths::PicturesLocation;
-    request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                         QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
-                         QStringLiteral("pdf"), QStringLiteral("svg")};
+    request.fileTypes = sw::Image::readableFileTypes();
     request.window = window();
     const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
     if (chosen.code != sw::DialogRunner::OKButton || chosen.paths.isEmpty())

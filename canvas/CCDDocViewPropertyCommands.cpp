@@ -111,6 +111,7 @@ void CCDDocView::startEditingTextOfObject(QObject* sender)
 
 SW_PRIMITIVE(setDataPlacing_forObject, kDataPlacing)
 SW_PRIMITIVE(setShowNamed_forObject, kShowNamed)
+SW_PRIMITIVE(setHaveBackColor_forObject, kHaveBackColor)
 SW_PRIMITIVE(setCounterStartNumber_forObject, kCounterStartNumber)
 SW_PRIMITIVE(setCounterIncrement_forObject, kCounterIncrement)
 SW_PRIMITIVE(setCounterNumberOfDigits_forObject, kCounterNumberOfDigits)

@@ -38,9 +38,11 @@ public:
     static constexpr double kCellHeight = 90;
     static constexpr double kSpacing = 3;
     static constexpr double kColumnPitch = kCellWidth + kSpacing;
-    // How far a plated grid's cells stand right and down. The plate is drawn on whole points
-    // (its cell's origin rounded up): on them, a cell holds its plate, borders included.
-    static constexpr double kCellShift = 3;
+    // How far a plated grid's cells stand right and down from the grid's own layout; hits are
+    // looked up that far back and the grid is that much larger. The plate is drawn at its
+    // cell's origin rounded up, so its border passes the cell's right and bottom edges by half
+    // a point.
+    static constexpr double kCellShift = 2.5;
     // The reference of an internet result whose thumbnail is still loading.
     static QString loadingReference();
     // "FULLSIZE_" + name, or with the smallest number from 1 that is free in the registry.

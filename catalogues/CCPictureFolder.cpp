@@ -1,5 +1,7 @@
 #include "catalogues/CCPictureFolder.h"
 
+#include "platform/Image.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -47,11 +49,9 @@ void walkTree(const QString& folder, int level, QList<CCPictureFolder::SubFolder
 
 bool CCPictureFolder::isPictureFile(const QString& path)
 {
-    static const QSet<QString> extensions{
-        QStringLiteral("eps"),  QStringLiteral("ps"),   QStringLiteral("hpi"), QStringLiteral("png"),
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("pdf"),  QStringLiteral("svg")};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    // Its own kinds, then those the picture reader reads.
+    static const QSet<QString> own{QStringLiteral("eps"), QStringLiteral("ps"), QStringLiteral("hpi")};
+    return own.contains(QFileInfo(path).suffix().toLower()) || Image::hasReadableFileType(path);
 }
 
 bool CCPictureFolder::isPackage(const QString& path)

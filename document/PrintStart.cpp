@@ -20,7 +20,9 @@ constexpr int kA4Size = 3;
 
 void resetMediaType(int* mediaType)
 {
-    sw::Defaults::standard().setInteger(0, kMediaType);
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.setInteger(0, kMediaType);
+    defaults.synchronizeInBackground();
     *mediaType = 0;
 }
 
@@ -96,9 +98,10 @@ PrintStartChoice PrintStart::choose(CCDDocument& document, const DiscDrives& dri
             paperID.clear();
             type = kDocumentDiscLabel;
         }
-        // The store writes it when the application quits; a print does not
-        // sync the settings file.
-        sw::Defaults::standard().setInteger(mediaType, kMediaType);
+        // On the writer thread: a print does not wait for the settings file.
+        sw::Defaults& defaults = sw::Defaults::standard();
+        defaults.setInteger(mediaType, kMediaType);
+        defaults.synchronizeInBackground();
     }
 
     PrintStartChoice choice;

@@ -1,24 +1,20 @@
 #include "import/PictureFiles.h"
 
+#include "platform/Image.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSet>
 
 namespace sw::PictureFiles {
 
 namespace {
 
+// The kinds the picture reader reads, and clip art.
 QSet<QString> pictureExtensions()
 {
-    QSet<QString> extensions;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        extensions.insert(QString::fromLatin1(format).toLower());
-    extensions.insert(QStringLiteral("pdf"));
-    extensions.insert(QStringLiteral("svg"));
+    QSet<QString> extensions(Image::readableFileTypes().begin(), Image::readableFileTypes().end());
     extensions.insert(QStringLiteral("hpi"));
-    extensions.remove(QStringLiteral("eps"));
-    extensions.remove(QStringLiteral("ps"));
     return extensions;
 }
 

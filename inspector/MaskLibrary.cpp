@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <map>
 
@@ -59,13 +58,7 @@ QStringList entries()
 
 bool isAcceptedEntry(const QString& name)
 {
-    static const QStringList accepted = [] {
-        QStringList kinds{QStringLiteral("pdf")};
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
-            kinds << QString::fromLatin1(format).toLower();
-        return kinds;
-    }();
-    return accepted.contains(QFileInfo(name).suffix().toLower());
+    return sw::Image::hasReadableFileType(name);
 }
 
 std::shared_ptr<sw::Image> thumbnail(const QString& name)

@@ -8,6 +8,7 @@
 #include "platform/SvgVectorImage.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -149,6 +150,20 @@ QString Image::extensionForKind(ImageKind kind)
     default:
         return QString();
     }
+}
+
+const QStringList& Image::readableFileTypes()
+{
+    // The kinds sniffKind tells and decode reads, by the names their files go by.
+    static const QStringList types = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                                      QStringLiteral("pdf"), QStringLiteral("svg")};
+    return types;
+}
+
+bool Image::hasReadableFileType(const QString& path)
+{
+    return readableFileTypes().contains(QFileInfo(path).suffix().toLower());
 }
 
 QString Image::unsupportedFormatMessage()

@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,11 @@ public:
     static bool isDecodableKind(ImageKind kind);
     // File extension for a kind ("png", "jpg", "gif", "tif", "pdf", "svg", "eps"); "" otherwise.
     static QString extensionForKind(ImageKind kind);
+    // The file extensions (lower case) of the kinds read here, bitmaps and vectors: what a
+    // panel, a folder or a menu that offers picture files to read offers.
+    static const QStringList& readableFileTypes();
+    // Whether the path's extension, in any case, is one of them.
+    static bool hasReadableFileType(const QString& path);
     // The image-reader format of the bitmap kinds decoded here; null for the others.
     static const char* readerFormat(ImageKind kind);
     static QString unsupportedFormatMessage();

@@ -6,6 +6,7 @@
 #include "platform/PictureDifference.h"
 #include "platform/ReaderModule.h"
 
+#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPicture>
@@ -71,10 +72,10 @@ std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QStr
     if (images.unchecked)
         return fail(QStringLiteral("the PDF picture gives the size of an image where it cannot be checked"));
     if (images.largestPixels > PdfBudget::kMaxImagePixels)
-        return fail(QStringLiteral("the PDF picture holds an image of %1 × %2 pixels, more than %3 million")
+        return fail(QStringLiteral("the PDF picture holds an image of %1 × %2 pixels, more than %3")
                         .arg(images.largest.width())
                         .arg(images.largest.height())
-                        .arg(PdfBudget::kMaxImagePixels / (1024 * 1024)));
+                        .arg(QLocale(QLocale::English).toString(PdfBudget::kMaxImagePixels)));
     const Reader& module = reader();
     if (!module.functions)
         return fail(module.failure);

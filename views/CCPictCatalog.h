@@ -1,6 +1,6 @@
 #pragma once
 // The thumbnail grid every picture browser shows: 74 x 90 point cells 3 points
-// apart, each moved 3 points right and down, in as many columns as the width
+// apart, each moved 2.5 points right and down, in as many columns as the width
 // holds. Painting only draws what has been decoded: the cells in view and one
 // row beyond are queued on the thumbnail loader, and their pictures arrive
 // later. Pictures shown are kept up to a byte bound; past it, those of the

@@ -196,7 +196,7 @@ ElementEditor::PropertyState ElementEditor::saveProperty(const PropertyRow& row,
     PropertyState state;
     state.value = row.rules & PropertyRow::kRelative ? step : row.read(c);
     if (row.rules & PropertyRow::kKeepsStroke)
-        state.stroked = c.IsStroked();
+        state.stroked = c.IsOutlineSwitchedOn();
     if (row.rules & PropertyRow::kText)
         state.text = readText(c);
     return state;

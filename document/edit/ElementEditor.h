@@ -245,8 +245,8 @@ public:
     // The colour wells: the defaults the well names, then each selected component.
     enum class Well { kText, kFore, kBack, kShadow };
     void colourSelection(Well well, const QColor& colour);
-    // The colour a component takes by its kind: a text's letters, a line's outline,
-    // anything else its fill (a colour dropped on it; the caller names the step, if any).
+    // The colour a component takes from the colour panel by its kind: a text's letters,
+    // a line's outline, anything else its fill; the caller names the step.
     void colourByKind(CFTComponent& c, const QColor& colour);
     // The colour panel: each component by its kind (text, line, fill); the flags say
     // which default follows (the last component's kind, else as they came).
@@ -317,6 +317,10 @@ public:
         bool newPicture = false;
     };
     PicturePlaced placePicture(std::shared_ptr<sw::Image> image, const QPointF& point, Via via);
+    // A colour let go on a component: a text's or a separator's outline colour, a box's or a
+    // picture's fill colour (each switched on first); other components are left alone. No step
+    // is named.
+    void dropColour(CFTComponent& c, const QColor& colour);
     // The picture commands: each selected component that can take a picture takes it
     // ("CHANGE_IMAGE"), else a new picture goes to the element's centre ("INSERT_OBJECT").
     PicturePlaced replaceOrInsertPicture(std::shared_ptr<sw::Image> image);

@@ -252,6 +252,36 @@ ElementEditor::PicturePlaced ElementEditor::placePicture(ImagePtr image, const Q
     return result;
 }
 
+// What a colour dropped on a component changes, by its component type: a text's and
+// a separator's outline, a box's and a picture's fill; any other type keeps its colours.
+// The drop's own rule, not the colour panel's.
+namespace {
+
+struct DroppedColour
+{
+    compType type;
+    Property property;
+};
+constexpr DroppedColour kDroppedColours[] = {
+    {kCompText, Property::kForeColor},
+    {kCompLine, Property::kForeColor},
+    {kCompRectangle, Property::kBackColor},
+    {kCompPicture, Property::kBackColor},
+};
+
+} // namespace
+
+void ElementEditor::dropColour(CFTComponent& c, const QColor& colour)
+{
+    // The primitives alone: the drop names no step.
+    for (const DroppedColour& row : kDroppedColours) {
+        if (row.type == c.getType()) {
+            set(row.property, c, QVariant::fromValue(colour));
+            return;
+        }
+    }
+}
+
 ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr image)
 {
     Step named(*this, "CHANGE_IMAGE");

@@ -150,7 +150,7 @@ constexpr auto kRows = std::to_array<PropertyRow>({
     SW_ROW(kDataPlacing, nullptr, I::kInvalidate, 0, nullptr, placingMode, c.GetDataPlacing(),
            c.SetDataPlacing(value)),
     SW_ROW(kFilled, "SET_FILL", kIS, 0, nullptr, bool, c.IsFilled(), c.SetFilled(value)),
-    SW_ROW(kStroked, "SET_STROKE", kIS, 0, nullptr, bool, c.IsStroked(), c.SetStroked(value)),
+    SW_ROW(kStroked, "SET_STROKE", kIS, 0, nullptr, bool, c.IsOutlineSwitchedOn(), c.SetStroked(value)),
     SW_ROW(kMasked, "SET_MASK", kIS, 0, nullptr, bool, c.IsMasked(), c.SetMasked(value)),
     SW_ROW(kLineWidth, "CHANGE_LINEWIDTH", kIS, I::kKeepsStroke, nullptr, double, c.GetStrokeWidth(),
            c.SetLineWidth(value)),
@@ -166,7 +166,8 @@ constexpr auto kRows = std::to_array<PropertyRow>({
            c.SetFillingStyle(value)),
     SW_ROW(kFillingType, "CHAGE_FILLING_STYLE", kIS, I::kFillFirst, nullptr, fillType,
            fillType(c.GetFillingType()), c.SetFillingType(value)),
-    PropertyRow{Property::kForeColor, "CHANGE_FORECOLOR", kIS, I::kStrokeFirst, nullptr,
+    // The colour's write switches the outline on too (a line's, which is drawn either way, included).
+    PropertyRow{Property::kForeColor, "CHANGE_FORECOLOR", kIS, I::kStrokeFirst | I::kKeepsStroke, nullptr,
                 [](CFTComponent& c) { return colour(c.GetStrokeColor()); },
                 writeColour<&CFTComponent::SetStrokeColor>, nullptr},
     // The text's runs take the colour: undo gives back each run's own.

@@ -172,6 +172,9 @@ public:
     virtual bool IsFilled() { return false; }
     virtual bool canFill() const { return false; }
     virtual bool IsStroked() const { return mbHasOutline; }
+    // The outline switch as SetStroked, SetStrokeColor and SetLineWidth leave it: the lines
+    // answer IsStroked true whatever it says, yet keep (and archive) it.
+    virtual bool IsOutlineSwitchedOn() const { return mbHasOutline; }
     virtual bool canStrok() const { return true; }
     virtual bool canSetImage() { return false; }
     virtual bool canHighlighted() { return false; }

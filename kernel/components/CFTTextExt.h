@@ -214,6 +214,8 @@ public:
     bool IsFilled() override;
     void SetStroked(bool on) override;
     bool IsStroked() const override;
+    // Its selected frames' switches, as IsStroked reads them.
+    bool IsOutlineSwitchedOn() const override { return IsStroked(); }
     void SetLineWidth(double width) override;
     void SetStrokeColor(const CDDColor* color) override;
     void SetLineStyle(lineStyle style) override;

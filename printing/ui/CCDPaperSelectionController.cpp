@@ -260,8 +260,6 @@ void CCDPaperSelectionController::showSelection()
     m_shown = getSelectedFormat();
     m_preview->setFormat(m_shown.get(), this);
     updateButtons();
-    if (m_printViewDelegate)
-        m_printViewDelegate->paperSelectionDidChange();
 }
 
 void CCDPaperSelectionController::selectPopupTitle(int popup, const QString& title)

@@ -293,9 +293,10 @@ void CCDPrintViewController::updateControls()
     ui._logoimageView->setVisible(media == LightScribe);
     if (media != LabelFlash)
         releaseLabelFlashDrives();
-    // Kept in the store, written when the application quits: the sheet
-    // opening for a print does not rewrite and sync the whole settings file.
-    sw::Defaults::standard().setInteger(media, kMediaTypeKey);
+    // On the writer thread: the sheet opening for a print does not wait for the settings file.
+    sw::Defaults& defaults = sw::Defaults::standard();
+    defaults.setInteger(media, kMediaTypeKey);
+    defaults.synchronizeInBackground();
 }
 
 void CCDPrintViewController::fillControls()
@@ -377,20 +378,9 @@ void CCDPrintViewController::rebuildPaperPopUp()
     } else {
         popup->addItems(m_paperSelection->recentArrayWithMediaType(DirectToDisc));
     }
-    // On the paper tab the pop-up names the paper the chooser shows, as its preview does, until OK
-    // takes it or Cancel goes back to the sheet's.
-    QString shown;
-    if (m_ui->_tabView->currentIndex() == kPaperTab) {
-        if (const auto selected = m_paperSelection->getSelectedFormat())
-            shown = selected->idString();
-    }
-    if (!shown.isEmpty() && popup->findText(shown) < 0)
-        popup->addItem(shown);
     popup->insertSeparator(popup->count());
     popup->addItem(swTr(kAllFormats));
-    if (!shown.isEmpty())
-        popup->setCurrentIndex(popup->findText(shown));
-    else if (m_paperFormat && !m_plainPaper)
+    if (m_paperFormat && !m_plainPaper)
         popup->setCurrentIndex(std::max(0, popup->findText(m_paperFormat->idString())));
     else
         popup->setCurrentIndex(m_plainA4 && media == PaperPrinter ? 1 : 0);
@@ -481,12 +471,6 @@ void CCDPrintViewController::showPaperTab()
 void CCDPrintViewController::hidePaperFormats()
 {
     m_ui->_tabView->setCurrentIndex(0);
-}
-
-void CCDPrintViewController::paperSelectionDidChange()
-{
-    if (m_ui->_tabView->currentIndex() == kPaperTab && !m_ui->_paperList->view()->isVisible())
-        rebuildPaperPopUp();
 }
 
 void CCDPrintViewController::mediaTypeChange()
@@ -635,7 +619,7 @@ void CCDPrintViewController::DPIEditAction()
         m_imageView->setResolution(dpi);
     sw::Defaults& defaults = sw::Defaults::standard();
     defaults.setInteger(dpi, kCustomDpiKey);
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
 }
 
 void CCDPrintViewController::saveBleeds()
@@ -654,9 +638,9 @@ void CCDPrintViewController::saveBleeds()
     }
     if (m_imageView)
         m_imageView->setResolution(dpi);
-    // Written with the rest of the store when the application quits, not in
-    // the middle of a print.
     defaults.setInteger(dpi, kCustomDpiKey);
+    // On disk before the print runs, written on the writer thread: a print does not wait for it.
+    defaults.synchronizeInBackground();
 }
 
 // ---- queries for the print entry

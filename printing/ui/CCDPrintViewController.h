@@ -89,7 +89,6 @@ public:
     // ---- the embedded chooser's delegate
     void setPaperFormat(const CCDPaperFormat* format, int sizeType) override;
     void hidePaperFormats() override;
-    void paperSelectionDidChange() override;
     void setPlainePaper(bool plain);
 
     // ---- actions
@@ -152,8 +151,7 @@ private:
     void fillControls();
     void fillPrintersPopup();
     void updatePopUpPaper();
-    // The paper pop-up's items for the media, the sheet's paper selected; on the paper tab the
-    // paper the chooser shows, listed when it is not.
+    // The paper pop-up's items for the media, the sheet's paper selected.
     void rebuildPaperPopUp();
     void updateMeasurementControls();
     void saveBleeds();

@@ -12,6 +12,4 @@ public:
     virtual void setPaperFormat(const CCDPaperFormat* format, int sizeType) = 0;
     // Back to the embedding window's own content.
     virtual void hidePaperFormats() = 0;
-    // The chooser shows another format (a row clicked), not chosen yet.
-    virtual void paperSelectionDidChange() {}
 };

@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 
+#include "kernel/components/CFTSeparator.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
@@ -120,6 +121,58 @@ private slots:
         f.document->undoManager()->undo();
         QVERIFY(!shape->IsFilled());
         QCOMPARE(shape->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
+    // An outline colour for a line, a separator or a shape whose outline is switched off switches
+    // it on (a rectangle by the stroke rule; a line, drawn either way, by the colour's own write);
+    // everything the one action registered is one step: one undo takes both back, redo both again.
+    void outlineOfUnstrokedUndoneInOneStep_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<int>("type");
+        QTest::newRow("colour panel, horizontal line") << "changeColor:" << int(kCompHorizontalLine);
+        QTest::newRow("colour panel, right diagonal line") << "changeColor:" << int(kCompRightDiagonalLine);
+        QTest::newRow("colour panel, separator") << "changeColor:" << int(kCompLine);
+        QTest::newRow("outline well, horizontal line") << "foreColor:" << int(kCompHorizontalLine);
+        QTest::newRow("outline well, separator") << "foreColor:" << int(kCompLine);
+        QTest::newRow("outline well, rectangle") << "foreColor:" << int(kCompRectangle);
+    }
+    void outlineOfUnstrokedUndoneInOneStep()
+    {
+        QFETCH(QString, sender);
+        QFETCH(int, type);
+        CanvasFixture f(1, QSizeF(300, 300));
+        CFTComponent* line = nullptr;
+        if (type == kCompLine) {
+            line = new CFTSeparator(10, 10, 50, 0, f.element->getDefaultBox());
+            f.element->AddObject(line, 0, false);
+        } else {
+            CFTFilledBasicShape* shape = f.addShape(QRectF(10, 10, 50, 50));
+            shape->setType(compType(type));
+            line = shape;
+        }
+        const CDDColor blue{QColor(Qt::blue)};
+        line->SetStrokeColor(&blue);
+        line->SetStroked(false);
+        f.view().select(line);
+        f.canvas->setFocus();
+        sw::ColorPanel::shared().setColor(kRed);
+        QObject* from = sender == QLatin1String("changeColor:")
+                            ? static_cast<QObject*>(&sw::ColorPanel::shared())
+                            : wellOf(f.canvas, kRed);
+        sw::UndoManager* undo = f.document->undoManager();
+        undo->removeAllActions();
+        f.step([&] { QVERIFY(sw::ActionRouter::sendAction(sender, f.canvas, from)); });
+        QVERIFY(line->IsOutlineSwitchedOn());
+        QCOMPARE(line->GetStrokeColor()->toQColor(), kRed);
+        QCOMPARE(undo->undoActionName(), swTr("CHANGE_FORECOLOR"));
+        undo->undo();
+        QVERIFY(!line->IsOutlineSwitchedOn());
+        QCOMPARE(line->GetStrokeColor()->toQColor(), QColor(Qt::blue));
+        QVERIFY(!undo->canUndo());
+        undo->redo();
+        QVERIFY(line->IsOutlineSwitchedOn());
+        QCOMPARE(line->GetStrokeColor()->toQColor(), kRed);
     }
 
     void wellNeedsFirstResponder_data()

@@ -249,6 +249,34 @@ private slots:
         QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(110, 95));
     }
 
+    // A colour dragged in from the Colors panel enters where no component lies: the canvas takes
+    // the drag on (Qt sends its moves only then), each move saying whether it drops there; let go
+    // over a box, the box takes it.
+    void colourEnteringBesideAComponentDropsOnIt()
+    {
+        DropFixture f;
+        CFTFilledBasicShape* box = f.addShape(QRectF(150, 100, 100, 60), Qt::white);
+        QMimeData data;
+        data.setColorData(QColor(Qt::blue));
+        const auto widget = [&f](QPointF point) { return f.canvas->pointToWidget().map(point); };
+        QDragEnterEvent enter(widget({20, 20}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent beside(widget({40, 40}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &beside);
+        QVERIFY(!beside.isAccepted());
+        QDragMoveEvent over(widget({200, 130}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &over);
+        QVERIFY(over.isAccepted());
+        QCOMPARE(over.dropAction(), Qt::CopyAction);
+        QDropEvent drop(widget({200, 130}), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        f.step([&] { QCoreApplication::sendEvent(f.canvas, &drop); });
+        QCOMPARE(box->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
     void aWebAddressFetchesNothing()
     {
         DropFixture f;
@@ -260,48 +288,107 @@ private slots:
         QVERIFY(alerts.shown.isEmpty());
     }
 
-    // A dropped colour goes where the colour panel puts it: a text's letters (simple or
-    // linked), a line's outline, any other component's fill.
+    // A dropped colour by the component type under it: a text (4) and a separator (2) take it as
+    // their outline colour, a box (1) and a picture (3) as their fill colour, each switched on
+    // first; any other type keeps its colours. The drop names no step; one undo gives it all back.
     void colourByComponentType_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("box: fill") << "box";
-        QTest::newRow("text: text colour") << "text";
-        QTest::newRow("linked text: text colour") << "linked";
-        QTest::newRow("line: outline") << "line";
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("box (1): fill") << "box"
+                                       << "fill";
+        QTest::newRow("unfilled box (1): fill") << "unfilled box"
+                                                << "fill";
+        QTest::newRow("separator (2): outline") << "separator"
+                                                << "outline";
+        QTest::newRow("picture (3): fill") << "picture"
+                                           << "fill";
+        QTest::newRow("text (4): outline") << "text"
+                                           << "outline";
+        QTest::newRow("circle text (4): outline") << "circle text"
+                                                  << "outline";
+        QTest::newRow("address text (7): none") << "address text"
+                                                << "";
+        QTest::newRow("circle (17): none") << "circle"
+                                           << "";
+        QTest::newRow("horizontal line (36): none") << "horizontal line"
+                                                    << "";
+        QTest::newRow("linked text (40): none") << "linked text"
+                                                << "";
     }
     void colourByComponentType()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, changed);
         DropFixture f;
+        const QRectF frame(50, 50, 100, 40);
         CFTComponent* target = nullptr;
-        if (kind == QLatin1String("text")) {
-            target = f.addText(QRectF(50, 50, 100, 40));
-        } else if (kind == QLatin1String("linked")) {
-            target = f.view().CreateTextExtBoxWithBounds(50, 50, 100, 40);
+        if (kind.endsWith(QLatin1String("box")) || kind == QLatin1String("circle") ||
+            kind == QLatin1String("horizontal line")) {
+            CFTFilledBasicShape* shape = f.addShape(frame, Qt::white);
+            if (kind == QLatin1String("unfilled box"))
+                shape->SetFilled(false);
+            if (kind == QLatin1String("circle"))
+                shape->setType(kCompCircle);
+            if (kind == QLatin1String("horizontal line"))
+                shape->setType(kCompHorizontalLine);
+            target = shape;
+        } else if (kind == QLatin1String("separator")) {
+            target = new CFTSeparator(frame.x(), frame.y(), frame.width(), 0, f.element->getDefaultBox());
+            f.element->AddObject(target, 0, false);
+        } else if (kind == QLatin1String("picture")) {
+            QImage red(8, 8, QImage::Format_ARGB32);
+            red.fill(Qt::red);
+            target = f.canvas->insertImage(sw::Image::fromBitmap(red), frame.center());
+        } else if (kind == QLatin1String("text")) {
+            target = f.addText(frame);
             target->SetString(CDDString(QStringLiteral("Side A")));
-        } else if (kind == QLatin1String("line")) {
-            target = new CFTSeparator(50, 50, 100, 40, f.element->getDefaultBox());
+        } else if (kind == QLatin1String("circle text")) {
+            target = f.view().CreateCircleTextWithBounds(frame.x(), frame.y(), 100, 100);
+            target->SetString(CDDString(QStringLiteral("Side A")));
+        } else if (kind == QLatin1String("address text")) {
+            target =
+                new CFTAAddressText(frame.x(), frame.y(), textCategory(CFTAAddressText::kDefaultCategory),
+                                    nullptr, f.element->getDefaultText());
+            target->SetString(CDDString(QStringLiteral("Side A")));
             f.element->AddObject(target, 0, false);
         } else {
-            target = f.addShape(QRectF(50, 50, 100, 40), Qt::white);
+            target = f.view().CreateTextExtBoxWithBounds(frame.x(), frame.y(), frame.width(), frame.height());
+            target->SetString(CDDString(QStringLiteral("Side A")));
         }
-        const bool text = kind == QLatin1String("text") || kind == QLatin1String("linked");
-        const auto colour = [&] {
-            const CDDColor* c = text                            ? target->GetTextColor()
-                                : kind == QLatin1String("line") ? target->GetStrokeColor()
-                                                                : target->GetFillColor();
-            return c ? c->toQColor() : QColor();
+        QVERIFY(target);
+        // Each colour with its switch, as one comparable list.
+        const auto colours = [target] {
+            const auto name = [](const CDDColor* c) {
+                return c ? c->toQColor().name(QColor::HexArgb) : QString();
+            };
+            return QStringList{name(target->GetFillColor()), QString::number(target->IsFilled()),
+                               name(target->GetStrokeColor()), QString::number(target->IsStroked()),
+                               name(target->canSetText() ? target->GetTextColor() : nullptr)};
         };
-        const QColor before = colour();
+        const QStringList before = colours();
+        f.undo().removeAllActions();
         QMimeData data;
         data.setColorData(QColor(Qt::blue));
-        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(300, 250)), 0);
-        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(100, 70)), 1);
-        f.canvas->concludeDragOperation(&data, QPointF(100, 70), QPointF());
-        QCOMPARE(colour(), QColor(Qt::blue));
+        // A linked text is hit on its frame.
+        const QPointF at =
+            kind == QLatin1String("linked text") ? frame.center() : target->GetNSBoundRect().center();
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, QPointF(390, 290)), 0);
+        QCOMPARE(f.canvas->dragOperationForDraggingInfo(&data, at), 1);
+        f.step([&] { f.canvas->concludeDragOperation(&data, at, QPointF()); });
+        QStringList expected = before;
+        const QString blue = QColor(Qt::blue).name(QColor::HexArgb);
+        if (changed == QLatin1String("fill"))
+            expected.replace(0, blue), expected.replace(1, QStringLiteral("1"));
+        if (changed == QLatin1String("outline"))
+            expected.replace(2, blue), expected.replace(3, QStringLiteral("1"));
+        QCOMPARE(colours(), expected);
+        QCOMPARE(f.undo().canUndo(), !changed.isEmpty());
+        if (changed.isEmpty())
+            return;
+        QCOMPARE(f.undo().undoActionName(), QString());
         f.undo().undo();
-        QCOMPARE(colour(), before);
+        QCOMPARE(colours(), before);
     }
 
     void ownDragDataLandsDisplacedByThePointersTravel_data()

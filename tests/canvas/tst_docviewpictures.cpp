@@ -67,6 +67,7 @@ public:
     QRectF selection;
     bool accept = true;
     QStringList openPaths;
+    QStringList offeredTypes;
     QStringList alerts;
     int runDialog(QDialog*, const QString&) override
     {
@@ -80,8 +81,9 @@ public:
         alerts.append(request.messageText);
         return sw::DialogRunner::AlertFirstButtonReturn;
     }
-    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override
+    sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest& request) override
     {
+        offeredTypes = request.fileTypes;
         return {sw::DialogRunner::OKButton, openPaths};
     }
     sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
@@ -212,6 +214,8 @@ private slots:
         sw::DialogRunner::setHandler(&answer);
         f.canvas->insertImage(static_cast<QObject*>(nullptr));
         sw::DialogRunner::setHandler(nullptr);
+        // The panel offers the kinds the picture reader reads.
+        QCOMPARE(answer.offeredTypes, sw::Image::readableFileTypes());
         sw::UndoManager* undo = f.document->undoManager();
         if (!decodes) {
             QCOMPARE(answer.alerts.size(), 1);

@@ -86,6 +86,7 @@ const std::map<QString, Reader>& readers()
         {"changeObjectRadius:byDelta:", [](CFTComponent* c) { return QVariant(c->GetNSBoundRect()); }},
         {"setDataPlacing:forObject:", [](CFTComponent* c) { return QVariant(int(c->GetDataPlacing())); }},
         {"setShowNamed:forObject:", [](CFTComponent* c) { return QVariant(c->IsShowNamed()); }},
+        {"setHaveBackColor:forObject:", [](CFTComponent* c) { return QVariant(c->GetHaveBackColor()); }},
         {"setCounterStartNumber:forObject:",
          [](CFTComponent* c) { return counterLabel(c, counter(c)->startNumber()); }},
         {"setCounterIncrement:forObject:",
@@ -126,6 +127,7 @@ private slots:
         row("setDataPlacing:forObject:", kPicture, int(kPlacingCover));
         // No component shows a name: the step is still one, and changes nothing.
         row("setShowNamed:forObject:", kText, true, false);
+        row("setHaveBackColor:forObject:", kText, true);
         row("setCounterStartNumber:forObject:", kCounter, 40);
         row("setCounterIncrement:forObject:", kCounter, 5);
         row("setCounterNumberOfDigits:forObject:", kCounter, 4);

@@ -5,6 +5,7 @@
 
 #include "foundation/CDDString.h"
 #include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -196,6 +197,14 @@ private slots:
                           << QStringList{"select=picture"} << true << 0 << same;
         row("20 replaceable picture") << "flipReplaceableFlagOfSelected:" << 0 << "Replaceable" << disc
                                       << QStringList{"select=picture", "replaceable"} << true << 1 << same;
+        // Class id 6 is a picture; the background picture, 7, is none for this rule.
+        row("20 background picture") << "flipReplaceableFlagOfSelected:" << 0 << "Replaceable" << disc
+                                     << QStringList{"select=background picture"} << false << kUntouched
+                                     << same;
+        row("20 picture-filled shape") << "flipReplaceableFlagOfSelected:" << 0 << "Replaceable" << disc
+                                       << QStringList{"select=filled"} << true << 0 << same;
+        row("20 shape") << "flipReplaceableFlagOfSelected:" << 0 << "Replaceable" << disc
+                        << QStringList{"select=shape"} << false << kUntouched << same;
         // 21: anything else the canvas answers
         row("21 select mode") << "selectMode:" << 0 << "Select" << disc << QStringList() << true << kUntouched
                               << same;
@@ -330,6 +339,9 @@ private:
             } else if (kind == QLatin1String("picture")) {
                 component = new CFTPicture;
                 f.element->AddObject(component, 0, false);
+            } else if (kind == QLatin1String("background picture")) {
+                component = new CFTExtPicture;
+                f.element->AddObject(component, 0, true);
             } else {
                 CFTFilledBasicShape* shape = f.addShape(QRectF(0, y, 20, 20));
                 if (kind == QLatin1String("filled"))

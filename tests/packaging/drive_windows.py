@@ -477,8 +477,7 @@ def run_fonts(record):
 def text_with(word):
     """The saved text component that holds the word, in whichever design element it is, of the package
     saved last (the window saves where Save as Template left it)."""
-    path = max((p for p in PACKAGES if os.path.exists(os.path.join(p, "doc.thread"))),
-               key=lambda p: os.path.getmtime(os.path.join(p, "doc.thread")))
+    path = last_saved_package()
     with open(os.path.join(path, "doc.thread"), "rb") as stream:
         count = len(plistlib.load(stream)["Quiverbox Pages"])
     for index in range(count):
@@ -971,6 +970,63 @@ def step_colour_picked_keys_back(cx, cy):
     text_with("Tinted")
 
 
+def archived_rgb(value):
+    """The red, green and blue of a colour as the document stores it (a keyed archive, or "r, g, b, a")."""
+    if isinstance(value, str):
+        return tuple(round(float(v), 2) for v in value.split(",")[:3])
+    for item in plistlib.loads(value)["$objects"]:
+        if isinstance(item, dict) and "NSRGB" in item:
+            rgb = item["NSRGB"]
+            rgb = rgb.decode("ascii", "replace") if isinstance(rgb, bytes) else str(rgb)
+            return tuple(round(float(v), 2) for v in rgb.strip("\0 ").split()[:3])
+    return None
+
+
+def last_saved_package():
+    """The package saved last (the window saves where Save as Template or Save As left it)."""
+    return max((p for p in PACKAGES if os.path.exists(os.path.join(p, "doc.thread"))),
+               key=lambda p: os.path.getmtime(os.path.join(p, "doc.thread")))
+
+
+def shape_fills():
+    """The fill colour of every shape of the package saved last, element by element."""
+    path = last_saved_package()
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        pages = len(plistlib.load(stream)["Quiverbox Pages"])
+    return [archived_rgb(r["Color"]) if "Color" in r else None
+            for index in range(pages) for r in shapes(components(path, index))]
+
+
+def step_colour_dragged_onto_a_box(cx, cy):
+    """A box drawn with the shape tool; a blue swatch of the Colors panel dragged onto it, entering the
+    canvas where no component lies: the box takes the colour as its fill (a colour dropped on a box fills
+    it), read back from the saved document. The drag was refused everywhere before: it entered beside the
+    box, and the canvas turned the drag away for good there."""
+    x0, y0 = cx + 40, cy - 200
+    menu("Object", "Tools", "Data Field")
+    xdotool_drag(x0, y0, x0 + 80, y0 + 50)
+    menu("Object", "Tools", "Select")
+    click_at(cx + 150, cy + 150)  # nothing there: the selection empties
+    save()
+    before = shape_fills()
+    click(find("push button", "Colors", document_window()))
+    panel = top_window("Colors")
+    # Without a window manager the panel opens over the canvas: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Colors$", "windowmove", 600, 380)
+    wait_for(lambda: extents(panel)[0] >= 580, "the Colors panel moved aside")
+    drag(*basic_colour_swatch(panel, 2, 0), x0 + 40, y0 + 25)
+    click(find("label", "Basic colors", panel))
+    taking_keys(panel, "the Colors panel")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
+    save()
+    after = shape_fills()
+    changed = [(old, new) for old, new in zip(before, after) if old != new]
+    if len(after) != len(before) or [new for old, new in changed] != [(0.0, 0.0, 1.0)]:
+        fail("a blue swatch dragged onto the box drawn last changed the shapes' fills %r to %r"
+             % (before, after))
+
+
 def step_export_into_a_missing_folder():
     """Export from the File menu into a folder that is not there ("nosuchdir/" typed): an alert names that
     folder and nothing else; the panel stays open and nothing is written."""
@@ -1004,10 +1060,10 @@ def print_sheet():
                     "the print sheet")
 
 
-def step_paper_popup_follows_the_row():
+def step_paper_popup_keeps_the_sheets_paper():
     """The print sheet's Paper Format... tab, "Avery 5931" found with the search field and its row clicked:
-    the Paper Type pop-up names it at once, as the chooser's preview shows it; Cancel goes back to the
-    sheet's paper."""
+    the chooser's preview shows it, and the Paper Type pop-up keeps the sheet's paper (a row only previews;
+    OK chooses); Cancel leaves it so."""
     sheet = print_sheet()
     paper = [sheet.get_child_at_index(i) for i in range(sheet.get_child_count())]
     paper = [n for n in paper if n.get_role_name() == "combo box"][2]
@@ -1018,10 +1074,16 @@ def step_paper_popup_follows_the_row():
     click(search)
     type_text("5931")
     click(find("table cell", "Avery 5931", sheet))
-    wait_for(lambda: paper.get_name() == "Avery 5931",
-             "the Paper Type pop-up to name the clicked row (it names %r)" % paper.get_name())
+    wait_for(lambda: next(iter(find_all(sheet, lambda n: n.get_role_name() == "label" and showing(n)
+                                        and n.get_name() == "Avery 5931")), None),
+             "the chooser's preview to name the clicked row")
+    if paper.get_name() != before:
+        fail("a row clicked changed the Paper Type pop-up from %r to %r" % (before, paper.get_name()))
     click(find("push button", "Cancel", sheet))
-    wait_for(lambda: paper.get_name() == before, "Cancel to give the pop-up the sheet's paper %r back" % before)
+    wait_for(lambda: not find_all(sheet, lambda n: n.get_role_name() == "table cell" and showing(n)),
+             "Cancel to bring the preview tab back")
+    if paper.get_name() != before:
+        fail("Cancel left the Paper Type pop-up at %r, not the sheet's %r" % (paper.get_name(), before))
     click(find("push button", "Cancel", sheet))
     wait_for(lambda: not showing(sheet), "the print sheet to close")
 
@@ -1921,9 +1983,10 @@ def main():
     step_keys_after_a_menu(cx, cy)
     step_fonts_panel_shows_the_caret(cx, cy)
     step_colour_picked_keys_back(cx, cy)
+    step_colour_dragged_onto_a_box(cx, cy)
     step_growing_window_stays_on_screen()
     step_properties_window_over_the_canvas()
-    step_paper_popup_follows_the_row()
+    step_paper_popup_keeps_the_sheets_paper()
     step_custom_paper_editor()
     step_export_into_a_missing_folder()
     step_preferences_from_edit()

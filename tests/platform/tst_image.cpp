@@ -82,6 +82,44 @@ class TestImage : public QObject
 private slots:
     void init() { ImageRegistry::reset(); }
 
+    // The file types doors offer are the kinds read here, whatever else Qt reads.
+    void readableFileTypesAreTheKindsRead_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("png") << "png" << encode(sample(4, 4), "png") << true;
+        QTest::newRow("jpg") << "jpg" << encode(sample(4, 4), "jpeg") << true;
+        QTest::newRow("jpeg") << "jpeg" << encode(sample(4, 4), "jpeg") << true;
+        QTest::newRow("gif") << "gif" << tinyGif() << true;
+        QTest::newRow("tif") << "tif" << encode(sample(4, 4), "tiff") << true;
+        QTest::newRow("tiff") << "tiff" << encode(sample(4, 4), "tiff") << true;
+        QTest::newRow("bmp") << "bmp" << encode(sample(4, 4), "bmp") << false;
+        QTest::newRow("webp") << "webp" << encode(sample(4, 4), "webp") << false;
+    }
+    void readableFileTypesAreTheKindsRead()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(Image::readableFileTypes().contains(type), readable);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.") + type.toUpper());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(Image::hasReadableFileType(path), readable);
+        QCOMPARE(Image::fromFile(path) != nullptr, readable);
+    }
+    void vectorKindsAreReadableFileTypes()
+    {
+        QVERIFY(Image::readableFileTypes().contains(QStringLiteral("pdf")));
+        QVERIFY(Image::readableFileTypes().contains(QStringLiteral("svg")));
+        QVERIFY(!Image::readableFileTypes().contains(QStringLiteral("eps")));
+    }
+
     void decodesBitmapKinds_data()
     {
         QTest::addColumn<QByteArray>("bytes");

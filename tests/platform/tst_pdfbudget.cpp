@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("vectors");
         const QString huge =
-            QStringLiteral("the PDF picture holds an image of 20000 × 20000 pixels, more than 16 million");
+            QStringLiteral("the PDF picture holds an image of 20000 × 20000 pixels, more than 16,777,216");
         QTest::newRow("200 squares") << squares(200) << QString() << true;
 #if !defined(__SANITIZE_ADDRESS__) && !defined(PDFBUDGET_UNDER_ASAN)
         // Under AddressSanitizer poppler's allocation for every path makes this page's first look
@@ -110,6 +110,11 @@ private slots:
             << picture("/Width 3000 /Height 3000", 3000, 3000) << QString() << false;
         QTest::newRow("a 20000 x 20000 image")
             << picture("/Width 20000 /Height 20000", 1, 1) << huge << false;
+        // One row of pixels past 4096 × 4096: the refusal names the bound it applies.
+        QTest::newRow("a 4096 x 4097 image")
+            << picture("/Width 4096 /Height 4097", 1, 1)
+            << QStringLiteral("the PDF picture holds an image of 4096 × 4097 pixels, more than 16,777,216")
+            << false;
         QTest::newRow("its sides written as reals")
             << picture("/Width 20000.0 /Height 19999.5", 1, 1) << huge << false;
         QTest::newRow("its keys spelt with escapes")

@@ -43,6 +43,9 @@ private slots:
         QTest::newRow("a library's name") << "Qt 6" << true;
         QTest::newRow("its licence") << "GNU Lesser General Public License version 3" << false;
         QTest::newRow("content heading") << "Content" << true;
+        // The libraries that draw every SVG picture.
+        QTest::newRow("librsvg") << "librsvg" << true;
+        QTest::newRow("cairo") << "cairo" << true;
     }
 
     void creditsKeepTheirStyle()

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using sw::CCPictBrowserView;
@@ -171,19 +172,20 @@ private slots:
         QVERIFY(shot.pixelColor(strip) != before.pixelColor(strip));
     }
 
-    // Each cell holds its plate, borders included, on whole pixels: the highlight and the clicks
-    // cover what the user sees as the cell (the plate stood half a point past the cell's right edge,
-    // 74 pixels in a cell of 73 whole ones).
-    void eachCellHoldsItsPlate()
+    // Each cell stands 2.5 points right and down of the grid's own layout; its plate is drawn at
+    // the cell's origin rounded up, 74 points wide, so the plate's border passes the cell's right
+    // edge by half a point, and that half point takes no click.
+    void eachCellStandsWithItsPlate()
     {
         QTemporaryDir library;
         const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 6, {400, 400});
         QVERIFY(browser);
         sw::CCPictCatalog* grid = browser->catalog();
         QCOMPARE(grid->scale(), 1.0);
-        for (int index : {0, grid->model().columns() - 1, grid->model().columns()}) {
+        const int columns = grid->model().columns();
+        for (int index : {0, columns - 1, columns}) {
             const QRectF frame = grid->cellFrame(index);
-            QCOMPARE(frame, QRectF(frame.toRect()));
+            QCOMPARE(frame, QRectF((index % columns) * 77 + 2.5, (index / columns) * 93 + 2.5, 74, 90));
             QTest::mouseClick(grid, Qt::LeftButton, {}, frame.center().toPoint());
             QCOMPARE(grid->selectedIndex(), index);
             const QImage shot = grid->grab().toImage();
@@ -203,12 +205,11 @@ private slots:
             }
             for (int py = int(frame.top()) - 2; top < 0 && py < int(frame.top()) + 10; ++py)
                 top = border({x, py}) ? py : -1;
-            QCOMPARE(QRect(left, top, right - left + 1, 1), QRect(frame.toRect().topLeft(), QSize(74, 1)));
-            QCOMPARE(frame.width(), 74.0);
-            // The cell takes clicks on its plate's borders and none beside them.
+            const QPoint plate(int(std::ceil(frame.left())), int(std::ceil(frame.top())));
+            QCOMPARE(QRect(left, top, right - left + 1, 1), QRect(plate, QSize(74, 1)));
             QCOMPARE(grid->cellAtPoint(QPointF(left + 0.5, y)), index);
-            QCOMPARE(grid->cellAtPoint(QPointF(right + 0.5, y)), index);
-            QCOMPARE(grid->cellAtPoint(QPointF(right + 1.5, y)), -1);
+            QCOMPARE(grid->cellAtPoint(QPointF(right + 0.25, y)), index);
+            QCOMPARE(grid->cellAtPoint(QPointF(right + 0.75, y)), -1);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "MouseEvents.h"
 #include "TestSupport.h"
 #include "catalogues/CCThumbnailLoader.h"
+#include "catalogues/ui/CCDDocumentCatalog.h"
 #include "foundation/CAEnvironment.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
@@ -101,14 +102,57 @@ private slots:
         grid.changeBySearch(items, m_dir->path());
         QCOMPARE(grid.fitMatrixWithSize({width, 100}, {oldWidth, 100}, live), width);
         QCOMPARE(grid.model().columns(), columns);
-        // The cells flow into the new rows, each moved 3 points in (on whole points, as their plates);
-        // the frame is 3 points larger.
+        // The cells flow into the new rows, each moved 2.5 points in; the frame is 2.5 points larger.
         const int rows = (7 + columns - 1) / columns;
         QCOMPARE(grid.model().rows(), rows);
-        QCOMPARE(grid.cellFrame(columns), QRectF(3, 93 + 3, 74, 90));
-        QCOMPARE(grid.height(), rows * 93);
-        QCOMPARE(grid.cellAtPoint({3 + 73.9, 3}), 0);
-        QCOMPARE(grid.cellAtPoint({2.9, 10}), -1);
+        QCOMPARE(grid.cellFrame(columns), QRectF(2.5, 93 + 2.5, 74, 90));
+        QCOMPARE(grid.height(), int(std::ceil(rows * 93 - 3 + 2.5)));
+        QCOMPARE(grid.cellAtPoint({2.5 + 73.9, 2.5}), 0);
+        QCOMPARE(grid.cellAtPoint({2.4, 10}), -1);
+    }
+
+    // Both plated grids, the thumbnails' and the collages': every cell moved 2.5 points right and
+    // down, a hit looked up 2.5 points back, the grid 2.5 points larger than its cells.
+    void cellsStandTwoAndAHalfPointsIn_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("thumbnail grid") << false;
+        QTest::newRow("document grid") << true;
+    }
+    void cellsStandTwoAndAHalfPointsIn()
+    {
+        QFETCH(bool, documents);
+        QVariantList items;
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("p%1.png").arg(i);
+            sw::test::writeTestFile(m_dir->filePath(name), sw::test::pngBytes({8, 8}, Qt::red));
+            items.append(item(name));
+        }
+        CCPictCatalog thumbnails;
+        sw::CCDDocumentCatalog collages;
+        QWidget* grid = documents ? static_cast<QWidget*>(&collages) : &thumbnails;
+        const auto frame = [&](int index) {
+            return documents ? collages.cellFrame(index) : thumbnails.cellFrame(index);
+        };
+        const auto hit = [&](QPointF at) {
+            return documents ? collages.cellAtPoint(at) : thumbnails.cellAtPoint(at);
+        };
+        if (documents) {
+            collages.changeBySearch(items, m_dir->path());
+        } else {
+            thumbnails.fitMatrixWithSize({2 * 77.0, 100}, {0, 0}, false);
+            thumbnails.changeBySearch(items, m_dir->path());
+        }
+        QCOMPARE(frame(0), QRectF(2.5, 2.5, 74, 90));
+        QCOMPARE(frame(2), QRectF(2.5, 93 + 2.5, 74, 90));
+        QCOMPARE(hit({2.6, 2.6}), 0);
+        QCOMPARE(hit({2.4, 2.6}), -1);
+        QCOMPARE(hit({2.6, 2.4}), -1);
+        QCOMPARE(hit({76.4, 92.4}), 0);
+        QCOMPARE(hit({76.6, 50}), -1);
+        QCOMPARE(hit({79.6, 2.6}), 1);
+        // Two rows of two columns: 151 by 183 points of cells, and 2.5 more, in whole pixels.
+        QCOMPARE(grid->size(), QSize(154, 186));
     }
 
     void missingFilesLeaveNoGap()
@@ -281,8 +325,8 @@ private slots:
                     grid->loader().runningCount() == 0);
         QTest::qWait(20);
         const int top = area.verticalScrollBar()->value();
-        const int firstRow = int((top - 3) / 93);
-        const int lastRow = int((top + area.viewport()->height() - 3) / 93) + 1;
+        const int firstRow = int((top - 2.5) / 93);
+        const int lastRow = int((top + area.viewport()->height() - 2.5) / 93) + 1;
         QVERIFY(!decoded.isEmpty());
         for (int index : std::as_const(decoded))
             QVERIFY2(index / 3 >= firstRow && index / 3 <= lastRow, qPrintable(QString::number(index)));

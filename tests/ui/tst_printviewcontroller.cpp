@@ -9,6 +9,7 @@
 #include "foundation/CCDMainPropertiesController.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "platform/Defaults.h"
+#include "platform/PropertyList.h"
 #include "printing/CCDLabelFlashPrinting.h"
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
@@ -289,10 +290,19 @@ private slots:
         RecentPaperFormats::shared().clear();
     }
 
-    // A row clicked on the paper tab: the Paper Type pop-up names the paper the chooser's preview
-    // shows at once, as a format not yet chosen; Cancel goes back to the sheet's paper, OK takes it.
-    void paperPopupFollowsTheChoosersRow()
+    // A row clicked on the paper tab only previews: the Paper Type pop-up keeps the sheet's
+    // paper, which Cancel leaves and OK (the chooser's Replace) changes.
+    void paperPopupShowsTheSheetsPaper_data()
     {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Cancel") << false << "Avery L6015";
+        QTest::newRow("OK") << true << "Avery 5931";
+    }
+    void paperPopupShowsTheSheetsPaper()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, after);
         RecentPaperFormats::shared().clear();
         auto doc = discDocument();
         sw::PrintInfo info;
@@ -301,34 +311,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(sheet.window()));
         sheet.windowDidBecomeKey();
         QComboBox* paper = outlet<QComboBox>(sheet, "_paperList");
-        const auto* table = outlet<QTableWidget>(sheet, "_predefinedTableView");
-        const auto chooseRow = [&](const QString& id) {
-            const auto rows = table->findItems(id, Qt::MatchExactly);
-            QVERIFY(!rows.isEmpty());
-            const_cast<QTableWidget*>(table)->selectRow(rows.first()->row());
-        };
-        const auto previewed = [&] {
-            const CCDPaperFormat* shown = sheet.paperSelectionController()->paperView()->format();
-            return shown ? shown->idString() : QString();
-        };
-        for (const bool ok : {false, true}) {
-            QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
-            QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
-            chooseRow(QStringLiteral("Avery 5931"));
-            QCOMPARE(previewed(), QStringLiteral("Avery 5931"));
-            QCOMPARE(paper->currentText(), QStringLiteral("Avery 5931"));
-            // The window's own updates keep it so.
-            QTest::qWait(600);
-            QCOMPARE(paper->currentText(), previewed());
-            QCOMPARE(sheet.paperFormat()->idString(), QStringLiteral("Avery L6015"));
-            QTest::mouseClick(outlet<QPushButton>(sheet, ok ? "_btnOk" : "_btnCancel"), Qt::LeftButton);
-            QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 0);
-            const QString expected = ok ? QStringLiteral("Avery 5931") : QStringLiteral("Avery L6015");
-            QTRY_COMPARE(paper->currentText(), expected);
-            QCOMPARE(sheet.paperFormat()->idString(), expected);
-            if (ok)
-                break;
-        }
+        auto* table = outlet<QTableWidget>(sheet, "_predefinedTableView");
+        QTest::mouseClick(outlet<QPushButton>(sheet, "_btnPaperFormat"), Qt::LeftButton);
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        const auto rows = table->findItems(QStringLiteral("Avery 5931"), Qt::MatchExactly);
+        QVERIFY(!rows.isEmpty());
+        table->selectRow(rows.first()->row());
+        const CCDPaperFormat* previewed = sheet.paperSelectionController()->paperView()->format();
+        QVERIFY(previewed);
+        QCOMPARE(previewed->idString(), QStringLiteral("Avery 5931"));
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        // The window's own updates, which rebuild the pop-up on this tab, keep it so.
+        sheet.windowDidUpdate();
+        QCOMPARE(paper->currentText(), QStringLiteral("Avery L6015"));
+        QCOMPARE(sheet.paperFormat()->idString(), QStringLiteral("Avery L6015"));
+        QTest::mouseClick(outlet<QPushButton>(sheet, ok ? "_btnOk" : "_btnCancel"), Qt::LeftButton);
+        QCOMPARE(outlet<QTabWidget>(sheet, "_tabView")->currentIndex(), 0);
+        QTRY_COMPARE(paper->currentText(), after);
+        QCOMPARE(sheet.paperFormat()->idString(), after);
         RecentPaperFormats::shared().clear();
     }
 
@@ -439,6 +439,43 @@ private slots:
         QCOMPARE(sw::Defaults::standard().hasStoredValue(QStringLiteral("FTCustomBleeds")), stored);
         if (stored)
             QCOMPARE(sw::Defaults::standard().doubleForKey(QStringLiteral("FTCustomBleeds")), 2.5);
+    }
+
+    // The DPI typed and the bleed and DPI a print starts with reach the settings file at once,
+    // written on the writer thread, not when the application quits.
+    void settingsOnDiskAtOnce_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("bleed");
+        QTest::newRow("DPI typed") << false << 1000 << -1.0;
+        QTest::newRow("print start") << true << 600 << 3 * kMm;
+    }
+    void settingsOnDiskAtOnce()
+    {
+        QFETCH(bool, print);
+        QFETCH(int, dpi);
+        QFETCH(double, bleed);
+        CCDMainPropertiesController::properties().setMeasurementUnits(0);
+        auto doc = discDocument();
+        sw::PrintInfo info;
+        CCDPrintViewController sheet(doc.get(), &info, format("Avery L7676").get(), false);
+        sheet.windowDidBecomeKey();
+        outlet<QSpinBox>(sheet, "_DPIField")->setValue(1000);
+        outlet<QDoubleSpinBox>(sheet, "_bleedsField")->setValue(3);
+        if (print)
+            QCOMPARE(runSheet(sheet, [&] { sheet.Print(); }), 1);
+        else
+            sheet.DPIEditAction();
+        const auto onDisk = [](const char* key) {
+            const std::optional<QVariant> file = sw::PropertyList::readFile(sw::Defaults::standardPath());
+            return file ? file->toMap().value(QString::fromLatin1(key)) : QVariant();
+        };
+        QTRY_COMPARE(onDisk("FTCustomDPI").toInt(), dpi);
+        if (bleed > 0)
+            QVERIFY(qAbs(onDisk("FTCustomBleeds").toDouble() - bleed) < 1e-6);
+        else
+            QVERIFY(!onDisk("FTCustomBleeds").isValid());
     }
 
     void dpiClampedAndPrinted_data()

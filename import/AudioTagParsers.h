@@ -108,7 +108,8 @@ struct MpegAudio
     qint64 audioBytes = 0; // from `start` to the tags at the end
 };
 // MPEG audio from `start` of `source` to the tags at its end. A frame counts
-// once the frames after it follow on, each where the one before ends; the
+// once the frames after it follow on, each where the one before ends (in free
+// format, frames as long as the first, which ends where the next starts); the
 // first such frame among the first kAudioWindow bytes gives the length by the
 // frame count of its Xing, Info or VBRI header, else the frames are counted
 // to the end of the audio, read through `counted`. None when no frame is

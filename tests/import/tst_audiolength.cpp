@@ -50,6 +50,20 @@ QByteArray mpegFrames(int count, int bitRate)
         .repeated(count);
 }
 
+// MPEG-1 Layer III frames at 44.1 kHz in free format (bit-rate index 0) of
+// `bytes` each, a byte more when padded; the first may carry a header at `headerAt`.
+QByteArray freeFormatFrames(int count, int bytes, bool padded = false, const QByteArray& header = {},
+                            int headerAt = 0)
+{
+    QByteArray frame = lengthfx::mpegHeader({.bitRateIndex = 0});
+    if (padded)
+        frame[2] = char(frame[2] | 2);
+    frame += QByteArray(bytes + (padded ? 1 : 0) - frame.size(), '\0');
+    QByteArray first = frame;
+    first.replace(headerAt, header.size(), header);
+    return first + frame.repeated(count - 1);
+}
+
 // A full box: version, flags, then the payload.
 QByteArray fullBox(const QByteArray& type, int version, quint32 flags, const QByteArray& payload)
 {
@@ -256,6 +270,25 @@ private slots:
                                 lengthfx::bigEndian(441, 4),
                             36)
             << qint64(441 * 1152 * 1000 / 44100);
+        // Free format: a frame ends where the next one starts (a padded one a
+        // byte later), within what 640 kbit/s hold (2089 bytes here).
+        QTest::newRow("MPEG free format") << freeFormatFrames(100, 500) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, padded frames among them")
+            << (freeFormatFrames(3, 500) + freeFormatFrames(1, 500, true)).repeated(25)
+            << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, the first frame padded")
+            << freeFormatFrames(1, 500, true) + freeFormatFrames(99, 500) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, other bytes among the frames")
+            << freeFormatFrames(10, 300) + QByteArray(700, 'x') + freeFormatFrames(10, 300)
+            << qint64(20 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, Info frame count")
+            << freeFormatFrames(8, 700, false,
+                                "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4), 36)
+            << qint64(500 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, frames longer than 640 kbit/s")
+            << freeFormatFrames(50, 2100) << qint64(-1);
+        QTest::newRow("MPEG free format among frames of a bit rate")
+            << mpegFrames(40, 48) + freeFormatFrames(10, 300) << qint64(40 * kFrameMs / 44100);
         QTest::newRow("a lone sync word")
             << QByteArray(100, 'a') + QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(4000, 'b') << qint64(-1);
         QTest::newRow("text") << QByteArray("Not audio at all, only words.\n").repeated(40) << qint64(-1);

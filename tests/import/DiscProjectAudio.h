@@ -1,7 +1,7 @@
 #pragma once
 // The audio the Brasero and K3b fixture projects name, written at test time by
 // tests/fixtures/discprojects/make-audio.sh and make-freeformat.sh (their
-// lengths are the tests' table).
+// lengths are the tests' table), and the length reader's reproducers.
 
 #include "TestSupport.h"
 
@@ -35,16 +35,33 @@ inline QStringList missingTools(const QStringList& tools = kAudioTools)
     return missing;
 }
 
+// Runs a fixture script with its arguments; its complaint when it fails.
+inline std::optional<QString> runFixtureScript(const QString& program, const QString& script,
+                                               const QStringList& arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, QStringList{fixturePath(script)} + arguments);
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return QString::fromUtf8(run.readAll()) + run.errorString();
+    return std::nullopt;
+}
+
 // Writes the audio into `folder` (by make-audio.sh, or another script of the
 // fixtures); the script's complaint when it fails.
 inline std::optional<QString> writeAudio(const QString& folder, const QString& script = kAudioScript)
 {
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("sh"), {fixturePath(script), folder});
-    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return QString::fromUtf8(run.readAll()) + run.errorString();
-    return std::nullopt;
+    return runFixtureScript(QStringLiteral("sh"), script, {folder});
+}
+
+// The files made to cost the length reader its time or its sums, written by
+// tests/fixtures/audio/make-length-reproducers.py into `folder`: many-links.ogg
+// of `links` chained streams, overflow.ogg, never-chaining.mp3 of `kibibytes`
+// KiB of headers.
+inline std::optional<QString> writeLengthReproducers(const QString& folder, int links, int kibibytes)
+{
+    return runFixtureScript(QStringLiteral("python3"), QStringLiteral("audio/make-length-reproducers.py"),
+                            {folder, QString::number(links), QString::number(kibibytes)});
 }
 
 } // namespace sw::test::discaudio

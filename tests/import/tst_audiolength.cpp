@@ -7,6 +7,7 @@
 #include "import/AudioTagReader.h"
 #include "import/MemoryByteSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +300,37 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, milliseconds);
         QCOMPARE(lengthOfBytes(bytes).value_or(-1), milliseconds);
+    }
+
+    // Files made to cost the length reader its time or its sums
+    // (tests/fixtures/audio/make-length-reproducers.py): 40,000 chained links
+    // beside streams of another kind, each page's stream found by its serial
+    // (a walk of the streams read took 9 CPU-s); two and three chained lengths
+    // whose sum passes 64 bits, no length rather than a wrapped one; 8 MiB of
+    // MPEG headers that never chain.
+    void reproducers_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("milliseconds"); // -1: no length
+        QTest::newRow("40,000 chained links") << "many-links.ogg" << qint64(40000000);
+        QTest::newRow("chained lengths past 64 bits") << "overflow.ogg" << qint64(-1);
+        QTest::newRow("chained lengths past 64 bits, wrapped") << "overflow-3.ogg" << qint64(-1);
+        // Four frames and the first header after them, where the fourth ends.
+        QTest::newRow("MPEG headers that never chain") << "never-chaining.mp3" << 5 * kFrameMs / 44100;
+    }
+    void reproducers()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, milliseconds);
+        const QString folder = m_dir.filePath("reproducers");
+        if (!QFileInfo::exists(folder)) {
+            const std::optional<QString> failed =
+                sw::test::discaudio::writeLengthReproducers(folder, 40000, 8192);
+            QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        }
+        const std::optional<qint64> length =
+            sw::readAudioMilliseconds(QDir(folder).filePath(file), 1024 * 1024, sw::kMaxCountedAudioBytes);
+        QCOMPARE(length.value_or(-1), milliseconds);
     }
 
     // Frames are counted only as far as the budget for counting them reaches:

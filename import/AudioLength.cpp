@@ -211,10 +211,12 @@ std::optional<qint64> wavMilliseconds(ByteSource& source, qint64 start, bool rf6
 
 } // namespace
 
-std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes)
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop)
 {
     BudgetedByteSource budgeted(source, maxBytes);
-    BudgetedByteSource counted(source, maxCountedBytes);
+    BudgetedByteSource budgetedCount(source, maxCountedBytes);
+    StoppableByteSource counted(budgetedCount, stop);
     QByteArray head = budgeted.read(0, 12);
     if (head.size() < 12)
         return std::nullopt;
@@ -238,10 +240,11 @@ std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes,
     return mpeg ? std::optional<qint64>(mpeg->milliseconds) : std::nullopt;
 }
 
-std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes)
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop)
 {
     auto file = FileByteSource::open(path);
-    return file ? readAudioMilliseconds(*file, maxBytes, maxCountedBytes) : std::nullopt;
+    return file ? readAudioMilliseconds(*file, maxBytes, maxCountedBytes, stop) : std::nullopt;
 }
 
 } // namespace sw

@@ -455,9 +455,10 @@ std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, Byte
     return MpegAudio{*milliseconds, audioBytes};
 }
 
-void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record)
+void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record, const ImportStop& stop)
 {
-    BudgetedByteSource counted(source, kMaxCountedAudioBytes);
+    BudgetedByteSource budgeted(source, kMaxCountedAudioBytes);
+    StoppableByteSource counted(budgeted, stop);
     const std::optional<MpegAudio> audio = measureMpegAudio(source, start, counted);
     if (!audio)
         return;

@@ -306,21 +306,26 @@ private slots:
     // (tests/fixtures/audio/make-length-reproducers.py): 40,000 chained links
     // beside streams of another kind, each page's stream found by its serial
     // (a walk of the streams read took 9 CPU-s); two and three chained lengths
-    // whose sum passes 64 bits, no length rather than a wrapped one; 8 MiB of
-    // MPEG headers that never chain.
+    // whose sum passes 64 bits, no length rather than a wrapped one; 8 MiB of MPEG
+    // headers that never chain. Stop is asked between the pieces counted: the
+    // count ends with no length and reads no more.
     void reproducers_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("goOn");            // questions Stop answers with "go on"; -1: no Stop
         QTest::addColumn<qint64>("milliseconds"); // -1: no length
-        QTest::newRow("40,000 chained links") << "many-links.ogg" << qint64(40000000);
-        QTest::newRow("chained lengths past 64 bits") << "overflow.ogg" << qint64(-1);
-        QTest::newRow("chained lengths past 64 bits, wrapped") << "overflow-3.ogg" << qint64(-1);
+        QTest::newRow("40,000 chained links") << "many-links.ogg" << -1 << qint64(40000000);
+        QTest::newRow("40,000 chained links, stopped") << "many-links.ogg" << 1 << qint64(-1);
+        QTest::newRow("chained lengths past 64 bits") << "overflow.ogg" << -1 << qint64(-1);
+        QTest::newRow("chained lengths past 64 bits, wrapped") << "overflow-3.ogg" << -1 << qint64(-1);
         // Four frames and the first header after them, where the fourth ends.
-        QTest::newRow("MPEG headers that never chain") << "never-chaining.mp3" << 5 * kFrameMs / 44100;
+        QTest::newRow("MPEG headers that never chain") << "never-chaining.mp3" << -1 << 5 * kFrameMs / 44100;
+        QTest::newRow("MPEG headers that never chain, stopped") << "never-chaining.mp3" << 1 << qint64(-1);
     }
     void reproducers()
     {
         QFETCH(QString, file);
+        QFETCH(int, goOn);
         QFETCH(qint64, milliseconds);
         const QString folder = m_dir.filePath("reproducers");
         if (!QFileInfo::exists(folder)) {
@@ -328,9 +333,13 @@ private slots:
                 sw::test::discaudio::writeLengthReproducers(folder, 40000, 8192);
             QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
         }
-        const std::optional<qint64> length =
-            sw::readAudioMilliseconds(QDir(folder).filePath(file), 1024 * 1024, sw::kMaxCountedAudioBytes);
+        int asked = 0;
+        const sw::ImportStop stop = goOn < 0 ? sw::ImportStop() : [&] { return ++asked > goOn; };
+        const std::optional<qint64> length = sw::readAudioMilliseconds(
+            QDir(folder).filePath(file), 1024 * 1024, sw::kMaxCountedAudioBytes, stop);
         QCOMPARE(length.value_or(-1), milliseconds);
+        if (goOn >= 0)
+            QCOMPARE(asked, goOn + 1);
     }
 
     // Frames are counted only as far as the budget for counting them reaches:

@@ -482,6 +482,33 @@ private slots:
         QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
     }
 
+    // Stop is asked inside a file too, while its frames are counted (8 MiB of
+    // MPEG headers that never chain, tests/fixtures/audio/make-length-reproducers.py):
+    // the reading ends there, stopped.
+    void stopInsideAFile()
+    {
+        const QString folder = m_dir.filePath("reproducers");
+        const std::optional<QString> failed = sw::test::discaudio::writeLengthReproducers(folder, 1, 8192);
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        const QByteArray archive =
+            zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack("<file url=\"" + folder.toUtf8() +
+                                                                                "/never-chaining.mp3\" />",
+                                                                            "a", "b"))}});
+        QList<QPair<int, int>> steps;
+        int asked = 0;
+        const sw::DiscBurningProject::Polling polling{.stop = [&] { return ++asked > 2; },
+                                                      .progress =
+                                                          [&](int done, int count) {
+                                                              steps.append({done, count});
+                                                          }};
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling));
+        QCOMPARE(error, QString("p.k3b: the reading was stopped"));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 1}}));
+        // Asked before the file, while its first piece and its second were counted, and after.
+        QCOMPARE(asked, 4);
+    }
+
     // One file named through many spellings of its path (a link, "/./",
     // "/proc/self/cwd/...") is measured once, as one device and inode.
     void oneFileThroughManySpellings()

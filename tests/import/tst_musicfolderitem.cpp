@@ -86,7 +86,7 @@ private slots:
 
     // Stop is asked while a file's frames are counted too (8 MiB of MPEG
     // headers that never chain, tests/fixtures/audio/make-length-reproducers.py):
-    // that file is left out, not listed without its length, and no file after it is read.
+    // the scan ends after that file, listed without its length.
     void stopInsideAFile()
     {
         const QString folder = m_dir.filePath("long");
@@ -94,13 +94,17 @@ private slots:
         QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
         QVERIFY(QFile::copy(m_root + "/Rock Classics/f.mp3", folder + "/zz.mp3"));
         QList<QVariantMap> files;
-        sw::CCDMusicFolderItem::scan(folder, files);
-        QCOMPARE(files.size(), 2);
-        files.clear();
         int asked = 0;
         sw::CCDMusicFolderItem::scan(folder, files, [&asked] { return ++asked > 1; });
-        QVERIFY(files.isEmpty());
-        QCOMPARE(asked, 2);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].value("File Name"), QVariant("never-chaining.mp3"));
+        QVERIFY(!files[0].contains("Total Time"));
+        // Once while its first piece was counted, then while the second was, then after it.
+        QCOMPARE(asked, 3);
+        files.clear();
+        sw::CCDMusicFolderItem::scan(folder, files);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files[0].value("Total Time"), QVariant());
     }
 
     void eachScanOwnsItsList()

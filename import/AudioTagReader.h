@@ -49,12 +49,12 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path,
 // frame count of the first frame's Xing, Info or VBRI header, else the frames
 // counted to the end of the audio, each header giving the next one's place
 // (free format: as far as the first frame, which ends where the second
-// starts), never a length guessed from one frame's bit rate. ID3v2 tags in front and
-// ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most maxBytes
-// for the headers and maxCountedBytes more for counting frames, fragments or
-// chained streams; none for a file of another kind, a header that does not
-// read, a count beyond maxCountedBytes, or one `stop` ended (it is asked
-// between the pieces read for counting).
+// starts), never a length guessed from one frame's bit rate. ID3v2 tags in
+// front and ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most
+// maxBytes for the headers and maxCountedBytes more for counting frames,
+// fragments or chained streams; none for a file of another kind, a header that
+// does not read, a count beyond maxCountedBytes, or one `stop` ended (it is
+// asked between the pieces read for counting).
 std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes,
                                             const ImportStop& stop = {});
 std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes,

@@ -2,10 +2,10 @@
 // Positioned reads of a file's bytes, so readers of large inputs take only the
 // pieces they need (an audio file's tag, not its megabytes of sound).
 
+#include "import/ImportStop.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "import/ImportStop.h"
 
 #include <algorithm>
 

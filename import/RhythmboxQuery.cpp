@@ -384,10 +384,12 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             return m_descending ? before(*b, *a) : before(*a, *b);
         });
     }
-    // Songs in the playlist's order while the total fits. Rhythmbox shows these
-    // at every start; of the songs after the first that does not fit it may
-    // take some that do, by the order its database hands the songs over, which
-    // changes from one start to the next: they are left out.
+    // Songs in the playlist's order, each taken while the total with it fits,
+    // as Rhythmbox asks of each song it is handed: a song that does not fit is
+    // passed over and a later one that does is taken. Rhythmbox is handed the
+    // songs in an order of its database's that changes between starts, so a
+    // song past the first that does not fit is shown at some starts only;
+    // taken in the playlist's order, these are the songs it shows most.
     std::vector<qint64> ids;
     qint64 total = 0;
     for (const RhythmboxSong* song : found) {
@@ -396,7 +398,7 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             // and the total stays within the limit: asked without adding.
             const qint64 more = m_limitCounts ? 1 : song->*m_limited;
             if (more > m_limitMost - total)
-                break;
+                continue;
             total += more;
         }
         ids.push_back(song->id);

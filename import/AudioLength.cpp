@@ -6,6 +6,8 @@
 #include "import/ByteSource.h"
 #include "import/FileByteSource.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -90,6 +92,9 @@ std::optional<qint64> chainedOggMilliseconds(ByteSource& counted, qint64 start)
     constexpr qint64 kPiece = 256 * 1024;
     const qint64 size = counted.size();
     std::vector<OggStream> streams;
+    // The latest audio stream of each serial: a stream that reuses an earlier
+    // one's serial is its own, and one of another kind takes it from the audio.
+    QHash<quint64, std::size_t> latest;
     QByteArray piece;
     qint64 pieceAt = start;
     for (qint64 at = start; at + 27 <= size;) {
@@ -110,21 +115,24 @@ std::optional<qint64> chainedOggMilliseconds(ByteSource& counted, qint64 start)
         const quint64 serial = littleEndian(piece, i + 14, 4);
         if (piece[i + 5] & 2) {
             // The first page of a stream.
-            if (std::optional<OggStream> stream = oggAudioStream(piece, i))
+            if (std::optional<OggStream> stream = oggAudioStream(piece, i)) {
+                latest.insert(serial, streams.size());
                 streams.push_back(*stream);
+            } else {
+                latest.remove(serial);
+            }
         } else if (const quint64 granule = littleEndian(piece, i + 6, 8); granule != ~quint64(0)) {
-            // The latest stream of the serial: one that reuses an earlier one's is its own.
-            const auto stream = std::find_if(streams.rbegin(), streams.rend(),
-                                             [&](const OggStream& s) { return s.serial == serial; });
-            if (stream != streams.rend())
-                stream->granule = granule;
+            if (const auto stream = latest.constFind(serial); stream != latest.cend())
+                streams[*stream].granule = granule;
         }
         at = pieceAt + endOfPage(piece, i);
     }
+    // A sum past 64 bits of milliseconds is no length of any audio.
     qint64 total = 0;
     for (const OggStream& stream : streams) {
-        if (const std::optional<qint64> part = stream.milliseconds())
-            total += *part;
+        const std::optional<qint64> part = stream.milliseconds();
+        if (part && __builtin_add_overflow(total, *part, &total))
+            return std::nullopt;
     }
     return total > 0 ? std::optional<qint64>(total) : std::nullopt;
 }
@@ -203,10 +211,12 @@ std::optional<qint64> wavMilliseconds(ByteSource& source, qint64 start, bool rf6
 
 } // namespace
 
-std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes)
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop)
 {
     BudgetedByteSource budgeted(source, maxBytes);
-    BudgetedByteSource counted(source, maxCountedBytes);
+    BudgetedByteSource budgetedCount(source, maxCountedBytes);
+    StoppableByteSource counted(budgetedCount, stop);
     QByteArray head = budgeted.read(0, 12);
     if (head.size() < 12)
         return std::nullopt;
@@ -230,10 +240,11 @@ std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes,
     return mpeg ? std::optional<qint64>(mpeg->milliseconds) : std::nullopt;
 }
 
-std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes)
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop)
 {
     auto file = FileByteSource::open(path);
-    return file ? readAudioMilliseconds(*file, maxBytes, maxCountedBytes) : std::nullopt;
+    return file ? readAudioMilliseconds(*file, maxBytes, maxCountedBytes, stop) : std::nullopt;
 }
 
 } // namespace sw

@@ -54,31 +54,45 @@ constexpr int kMpeg2Rates[3][16] = {
 };
 constexpr int kSampleRates[3] = {44100, 48000, 32000}; // MPEG-1; halved for 2, quartered for 2.5
 
+// Free-format frames hold what frames at 8 to 640 kbit/s would: the bounds
+// decoders keep them to.
+constexpr int kFreeFormatLeastRate = 8;
+constexpr int kFreeFormatMostRate = 640;
+
 struct FrameHeader
 {
     qsizetype at = -1;
     int version = 0;    // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     int layerIndex = 0; // 0 Layer I, 1 Layer II, 2 Layer III
-    int bitRate = 0;
+    int bitRate = 0;    // 0: free format
     int sampleRate = 0;
     bool mono = false;
     bool padded = false;
+    // A free-format stream's frames without padding are all this long: as far
+    // as its second frame; 0 until that is found.
+    qint64 freeBytes = 0;
 
     int samplesPerFrame() const
     {
         return layerIndex == 0 ? 384 : layerIndex == 1 || version == 3 ? 1152 : 576;
     }
-    // Bytes from this header to the next; 0 for a free bit rate.
+    bool freeFormat() const { return bitRate == 0; }
+    qint64 slotBytes() const { return layerIndex == 0 ? 4 : 1; }
+    // Bytes of an unpadded frame of this kind at `kbps`.
+    qint64 bytesAt(qint64 kbps) const
+    {
+        return qint64(samplesPerFrame()) / 8 * kbps * 1000 / slotBytes() / sampleRate * slotBytes();
+    }
+    // Bytes from this header to the next; 0 for free format whose length is not known yet.
     qint64 frameBytes() const
     {
-        if (bitRate <= 0)
-            return 0;
-        const qint64 slot = layerIndex == 0 ? 4 : 1;
-        return (qint64(samplesPerFrame()) / 8 * bitRate * 1000 / slot / sampleRate + (padded ? 1 : 0)) * slot;
+        const qint64 unpadded = freeFormat() ? freeBytes : bytesAt(bitRate);
+        return unpadded > 0 ? unpadded + (padded ? slotBytes() : 0) : 0;
     }
     bool sameStream(const FrameHeader& other) const
     {
-        return version == other.version && layerIndex == other.layerIndex && sampleRate == other.sampleRate;
+        return version == other.version && layerIndex == other.layerIndex && sampleRate == other.sampleRate &&
+               freeFormat() == other.freeFormat();
     }
 };
 
@@ -125,14 +139,48 @@ qsizetype xingOffset(const FrameHeader& header)
     return header.at + (header.version == 3 ? (header.mono ? 21 : 36) : (header.mono ? 13 : 21));
 }
 
+// Where a free-format stream's next frame starts: the first header of the
+// stream within the bounds of a free-format frame after `header`. How long
+// its frames are, unpadded; none when no such header is there.
+std::optional<qint64> freeFormatFrameBytes(QByteArrayView bytes, const FrameHeader& header)
+{
+    const qint64 padding = header.padded ? header.slotBytes() : 0;
+    const qint64 most = header.at + header.bytesAt(kFreeFormatMostRate) + padding;
+    for (qsizetype i = nextSync(bytes, qsizetype(header.at + header.bytesAt(kFreeFormatLeastRate) + padding));
+         i >= 0 && i <= most; i = nextSync(bytes, i + 1)) {
+        if (const std::optional<FrameHeader> next = frameHeaderAt(bytes, i); next && next->sameStream(header))
+            return i - header.at - padding;
+    }
+    return std::nullopt;
+}
+
+// The header at `i` as a frame of `stream`'s kind: a free-format one takes
+// the stream's frame length.
+std::optional<FrameHeader> streamFrameAt(QByteArrayView bytes, qsizetype i, const FrameHeader& stream)
+{
+    std::optional<FrameHeader> header = frameHeaderAt(bytes, i);
+    if (!header || !header->sameStream(stream))
+        return std::nullopt;
+    header->freeBytes = stream.freeBytes;
+    return header;
+}
+
 // A sync word alone turns up in any compressed data: the header at `i`
 // counts only when the frames after it follow on, each where the one before
 // ends, for kChain frames or until the audio ends (`audioBytes` from the start
-// of `bytes`).
+// of `bytes`). A free-format frame's length is `freeBytes` when the stream's
+// is known, else as far as the next header of its kind.
 constexpr int kChain = 4;
-std::optional<FrameHeader> chainedFrameAt(QByteArrayView bytes, qsizetype i, qint64 audioBytes)
+std::optional<FrameHeader> chainedFrameAt(QByteArrayView bytes, qsizetype i, qint64 audioBytes,
+                                          qint64 freeBytes = 0)
 {
-    const std::optional<FrameHeader> first = frameHeaderAt(bytes, i);
+    std::optional<FrameHeader> first = frameHeaderAt(bytes, i);
+    if (first && first->freeFormat()) {
+        const std::optional<qint64> found = freeBytes > 0 ? freeBytes : freeFormatFrameBytes(bytes, *first);
+        if (!found)
+            return std::nullopt;
+        first->freeBytes = *found;
+    }
     std::optional<FrameHeader> header = first;
     for (int k = 1; header && k < kChain; ++k) {
         const qint64 next = header->at + header->frameBytes();
@@ -140,8 +188,7 @@ std::optional<FrameHeader> chainedFrameAt(QByteArrayView bytes, qsizetype i, qin
             return std::nullopt;
         if (next == audioBytes)
             break;
-        const std::optional<FrameHeader> following = frameHeaderAt(bytes, qsizetype(next));
-        header = following && following->sameStream(*header) ? following : std::nullopt;
+        header = streamFrameAt(bytes, qsizetype(next), *header);
     }
     return header ? first : std::nullopt;
 }
@@ -153,10 +200,10 @@ std::optional<FrameHeader> chainedFrameAt(QByteArrayView bytes, qsizetype i, qin
 std::optional<quint64> countFrames(ByteSource& source, qint64 start, qint64 audioBytes,
                                    const FrameHeader& first)
 {
-    // The largest frame (Layer II or III at 384 kbit/s and 32 kHz) is 1729
-    // bytes: a piece always holds a chain of them from where the count is.
+    // The largest frame (Layer II in free format as at 640 kbit/s, 8 kHz) is
+    // 11521 bytes: a piece always holds a chain of them from where the count is.
     constexpr qint64 kPiece = 256 * 1024;
-    constexpr qint64 kLookahead = kChain * 1729 + 4;
+    constexpr qint64 kLookahead = kChain * 11521 + 4;
     QByteArray piece;
     qint64 pieceAt = 0;
     quint64 frames = 0;
@@ -170,9 +217,9 @@ std::optional<quint64> countFrames(ByteSource& source, qint64 start, qint64 audi
                 return std::nullopt;
         }
         const qsizetype i = qsizetype(at - pieceAt);
-        const std::optional<FrameHeader> header = frameHeaderAt(piece, i);
-        if (header && header->sameStream(first) && header->frameBytes() > 0 &&
-            (!lost || chainedFrameAt(piece, i, audioBytes - pieceAt))) {
+        const std::optional<FrameHeader> header = streamFrameAt(piece, i, first);
+        if (header && header->frameBytes() > 0 &&
+            (!lost || chainedFrameAt(piece, i, audioBytes - pieceAt, first.freeBytes))) {
             if (at + header->frameBytes() > audioBytes)
                 break; // cut short
             ++frames;
@@ -408,9 +455,10 @@ std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, Byte
     return MpegAudio{*milliseconds, audioBytes};
 }
 
-void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record)
+void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record, const ImportStop& stop)
 {
-    BudgetedByteSource counted(source, kMaxCountedAudioBytes);
+    BudgetedByteSource budgeted(source, kMaxCountedAudioBytes);
+    StoppableByteSource counted(budgeted, stop);
     const std::optional<MpegAudio> audio = measureMpegAudio(source, start, counted);
     if (!audio)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the audio tag reader, for the reader's own sources and its tests.
 
+#include "import/ImportStop.h"
 #include "import/TagPicture.h"
 
 #include <QByteArrayView>
@@ -108,16 +109,18 @@ struct MpegAudio
     qint64 audioBytes = 0; // from `start` to the tags at the end
 };
 // MPEG audio from `start` of `source` to the tags at its end. A frame counts
-// once the frames after it follow on, each where the one before ends; the
+// once the frames after it follow on, each where the one before ends (in free
+// format, frames as long as the first, which ends where the next starts); the
 // first such frame among the first kAudioWindow bytes gives the length by the
 // frame count of its Xing, Info or VBRI header, else the frames are counted
 // to the end of the audio, read through `counted`. None when no frame is
 // found or `counted` gives out first.
 std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, ByteSource& counted);
 // "Total Time" and "BitRate" (the average over the audio) of the MPEG audio
-// from `start`, frames counted up to kMaxCountedAudioBytes; neither when none
-// is found.
-void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record);
+// from `start`, frames counted up to kMaxCountedAudioBytes until `stop`
+// answers true; neither when none is found or the count was stopped.
+void fillBitRateAndDuration(ByteSource& source, qint64 start, QVariantMap& record,
+                            const ImportStop& stop = {});
 void parseMP4Tag(ByteSource& source, QVariantMap& record);
 // The top-level "moov" box (header included) into *moov, answering where it
 // starts; none when there is none among the first kMaxMp4TopLevelBoxes boxes

@@ -8,15 +8,15 @@ namespace sw {
 
 using namespace audiotags;
 
-QVariantMap getDataFromID3Tag(const QString& path, TagReading reading)
+QVariantMap getDataFromID3Tag(const QString& path, TagReading reading, const ImportStop& stop)
 {
     auto file = FileByteSource::open(path);
     if (!file)
         return {};
-    return readAudioTags(*file, path, reading);
+    return readAudioTags(*file, path, reading, stop);
 }
 
-QVariantMap readAudioTags(ByteSource& source, const QString& path, TagReading reading)
+QVariantMap readAudioTags(ByteSource& source, const QString& path, TagReading reading, const ImportStop& stop)
 {
     QVariantMap record;
     record.insert(QStringLiteral("Path"), path);
@@ -27,7 +27,7 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path, TagReading re
 
     const auto fillFromAudio = [&] {
         if (reading == TagReading::WithLength)
-            fillBitRateAndDuration(source, audioStartAfterTags(source), record);
+            fillBitRateAndDuration(source, audioStartAfterTags(source), record, stop);
     };
 
     if (head.startsWith("ID3")) {

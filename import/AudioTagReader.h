@@ -11,6 +11,8 @@
 // (a QVariantList of TagPicture, in file order). A key is absent when the file
 // does not give it.
 
+#include "import/ImportStop.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,10 +33,13 @@ constexpr qint64 kMaxCountedAudioBytes = 720LL * 1024 * 1024;
 enum class TagReading { WithLength, TagsOnly };
 
 // The record of the file at `path`; empty when it is no readable regular file.
-QVariantMap getDataFromID3Tag(const QString& path, TagReading reading = TagReading::WithLength);
+// Frames counted for a length end when `stop` answers true, the length then
+// left out.
+QVariantMap getDataFromID3Tag(const QString& path, TagReading reading = TagReading::WithLength,
+                              const ImportStop& stop = {});
 // The record of the bytes of `source`, with "Path" set to `path`.
 QVariantMap readAudioTags(ByteSource& source, const QString& path,
-                          TagReading reading = TagReading::WithLength);
+                          TagReading reading = TagReading::WithLength, const ImportStop& stop = {});
 
 // The length in milliseconds of the sound of `source` (or the file at `path`),
 // from the header of its own kind: FLAC's STREAMINFO; Ogg Vorbis and Opus by
@@ -43,13 +48,17 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path,
 // WAV's and RF64's "data" size over the byte rate; or MPEG audio frames: the
 // frame count of the first frame's Xing, Info or VBRI header, else the frames
 // counted to the end of the audio, each header giving the next one's place
-// (never a length guessed from one frame's bit rate). ID3v2 tags in front and
-// ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most maxBytes
-// for the headers and maxCountedBytes more for counting frames, fragments or
-// chained streams; none for a file of another kind, a header that does not
-// read, or a count beyond maxCountedBytes.
-std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes);
-std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes);
+// (free format: as far as the first frame, which ends where the second
+// starts), never a length guessed from one frame's bit rate. ID3v2 tags in
+// front and ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most
+// maxBytes for the headers and maxCountedBytes more for counting frames,
+// fragments or chained streams; none for a file of another kind, a header that
+// does not read, a count beyond maxCountedBytes, or one `stop` ended (it is
+// asked between the pieces read for counting).
+std::optional<qint64> readAudioMilliseconds(ByteSource& source, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop = {});
+std::optional<qint64> readAudioMilliseconds(const QString& path, qint64 maxBytes, qint64 maxCountedBytes,
+                                            const ImportStop& stop = {});
 
 // The ID3v1 genre names with the Winamp extensions, index 0 "Blues" to 125 "Dance Hall".
 const QStringList& genres();

@@ -2,6 +2,8 @@
 // Positioned reads of a file's bytes, so readers of large inputs take only the
 // pieces they need (an audio file's tag, not its megabytes of sound).
 
+#include "import/ImportStop.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,6 +49,25 @@ public:
 private:
     ByteSource& m_source;
     qint64 m_budget;
+};
+
+// Another source that reads nothing once `stop` answers true (an empty
+// `stop` never does), so that a count through a long file ends when the user
+// stops, not at the file's end.
+class StoppableByteSource : public ByteSource
+{
+public:
+    StoppableByteSource(ByteSource& source, const ImportStop& stop) : m_source(source), m_stop(stop) {}
+    qint64 size() const override { return m_source.size(); }
+    qint64 readAt(qint64 offset, char* out, qint64 length) override
+    {
+        return m_stop && m_stop() ? -1 : m_source.readAt(offset, out, length);
+    }
+    QString filePath() const override { return m_source.filePath(); }
+
+private:
+    ByteSource& m_source;
+    const ImportStop& m_stop;
 };
 
 } // namespace sw

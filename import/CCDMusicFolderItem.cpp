@@ -74,7 +74,10 @@ void CCDMusicFolderItem::scanEntries(Scan& scan)
                 const QString suffix = entry.suffix();
                 if (suffix.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0 ||
                     suffix.compare(QLatin1String("m4p"), Qt::CaseInsensitive) == 0) {
-                    QVariantMap record = getDataFromID3Tag(entry.filePath());
+                    // Stop is asked while its frames are counted too: the file
+                    // is then listed without its length, and the scan ends after it.
+                    QVariantMap record =
+                        getDataFromID3Tag(entry.filePath(), TagReading::WithLength, scan.stop);
                     if (record.value(QStringLiteral("Name")).toString().isEmpty())
                         record.insert(QStringLiteral("Name"), entry.completeBaseName());
                     record.insert(QStringLiteral("File Name"), entry.fileName());

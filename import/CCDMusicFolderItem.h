@@ -23,7 +23,8 @@ public:
     // Scans `path` and all its subfolders. Each track record is the tag record
     // of its file with "Name" (the file name without extension when the tags
     // give none), "File Name" and "Track ID" (its position in `files` from 1,
-    // as decimal text). `stop` is polled after each entry; what was read stays.
+    // as decimal text). `stop` is polled after each entry, and while a file's
+    // frames are counted (that file then without its length); what was read stays.
     // The extensions (upper case, sorted) of the audio files in other formats
     // that it passed over go to `passedOver` when given.
     static std::unique_ptr<CCDMusicFolderItem> scan(const QString& path, QList<QVariantMap>& files,

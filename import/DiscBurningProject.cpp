@@ -176,11 +176,11 @@ struct FileFacts
     QString artist;
 };
 
-void readFacts(const QString& path, FileFacts& facts)
+void readFacts(const QString& path, FileFacts& facts, const ImportStop& stop)
 {
     const qint64 budget = DiscBurningProject::kMaxLengthBytes;
     if (facts.lengthWanted)
-        facts.length = readAudioMilliseconds(path, budget, DiscBurningProject::kMaxCountedBytes);
+        facts.length = readAudioMilliseconds(path, budget, DiscBurningProject::kMaxCountedBytes, stop);
     if (!facts.tagsWanted)
         return;
     auto file = FileByteSource::open(path);
@@ -243,14 +243,18 @@ bool measureFiles(std::vector<Track>& tracks, const DiscBurningProject::Polling&
         if (track.titledByFile && !track.file.isEmpty() && (track.title.isEmpty() || track.artist.isEmpty()))
             want(track.file).tagsWanted = true;
     }
+    // Stop is asked inside a file too, where counting its frames may take long:
+    // a file whose count it ended has no length, and the reading stops with it.
     const ImportStop stopped = importStopOr(polling.stop);
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (stopped())
             return false;
         if (polling.progress)
             polling.progress(int(i), int(files.size()));
-        readFacts(files.at(i), facts[identity(files.at(i))]);
+        readFacts(files.at(i), facts[identity(files.at(i))], stopped);
     }
+    if (stopped())
+        return false;
     if (polling.progress)
         polling.progress(int(files.size()), int(files.size()));
     for (Track& track : tracks) {

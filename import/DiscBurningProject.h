@@ -42,8 +42,9 @@ public:
     static constexpr qint64 kMaxLengthBytes = 1024 * 1024;
     static constexpr qint64 kMaxCountedBytes = kMaxCountedAudioBytes;
 
-    // How the audio files are measured: `stop` is polled before each file
-    // (empty: the environment's stop flag), `progress` told the files measured
+    // How the audio files are measured: `stop` is polled before each file and
+    // while one's frames, fragments or chained streams are counted (empty: the
+    // environment's stop flag), `progress` told the files measured
     // so far and their count.
     struct Polling
     {

@@ -301,15 +301,26 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
     RhythmboxQuery query;
     query.m_sortKey = playlist.value(QLatin1String("sort-key")).toString();
     query.m_descending = playlist.value(QLatin1String("sort-direction")).toInt() == 1;
-    // A limit too large for its unit is no limit at all.
-    const auto limit = [&playlist](const char* name, qint64 unit) {
-        const qint64 value = playlist.value(QLatin1String(name)).toLongLong();
-        return value > std::numeric_limits<qint64>::max() / unit ? std::numeric_limits<qint64>::max()
-                                                                 : value * unit;
+    // Rhythmbox reads one limit: the count (by its older name when it has no
+    // "limit-count"), else the size, else the time; 0 or less is none.
+    const auto limit = [&playlist](const char* name) {
+        return std::max<qint64>(playlist.value(QLatin1String(name)).toLongLong(), 0);
     };
-    query.m_limitCount = limit("limit-count", 1);
-    query.m_limitBytes = limit("limit-size", 1024 * 1024); // kept in megabytes
-    query.m_limitSeconds = limit("limit-time", 1);
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+    const qint64 count = limit(playlist.hasAttribute(QLatin1String("limit-count")) ? "limit-count" : "limit");
+    if (count > 0) {
+        query.m_limitCounts = true;
+        query.m_limitMost = count;
+    } else if (const qint64 megabytes = limit("limit-size"); megabytes > 0) {
+        // The total in whole megabytes, rounded down, within the limit: up to
+        // the last byte of the megabyte after it.
+        query.m_limited = &RhythmboxSong::fileSize;
+        query.m_limitMost = megabytes >= kMost / kMegabyte ? kMost : (megabytes + 1) * kMegabyte - 1;
+    } else if (const qint64 seconds = limit("limit-time"); seconds > 0) {
+        query.m_limited = &RhythmboxSong::duration;
+        query.m_limitMost = seconds;
+    }
     bool read = false;
     int budget = kMaxCriteria;
     while (reader.readNextStartElement()) {
@@ -373,21 +384,23 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             return m_descending ? before(*b, *a) : before(*a, *b);
         });
     }
+    // Songs in the playlist's order, each taken while the total with it fits,
+    // as Rhythmbox asks of each song it is handed: a song that does not fit is
+    // passed over and a later one that does is taken. Rhythmbox is handed the
+    // songs in an order of its database's that changes between starts, so a
+    // song past the first that does not fit is shown at some starts only;
+    // taken in the playlist's order, these are the songs it shows most.
     std::vector<qint64> ids;
-    qint64 bytes = 0;
-    qint64 time = 0;
-    // Sizes and durations are never negative (the reader refuses such), and the
-    // sums stay within their limits, so "fits" is asked without adding.
-    const auto fits = [](qint64 sum, qint64 more, qint64 limit) { return limit <= 0 || more <= limit - sum; };
+    qint64 total = 0;
     for (const RhythmboxSong* song : found) {
-        if (m_limitCount > 0 && qint64(ids.size()) >= m_limitCount)
-            break;
-        if (!fits(bytes, song->fileSize, m_limitBytes) || !fits(time, song->duration, m_limitSeconds))
-            break;
-        if (m_limitBytes > 0)
-            bytes += song->fileSize;
-        if (m_limitSeconds > 0)
-            time += song->duration;
+        if (m_limitCounts || m_limited) {
+            // Sizes and durations are never negative (the reader refuses such)
+            // and the total stays within the limit: asked without adding.
+            const qint64 more = m_limitCounts ? 1 : song->*m_limited;
+            if (more > m_limitMost - total)
+                continue;
+            total += more;
+        }
         ids.push_back(song->id);
     }
     return ids;

@@ -121,9 +121,11 @@ private:
     int m_criteriaCount = 1;
     QString m_sortKey;
     bool m_descending = false;
-    qint64 m_limitCount = 0;
-    qint64 m_limitBytes = 0;
-    qint64 m_limitSeconds = 0;
+    // Rhythmbox keeps one limit: what it counts of each song (the song
+    // itself, its bytes or its seconds) and the most of that the playlist holds.
+    qint64 RhythmboxSong::*m_limited = nullptr;
+    bool m_limitCounts = false;
+    qint64 m_limitMost = 0;
 };
 
 } // namespace sw

@@ -18,7 +18,7 @@ packages=(
   # the peer the delimited-text bench counts beside ours (bench/ builds without it)
   libcsv-dev
   # the audio the import tests encode: disc projects' files, MP3 headers as encoders write them
-  sox ffmpeg flac vorbis-tools opus-tools
+  sox ffmpeg flac vorbis-tools opus-tools lame
 )
 
 # One dpkg-query for the whole list: a call per package made every `make test` seconds slower.

@@ -1,6 +1,7 @@
 #pragma once
 // The audio the Brasero and K3b fixture projects name, written at test time by
-// tests/fixtures/discprojects/make-audio.sh (its lengths are the tests' table).
+// tests/fixtures/discprojects/make-audio.sh and make-freeformat.sh (their
+// lengths are the tests' table), and the length reader's reproducers.
 
 #include "TestSupport.h"
 
@@ -16,27 +17,51 @@ namespace sw::test::discaudio {
 // folder the audio is generated in.
 inline const QByteArray kWrittenFolder = "/tmp/sleevewright-audio";
 
-// The tools the script needs that are not installed.
-inline QStringList missingTools()
+// The scripts and the tools each needs: make-audio.sh, and make-freeformat.sh
+// (the free-format MP3 files of "Free Format.k3b").
+inline const QString kAudioScript = QStringLiteral("discprojects/make-audio.sh");
+inline const QStringList kAudioTools{"sox", "flac", "oggenc", "opusenc", "ffmpeg"};
+inline const QString kFreeFormatScript = QStringLiteral("discprojects/make-freeformat.sh");
+inline const QStringList kFreeFormatTools{"sox", "lame"};
+
+// Of the tools a script needs, those not installed.
+inline QStringList missingTools(const QStringList& tools = kAudioTools)
 {
     QStringList missing;
-    for (const char* tool : {"sox", "flac", "oggenc", "opusenc", "ffmpeg"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing.append(QString::fromLatin1(tool));
+    for (const QString& tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing.append(tool);
     }
     return missing;
 }
 
-// Writes the audio into `folder`; the script's complaint when it fails.
-inline std::optional<QString> writeAudio(const QString& folder)
+// Runs a fixture script with its arguments; its complaint when it fails.
+inline std::optional<QString> runFixtureScript(const QString& program, const QString& script,
+                                               const QStringList& arguments)
 {
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("sh"), {fixturePath(QStringLiteral("discprojects/make-audio.sh")), folder});
-    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
-        script.exitCode() != 0)
-        return QString::fromUtf8(script.readAll()) + script.errorString();
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, QStringList{fixturePath(script)} + arguments);
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return QString::fromUtf8(run.readAll()) + run.errorString();
     return std::nullopt;
+}
+
+// Writes the audio into `folder` (by make-audio.sh, or another script of the
+// fixtures); the script's complaint when it fails.
+inline std::optional<QString> writeAudio(const QString& folder, const QString& script = kAudioScript)
+{
+    return runFixtureScript(QStringLiteral("sh"), script, {folder});
+}
+
+// The files made to cost the length reader its time or its sums, written by
+// tests/fixtures/audio/make-length-reproducers.py into `folder`: many-links.ogg
+// of `links` chained streams, overflow.ogg, never-chaining.mp3 of `kibibytes`
+// KiB of headers.
+inline std::optional<QString> writeLengthReproducers(const QString& folder, int links, int kibibytes)
+{
+    return runFixtureScript(QStringLiteral("python3"), QStringLiteral("audio/make-length-reproducers.py"),
+                            {folder, QString::number(links), QString::number(kibibytes)});
 }
 
 } // namespace sw::test::discaudio

@@ -7,6 +7,7 @@
 #include "import/AudioTagReader.h"
 #include "import/MemoryByteSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,20 @@ QByteArray mpegFrames(int count, int bitRate)
     const char third = char(rates.indexOf(bitRate) << 4);
     return (header + third + QByteArray(1, '\0') + QByteArray(144 * bitRate * 1000 / 44100 - 4, '\0'))
         .repeated(count);
+}
+
+// MPEG-1 Layer III frames at 44.1 kHz in free format (bit-rate index 0) of
+// `bytes` each, a byte more when padded; the first may carry a header at `headerAt`.
+QByteArray freeFormatFrames(int count, int bytes, bool padded = false, const QByteArray& header = {},
+                            int headerAt = 0)
+{
+    QByteArray frame = lengthfx::mpegHeader({.bitRateIndex = 0});
+    if (padded)
+        frame[2] = char(frame[2] | 2);
+    frame += QByteArray(bytes + (padded ? 1 : 0) - frame.size(), '\0');
+    QByteArray first = frame;
+    first.replace(headerAt, header.size(), header);
+    return first + frame.repeated(count - 1);
 }
 
 // A full box: version, flags, then the payload.
@@ -256,6 +271,25 @@ private slots:
                                 lengthfx::bigEndian(441, 4),
                             36)
             << qint64(441 * 1152 * 1000 / 44100);
+        // Free format: a frame ends where the next one starts (a padded one a
+        // byte later), within what 640 kbit/s hold (2089 bytes here).
+        QTest::newRow("MPEG free format") << freeFormatFrames(100, 500) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, padded frames among them")
+            << (freeFormatFrames(3, 500) + freeFormatFrames(1, 500, true)).repeated(25)
+            << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, the first frame padded")
+            << freeFormatFrames(1, 500, true) + freeFormatFrames(99, 500) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, other bytes among the frames")
+            << freeFormatFrames(10, 300) + QByteArray(700, 'x') + freeFormatFrames(10, 300)
+            << qint64(20 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, Info frame count")
+            << freeFormatFrames(8, 700, false,
+                                "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4), 36)
+            << qint64(500 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, frames longer than 640 kbit/s")
+            << freeFormatFrames(50, 2100) << qint64(-1);
+        QTest::newRow("MPEG free format among frames of a bit rate")
+            << mpegFrames(40, 48) + freeFormatFrames(10, 300) << qint64(40 * kFrameMs / 44100);
         QTest::newRow("a lone sync word")
             << QByteArray(100, 'a') + QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(4000, 'b') << qint64(-1);
         QTest::newRow("text") << QByteArray("Not audio at all, only words.\n").repeated(40) << qint64(-1);
@@ -266,6 +300,46 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, milliseconds);
         QCOMPARE(lengthOfBytes(bytes).value_or(-1), milliseconds);
+    }
+
+    // Files made to cost the length reader its time or its sums
+    // (tests/fixtures/audio/make-length-reproducers.py): 40,000 chained links
+    // beside streams of another kind, each page's stream found by its serial
+    // (a walk of the streams read took 9 CPU-s); two and three chained lengths
+    // whose sum passes 64 bits, no length rather than a wrapped one; 8 MiB of MPEG
+    // headers that never chain. Stop is asked between the pieces counted: the
+    // count ends with no length and reads no more.
+    void reproducers_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("goOn");            // questions Stop answers with "go on"; -1: no Stop
+        QTest::addColumn<qint64>("milliseconds"); // -1: no length
+        QTest::newRow("40,000 chained links") << "many-links.ogg" << -1 << qint64(40000000);
+        QTest::newRow("40,000 chained links, stopped") << "many-links.ogg" << 1 << qint64(-1);
+        QTest::newRow("chained lengths past 64 bits") << "overflow.ogg" << -1 << qint64(-1);
+        QTest::newRow("chained lengths past 64 bits, wrapped") << "overflow-3.ogg" << -1 << qint64(-1);
+        // Four frames and the first header after them, where the fourth ends.
+        QTest::newRow("MPEG headers that never chain") << "never-chaining.mp3" << -1 << 5 * kFrameMs / 44100;
+        QTest::newRow("MPEG headers that never chain, stopped") << "never-chaining.mp3" << 1 << qint64(-1);
+    }
+    void reproducers()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, goOn);
+        QFETCH(qint64, milliseconds);
+        const QString folder = m_dir.filePath("reproducers");
+        if (!QFileInfo::exists(folder)) {
+            const std::optional<QString> failed =
+                sw::test::discaudio::writeLengthReproducers(folder, 40000, 8192);
+            QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        }
+        int asked = 0;
+        const sw::ImportStop stop = goOn < 0 ? sw::ImportStop() : [&] { return ++asked > goOn; };
+        const std::optional<qint64> length = sw::readAudioMilliseconds(
+            QDir(folder).filePath(file), 1024 * 1024, sw::kMaxCountedAudioBytes, stop);
+        QCOMPARE(length.value_or(-1), milliseconds);
+        if (goOn >= 0)
+            QCOMPARE(asked, goOn + 1);
     }
 
     // Frames are counted only as far as the budget for counting them reaches:

@@ -1,5 +1,6 @@
 // Lengths as Rhythmbox 3.4.6, K3b 22.12.3 and Brasero 3.12.3 show them, of
-// audio encoders wrote (tests/fixtures/audio/make-lengths.sh) and of MP3 files
+// audio encoders wrote (tests/fixtures/audio/make-lengths.sh,
+// tests/fixtures/discprojects/make-freeformat.sh) and of MP3 files
 // built byte by byte around it: the disc-project reader and the audio-folder
 // sheet measure each file the same way.
 #include "AudioFixtures.h"
@@ -85,13 +86,15 @@ private slots:
     void initTestCase()
     {
         using namespace shownlengths;
-        for (const char* tool : {"sox", "oggenc", "ffmpeg"}) {
+        for (const char* tool : {"sox", "oggenc", "ffmpeg", "lame"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("not installed: ") + tool));
         }
         QProcess script;
         script.setProcessChannelMode(QProcess::MergedChannels);
         script.start("sh", {sw::test::fixturePath("audio/make-lengths.sh"), m_dir.path()});
+        QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
+        script.start("sh", {sw::test::fixturePath("discprojects/make-freeformat.sh"), m_dir.path()});
         QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
 
         const QByteArray cbr = fileBytes(m_dir.filePath("cbr128.mp3"));
@@ -132,6 +135,9 @@ private slots:
         QTest::newRow("varying bit rate without a header, MPEG-1 (was 0:05)") << "bare-mpeg1.mp3" << 31 << 0;
         QTest::newRow("varying bit rate without a header, MPEG-2 (was 0:02)") << "bare-mpeg2.mp3" << 30 << 0;
         QTest::newRow("20,000 random bytes (was 0:01 at 112 kb/s)") << "noise.mp3" << -1 << -1;
+        // Free format (bit-rate index 0), as LAME writes it: K3b shows 00:11:12 and 00:04:09.
+        QTest::newRow("free format, MPEG-2.5 at 8 kHz (had none)") << "free8k.mp3" << 11 << 8;
+        QTest::newRow("free format, padded frames at 44.1 kHz (had none)") << "free44.mp3" << 4 << 33;
     }
     void lengths()
     {

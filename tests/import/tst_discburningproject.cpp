@@ -174,10 +174,11 @@ class TestDiscBurningProject : public QObject
 
     // The fixture project's maindata.xml, its audio written afresh into a folder of that name and
     // the project pointed there (K3b keeps whole paths).
-    bool projectOverWrittenAudio(const QString& folder, const QString& fixture, QByteArray& moved)
+    bool projectOverWrittenAudio(const QString& folder, const QString& fixture, QByteArray& moved,
+                                 const QString& script = sw::test::discaudio::kAudioScript)
     {
         const QString audio = m_dir.filePath(folder);
-        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio);
+        const std::optional<QString> failed = sw::test::discaudio::writeAudio(audio, script);
         if (failed) {
             qWarning("%s", qPrintable(*failed));
             return false;
@@ -299,25 +300,45 @@ private slots:
                                record(disc, "Tone Poem", "0:12", "Sine Band")}));
     }
 
-    // The project K3b 22.12 wrote of three MP3 files of varying bit rate
-    // without a Xing header, saved as "Night Drive.k3b" with no CD-Text: K3b
-    // shows the project as "Night Drive.k3b" and guesses the lengths (00:06:26,
-    // 00:05:14, 00:10:09); Brasero shows 00:31 for each, as long as they play.
-    void k3bProjectOfBareMp3Files()
+    // Projects K3b 22.12 wrote of MP3 files, no CD-Text typed in: each disc is
+    // called by its project's file name, as K3b shows it.
+    void k3bProjectsOfMp3Files_data()
     {
-        if (const QStringList missing = sw::test::discaudio::missingTools(); !missing.isEmpty())
+        using namespace sw::test::discaudio;
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QVariantList>("records");
+        // Varying bit rate without a Xing header: K3b guesses the lengths
+        // (00:06:26, 00:05:14, 00:10:09); Brasero shows 00:31 for each, as long as they play.
+        const QString night = "Night Drive";
+        QTest::newRow("varying bit rate, no Xing header")
+            << "Night Drive.k3b" << kAudioScript << kAudioTools
+            << QVariantList({record(night, "bare", "0:31", ""), record(night, "bare44", "0:31", ""),
+                             record(night, "bare44q2", "0:31", "")});
+        // Free format (bit-rate index 0): K3b shows 00:11:12 and 00:04:09.
+        const QString free = "Free Format";
+        QTest::newRow("free format") << "Free Format.k3b" << kFreeFormatScript << kFreeFormatTools
+                                     << QVariantList({record(free, "free8k", "0:11", ""),
+                                                      record(free, "free44", "0:04", "")});
+    }
+    void k3bProjectsOfMp3Files()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, script);
+        QFETCH(QStringList, tools);
+        QFETCH(QVariantList, records);
+        if (const QStringList missing = sw::test::discaudio::missingTools(tools); !missing.isEmpty())
             QSKIP(qPrintable("not installed: " + missing.join(", ")));
         QByteArray moved;
-        QVERIFY(projectOverWrittenAudio("bare-audio", "Night Drive.k3b", moved));
-        const QString path = m_dir.filePath("Night Drive.k3b");
+        QVERIFY(projectOverWrittenAudio(QFileInfo(fixture).completeBaseName(), fixture, moved, script));
+        const QString path = m_dir.filePath(fixture);
         QVERIFY(sw::test::audio::writeFile(
             path, zip({{"mimetype", "application/x-k3b", false}, {"maindata.xml", moved}})));
         QString error;
-        const std::optional<QVariantList> records = sw::DiscBurningProject::read(path, &error);
-        QVERIFY2(records, qPrintable(error));
-        const QString disc = "Night Drive";
-        QCOMPARE(*records, QVariantList({record(disc, "bare", "0:31", ""), record(disc, "bare44", "0:31", ""),
-                                         record(disc, "bare44q2", "0:31", "")}));
+        const std::optional<QVariantList> read = sw::DiscBurningProject::read(path, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(*read, records);
     }
 
     // The project Brasero 3.12 wrote (tests/fixtures/discprojects/README.md):
@@ -459,6 +480,33 @@ private slots:
         QVERIFY(!sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling));
         QCOMPARE(error, QString("p.k3b: the reading was stopped"));
         QCOMPARE(steps, (QList<QPair<int, int>>{{0, 2}}));
+    }
+
+    // Stop is asked inside a file too, while its frames are counted (8 MiB of
+    // MPEG headers that never chain, tests/fixtures/audio/make-length-reproducers.py):
+    // the reading ends there, stopped.
+    void stopInsideAFile()
+    {
+        const QString folder = m_dir.filePath("reproducers");
+        const std::optional<QString> failed = sw::test::discaudio::writeLengthReproducers(folder, 1, 8192);
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        const QByteArray archive =
+            zip({{"maindata.xml", k3bMainData("k3b_audio_project", k3bTrack("<file url=\"" + folder.toUtf8() +
+                                                                                "/never-chaining.mp3\" />",
+                                                                            "a", "b"))}});
+        QList<QPair<int, int>> steps;
+        int asked = 0;
+        const sw::DiscBurningProject::Polling polling{.stop = [&] { return ++asked > 2; },
+                                                      .progress =
+                                                          [&](int done, int count) {
+                                                              steps.append({done, count});
+                                                          }};
+        QString error;
+        QVERIFY(!sw::DiscBurningProject::fromBytes(archive, "p.k3b", &error, polling));
+        QCOMPARE(error, QString("p.k3b: the reading was stopped"));
+        QCOMPARE(steps, (QList<QPair<int, int>>{{0, 1}}));
+        // Asked before the file, while its first piece and its second were counted, and after.
+        QCOMPARE(asked, 4);
     }
 
     // One file named through many spellings of its path (a link, "/./",

@@ -1,6 +1,7 @@
 // The audio-folder sheet's scan over byte-built files: which files are read,
 // names from file names, subfolders, links that loop, and the tracks of the
 // chosen folders in the table.
+#include "DiscProjectAudio.h"
 #include "MusicFolderFixture.h"
 #include "TestSupport.h"
 #include "import/CCDMusicFolderItem.h"
@@ -76,10 +77,34 @@ private slots:
     void stop()
     {
         QList<QVariantMap> files;
-        int polls = 0;
-        const auto root = sw::CCDMusicFolderItem::scan(m_root, files, [&polls] { return ++polls >= 2; });
+        // Asked after each entry (and while frames are counted), the answer
+        // turns once two files were read.
+        const auto root = sw::CCDMusicFolderItem::scan(m_root, files, [&files] { return files.size() >= 2; });
         QCOMPARE(files.size(), 2);
         QCOMPARE(root->childCount(), 0);
+    }
+
+    // Stop is asked while a file's frames are counted too (8 MiB of MPEG
+    // headers that never chain, tests/fixtures/audio/make-length-reproducers.py):
+    // the scan ends after that file, listed without its length.
+    void stopInsideAFile()
+    {
+        const QString folder = m_dir.filePath("long");
+        const std::optional<QString> failed = sw::test::discaudio::writeLengthReproducers(folder, 1, 8192);
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        QVERIFY(QFile::copy(m_root + "/Rock Classics/f.mp3", folder + "/zz.mp3"));
+        QList<QVariantMap> files;
+        int asked = 0;
+        sw::CCDMusicFolderItem::scan(folder, files, [&asked] { return ++asked > 1; });
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].value("File Name"), QVariant("never-chaining.mp3"));
+        QVERIFY(!files[0].contains("Total Time"));
+        // Once while its first piece was counted, then while the second was, then after it.
+        QCOMPARE(asked, 3);
+        files.clear();
+        sw::CCDMusicFolderItem::scan(folder, files);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files[0].value("Total Time"), QVariant());
     }
 
     void eachScanOwnsItsList()

@@ -206,6 +206,78 @@ private slots:
             QVERIFY(track.text(u"Name") != u"Gone");
     }
 
+    // Automatic playlists limited by size, time and count, as Rhythmbox wrote
+    // them (tests/fixtures/rhythmbox/limited) and showed them at six starts:
+    // each song in the playlist's order taken while the total with it fits (the
+    // size in whole megabytes, rounded down), one that does not passed over.
+    // Past such a song Rhythmbox's list changes between starts; ours is one of
+    // those it showed.
+    void limitedPlaylistsRhythmboxWrote_data()
+    {
+        QTest::addColumn<QString>("playlist");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QList<QStringList>>("shown"); // each list Rhythmbox showed, at one start or more
+        const QStringList stones{"Amber", "Beryl", "Coral", "Diamond"};
+        QTest::newRow("1 MB by title: 2,097,150 bytes")
+            << "One Megabyte" << stones << QList<QStringList>{stones};
+        const QStringList back{"Garnet", "Flint", "Emerald", "Diamond"};
+        // Coral would make 2,097,152 bytes, 2 MB; Beryl after it fits (one start of six).
+        QTest::newRow("1 MB by title, descending") << "One Megabyte Back" << back + QStringList{"Beryl"}
+                                                   << QList<QStringList>{back, back + QStringList{"Beryl"}};
+        const QStringList trees{"Alder", "Birch", "Cedar"};
+        QTest::newRow("60 s by title: 60 s") << "A Minute" << trees << QList<QStringList>{trees};
+        // Dogwood (0:40) does not fit; Cedar (0:09) after it does (four starts of six).
+        const QStringList half{"Gum", "Fir", "Elm"};
+        QTest::newRow("30 s by title, descending") << "Half a Minute Back" << half + QStringList{"Cedar"}
+                                                   << QList<QStringList>{half, half + QStringList{"Cedar"}};
+        QTest::newRow("3 songs by title")
+            << "Three Stones" << stones.mid(0, 3) << QList<QStringList>{stones.mid(0, 3)};
+    }
+    void limitedPlaylistsRhythmboxWrote()
+    {
+        QFETCH(QString, playlist);
+        QFETCH(QStringList, listed);
+        QFETCH(QList<QStringList>, shown);
+        const std::optional<sw::MusicLibrary> library =
+            read(fixturePath("rhythmbox/limited"), 1797499986 + 60);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, playlist), listed);
+        QVERIFY(shown.contains(listed));
+    }
+
+    // Rhythmbox keeps one limit of those a playlist's attributes name: the
+    // count (by its older name without "limit-count"), else the size, else the
+    // time. Three songs of 4,000,000 bytes and 200 seconds.
+    void oneLimitOfThose_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<int>("count");
+        QTest::newRow("count before size") << QByteArray("limit-count=\"2\" limit-size=\"1\"") << 2;
+        QTest::newRow("size before time") << QByteArray("limit-time=\"1\" limit-size=\"4\"") << 1;
+        QTest::newRow("time, the total on the limit") << QByteArray("limit-time=\"400\"") << 2;
+        QTest::newRow("the count's older name") << QByteArray("limit=\"2\" limit-size=\"1\"") << 2;
+        QTest::newRow("a limit-count of 0 hides the older name")
+            << QByteArray("limit-count=\"0\" limit=\"1\"") << 3;
+        QTest::newRow("a count of 0 or less is none")
+            << QByteArray("limit-count=\"-1\" limit-time=\"200\"") << 1;
+    }
+    void oneLimitOfThose()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(int, count);
+        QByteArray songs = "<rhythmdb version=\"2.0\">";
+        for (int i = 0; i < 3; ++i)
+            songs += "<entry type=\"song\"><title>S</title><duration>200</duration>"
+                     "<file-size>4000000</file-size></entry>";
+        songs += "</rhythmdb>";
+        const QString folder = m_dir.filePath(QString("limits-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), songs));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist({}, attributes)));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "P").size(), count);
+    }
+
     // Songs Rhythmbox scanned in one second come in the order of the save,
     // which changes from save to save: the file as Rhythmbox wrote it and with
     // its entries the other way round give Rhythmbox's one order.

@@ -171,22 +171,28 @@ int g_besideOnceFramed = 0;
 // The least cascade step: a window manager may draw a thinner title strip, or none.
 constexpr int kUndecoratedTitle = 22;
 
+// How narrow a window whose frame is that wide may become to make room for the panels: by at most a
+// third of its width (a document window saved on a larger screen makes room, one that fills a small
+// screen stays as it is), and no narrower than it can be.
+int narrowestFrame(const QWidget* window, int frameWidth, const QMargins& decoration)
+{
+    const int minimum = window->minimumSize().expandedTo(window->minimumSizeHint()).width() +
+                        decoration.left() + decoration.right();
+    return std::max({minimum, frameWidth * 2 / 3, 1});
+}
+
 // The panel's frame moved beside its owner, clear of the other panels (but those left out), else over
 // the owner's content only; the owner moved to make room where it has to.
 QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner,
                   const QList<QWidget*>& leftOut = {})
 {
-    // The owner gives up at most a third of its width: a document window saved on a larger screen
-    // makes room, one that fills a small screen stays as it is.
-    const int minimumWidth = std::max(owner->minimumSize().expandedTo(owner->minimumSizeHint()).width() +
-                                          drawnMargins(owner).left() + drawnMargins(owner).right(),
-                                      owner->frameGeometry().width() * 2 / 3);
-    const auto placed = WindowPlacement::beside({.panel = frame,
-                                                 .owner = owner->frameGeometry(),
-                                                 .others = shownFrames(panel, isPanel, leftOut),
-                                                 .area = screenArea(panel, frame),
-                                                 .ownerMinimumWidth = std::max(minimumWidth, 1),
-                                                 .ownerContent = content(owner)});
+    const auto placed = WindowPlacement::beside(
+        {.panel = frame,
+         .owner = owner->frameGeometry(),
+         .others = shownFrames(panel, isPanel, leftOut),
+         .area = screenArea(panel, frame),
+         .ownerMinimumWidth = narrowestFrame(owner, owner->frameGeometry().width(), drawnMargins(owner)),
+         .ownerContent = content(owner)});
     if (placed.owner != owner->frameGeometry())
         place(owner, placed.owner, drawnMargins(owner));
     return placed.panel;
@@ -220,11 +226,18 @@ void opening(QWidget* window)
         if (owner->property(kUnframed).toBool())
             window->setProperty(kBesideOnceFramed, ++g_besideOnceFramed);
     } else if (isPlainWindow(window)) {
-        frame = WindowPlacement::cascaded({.frame = fittedFrame(window, frame, decoration),
-                                           .windows = shownFrames(window, isPlainWindow),
-                                           .panels = shownFrames(window, isPanel),
-                                           .area = screenArea(window, frame),
-                                           .step = std::max(decoration.top(), kUndecoratedTitle)});
+        // Off the other windows' title strips, and clear of the panels as the first window made room for
+        // them.
+        const QRect fitted = fittedFrame(window, frame, decoration);
+        const QRect shown = content(window);
+        frame = WindowPlacement::cascaded(
+            {.frame = fitted,
+             .windows = shownFrames(window, isPlainWindow),
+             .panels = shownFrames(window, isPanel),
+             .area = screenArea(window, frame),
+             .step = std::max(decoration.top(), kUndecoratedTitle),
+             .minimumWidth = narrowestFrame(window, fitted.width(), decoration),
+             .content = shown.isEmpty() ? QRect() : WindowPlacement::contentMoved(frame, shown, fitted)});
     }
     place(window, fittedFrame(window, frame, decoration), decoration);
     window->setProperty(kUnframed, decoration.isNull() ? QVariant(true) : QVariant());

@@ -230,6 +230,47 @@ QRect contentMoved(const QRect& frame, const QRect& content, const QRect& moved)
                moved.bottom() - (frame.bottom() - content.bottom())));
 }
 
+QRect zoomed(const Zoom& request)
+{
+    const QRect& area = request.area;
+    QList<QRect> panels;
+    // The frame's possible edges: the area's, and a gap beside each panel.
+    QList<int> lefts{area.x()};
+    QList<int> rights{area.x() + area.width()};
+    QList<int> tops{area.y()};
+    QList<int> bottoms{area.y() + area.height()};
+    for (const QRect& panel : request.panels) {
+        if (!panel.intersects(area))
+            continue;
+        panels.append(panel);
+        lefts.append(panel.x() + panel.width() + kGap);
+        rights.append(panel.x() - kGap);
+        tops.append(panel.y() + panel.height() + kGap);
+        bottoms.append(panel.y() - kGap);
+    }
+    QRect largest;
+    qint64 largestArea = 0;
+    for (const int left : std::as_const(lefts)) {
+        for (const int right : std::as_const(rights)) {
+            if (right - left < request.minimum.width())
+                continue;
+            for (const int top : std::as_const(tops)) {
+                for (const int bottom : std::as_const(bottoms)) {
+                    const QRect frame(left, top, right - left, bottom - top);
+                    if (frame.height() < request.minimum.height() || !area.contains(frame) ||
+                        coversAny(frame, panels))
+                        continue;
+                    if (const qint64 size = qint64(frame.width()) * frame.height(); size > largestArea) {
+                        largest = frame;
+                        largestArea = size;
+                    }
+                }
+            }
+        }
+    }
+    return largest.isEmpty() ? area : largest;
+}
+
 QRect centredOver(const QRect& frame, const QRect& over)
 {
     QRect centred = frame;

@@ -72,6 +72,18 @@ QRect cascaded(const Opening& request);
 // `moved` (and resized): it keeps its margins to the frame's edges.
 QRect contentMoved(const QRect& frame, const QRect& content, const QRect& moved);
 
+struct Zoom
+{
+    QRect area;
+    QList<QRect> panels; // the panels shown
+    QSize minimum;       // the window's smallest frame
+};
+
+// The frame a zoomed window takes: the largest in the area that leaves every
+// panel uncovered (a gap apart, as a panel stands beside a window), no smaller
+// than the minimum; the whole area where the panels leave no such room.
+QRect zoomed(const Zoom& request);
+
 // The frame centred over another (a dialog over the window it belongs to).
 QRect centredOver(const QRect& frame, const QRect& over);
 

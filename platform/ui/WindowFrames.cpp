@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sw::WindowFrames {
 
@@ -168,6 +169,8 @@ const char* const kUnframed = "swOpenedUnframed";
 // in which such panels opened (those a start-up reopens, one after the other).
 const char* const kBesideOnceFramed = "swBesideOnceFramed";
 int g_besideOnceFramed = 0;
+// The frame a zoomed window had before, to go back to.
+const char* const kUnzoomed = "swUnzoomedFrame";
 // The least cascade step: a window manager may draw a thinner title strip, or none.
 constexpr int kUndecoratedTitle = 22;
 
@@ -360,6 +363,39 @@ void keepOnScreen(QWidget* window)
 {
     const QMargins decoration = decorationAround(window);
     place(window, fittedFrame(window, window->geometry().marginsAdded(decoration), decoration), decoration);
+}
+
+void zoom(QWidget* window)
+{
+    if (window->isMaximized()) {
+        window->showNormal();
+        return;
+    }
+    const QMargins decoration = decorationAround(window);
+    const QRect frame = window->geometry().marginsAdded(decoration);
+    // A panel standing over the window's canvas (no room beside it) may stay there.
+    QList<QRect> panels = shownFrames(window, isPanel);
+    const QRect canvas = content(window);
+    panels.removeIf([&](const QRect& panel) { return canvas.contains(panel); });
+    const QRect zoomedFrame = WindowPlacement::zoomed(
+        {.area = screenArea(window, frame),
+         .panels = panels,
+         .minimum = window->minimumSize().expandedTo(window->minimumSizeHint()).grownBy(decoration)});
+    // The window manager may settle a frame a few pixels off the one asked for.
+    const auto nearly = [](const QRect& one, const QRect& other) {
+        constexpr int kSlack = 8;
+        return std::abs(one.left() - other.left()) <= kSlack && std::abs(one.top() - other.top()) <= kSlack &&
+               std::abs(one.right() - other.right()) <= kSlack &&
+               std::abs(one.bottom() - other.bottom()) <= kSlack;
+    };
+    if (const QVariant unzoomed = window->property(kUnzoomed);
+        unzoomed.isValid() && nearly(frame, zoomedFrame)) {
+        window->setProperty(kUnzoomed, QVariant());
+        place(window, fittedFrame(window, unzoomed.toRect(), decoration), decoration);
+        return;
+    }
+    window->setProperty(kUnzoomed, frame);
+    place(window, zoomedFrame, decoration);
 }
 
 void keepWindowsWhole(bool on)

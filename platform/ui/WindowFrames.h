@@ -39,6 +39,10 @@ void keepOnScreen(QWidget* window);
 // them at start-up); a window opening over another's title strip cascaded (see
 // WindowPlacement). False: no longer.
 void keepWindowsWhole(bool on = true);
+// Zooms the window (Window > Zoom) to the largest frame on its screen that leaves
+// the panels shown uncovered (see WindowPlacement::zoomed); zoomed already, back
+// to the frame it had before. A window the window manager maximised is restored.
+void zoom(QWidget* window);
 
 } // namespace WindowFrames
 } // namespace sw

@@ -428,6 +428,42 @@ private slots:
         }
     }
 
+    // Window > Zoom: the room beside the panels, the window no smaller than its minimum.
+    void zoomed_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QList<QRect>>("panels");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1920 x 1080, three panels at the right: the room left of them")
+            << kScreen1920
+            << QList<QRect>{QRect(1393, 10, 527, 425), QRect(1393, 441, 447, 295), QRect(1393, 742, 409, 311)}
+            << QSize(400, 300) << QRect(0, 0, 1387, 1080);
+        QTest::newRow("1600 x 1000, Colors and Fonts at the right")
+            << kScreen1600 << QList<QRect>{QRect(1073, 10, 527, 425), QRect(1073, 441, 447, 295)}
+            << QSize(400, 300) << QRect(0, 0, 1067, 1000);
+        QTest::newRow("1280 x 800, a panel at the left")
+            << kScreen1280 << QList<QRect>{QRect(0, 100, 300, 400)} << QSize(400, 300)
+            << QRect(306, 0, 974, 800);
+        QTest::newRow("a panel along the bottom: the room above it")
+            << kScreen1600 << QList<QRect>{QRect(0, 800, 1600, 200)} << QSize(400, 300)
+            << QRect(0, 0, 1600, 794);
+        QTest::newRow("no panel: the whole screen")
+            << kScreen1280 << QList<QRect>{} << QSize(400, 300) << kScreen1280;
+        QTest::newRow("a panel off this screen")
+            << kScreen1280 << QList<QRect>{QRect(1300, 0, 400, 400)} << QSize(400, 300) << kScreen1280;
+        QTest::newRow("no room as large as the window's minimum beside them: the whole screen")
+            << kScreen1280 << QList<QRect>{QRect(300, 0, 680, 800)} << QSize(400, 300) << kScreen1280;
+    }
+    void zoomed()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QList<QRect>, panels);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::zoomed({.area = area, .panels = panels, .minimum = minimum}), expected);
+    }
+
     void savedFrameRoundTrips()
     {
         const QRect screen(0, 22, 1024, 746);

@@ -58,6 +58,11 @@ bool CCDAssistantController::loadInterface()
     m_ui = std::make_unique<Ui::Wizard>();
     m_ui->setupUi(m_window.get());
     m_ui->tabView->tabBar()->hide();
+    // A template without an import page hides the previous button and finishes from the next one: its
+    // place stays empty, as a hidden button leaves it, so that Cancel does not move in where Finish was.
+    QSizePolicy kept = m_ui->prevButton->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_ui->prevButton->setSizePolicy(kept);
     m_ui->previewFrame->setPageControl(m_ui->designElementMatrix);
     m_designController =
         new CCDAssistantDesignConroller(m_ui->categoryPopUp, m_ui->designTable, m_window.get(),

@@ -1,6 +1,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -103,6 +104,39 @@ std::optional<QRect> overOwner(const Panel& request)
     return std::nullopt;
 }
 
+// A panel the frame (the opening window moved, perhaps narrowed) covers beyond its content.
+bool inTheWay(const QRect& panel, const QRect& frame, const Opening& request)
+{
+    return panel.intersects(frame) && (request.content.isEmpty() ||
+                                       !contentMoved(request.frame, request.content, frame).contains(panel));
+}
+
+bool panelsInTheWay(const QRect& frame, const Opening& request)
+{
+    return std::any_of(request.panels.cbegin(), request.panels.cend(),
+                       [&](const QRect& panel) { return inTheWay(panel, frame, request); });
+}
+
+// The frame narrowed, no further than the minimum width, to stand a gap clear of each panel in its way
+// that it can: a panel towards its right edge pushes that edge back, one towards its left edge that one
+// (a panel over its middle, or one it would have to narrow too far for, stays where it is).
+QRect narrowedOffPanels(const QRect& frame, const Opening& request)
+{
+    QRect narrowed = frame;
+    for (const QRect& panel : request.panels) {
+        if (!inTheWay(panel, narrowed, request))
+            continue;
+        QRect off = narrowed;
+        if (panel.center().x() >= frame.center().x())
+            off.setRight(std::min(off.right(), panel.x() - kGap - 1));
+        else
+            off.setLeft(std::max(off.left(), panel.x() + panel.width() + kGap));
+        if (off.width() >= request.minimumWidth && request.minimumWidth > 0 && !off.intersects(panel))
+            narrowed = off;
+    }
+    return narrowed;
+}
+
 } // namespace
 
 QRect fitted(const QRect& frame, const QSize& minimum, const QRect& area)
@@ -151,26 +185,90 @@ SideBySide beside(const Panel& request)
 QRect cascaded(const Opening& request)
 {
     const int step = std::max(request.step, 1);
+    // Off the panels as far as it can be narrowed, its title strip still clear of the others'.
+    const auto offPanels = [&](const QRect& frame) {
+        const QRect narrowed = narrowedOffPanels(frame, request);
+        return hidesTitle(narrowed, request.windows, step) ? frame : narrowed;
+    };
     if (!hidesTitle(request.frame, request.windows, step))
-        return request.frame;
-    static constexpr QPoint kDirections[] = {{1, 1}, {-1, 1}, {0, 1}, {1, -1}, {-1, -1}, {0, -1}};
+        return offPanels(request.frame);
+    // Upwards only where no step downwards shows the other title strips.
+    static constexpr std::array<QPoint, 3> kDownwards{{{1, 1}, {-1, 1}, {0, 1}}};
+    static constexpr std::array<QPoint, 3> kUpwards{{{1, -1}, {-1, -1}, {0, -1}}};
     const int furthest = (request.area.width() + request.area.height()) / step + 1;
     for (int steps = 1; steps <= furthest; ++steps) {
-        std::optional<QRect> overPanels;
-        for (const QPoint direction : kDirections) {
-            const QRect moved = fitted(request.frame.translated(direction * (steps * step)),
-                                       request.frame.size(), request.area);
-            if (hidesTitle(moved, request.windows, step))
-                continue;
-            if (!coversAny(moved, request.panels))
-                return moved;
-            if (!overPanels)
-                overPanels = moved;
+        for (const auto& directions : {kDownwards, kUpwards}) {
+            std::optional<QRect> clear;
+            std::optional<QRect> first;
+            for (const QPoint direction : directions) {
+                const QRect moved = fitted(request.frame.translated(direction * (steps * step)),
+                                           request.frame.size(), request.area);
+                if (hidesTitle(moved, request.windows, step))
+                    continue;
+                if (!panelsInTheWay(moved, request))
+                    return moved;
+                const QRect narrowed = offPanels(moved);
+                if (!clear && !panelsInTheWay(narrowed, request))
+                    clear = narrowed;
+                if (!first)
+                    first = narrowed;
+            }
+            if (clear)
+                return *clear;
+            if (first)
+                return *first;
         }
-        if (overPanels)
-            return *overPanels;
     }
     return request.frame;
+}
+
+QRect contentMoved(const QRect& frame, const QRect& content, const QRect& moved)
+{
+    return QRect(
+        QPoint(moved.left() + content.left() - frame.left(), moved.top() + content.top() - frame.top()),
+        QPoint(moved.right() - (frame.right() - content.right()),
+               moved.bottom() - (frame.bottom() - content.bottom())));
+}
+
+QRect zoomed(const Zoom& request)
+{
+    const QRect& area = request.area;
+    QList<QRect> panels;
+    // The frame's possible edges: the area's, and a gap beside each panel.
+    QList<int> lefts{area.x()};
+    QList<int> rights{area.x() + area.width()};
+    QList<int> tops{area.y()};
+    QList<int> bottoms{area.y() + area.height()};
+    for (const QRect& panel : request.panels) {
+        if (!panel.intersects(area))
+            continue;
+        panels.append(panel);
+        lefts.append(panel.x() + panel.width() + kGap);
+        rights.append(panel.x() - kGap);
+        tops.append(panel.y() + panel.height() + kGap);
+        bottoms.append(panel.y() - kGap);
+    }
+    QRect largest;
+    qint64 largestArea = 0;
+    for (const int left : std::as_const(lefts)) {
+        for (const int right : std::as_const(rights)) {
+            if (right - left < request.minimum.width())
+                continue;
+            for (const int top : std::as_const(tops)) {
+                for (const int bottom : std::as_const(bottoms)) {
+                    const QRect frame(left, top, right - left, bottom - top);
+                    if (frame.height() < request.minimum.height() || !area.contains(frame) ||
+                        coversAny(frame, panels))
+                        continue;
+                    if (const qint64 size = qint64(frame.width()) * frame.height(); size > largestArea) {
+                        largest = frame;
+                        largestArea = size;
+                    }
+                }
+            }
+        }
+    }
+    return largest.isEmpty() ? area : largest;
 }
 
 QRect centredOver(const QRect& frame, const QRect& over)

@@ -51,14 +51,38 @@ struct Opening
     QList<QRect> panels;  // the panels shown
     QRect area;
     int step = 0; // the height of a title strip
+    // How narrow the window may become to stand clear of the panels; 0: it keeps its width.
+    int minimumWidth = 0;
+    // The part of the window a panel may stand over (its canvas, not its bars
+    // and buttons), as it would open; empty: none.
+    QRect content;
 };
 
 // A window that would open with its title strip over another window's, moved
 // by whole steps down and to the right (else down and to the left, straight
-// down, then up) to the nearest place, whole in the area, that shows every
-// other window's title strip, preferring one that leaves the panels uncovered.
-// Left where it is when it hides no title strip or no step helps.
+// down; up only where no step down shows them) to the nearest place, whole in
+// the area, that shows every other window's title strip. Where it would cover a
+// panel beyond its content, it is made narrower (down to its minimum width) to
+// stand clear of the panels beside it; among the places of one step, one clear
+// of every panel is preferred, then one clear of them once narrowed. Left where
+// it is when it hides no title strip (narrowed there too) or no step helps.
 QRect cascaded(const Opening& request);
+
+// The content of a window whose frame holds it at `content`, once the frame is
+// `moved` (and resized): it keeps its margins to the frame's edges.
+QRect contentMoved(const QRect& frame, const QRect& content, const QRect& moved);
+
+struct Zoom
+{
+    QRect area;
+    QList<QRect> panels; // the panels shown
+    QSize minimum;       // the window's smallest frame
+};
+
+// The frame a zoomed window takes: the largest in the area that leaves every
+// panel uncovered (a gap apart, as a panel stands beside a window), no smaller
+// than the minimum; the whole area where the panels leave no such room.
+QRect zoomed(const Zoom& request);
 
 // The frame centred over another (a dialog over the window it belongs to).
 QRect centredOver(const QRect& frame, const QRect& over);

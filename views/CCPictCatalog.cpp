@@ -180,11 +180,9 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
     const double width = m_model.fitMatrixWithSize(newSize, oldSize, live);
     if (m_model.columns() != before)
         m_selected = -1;
-    // A remainder above the threshold adds a column the width cannot hold at full size: the cells
-    // are drawn smaller so that every column shows, instead of the last being cut off.
-    const double needed =
-        CCPictGridModel::gridSize(1, m_model.columns(), CCPictGridModel::kCellShift).width();
-    m_scale = m_scrollArea && width > 0 && needed > width ? width / needed : 1;
+    m_scale = m_scrollArea
+                  ? CCPictGridModel::scaleToShow(m_model.columns(), width, CCPictGridModel::kCellShift)
+                  : 1;
     sizeToCells();
     update();
     return width;

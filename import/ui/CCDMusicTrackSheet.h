@@ -9,6 +9,7 @@
 #include "import/BackgroundLoader.h"
 #include "import/TrackTable.h"
 #include "import/ui/CCDImportDialogController.h"
+#include "views/ColumnWidths.h"
 
 #include <functional>
 #include <memory>
@@ -104,6 +105,6 @@ private:
     std::unique_ptr<Ui::MusicTrackSheet> m_ui;
     QStandardItemModel* m_outline;
     TrackTableModel* m_tracks = nullptr;
-    QList<int> m_columnWidths; // what the texts want, kept while the table is resized
+    QList<sw::ColumnWidths::Wanted> m_columnWidths; // what the texts want, kept while the table is resized
     bool m_showingSelection = false;
 };

@@ -225,8 +225,10 @@ void CCDTextFileImportDialog::rearrangeTableView()
 void CCDTextFileImportDialog::sizeColumns()
 {
     m_columnWidths = sw::ColumnWidths::wanted(m_ui->_dataTableView);
-    for (int& width : m_columnWidths)
-        width = std::clamp(width, kColumnWidth, kMaximumColumnWidth);
+    for (sw::ColumnWidths::Wanted& column : m_columnWidths) {
+        column.whole = std::clamp(column.whole, kColumnWidth, kMaximumColumnWidth);
+        column.lean = std::clamp(column.lean, kColumnWidth, kMaximumColumnWidth);
+    }
     sw::ColumnWidths::apply(m_ui->_dataTableView, m_columnWidths, kColumnWidth);
 }
 

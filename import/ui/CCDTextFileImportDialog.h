@@ -7,6 +7,7 @@
 
 #include "import/TextFileRecords.h"
 #include "import/ui/CCDImportDialogController.h"
+#include "views/ColumnWidths.h"
 
 #include <memory>
 
@@ -59,6 +60,6 @@ private:
     sw::TextFileRecords m_records;
     QList<sw::TextFileRecords::EncodingItem> m_encodingItems;
     TextFileTableModel* m_model;
-    QList<int> m_columnWidths; // what the texts want, kept while the table is resized
+    QList<sw::ColumnWidths::Wanted> m_columnWidths; // what the texts want, kept while the table is resized
     bool m_showing = false;
 };

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sw::WindowFrames {
 
@@ -168,25 +169,33 @@ const char* const kUnframed = "swOpenedUnframed";
 // in which such panels opened (those a start-up reopens, one after the other).
 const char* const kBesideOnceFramed = "swBesideOnceFramed";
 int g_besideOnceFramed = 0;
+// The frame a zoomed window had before, to go back to.
+const char* const kUnzoomed = "swUnzoomedFrame";
 // The least cascade step: a window manager may draw a thinner title strip, or none.
 constexpr int kUndecoratedTitle = 22;
+
+// How narrow a window whose frame is that wide may become to make room for the panels: by at most a
+// third of its width (a document window saved on a larger screen makes room, one that fills a small
+// screen stays as it is), and no narrower than it can be.
+int narrowestFrame(const QWidget* window, int frameWidth, const QMargins& decoration)
+{
+    const int minimum = window->minimumSize().expandedTo(window->minimumSizeHint()).width() +
+                        decoration.left() + decoration.right();
+    return std::max({minimum, frameWidth * 2 / 3, 1});
+}
 
 // The panel's frame moved beside its owner, clear of the other panels (but those left out), else over
 // the owner's content only; the owner moved to make room where it has to.
 QRect besideOwner(const QWidget* panel, const QRect& frame, QWidget* owner,
                   const QList<QWidget*>& leftOut = {})
 {
-    // The owner gives up at most a third of its width: a document window saved on a larger screen
-    // makes room, one that fills a small screen stays as it is.
-    const int minimumWidth = std::max(owner->minimumSize().expandedTo(owner->minimumSizeHint()).width() +
-                                          drawnMargins(owner).left() + drawnMargins(owner).right(),
-                                      owner->frameGeometry().width() * 2 / 3);
-    const auto placed = WindowPlacement::beside({.panel = frame,
-                                                 .owner = owner->frameGeometry(),
-                                                 .others = shownFrames(panel, isPanel, leftOut),
-                                                 .area = screenArea(panel, frame),
-                                                 .ownerMinimumWidth = std::max(minimumWidth, 1),
-                                                 .ownerContent = content(owner)});
+    const auto placed = WindowPlacement::beside(
+        {.panel = frame,
+         .owner = owner->frameGeometry(),
+         .others = shownFrames(panel, isPanel, leftOut),
+         .area = screenArea(panel, frame),
+         .ownerMinimumWidth = narrowestFrame(owner, owner->frameGeometry().width(), drawnMargins(owner)),
+         .ownerContent = content(owner)});
     if (placed.owner != owner->frameGeometry())
         place(owner, placed.owner, drawnMargins(owner));
     return placed.panel;
@@ -220,11 +229,18 @@ void opening(QWidget* window)
         if (owner->property(kUnframed).toBool())
             window->setProperty(kBesideOnceFramed, ++g_besideOnceFramed);
     } else if (isPlainWindow(window)) {
-        frame = WindowPlacement::cascaded({.frame = fittedFrame(window, frame, decoration),
-                                           .windows = shownFrames(window, isPlainWindow),
-                                           .panels = shownFrames(window, isPanel),
-                                           .area = screenArea(window, frame),
-                                           .step = std::max(decoration.top(), kUndecoratedTitle)});
+        // Off the other windows' title strips, and clear of the panels as the first window made room for
+        // them.
+        const QRect fitted = fittedFrame(window, frame, decoration);
+        const QRect shown = content(window);
+        frame = WindowPlacement::cascaded(
+            {.frame = fitted,
+             .windows = shownFrames(window, isPlainWindow),
+             .panels = shownFrames(window, isPanel),
+             .area = screenArea(window, frame),
+             .step = std::max(decoration.top(), kUndecoratedTitle),
+             .minimumWidth = narrowestFrame(window, fitted.width(), decoration),
+             .content = shown.isEmpty() ? QRect() : WindowPlacement::contentMoved(frame, shown, fitted)});
     }
     place(window, fittedFrame(window, frame, decoration), decoration);
     window->setProperty(kUnframed, decoration.isNull() ? QVariant(true) : QVariant());
@@ -347,6 +363,39 @@ void keepOnScreen(QWidget* window)
 {
     const QMargins decoration = decorationAround(window);
     place(window, fittedFrame(window, window->geometry().marginsAdded(decoration), decoration), decoration);
+}
+
+void zoom(QWidget* window)
+{
+    if (window->isMaximized()) {
+        window->showNormal();
+        return;
+    }
+    const QMargins decoration = decorationAround(window);
+    const QRect frame = window->geometry().marginsAdded(decoration);
+    // A panel standing over the window's canvas (no room beside it) may stay there.
+    QList<QRect> panels = shownFrames(window, isPanel);
+    const QRect canvas = content(window);
+    panels.removeIf([&](const QRect& panel) { return canvas.contains(panel); });
+    const QRect zoomedFrame = WindowPlacement::zoomed(
+        {.area = screenArea(window, frame),
+         .panels = panels,
+         .minimum = window->minimumSize().expandedTo(window->minimumSizeHint()).grownBy(decoration)});
+    // The window manager may settle a frame a few pixels off the one asked for.
+    const auto nearly = [](const QRect& one, const QRect& other) {
+        constexpr int kSlack = 8;
+        return std::abs(one.left() - other.left()) <= kSlack && std::abs(one.top() - other.top()) <= kSlack &&
+               std::abs(one.right() - other.right()) <= kSlack &&
+               std::abs(one.bottom() - other.bottom()) <= kSlack;
+    };
+    if (const QVariant unzoomed = window->property(kUnzoomed);
+        unzoomed.isValid() && nearly(frame, zoomedFrame)) {
+        window->setProperty(kUnzoomed, QVariant());
+        place(window, fittedFrame(window, unzoomed.toRect(), decoration), decoration);
+        return;
+    }
+    window->setProperty(kUnzoomed, frame);
+    place(window, zoomedFrame, decoration);
 }
 
 void keepWindowsWhole(bool on)

@@ -36,9 +36,14 @@ void keepOnScreen(QWidget* window);
 // the window moved to make room where the screen holds both side by side, else
 // over that window's canvas clear of the other panels (placed again, in the
 // order they opened, once the window manager has framed a window shown with
-// them at start-up); a window opening over another's title strip cascaded (see
-// WindowPlacement). False: no longer.
+// them at start-up); a window opening over another's title strip cascaded, and
+// one that would lie under a panel made narrower to stand clear of it, as the
+// first window made room (see WindowPlacement::cascaded). False: no longer.
 void keepWindowsWhole(bool on = true);
+// Zooms the window (Window > Zoom) to the largest frame on its screen that leaves
+// the panels shown uncovered (see WindowPlacement::zoomed); zoomed already, back
+// to the frame it had before. A window the window manager maximised is restored.
+void zoom(QWidget* window);
 
 } // namespace WindowFrames
 } // namespace sw

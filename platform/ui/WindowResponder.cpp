@@ -1,5 +1,7 @@
 #include "platform/ui/WindowResponder.h"
 
+#include "platform/ui/WindowFrames.h"
+
 #include <QWidget>
 
 namespace sw::WindowResponder {
@@ -36,10 +38,8 @@ bool perform(QObject* object, const QString& selector)
         window->close();
     else if (selector == QLatin1String("performMiniaturize:"))
         window->showMinimized();
-    else if (window->isMaximized())
-        window->showNormal();
     else
-        window->showMaximized();
+        WindowFrames::zoom(window);
     return true;
 }
 

@@ -4,7 +4,8 @@
 # off), and drives it through its windows with drive_windows.py, which ends by
 # quitting from the menu: the application must then end by itself with status 0.
 # Started again, it must end the same way after a TERM under the export panel; started once more
-# on the frames of a session on a larger screen, its reopened panels must stand apart.
+# on the frames of a session on a larger screen, its reopened panels must stand apart. Then it is
+# driven on screens of 1600 x 1000 and 1920 x 1080 (drive_windows.py larger-screen).
 #   drive-windows.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -39,23 +40,32 @@ cat > "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist" <<'P
 </plist>
 PLIST
 
+# ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0 (a loaded machine
+# takes a while to let it close its windows and write its preferences).
+ends_cleanly() {
+  for _ in $(seq 600); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $1 2>/dev/null; then
+    echo "FAIL: the application did not end after $2" >&2
+    return 1
+  fi
+  ended=0
+  wait $1 || ended=$?
+  if [ $ended -ne 0 ]; then
+    echo "FAIL: the application ended with status $ended after $2" >&2
+    return 1
+  fi
+}
+# stops <pid>: whatever became of the run, the application is gone after it.
+stops() {
+  kill -TERM $1 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $1 2>/dev/null || true
+}
+
 status=0
-xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24 -fbdir $home/screen" dbus-run-session -- bash -c '
-  # ends_cleanly <pid> <what told it to end>: it ends by itself, with status 0 (a loaded machine
-  # takes a while to let it close its windows and write its preferences).
-  ends_cleanly() {
-    for _ in $(seq 600); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $1 2>/dev/null; then
-      echo "FAIL: the application did not end after $2" >&2
-      return 1
-    fi
-    ended=0
-    wait $1 || ended=$?
-    if [ $ended -ne 0 ]; then
-      echo "FAIL: the application ended with status $ended after $2" >&2
-      return 1
-    fi
-  }
+# Each run's script starts with those functions (xvfb-run's shell passes on no exported function).
+xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24 -fbdir $home/screen" dbus-run-session -- \
+  bash -c "$(declare -f ends_cleanly stops)"'
   "$1" &
   pid=$!
   status=0
@@ -82,13 +92,38 @@ xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24 -fbdir $home/scr
       ends_cleanly $pid "Quit with the panels reopened" || status=1
     fi
   fi
-  kill -TERM $pid 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -KILL $pid 2>/dev/null || true
+  stops $pid
   exit $status
 ' _ "$binary" "$here/drive_windows.py" "$home/work" \
   "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" 2>&1 |
   # Shown as it comes (a run stopped by the test's time limit shows which step it was in), the buses'
   # own chatter left out.
   { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; } || status=$?
+
+# On the larger screens where the walk found them: new windows and Zoom beside the panels, the
+# assistant's buttons, the columns of a Rhythmbox library's tracks and of the collages. Each start
+# begins from preferences of its own (the assistant at start-up turned off, no frames saved).
+mkdir -p "$XDG_DATA_HOME/rhythmbox"
+cp "$here/../fixtures/rhythmbox/tagged/rhythmdb.xml" "$here/../fixtures/rhythmbox/tagged/playlists.xml" \
+  "$XDG_DATA_HOME/rhythmbox/"
+for size in 1600x1000 1920x1080; do
+  [ $status -eq 0 ] || break
+  /usr/bin/python3 -c 'import plistlib, sys; plistlib.dump({"FTAssistantStart": False}, open(sys.argv[1], "wb"))' \
+    "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist"
+  # A frame buffer of its own: the last screen's server may remove its file as it ends.
+  mkdir -p "$home/screen-$size"
+  SW_FRAME_BUFFER=$home/screen-$size/Xvfb_screen0 xvfb-run -a -n "${SW_XVFB_FROM:-400}" \
+    -s "-screen 0 ${size}x24 -fbdir $home/screen-$size" dbus-run-session -- bash -c "$(declare -f ends_cleanly stops)"'
+    "$1" &
+    pid=$!
+    status=0
+    /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" larger-screen || status=$?
+    if [ $status -eq 0 ]; then
+      ends_cleanly $pid "Quit on the larger screen" || status=1
+    fi
+    stops $pid
+    exit $status
+  ' _ "$binary" "$here/drive_windows.py" "$home/work" "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" 2>&1 |
+    { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; } || status=$?
+done
 exit $status

@@ -33,7 +33,14 @@ question about the changes; the caller checks that it then ends cleanly.
 
 leave the preferences as a session on a larger screen with the Colors and Fonts panels open left them,
 then check the application started on them: its windows whole on the screen, the panels apart and clear
-of the document window's bars; it quits from the menu."""
+of the document window's bars; it quits from the menu.
+
+    drive_windows.py <work folder> <the user's data folder> larger-screen
+
+on a screen of 1600 x 1000 or 1920 x 1080: the collages' grid whole in its view; File > New twice with the
+Colors and Fonts panels shown, every window whole and clear of the panels; Window > Zoom beside the panels;
+the assistant's buttons in their places for a template without an import page, and the names of a
+Rhythmbox library whole in its tracks; it quits from the menu."""
 import os
 import plistlib
 import re
@@ -1937,6 +1944,202 @@ def step_template_in_assistant():
     return os.path.dirname(template)
 
 
+# ---- windows, the assistant's buttons and the columns on a larger screen (the larger-screen run)
+
+
+def screen_size():
+    shown = subprocess.run([needs.command("xdotool"), "getdisplaygeometry"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    return int(shown[0]), int(shown[1])
+
+
+def overlap(one, other):
+    """Whether two extents (x, y, width, height) share a pixel."""
+    x, y, w, h = one
+    ox, oy, ow, oh = other
+    return x < ox + ow and ox < x + w and y < oy + oh and oy < y + h
+
+
+def whole_on_screen(box):
+    width, height = screen_size()
+    x, y, w, h = box
+    return x >= 0 and y >= 0 and x + w <= width and y + h <= height
+
+
+def step_new_windows_clear_of_the_panels():
+    """The Colors and Fonts panels shown beside the document window, File > New twice: every window whole on
+    the screen, and the new ones clear of the panels as the first one stands (at 1600 x 1000 the third,
+    cascaded right and held up by the screen's bottom, lay under the Colors panel, over its own scroll bar
+    and tool bar buttons). Both new windows closed again, unchanged."""
+    menu("View", "Show Colors")
+    colours = top_window("Colors")
+    menu("View", "Show Fonts")
+    fonts = top_window("Fonts")
+    first = document_window()
+    wait_for(lambda: not any(overlap(extents(first), extents(panel)) for panel in (colours, fonts)),
+             lambda: "the panels beside the document window: %r, Colors %r, Fonts %r" % (
+                 extents(first), extents(colours), extents(fonts)))
+    for count in (2, 3):
+        menu("File", "New")
+        wait_for(lambda: len(shown_frames()) == count, "window %d (File > New)" % count)
+    panels = [extents(colours), extents(fonts)]
+
+    def placed():
+        frames = [extents(frame) for frame in shown_frames()]
+        return all(whole_on_screen(frame) for frame in frames + panels) and not any(
+            overlap(frame, panel) for frame in frames for panel in panels)
+    wait_for(placed, lambda: "three document windows whole on the screen and clear of the panels: %r, "
+             "panels %r" % ([extents(frame) for frame in shown_frames()], panels))
+    for count in (2, 1):
+        newest = next(frame for frame in shown_frames() if frame.get_name() != "Untitled")
+        click_at(extents(newest)[0] + extents(newest)[2] // 2, extents(newest)[1] + 3)
+        taking_keys(newest, "the new document window")
+        with_modifiers(CONTROL, lambda: press_key(ord("w")))
+        wait_for(lambda: len(shown_frames()) == count, "the new document window to close")
+
+
+def step_zoom_beside_the_panels():
+    """Window > Zoom with the Colors and Fonts panels beside the document window: it fills the room beside
+    them, the panels over none of it (it maximised the window under them before); Zoom again gives its
+    frame back. The panels closed again."""
+    document = document_window()
+    colours = top_window("Colors")
+    fonts = top_window("Fonts")
+    before = extents(document)
+    menu("Window", "Zoom")
+
+    def zoomed():
+        box = extents(document)
+        return box != before and whole_on_screen(box) and box[3] >= before[3] and not any(
+            overlap(box, extents(panel)) for panel in (colours, fonts))
+    wait_for(zoomed, lambda: "the zoomed window beside the panels: %r, Colors %r, Fonts %r" % (
+        extents(document), extents(colours), extents(fonts)))
+    if extents(document)[3] != screen_size()[1]:
+        fail("the zoomed window is not as tall as the screen: %r" % (extents(document),))
+    menu("Window", "Zoom")
+    wait_for(lambda: extents(document) == before,
+             lambda: "Zoom again to give the frame back: %r, not %r" % (extents(document), before))
+    menu("View", "Show Fonts")
+    wait_for(lambda: not showing(fonts), "the Fonts panel to close")
+    menu("View", "Show Colors")
+    wait_for(lambda: not showing(colours), "the Colors panel to close")
+
+
+def assistant_template(assistant, name):
+    """Chooses the template in the assistant's list of templates (category All)."""
+    lists = [n for n in find_all(assistant, lambda n: n.get_role_name() == "list" and showing(n))
+             if extents(n)[3] > 0]
+    click(find("list item", name, max(lists, key=lambda n: extents(n)[3])))
+
+
+def shown_buttons(window):
+    return {n.get_name(): extents(n) for n in find_all(window, lambda n: n.get_role_name() == "push button"
+                                                                         and showing(n))}
+
+
+def step_assistant_buttons_keep_their_places():
+    """In the assistant (File > New from Assistant...), a template with an import page (Music > Album) shows
+    Cancel, Finish and Next; one without (DVD > Movie) finishes from the Next button's place, and Cancel
+    stays where it was: it moved into Finish's place before, so that a click there cancelled. Gives the
+    assistant, left open."""
+    menu("File", "New from Assistant...")
+    assistant = find("dialog", "New Document")
+    assistant_template(assistant, "Album")
+    wait_for(lambda: "Next" in shown_buttons(assistant), "the assistant's Next button (Music > Album)")
+    places = shown_buttons(assistant)
+    assistant_template(assistant, "Movie")
+    wait_for(lambda: "Next" not in shown_buttons(assistant), "the assistant's Next button to go (DVD > Movie)")
+    now = shown_buttons(assistant)
+    if now.get("Cancel") != places["Cancel"] or now.get("Finish") != places["Next"]:
+        fail("the assistant's buttons moved for DVD > Movie: %r, with Music > Album %r" % (now, places))
+    if any(box == places["Finish"] for box in now.values()):
+        fail("a button stands where Finish was for DVD > Movie: %r" % now)
+    return assistant
+
+
+def ink_width(box):
+    """How wide the dark pixels (a text's) reach across the rectangle of the screen (0: none)."""
+    x, y, w, h = box
+    columns = [c for row in screen_grey(x, y, x + w, y + h) for c, grey in enumerate(row) if grey < 128]
+    return max(columns) - min(columns) + 1 if columns else 0
+
+
+def step_assistant_library_names_whole(assistant):
+    """Music > Album, Next: the library's tracks (a Rhythmbox library) show every name whole, the titles of
+    the columns wider than their cells cut first (the names were cut beside an empty Composer column): each
+    name's text is as wide as once the assistant is made as wide as the screen. Cancels."""
+    assistant_template(assistant, "Album")
+    click(find("push button", "Next", assistant))
+
+    def name_cells():
+        """The tracks' table and the cells of its Name column, asked afresh (the table is rebuilt as it is
+        laid out)."""
+        for table in find_all(assistant, lambda n: n.get_role_name() == "table" and showing(n)):
+            header = find_first(table, lambda n: n.get_role_name() == "table column header"
+                                and n.get_name() == "Name")
+            if header is not None:
+                hx, hy = extents(header)[:2]
+                return table, [cell for cell in find_all(table, lambda n: n.get_role_name() == "table cell")
+                               if extents(cell)[0] == hx and extents(cell)[1] > hy]
+        return None, []
+
+    def shown_names():
+        table, cells = name_cells()
+        return extents(table)[2], {cell.get_name(): ink_width(extents(cell)) for cell in cells}
+    narrow, names = wait_for(lambda: len(name_cells()[1]) >= 4 and all(shown_names()[1].values())
+                             and shown_names(), "the library's tracks drawn in the assistant")
+    table = name_cells()[0]
+    tx, ty, tw, th = extents(table)
+    # Past the table's right edge: the dialog's background until the table, widened, is drawn there.
+    beyond = (tx + tw + 12, ty + th // 2)
+    x, y, w, h = extents(assistant)
+    xdotool("search", "--onlyvisible", "--name", "^New Document$", "windowsize", screen_size()[0] - x, h)
+    wait_for(lambda: screen_grey(beyond[0], beyond[1], beyond[0] + 1, beyond[1] + 1)[0][0] > 250,
+             "the tracks' table drawn wider with the assistant")
+    _, whole = wait_for(lambda: shown_names()[0] > narrow and shown_names(), "the wider tracks' table")
+    cut = sorted(name for name, width in names.items() if abs(width - whole.get(name, width)) > 1)
+    if cut:
+        fail("names cut in the assistant's library: %r (their texts %r wide, %r once there is room)" % (
+            cut, names, whole))
+    click(find("push button", "Cancel", assistant))
+    wait_for(lambda: not showing(assistant), "the assistant to close")
+
+
+def step_collages_every_column_whole():
+    """The side panel's Collages page: the grid no wider than the page's view, so that every column shows
+    whole (the third was cut at the pane's edge, its cells reaching past it)."""
+    click(find("check box", "Collages"))
+    page = find("check box", "Collages").get_parent()
+
+    def grid_and_view():
+        # The grid: the one view of the page's scroll area, as high as its rows of cells, less than the view.
+        for grid in find_all(page, lambda n: n.get_role_name() == "filler" and showing(n)):
+            view = grid.get_parent()
+            if (view is not None and view.get_role_name() == "filler" and len(children(view)) == 1
+                    and 90 < extents(grid)[3] < extents(view)[3]):
+                return grid, view
+        return None
+    grid, view = wait_for(grid_and_view, "the collages' grid")
+    gx, _, gw, _ = extents(grid)
+    vx, _, vw, _ = extents(view)
+    if gx + gw > vx + vw:
+        fail("the collages' grid reaches past its view: grid %r, view %r" % (extents(grid), extents(view)))
+
+
+def larger_screen():
+    """On a screen of 1600 x 1000 or more, as the walk found the faults there."""
+    wait_for(application, "the application on the accessibility bus")
+    document_window()
+    step_collages_every_column_whole()
+    step_new_windows_clear_of_the_panels()
+    step_zoom_beside_the_panels()
+    assistant = step_assistant_buttons_keep_their_places()
+    step_assistant_library_names_whole(assistant)
+    quit_from_menu()
+    print("at %d x %d: new windows and Zoom clear of the panels, the assistant's buttons in place, names and "
+          "collages whole" % screen_size())
+
+
 def main():
     if len(sys.argv) > 3 and sys.argv[3] == "term-under-export":
         term_under_export()
@@ -1946,6 +2149,9 @@ def main():
         return
     if len(sys.argv) > 3 and sys.argv[3] == "panels-reopened":
         step_panels_reopened_from_a_larger_screen()
+        return
+    if len(sys.argv) > 3 and sys.argv[3] == "larger-screen":
+        larger_screen()
         return
     wait_for(application, "the application on the accessibility bus")
     document_window()

@@ -5,6 +5,7 @@
 #include "platform/WindowFrame.h"
 #include "platform/WindowPlacement.h"
 
+#include <cstdlib>
 #include <memory>
 
 using sw::WindowFrame;
@@ -355,6 +356,112 @@ private slots:
         QCOMPARE(WindowPlacement::cascaded(
                      {.frame = frame, .windows = windows, .panels = panels, .area = area, .step = 22}),
                  expected);
+    }
+
+    // File > New twice at the walk's screen sizes, the panels shown beside the first document window (the
+    // properties panel over its canvas where the screen has no room beside it): each new window opens
+    // from the last one's frame, whole on the screen, showing the other title strips, and clear of the
+    // panels beside the first window (it may become narrower, by at most a third, to make room).
+    void newWindowsClearOfThePanels_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QList<QRect>>("panels");
+        QTest::addColumn<QList<QRect>>("expected"); // the second and third windows
+        const QRect colors1280(753, 10, 527, 425);
+        const QRect fonts1280(753, 441, 447, 295);
+        QTest::newRow("1280 x 800, Colors and Fonts")
+            << kScreen1280 << QRect(0, 10, 747, 661) << QList<QRect>{colors1280, fonts1280}
+            << QList<QRect>{QRect(0, 32, 747, 661), QRect(0, 54, 747, 661)};
+        QTest::newRow("1280 x 800, the properties panel over the canvas")
+            << kScreen1280 << QRect(0, 10, 747, 661)
+            << QList<QRect>{colors1280, fonts1280, QRect(322, 149, 409, 311)}
+            << QList<QRect>{QRect(22, 32, 725, 661), QRect(44, 54, 703, 661)};
+        const QRect colors1600(1073, 10, 527, 425);
+        const QRect fonts1600(1073, 441, 447, 295);
+        // The walk's fault: the third window, cascaded onto the Colors panel's column, ended under it.
+        QTest::newRow("1600 x 1000, Colors and Fonts")
+            << kScreen1600 << QRect(0, 10, 1067, 955) << QList<QRect>{colors1600, fonts1600}
+            << QList<QRect>{QRect(0, 32, 1067, 955), QRect(22, 45, 1045, 955)};
+        QTest::newRow("1600 x 1000, the properties panel over the canvas")
+            << kScreen1600 << QRect(0, 10, 1067, 955)
+            << QList<QRect>{colors1600, fonts1600, QRect(642, 149, 409, 311)}
+            << QList<QRect>{QRect(22, 32, 1045, 955), QRect(44, 45, 1023, 955)};
+        QTest::newRow("1920 x 1080, three panels beside")
+            << kScreen1920 << QRect(0, 10, 1387, 1035)
+            << QList<QRect>{QRect(1393, 10, 527, 425), QRect(1393, 441, 447, 295), QRect(1393, 742, 409, 311)}
+            << QList<QRect>{QRect(0, 32, 1387, 1035), QRect(22, 45, 1365, 1035)};
+        QTest::newRow("1920 x 1080, no panel: the windows keep their width")
+            << kScreen1920 << kLargeDocument << QList<QRect>{}
+            << QList<QRect>{QRect(78, 32, 1305, 952), QRect(100, 54, 1305, 952)};
+    }
+    void newWindowsClearOfThePanels()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, first);
+        QFETCH(QList<QRect>, panels);
+        QFETCH(QList<QRect>, expected);
+        // The document's canvas inside its frame, below its menu, tool bar and page row.
+        const auto canvas = [](const QRect& document) { return document.adjusted(254, 139, -16, -20); };
+        const auto shown = [](const QRect& frame) { return std::unique_ptr<char[]>(QTest::toString(frame)); };
+        QList<QRect> windows{first};
+        for (int opened = 0; opened < 2; ++opened) {
+            const QRect& last = windows.last();
+            const QRect frame = WindowPlacement::cascaded({.frame = last,
+                                                           .windows = windows,
+                                                           .panels = panels,
+                                                           .area = area,
+                                                           .step = 22,
+                                                           .minimumWidth = last.width() * 2 / 3,
+                                                           .content = canvas(last)});
+            QVERIFY2(area.contains(frame), shown(frame).get());
+            QVERIFY(frame.width() >= first.width() * 2 / 3);
+            for (const QRect& other : std::as_const(windows))
+                QVERIFY2(std::abs(frame.x() - other.x()) >= 22 || std::abs(frame.y() - other.y()) >= 22,
+                         shown(frame).get());
+            for (const QRect& panel : std::as_const(panels)) {
+                if (!panel.intersects(first))
+                    QVERIFY2(!panel.intersects(frame), shown(frame).get());
+            }
+            QCOMPARE(frame, expected.value(opened));
+            windows.append(frame);
+        }
+    }
+
+    // Window > Zoom: the room beside the panels, the window no smaller than its minimum.
+    void zoomed_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QList<QRect>>("panels");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1920 x 1080, three panels at the right: the room left of them")
+            << kScreen1920
+            << QList<QRect>{QRect(1393, 10, 527, 425), QRect(1393, 441, 447, 295), QRect(1393, 742, 409, 311)}
+            << QSize(400, 300) << QRect(0, 0, 1387, 1080);
+        QTest::newRow("1600 x 1000, Colors and Fonts at the right")
+            << kScreen1600 << QList<QRect>{QRect(1073, 10, 527, 425), QRect(1073, 441, 447, 295)}
+            << QSize(400, 300) << QRect(0, 0, 1067, 1000);
+        QTest::newRow("1280 x 800, a panel at the left")
+            << kScreen1280 << QList<QRect>{QRect(0, 100, 300, 400)} << QSize(400, 300)
+            << QRect(306, 0, 974, 800);
+        QTest::newRow("a panel along the bottom: the room above it")
+            << kScreen1600 << QList<QRect>{QRect(0, 800, 1600, 200)} << QSize(400, 300)
+            << QRect(0, 0, 1600, 794);
+        QTest::newRow("no panel: the whole screen")
+            << kScreen1280 << QList<QRect>{} << QSize(400, 300) << kScreen1280;
+        QTest::newRow("a panel off this screen")
+            << kScreen1280 << QList<QRect>{QRect(1300, 0, 400, 400)} << QSize(400, 300) << kScreen1280;
+        QTest::newRow("no room as large as the window's minimum beside them: the whole screen")
+            << kScreen1280 << QList<QRect>{QRect(300, 0, 680, 800)} << QSize(400, 300) << kScreen1280;
+    }
+    void zoomed()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QList<QRect>, panels);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::zoomed({.area = area, .panels = panels, .minimum = minimum}), expected);
     }
 
     void savedFrameRoundTrips()

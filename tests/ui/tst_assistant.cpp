@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,11 +57,15 @@ private slots:
     {
         useContentRoots(m_dir);
         const QString root = CAEnvironment::templatePath();
-        for (const char* folder : {"General", "Music"}) {
+        for (const char* folder : {"General", "Music", "Photos", "Files&Data", "DVD", "Blank"}) {
             QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
             CCDDocument document;
             QVERIFY(document.writeToPath(root + u'/' + QLatin1String(folder) + "/one.slvdoc"));
         }
+        const QString mine =
+            QDir(CAEnvironment::userContentLibraryPath()).filePath(QStringLiteral("My Templates"));
+        QVERIFY(QDir().mkpath(mine));
+        QVERIFY(CCDDocument().writeToPath(mine + "/mine.slvdoc"));
         m_recent = m_dir.filePath(QStringLiteral("Recent Disc.slvdoc"));
         QVERIFY(CCDDocument().writeToPath(m_recent));
     }
@@ -184,6 +189,83 @@ private slots:
                 assistant.windowDidUpdate(dialog);
                 QVERIFY(!next->isEnabled());
                 QVERIFY(!prev->isEnabled());
+            }();
+            button(dialog, "cancelButton")->click();
+            return dialog->result();
+        });
+        QCOMPARE(assistant.showDialog(), -1);
+    }
+
+    // The buttons keep their places whatever the template (the Music one's): one without an import page
+    // finishes from the next button, its previous button hidden and its place left empty, so that a
+    // click where Finish was meets no button; with no template chosen both are off, in their places.
+    void buttonPlaces_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("folder"); // of the template chosen
+        QTest::addColumn<bool>("import");
+        QTest::newRow("Music") << "Music"
+                               << "/Music/" << true;
+        QTest::newRow("Photos") << "Photos"
+                                << "/Photos/" << true;
+        QTest::newRow("Files & Data") << "Files & Data"
+                                      << "/Files&Data/" << true;
+        QTest::newRow("DVD") << "DVD"
+                             << "/DVD/" << false;
+        QTest::newRow("General") << "General"
+                                 << "/General/" << false;
+        QTest::newRow("Blank") << "Blank"
+                               << "/Blank/" << false;
+        QTest::newRow("My Templates") << "My Templates"
+                                      << "/My Templates/" << false;
+        QTest::newRow("none chosen") << QString() << QString() << false;
+    }
+
+    void buttonPlaces()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, folder);
+        QFETCH(bool, import);
+        const char* const names[] = {"helpButton",   "recentsPopUpButton", "openButton", "newBlankButton",
+                                     "cancelButton", "prevButton",         "nextButton"};
+        CCDAssistantController assistant;
+        assistant.setRecentsSource([] { return QStringList(); });
+        DialogScript script;
+        script.drive(QStringLiteral("Assistant"), [&](QDialog* dialog) {
+            dialog->show();
+            const auto places = [&] {
+                // As laid out once the window has taken the change.
+                dialog->layout()->activate();
+                QList<QRect> found;
+                for (const char* name : names) {
+                    const auto* widget = dialog->findChild<QWidget*>(QLatin1String(name));
+                    found.append(QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()));
+                }
+                return found;
+            };
+            chooseCategory(assistant, QStringLiteral("Music"));
+            const QList<QRect> withImport = places();
+            if (category.isEmpty()) {
+                dialog->findChild<QListWidget*>(QStringLiteral("designTable"))->clearSelection();
+                assistant.windowDidUpdate(dialog);
+            } else {
+                chooseCategory(assistant, category);
+            }
+            QPushButton* next = button(dialog, "nextButton");
+            QPushButton* prev = button(dialog, "prevButton");
+            [&] {
+                QCOMPARE(places(), withImport);
+                QCOMPARE(next->isEnabled(), !category.isEmpty());
+                if (category.isEmpty()) {
+                    QVERIFY(!prev->isEnabled());
+                    return;
+                }
+                QVERIFY(assistant.templatePath().contains(folder));
+                QCOMPARE(prev->isVisible(), import);
+                QCOMPARE(next->text(), import ? QStringLiteral("Next") : QStringLiteral("Finish"));
+                const QWidget* underFinish = dialog->childAt(withImport[5].center());
+                QCOMPARE(underFinish == prev, import);
+                QVERIFY(underFinish != button(dialog, "cancelButton"));
             }();
             button(dialog, "cancelButton")->click();
             return dialog->result();

@@ -1,6 +1,7 @@
 // The collages page and its grid of document previews: which packages are
-// collages, stored previews shown, a damaged one read once and left empty, a
-// click on an empty cell, the collage drag, validation, and the tip's check box.
+// collages, stored previews shown, a damaged one read once and left empty, every
+// column in view, a click on an empty cell, the collage drag, validation, and the
+// tip's check box.
 #include "TestSupport.h"
 #include "app/AssistantTemplateLibrary.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
@@ -176,6 +177,42 @@ private slots:
         QVERIFY(document->saveDocumentAsCollage());
         browser.collagesNeedsValidateData();
         QCOMPARE(captions(*browser.catalog()), QStringList({"Mine", "Second", "Shipped"}));
+    }
+
+    // The page as wide as the side panel makes it: the column rule gives as many columns as it would,
+    // and every column shows whole (its cells drawn smaller where the width holds the last in part,
+    // as in the picture grids), the last column's cell found where it is drawn.
+    void everyColumnShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("one column") << 100 << 1 << false;
+        QTest::newRow("a second column half held") << 120 << 2 << true;
+        QTest::newRow("the side panel at 1600 x 1000: a third column in part") << 222 << 3 << true;
+        QTest::newRow("three columns whole") << 240 << 3 << false;
+    }
+    void everyColumnShowsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(bool, smaller);
+        CCDCollagesBrowserView browser;
+        browser.loadPictures(true, false);
+        browser.resize(width, 400);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        sw::CCDDocumentCatalog* grid = browser.catalog();
+        const QWidget* viewport = grid->parentWidget();
+        QTRY_COMPARE(viewport->width(), width);
+        QCOMPARE(grid->columns(), columns);
+        QCOMPARE(grid->cellFrame(0).width() < 74, smaller);
+        QCOMPARE(grid->width(), viewport->width());
+        for (int index = 0; index < std::min(columns, grid->imagesCount()); ++index) {
+            const QRectF frame = grid->cellFrame(index);
+            QVERIFY2(frame.right() <= viewport->width(), qPrintable(QString::number(frame.right())));
+            QCOMPARE(grid->cellAtPoint(frame.center()), index);
+        }
     }
 
     void aClickOnAnEmptyCellSelectsAndSends()

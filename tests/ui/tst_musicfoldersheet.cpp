@@ -147,8 +147,8 @@ private slots:
     }
 
     // Long titles beside a short duration, at the sheet's own size: the folders take what their names
-    // need, the tracks the rest, and the names give up room first, so that every column is in view
-    // and the duration whole.
+    // need, the tracks the rest, and the names give up room (after the titles wider than their cells),
+    // so that every column is in view and the duration whole.
     void tracksShowWhole()
     {
         QTemporaryDir dir;
@@ -165,19 +165,19 @@ private slots:
         QApplication::processEvents();
         const QTreeView* outline = sheet.outlineView();
         QTableView* table = sheet.songsTableView();
-        const QList<int> wanted = sw::ColumnWidths::wanted(table);
+        const QList<sw::ColumnWidths::Wanted> wanted = sw::ColumnWidths::wanted(table);
         const QHeaderView* header = table->horizontalHeader();
         const QList<sw::TrackColumn> columns = sw::TrackTable::folderColumns();
         const auto isDuration = [](const sw::TrackColumn& column) { return column.identifier == "duration"; };
         const int duration = int(std::find_if(columns.begin(), columns.end(), isDuration) - columns.begin());
         // Once the sheet has laid out what the scan delivered.
-        QTRY_VERIFY2(
-            header->sectionSize(duration) >= wanted.value(duration),
-            qPrintable(
-                QStringLiteral("%1 of %2").arg(header->sectionSize(duration)).arg(wanted.value(duration))));
+        QTRY_VERIFY2(header->sectionSize(duration) >= wanted.value(duration).lean,
+                     qPrintable(QStringLiteral("%1 of %2")
+                                    .arg(header->sectionSize(duration))
+                                    .arg(wanted.value(duration).lean)));
         QVERIFY2(outline->width() <= sheet.width() / 3, qPrintable(QString::number(outline->width())));
         QVERIFY(outline->width() >= static_cast<const QAbstractItemView*>(outline)->sizeHintForColumn(0));
-        QVERIFY(header->sectionSize(kFileNameColumn) < wanted.value(kFileNameColumn));
+        QVERIFY(header->sectionSize(kFileNameColumn) < wanted.value(kFileNameColumn).whole);
         for (int column = 0; column < header->count(); ++column)
             QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
                          table->viewport()->width(),

@@ -1,12 +1,14 @@
 // Window frames on a real window: restored from the defaults (malformed ones
 // ignored, off-screen ones brought back), and saved as the window moves; every
 // window opens whole on the screen, a panel beside the window it serves and
-// clear of the other panels and of its tool bar, a window cascaded off the one it would cover.
+// clear of the other panels and of its tool bar, a window cascaded off the one it would cover and
+// clear of the panels; a zoomed window fills the room beside them.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ToolWindows.h"
 #include "platform/ui/WindowFrames.h"
+#include "platform/ui/WindowResponder.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -172,6 +175,104 @@ private slots:
         QVERIFY2(!again.intersects(window.frameGeometry()),
                  std::unique_ptr<char[]>(QTest::toString(again)).get());
         QVERIFY(window.frameGeometry().width() >= (area.width() - 20) * 2 / 3);
+    }
+
+    // A document window as tall as the screen allows, the Colors panel beside it: File > New twice opens
+    // windows whole and clear of the panel as the first stands (the third, cascaded to the right and held
+    // up by the screen's bottom, would otherwise lie under it).
+    void newWindowsClearOfThePanels()
+    {
+        sw::WindowFrames::keepWindowsWhole();
+        const QRect area = screenArea();
+        std::vector<std::unique_ptr<QMainWindow>> windows;
+        const auto open = [&](const QRect& geometry) {
+            auto& window = windows.emplace_back(std::make_unique<QMainWindow>());
+            window->addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Colors"));
+            auto* canvas = new QScrollArea;
+            canvas->setWidget(new QWidget);
+            window->setCentralWidget(canvas);
+            window->setGeometry(geometry);
+            window->show();
+            return window->frameGeometry();
+        };
+        const QRect first = open(QRect(area.x(), area.y() + 10, area.width() * 2 / 3, area.height() - 35));
+        QVERIFY(QTest::qWaitForWindowExposed(windows.front().get()));
+        QWidget panel;
+        sw::ToolWindows::keepAbove(&panel, windows.front().get());
+        panel.setGeometry(first.right() + 7, area.y() + 10, area.width() / 4, area.height() / 3);
+        panel.show();
+        const QRect panelFrame = panel.frameGeometry();
+        QList<QRect> frames{first};
+        for (int opened = 0; opened < 2; ++opened)
+            frames.append(open(windows.back()->geometry()));
+        sw::WindowFrames::keepWindowsWhole(false);
+
+        const auto shown = [](const QRect& frame) { return std::unique_ptr<char[]>(QTest::toString(frame)); };
+        QVERIFY2(!first.intersects(panelFrame), shown(panelFrame).get());
+        for (qsizetype index = 1; index < frames.size(); ++index) {
+            const QRect& frame = frames[index];
+            QVERIFY2(area.contains(frame), shown(frame).get());
+            QVERIFY2(!frame.intersects(panelFrame), shown(frame).get());
+            for (qsizetype other = 0; other < index; ++other)
+                QVERIFY2(std::abs(frame.x() - frames[other].x()) >= 22 ||
+                             std::abs(frame.y() - frames[other].y()) >= 22,
+                         shown(frame).get());
+        }
+    }
+
+    // Window > Zoom on a document window with a panel beside it: the window fills the room beside the
+    // panel (not the screen, under the panel), and a second Zoom gives its frame back. A panel standing
+    // over its canvas (where no room was left beside it) stays there, the window as large.
+    void zoomFillsTheRoomBesideThePanels_data()
+    {
+        QTest::addColumn<bool>("overCanvas");
+        QTest::newRow("a panel beside") << false;
+        QTest::newRow("and one over the canvas") << true;
+    }
+    void zoomFillsTheRoomBesideThePanels()
+    {
+        QFETCH(bool, overCanvas);
+        sw::WindowFrames::keepWindowsWhole();
+        const QRect area = screenArea();
+        QMainWindow window;
+        window.addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Colors"));
+        auto* canvas = new QScrollArea;
+        canvas->setWidget(new QWidget);
+        window.setCentralWidget(canvas);
+        window.setGeometry(area.x() + 20, area.y() + 30, area.width() / 2, area.height() / 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget panel;
+        sw::ToolWindows::keepAbove(&panel, &window);
+        panel.setGeometry(area.right() - area.width() / 4, area.y() + 10, area.width() / 4,
+                          area.height() / 3);
+        panel.show();
+        const QRect panelFrame = panel.frameGeometry();
+        // A panel of no window (left where it is shown), as one the opening rule put over the canvas.
+        QWidget overIt(nullptr, Qt::Tool);
+        if (overCanvas) {
+            const QRect shownCanvas(canvas->viewport()->mapToGlobal(QPoint(0, 0)),
+                                    canvas->viewport()->size());
+            overIt.setGeometry(QRect(shownCanvas.center(), shownCanvas.size() / 3));
+            overIt.show();
+            QVERIFY(shownCanvas.contains(overIt.frameGeometry()));
+        }
+        const QRect before = window.frameGeometry();
+
+        QVERIFY(sw::WindowResponder::perform(&window, QStringLiteral("performZoom:")));
+        const QRect zoomed = window.frameGeometry();
+        QVERIFY(sw::WindowResponder::perform(&window, QStringLiteral("performZoom:")));
+        const QRect back = window.frameGeometry();
+        sw::WindowFrames::keepWindowsWhole(false);
+
+        const auto shown = [](const QRect& frame) { return std::unique_ptr<char[]>(QTest::toString(frame)); };
+        QVERIFY2(area.contains(zoomed), shown(zoomed).get());
+        QVERIFY2(!zoomed.intersects(panelFrame), shown(zoomed).get());
+        // All the height, and the width up to the panel.
+        QCOMPARE(zoomed.height(), area.height());
+        QVERIFY2(zoomed.right() >= panelFrame.left() - 10, shown(zoomed).get());
+        QVERIFY(!window.isMaximized());
+        QCOMPARE(back, before);
     }
 
     void autosaveFollowsTheWindow()

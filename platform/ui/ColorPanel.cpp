@@ -3,6 +3,7 @@
 #include "platform/Strings.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/SharedObject.h"
+#include "platform/ui/ToolWindows.h"
 #include "platform/ui/WindowFrames.h"
 
 #include <QColorDialog>
@@ -83,10 +84,12 @@ bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
         m_sendsBefore = m_sends;
         m_sendsAtPress = m_sends;
     } else if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QLineEdit*>(watched)) {
-        // A swatch says its colour once released: asked after it has.
+        // A colour picked with the mouse gives the keys back: the text being edited goes on taking
+        // the letters typed next, as from a panel that becomes key only for its fields. A swatch
+        // says its colour once released: asked after it has.
         QTimer::singleShot(0, this, [this] {
             if (m_sends != m_sendsAtPress)
-                giveKeysBack();
+                ToolWindows::giveKeysBack(this);
         });
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -99,15 +102,6 @@ bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// A colour picked with the mouse leaves the keys where they were: the text being edited goes on
-// taking the letters typed next, as a panel that becomes key only for its fields.
-void ColorPanel::giveKeysBack()
-{
-    QWidget* main = ActionRouter::mainWindow();
-    if (main && main->isVisible() && isActiveWindow())
-        main->activateWindow();
 }
 
 void ColorPanel::choiceMade()

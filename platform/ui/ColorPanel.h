@@ -25,7 +25,7 @@ public:
     void setColor(const QColor& color);
     bool showsAlpha() const;
     void setShowsAlpha(bool shows);
-    // Shows the panel in front, restoring its frame the first time.
+    // Shows the panel in front, restoring its frame the first time; the keys stay where they are.
     void orderFront();
 
 signals:
@@ -46,7 +46,6 @@ private:
     void watchChoices();
     void chosen(const QColor& color);
     void send(const QColor& color);
-    void giveKeysBack();
 
     QColorDialog* m_picker = nullptr;
     QColor m_sent;

@@ -41,13 +41,25 @@ struct ColourTakingWindow
     }
 };
 
+// The panel opened, the keys left with the window that had them; then made key, as a click into it
+// does.
+bool openAndClickInto(ColorPanel& panel)
+{
+    QWidget* before = QApplication::activeWindow();
+    panel.orderFront();
+    if (!QTest::qWaitForWindowExposed(&panel) ||
+        (before && !QTest::qWaitFor([before] { return QApplication::activeWindow() == before; })))
+        return false;
+    panel.activateWindow();
+    return QTest::qWaitForWindowActive(&panel);
+}
+
 // The panel opened white and key, and its basic colours: the first of the picker's swatch arrays
 // (none when the panel did not come up).
 QWidget* openBasicSwatches(ColorPanel& panel)
 {
     panel.setColor(Qt::white);
-    panel.orderFront();
-    if (!QTest::qWaitForWindowActive(&panel))
+    if (!openAndClickInto(panel))
         return nullptr;
     for (QWidget* child : panel.findChildren<QWidget*>())
         if (child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
@@ -74,8 +86,7 @@ private slots:
         QVERIFY(panel.showsAlpha());
         panel.setColor(Qt::red); // shown only
         QVERIFY(controller.colors.isEmpty());
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(openAndClickInto(panel));
 
         // The user picks a half-transparent blue in the panel.
         panel.findChild<QColorDialog*>()->setCurrentColor(QColor(0, 0, 255, 128));
@@ -140,8 +151,7 @@ private slots:
     void escapeClosesThePanel()
     {
         ColorPanel& panel = ColorPanel::shared();
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(openAndClickInto(panel));
         auto* picker = panel.findChild<QColorDialog*>();
         QTest::keyClick(picker, Qt::Key_Escape);
         QVERIFY(!panel.isVisible());

@@ -16,6 +16,7 @@ namespace sw {
 
 namespace {
 const QString kFrameName = QStringLiteral("NSColorPanel");
+QColor g_selectionColor;
 } // namespace
 
 ColorPanel& ColorPanel::shared()
@@ -46,6 +47,8 @@ ColorPanel::ColorPanel() : QWidget(nullptr, Qt::Tool)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picker);
+    if (g_selectionColor.isValid())
+        setColor(g_selectionColor);
     connect(m_picker, &QColorDialog::currentColorChanged, this, &ColorPanel::chosen);
     // Escape would hide the embedded picker and leave the panel empty for good: it closes the panel.
     connect(m_picker, &QDialog::rejected, this, [this] {
@@ -126,6 +129,13 @@ void ColorPanel::setColor(const QColor& color)
     m_sent = color;
     m_picker->setCurrentColor(color);
     m_settingColor = false;
+}
+
+void ColorPanel::showSelectionColor(const QColor& color)
+{
+    g_selectionColor = color;
+    if (exists())
+        shared().setColor(color);
 }
 
 bool ColorPanel::showsAlpha() const

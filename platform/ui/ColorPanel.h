@@ -23,6 +23,9 @@ public:
     QColor color() const;
     // Shows the colour without sending it.
     void setColor(const QColor& color);
+    // Shows the colour of what the user works on (the letters at the caret) without sending it;
+    // kept for the panel when it is made later.
+    static void showSelectionColor(const QColor& color);
     bool showsAlpha() const;
     void setShowsAlpha(bool shows);
     // Shows the panel in front, restoring its frame the first time; the keys stay where they are.

@@ -242,6 +242,10 @@ void CCDDocView::dragEnterEvent(QDragEnterEvent* event)
 {
     markDropDestination(nullptr);
     dragMoveEvent(event);
+    // A colour lands only on a component, but a drag entering over a bare spot is taken all the
+    // same: a drag refused as it enters reaches the canvas no more on its way to the component.
+    if (!event->isAccepted() && event->mimeData() && event->mimeData()->hasColor())
+        event->accept();
 }
 
 // A text edited in place takes, where it lies, what a text view takes; the rest is the canvas's.

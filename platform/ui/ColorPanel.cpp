@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,6 +18,27 @@ namespace sw {
 namespace {
 const QString kFrameName = QStringLiteral("NSColorPanel");
 QColor g_selectionColor;
+
+// The colour of the swatch under the point in one of the picker's swatch arrays (the first holds
+// its 48 basic colours, the second the custom ones): eight columns of cells, each as large as the
+// array asks for; invalid outside them.
+QColor swatchColour(const QWidget* swatches, bool basic, const QPoint& at)
+{
+    constexpr int kColumns = 8;
+    constexpr int kBasicColours = 48;
+    const int rows = (basic ? kBasicColours : QColorDialog::customCount()) / kColumns;
+    const QSize grid = swatches->sizeHint();
+    if (rows <= 0 || grid.width() < kColumns || grid.height() < rows || at.x() < 0 || at.y() < 0)
+        return {};
+    int column = at.x() / (grid.width() / kColumns);
+    const int row = at.y() / (grid.height() / rows);
+    if (column >= kColumns || row >= rows)
+        return {};
+    if (swatches->isRightToLeft())
+        column = kColumns - 1 - column;
+    const int cell = row + column * rows;
+    return basic ? QColorDialog::standardColor(cell) : QColorDialog::customColor(cell);
+}
 } // namespace
 
 ColorPanel& ColorPanel::shared()
@@ -69,6 +91,8 @@ void ColorPanel::watchChoices()
             if (meta->indexOfSignal(signal) < 0)
                 continue;
             child->installEventFilter(this);
+            if (qstrcmp(signal, "selected(int,int)") == 0)
+                m_swatches.append(child);
             // The hue picker's presses reach the brightness picker, which says "newHsv".
             if (qstrcmp(signal, "newCol(int,int)") != 0)
                 connect(child, QByteArray("2") + signal, this, SLOT(choiceMade()));
@@ -86,6 +110,17 @@ bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
         m_choosing = true;
         m_sendsBefore = m_sends;
         m_sendsAtPress = m_sends;
+        // A press on a swatch shows its colour in the well, as the well shows what it drags: the
+        // release sends it, a drag carries it off to where it is dropped.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int swatches = m_swatches.indexOf(static_cast<QWidget*>(watched));
+        if (swatches >= 0 && press->button() == Qt::LeftButton) {
+            QColor colour = swatchColour(m_swatches[swatches], swatches == 0, press->position().toPoint());
+            if (colour.isValid()) {
+                colour.setAlpha(color().alpha());
+                setColor(colour);
+            }
+        }
     } else if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QLineEdit*>(watched)) {
         // A colour picked with the mouse gives the keys back: the text being edited goes on taking
         // the letters typed next, as from a panel that becomes key only for its fields. A swatch

@@ -4,6 +4,7 @@
 // chain (reaching the main window while the panel is key); the receiver reads
 // color(). Its frame is kept under "NSWindow Frame NSColorPanel".
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 class QColorDialog;
@@ -51,6 +52,7 @@ private:
     void send(const QColor& color);
 
     QColorDialog* m_picker = nullptr;
+    QList<QWidget*> m_swatches; // the picker's basic and custom colours
     QColor m_sent;
     bool m_settingColor = false;
     int m_sends = 0;         // colours sent so far

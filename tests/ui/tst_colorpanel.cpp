@@ -1,5 +1,6 @@
 // The shared colour panel: a floating panel that sends changeColor: to the
-// main window's chain while it is key, keeps opacity, and remembers its frame.
+// main window's chain while it is key, keeps opacity, shows and drags a
+// swatch's colour, and remembers its frame.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
@@ -8,9 +9,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 
 using sw::ActionRouter;
@@ -65,6 +69,54 @@ QWidget* openBasicSwatches(ColorPanel& panel)
         if (child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
             return child;
     return nullptr;
+}
+
+// The picker's views by what they say: its swatch arrays (basic colours first, then the custom
+// ones) and the large well that shows the panel's colour.
+QList<QWidget*> viewsSaying(ColorPanel& panel, const char* signal)
+{
+    QList<QWidget*> views;
+    for (QWidget* child : panel.findChildren<QWidget*>())
+        if (child->metaObject()->indexOfSignal(signal) >= 0)
+            views << child;
+    return views;
+}
+
+// What a drag from the view carries: pressed at one point and moved past the drag distance. The
+// drag ends at once on this platform; its object is read before it goes.
+struct DragSeen
+{
+    bool started = false;
+    QColor colour;
+    QStringList formats;
+};
+DragSeen dragFrom(QWidget* view, const QPoint& at)
+{
+    struct Children : QObject
+    {
+        QList<QPointer<QObject>> added;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                added << static_cast<QChildEvent*>(event)->child();
+            return false;
+        }
+    } children;
+    view->installEventFilter(&children);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseMove(view, at + QPoint(QApplication::startDragDistance() + 4, 2));
+    view->removeEventFilter(&children);
+    DragSeen seen;
+    for (const QPointer<QObject>& child : std::as_const(children.added)) {
+        const auto* drag = qobject_cast<const QDrag*>(child.data());
+        if (!drag || !drag->mimeData())
+            continue;
+        seen.started = true;
+        seen.colour = qvariant_cast<QColor>(drag->mimeData()->colorData());
+        seen.formats = drag->mimeData()->formats();
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    return seen;
 }
 
 } // namespace
@@ -145,6 +197,60 @@ private slots:
         QCOMPARE(document.controller.colors.size(), 2);
         QTest::qWait(50);
         QVERIFY(panel.isActiveWindow());
+    }
+
+    // A press on a swatch shows its colour in the well, and sends nothing yet; dragged, the swatch
+    // carries its colour as the large well carries the panel's: the same data, for the canvas to
+    // take where it is dropped. Only a click (press and release) sends the colour.
+    void swatchesShowAndDragTheirColour_data()
+    {
+        QTest::addColumn<int>("array");   // 0 the basic colours, 1 the custom ones
+        QTest::addColumn<QPoint>("cell"); // column, row
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("basic: first") << 0 << QPoint(0, 0) << QColorDialog::standardColor(0);
+        QTest::newRow("basic: third row, first column")
+            << 0 << QPoint(0, 2) << QColorDialog::standardColor(2);
+        QTest::newRow("basic: last") << 0 << QPoint(7, 5) << QColorDialog::standardColor(47);
+        QColorDialog::setCustomColor(1, QColor(12, 34, 56));
+        QTest::newRow("custom: second row") << 1 << QPoint(0, 1) << QColor(12, 34, 56);
+    }
+    void swatchesShowAndDragTheirColour()
+    {
+        QFETCH(int, array);
+        QFETCH(QPoint, cell);
+        QFETCH(QColor, colour);
+        ColourTakingWindow document;
+        const ColorTaker& controller = document.controller;
+        ColorPanel& panel = ColorPanel::shared();
+        panel.setColor(QColor(200, 200, 200));
+        QVERIFY(openAndClickInto(panel));
+        const QList<QWidget*> arrays = viewsSaying(panel, "selected(int,int)");
+        const QList<QWidget*> wells = viewsSaying(panel, "colorDropped(QRgb)");
+        QCOMPARE(arrays.size(), 2);
+        QCOMPARE(wells.size(), 1);
+        QWidget* swatches = arrays[array];
+        const QSize size(swatches->sizeHint().width() / 8,
+                         swatches->sizeHint().height() / (array == 0 ? 6 : 2));
+        const QPoint at(cell.x() * size.width() + size.width() / 2,
+                        cell.y() * size.height() + size.height() / 2);
+
+        const DragSeen swatch = dragFrom(swatches, at);
+        QVERIFY(swatch.started);
+        QCOMPARE(swatch.colour, colour);
+        QCOMPARE(panel.color(), colour);
+        QVERIFY(controller.colors.isEmpty());
+        const DragSeen well = dragFrom(wells.first(), QPoint(10, 10));
+        QVERIFY(well.started);
+        QCOMPARE(well.colour, colour);
+        QCOMPARE(swatch.formats, well.formats);
+        QVERIFY(controller.colors.isEmpty());
+
+        panel.setColor(QColor(200, 200, 200));
+        QTest::mousePress(swatches, Qt::LeftButton, {}, at);
+        QCOMPARE(panel.color(), colour);
+        QVERIFY(controller.colors.isEmpty());
+        QTest::mouseRelease(swatches, Qt::LeftButton, {}, at);
+        QCOMPARE(controller.colors, QList<QColor>{colour});
     }
 
     // Escape in the panel closes it, and it opens again whole, not as an empty window.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -169,7 +170,9 @@ void ColorPanel::setColor(const QColor& color)
 void ColorPanel::showSelectionColor(const QColor& color)
 {
     g_selectionColor = color;
-    if (exists())
+    // The letters taking the colour the panel sends say so at once: the panel, perhaps in the middle
+    // of a colour typed into its field, is left as the user has it.
+    if (exists() && !shared().m_sending)
         shared().setColor(color);
 }
 
@@ -200,6 +203,7 @@ void ColorPanel::send(const QColor& color)
 {
     m_sent = color;
     ++m_sends;
+    const QScopedValueRollback sending(m_sending, true);
     emit colorChosen(color);
     ActionRouter::sendAction(QStringLiteral("changeColor:"), nullptr, this);
 }

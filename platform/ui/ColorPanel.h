@@ -55,6 +55,7 @@ private:
     QList<QWidget*> m_swatches; // the picker's basic and custom colours
     QColor m_sent;
     bool m_settingColor = false;
+    bool m_sending = false;
     int m_sends = 0;         // colours sent so far
     int m_sendsBefore = 0;   // ... when the choice being made began
     bool m_choosing = false; // a press or key began a choice not yet made

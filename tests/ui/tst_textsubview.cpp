@@ -431,6 +431,31 @@ private slots:
         sw::ColorPanel::deleteShared();
     }
 
+    // A colour typed into the Colors panel's field while letters are chosen: each colour it sends
+    // on the way (#ff0 is yellow) reaches the letters, whose new colour leaves the field as typed,
+    // and the letters end red.
+    void colourTypedIntoThePanelReachesTheLetters()
+    {
+        PageFixture f;
+        TypedText typed(f, QStringLiteral("Redwood"));
+        QVERIFY(typed.text);
+        f.canvas.canvas->firstResponder()->setSelectedRange(sw::TextRange(3, 4));
+        sw::ColorPanel& panel = sw::ColorPanel::shared();
+        QLineEdit* html = nullptr;
+        for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+            if (field->text().startsWith(u'#'))
+                html = field;
+        QVERIFY(html);
+        QCOMPARE(html->text(), QStringLiteral("#000000"));
+        html->selectAll();
+        QTest::keyClicks(html, QStringLiteral("#ff0000"));
+        QCOMPARE(html->text(), QStringLiteral("#ff0000"));
+        QCOMPARE(typed.colourAt(3), QColor(Qt::red));
+        QCOMPARE(typed.colourAt(6), QColor(Qt::red));
+        QCOMPARE(typed.colourAt(2), QColor(Qt::black));
+        sw::ColorPanel::deleteShared();
+    }
+
     void twoComponentsKeepTheShownSpacings()
     {
         PageFixture f;

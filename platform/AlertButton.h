@@ -25,7 +25,7 @@ struct AlertButton
 
     // "OK" alone, as notices have it.
     static QList<AlertButton> ok();
-    // "Yes" and "No", as questions whose No leaves everything as it was ask.
+    // "Yes" and "No" of a question whose No leaves everything as it was.
     static QList<AlertButton> yesNo();
 };
 

@@ -13,39 +13,78 @@ namespace sw::ToolWindows {
 namespace {
 const QWidget* g_mappedAgain = nullptr;
 
-// Hands the keys back to the window that had them when the panel is activated as it appears:
-// an activation before the panel's first paint comes from its showing, not from the user, who
-// has not seen it yet.
+// Hands the keys back to the window that had them when the panel is activated though the user did
+// not mean to give it the keys: as it appears (an activation before its first paint comes from its
+// showing: the user has not seen it yet), or late for the click that made a choice with the mouse,
+// which gives the keys back (an activation before the next press in the panel comes from that click).
 class KeysStay : public QObject
 {
 public:
-    explicit KeysStay(QWidget* panel) : QObject(panel)
+    enum Until { FirstPaint, NextPress };
+
+    explicit KeysStay(QWidget* panel) : QObject(panel), m_panel(panel)
     {
         setObjectName(QStringLiteral("swKeysStay"));
-        panel->installEventFilter(this);
     }
-    void arm(QWidget* holder)
+    static KeysStay* of(QWidget* panel)
     {
+        auto* keys = panel->findChild<KeysStay*>(QStringLiteral("swKeysStay"), Qt::FindDirectChildrenOnly);
+        return keys ? keys : new KeysStay(panel);
+    }
+    void arm(QWidget* holder, Until until)
+    {
+        disarm();
+        if (!holder || holder == m_panel)
+            return;
         m_holder = holder;
-        m_armed = holder != nullptr;
+        m_until = until;
+        m_armed = true;
+        // A press reaches the panel's children, not the panel: the application's events are watched.
+        qApp->installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_armed)
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_panel)
             return false;
-        if (event->type() == QEvent::Paint || event->type() == QEvent::Hide) {
-            m_armed = false;
-        } else if (event->type() == QEvent::WindowActivate) {
-            m_armed = false;
-            if (m_holder && m_holder->isVisible())
-                m_holder->activateWindow();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            disarm();
+            break;
+        case QEvent::Hide:
+            if (watched == m_panel)
+                disarm();
+            break;
+        case QEvent::Paint:
+            if (watched == m_panel && m_until == FirstPaint)
+                disarm();
+            break;
+        case QEvent::WindowActivate:
+            if (watched == m_panel) {
+                const QPointer<QWidget> holder = m_holder;
+                disarm();
+                if (holder && holder->isVisible())
+                    holder->activateWindow();
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void disarm()
+    {
+        if (m_armed)
+            qApp->removeEventFilter(this);
+        m_armed = false;
+        m_holder = nullptr;
+    }
+
+    QWidget* m_panel;
     QPointer<QWidget> m_holder;
+    Until m_until = FirstPaint;
     bool m_armed = false;
 };
 
@@ -103,11 +142,7 @@ void showWithoutKeys(QWidget* panel)
         return;
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     if (!panel->isVisible()) {
-        auto* keys = panel->findChild<KeysStay*>(QStringLiteral("swKeysStay"), Qt::FindDirectChildrenOnly);
-        if (!keys)
-            keys = new KeysStay(panel);
-        QWidget* holder = QApplication::activeWindow();
-        keys->arm(holder != panel ? holder : nullptr);
+        KeysStay::of(panel)->arm(QApplication::activeWindow(), KeysStay::FirstPaint);
         panel->show();
     }
     panel->raise();
@@ -116,9 +151,12 @@ void showWithoutKeys(QWidget* panel)
 bool giveKeysBack(QWidget* panel)
 {
     QWidget* main = ActionRouter::mainWindow();
-    if (!main || !main->isVisible() || !panel || !panel->isActiveWindow())
+    if (!main || !main->isVisible() || !panel)
         return false;
-    main->activateWindow();
+    if (panel->isActiveWindow())
+        main->activateWindow();
+    else // the click that made the choice activates the panel yet, on a busy machine
+        KeysStay::of(panel)->arm(main, KeysStay::NextPress);
     return true;
 }
 

@@ -20,8 +20,8 @@ bool isMappedAgain(const QWidget* panel);
 // it, and where it does so anyway as the panel appears (the offscreen platform, some window
 // managers) the keys go back to the window that had them.
 void showWithoutKeys(QWidget* panel);
-// After a choice made with the mouse in the panel: the keys go back to the main window. False
-// when the panel keeps them (it had none, or there is no main window).
+// After a choice made with the mouse in the panel: the keys go back to the main window, also when
+// the click's activation of the panel comes later. False when there is no main window to take them.
 bool giveKeysBack(QWidget* panel);
 
 } // namespace sw::ToolWindows

@@ -174,26 +174,64 @@ private slots:
 
     // A swatch picked with the mouse gives the keys back to the document window (the letters typed
     // next go into the text being edited); the panel stays open. Its fields keep the keys.
+    // On a busy machine the click's activation of the panel may come after the choice: it gives
+    // the keys back then.
+    void aSwatchPickedGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("lateActivation");
+        QTest::newRow("the panel active as the choice is made") << false;
+        QTest::newRow("the click's activation after the choice") << true;
+    }
     void aSwatchPickedGivesTheKeysBack()
     {
+        QFETCH(bool, lateActivation);
         ColourTakingWindow document;
         auto* text = new QLineEdit(&document.window);
         text->show();
         text->setFocus();
         ColorPanel& panel = ColorPanel::shared();
-        QWidget* swatches = openBasicSwatches(panel);
+        QWidget* swatches = nullptr;
+        if (lateActivation) {
+            panel.orderFront();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QTRY_VERIFY(document.window.isActiveWindow());
+            swatches = viewsSaying(panel, "selected(int,int)").value(0);
+        } else {
+            swatches = openBasicSwatches(panel);
+        }
         QVERIFY(swatches);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(14, 12));
         QCOMPARE(document.controller.colors.size(), 1);
+        if (lateActivation) {
+            struct Activations : QObject
+            {
+                int count = 0;
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    count += event->type() == QEvent::WindowActivate;
+                    return false;
+                }
+            } activations;
+            panel.installEventFilter(&activations);
+            QTest::qWait(0);
+            panel.activateWindow();
+            QTRY_COMPARE(activations.count, 1);
+            panel.removeEventFilter(&activations);
+        }
         QTRY_VERIFY(document.window.isActiveWindow());
         QVERIFY(panel.isVisible());
         QCOMPARE(QApplication::focusWidget(), text);
 
-        panel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        // Clicked into its field, the panel takes the keys and keeps them for Return there.
+        QLineEdit* html = nullptr;
         for (QLineEdit* field : panel.findChildren<QLineEdit*>())
             if (field->text().startsWith(u'#'))
-                QTest::keyClick(field, Qt::Key_Return);
+                html = field;
+        QVERIFY(html);
+        QTest::mouseClick(html, Qt::LeftButton);
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTest::keyClick(html, Qt::Key_Return);
         QCOMPARE(document.controller.colors.size(), 2);
         QTest::qWait(50);
         QVERIFY(panel.isActiveWindow());

@@ -113,10 +113,11 @@ int runAlertPanel(const sw::DocumentAlertRequest& request)
     alert.informativeText = request.information;
     alert.buttons = request.buttons;
     alert.window = windowFor(request.document);
-    const int buttons = std::max(int(request.buttons.size()), 1);
     const int index = sw::DialogRunner::runAlert(alert) - sw::DialogRunner::AlertFirstButtonReturn;
-    // An alert ended some other way (a quit aborting it) takes the last, cautious button.
-    return index >= 0 && index < buttons ? index : buttons - 1;
+    if (index >= 0 && index < std::max(int(request.buttons.size()), 1))
+        return index;
+    // An alert ended some other way (a quit aborting it) answers as its button that cancels.
+    return sw::cancellingButton(request.buttons);
 }
 
 void showAlert(const QString& name, const QString& message, sw::AlertRequest::Style style)

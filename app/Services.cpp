@@ -44,6 +44,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FontPanel.h"
+#include "platform/ui/ToolWindows.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCalibrationController.h"
 #include "printing/ui/CCDCustomPaperFormatEditor.h"
@@ -256,9 +257,7 @@ void installPanels(CCDMainController& controller)
                     CCDPropertiesController::sharedPropertiesController().window()->isVisible();
          },
          [](QObject*) {
-             QWidget* inspector = CCDPropertiesController::sharedPropertiesController().window();
-             inspector->show();
-             inspector->raise();
+             ToolWindows::showWithoutKeys(CCDPropertiesController::sharedPropertiesController().window());
          },
          [](QObject*) {
              if (CCDPropertiesController::exists())

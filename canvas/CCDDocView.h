@@ -555,6 +555,8 @@ private:
 
     // ---- helpers of CCDDocViewColourFont.cpp
     void applyWellColour(QObject* sender, ElementEditor::Well well);
+    // The colour panel shows the colour of the letters at the editor's caret.
+    void showColourAtCaret(const sw::TextEditor& editor);
 
     // ---- helpers of CCDDocViewDesignElements.cpp
     void switchToForeground();

@@ -1,6 +1,7 @@
 // Colour and font commands: the colour wells, the colour panel and the font
 // manager change the selected components (undoably) and the current design
 // element's default components (not undoably), so that new components follow.
+// The colour panel shows the colour at an edited text's caret.
 #include "canvas/CCDDocView.h"
 
 #include "foundation/CDDColor.h"
@@ -8,6 +9,7 @@
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/view/CFTCDView.h"
 #include "platform/text/FontManager.h"
+#include "platform/text/TextAttributes.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/ColorPanel.h"
 
@@ -89,6 +91,16 @@ void CCDDocView::changeColor(QObject* sender)
     m_bText = targets.text;
     m_bField = targets.field;
     m_bSep = targets.separator;
+}
+
+// What the colour panel changes in an edited text: the selected letters, or those typed next
+// (black where they name no colour). An inspector's active well keeps the panel to itself.
+void CCDDocView::showColourAtCaret(const sw::TextEditor& editor)
+{
+    if (colorActiveQuery() && colorActiveQuery()())
+        return;
+    sw::ColorPanel::showSelectionColor(
+        editor.typingAttributes().foregroundColor().value_or(QColor(Qt::black)));
 }
 
 void CCDDocView::changeEditedTextColor(QObject* sender)

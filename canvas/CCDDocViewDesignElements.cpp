@@ -56,7 +56,7 @@ void CCDDocView::deleteDesignElement(QObject*)
     alert.name = QStringLiteral("DoYouWant");
     alert.messageText = swTr("DoYouWant");
     alert.informativeText = swTr("YouMayCancel");
-    alert.buttons = {swTr("Yes"), swTr("No")};
+    alert.buttons = sw::AlertButton::yesNo();
     alert.window = window();
     QPointer<CCDDocView> self(this);
     QPointer<CCDDocument> document(m_Document);

@@ -167,9 +167,10 @@ void CCDDocView::textViewDidChangeTypingAttributes(sw::TextEditor& editor)
     // The inspector's Text page shows the look of what is typed next.
     selectionChanged();
     // That is the selection's first character or the one before the caret (at the text's end and in
-    // an empty text too): the Fonts panel shows its font.
+    // an empty text too): the Fonts panel shows its font, the Colors panel its colour.
     if (const auto font = editor.typingAttributes().font())
         sw::FontManager::sharedFontManager().setSelectedFont(*font, false);
+    showColourAtCaret(editor);
 }
 
 void CCDDocView::textStorageDidProcessEditing(sw::TextStorage& storage)

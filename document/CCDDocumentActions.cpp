@@ -79,7 +79,7 @@ bool CCDDocument::saveDocumentTo()
     if (choice && !choice->path.isEmpty()) {
         saved = writeExport(choice->path, choice->type);
         if (!saved && m_alert)
-            m_alert({m_lastError, QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")});
+            m_alert({m_lastError, QString(), {{QStringLiteral("OK")}}, QStringLiteral("documentError")});
     }
     // Later renderings (the clipboard's) use the plain values again.
     m_export = false;

@@ -408,7 +408,7 @@ bool CCDDocument::runSavePanel(sw::SaveOperation operation, const std::optional<
         bool flat = false;
         saved = m_export ? writeFile(*path, &flat, chosen) : writeToPath(*path, chosen);
         if (!saved && m_alert)
-            m_alert({m_lastError, QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")});
+            m_alert({m_lastError, QString(), {{QStringLiteral("OK")}}, QStringLiteral("documentError")});
     }
     didSave(saved, context);
     // The template or collage mode is for this one panel, also when it was cancelled.

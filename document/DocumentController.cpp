@@ -142,13 +142,13 @@ bool DocumentController::revertDocumentToSaved(CCDDocument* document)
         QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
             .arg(document->displayName()),
         QStringLiteral("Your current changes will be lost."),
-        {QStringLiteral("Revert"), QStringLiteral("Cancel")},
+        {{QStringLiteral("Revert"), AlertButton::Accept}, {QStringLiteral("Cancel"), AlertButton::Reject}},
         QStringLiteral("revertToSaved")};
     if (alert(request, document) != 0)
         return false;
     if (document->revertToSaved())
         return true;
-    alert({document->lastError(), QString(), {QStringLiteral("OK")}, QStringLiteral("documentError")},
+    alert({document->lastError(), QString(), {{QStringLiteral("OK")}}, QStringLiteral("documentError")},
           document);
     return false;
 }
@@ -162,10 +162,13 @@ bool DocumentController::closeDocument(CCDDocument* document)
             QStringLiteral("Do you want to save the changes you made in the document “%1”?")
                 .arg(document->displayName()),
             QStringLiteral("Your changes will be lost if you don't save them."),
-            {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")},
+            {{QStringLiteral("Save"), AlertButton::Accept},
+             {QStringLiteral("Don't Save"), AlertButton::Destructive},
+             {QStringLiteral("Cancel"), AlertButton::Reject}},
             QStringLiteral("reviewChanges")};
+        // The work goes only by Don't Save or once saved: any other answer keeps it.
         const int answer = alert(request, document);
-        if (answer == 2 || (answer == 0 && !document->saveDocument()))
+        if (answer != 1 && !(answer == 0 && document->saveDocument()))
             return false;
     }
     remove(document);
@@ -186,7 +189,7 @@ int DocumentController::alert(DocumentAlertRequest request, CCDDocument* documen
     request.document = document;
     if (m_alert)
         return m_alert(request);
-    return int(request.buttons.size()) - 1;
+    return std::max(cancellingButton(request.buttons), 0);
 }
 
 // ---- recent documents

@@ -1,8 +1,10 @@
 #pragma once
 // The panels a document and its controller need from the interface: a save
 // panel and an alert. The application fills them with real dialogs; tests script
-// the answers. Without a hook a save panel is cancelled and an alert answers its
-// last button (the cautious choice: "Cancel").
+// the answers. Without a hook a save panel is cancelled and an alert answers the
+// button that cancels.
+
+#include "platform/AlertButton.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ struct DocumentAlertRequest
 {
     QString message;
     QString information;
-    QStringList buttons;         // the first is the default
+    AlertButtons buttons;        // the first is the default
     QString name;                // what the alert is about: "reviewChanges", "revertToSaved", "documentError"
     QObject* document = nullptr; // whose window the alert belongs to
 };

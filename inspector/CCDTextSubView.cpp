@@ -10,6 +10,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/text/AttributeName.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextEditor.h"
@@ -292,7 +293,27 @@ void CCDTextSubView::showEditedText(const TextEditor& editor)
     if (const std::optional<Font> font = look.font())
         setFontSizeControls(float(font->pointSize()));
     ui._textColorWell->setColor(look.foregroundColor().value_or(QColor(Qt::black)));
-    showAlignment(alignmentTag(editor.paragraphStyleAtSelection().alignment()));
+    // The paragraph at the caret, the last one with the caret at the text's end: the one the
+    // spacing fields change there (the text's own answer is 0 past its last character).
+    const ParagraphStyle paragraph = editor.paragraphStyleAtSelection();
+    showAlignment(alignmentTag(paragraph.alignment()));
+    showSpacings({look.number(AttributeName::Kern), paragraph.lineSpacing(),
+                  paragraph.paragraphSpacingBefore(), paragraph.paragraphSpacing()});
+}
+
+void CCDTextSubView::showSpacings(const std::array<double, 4>& values)
+{
+    auto& ui = *m_ui;
+    const std::pair<QLineEdit*, Stepper*> pairs[] = {
+        {ui._spacingCharacterTextField, ui._spacingCharacterStepper},
+        {ui._spacingLineTextField, ui._spacingLineStepper},
+        {ui._spacingBeforeParagraphTextField, ui._spacingBeforeParagraphStepper},
+        {ui._spacingAfterParagraphTextField, ui._spacingAfterParagraphStepper}};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QSignalBlocker quiet(pairs[i].second);
+        showNumber(pairs[i].first, values[i]);
+        pairs[i].second->setValue(values[i]);
+    }
 }
 
 void CCDTextSubView::showAlignment(int tag)
@@ -305,21 +326,12 @@ void CCDTextSubView::showAlignment(int tag)
 void CCDTextSubView::showComponent(CFTComponent& first)
 {
     auto& ui = *m_ui;
-    const QSignalBlocker b1(ui._spacingCharacterStepper), b2(ui._spacingLineStepper),
-        b3(ui._spacingBeforeParagraphStepper), b4(ui._insetMarginStepper), b5(ui._sliderCircleTextAngle);
+    const QSignalBlocker b4(ui._insetMarginStepper), b5(ui._sliderCircleTextAngle);
     ui._textColorWell->setEnabled(first.canSetText());
     if (const auto colour = textColour(first))
         ui._textColorWell->setColor(*colour);
-    const std::pair<QLineEdit*, Stepper*> pairs[] = {
-        {ui._spacingCharacterTextField, ui._spacingCharacterStepper},
-        {ui._spacingLineTextField, ui._spacingLineStepper},
-        {ui._spacingBeforeParagraphTextField, ui._spacingBeforeParagraphStepper}};
-    const double values[] = {first.GetSpacingCharacter(), first.GetSpacingLine(),
-                             first.GetSpacingBeforeParagraph()};
-    for (int i = 0; i < 3; ++i) {
-        showNumber(pairs[i].first, values[i]);
-        pairs[i].second->setValue(values[i]);
-    }
+    showSpacings({first.GetSpacingCharacter(), first.GetSpacingLine(), first.GetSpacingBeforeParagraph(),
+                  first.GetSpacingAfterParagraph()});
     ui._insetMarginStepper->setValue(first.GetInsetOffset());
     showNumber(ui._insetMarginTextField, first.GetInsetOffset());
     const double degrees = first.GetAngle() * 180.0 / 3.141592653589793;

@@ -4,6 +4,7 @@
 // texts on a circle; the data fields of a linked text and its columns.
 #include "inspector/CCDPropertiesSubView.h"
 
+#include <array>
 #include <memory>
 
 enum class Property;
@@ -68,8 +69,10 @@ private:
     void spacingChange(const Spacing& spacing, QLineEdit* field);
     // The one selected component's spacings, inset, angle, direction, colour and alignment.
     void showComponent(CFTComponent& first);
-    // The size, colour and alignment at the caret of a text edited in place.
+    // The size, colour, alignment and spacings at the caret of a text edited in place.
     void showEditedText(const TextEditor& editor);
+    // Character, line, before- and after-paragraph spacing in their fields and steppers.
+    void showSpacings(const std::array<double, 4>& values);
     void showAlignment(int tag);
     void applyFontSize(float size);
     void returnKeysToEditedText();

@@ -300,7 +300,7 @@ void CCDLabelFlashPrinting::waitUntilFinished()
 void CCDLabelFlashPrinting::abortPrinting()
 {
     const int answer = mObserver->runAlert(
-        {swTr("Printing Alert"), swTr("Abort Printing?"), {swTr("Yes"), swTr("No")}, false});
+        {swTr("Printing Alert"), swTr("Abort Printing?"), sw::AlertButton::yesNo(), false});
     if (answer == 1)
         mAbort = true;
 }
@@ -310,8 +310,7 @@ void CCDLabelFlashPrinting::errorHandler(const QString& detail)
     SW_LOG() << "Labelflash printing failed:" << detail;
     mObserver->runAlert({QStringLiteral("Labelflash\u2122 Error"),
                          swTr("An internal error has occurred. Please restart the software application."),
-                         {swTr("OK")},
-                         false});
+                         sw::AlertButton::ok(), false});
     mAbort = true;
 }
 

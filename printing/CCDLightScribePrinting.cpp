@@ -177,7 +177,7 @@ void CCDLightScribePrinting::printCopy()
     if (mImage.isNull() || !mImage.constBits()) {
         SW_LOG() << "LightScribe printing has no picture to burn";
         mObserver->runAlert(
-            {swTr("Printing Alert"), getMessage(LightScribe::kMissingEntry), {swTr("OK")}, true});
+            {swTr("Printing Alert"), getMessage(LightScribe::kMissingEntry), sw::AlertButton::ok(), true});
         mAbort = true;
         return;
     }
@@ -233,8 +233,7 @@ bool CCDLightScribePrinting::finishPrinting()
             {swTr("Printing Alert"),
              swTr(
                  "Your LightScribe disc has been burned successfully.\nWould you like to make another copy?"),
-             {swTr("Yes"), swTr("No")},
-             true});
+             sw::AlertButton::yesNo(), true});
         const bool reply = mState.end();
         resetJobState();
         if (reply)
@@ -271,7 +270,7 @@ void CCDLightScribePrinting::abortPrinting()
     }
     mExecute = false;
     const int answer = mObserver->runAlert(
-        {swTr("Printing Alert"), swTr("Abort Printing?"), {swTr("Yes"), swTr("No")}, false});
+        {swTr("Printing Alert"), swTr("Abort Printing?"), sw::AlertButton::yesNo(), false});
     if (answer == 1)
         mAbort = true;
     mExecute = true;
@@ -381,7 +380,10 @@ void CCDLightScribePrinting::errorHandler(int code)
     };
     const auto askUpdate = [&] {
         const int answer = mObserver->runAlert(
-            {swTr("LightScribe Error"), message, {swTr("Update..."), swTr("Cancel")}, false});
+            {swTr("LightScribe Error"),
+             message,
+             {{swTr("Update..."), sw::AlertButton::Accept}, {swTr("Cancel"), sw::AlertButton::Reject}},
+             false});
         if (answer == 1)
             update();
     };
@@ -390,14 +392,16 @@ void CCDLightScribePrinting::errorHandler(int code)
         if (trayFailed && ++mUnaskedRetries <= kUnaskedRetries)
             return; // the worker tries again
         if (trayFailed) {
-            mObserver->runAlert({swTr("Printing Alert"), message, {swTr("OK")}, true});
+            mObserver->runAlert({swTr("Printing Alert"), message, sw::AlertButton::ok(), true});
             stop();
         } else if (isUpdateError(code)) {
             askUpdate();
             stop();
-        } else if (mObserver->runAlert(
-                       {swTr("Printing Alert"), message, {swTr("Try Again..."), swTr("Cancel")}, false}) ==
-                   1) {
+        } else if (mObserver->runAlert({swTr("Printing Alert"),
+                                        message,
+                                        {{swTr("Try Again..."), sw::AlertButton::Accept},
+                                         {swTr("Cancel"), sw::AlertButton::Reject}},
+                                        false}) == 1) {
             mShouldTryPrint = true;
             try {
                 LSLibrary::DiscPrinter_CloseDriveTray(LSLibrary::CreatePrinter(mOptions._driveIndex));
@@ -411,7 +415,7 @@ void CCDLightScribePrinting::errorHandler(int code)
     if (isUpdateError(code))
         askUpdate();
     else
-        mObserver->runAlert({swTr("Printing Alert"), message, {swTr("OK")}, true});
+        mObserver->runAlert({swTr("Printing Alert"), message, sw::AlertButton::ok(), true});
     stop();
 }
 

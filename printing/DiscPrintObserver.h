@@ -4,6 +4,8 @@
 // touches widgets carries them over to the main thread, and runAlert returns
 // only when the user has answered.
 
+#include "platform/AlertButton.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +21,8 @@ struct DiscPrintAlert
 {
     QString title;
     QString message;
-    // The first is the default button (answer 1), the second answers 0.
-    QStringList buttons;
+    // The first is the default button (answer 1), the others answer 0.
+    sw::AlertButtons buttons;
     bool informational = false;
 };
 

@@ -4,6 +4,7 @@
 // chain (reaching the main window while the panel is key); the receiver reads
 // color(). Its frame is kept under "NSWindow Frame NSColorPanel".
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 class QColorDialog;
@@ -23,9 +24,12 @@ public:
     QColor color() const;
     // Shows the colour without sending it.
     void setColor(const QColor& color);
+    // Shows the colour of what the user works on (the letters at the caret) without sending it;
+    // kept for the panel when it is made later.
+    static void showSelectionColor(const QColor& color);
     bool showsAlpha() const;
     void setShowsAlpha(bool shows);
-    // Shows the panel in front, restoring its frame the first time.
+    // Shows the panel in front, restoring its frame the first time; the keys stay where they are.
     void orderFront();
 
 signals:
@@ -46,11 +50,12 @@ private:
     void watchChoices();
     void chosen(const QColor& color);
     void send(const QColor& color);
-    void giveKeysBack();
 
     QColorDialog* m_picker = nullptr;
+    QList<QWidget*> m_swatches; // the picker's basic and custom colours
     QColor m_sent;
     bool m_settingColor = false;
+    bool m_sending = false;
     int m_sends = 0;         // colours sent so far
     int m_sendsBefore = 0;   // ... when the choice being made began
     bool m_choosing = false; // a press or key began a choice not yet made

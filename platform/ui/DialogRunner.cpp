@@ -121,6 +121,25 @@ private:
     QPointer<QWidget> m_owner;
 };
 
+QMessageBox::ButtonRole messageBoxRole(AlertButton::Role role)
+{
+    switch (role) {
+    case AlertButton::Accept:
+        return QMessageBox::AcceptRole;
+    case AlertButton::Destructive:
+        return QMessageBox::DestructiveRole;
+    case AlertButton::Reject:
+        return QMessageBox::RejectRole;
+    case AlertButton::Yes:
+        return QMessageBox::YesRole;
+    case AlertButton::No:
+        return QMessageBox::NoRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+// Each button placed by its role in the desktop's order; Escape and the title bar's close answer
+// the button that cancels (none: they do nothing).
 QMessageBox* makeAlert(const AlertRequest& request, QWidget* parent)
 {
     auto* box = new QMessageBox(parent);
@@ -129,24 +148,24 @@ QMessageBox* makeAlert(const AlertRequest& request, QWidget* parent)
     box->setIcon(icons[request.style]);
     box->setText(request.messageText);
     box->setInformativeText(request.informativeText);
-    const QStringList titles = request.buttons.isEmpty() ? QStringList{swTr("OK")} : request.buttons;
-    for (int i = 0; i < titles.size(); ++i) {
-        // The platform's second button is the one Escape answers.
-        const auto role = i == 0   ? QMessageBox::AcceptRole
-                          : i == 1 ? QMessageBox::RejectRole
-                                   : QMessageBox::DestructiveRole;
-        QPushButton* button = box->addButton(titles[i], role);
+    const AlertButtons buttons = request.buttons.isEmpty() ? AlertButton::ok() : request.buttons;
+    const int cancelling = cancellingButton(buttons);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box->addButton(buttons[i].title, messageBoxRole(buttons[i].role));
         button->setProperty("swCode", DialogRunner::AlertFirstButtonReturn + i);
         if (i == 0)
             box->setDefaultButton(button);
+        if (i == cancelling)
+            box->setEscapeButton(button);
     }
     return box;
 }
 
-int alertCode(const QMessageBox* box, int fallback)
+// The code of the button chosen; an alert ended otherwise (aborted) keeps its run's code.
+int alertCode(const QMessageBox* box, int result)
 {
     const QAbstractButton* clicked = box->clickedButton();
-    return clicked ? clicked->property("swCode").toInt() : fallback;
+    return clicked ? clicked->property("swCode").toInt() : result;
 }
 
 // The folder of the user's last choice, per panel name.
@@ -273,9 +292,7 @@ int DialogRunner::runAlert(const AlertRequest& request)
     QMessageBox* box = makeAlert(request, request.window);
     box->setWindowModality(Qt::ApplicationModal);
     Running running(box, request.window, true);
-    const int result = box->exec();
-    const int code =
-        alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
+    const int code = alertCode(box, box->exec());
     delete box;
     return code;
 }
@@ -298,8 +315,7 @@ void DialogRunner::beginAlertSheet(const AlertRequest& request, std::function<vo
     const quint64 run = beginSheetRun(box, request.window);
     QObject::connect(box, &QDialog::finished, box, [box, didEnd, run](int result) {
         endRun(run);
-        const int code =
-            alertCode(box, result == RunAbortedResponse ? RunAbortedResponse : AlertSecondButtonReturn);
+        const int code = alertCode(box, result);
         QObject::disconnect(box, &QDialog::finished, box, nullptr);
         if (didEnd)
             didEnd(code);

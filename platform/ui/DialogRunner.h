@@ -1,11 +1,14 @@
 #pragma once
 // Every modal run, sheet, alert and file panel of the application goes through
 // here, so that tests can answer them by name instead of the screen. Codes are
-// the platform's: panels 1 OK, 0 Cancel; alerts 1000, 1001, 1002 by button;
-// stopModal gives the run the code it is handed.
+// the platform's: panels 1 OK, 0 Cancel; alerts 1000, 1001, 1002 by button, in
+// the request's order (the desktop lays them out by their roles); stopModal
+// gives the run the code it is handed.
 //
 // With a handler installed (tests) nothing is shown: the handler answers each
 // request at once, and sheets end before begin…Sheet returns. Main thread only.
+#include "platform/AlertButton.h"
+
 #include <QList>
 #include <QStandardPaths>
 #include <QString>
@@ -24,7 +27,7 @@ struct AlertRequest
     QString name; // how a test script knows it
     QString messageText;
     QString informativeText;
-    QStringList buttons; // left to right in the platform's order: the first is the default; none: "OK"
+    AlertButtons buttons; // the first is the default; none: "OK"
     Style style = Warning;
     QWidget* window = nullptr; // begin…Sheet: the window the alert belongs to
 };

@@ -7,11 +7,14 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/SharedObject.h"
+#include "platform/ui/ToolWindows.h"
 #include "platform/ui/WindowFrames.h"
 #include "ui_FontPanel.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace sw {
 
@@ -62,6 +65,12 @@ FontPanel::FontPanel() : QWidget(nullptr, Qt::Tool), m_ui(std::make_unique<Ui::F
     onChoice(m_ui->_familyList, [this](const QString& family) { chooseFamily(family); });
     onChoice(m_ui->_typefaceList, [this](const QString& style) { chooseTypeface(style); });
     onChoice(m_ui->_sizeList, [this](const QString& size) { chooseSizeText(size); });
+    // The lists take the keys only when clicked, and a choice made with the mouse gives them back
+    // to the document (the letters typed next go on into the text), as the colour panel does.
+    for (QListWidget* list : {m_ui->_familyList, m_ui->_typefaceList, m_ui->_sizeList}) {
+        list->setFocusPolicy(Qt::ClickFocus);
+        list->viewport()->installEventFilter(this);
+    }
     connect(m_ui->_sizeField, &QLineEdit::returnPressed, this,
             [this] { chooseSizeText(m_ui->_sizeField->text()); });
 
@@ -81,6 +90,23 @@ void FontPanel::orderFront()
     const FontManager& manager = FontManager::sharedFontManager();
     setPanelFont(manager.selectedFont(), manager.isMultiple());
     WindowFrames::orderFront(this, kFrameName);
+}
+
+bool FontPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_sendsAtPress = m_sends;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // After the list has chosen what the press pointed at.
+        QTimer::singleShot(0, this, [this] {
+            if (m_sends == m_sendsAtPress || !ToolWindows::giveKeysBack(this))
+                return;
+            // Activated again later (its title bar), the panel gives the keys to its size field.
+            if (QWidget* focus = focusWidget(); qobject_cast<QListWidget*>(focus))
+                focus->clearFocus();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FontPanel::hideEvent(QHideEvent* event)
@@ -144,6 +170,7 @@ void FontPanel::showSize(double size)
 void FontPanel::send(const FontManager::PanelChange& change)
 {
     // The change holds for this action only: later conversions change nothing.
+    ++m_sends;
     FontManager& manager = FontManager::sharedFontManager();
     manager.setPanelChange(change);
     manager.sendAction();

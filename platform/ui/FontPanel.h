@@ -4,7 +4,8 @@
 // font manager's selected font as drawn (nothing chosen when the selection has
 // several) and follows it. A choice records only what changed (the family, the
 // typeface or the size) with the font manager and sends its font-change
-// action. Its frame is kept under "NSWindow Frame NSFontPanel".
+// action. Shown, it leaves the keys with the text being edited; its lists take
+// them only when clicked. Its frame is kept under "NSWindow Frame NSFontPanel".
 #include "platform/text/FontManager.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     ~FontPanel() override;
 
     // Shows the panel in front with the font manager's selected font, restoring
-    // its frame the first time. Opening it changes no text.
+    // its frame the first time. Opening it changes no text and takes no keys.
     void orderFront();
     // Told when the panel closes (the Text page's fonts button).
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
@@ -51,6 +52,7 @@ public:
     static constexpr double kMaximumSize = 1000;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -66,6 +68,8 @@ private:
     int m_observer = 0;
     bool m_showing = false;
     QString m_family;
+    int m_sends = 0;        // choices sent so far
+    int m_sendsAtPress = 0; // ... when the last press in a list began
 };
 
 } // namespace sw

@@ -1,7 +1,9 @@
 #pragma once
 // Floating panels (font, colour, properties) kept above the document window
 // they serve: the window system keeps a tool window over its transient
-// parent, whichever of the two the user clicks.
+// parent, whichever of the two the user clicks. A panel shown leaves the keys
+// with the window that has them: the text being edited goes on taking the
+// letters typed; the panel takes them when the user clicks into it.
 class QWidget;
 
 namespace sw::ToolWindows {
@@ -14,5 +16,12 @@ void keepAbove(QWidget* panel, QWidget* owner);
 QWidget* owner(const QWidget* panel);
 // True while keepAbove shows the panel again for its new owner.
 bool isMappedAgain(const QWidget* panel);
+// Shows the panel in front without taking the keys: the window system is asked not to activate
+// it, and where it does so anyway as the panel appears (the offscreen platform, some window
+// managers) the keys go back to the window that had them.
+void showWithoutKeys(QWidget* panel);
+// After a choice made with the mouse in the panel: the keys go back to the main window, also when
+// the click's activation of the panel comes later. False when there is no main window to take them.
+bool giveKeysBack(QWidget* panel);
 
 } // namespace sw::ToolWindows

@@ -351,12 +351,10 @@ void orderFront(QWidget* window, const QString& name)
         !window->findChild<Autosave*>(QStringLiteral("swFrameAutosave"), Qt::FindDirectChildrenOnly);
     if (first)
         setAutosaveName(window, name);
-    window->show();
+    ToolWindows::showWithoutKeys(window);
     // Shown, the panel has the size its contents ask for.
     if (first)
         keepOnScreen(window);
-    window->raise();
-    window->activateWindow();
 }
 
 void keepOnScreen(QWidget* window)

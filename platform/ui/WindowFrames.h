@@ -20,9 +20,10 @@ void save(const QWidget* window, const QString& name);
 // Restores the window's frame now and saves it whenever the shown window
 // moves or is resized, and when it is hidden.
 void setAutosaveName(QWidget* window, const QString& name);
-// Shows the window in front and makes it key; the first time it also takes
-// its frame from the defaults, kept whole on the screen, and starts saving it
-// (a floating panel's order-front).
+// Shows the window in front, the keys left with the window that has them (see
+// ToolWindows::showWithoutKeys); the first time it also takes its frame from the
+// defaults, kept whole on the screen, and starts saving it (a floating panel's
+// order-front).
 void orderFront(QWidget* window, const QString& name);
 // Moves the window, and shrinks it down to its minimum size, until its frame
 // (the title strip and borders the window manager adds counted in) lies whole

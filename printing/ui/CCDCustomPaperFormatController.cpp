@@ -118,7 +118,7 @@ void CCDCustomPaperFormatController::deleteFormat()
     sw::AlertRequest request;
     request.name = QStringLiteral("PaperPrompt");
     request.messageText = swTr("PaperPrompt");
-    request.buttons = {swTr("Yes"), swTr("No")};
+    request.buttons = sw::AlertButton::yesNo();
     request.window = m_outlets.table->window();
     sw::DialogRunner::beginAlertSheet(request, [this, format](int code) {
         if (code != sw::DialogRunner::AlertFirstButtonReturn)

@@ -587,7 +587,7 @@ void CCDPaperSelectionController::btnDelete()
     sw::AlertRequest request;
     request.name = QStringLiteral("DeleteRecentPrompt");
     request.messageText = swTr("DeleteRecentPrompt");
-    request.buttons = QStringList{swTr("Yes"), swTr("No")};
+    request.buttons = sw::AlertButton::yesNo();
     request.window = m_window.get();
     // The prompt ends itself; the chooser's own run goes on.
     if (sw::DialogRunner::runAlert(request) != sw::DialogRunner::AlertFirstButtonReturn)
@@ -605,7 +605,7 @@ void CCDPaperSelectionController::btnClearRecent()
     sw::AlertRequest request;
     request.name = QStringLiteral("ClearRecentPrompt");
     request.messageText = swTr("ClearRecentPrompt");
-    request.buttons = QStringList{swTr("Yes"), swTr("No")};
+    request.buttons = sw::AlertButton::yesNo();
     request.window = m_window.get();
     if (sw::DialogRunner::runAlert(request) != sw::DialogRunner::AlertFirstButtonReturn)
         return;

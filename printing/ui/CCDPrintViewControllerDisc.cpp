@@ -37,7 +37,7 @@ void runNotReadyAlert(QWidget* window, const QString& name, const QString& text)
     sw::AlertRequest alert;
     alert.name = name;
     alert.messageText = text;
-    alert.buttons = {swTr("OK")};
+    alert.buttons = sw::AlertButton::ok();
     alert.style = sw::AlertRequest::Informational;
     alert.window = window;
     sw::DialogRunner::runAlert(alert);

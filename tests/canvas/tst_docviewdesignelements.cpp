@@ -22,11 +22,13 @@ public:
     int runAlert(const sw::AlertRequest& request) override
     {
         asked.append(request.name);
+        buttons = request.buttons;
         return m_code;
     }
     sw::FilePanelResult runOpenPanel(const sw::FilePanelRequest&) override { return {}; }
     sw::FilePanelResult runSavePanel(const sw::FilePanelRequest&) override { return {}; }
     QStringList asked;
+    sw::AlertButtons buttons;
 
 private:
     int m_code;
@@ -79,6 +81,8 @@ private slots:
         undo->endUndoGrouping();
 
         QCOMPARE(alerts.asked, asked ? QStringList{"DoYouWant"} : QStringList());
+        // Escape answers No: the page stays.
+        QCOMPARE(alerts.buttons, asked ? sw::AlertButton::yesNo() : sw::AlertButtons());
         QCOMPARE(int(f.document->designElementsCount()), countAfter);
         QCOMPARE(int(f.document->currentDesignElementIndex()), currentAfter);
         const bool removed = countAfter < count;

@@ -117,9 +117,9 @@ private slots:
         QTemporaryDir folder;
         const QString path = savedDocument(folder.filePath(QStringLiteral("a.slvdoc")), 3);
         auto documents = controller();
-        QStringList asked;
+        QList<sw::AlertButtons> asked;
         documents->setAlertPanel([&](const sw::DocumentAlertRequest& request) {
-            asked.append(request.buttons.join(u'/'));
+            asked.append(request.buttons);
             return answer;
         });
         CCDDocument* document = documents->openDocumentWithContentsOfFile(path);
@@ -136,7 +136,9 @@ private slots:
         QCOMPARE(documents->revertDocumentToSaved(document), answer == 0);
         center.removeObserver(token);
         QCOMPARE(pageCountPosts, answer == 0 ? 1 : 0);
-        QCOMPARE(asked, QStringList{QStringLiteral("Revert/Cancel")});
+        const sw::AlertButtons revertOrCancel{{QStringLiteral("Revert"), sw::AlertButton::Accept},
+                                              {QStringLiteral("Cancel"), sw::AlertButton::Reject}};
+        QCOMPARE(asked, QList<sw::AlertButtons>{revertOrCancel});
         QCOMPARE(document->designElementsCount(), pages);
         QCOMPARE(replaced.count(), answer == 0 ? 1 : 0);
         QCOMPARE(document->undoManager()->canUndo(), answer != 0);
@@ -152,6 +154,9 @@ private slots:
         QTest::newRow("save, panel cancelled") << 0 << false << false;
         QTest::newRow("don't save") << 1 << false << true;
         QTest::newRow("cancel") << 2 << false << false;
+        // An answer that is none of the buttons (an alert ended otherwise) keeps the work.
+        QTest::newRow("no button") << -1 << false << false;
+        QTest::newRow("past the buttons") << 3 << false << false;
     }
     void closingEditedDocuments()
     {
@@ -160,7 +165,11 @@ private slots:
         QFETCH(bool, closed);
         QTemporaryDir folder;
         auto documents = controller();
-        documents->setAlertPanel([&](const sw::DocumentAlertRequest&) { return answer; });
+        sw::AlertButtons asked;
+        documents->setAlertPanel([&](const sw::DocumentAlertRequest& request) {
+            asked = request.buttons;
+            return answer;
+        });
         const QString target = folder.filePath(QStringLiteral("saved.slvdoc"));
         documents->setSavePanel([&](const sw::SavePanelRequest&) {
             return panelSaves ? std::optional<QString>(target) : std::nullopt;
@@ -170,6 +179,10 @@ private slots:
         QCOMPARE(documents->closeDocument(document), closed);
         QCOMPARE(documents->documents().empty(), closed);
         QCOMPARE(QFileInfo::exists(target), panelSaves);
+        // Each button by its meaning: the desktop places them, Escape answers Cancel.
+        QCOMPARE(asked, (sw::AlertButtons{{QStringLiteral("Save"), sw::AlertButton::Accept},
+                                          {QStringLiteral("Don't Save"), sw::AlertButton::Destructive},
+                                          {QStringLiteral("Cancel"), sw::AlertButton::Reject}}));
     }
 
     void quitStopsAtACancel()

@@ -19,9 +19,12 @@ from the Object menu lands centred on the element; rich text with bold and itali
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
 menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; the Audio CD
 sheet without a drive or disc saying so; the properties window moved over the canvas drawn there;
-the Fill & Shadow page found by its name as written, in the menu and the properties window; Change Background... greyed out in the menu, which has no picture to give it; a text typed over the centre hole's margin still drawn after
-the click that ends its edit; and the application quits from its menu (the caller checks that it ends
-cleanly).
+the Fill & Shadow page found by its name as written, in the menu and the properties window; Change Background... greyed out in the menu, which has no picture to give it; the Fonts panel
+opened again from the tool bar leaving the keys with the edited text; the Colors panel and the Text page
+showing the colour and the spacings at a caret; Escape on the question about the changes at Quit keeping
+the document; Basic colors swatches showing their colour when pressed and dragged onto a box and a text;
+a text typed over the centre hole's margin still drawn after the click that ends its edit; and the
+application quits from its menu (the caller checks that it ends cleanly).
 
     drive_windows.py <work folder> <the user's data folder> term-under-export
 
@@ -1192,6 +1195,193 @@ def step_change_background_from_the_menu(cx, cy):
              % tuple("enabled" if on else "greyed out" for on in offered))
 
 
+# ---- the keys with the edited text, the colours and spacings at its caret, the swatches, the question
+
+
+def field_beside(window, label):
+    """The text field to the right of the label, on its line."""
+    lx, ly, lw, lh = extents(find("label", label, window))
+    fields = [n for n in find_all(window, lambda n: n.get_role_name() == "text" and showing(n))
+              if extents(n)[0] > lx and abs(centre(n)[1] - (ly + lh // 2)) < lh]
+    if not fields:
+        fail("no field beside %r" % label)
+    return min(fields, key=lambda n: extents(n)[0])
+
+
+def html_field(panel):
+    """The Colors panel's HTML field, which shows the panel's colour."""
+    return wait_for(lambda: find_first(panel, lambda n: n.get_role_name() == "text" and n.get_name() == "HTML:"
+                                       and showing(n)), "the Colors panel's HTML field")
+
+
+def html_colour(text):
+    """The red, green and blue of an HTML colour ("#rrggbb"), as run_colours gives them."""
+    return tuple(round(int(text[i:i + 2], 16) / 255, 2) for i in (1, 3, 5))
+
+
+def archived_colour(data):
+    """The red, green and blue of a keyed archive's colour."""
+    for item in plistlib.loads(data)["$objects"]:
+        if isinstance(item, dict) and "NSRGB" in item:
+            rgb = item["NSRGB"]
+            rgb = rgb.decode("ascii", "replace") if isinstance(rgb, bytes) else str(rgb)
+            return tuple(round(float(v), 2) for v in rgb.strip("\0 ").split()[:3])
+    return None
+
+
+def step_fonts_panel_leaves_the_keys():
+    """On a new element (the next two steps type on it too), a text typed with the Text tool and still
+    edited in place; the tool bar's Fonts button opens the Fonts panel, closes it and opens it again: the
+    document window keeps the keys, and the N typed next goes into the text in the text's font (the panel
+    took it: its Family list jumped to a family of that letter and gave it to the letters typed after).
+    Read back from the saved document."""
+    add_design_element("CD Cover")
+    cx, cy = centre(canvas())
+    type_new_text(cx, cy, cx - 150, cy + 100, "Fokus", end_edit=False)
+    button = find("push button", "Fonts", document_window())
+    click(button)
+    panel = top_window("Fonts")
+    # Without a window manager the panel opens over the menu bar: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Fonts$", "windowmove", 380, 420)
+    wait_for(lambda: extents(panel)[1] >= 400, "the Fonts panel moved aside")
+    click(button)
+    wait_for(lambda: not showing(panel), "the Fonts panel to close")
+    click(button)
+    panel = top_window("Fonts")
+    taking_keys(document_window(), "the document window, the Fonts panel shown")
+    type_text("N")
+    click(button)
+    wait_for(lambda: not showing(panel), "the Fonts panel to close")
+    press_key(ESCAPE)
+    menu("Object", "Tools", "Select")
+    save()
+    fonts = run_fonts(text_with("FokusN"))
+    if len(set(name for name, size in fonts)) != 1:
+        fail("the N typed with the Fonts panel shown is in another font than \"Fokus\": %r" % fonts)
+
+
+def step_colour_and_spacings_at_the_caret():
+    """A text typed with the Text tool, chosen with a rubber band, given 6 points after its paragraph in the
+    Text page of the properties window (View > Inspector > Text), then edited again (a double click) with
+    its caret at the end: the page's After paragraph shows the 6 a change there replaces (it showed nothing,
+    and the other spacings the text's 0 past its last letter), and the Colors panel, opened from the tool
+    bar, the text's black (it showed its own white)."""
+    cx, cy = centre(canvas())
+    x, y = cx - 150, cy - 100
+    type_new_text(cx, cy, x, y, "Spaced")
+    drag(x - 10, y - 10, x + 60, y + 30)
+    menu("View", "Inspector", "Text")
+    page = top_window("Text")
+    after = field_beside(page, "After paragraph:")
+    click(after)
+    taking_keys(page, "the Text page")
+    with_modifiers(CONTROL, lambda: press_key(ord("a")))
+    type_text("6")
+    press_key(RETURN)
+    click_at(x + 12, y + 8, "b1d")
+    press_key(END)
+    wait_for(lambda: Atspi.Text.get_text(after, 0, -1).strip() == "6",
+             lambda: "the Text page's After paragraph to show 6 for the caret at the text's end: it shows %r"
+             % Atspi.Text.get_text(after, 0, -1))
+    click(find("push button", "Colors", document_window()))
+    panel = top_window("Colors")
+    field = html_field(panel)
+    shown = wait_for(lambda: Atspi.Text.get_text(field, 0, -1) == "#000000" and "#000000",
+                     lambda: "the Colors panel to show the caret's black: it shows %r"
+                     % Atspi.Text.get_text(field, 0, -1))
+    taking_keys(document_window(), "the document window, the Colors panel shown")
+    # Closed by its key, as it stands over the menu bar without a window manager.
+    with_modifiers(CONTROL | SHIFT, lambda: press_key(ord("c")))
+    wait_for(lambda: not showing(field), "the Colors panel to close")
+    press_key(ESCAPE)
+    menu("View", "Show Properties")
+    wait_for(lambda: not showing(page), "the properties window to close")
+    menu("Object", "Tools", "Select")
+    print("at the caret: After paragraph 6, the Colors panel %s" % shown)
+
+
+def step_swatches_pressed_and_dragged():
+    """On a new element, a box drawn with the Data Field tool and a text typed with the Text tool; the
+    Colors panel opened from the tool bar and moved aside. A swatch of its Basic colors pressed shows its
+    colour in the panel (its HTML field) before the release (it showed it only after), and dragged onto the
+    box gives the box that colour; another dragged onto the text gives its letters theirs (a swatch could
+    not be dragged onto the canvas). Read back from the saved document."""
+    add_design_element("CD Cover")
+    cx, cy = centre(canvas())
+    click_at(cx + 150, cy + 150)
+    menu("Object", "Tools", "Data Field")
+    drag(cx - 150, cy - 150, cx - 90, cy - 100)
+    menu("Object", "Tools", "Select")
+    x, y = cx - 60, cy - 150
+    type_new_text(cx, cy, x, y, "Swatched")
+    click_at(cx + 150, cy + 150)
+    click(find("push button", "Colors", document_window()))
+    panel = top_window("Colors")
+    # Without a window manager the panel opens over the canvas: moved aside as a user would drag it.
+    xdotool("search", "--onlyvisible", "--name", "^Colors$", "windowmove", 600, 380)
+    wait_for(lambda: extents(panel)[0] >= 580, "the Colors panel moved aside")
+    field = html_field(panel)
+    chosen = []
+    for (row, column), (tx, ty) in (((2, 0), (cx - 120, cy - 125)), ((0, 2), (x + 12, y + 8))):
+        sx, sy = basic_colour_swatch(panel, row, column)
+        before = Atspi.Text.get_text(field, 0, -1)
+        Atspi.generate_mouse_event(int(sx), int(sy), "b1p")
+        settle()
+        shown = wait_for(lambda: Atspi.Text.get_text(field, 0, -1) != before and Atspi.Text.get_text(field, 0, -1),
+                         lambda: "the pressed swatch's colour in the Colors panel: it shows %r, as before the "
+                         "press" % Atspi.Text.get_text(field, 0, -1))
+        chosen.append(shown)
+        for step in range(1, 11):
+            Atspi.generate_mouse_event(int(sx + (tx - sx) * step / 10), int(sy + (ty - sy) * step / 10), "abs")
+            settle()
+        settle(3)
+        Atspi.generate_mouse_event(int(tx), int(ty), "b1r")
+        settle(3)
+    click(find("label", "Basic colors", panel))
+    taking_keys(panel, "the Colors panel, once clicked,")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(panel), "Escape to close the Colors panel")
+    save()
+    path = max((p for p in PACKAGES if os.path.exists(os.path.join(p, "doc.thread"))),
+               key=lambda p: os.path.getmtime(os.path.join(p, "doc.thread")))
+    with open(os.path.join(path, "doc.thread"), "rb") as stream:
+        elements = len(plistlib.load(stream)["Quiverbox Pages"])
+    boxes = [archived_colour(r["Color"]) for index in range(elements) for r in components(path, index)
+             if r.get("Class ID") != "Extended Text" and "Color" in r]
+    letters = [colour for text, colour in run_colours(text_with("Swatched"))]
+    if html_colour(chosen[0]) not in boxes:
+        fail("the swatch %s dragged onto the box left the element's boxes %r" % (chosen[0], boxes))
+    if letters != [html_colour(chosen[1])]:
+        fail("the swatch %s dragged onto the text left its letters %r" % (chosen[1], letters))
+    print("swatches dragged: the box %s, the text %s" % tuple(chosen))
+
+
+def step_escape_keeps_the_work():
+    """A text typed with the Text tool, then File > Quit: the question about the changes shows Save, Don't
+    Save and Cancel in the desktop's order (here, with no desktop, that order); Escape answers Cancel: the
+    application goes on, the text still in the document (saved then, and read back). Escape answered Don't
+    Save: the document closed, the text lost."""
+    cx, cy = centre(canvas())
+    type_new_text(cx, cy, cx - 150, cy, "Unsaved")
+    menu("File", "Quit")
+    cancel = find("push button", "Cancel")
+    question = window_of(cancel)
+    # With no window manager a new window gets the keys when clicked, as a user does.
+    if not has_state(question, Atspi.StateType.ACTIVE):
+        click(find("label", None, question))
+    buttons = sorted((n for n in find_all(question, lambda n: n.get_role_name() == "push button" and showing(n))),
+                     key=lambda n: extents(n)[0])
+    order = [n.get_name() for n in buttons]
+    if order != ["Save", "Don't Save", "Cancel"]:
+        fail("the question about the changes shows its buttons as %r" % order)
+    taking_keys(question, "the question about the changes")
+    press_key(ESCAPE)
+    wait_for(lambda: not showing(cancel), "Escape to end the question about the changes")
+    document_window()
+    save()
+    text_with("Unsaved")
+
+
 def saved_versions():
     """Which file each package's document is (a save puts a new one in place of the old)."""
     versions = {}
@@ -2201,6 +2391,10 @@ def main():
     step_export_name_and_format()
     step_ampersand_titles_read_as_written()
     step_change_background_from_the_menu(cx, cy)
+    step_fonts_panel_leaves_the_keys()
+    step_colour_and_spacings_at_the_caret()
+    step_escape_keeps_the_work()
+    step_swatches_pressed_and_dragged()
     # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).
     step_text_over_the_hole_stays_drawn()
 

@@ -2,6 +2,17 @@
 
 #include <thread>
 
+namespace {
+
+// "Title:role", the role as the alert's meaning names it.
+QString button(const sw::AlertButton& button)
+{
+    static const char* roles[] = {"accept", "destructive", "reject", "yes", "no"};
+    return button.title + u':' + QLatin1String(roles[button.role]);
+}
+
+} // namespace
+
 void RecordingObserver::record(const QString& event)
 {
     std::lock_guard lock(mMutex);
@@ -23,7 +34,10 @@ int RecordingObserver::runAlert(const DiscPrintAlert& alert)
 {
     {
         std::lock_guard lock(mMutex);
-        mAlerts.append(alert.title + "|" + alert.message + "|" + alert.buttons.join(","));
+        QStringList buttons;
+        for (const sw::AlertButton& each : alert.buttons)
+            buttons << button(each);
+        mAlerts.append(alert.title + "|" + alert.message + "|" + buttons.join(","));
         mEvents.append("alert:" + alert.title);
     }
     return answer ? answer(alert) : 1;

@@ -21,7 +21,7 @@ public:
     void replyToApplicationShouldTerminate(bool quit) override;
 
     QStringList events() const;
-    QStringList alerts() const; // "title|message|buttons"
+    QStringList alerts() const; // "title|message|title:role,title:role"
     std::vector<DiscPrintProgress> progress() const;
     int count(const QString& event) const;
 

@@ -97,8 +97,8 @@ struct JobRig
     }
 };
 
-const QString kErrorAlert = QStringLiteral(
-    "Labelflash\u2122 Error|An internal error has occurred. Please restart the software application.|OK");
+const QString kErrorAlert = QStringLiteral("Labelflash\u2122 Error|An internal error has occurred. Please "
+                                           "restart the software application.|OK:accept");
 
 FakeScsiReply senseReply(uint8_t key, uint8_t asc, uint8_t ascq)
 {
@@ -417,7 +417,7 @@ private slots:
         QTest::addColumn<QStringList>("alerts");
         QTest::newRow("a minute of 5 s checks") << false << 12 << QStringList{kErrorAlert};
         QTest::newRow("aborted at the third check")
-            << true << 3 << QStringList{"Printing Alert|Abort Printing?|Yes,No"};
+            << true << 3 << QStringList{"Printing Alert|Abort Printing?|Yes:yes,No:no"};
     }
     void readyWaitIsBounded()
     {
@@ -466,7 +466,7 @@ private slots:
         });
         rig.run();
         QCOMPARE(rig.writes().size(), size_t(30));
-        QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes,No"});
+        QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes:yes,No:no"});
         QVERIFY(rig.endedCleanly());
 
         // The next label, on the drive found again, burns whole: the abort went with its job.

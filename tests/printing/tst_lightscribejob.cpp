@@ -147,23 +147,24 @@ private slots:
         QTest::addColumn<QStringList>("alerts");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<int>("updates");
-        const QString tryAgain = alert("Printing Alert", 4114, "Try Again...,Cancel");
+        const QString tryAgain = alert("Printing Alert", 4114, "Try Again...:accept,Cancel:reject");
         QTest::newRow("4114, try again")
             << QList<int>{4114} << QList<int>{1} << 2 << QStringList{tryAgain} << true << 0;
         QTest::newRow("4114, cancel")
             << QList<int>{4114} << QList<int>{0} << 1 << QStringList{tryAgain} << false << 0;
         QTest::newRow("556: update, no retry")
             << QList<int>{556} << QList<int>{1} << 1
-            << QStringList{alert("LightScribe Error", 556, "Update...,Cancel")} << false << 1;
+            << QStringList{alert("LightScribe Error", 556, "Update...:accept,Cancel:reject")} << false << 1;
         QTest::newRow("555: update refused")
             << QList<int>{555} << QList<int>{0} << 1
-            << QStringList{alert("LightScribe Error", 555, "Update...,Cancel")} << false << 0;
+            << QStringList{alert("LightScribe Error", 555, "Update...:accept,Cancel:reject")} << false << 0;
         QTest::newRow("537: silent") << QList<int>{537} << QList<int>{} << 1 << QStringList{} << false << 0;
-        QTest::newRow("542: drive in use") << QList<int>{542} << QList<int>{} << 1
-                                           << QStringList{alert("Printing Alert", 542, "OK")} << false << 0;
+        QTest::newRow("542: drive in use")
+            << QList<int>{542} << QList<int>{} << 1 << QStringList{alert("Printing Alert", 542, "OK:accept")}
+            << false << 0;
         QTest::newRow("unknown code")
             << QList<int>{9999} << QList<int>{} << 1
-            << QStringList{"Printing Alert|An unknown error occurred.|OK"} << false << 0;
+            << QStringList{"Printing Alert|An unknown error occurred.|OK:accept"} << false << 0;
     }
     void errors()
     {
@@ -213,7 +214,7 @@ private slots:
         rig.fake->openTrayResults = std::deque<int>(10, 529);
         rig.print();
         QCOMPARE(rig.prints(), 4); // the first try and three more
-        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 4114, "OK")});
+        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 4114, "OK:accept")});
         QVERIFY(!rig.job->isProgressLaunching());
         QCOMPARE(rig.fake->handles(), 0);
     }
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(rig.prints(), prints);
         const QString question = "Printing Alert|Your LightScribe disc has been burned successfully.\nWould "
                                  "you like to make another "
-                                 "copy?|Yes,No";
+                                 "copy?|Yes:yes,No:no";
         QCOMPARE(rig.observer.alerts().count(question), questions);
         QCOMPARE(rig.job->isProgressLaunching(), windowLeft);
         QCOMPARE(rig.job->currentCopy(), prints);
@@ -260,7 +261,7 @@ private slots:
         CCDLightScribePrinting* job = rig.job.get();
         rig.fake->duringPrint = [job] { job->abortPrinting(); };
         rig.print();
-        QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes,No"});
+        QCOMPARE(rig.observer.alerts(), QStringList{"Printing Alert|Abort Printing?|Yes:yes,No:no"});
         QVERIFY(!rig.job->isProgressLaunching());
         QCOMPARE(rig.observer.events().last(), QString("close"));
         QCOMPARE(rig.trayCallsAfterPrint(), (std::vector<std::string>{"UnlockDriveTray", "OpenDriveTray"}));
@@ -276,7 +277,7 @@ private slots:
         rig.job->startPrinting();
         rig.job->waitUntilFinished();
         QCOMPARE(rig.prints(), 0);
-        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 559, "OK")});
+        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 559, "OK:accept")});
         QVERIFY(!rig.observer.events().contains("status:Label printing complete successful."));
         QVERIFY(!rig.job->isProgressLaunching());
     }
@@ -286,7 +287,7 @@ private slots:
         LSRig rig(SW_FAKE_LIGHTSCRIBE_NOPRINT);
         QVERIFY(rig.fake);
         rig.print();
-        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 559, "OK")});
+        QCOMPARE(rig.observer.alerts(), QStringList{alert("Printing Alert", 559, "OK:accept")});
         QVERIFY(!rig.job->isProgressLaunching());
         QCOMPARE(rig.fake->handles(), 0);
     }

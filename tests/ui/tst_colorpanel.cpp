@@ -1,5 +1,6 @@
 // The shared colour panel: a floating panel that sends changeColor: to the
-// main window's chain while it is key, keeps opacity, and remembers its frame.
+// main window's chain while it is key, keeps opacity, shows and drags a
+// swatch's colour, and remembers its frame.
 #include "TestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
@@ -8,9 +9,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 
 using sw::ActionRouter;
@@ -41,18 +45,78 @@ struct ColourTakingWindow
     }
 };
 
+// The panel opened, the keys left with the window that had them; then made key, as a click into it
+// does.
+bool openAndClickInto(ColorPanel& panel)
+{
+    QWidget* before = QApplication::activeWindow();
+    panel.orderFront();
+    if (!QTest::qWaitForWindowExposed(&panel) ||
+        (before && !QTest::qWaitFor([before] { return QApplication::activeWindow() == before; })))
+        return false;
+    panel.activateWindow();
+    return QTest::qWaitForWindowActive(&panel);
+}
+
 // The panel opened white and key, and its basic colours: the first of the picker's swatch arrays
 // (none when the panel did not come up).
 QWidget* openBasicSwatches(ColorPanel& panel)
 {
     panel.setColor(Qt::white);
-    panel.orderFront();
-    if (!QTest::qWaitForWindowActive(&panel))
+    if (!openAndClickInto(panel))
         return nullptr;
     for (QWidget* child : panel.findChildren<QWidget*>())
         if (child->metaObject()->indexOfSignal("selected(int,int)") >= 0)
             return child;
     return nullptr;
+}
+
+// The picker's views by what they say: its swatch arrays (basic colours first, then the custom
+// ones) and the large well that shows the panel's colour.
+QList<QWidget*> viewsSaying(ColorPanel& panel, const char* signal)
+{
+    QList<QWidget*> views;
+    for (QWidget* child : panel.findChildren<QWidget*>())
+        if (child->metaObject()->indexOfSignal(signal) >= 0)
+            views << child;
+    return views;
+}
+
+// What a drag from the view carries: pressed at one point and moved past the drag distance. The
+// drag ends at once on this platform; its object is read before it goes.
+struct DragSeen
+{
+    bool started = false;
+    QColor colour;
+    QStringList formats;
+};
+DragSeen dragFrom(QWidget* view, const QPoint& at)
+{
+    struct Children : QObject
+    {
+        QList<QPointer<QObject>> added;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                added << static_cast<QChildEvent*>(event)->child();
+            return false;
+        }
+    } children;
+    view->installEventFilter(&children);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseMove(view, at + QPoint(QApplication::startDragDistance() + 4, 2));
+    view->removeEventFilter(&children);
+    DragSeen seen;
+    for (const QPointer<QObject>& child : std::as_const(children.added)) {
+        const auto* drag = qobject_cast<const QDrag*>(child.data());
+        if (!drag || !drag->mimeData())
+            continue;
+        seen.started = true;
+        seen.colour = qvariant_cast<QColor>(drag->mimeData()->colorData());
+        seen.formats = drag->mimeData()->formats();
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    return seen;
 }
 
 } // namespace
@@ -74,8 +138,7 @@ private slots:
         QVERIFY(panel.showsAlpha());
         panel.setColor(Qt::red); // shown only
         QVERIFY(controller.colors.isEmpty());
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(openAndClickInto(panel));
 
         // The user picks a half-transparent blue in the panel.
         panel.findChild<QColorDialog*>()->setCurrentColor(QColor(0, 0, 255, 128));
@@ -111,37 +174,128 @@ private slots:
 
     // A swatch picked with the mouse gives the keys back to the document window (the letters typed
     // next go into the text being edited); the panel stays open. Its fields keep the keys.
+    // On a busy machine the click's activation of the panel may come after the choice: it gives
+    // the keys back then.
+    void aSwatchPickedGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("lateActivation");
+        QTest::newRow("the panel active as the choice is made") << false;
+        QTest::newRow("the click's activation after the choice") << true;
+    }
     void aSwatchPickedGivesTheKeysBack()
     {
+        QFETCH(bool, lateActivation);
         ColourTakingWindow document;
         auto* text = new QLineEdit(&document.window);
         text->show();
         text->setFocus();
         ColorPanel& panel = ColorPanel::shared();
-        QWidget* swatches = openBasicSwatches(panel);
+        QWidget* swatches = nullptr;
+        if (lateActivation) {
+            panel.orderFront();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QTRY_VERIFY(document.window.isActiveWindow());
+            swatches = viewsSaying(panel, "selected(int,int)").value(0);
+        } else {
+            swatches = openBasicSwatches(panel);
+        }
         QVERIFY(swatches);
         QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(14, 12));
         QCOMPARE(document.controller.colors.size(), 1);
+        if (lateActivation) {
+            struct Activations : QObject
+            {
+                int count = 0;
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    count += event->type() == QEvent::WindowActivate;
+                    return false;
+                }
+            } activations;
+            panel.installEventFilter(&activations);
+            QTest::qWait(0);
+            panel.activateWindow();
+            QTRY_COMPARE(activations.count, 1);
+            panel.removeEventFilter(&activations);
+        }
         QTRY_VERIFY(document.window.isActiveWindow());
         QVERIFY(panel.isVisible());
         QCOMPARE(QApplication::focusWidget(), text);
 
-        panel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        // Clicked into its field, the panel takes the keys and keeps them for Return there.
+        QLineEdit* html = nullptr;
         for (QLineEdit* field : panel.findChildren<QLineEdit*>())
             if (field->text().startsWith(u'#'))
-                QTest::keyClick(field, Qt::Key_Return);
+                html = field;
+        QVERIFY(html);
+        QTest::mouseClick(html, Qt::LeftButton);
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTest::keyClick(html, Qt::Key_Return);
         QCOMPARE(document.controller.colors.size(), 2);
         QTest::qWait(50);
         QVERIFY(panel.isActiveWindow());
+    }
+
+    // A press on a swatch shows its colour in the well, and sends nothing yet; dragged, the swatch
+    // carries its colour as the large well carries the panel's: the same data, for the canvas to
+    // take where it is dropped. Only a click (press and release) sends the colour.
+    void swatchesShowAndDragTheirColour_data()
+    {
+        QTest::addColumn<int>("array");   // 0 the basic colours, 1 the custom ones
+        QTest::addColumn<QPoint>("cell"); // column, row
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("basic: first") << 0 << QPoint(0, 0) << QColorDialog::standardColor(0);
+        QTest::newRow("basic: third row, first column")
+            << 0 << QPoint(0, 2) << QColorDialog::standardColor(2);
+        QTest::newRow("basic: last") << 0 << QPoint(7, 5) << QColorDialog::standardColor(47);
+        QColorDialog::setCustomColor(1, QColor(12, 34, 56));
+        QTest::newRow("custom: second row") << 1 << QPoint(0, 1) << QColor(12, 34, 56);
+    }
+    void swatchesShowAndDragTheirColour()
+    {
+        QFETCH(int, array);
+        QFETCH(QPoint, cell);
+        QFETCH(QColor, colour);
+        ColourTakingWindow document;
+        const ColorTaker& controller = document.controller;
+        ColorPanel& panel = ColorPanel::shared();
+        panel.setColor(QColor(200, 200, 200));
+        QVERIFY(openAndClickInto(panel));
+        const QList<QWidget*> arrays = viewsSaying(panel, "selected(int,int)");
+        const QList<QWidget*> wells = viewsSaying(panel, "colorDropped(QRgb)");
+        QCOMPARE(arrays.size(), 2);
+        QCOMPARE(wells.size(), 1);
+        QWidget* swatches = arrays[array];
+        const QSize size(swatches->sizeHint().width() / 8,
+                         swatches->sizeHint().height() / (array == 0 ? 6 : 2));
+        const QPoint at(cell.x() * size.width() + size.width() / 2,
+                        cell.y() * size.height() + size.height() / 2);
+
+        const DragSeen swatch = dragFrom(swatches, at);
+        QVERIFY(swatch.started);
+        QCOMPARE(swatch.colour, colour);
+        QCOMPARE(panel.color(), colour);
+        QVERIFY(controller.colors.isEmpty());
+        const DragSeen well = dragFrom(wells.first(), QPoint(10, 10));
+        QVERIFY(well.started);
+        QCOMPARE(well.colour, colour);
+        QCOMPARE(swatch.formats, well.formats);
+        QVERIFY(controller.colors.isEmpty());
+
+        panel.setColor(QColor(200, 200, 200));
+        QTest::mousePress(swatches, Qt::LeftButton, {}, at);
+        QCOMPARE(panel.color(), colour);
+        QVERIFY(controller.colors.isEmpty());
+        QTest::mouseRelease(swatches, Qt::LeftButton, {}, at);
+        QCOMPARE(controller.colors, QList<QColor>{colour});
     }
 
     // Escape in the panel closes it, and it opens again whole, not as an empty window.
     void escapeClosesThePanel()
     {
         ColorPanel& panel = ColorPanel::shared();
-        panel.orderFront();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(openAndClickInto(panel));
         auto* picker = panel.findChild<QColorDialog*>();
         QTest::keyClick(picker, Qt::Key_Escape);
         QVERIFY(!panel.isVisible());

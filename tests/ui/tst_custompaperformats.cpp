@@ -231,7 +231,7 @@ private slots:
         script.answer("PaperPrompt", answer);
         ui.click("_deleteBtn");
         QCOMPARE(script.seen(), QStringList{"PaperPrompt"});
-        QCOMPARE(script.alerts().front().buttons, QStringList({"Yes", "No"}));
+        QCOMPARE(script.alerts().front().buttons, sw::AlertButton::yesNo());
         QCOMPARE(customIds(), left);
         QCOMPARE(storedIds(), left);
     }

@@ -16,6 +16,7 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,14 +48,54 @@ void whenModal(std::function<void(QWidget*)> step)
     });
 }
 
-sw::AlertRequest saveAlert()
+using Role = sw::AlertButton::Role;
+
+sw::AlertRequest alert(const sw::AlertButtons& buttons)
 {
     sw::AlertRequest request;
     request.name = QStringLiteral("review");
     request.messageText = QStringLiteral("Do you want to save the changes?");
-    request.buttons =
-        QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    request.buttons = buttons;
     return request;
+}
+
+const sw::AlertButtons kSaveDontSaveCancel{{QStringLiteral("Save"), Role::Accept},
+                                           {QStringLiteral("Don't Save"), Role::Destructive},
+                                           {QStringLiteral("Cancel"), Role::Reject}};
+
+sw::AlertRequest saveAlert()
+{
+    return alert(kSaveDontSaveCancel);
+}
+
+// Runs the alert on the screen and ends it there: a click on the button of that title, or
+// Escape (no title). The code it ends with; the roles its buttons had, by title.
+struct OnScreenAnswer
+{
+    int code = 0;
+    QMap<QString, QMessageBox::ButtonRole> roles;
+};
+OnScreenAnswer answerOnScreen(const sw::AlertRequest& request, const QString& title)
+{
+    OnScreenAnswer answer;
+    whenModal([&answer, title](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons())
+            answer.roles.insert(button->text(), box->buttonRole(button));
+        if (title.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            // Escape answering no button leaves the alert up: its first button ends the run.
+            if (box->isVisible())
+                box->buttons().constFirst()->click();
+            return;
+        }
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == title)
+                button->click();
+    });
+    answer.code = DialogRunner::runAlert(request);
+    return answer;
 }
 
 } // namespace
@@ -77,7 +118,7 @@ private slots:
         DialogScript script;
         script.answer(QStringLiteral("review"), code);
         QCOMPARE(DialogRunner::runAlert(saveAlert()), code);
-        QCOMPARE(script.alerts().value(0).buttons.value(2), QStringLiteral("Don't Save"));
+        QCOMPARE(script.alerts().value(0).buttons, kSaveDontSaveCancel);
 
         int ended = 0;
         script.answer(QStringLiteral("review"), code);
@@ -201,7 +242,7 @@ private slots:
             if (button->text() == QStringLiteral("Don't Save"))
                 button->click();
         }
-        QCOMPARE(alertCode, 1002);
+        QCOMPARE(alertCode, 1001);
     }
 
     void abortEndsNestedRuns()
@@ -219,36 +260,67 @@ private slots:
         QCOMPARE(innerCode, int(DialogRunner::RunAbortedResponse));
     }
 
-    void alertOnScreenAnswersByButton_data()
+    // Every alert the application asks, on the screen: each button answers its own code whatever
+    // place the desktop gives it, by the role its meaning has; Escape answers the button that
+    // cancels, else the one that declines, else a notice's only button.
+    void alertsOnScreenAnswerByMeaning_data()
     {
-        QTest::addColumn<int>("button");
-        QTest::addColumn<int>("code");
-        QTest::newRow("Save") << 0 << 1000;
-        QTest::newRow("Cancel") << 1 << 1001;
-        QTest::newRow("Don't Save") << 2 << 1002;
+        QTest::addColumn<sw::AlertButtons>("buttons");
+        QTest::addColumn<QList<int>>("roles"); // QMessageBox::ButtonRole of each button
+        QTest::addColumn<int>("escape");       // the code Escape answers
+        using MB = QMessageBox;
+        const sw::AlertButtons revert{{QStringLiteral("Revert"), Role::Accept},
+                                      {QStringLiteral("Cancel"), Role::Reject}};
+        const sw::AlertButtons tryAgain{{QStringLiteral("Try Again..."), Role::Accept},
+                                        {QStringLiteral("Cancel"), Role::Reject}};
+        const sw::AlertButtons update{{QStringLiteral("Update..."), Role::Accept},
+                                      {QStringLiteral("Cancel"), Role::Reject}};
+        QTest::newRow("closing or quitting with changes")
+            << kSaveDontSaveCancel << QList<int>{MB::AcceptRole, MB::DestructiveRole, MB::RejectRole} << 1002;
+        QTest::newRow("revert to saved") << revert << QList<int>{MB::AcceptRole, MB::RejectRole} << 1001;
+        QTest::newRow("questions: remove the page, delete a paper, clear recents, abort, another copy")
+            << sw::AlertButton::yesNo() << QList<int>{MB::YesRole, MB::NoRole} << 1001;
+        QTest::newRow("disc not ready") << tryAgain << QList<int>{MB::AcceptRole, MB::RejectRole} << 1001;
+        QTest::newRow("old LightScribe software")
+            << update << QList<int>{MB::AcceptRole, MB::RejectRole} << 1001;
+        QTest::newRow("notices") << sw::AlertButtons() << QList<int>{MB::AcceptRole} << 1000;
+        QTest::newRow("notices naming OK") << sw::AlertButton::ok() << QList<int>{MB::AcceptRole} << 1000;
     }
-    void alertOnScreenAnswersByButton()
+    void alertsOnScreenAnswerByMeaning()
     {
-        QFETCH(int, button);
-        QFETCH(int, code);
+        QFETCH(sw::AlertButtons, buttons);
+        QFETCH(QList<int>, roles);
+        QFETCH(int, escape);
         OnScreenRuns screen;
-        const QString title = saveAlert().buttons.value(button);
-        whenModal([title](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            for (QAbstractButton* candidate : box->buttons()) {
-                if (candidate->text() == title)
-                    candidate->click();
-            }
-        });
-        QCOMPARE(DialogRunner::runAlert(saveAlert()), code);
+        const sw::AlertButtons shown = buttons.isEmpty() ? sw::AlertButton::ok() : buttons;
+        for (int i = 0; i < shown.size(); ++i) {
+            const OnScreenAnswer answer = answerOnScreen(alert(buttons), shown[i].title);
+            QCOMPARE(answer.code, DialogRunner::AlertFirstButtonReturn + i);
+            QCOMPARE(answer.roles.size(), shown.size());
+            QCOMPARE(int(answer.roles.value(shown[i].title)), roles[i]);
+        }
+        QCOMPARE(answerOnScreen(alert(buttons), QString()).code, escape);
     }
 
-    void escapeAnswersTheSecondButton()
+    // The button that cancels, which Escape answers, by meaning (not by place).
+    void cancellingButtonByMeaning_data()
     {
-        OnScreenRuns screen;
-        whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-        QCOMPARE(DialogRunner::runAlert(saveAlert()), 1001);
+        QTest::addColumn<sw::AlertButtons>("buttons");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Save, Don't Save, Cancel") << kSaveDontSaveCancel << 2;
+        QTest::newRow("Cancel before Don't Save")
+            << sw::AlertButtons{kSaveDontSaveCancel[2], kSaveDontSaveCancel[1]} << 0;
+        QTest::newRow("Yes, No") << sw::AlertButton::yesNo() << 1;
+        QTest::newRow("OK alone") << sw::AlertButton::ok() << 0;
+        QTest::newRow("two that act")
+            << sw::AlertButtons{{QStringLiteral("Save")}, {QStringLiteral("Print")}} << -1;
+        QTest::newRow("none") << sw::AlertButtons() << -1;
+    }
+    void cancellingButtonByMeaning()
+    {
+        QFETCH(sw::AlertButtons, buttons);
+        QFETCH(int, index);
+        QCOMPARE(sw::cancellingButton(buttons), index);
     }
 
     void openPanelChoosesDocumentFolder_data()

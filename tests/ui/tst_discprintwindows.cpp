@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(script.alerts().size(), 1);
         QCOMPARE(script.alerts()[0].messageText, QStringLiteral("Printing Alert"));
         QCOMPARE(script.alerts()[0].informativeText, QStringLiteral("Abort Printing?"));
-        QCOMPARE(script.alerts()[0].buttons, (QStringList{"Yes", "No"}));
+        QCOMPARE(script.alerts()[0].buttons, sw::AlertButton::yesNo());
         gate.open.set_value();
         rig.job->waitUntilFinished();
         QTRY_VERIFY(!rig.window->isVisible());
@@ -301,13 +301,15 @@ private slots:
         std::atomic<int> answered{-1};
         std::thread worker([&] {
             rig.window->setStatus(QStringLiteral("before"));
-            answered = rig.window->runAlert({"Title", "Message", {"Go", "Stay"}, false});
+            answered = rig.window->runAlert(
+                {"Title", "Message", {{"Go"}, {"Stay", sw::AlertButton::Reject}}, false});
         });
         QTRY_VERIFY(answered != -1);
         worker.join();
         QCOMPARE(int(answered), answer);
         QCOMPARE(script.alerts()[0].messageText, QStringLiteral("Title"));
-        QCOMPARE(script.alerts()[0].buttons, (QStringList{"Go", "Stay"}));
+        QCOMPARE(script.alerts()[0].buttons,
+                 (sw::AlertButtons{{"Go", sw::AlertButton::Accept}, {"Stay", sw::AlertButton::Reject}}));
         QCOMPARE(script.alerts()[0].style, sw::AlertRequest::Warning);
         // What was reported before the alert shows before it.
         QCOMPARE(rig.window->statusLine()->text(), QStringLiteral("before"));

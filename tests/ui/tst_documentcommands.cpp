@@ -2,8 +2,8 @@
 // windows: New, Open by panel, path, recent list and command line (an open
 // file comes to the front; failures named in an alert), Save, Save As,
 // Revert, Close with Save / Don't Save / Cancel, and quitting with the
-// print controllers' 0/1/2 and the review of edited documents, also while a
-// panel or sheet over a document is on the screen.
+// print controllers' 0/1/2 and the review of edited documents (on the screen,
+// Escape keeps them), also while a panel or sheet over a document is on the screen.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
@@ -12,11 +12,14 @@
 #include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -353,9 +356,11 @@ private slots:
         QCOMPARE(window->isVisible(), !closed);
         QCOMPARE(QFileInfo::exists(file), saveOK);
         QVERIFY(script.finished());
-        QCOMPARE(
-            script.alerts().first().buttons,
-            QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+        using Role = sw::AlertButton::Role;
+        QCOMPARE(script.alerts().first().buttons,
+                 (sw::AlertButtons{{QStringLiteral("Save"), Role::Accept},
+                                   {QStringLiteral("Don't Save"), Role::Destructive},
+                                   {QStringLiteral("Cancel"), Role::Reject}}));
     }
 
     void quitReviewsDocuments_data()
@@ -395,6 +400,54 @@ private slots:
         QCOMPARE(controller.quits, quits);
         QCOMPARE(int(controller.documents().size()), remaining);
         QVERIFY(script.finished());
+    }
+
+    // The question about an edited document's changes, on the screen: Escape and Cancel keep the
+    // document (and the application running), Don't Save lets it go.
+    void questionAboutChangesOnScreen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer"); // a button's title; empty: Escape
+        QTest::addColumn<bool>("kept");
+        for (const char* command : {"terminate:", "performClose:"}) {
+            QTest::addRow("%s Escape", command) << command << QString() << true;
+            QTest::addRow("%s Cancel", command) << command << QStringLiteral("Cancel") << true;
+            QTest::addRow("%s Don't Save", command) << command << QStringLiteral("Don't Save") << false;
+        }
+    }
+    void questionAboutChangesOnScreen()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        Controller controller(*m_menu);
+        CCDDocument* document = controller.openUntitledDocumentOfType(CCDDocument::kDocumentType, true);
+        QMainWindow* window = controller.windowOf(document)->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        markEdited(document);
+        DialogRunner::Handler* scripted = DialogRunner::handler();
+        DialogRunner::setHandler(nullptr);
+        const auto restore = qScopeGuard([scripted] { DialogRunner::setHandler(scripted); });
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            asked = box->text();
+            if (answer.isEmpty())
+                QTest::keyClick(box, Qt::Key_Escape);
+            for (QAbstractButton* button : box->buttons())
+                if (!answer.isEmpty() && button->text() == answer)
+                    button->click();
+        });
+        QObject* target =
+            command == QLatin1String("terminate:") ? static_cast<QObject*>(&controller) : window;
+        QVERIFY(send(command, target));
+        QVERIFY(asked.startsWith(QStringLiteral("Do you want to save the changes")));
+        QCOMPARE(controller.documents().size(), size_t(kept ? 1 : 0));
+        QCOMPARE(controller.quits, command == QLatin1String("terminate:") && !kept ? 1 : 0);
+        if (kept)
+            QVERIFY(window->isVisible() && document->isDocumentEdited());
     }
 
     // A quit arriving while a panel or sheet over a document is on the screen

@@ -2,13 +2,14 @@
 // and change commands and the add-page pull-down, the remove-page button, the
 // layer commands and the layer switch, the inspector page items, undo and redo
 // of the document, page set-up, the assistant's import shown without a refill,
-// the generated-pictures buttons, and the whole titles of the zoom list and
-// the design browser's buttons.
+// the generated-pictures buttons, the whole titles of the zoom list and the
+// design browser's buttons, and the keys left with the edited text by the panels.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "TestSupport.h"
 #include "app/CCDDocScrollView.h"
 #include "app/CCDTabButton.h"
+#include "app/CCDToolbar.h"
 #include "app/CCDZoomPopUp.h"
 #include "app/ImportPaneFactory.h"
 #include "app/Services.h"
@@ -31,7 +32,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/text/TextEditor.h"
+#include "platform/text/TextStorage.h"
 #include "platform/ui/ActionRouter.h"
+#include "platform/ui/ColorPanel.h"
+#include "platform/ui/FontPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -41,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -137,7 +143,76 @@ private slots:
     void cleanup()
     {
         sw::CCDPropertiesController::reset();
+        sw::FontPanel::deleteShared();
+        sw::ColorPanel::deleteShared();
         m_env.stop();
+    }
+
+    // Shown from the tool bar or the View menu, the first time or again, the Fonts and Colors
+    // panels leave the keys with the text being edited: the letter typed next goes into the
+    // text, and the Fonts panel's family list does not jump to a family of that letter.
+    void panelsLeaveTheKeysWithTheEditedText_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<bool>("again");
+        for (const char* selector : {"orderFrontFontPanel:", "orderFrontColorPanel:"})
+            for (const bool toolbar : {true, false})
+                for (const bool again : {false, true})
+                    QTest::addRow("%s from the %s%s", selector, toolbar ? "tool bar" : "menu",
+                                  again ? ", opened again" : "")
+                        << selector << toolbar << again;
+    }
+    void panelsLeaveTheKeysWithTheEditedText()
+    {
+        QFETCH(QString, selector);
+        QFETCH(bool, toolbar);
+        QFETCH(bool, again);
+        CCDMainWindowController* window = openWindow();
+        QVERIFY(window);
+        CCDDocView* canvas = window->canvas();
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        canvas->ftView()->mToolMode = kToolLinkedText;
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->pointToWidget().map(QPointF(60, 60)).toPoint());
+        QVERIFY(canvas->firstResponder());
+        QTest::keyClicks(canvas, QStringLiteral("Fokus"));
+        const bool fonts = selector == QLatin1String("orderFrontFontPanel:");
+
+        QAction* item = nullptr;
+        if (toolbar) {
+            item = window->toolbar()->itemWithIdentifier(fonts ? CCDToolbar::kShowFonts
+                                                               : CCDToolbar::kShowColors);
+        } else {
+            for (const QMenu* menu : m_env.menu->menus())
+                for (QAction* each : menu->actions())
+                    if (menu->title() == QLatin1String("View") && ActionRouter::selector(each) == selector)
+                        item = each;
+        }
+        QVERIFY(item);
+        const auto panel = [fonts]() -> QWidget* {
+            if (fonts)
+                return sw::FontPanel::exists() ? &sw::FontPanel::shared() : nullptr;
+            return sw::ColorPanel::exists() ? &sw::ColorPanel::shared() : nullptr;
+        };
+        item->trigger();
+        if (again) {
+            QTRY_VERIFY(panel() && panel()->isVisible());
+            panel()->close();
+            item->trigger();
+        }
+        QTRY_VERIFY(panel() && panel()->isVisible());
+        // Once on the screen, after anything the window system did as it showed the panel.
+        QVERIFY(QTest::qWaitForWindowExposed(panel()));
+        QTRY_COMPARE(QApplication::focusWidget(), canvas);
+        QVERIFY(window->window()->isActiveWindow());
+        auto* families = panel()->findChild<QListWidget*>(QStringLiteral("_familyList"));
+        const QString family =
+            families && families->currentItem() ? families->currentItem()->text() : QString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("N"));
+        QCOMPARE(canvas->firstResponder()->textStorage()->string(), QStringLiteral("FokusN"));
+        if (families)
+            QCOMPARE(families->currentItem() ? families->currentItem()->text() : QString(), family);
     }
 
     // The pull-down's type items add a design element through the window; the

@@ -1,6 +1,7 @@
 // The shared font panel: it shows the selected font, sends only what the user
-// changed to the first responder, refuses sizes that are no size, and tells
-// its delegate when it closes.
+// changed to the first responder, leaves the keys with the document but for
+// its size field, refuses sizes that are no size, and tells its delegate when
+// it closes.
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "platform/text/AttributeName.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/FontPanel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -56,6 +58,17 @@ class TestFontPanel : public QObject
     QListWidget* list(const char* name) { return FontPanel::shared().findChild<QListWidget*>(name); }
     QLineEdit* sizeField() { return FontPanel::shared().findChild<QLineEdit*>(QStringLiteral("_sizeField")); }
 
+    // The panel opened, the keys left with the document; then made key, as a click into it does.
+    bool openAndClickInto(FontPanel& panel)
+    {
+        panel.orderFront();
+        if (!QTest::qWaitForWindowExposed(&panel) ||
+            !QTest::qWaitFor([this] { return m_document.isActiveWindow(); }))
+            return false;
+        panel.activateWindow();
+        return QTest::qWaitForWindowActive(&panel);
+    }
+
 private slots:
     void init()
     {
@@ -97,9 +110,7 @@ private slots:
             QSKIP("nothing draws the font here");
         sw::FontManager::sharedFontManager().setSelectedFont(font, false);
         FontPanel& panel = FontPanel::shared();
-        panel.orderFront();
-        panel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(openAndClickInto(panel));
         for (const char* name : {"_familyList", "_typefaceList", "_sizeList"}) {
             list(name)->setFocus();
             QTRY_VERIFY(list(name)->hasFocus());
@@ -142,6 +153,61 @@ private slots:
         QCOMPARE(m_taker->fontAt(6).pointSize(), 18.0);
         // The change held for that action only.
         QCOMPARE(sw::FontManager::sharedFontManager().currentAction(), sw::FontManager::Action::None);
+    }
+
+    // Opened, the panel leaves the keys with the document; its lists take them only when clicked,
+    // and a family, face or size picked with the mouse gives them back (the letters typed next go
+    // on into the text), as a colour picked in the colour panel does. The size field keeps them.
+    void listsTakeTheKeysOnlyWhenClicked_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("family") << "_familyList"
+                                << "DejaVu Serif";
+        QTest::newRow("typeface") << "_typefaceList"
+                                  << "Bold";
+        QTest::newRow("size") << "_sizeList"
+                              << "24";
+    }
+    void listsTakeTheKeysOnlyWhenClicked()
+    {
+        QFETCH(QString, listName);
+        QFETCH(QString, picked);
+        auto* text = new QLineEdit(&m_document);
+        text->show();
+        text->setFocus();
+        sw::FontManager::sharedFontManager().setSelectedFont(TextTaker::font(10), false);
+        FontPanel& panel = FontPanel::shared();
+        panel.orderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY(m_document.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), text);
+        for (const char* name : {"_familyList", "_typefaceList", "_sizeList"})
+            QCOMPARE(list(name)->focusPolicy(), Qt::ClickFocus);
+
+        // The click: the window system makes the panel key, the list takes the press.
+        QListWidget* shown = list(qPrintable(listName));
+        const QList<QListWidgetItem*> items = shown->findItems(picked, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        shown->scrollToItem(items.first());
+        const QPoint at = shown->visualItemRect(items.first()).center();
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(m_taker->changes, 1);
+        QTRY_VERIFY(m_document.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), text);
+        QVERIFY(panel.isVisible());
+
+        // Made key again without a click on a list, the panel gives the keys to its size field.
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTRY_COMPARE(QApplication::focusWidget(), sizeField());
+        sizeField()->setText(QStringLiteral("18"));
+        QTest::keyClick(sizeField(), Qt::Key_Return);
+        QCOMPARE(m_taker->changes, 2);
+        QTest::qWait(50);
+        QVERIFY(panel.isActiveWindow());
     }
 
     void refusesSizesThatAreNoSize_data()

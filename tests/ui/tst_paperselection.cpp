@@ -42,7 +42,7 @@ QComboBox* popup(CCDPaperSelectionController& chooser, const char* name)
 }
 
 int runWith(CCDPaperSelectionController& chooser, const std::function<void()>& action,
-            const QString& prompt = {}, int answer = 0)
+            const QString& prompt = {}, int answer = 0, QList<sw::AlertRequest>* asked = nullptr)
 {
     DialogScript script;
     script.drive(QStringLiteral("PaperSelection"), [&](QDialog* dialog) {
@@ -53,6 +53,8 @@ int runWith(CCDPaperSelectionController& chooser, const std::function<void()>& a
     if (!prompt.isEmpty())
         script.answer(prompt, answer);
     const int code = chooser.runModal(nullptr);
+    if (asked)
+        *asked = script.alerts();
     if (!script.finished())
         return -1;
     return code;
@@ -282,6 +284,7 @@ private slots:
         RecentPaperFormats::shared().add(QStringLiteral("Herma 4093"));
         CCDPaperSelectionController chooser;
         bool stillRunning = false;
+        QList<sw::AlertRequest> asked;
         const int code = runWith(
             chooser,
             [&] {
@@ -294,8 +297,11 @@ private slots:
                 stillRunning = chooser.window()->isVisible();
                 chooser.btnCancel();
             },
-            prompt, answer);
+            prompt, answer, &asked);
         QVERIFY(stillRunning);
+        // Escape answers No: the recent papers stay.
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().buttons, sw::AlertButton::yesNo());
         QCOMPARE(code, 0);
         QCOMPARE(chooser.recentRows().size(), left);
         QCOMPARE(RecentPaperFormats::shared().ids().size(), left);

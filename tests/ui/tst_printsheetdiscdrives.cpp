@@ -447,7 +447,7 @@ private slots:
                            "device is switched on;")));
         QVERIFY(alert.messageText.endsWith(QStringLiteral("can be found on the install CD or\n") +
                                            CCDPrintViewController::lightScribeSupportAddress()));
-        QCOMPARE(alert.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(alert.buttons, sw::AlertButton::ok());
         // Print finds no drive again and leaves the sheet as it is.
         sheet->Print();
         QVERIFY(script.finished());

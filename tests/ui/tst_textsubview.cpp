@@ -18,6 +18,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextEditor.h"
 #include "platform/text/TextStorage.h"
+#include "platform/ui/ColorPanel.h"
 #include "text/CCDFontManager.h"
 #include "text/CCLayoutManager.h"
 
@@ -368,6 +369,91 @@ private slots:
         QVERIFY(!pageControl<QLineEdit>(&page, "_spacingLineTextField")->isEnabled());
         QVERIFY(pageControl<QToolButton>(&page, "_listsPopUpButton")->isEnabled());
         QVERIFY(!f.undo().canUndo());
+    }
+
+    // A text typed with the Text tool, with its caret at the end or letters chosen: the Colors
+    // panel shows the colour it would change there (not its own white), made before or after;
+    // the Text page the colour and each spacing, of the paragraph at the caret (the text itself
+    // answers 0 past its last letter), the one selected text's too with After paragraph.
+    void valuesShownForTheCaret_data()
+    {
+        QTest::addColumn<QColor>("colour");  // of the typed letters; invalid: none named (black)
+        QTest::addColumn<int>("chosen");     // letters chosen from the start; 0: the caret at the end
+        QTest::addColumn<bool>("panelOpen"); // the Colors panel made before the typing
+        QTest::addColumn<bool>("selected");  // the text also selected on the canvas
+        QTest::newRow("black letters, caret") << QColor() << 0 << false << false;
+        QTest::newRow("black letters, caret, panel open") << QColor() << 0 << true << false;
+        QTest::newRow("red letters, caret") << QColor(Qt::red) << 0 << false << false;
+        QTest::newRow("red letters chosen, panel open") << QColor(Qt::red) << 2 << true << false;
+        QTest::newRow("selected text, caret") << QColor(Qt::blue) << 0 << false << true;
+    }
+    void valuesShownForTheCaret()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(int, chosen);
+        QFETCH(bool, panelOpen);
+        QFETCH(bool, selected);
+        sw::ColorPanel::deleteShared();
+        if (panelOpen)
+            sw::ColorPanel::shared().setColor(Qt::white);
+        PageFixture f;
+        TypedText typed(f, QStringLiteral("Fokus"));
+        QVERIFY(typed.text);
+        sw::TextStorage& storage = *typed.text->getLayoutManager()->textStorage();
+        sw::ParagraphStyle paragraph = sw::ParagraphStyle::defaultStyle();
+        paragraph.setLineSpacing(3);
+        paragraph.setParagraphSpacingBefore(4);
+        paragraph.setParagraphSpacing(5);
+        storage.beginEditing();
+        storage.addAttribute(sw::AttributeName::ParagraphStyle, QVariant::fromValue(paragraph),
+                             sw::TextRange(0, storage.length()));
+        storage.addAttribute(sw::AttributeName::Kern, 1.5, sw::TextRange(0, storage.length()));
+        if (colour.isValid())
+            storage.addAttribute(sw::AttributeName::ForegroundColor, colour,
+                                 sw::TextRange(0, storage.length()));
+        storage.endEditing();
+        if (selected)
+            f.canvas.view().select(typed.text);
+        f.canvas.canvas->firstResponder()->setSelectedRange(chosen ? sw::TextRange(0, chosen)
+                                                                   : sw::TextRange(storage.length(), 0));
+        const QColor shown = colour.isValid() ? colour : QColor(Qt::black);
+        QCOMPARE(sw::ColorPanel::shared().color(), shown);
+
+        CCDTextSubView page;
+        page.updateWithView(f.canvas.canvas);
+        QCOMPARE(pageControl<sw::ColorWell>(&page, "_textColorWell")->color(), shown);
+        const std::pair<const char*, double> spacings[] = {{"_spacingCharacterTextField", 1.5},
+                                                           {"_spacingLineTextField", 3},
+                                                           {"_spacingBeforeParagraphTextField", 4},
+                                                           {"_spacingAfterParagraphTextField", 5}};
+        for (const auto& [name, value] : spacings)
+            QCOMPARE(pageControl<QLineEdit>(&page, name)->text(), QLocale().toString(value));
+        sw::ColorPanel::deleteShared();
+    }
+
+    // A colour typed into the Colors panel's field while letters are chosen: each colour it sends
+    // on the way (#ff0 is yellow) reaches the letters, whose new colour leaves the field as typed,
+    // and the letters end red.
+    void colourTypedIntoThePanelReachesTheLetters()
+    {
+        PageFixture f;
+        TypedText typed(f, QStringLiteral("Redwood"));
+        QVERIFY(typed.text);
+        f.canvas.canvas->firstResponder()->setSelectedRange(sw::TextRange(3, 4));
+        sw::ColorPanel& panel = sw::ColorPanel::shared();
+        QLineEdit* html = nullptr;
+        for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+            if (field->text().startsWith(u'#'))
+                html = field;
+        QVERIFY(html);
+        QCOMPARE(html->text(), QStringLiteral("#000000"));
+        html->selectAll();
+        QTest::keyClicks(html, QStringLiteral("#ff0000"));
+        QCOMPARE(html->text(), QStringLiteral("#ff0000"));
+        QCOMPARE(typed.colourAt(3), QColor(Qt::red));
+        QCOMPARE(typed.colourAt(6), QColor(Qt::red));
+        QCOMPARE(typed.colourAt(2), QColor(Qt::black));
+        sw::ColorPanel::deleteShared();
     }
 
     void twoComponentsKeepTheShownSpacings()

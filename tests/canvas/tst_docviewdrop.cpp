@@ -249,24 +249,32 @@ private slots:
         QCOMPARE(text->getBlockAtPos(0)->GetNSBoundRect().topLeft(), QPointF(110, 95));
     }
 
-    // A colour dragged in from the Colors panel enters where no component lies: the canvas takes
+    // A colour dragged in from the Colors panel may enter where no component lies: the canvas takes
     // the drag on (Qt sends its moves only then), each move saying whether it drops there; let go
     // over a box, the box takes it.
-    void colourEnteringBesideAComponentDropsOnIt()
+    void colourEnteringTheCanvasDropsOnABox_data()
     {
+        QTest::addColumn<QPointF>("enter"); // where the drag enters, in the element's points
+        QTest::addColumn<bool>("offered");  // the canvas offers the drop there
+        QTest::newRow("entering beside the box") << QPointF(20, 20) << false;
+        QTest::newRow("entering over the box") << QPointF(200, 130) << true;
+    }
+    void colourEnteringTheCanvasDropsOnABox()
+    {
+        QFETCH(QPointF, enter);
+        QFETCH(bool, offered);
         DropFixture f;
         CFTFilledBasicShape* box = f.addShape(QRectF(150, 100, 100, 60), Qt::white);
         QMimeData data;
         data.setColorData(QColor(Qt::blue));
         const auto widget = [&f](QPointF point) { return f.canvas->pointToWidget().map(point); };
-        QDragEnterEvent enter(widget({20, 20}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QCoreApplication::sendEvent(f.canvas, &enter);
-        QVERIFY(enter.isAccepted());
-        QDragMoveEvent beside(widget({40, 40}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QCoreApplication::sendEvent(f.canvas, &beside);
-        QVERIFY(!beside.isAccepted());
+        QDragEnterEvent entering(widget(enter).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                 Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &entering);
+        QVERIFY(entering.isAccepted());
+        QDragMoveEvent there(widget(enter).toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &there);
+        QCOMPARE(there.isAccepted(), offered);
         QDragMoveEvent over(widget({200, 130}).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(f.canvas, &over);
@@ -275,6 +283,18 @@ private slots:
         QDropEvent drop(widget({200, 130}), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         f.step([&] { QCoreApplication::sendEvent(f.canvas, &drop); });
         QCOMPARE(box->GetFillColor()->toQColor(), QColor(Qt::blue));
+    }
+
+    // Anything else the canvas takes nowhere is refused as it enters.
+    void whatTheCanvasTakesNowhereIsRefused()
+    {
+        DropFixture f;
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-unknown"), QByteArray("?"));
+        QDragEnterEvent entering(f.canvas->pointToWidget().map(QPointF(300, 250)).toPoint(), Qt::CopyAction,
+                                 &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.canvas, &entering);
+        QVERIFY(!entering.isAccepted());
     }
 
     void aWebAddressFetchesNothing()

@@ -6,6 +6,7 @@
 #include "platform/PdfVectorImage.h"
 #include "platform/PictureDifference.h"
 #include "platform/ReaderModule.h"
+#include "platform/SelfContainedSvg.h"
 #include "platform/SvgReaderModule.h"
 
 #include <QBuffer>
@@ -287,13 +288,18 @@ svgreader::Drawing* SvgVectorImage::drawing() const
     return m_drawing;
 }
 
-std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& data, QString* error)
+std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& outside, QString* error)
 {
-    if (data.size() > Image::kMaxFileBytes) {
+    if (outside.size() > Image::kMaxFileBytes) {
         if (error)
             *error = QStringLiteral("the SVG picture is too large");
         return nullptr;
     }
+    // Renderers see only what the drawing holds: nothing it names elsewhere is opened.
+    const std::optional<QByteArray> markup = SelfContainedSvg::markup(outside, error);
+    if (!markup)
+        return nullptr;
+    const QByteArray& data = *markup;
     // A plain drawing is read by librsvg when it is first drawn as pixels: a
     // print takes QtSvg's vectors and needs neither the module nor a comparison.
     if (const std::optional<QSizeF> size = plainSize(data)) {

@@ -30,7 +30,8 @@ class SvgVectorImage : public VectorImage
 {
 public:
     // Null with a reason for bytes that are no readable SVG with a size, or
-    // when the reader module cannot be loaded.
+    // when the reader module cannot be loaded. Nothing the drawing names
+    // outside itself is read: renderers get SelfContainedSvg's markup.
     static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
     ~SvgVectorImage() override;
 

@@ -156,6 +156,16 @@ QString Image::unsupportedFormatMessage()
     return QStringLiteral("unsupported picture format");
 }
 
+bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
+{
+    if (format.toLower().startsWith("svg"))
+        return true;
+    // What the plug-in looks for at the start: compressed SVG, or markup.
+    const QByteArray start = head.left(64);
+    return start.startsWith("\x1f\x8b") || start.contains("<?xml") || start.contains("<svg") ||
+           start.contains("<!--") || start.contains("<!DOCTYPE");
+}
+
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image(new Image);

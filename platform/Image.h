@@ -73,6 +73,10 @@ public:
     // The image-reader format of the bitmap kinds decoded here; null for the others.
     static const char* readerFormat(ImageKind kind);
     static QString unsupportedFormatMessage();
+    // Whether Qt's own image reading, given these first bytes and this format
+    // (a file's suffix), would take them for SVG: its plug-in reads the files
+    // a drawing names, so bytes from outside never go to it.
+    static bool qtReadsAsSvg(const QByteArray& head, const QByteArray& format);
 
     // Bitmaps beyond these are refused before they are decoded.
     static constexpr int kMaxPixelsPerSide = 16384;

@@ -235,6 +235,8 @@ void Image::ensureLoaded() const
     } else if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error)) {
         decode(*data);
     }
+    if (m_vector)
+        m_vector->setLabel(m_file.isEmpty() ? m_name : m_file);
     // Read when first drawn, inside a document: nobody else would say why it shows nothing.
     if (!m_error.isEmpty())
         SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is not shown:" << m_error;
@@ -309,6 +311,8 @@ bool Image::setName(const QString& name)
     if (!m_name.isEmpty())
         ImageRegistry::remove(this, m_name);
     m_name = name;
+    if (m_vector && m_file.isEmpty())
+        m_vector->setLabel(name);
     return true;
 }
 
@@ -393,9 +397,11 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
         const auto render = [&](QPainter& on) { m_vector->render(on, whole); };
+        // What the PDF writer would lose is asked only of vectors that go to it.
+        const bool pixels = m_vector->drawnAsPixels(painter);
         const PdfWriterProbe::Loss loss =
-            PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
-        if (m_vector->drawnAsPixels(painter) || loss == PdfWriterProbe::Loss::Blends)
+            !pixels && PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
+        if (pixels || loss == PdfWriterProbe::Loss::Blends)
             drawRasterized(painter, whole);
         else if (loss == PdfWriterProbe::Loss::Fades)
             PdfWriterProbe::drawKeepingFades(painter, render, QSizeF(whole.right(), whole.bottom()));

@@ -45,6 +45,8 @@ public:
     // Whether the picture goes onto this painter as pixels (its format's
     // renderer's, at the device's resolution) rather than through render().
     virtual bool drawnAsPixels(const QPainter&) const { return !vectorsFaithful(); }
+    // Whom a drawing that fails names in the log: its file, or its name.
+    virtual void setLabel(const QString&) {}
 };
 
 class Image : public std::enable_shared_from_this<Image>

@@ -15,4 +15,9 @@ namespace sw::ReaderModule {
 // program run from that tree; never through a search path.
 const void* load(const char* library, const char* entry, QString* failure);
 
+// Where a file of ours that is installed beside the modules is looked for:
+// lib/sleevewright beside the installed binary's folder, or the build tree's
+// lib/ for a program run from that tree (the picture helper lives there too).
+QString path(const char* file);
+
 } // namespace sw::ReaderModule

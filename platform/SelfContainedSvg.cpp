@@ -136,7 +136,8 @@ std::optional<QString> kept(QStringView element, const QXmlStreamAttribute& attr
         }
         return value.trimmed().startsWith(u'#') ? std::optional<QString>(value.toString()) : std::nullopt;
     }
-    if (name == u"base" && (attribute.namespaceUri() == kXmlNamespace || attribute.qualifiedName() == u"xml:base"))
+    if (name == u"base" &&
+        (attribute.namespaceUri() == kXmlNamespace || attribute.qualifiedName() == u"xml:base"))
         return std::nullopt;
     if (!value.contains(u'\\') && !value.contains(u"url(", Qt::CaseInsensitive) &&
         !value.contains(u"@import", Qt::CaseInsensitive))

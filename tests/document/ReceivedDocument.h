@@ -47,9 +47,9 @@ inline QVariant withPictureBytes(const QVariant& value, const QByteArray& bytes,
 inline bool writeReceivedFlatFile(const QString& path, const QString& folder, const QByteArray& bytes)
 {
     auto label = element(3); // a disc label
-    label->AddObject(pictureOf(pictureFile(folder, QStringLiteral("placeholder.png"), Qt::blue),
-                               QRectF(60, 60, 100, 100)),
-                     0, false);
+    label->AddObject(
+        pictureOf(pictureFile(folder, QStringLiteral("placeholder.png"), Qt::blue), QRectF(60, 60, 100, 100)),
+        0, false);
     const auto document = CCDDocument::withElement(std::move(label));
     sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
     const bool written = document->writeToPath(path);

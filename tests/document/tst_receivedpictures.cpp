@@ -19,11 +19,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("svg");
         QTest::newRow("the review's picture") << sw::test::readFixture(QStringLiteral("outside/canary.svg"));
-        QTest::newRow("an absolute path")
-            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                          "width=\"120\" height=\"120\"><image width=\"100\" height=\"100\" "
-                          "xlink:href=\"$SECRET\"/><rect width=\"120\" height=\"120\" "
-                          "fill=\"#2a6\"/></svg>");
+        QTest::newRow("an absolute path") << QByteArray(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+            "width=\"120\" height=\"120\"><image width=\"100\" height=\"100\" "
+            "xlink:href=\"$SECRET\"/><rect width=\"120\" height=\"120\" "
+            "fill=\"#2a6\"/></svg>");
     }
     void canaryNeverOpened()
     {
@@ -36,7 +36,8 @@ private slots:
 
         CCDDocument received;
         QVERIFY2(received.readFromPath(path), qPrintable(received.lastError()));
-        QVERIFY(!CCDDocument::createPreviewImageWithftDocument(received.ftDocument(), QSizeF(240, 240)).isNull());
+        QVERIFY(
+            !CCDDocument::createPreviewImageWithftDocument(received.ftDocument(), QSizeF(240, 240)).isNull());
         CCDDocument::ExportRequest request;
         request.imageResolution = 150;
         QVERIFY(!received.PDFDataForComponents(request).isEmpty());

@@ -19,8 +19,9 @@ namespace {
 
 QByteArray svgWith(const QByteArray& content, const QByteArray& prologue = {})
 {
-    return prologue + "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                      "width=\"40\" height=\"40\">" +
+    return prologue +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"40\" height=\"40\">" +
            content + "<rect width=\"40\" height=\"40\" fill=\"#2a6\"/></svg>";
 }
 
@@ -130,7 +131,8 @@ private slots:
     void brokenMarkupIsRefused()
     {
         QString error;
-        QVERIFY(!sw::SelfContainedSvg::markup("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect</svg>", &error));
+        QVERIFY(
+            !sw::SelfContainedSvg::markup("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect</svg>", &error));
         QVERIFY2(error.startsWith(QStringLiteral("the SVG picture cannot be read")), qPrintable(error));
     }
 
@@ -142,17 +144,18 @@ private slots:
         const QByteArray image = "<image width=\"40\" height=\"40\" ";
         QTest::newRow("the review's picture") << QByteArray("fixture");
         QTest::newRow("an absolute path") << svgWith(image + "xlink:href=\"$SECRET\"/>");
-        QTest::newRow("relative to the working folder") << svgWith(image + "xlink:href=\"canary/secret.png\"/>");
+        QTest::newRow("relative to the working folder")
+            << svgWith(image + "xlink:href=\"canary/secret.png\"/>");
         QTest::newRow("a file URL") << svgWith(image + "xlink:href=\"file://$SECRET\"/>");
         QTest::newRow("a plain href") << svgWith(image + "href=\"canary/secret.png\"/>");
-        QTest::newRow("another prefix for the link namespace")
-            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:q=\"http://www.w3.org/1999/xlink\" "
-                          "width=\"40\" height=\"40\">" +
-                          image + "q:href=\"canary/secret.png\"/></svg>");
+        QTest::newRow("another prefix for the link namespace") << QByteArray(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:q=\"http://www.w3.org/1999/xlink\" "
+            "width=\"40\" height=\"40\">" +
+            image + "q:href=\"canary/secret.png\"/></svg>");
         QTest::newRow("a path in an entity")
             << svgWith(image + "xlink:href=\"&p;\"/>", "<!DOCTYPE svg [<!ENTITY p \"canary/secret.png\">]>");
-        QTest::newRow("an external entity")
-            << svgWith("<text y=\"20\">&x;</text>", "<!DOCTYPE svg [<!ENTITY x SYSTEM \"canary/secret.txt\">]>");
+        QTest::newRow("an external entity") << svgWith(
+            "<text y=\"20\">&x;</text>", "<!DOCTYPE svg [<!ENTITY x SYSTEM \"canary/secret.txt\">]>");
         QTest::newRow("a style sheet instruction")
             << svgWith("", "<?xml-stylesheet type=\"text/css\" href=\"canary/secret.css\"?>");
         QTest::newRow("an imported style sheet") << svgWith("<style>@import url(canary/secret.css);</style>");
@@ -166,9 +169,9 @@ private slots:
         QTest::newRow("an inclusion")
             << svgWith("<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"canary/secret.txt\" "
                        "parse=\"text\"/>");
-        QTest::newRow("a drawing embedded in the drawing")
-            << svgWith(image + "xlink:href=\"data:image/svg+xml;base64," +
-                       svgWith(image + "xlink:href=\"/proc/self/cwd/canary/secret.png\"/>").toBase64() + "\"/>");
+        QTest::newRow("a drawing embedded in the drawing") << svgWith(
+            image + "xlink:href=\"data:image/svg+xml;base64," +
+            svgWith(image + "xlink:href=\"/proc/self/cwd/canary/secret.png\"/>").toBase64() + "\"/>");
     }
     void canaryNeverOpened()
     {

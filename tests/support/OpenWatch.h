@@ -23,8 +23,9 @@ class OpenWatch
 public:
     explicit OpenWatch(const QString& folder)
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-          m_watch(m_fd < 0 ? -1
-                           : ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS))
+          m_watch(m_fd < 0
+                      ? -1
+                      : ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS))
     {
     }
     ~OpenWatch()
@@ -80,7 +81,10 @@ public:
 
     bool isWatching() const { return m_made && m_entered && m_watch.isWatching(); }
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
-    QString canaryPath(const QString& name) const { return m_folder.filePath(QStringLiteral("canary/") + name); }
+    QString canaryPath(const QString& name) const
+    {
+        return m_folder.filePath(QStringLiteral("canary/") + name);
+    }
     // A file of the canary folder, written before the watch reads its events.
     bool put(const QString& name, const QByteArray& bytes)
     {

@@ -1,0 +1,42 @@
+#pragma once
+// What the picture helper answered about a picture, kept by the picture's
+// bytes: its size and first look, and whose vectors look as its pixels do
+// with their recording. A picture read again (a document reopened, its
+// preview and then its export, the same picture in many places) asks the
+// helper nothing it has answered, and is decided once. Bounded (64 MB), the
+// least recently used going first. Thread-safe.
+
+#include "platform/PictureProtocol.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+#include <optional>
+
+namespace sw::PictureCache {
+
+struct Look
+{
+    QSizeF size;
+    QImage firstLook;
+    qint64 checks = 0;
+};
+
+struct Vectors
+{
+    PictureProtocol::Vectors kind = PictureProtocol::Vectors::None;
+    QByteArray recording; // QPicture data
+};
+
+QByteArray key(PictureProtocol::Kind kind, const QByteArray& bytes);
+
+std::optional<Look> look(const QByteArray& key);
+void keepLook(const QByteArray& key, const Look& look);
+std::optional<Vectors> vectors(const QByteArray& key);
+void keepVectors(const QByteArray& key, const Vectors& vectors);
+
+// Forgets everything (tests, benchmarks).
+void clear();
+
+} // namespace sw::PictureCache

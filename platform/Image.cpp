@@ -2,6 +2,7 @@
 
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/OwnSvgImage.h"
 #include "platform/PdfVectorImage.h"
 #include "platform/PdfWriterProbe.h"
 #include "platform/RegularFile.h"
@@ -189,6 +190,20 @@ std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
     return fromData(*data, error);
 }
 
+std::shared_ptr<Image> Image::fromOwnFile(const QString& path, QString* error)
+{
+    QString reason;
+    const std::optional<QByteArray> data = readPictureFile(path, &reason);
+    std::shared_ptr<Image> image(new Image);
+    image->m_own = true;
+    if (!data || !image->decode(*data)) {
+        if (error)
+            *error = data ? image->m_error : reason;
+        return nullptr;
+    }
+    return image;
+}
+
 std::shared_ptr<Image> Image::referringToFile(const QString& path)
 {
     std::shared_ptr<Image> image(new Image);
@@ -248,7 +263,8 @@ bool Image::decode(const QByteArray& data) const
     m_kind = sniffKind(data);
     if (readerFormat(m_kind))
         return decodeBitmap(data);
-    const VectorDecoder decoder = vectorDecoder(m_kind);
+    const VectorDecoder decoder =
+        m_own && m_kind == ImageKind::Svg ? &OwnSvgImage::decode : vectorDecoder(m_kind);
     if (!decoder) {
         m_error = unsupportedFormatMessage();
         m_encoded.clear();

@@ -56,6 +56,9 @@ public:
     // Null with a reason in *error when the bytes are no picture we can show.
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
+    // A picture of our own (the interface's images among the resources): an
+    // SVG one is read and drawn by QtSvg in this process (OwnSvgImage.h).
+    static std::shared_ptr<Image> fromOwnFile(const QString& path, QString* error = nullptr);
     // An image that reads the file when it is first asked for anything.
     static std::shared_ptr<Image> referringToFile(const QString& path);
     // An image that reads its bytes when it is first asked for anything (a
@@ -143,6 +146,7 @@ private:
 
     QString m_name;
     QString m_file;
+    bool m_own = false;             // of our own: not from outside
     mutable bool m_pending = false; // m_file (or m_read) not read yet
     mutable std::function<QByteArray()> m_read;
     mutable QString m_error;

@@ -105,6 +105,7 @@ void print(const Images& images)
 // The work without the helper, then with it, in every iteration: the same load for both.
 void paired(benchmark::State& state, const std::function<double()>& once)
 {
+    bench::workFolder();
     bench::ensureApplication();
     if (int(pictures().size()) < kSvgPictures + kPdfPictures) {
         state.SkipWithError("the clip art's sources or the built library are missing");

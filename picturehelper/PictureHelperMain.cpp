@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <new>
 
@@ -101,6 +102,15 @@ void disarm()
     ::timer_settime(g_timer, 0, &off, nullptr);
 }
 
+// The readers' own complaints about the pictures they are given (QtSvg's, the
+// PDF reader's painter output) say nothing the program does not say itself;
+// only the program's own log goes on to its error output.
+void message(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && QByteArrayView(context.category) == "sleevewright")
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 // A working folder that no longer exists: a name relative to it reaches nothing.
 void leaveWorkingFolder()
 {
@@ -119,6 +129,7 @@ int main(int argc, char** argv)
         return 0;
     bound();
     leaveWorkingFolder();
+    qInstallMessageHandler(&message);
     QGuiApplication application(argc, argv);
     sw::PictureServer server;
     if (!sw::PictureProtocol::writeFrame(kSocket, QByteArray()))

@@ -1,11 +1,13 @@
 #include "platform/PdfVectorImage.h"
 
 #include "platform/PdfImageScan.h"
+#include "platform/PictureCache.h"
 
 namespace sw {
 
 PdfVectorImage::PdfVectorImage(const QByteArray& data)
-    : RemoteVectorImage(PictureProtocol::Kind::Pdf, data, false)
+    : RemoteVectorImage(PictureProtocol::Kind::Pdf, PictureCache::key(PictureProtocol::Kind::Pdf, data),
+                        [data] { return std::optional<QByteArray>(data); })
 {
 }
 
@@ -25,7 +27,7 @@ std::unique_ptr<VectorImage> PdfVectorImage::decode(const QByteArray& data, QStr
                         .arg(images.largest.height())
                         .arg(PdfBudget::kMaxImagePixels / (1024 * 1024)));
     std::unique_ptr<PdfVectorImage> image(new PdfVectorImage(data));
-    if (!image->read(error))
+    if (!image->recall() && !image->read(error))
         return nullptr;
     image->m_recordable = image->m_checks <= PdfBudget::kMaxRecordedChecks &&
                           images.totalPixels <= PdfBudget::kMaxRecordedImagePixels;

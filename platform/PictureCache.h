@@ -3,8 +3,10 @@
 // bytes: its size and first look, and whose vectors look as its pixels do
 // with their recording. A picture read again (a document reopened, its
 // preview and then its export, the same picture in many places) asks the
-// helper nothing it has answered, and is decided once. Bounded (64 MB), the
-// least recently used going first. Thread-safe.
+// helper nothing it has answered, and is decided once, also in the next
+// process: the answers are kept in the user's cache folder too
+// (QStandardPaths::CacheLocation/pictures). Bounded (64 MB in memory, 256 MB
+// in the folder), the least recently used going first. Thread-safe.
 
 #include "platform/PictureProtocol.h"
 
@@ -21,6 +23,7 @@ struct Look
     QSizeF size;
     QImage firstLook;
     qint64 checks = 0;
+    bool plain = false; // an SVG drawing's markup alone gave its size (SvgVectorImage::plainSize)
 };
 
 struct Vectors
@@ -29,6 +32,7 @@ struct Vectors
     QByteArray recording; // QPicture data
 };
 
+// A picture's bytes as it came (an SVG drawing's before its markup is cleaned).
 QByteArray key(PictureProtocol::Kind kind, const QByteArray& bytes);
 
 std::optional<Look> look(const QByteArray& key);
@@ -36,7 +40,9 @@ void keepLook(const QByteArray& key, const Look& look);
 std::optional<Vectors> vectors(const QByteArray& key);
 void keepVectors(const QByteArray& key, const Vectors& vectors);
 
-// Forgets everything (tests, benchmarks).
+// Forgets everything, in memory and in the folder (tests, benchmarks).
 void clear();
+// Forgets what is in memory only, as a new process finds the folder (tests).
+void clearMemory();
 
 } // namespace sw::PictureCache

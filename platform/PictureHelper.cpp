@@ -39,6 +39,7 @@ struct Slot
     std::mutex mutex; // held by a session
     pid_t pid = 0;
     int socket = -1;
+    bool ready = false; // it said so
     quint64 generation = 0;
     std::atomic<int> pictures{0};
     std::unique_ptr<PictureServer> inProcess;
@@ -49,6 +50,7 @@ struct Slot
 
 std::atomic<bool> g_inProcess{false};
 std::atomic<int> g_started{0};
+std::atomic<int> g_requests{0};
 std::atomic<quint64> g_nextId{1};
 
 int workerSlots()
@@ -160,6 +162,16 @@ bool start(Slot& slot, QString* why)
     }
     slot.pid = pid;
     slot.socket = sockets[0];
+    slot.ready = false;
+    ++g_started;
+    return true;
+}
+
+// A helper started says it is ready before it is asked anything.
+bool awaitReady(Slot& slot, QString* why)
+{
+    if (slot.ready)
+        return true;
     QByteArray ready;
     int pixels = -1;
     if (!PictureProtocol::readFrame(slot.socket, &ready, &pixels, QDeadlineTimer(kStartMilliseconds)) ||
@@ -167,11 +179,11 @@ bool start(Slot& slot, QString* why)
         if (pixels >= 0)
             ::close(pixels);
         ended(slot, true);
-        *why = QStringLiteral("the picture helper %1 did not start").arg(QFile::decodeName(program));
+        *why = QStringLiteral("the picture helper %1 did not start").arg(ReaderModule::path(kProgram));
         return false;
     }
+    slot.ready = true;
     ++slot.generation;
-    ++g_started;
     return true;
 }
 
@@ -209,12 +221,10 @@ quint64 Session::generation()
     // No helper's: a picture opened by one is opened again in this process.
     if (g_inProcess)
         return ~quint64(0);
-    if (slot.pid == 0) {
-        QString why;
-        if (!start(slot, &why)) {
-            SW_LOG() << why;
-            return 0;
-        }
+    QString why;
+    if ((slot.pid == 0 && !start(slot, &why)) || !awaitReady(slot, &why)) {
+        SW_LOG() << why;
+        return 0;
     }
     return slot.generation;
 }
@@ -262,6 +272,7 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
     // All are sent before the first answer is read: the helper works on the
     // next while this side reads the one before.
     for (const PictureProtocol::Request& request : requests) {
+        ++g_requests;
         if (!PictureProtocol::writeFrame(slot.socket, PictureProtocol::encode(request))) {
             const Answer end = ended(slot, false);
             std::fill(answers.begin(), answers.end(), end);
@@ -300,6 +311,17 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
     return answers;
 }
 
+void prepare(int slot)
+{
+    Slot& at = allSlots()[slot];
+    if (g_inProcess || !at.mutex.try_lock())
+        return;
+    QString why;
+    if (at.pid == 0 && !start(at, &why))
+        SW_LOG() << why;
+    at.mutex.unlock();
+}
+
 void closeLater(int slot, quint64 generation, quint64 id)
 {
     Slot& at = allSlots()[slot];
@@ -334,6 +356,11 @@ bool inProcess()
 int started()
 {
     return g_started;
+}
+
+int requests()
+{
+    return g_requests;
 }
 
 } // namespace sw::PictureHelper

@@ -69,6 +69,9 @@ private:
     int m_slot;
 };
 
+// Starts the slot's helper, if none runs, without waiting for it: a picture
+// read now will soon ask it something.
+void prepare(int slot);
 // A picture took the slot (+1) or left it (-1): workers' pictures go to the least busy.
 void bind(int slot, int change);
 // Requests of pictures that went while their slot was busy, sent before its next request.
@@ -81,7 +84,8 @@ quint64 newPictureId();
 // without the helper. Set before the first picture.
 void setInProcess(bool inProcess);
 bool inProcess();
-// Helpers started so far (tests: a failure costs one).
+// Helpers started so far (tests: a failure costs one), and requests sent to them.
 int started();
+int requests();
 
 } // namespace sw::PictureHelper

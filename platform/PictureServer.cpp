@@ -271,11 +271,16 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
             picture.rasterize(PictureDifference::cellComparisonSize(picture.size), request.seconds);
     if (picture.look.isNull())
         return reply;
-    if (readable) {
-        const QPicture recording = recorded([&](QPainter& painter) { qtSvg.render(&painter, all); });
-        if (picture.looksAsItsPixels(recording) && take(PictureProtocol::Vectors::QtSvg, recording))
-            return reply;
-    }
+    // QtSvg's drawing is compared as it draws, and recorded only once it is taken.
+    if (readable &&
+        PictureDifference::sameInCells(picture.look,
+                                       PictureDifference::drawing(picture.look.size(),
+                                                                  [&](QPainter& painter, const QRectF& look) {
+                                                                      qtSvg.render(&painter, look);
+                                                                  })) &&
+        take(PictureProtocol::Vectors::QtSvg,
+             recorded([&](QPainter& painter) { qtSvg.render(&painter, all); })))
+        return reply;
     const auto& pdfModule = pdfReader();
     const QByteArray pdf = pdfModule.functions ? picture.svg->pdf(picture.drawing) : QByteArray();
     pdfreader::Page* page = pdf.isEmpty() ? nullptr : pdfModule.functions->open(pdf, nullptr);

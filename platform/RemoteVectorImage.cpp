@@ -46,10 +46,21 @@ QImage placeholder(const QSize& pixels)
 
 } // namespace
 
-RemoteVectorImage::RemoteVectorImage(PictureProtocol::Kind kind, const QByteArray& bytes, bool plain)
-    : m_kind(kind), m_key(PictureCache::key(kind, bytes)),
-      m_remote(std::make_unique<RemotePicture>(kind, bytes, plain))
+RemoteVectorImage::RemoteVectorImage(PictureProtocol::Kind kind, const QByteArray& key,
+                                     std::function<std::optional<QByteArray>()> bytes)
+    : m_kind(kind), m_key(key), m_bytes(std::move(bytes))
 {
+    // Most pictures soon ask the helper something.
+    PictureHelper::prepare(PictureHelper::slotForThisThread());
+}
+
+RemotePicture* RemoteVectorImage::remote() const
+{
+    std::call_once(m_made, [this] {
+        if (const std::optional<QByteArray> bytes = m_bytes())
+            m_remote = std::make_unique<RemotePicture>(m_kind, *bytes, m_plain);
+    });
+    return m_remote.get();
 }
 
 RemoteVectorImage::~RemoteVectorImage() = default;
@@ -63,7 +74,12 @@ void RemoteVectorImage::setLabel(const QString& label)
 std::optional<PictureProtocol::Reply> RemoteVectorImage::ask(const PictureProtocol::Request& request,
                                                              QString* why, bool* overran) const
 {
-    PictureHelper::Answer answer = m_remote->ask(request);
+    RemotePicture* picture = remote();
+    if (!picture) {
+        *why = QStringLiteral("the %1 picture cannot be read").arg(kindName(m_kind));
+        return std::nullopt;
+    }
+    PictureHelper::Answer answer = picture->ask(request);
     if (overran)
         *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
     switch (answer.outcome) {
@@ -82,15 +98,34 @@ std::optional<PictureProtocol::Reply> RemoteVectorImage::ask(const PictureProtoc
     return std::nullopt;
 }
 
+bool RemoteVectorImage::recall()
+{
+    const std::optional<PictureCache::Look> kept = PictureCache::look(m_key);
+    if (!kept)
+        return false;
+    m_size = kept->size;
+    m_look = kept->firstLook;
+    m_checks = kept->checks;
+    m_plain = kept->plain;
+    return true;
+}
+
+void RemoteVectorImage::readPlain(const QSizeF& size)
+{
+    m_size = size;
+    m_plain = true;
+    PictureCache::keepLook(m_key, {.size = size, .plain = true});
+}
+
 bool RemoteVectorImage::read(QString* error)
 {
-    if (const std::optional<PictureCache::Look> kept = PictureCache::look(m_key)) {
-        m_size = kept->size;
-        m_look = kept->firstLook;
-        m_checks = kept->checks;
-        return true;
+    RemotePicture* picture = remote();
+    if (!picture) {
+        if (error)
+            *error = QStringLiteral("the %1 picture cannot be read").arg(kindName(m_kind));
+        return false;
     }
-    const PictureHelper::Answer answer = m_remote->open(true, PdfBudget::kFirstLookSeconds);
+    const PictureHelper::Answer answer = picture->open(true, PdfBudget::kFirstLookSeconds);
     QString reason;
     switch (answer.outcome) {
     case Outcome::Answered:

@@ -13,6 +13,7 @@
 
 #include <QPicture>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,9 +35,18 @@ public:
     void setLabel(const QString& label) override;
 
 protected:
-    RemoteVectorImage(PictureProtocol::Kind kind, const QByteArray& bytes, bool plain);
-    // Reads the picture and its first look (or what was kept of them); false with the refusal.
+    // `key` names the picture's bytes (PictureCache::key); `bytes` makes what the
+    // helper is sent, when it is first needed (none: the picture cannot be read).
+    RemoteVectorImage(PictureProtocol::Kind kind, const QByteArray& key,
+                      std::function<std::optional<QByteArray>()> bytes);
+    // What was kept of a picture of these bytes (its size, first look, whether it
+    // is plain); false when nothing was.
+    bool recall();
+    // Reads the picture and its first look in the helper; false with the refusal.
     bool read(QString* error);
+    // A drawing whose markup alone gives its size and says QtSvg draws it as its
+    // pixels: the helper is not asked until it is drawn.
+    void readPlain(const QSizeF& size);
     // Whether vectors are asked for at all.
     virtual bool recordable() const { return true; }
     // One request of this picture; a failure's reason in *why, and whether it went beyond its bound.
@@ -51,9 +61,14 @@ private:
     void drawPixels(QPainter& painter, const QRectF& target) const;
     QImage fallback(const QSize& pixels, const QString& why) const;
 
+    RemotePicture* remote() const;
+
     const PictureProtocol::Kind m_kind;
     const QByteArray m_key;
-    std::unique_ptr<RemotePicture> m_remote;
+    const std::function<std::optional<QByteArray>()> m_bytes;
+    bool m_plain = false;
+    mutable std::once_flag m_made;
+    mutable std::unique_ptr<RemotePicture> m_remote;
     mutable std::mutex m_mutex;
     QImage m_look;
     mutable QImage m_lastGood;

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/PdfVectorImage.h"
+#include "platform/PictureCache.h"
 #include "platform/SelfContainedSvg.h"
 
 #include <QBuffer>
@@ -234,8 +235,8 @@ std::optional<QSizeF> SvgVectorImage::plainSize(const QByteArray& data)
     return PlainMarkup(data).size();
 }
 
-SvgVectorImage::SvgVectorImage(const QByteArray& markup, bool plain)
-    : RemoteVectorImage(PictureProtocol::Kind::Svg, markup, plain)
+SvgVectorImage::SvgVectorImage(const QByteArray& key, std::function<std::optional<QByteArray>()> markup)
+    : RemoteVectorImage(PictureProtocol::Kind::Svg, key, std::move(markup))
 {
 }
 
@@ -246,18 +247,23 @@ std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& outside, Q
             *error = QStringLiteral("the SVG picture is too large");
         return nullptr;
     }
+    const QByteArray key = PictureCache::key(PictureProtocol::Kind::Svg, outside);
+    // A drawing read before has its size kept: its markup is cleaned only when the helper needs it.
+    std::unique_ptr<SvgVectorImage> image(
+        new SvgVectorImage(key, [outside] { return SelfContainedSvg::markup(outside); }));
+    if (image->recall())
+        return image;
     // Renderers see only what the drawing holds: nothing it names elsewhere is opened.
     const std::optional<QByteArray> markup = SelfContainedSvg::markup(outside, error);
     if (!markup)
         return nullptr;
+    image.reset(new SvgVectorImage(key, [markup = *markup] { return std::optional<QByteArray>(markup); }));
     // A plain drawing is read by the helper when it is first drawn: its size
     // is its markup's, and it takes QtSvg's vectors without a comparison.
     if (const std::optional<QSizeF> size = plainSize(*markup)) {
-        std::unique_ptr<SvgVectorImage> image(new SvgVectorImage(*markup, true));
-        image->m_size = *size;
+        image->readPlain(*size);
         return image;
     }
-    std::unique_ptr<SvgVectorImage> image(new SvgVectorImage(*markup, false));
     if (!image->read(error))
         return nullptr;
     return image;

@@ -38,7 +38,7 @@ public:
     static std::optional<QSizeF> plainSize(const QByteArray& data);
 
 private:
-    SvgVectorImage(const QByteArray& markup, bool plain);
+    SvgVectorImage(const QByteArray& key, std::function<std::optional<QByteArray>()> markup);
 };
 
 } // namespace sw

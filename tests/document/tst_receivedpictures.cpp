@@ -8,8 +8,10 @@
 #include "ReceivedDocument.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
+#include "platform/Defaults.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 class TestReceivedPictures : public QObject
 {
@@ -43,6 +45,37 @@ private slots:
         QVERIFY(!received.PDFDataForComponents(request).isEmpty());
         QVERIFY(!received.TIFFDataForComponents(request).isEmpty());
         QCOMPARE(canary.touched(), QStringList());
+    }
+
+    // A picture whose PDF takes beyond its bound to make (500 chained blurs)
+    // is saved in a flat file as its own bytes, and reads back, not lost.
+    void flatFileKeepsAPictureWithoutItsPdf()
+    {
+        QString error;
+        const std::shared_ptr<sw::Image> image =
+            sw::Image::fromData(sw::test::readFixture(QStringLiteral("outside/blur-chain.svg")), &error);
+        if (!image)
+            QSKIP(qPrintable(QStringLiteral("its first look is beyond its bound here: ") + error));
+        auto label = documenttest::element(3);
+        auto* picture = new CFTPicture(CDDPicture(image));
+        picture->SetSize(100, 100);
+        label->AddObject(picture, 0, false);
+        const auto document = CCDDocument::withElement(std::move(label));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("flat.slvdoc"));
+        sw::Defaults::standard().setBool(true, QStringLiteral("FTSaveAsFile"));
+        const bool written = document->writeToPath(path);
+        sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile"));
+        QVERIFY2(written, qPrintable(document->lastError()));
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(path), qPrintable(reopened.lastError()));
+        const auto components = reopened.designByIndex(0)->GetComponents(0, false);
+        QCOMPARE(components.size(), size_t(1));
+        const std::shared_ptr<sw::Image> read =
+            dynamic_cast<CFTPicture*>(components.front())->getData()->getData();
+        QVERIFY(read && read->isValid());
+        QCOMPARE(read->kind(), sw::ImageKind::Svg);
+        QCOMPARE(read->size(), image->size());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -47,7 +48,11 @@ struct Store
 {
     std::mutex mutex;
     QCache<QByteArray, Entry> entries{kMaxKilobytes};
+    // The application's folder (main names its maker, as the tests do); the
+    // build's generators, the tools, benchmarks and fuzzers keep answers in memory only.
     QString folder = [] {
+        if (QCoreApplication::organizationName().isEmpty())
+            return QString();
         const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         return caches.isEmpty() ? QString() : caches + QStringLiteral("/pictures");
     }();

@@ -4,8 +4,9 @@
 // with their recording. A picture read again (a document reopened, its
 // preview and then its export, the same picture in many places) asks the
 // helper nothing it has answered, and is decided once, also in the next
-// process: the answers are kept in the user's cache folder too
-// (QStandardPaths::CacheLocation/pictures). Bounded (64 MB in memory, 256 MB
+// process: the application keeps the answers in the user's cache folder too
+// (QStandardPaths::CacheLocation/pictures; the build's generators and the tools
+// keep them in memory only). Bounded (64 MB in memory, 256 MB
 // in the folder), the least recently used going first. Thread-safe.
 
 #include "platform/PictureProtocol.h"

@@ -1,6 +1,7 @@
 // A whole process the way a user's export of a page of SVG pictures runs one:
 // start, read the SVG pictures of a folder (the first 50 by name) into a
 // grid of picture components on one element, and write the element as PDF.
+// Its caches are the application's (XDG_CACHE_HOME chooses where).
 //   sw_svgdocument_pdf <folder of .svg> <output.pdf>
 #include "document/CCDDocument.h"
 #include "foundation/CDDPicture.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
 {
     sw::ProcessHeap::prepareForImages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the application names itself: its caches are the application's.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
     if (args.size() != 2) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -49,6 +50,8 @@ struct Slot
 };
 
 std::atomic<bool> g_inProcess{false};
+std::mutex g_failureMutex;
+QString g_lastFailure;
 std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
 std::atomic<quint64> g_nextId{1};
@@ -120,6 +123,8 @@ PictureHelper::Answer ended(Slot& slot, bool killed)
                          ? QStringLiteral("the picture helper ended on signal %1").arg(WTERMSIG(status))
                          : QStringLiteral("the picture helper ended with status %1")
                                .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const std::lock_guard lock(g_failureMutex);
+        g_lastFailure = answer.why;
     }
     return answer;
 }
@@ -351,6 +356,12 @@ void setInProcess(bool inProcess)
 bool inProcess()
 {
     return g_inProcess;
+}
+
+QString takeLastFailure()
+{
+    const std::lock_guard lock(g_failureMutex);
+    return std::exchange(g_lastFailure, QString());
 }
 
 int started()

@@ -84,6 +84,9 @@ quint64 newPictureId();
 // without the helper. Set before the first picture.
 void setInProcess(bool inProcess);
 bool inProcess();
+// What ended the last helper that failed (a crash, an abort, a sanitizer's
+// report), then forgotten; empty when none has since the last call (fuzzing).
+QString takeLastFailure();
 // Helpers started so far (tests: a failure costs one), and requests sent to them.
 int started();
 int requests();

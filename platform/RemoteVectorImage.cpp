@@ -135,8 +135,10 @@ bool RemoteVectorImage::read(QString* error)
         reason = PictureProtocol::tooMuchWork(m_kind, PdfBudget::kFirstLookSeconds);
         break;
     case Outcome::Failed:
-        reason = QStringLiteral("the %1 picture cannot be read: its reader failed on it (%2)")
-                     .arg(kindName(m_kind), answer.why);
+        // What became of the helper is for the log; the user is told what it means for the picture.
+        SW_LOG() << QStringLiteral("A %1 picture was refused: %2").arg(kindName(m_kind), answer.why);
+        reason =
+            QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kindName(m_kind));
         break;
     }
     const QSizeF size = answer.reply.size;

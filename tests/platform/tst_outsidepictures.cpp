@@ -98,6 +98,24 @@ private slots:
         QVERIFY(drawsSomething(bystander->rasterized(QSize(40, 40))));
         QCOMPARE(canary.touched(), QStringList());
     }
+
+    // A drawing that says it is 10^34 points wide goes into a PDF like any other.
+    void absurdSizeGoesIntoAPdf()
+    {
+        const std::shared_ptr<sw::Image> image = sw::Image::fromData(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12888888888888888888888888888888880\" "
+            "height=\"80\" viewBox=\"0 0 120 80\"><rect width=\"60\" height=\"40\" fill=\"#c33\"/></svg>");
+        QVERIFY(image);
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            QPainter painter(&writer);
+            image->draw(painter, QRectF(0, 0, 100, 100));
+        }
+        QVERIFY(pdf.startsWith("%PDF"));
+    }
 };
 
 SW_TEST(TestOutsidePictures)

@@ -4,6 +4,7 @@
 // PDF (vectors or pixels). A reader that fails costs the picture only; a
 // helper that ends as a sanitizer ends it (status 1) is a finding of ours.
 #include "platform/Image.h"
+#include "platform/PictureHelper.h"
 
 #include "LibraryCaches.h"
 
@@ -30,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = "<svg" + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
     const std::shared_ptr<sw::Image> image = sw::Image::fromData(bytes, &error);
-    if (error.contains(QLatin1String("ended with status 1")))
-        std::abort();
-    if (!image || !image->isValid())
+    if (!image || !image->isValid()) {
+        if (sw::PictureHelper::takeLastFailure().contains(QLatin1String("ended with status 1")))
+            std::abort();
         return 0;
+    }
     (void)image->rasterized(QSize(24, 24));
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -44,5 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QPageLayout(QPageSize(QSizeF(24, 24), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     image->draw(painter, QRectF(0, 0, 24, 24));
+    painter.end();
+    if (sw::PictureHelper::takeLastFailure().contains(QLatin1String("ended with status 1")))
+        std::abort();
     return 0;
 }

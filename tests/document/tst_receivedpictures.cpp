@@ -47,13 +47,13 @@ private slots:
         QCOMPARE(canary.touched(), QStringList());
     }
 
-    // A picture whose PDF takes beyond its bound to make (500 chained blurs)
+    // A picture whose PDF takes beyond its bound to make (2,000 blurred rectangles)
     // is saved in a flat file as its own bytes, and reads back, not lost.
     void flatFileKeepsAPictureWithoutItsPdf()
     {
         QString error;
         const std::shared_ptr<sw::Image> image =
-            sw::Image::fromData(sw::test::readFixture(QStringLiteral("outside/blur-chain.svg")), &error);
+            sw::Image::fromData(sw::test::readFixture(QStringLiteral("outside/blurred-rects.svg")), &error);
         if (!image)
             QSKIP(qPrintable(QStringLiteral("its first look is beyond its bound here: ") + error));
         auto label = documenttest::element(3);

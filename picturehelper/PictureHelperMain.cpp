@@ -125,9 +125,10 @@ void leaveWorkingFolder()
 
 int main(int argc, char** argv)
 {
-    if (::getppid() == 1)
-        return 0;
     bound();
+    // The program that started it has gone already.
+    if (argc < 2 || QByteArray(argv[1]).toLongLong() != qint64(::getppid()))
+        return 0;
     leaveWorkingFolder();
     qInstallMessageHandler(&message);
     QGuiApplication application(argc, argv);

@@ -5,9 +5,11 @@
 // (std::shared_ptr) and may carry a name in the ImageRegistry; the name is
 // given up when the last holder lets go.
 //
-// Bitmaps (PNG, JPEG, GIF, TIFF) are decoded here. Vector kinds (PDF, SVG) need
-// the decoders the model layer installs; without one, and for every other kind
-// (EPS, ...), decoding fails with "unsupported picture format". Main thread only.
+// Bitmaps (PNG, JPEG, GIF, TIFF) are decoded here. Vector kinds from outside
+// (PDF, SVG) are read and drawn by the picture helper, a process of our own
+// (RemoteVectorImage.h); the interface's own SVG pictures by QtSvg here
+// (fromOwnFile). Every other kind (EPS, ...) fails with "unsupported picture
+// format". Main thread only.
 
 #include "platform/PdfWriterProbe.h"
 

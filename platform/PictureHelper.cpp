@@ -149,7 +149,9 @@ bool start(Slot& slot, QString* why)
     for (const QByteArray& variable : environment)
         envp.push_back(const_cast<char*>(variable.constData()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    // Its parent's id: a helper whose parent has gone before it could ask to go with it ends at once.
+    QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char* argv[] = {const_cast<char*>(program.constData()), parent.data(), nullptr};
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -1,9 +1,9 @@
 #pragma once
 // Our reader modules (the PDF reader over poppler, the SVG reader over
-// librsvg) are loaded the first time a picture of their kind is read, and the
-// web request module (over QtNetwork) by the first request: the libraries
-// they bring cost every process a share of its start-up, and most processes
-// never read such a picture.
+// librsvg) are loaded by the picture helper the first time it reads a picture
+// of their kind, and the web request module (over QtNetwork) by the first
+// request: the libraries they bring cost every process a share of its
+// start-up, and most processes never read such a picture.
 
 class QString;
 

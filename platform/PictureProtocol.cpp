@@ -29,13 +29,21 @@ constexpr quint32 kReplyMark = 0x53575250;   // "SWRP"
 
 // Messages beyond this go in a memory file beside their frame, in one piece:
 // through the socket they went a buffer at a time, each waking the other side.
-constexpr qsizetype kInlineBytes = 64 * 1024;
+constexpr qsizetype kInlineBytes = 160 * 1024;
+// A drawing of no more bytes than this goes in its reply's message: a memory
+// file costs more than the copy (a first look is 64 KiB).
+constexpr qint64 kInlinePixelBytes = 128 * 1024;
 // Marks in a frame's header.
 constexpr quint32 kMessageInFile = 1;
 constexpr quint32 kPixelsInFile = 2;
 // What a file of pixels is sealed with before it is handed over: its size and
 // contents stay as they are while the program reads them.
 constexpr int kPixelSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+
+bool inline_(const QSize& pixels)
+{
+    return qint64(pixels.width()) * pixels.height() * 4 <= kInlinePixelBytes;
+}
 
 QDataStream& writer(QDataStream& stream)
 {
@@ -208,6 +216,11 @@ QByteArray encode(const Reply& reply)
     writer(out) << kReplyMark << reply.done << reply.reason << reply.stopped << reply.size.width()
                 << reply.size.height() << reply.checks << quint8(reply.vectors) << reply.data
                 << qint32(reply.image.width()) << qint32(reply.image.height());
+    if (!reply.image.isNull() && inline_(reply.image.size())) {
+        const QImage pixels = reply.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < pixels.height(); ++y)
+            out.writeRawData(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
+    }
     return message;
 }
 
@@ -223,19 +236,28 @@ std::optional<Reply> decodeReply(const QByteArray& message, int pixels)
     in >> mark >> reply.done >> reply.reason >> reply.stopped >> width >> height >> reply.checks >> vectors >>
         reply.data >> pixelWidth >> pixelHeight;
     if (in.status() != QDataStream::Ok || mark != kReplyMark || vectors > quint8(Vectors::Pdf) ||
-        !finite(width) || !finite(height) || !in.atEnd())
+        !finite(width) || !finite(height))
         return std::nullopt;
     reply.size = QSizeF(width, height);
     reply.vectors = Vectors(vectors);
     const bool drawn = pixelWidth != 0 || pixelHeight != 0;
-    if (drawn != (pixels >= 0))
+    if (drawn && (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > Image::kMaxPixelsPerSide ||
+                  pixelHeight > Image::kMaxPixelsPerSide ||
+                  qint64(pixelWidth) * pixelHeight * 4 > Image::kMaxBitmapBytes))
         return std::nullopt;
-    if (drawn) {
-        if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > Image::kMaxPixelsPerSide ||
-            pixelHeight > Image::kMaxPixelsPerSide ||
-            qint64(pixelWidth) * pixelHeight * 4 > Image::kMaxBitmapBytes)
-            return std::nullopt;
-        reply.image = mappedPixels(pixels, QSize(pixelWidth, pixelHeight));
+    const QSize size(pixelWidth, pixelHeight);
+    if (drawn && inline_(size)) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), size.width() * 4) !=
+                size.width() * 4)
+                return std::nullopt;
+        reply.image = std::move(image);
+    }
+    if (!in.atEnd() || (drawn && !inline_(size)) != (pixels >= 0))
+        return std::nullopt;
+    if (pixels >= 0) {
+        reply.image = mappedPixels(pixels, size);
         if (reply.image.isNull())
             return std::nullopt;
     }
@@ -244,7 +266,7 @@ std::optional<Reply> decodeReply(const QByteArray& message, int pixels)
 
 int pixelFile(const QImage& image)
 {
-    if (image.isNull())
+    if (image.isNull() || inline_(image.size()))
         return -1;
     const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pixels.bytesPerLine() == pixels.width() * 4)

@@ -66,12 +66,14 @@ QString tooMuchWork(Kind kind, double seconds);
 
 QByteArray encode(const Request& request);
 std::optional<Request> decodeRequest(const QByteArray& message);
-// A reply's drawing travels beside its message, in a sealed memory file
-// (pixelFile); decoding maps it read-only, and is refused for a file that is
-// not sealed or too short. The file stays the caller's to close.
+// A reply's drawing travels in its message when small, else beside it in a
+// sealed memory file (pixelFile); decoding maps that file read-only, and is
+// refused for one that is not sealed or too short. The file stays the
+// caller's to close.
 QByteArray encode(const Reply& reply);
 std::optional<Reply> decodeReply(const QByteArray& message, int pixels);
-// The image's pixels in a sealed memory file; -1 when there are none or it cannot be made.
+// The image's pixels in a sealed memory file; -1 when there are none, when
+// they go in the message, or when it cannot be made.
 int pixelFile(const QImage& image);
 
 // A frame: a small header (the message's length, what travels in files) before

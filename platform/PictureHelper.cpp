@@ -262,8 +262,10 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         return answers;
     }
     if (generation() == 0) {
-        for (Answer& answer : answers)
+        for (Answer& answer : answers) {
+            answer.outcome = Outcome::Missing;
             answer.why = QStringLiteral("the picture helper cannot be started");
+        }
         return answers;
     }
     std::vector<quint64> closing;

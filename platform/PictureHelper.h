@@ -28,7 +28,8 @@ namespace sw::PictureHelper {
 enum class Outcome {
     Answered, // the helper's reply, which may be a refusal
     Overran,  // stopped at its bound of work, memory or time
-    Failed,   // the helper ended otherwise (a crash, an abort), or could not be started
+    Failed,   // the helper ended otherwise (a crash, an abort)
+    Missing,  // no helper could be started
 };
 
 struct Answer

@@ -92,6 +92,7 @@ std::optional<PictureProtocol::Reply> RemoteVectorImage::ask(const PictureProtoc
         *why = QStringLiteral("it takes more than %1 s of work").arg(request.seconds);
         break;
     case Outcome::Failed:
+    case Outcome::Missing:
         *why = answer.why;
         break;
     }
@@ -139,6 +140,9 @@ bool RemoteVectorImage::read(QString* error)
         SW_LOG() << QStringLiteral("A %1 picture was refused: %2").arg(kindName(m_kind), answer.why);
         reason =
             QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kindName(m_kind));
+        break;
+    case Outcome::Missing:
+        reason = QStringLiteral("the %1 picture cannot be read: %2").arg(kindName(m_kind), answer.why);
         break;
     }
     const QSizeF size = answer.reply.size;

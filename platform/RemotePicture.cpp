@@ -24,8 +24,9 @@ RemotePicture::~RemotePicture()
 void RemotePicture::bindToThisThread()
 {
     const int slot = PictureHelper::slotForThisThread();
-    // Worker pictures stay where they are; the main thread's go to its own helper.
-    if (m_slot >= 0 && (m_slot == slot || !PictureHelper::isMainThreadSlot(slot)))
+    // A picture stays with its helper while the main thread, or the workers,
+    // ask it; asked by the other side it moves, so that neither waits behind the other.
+    if (m_slot >= 0 && PictureHelper::isMainThreadSlot(m_slot) == PictureHelper::isMainThreadSlot(slot))
         return;
     if (m_slot >= 0) {
         if (m_generation != 0)

@@ -3,7 +3,8 @@
 // bytes stay here: after a helper ends, the picture is opened again in the
 // next one before it is asked anything else, so that other pictures go on as
 // if nothing happened. A picture opened on a worker thread and asked on the
-// main thread moves to the main thread's helper, which no worker holds up.
+// main thread moves to the main thread's helper, which no worker holds up (and
+// the other way round).
 // Thread-safe.
 
 #include "platform/PictureHelper.h"

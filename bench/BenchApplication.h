@@ -21,12 +21,13 @@ inline void ensureApplication()
 }
 
 // A folder of the process's own, removed at exit, which also holds the
-// benchmarks' settings so that the user's are neither read nor written.
+// benchmarks' settings and caches so that the user's are neither read nor written.
 inline QTemporaryDir& workFolder()
 {
     static QTemporaryDir folder;
     static const bool settled = [] {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
         return true;
     }();
     (void)settled;

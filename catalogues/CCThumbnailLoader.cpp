@@ -92,8 +92,11 @@ QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
     }
     if (extension == u"pdf")
         return decodeVector(*bytes, cell, true);
-    if (extension == u"svg")
+    if (extension == u"svg" || Image::sniffKind(*bytes) == ImageKind::Svg)
         return decodeVector(*bytes, cell, false);
+    // Qt's SVG plug-in would read what the drawing names.
+    if (Image::qtReadsAsSvg(*bytes, extension.toLatin1()))
+        return {};
     return decodeBitmap(*bytes, extension, cell);
 }
 

@@ -33,8 +33,11 @@ Representation representation(const sw::Image& image)
         return {image.encodedData(), QStringLiteral("pdf")};
     case sw::ImageKind::Svg:
         if (const auto* svg = dynamic_cast<const sw::SvgVectorImage*>(image.vector()))
-            return {svg->pdf(), QStringLiteral("pdf")};
-        return {};
+            if (QByteArray pdf = svg->pdf(); !pdf.isEmpty())
+                return {pdf, QStringLiteral("pdf")};
+        // Cairo's PDF of it could not be made within its bound: the drawing's own
+        // bytes keep it, and this program reads them back by what they hold.
+        return {image.encodedData(), QStringLiteral("svg")};
     case sw::ImageKind::Eps:
         return {};
     case sw::ImageKind::Png:

@@ -138,7 +138,8 @@ const sw::pdfreader::Functions kFunctions{
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const sw::pdfreader::Functions* sw_pdfreader_functions()
+// Of the type ReaderModule calls it through: a call through another is undefined.
+extern "C" __attribute__((visibility("default"))) const void* sw_pdfreader_functions()
 {
     return &kFunctions;
 }

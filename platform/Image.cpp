@@ -2,6 +2,7 @@
 
 #include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/OwnSvgImage.h"
 #include "platform/PdfVectorImage.h"
 #include "platform/PdfWriterProbe.h"
 #include "platform/RegularFile.h"
@@ -171,6 +172,16 @@ QString Image::unsupportedFormatMessage()
     return QStringLiteral("unsupported picture format");
 }
 
+bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
+{
+    if (format.toLower().startsWith("svg"))
+        return true;
+    // What the plug-in looks for at the start: compressed SVG, or markup.
+    const QByteArray start = head.left(64);
+    return start.startsWith("\x1f\x8b") || start.contains("<?xml") || start.contains("<svg") ||
+           start.contains("<!--") || start.contains("<!DOCTYPE");
+}
+
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image(new Image);
@@ -192,6 +203,20 @@ std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
         return nullptr;
     }
     return fromData(*data, error);
+}
+
+std::shared_ptr<Image> Image::fromOwnFile(const QString& path, QString* error)
+{
+    QString reason;
+    const std::optional<QByteArray> data = readPictureFile(path, &reason);
+    std::shared_ptr<Image> image(new Image);
+    image->m_own = true;
+    if (!data || !image->decode(*data)) {
+        if (error)
+            *error = data ? image->m_error : reason;
+        return nullptr;
+    }
+    return image;
 }
 
 std::shared_ptr<Image> Image::referringToFile(const QString& path)
@@ -240,6 +265,8 @@ void Image::ensureLoaded() const
     } else if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error)) {
         decode(*data);
     }
+    if (m_vector)
+        m_vector->setLabel(m_file.isEmpty() ? m_name : m_file);
     // Read when first drawn, inside a document: nobody else would say why it shows nothing.
     if (!m_error.isEmpty())
         SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is not shown:" << m_error;
@@ -251,7 +278,8 @@ bool Image::decode(const QByteArray& data) const
     m_kind = sniffKind(data);
     if (readerFormat(m_kind))
         return decodeBitmap(data);
-    const VectorDecoder decoder = vectorDecoder(m_kind);
+    const VectorDecoder decoder =
+        m_own && m_kind == ImageKind::Svg ? &OwnSvgImage::decode : vectorDecoder(m_kind);
     if (!decoder) {
         m_error = unsupportedFormatMessage();
         m_encoded.clear();
@@ -314,6 +342,8 @@ bool Image::setName(const QString& name)
     if (!m_name.isEmpty())
         ImageRegistry::remove(this, m_name);
     m_name = name;
+    if (m_vector && m_file.isEmpty())
+        m_vector->setLabel(name);
     return true;
 }
 
@@ -398,9 +428,11 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
         const auto render = [&](QPainter& on) { m_vector->render(on, whole); };
+        // What the PDF writer would lose is asked only of vectors that go to it.
+        const bool pixels = m_vector->drawnAsPixels(painter);
         const PdfWriterProbe::Loss loss =
-            PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
-        if (m_vector->drawnAsPixels(painter) || loss == PdfWriterProbe::Loss::Blends)
+            !pixels && PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
+        if (pixels || loss == PdfWriterProbe::Loss::Blends)
             drawRasterized(painter, whole);
         else if (loss == PdfWriterProbe::Loss::Fades)
             PdfWriterProbe::drawKeepingFades(painter, render, QSizeF(whole.right(), whole.bottom()));

@@ -5,9 +5,11 @@
 // (std::shared_ptr) and may carry a name in the ImageRegistry; the name is
 // given up when the last holder lets go.
 //
-// Bitmaps (PNG, JPEG, GIF, TIFF) are decoded here. Vector kinds (PDF, SVG) need
-// the decoders the model layer installs; without one, and for every other kind
-// (EPS, ...), decoding fails with "unsupported picture format". Main thread only.
+// Bitmaps (PNG, JPEG, GIF, TIFF) are decoded here. Vector kinds from outside
+// (PDF, SVG) are read and drawn by the picture helper, a process of our own
+// (RemoteVectorImage.h); the interface's own SVG pictures by QtSvg here
+// (fromOwnFile). Every other kind (EPS, ...) fails with "unsupported picture
+// format". Main thread only.
 
 #include "platform/PdfWriterProbe.h"
 
@@ -46,6 +48,8 @@ public:
     // Whether the picture goes onto this painter as pixels (its format's
     // renderer's, at the device's resolution) rather than through render().
     virtual bool drawnAsPixels(const QPainter&) const { return !vectorsFaithful(); }
+    // Whom a drawing that fails names in the log: its file, or its name.
+    virtual void setLabel(const QString&) {}
 };
 
 class Image : public std::enable_shared_from_this<Image>
@@ -55,6 +59,9 @@ public:
     // Null with a reason in *error when the bytes are no picture we can show.
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
+    // A picture of our own (the interface's images among the resources): an
+    // SVG one is read and drawn by QtSvg in this process (OwnSvgImage.h).
+    static std::shared_ptr<Image> fromOwnFile(const QString& path, QString* error = nullptr);
     // An image that reads the file when it is first asked for anything.
     static std::shared_ptr<Image> referringToFile(const QString& path);
     // An image that reads its bytes when it is first asked for anything (a
@@ -79,6 +86,10 @@ public:
     // The image-reader format of the bitmap kinds decoded here; null for the others.
     static const char* readerFormat(ImageKind kind);
     static QString unsupportedFormatMessage();
+    // Whether Qt's own image reading, given these first bytes and this format
+    // (a file's suffix), would take them for SVG: its plug-in reads the files
+    // a drawing names, so bytes from outside never go to it.
+    static bool qtReadsAsSvg(const QByteArray& head, const QByteArray& format);
 
     // Bitmaps beyond these are refused before they are decoded.
     static constexpr int kMaxPixelsPerSide = 16384;
@@ -143,6 +154,7 @@ private:
 
     QString m_name;
     QString m_file;
+    bool m_own = false;             // of our own: not from outside
     mutable bool m_pending = false; // m_file (or m_read) not read yet
     mutable std::function<QByteArray()> m_read;
     mutable QString m_error;

@@ -43,7 +43,7 @@ std::shared_ptr<Image> ImageRegistry::imageNamed(const QString& name)
     const QString path = bundledImagePath(name);
     if (path.isEmpty())
         return nullptr;
-    std::shared_ptr<Image> image = Image::fromFile(path);
+    std::shared_ptr<Image> image = Image::fromOwnFile(path);
     if (!image)
         return nullptr;
     image->setName(name);

@@ -1,8 +1,8 @@
 #pragma once
 // What the PDF reader module (libsw_pdfreader.so, over poppler) offers the
-// platform. It is loaded the first time a PDF is read: poppler and the thirty
-// libraries it brings cost every process a third of its start-up, and most
-// processes never read a PDF.
+// platform. The picture helper loads it the first time it reads a PDF picture
+// (PictureServer.h): poppler and the thirty libraries it brings cost a
+// process a third of its start-up, and the program itself never needs them.
 
 #include <QImage>
 #include <QSizeF>

@@ -1,33 +1,24 @@
 #pragma once
-// The first page of a PDF document as a picture: drawn as vectors through
-// poppler's painter output, or, for a page that output does not draw as
-// poppler's own renderer does (soft masks, fades, smooth shadings are beyond
-// it), as that renderer's pixels. Poppler lives in a module loaded on the
-// first read (PdfReaderModule.h).
+// The first page of a PDF document as a picture, read and drawn by poppler in
+// a picture helper (RemoteVectorImage.h): drawn as vectors through poppler's
+// painter output, or, for a page that output does not draw as poppler's own
+// renderer does (soft masks, fades, smooth shadings are beyond it), as that
+// renderer's pixels.
 
-#include "platform/Image.h"
-
-#include <QPicture>
-
-#include <memory>
-#include <optional>
+#include "platform/RemoteVectorImage.h"
 
 namespace sw {
 
-namespace pdfreader {
-struct Functions;
-struct Page;
-struct Spent;
-} // namespace pdfreader
-
-// What a PDF picture may cost. A page is refused when it is read (the reason
-// then names what was beyond) if one of its images has more pixels than a
-// bitmap drawn from it may, or if a first drawing of it as pixels, 128 pixels
-// a side, takes more than a second of the reading thread's time. A page of
-// more drawing operators or image pixels than a recording holds cheaply is
-// drawn as pixels everywhere, never recorded as vectors. Later drawings as
-// pixels are stopped after three seconds and show nothing. The memory a page
-// takes follows: images within the bitmaps' bound, drawings of at most
+// What a picture from outside may cost; the time bounds hold for SVG pictures
+// too, and bound the helper's work on each request (PictureHelper.h). A PDF
+// page is refused when it is read (the reason then names what was beyond) if
+// one of its images has more pixels than a bitmap drawn from it may, or if a
+// picture's first look (reading it and drawing it 128 pixels a side) takes
+// more than a second of work. A page of more drawing operators or image
+// pixels than a recording holds cheaply is drawn as pixels everywhere, never
+// recorded as vectors. Later drawings are stopped after three seconds of work
+// and show the picture's last good drawing. The memory a page takes follows:
+// images within the bitmaps' bound, drawings of at most
 // Image::kMaxRasterizedPixels, recordings of no more than the counts below.
 struct PdfBudget
 {
@@ -41,35 +32,18 @@ struct PdfBudget
     static constexpr qint64 kMaxRecordedImagePixels = 4LL * 1024 * 1024;
 };
 
-class PdfVectorImage : public VectorImage
+class PdfVectorImage : public RemoteVectorImage
 {
 public:
     // Null with a reason for bytes that are no readable, unlocked PDF with a page,
-    // for a page beyond PdfBudget, or when the reader module cannot be loaded.
+    // for a page beyond PdfBudget, or when the picture helper cannot read it.
     static std::unique_ptr<VectorImage> decode(const QByteArray& data, QString* error);
-    ~PdfVectorImage() override;
-
-    QSizeF size() const override;
-    void render(QPainter& painter, const QRectF& target) const override;
-    QImage rasterize(const QSize& pixels) const override;
-    // Both drawings of the page compared once, small.
-    bool vectorsFaithful() const override;
 
 private:
-    PdfVectorImage() = default;
-    QImage rasterizeWithin(const QSize& pixels, double seconds, pdfreader::Spent* spent) const;
+    explicit PdfVectorImage(const QByteArray& data);
+    bool recordable() const override { return m_recordable; }
 
-    const pdfreader::Functions* m_reader = nullptr;
-    pdfreader::Page* m_page = nullptr;
-    QSizeF m_size;
-    // The first, small drawing: the look vectors are compared with.
-    QImage m_firstLook;
     bool m_recordable = true;
-    // The page's drawing commands in points, recorded on first use: poppler
-    // sets the painter's transform itself, a recording replays under ours.
-    mutable QPicture m_commands;
-    mutable bool m_recorded = false;
-    mutable std::optional<bool> m_faithful;
 };
 
 } // namespace sw

@@ -373,8 +373,7 @@ template <class E> class Device : public QPaintDevice
 public:
     template <class... Args>
     explicit Device(const QSizeF& size, Args&... args)
-        : m_width(std::max(1, int(std::ceil(size.width())))),
-          m_height(std::max(1, int(std::ceil(size.height())))), m_engine(args...)
+        : m_width(side(size.width())), m_height(side(size.height())), m_engine(args...)
     {
     }
 
@@ -382,6 +381,9 @@ public:
     const E& engine() const { return m_engine; }
 
 protected:
+    // Whole points, within what an int holds: a picture may say it is 10^34 points wide.
+    static int side(double points) { return int(std::clamp(std::ceil(points), 1.0, double(1 << 24))); }
+
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {

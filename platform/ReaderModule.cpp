@@ -9,12 +9,14 @@
 
 namespace sw::ReaderModule {
 
-namespace {
-
-QString modulePath(const char* library)
+QString path(const char* library)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QDir folder = QFileInfo(program).dir();
+    // The picture helper, installed among the modules, finds them beside itself.
+    if (folder.dirName() == QLatin1String("sleevewright") &&
+        QFileInfo::exists(folder.filePath(QLatin1String(library))))
+        return folder.filePath(QLatin1String(library));
     const QString installed = QDir::cleanPath(
         folder.filePath(QStringLiteral("../lib/sleevewright/%1").arg(QLatin1String(library))));
     if (QFileInfo::exists(installed))
@@ -25,22 +27,20 @@ QString modulePath(const char* library)
     return installed;
 }
 
-} // namespace
-
 const void* load(const char* library, const char* entry, QString* failure)
 {
-    const QString path = modulePath(library);
-    void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    const QString file = path(library);
+    void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         *failure = QStringLiteral("the reader %1 cannot be loaded: %2")
-                       .arg(path, QString::fromLocal8Bit(::dlerror()));
+                       .arg(file, QString::fromLocal8Bit(::dlerror()));
         return nullptr;
     }
     using Entry = const void* (*)();
     const auto function = reinterpret_cast<Entry>(::dlsym(handle, entry));
     const void* table = function ? function() : nullptr;
     if (!table)
-        *failure = QStringLiteral("the reader %1 has no entry %2").arg(path, QLatin1String(entry));
+        *failure = QStringLiteral("the reader %1 has no entry %2").arg(file, QLatin1String(entry));
     return table;
 }
 

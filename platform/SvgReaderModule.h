@@ -1,7 +1,8 @@
 #pragma once
 // What the SVG reader module (libsw_svgreader.so, over librsvg and cairo)
-// offers the platform: SVG drawn as the desktop's other programs draw it. It is
-// loaded the first time an SVG picture is read (ReaderModule.h).
+// offers the platform: SVG drawn as the desktop's other programs draw it. The
+// picture helper loads it the first time it reads an SVG picture
+// (ReaderModule.h, PictureServer.h); the program itself never does.
 
 #include <QImage>
 #include <QSizeF>

@@ -1,12 +1,9 @@
 #include "platform/SvgVectorImage.h"
 
-#include "platform/PluginPreload.h"
-
 #include "platform/Log.h"
 #include "platform/PdfVectorImage.h"
-#include "platform/PictureDifference.h"
-#include "platform/ReaderModule.h"
-#include "platform/SvgReaderModule.h"
+#include "platform/PictureCache.h"
+#include "platform/SelfContainedSvg.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -15,42 +12,14 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace sw {
 
 namespace {
-
-struct Reader
-{
-    const svgreader::Functions* functions = nullptr;
-    QString failure;
-};
-
-// Loaded once for the process.
-const Reader& reader()
-{
-    static const Reader loaded = [] {
-        Reader result;
-        const auto* functions = static_cast<const svgreader::Functions*>(
-            ReaderModule::load(svgreader::kLibrary, svgreader::kEntry, &result.failure));
-        if (functions && functions->version != svgreader::kVersion) {
-            functions = nullptr;
-            result.failure = QStringLiteral("the SVG reader (%1) is of another version")
-                                 .arg(QString::fromLatin1(svgreader::kLibrary));
-        }
-        if (!functions)
-            SW_LOG() << result.failure;
-        result.functions = functions;
-        return result;
-    }();
-    return loaded;
-}
 
 constexpr QStringView kSvgNamespace = u"http://www.w3.org/2000/svg";
 constexpr QStringView kXlinkNamespace = u"http://www.w3.org/1999/xlink";
@@ -266,149 +235,56 @@ std::optional<QSizeF> SvgVectorImage::plainSize(const QByteArray& data)
     return PlainMarkup(data).size();
 }
 
-SvgVectorImage::~SvgVectorImage()
+SvgVectorImage::SvgVectorImage(const QByteArray& key, std::function<std::optional<QByteArray>()> markup)
+    : RemoteVectorImage(PictureProtocol::Kind::Svg, key, std::move(markup))
 {
-    if (m_drawing)
-        m_reader->close(m_drawing);
 }
 
-svgreader::Drawing* SvgVectorImage::drawing() const
+std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& outside, QString* error)
 {
-    std::call_once(m_opened, [this] {
-        if (m_drawing)
-            return;
-        const Reader& module = reader();
-        QString reason;
-        m_drawing = module.functions ? module.functions->open(m_data, &reason) : nullptr;
-        m_reader = module.functions;
-        if (!m_drawing)
-            SW_LOG() << "The SVG picture cannot be drawn:" << (module.functions ? reason : module.failure);
-    });
-    return m_drawing;
-}
-
-std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& data, QString* error)
-{
-    if (data.size() > Image::kMaxFileBytes) {
+    if (outside.size() > Image::kMaxFileBytes) {
         if (error)
             *error = QStringLiteral("the SVG picture is too large");
         return nullptr;
     }
-    // A plain drawing is read by librsvg when it is first drawn as pixels: a
-    // print takes QtSvg's vectors and needs neither the module nor a comparison.
-    if (const std::optional<QSizeF> size = plainSize(data)) {
-        // QtSvg decodes embedded pictures through Qt's format detection, which
-        // loads every image plug-in: that mapping is done meanwhile on a worker.
-        if (data.contains("data:image/"))
-            PluginPreload::start({QStringLiteral("imageformats")});
-        std::unique_ptr<SvgVectorImage> image(new SvgVectorImage);
-        image->m_size = *size;
-        image->m_data = data;
-        image->m_plain = true;
+    const QByteArray key = PictureCache::key(PictureProtocol::Kind::Svg, outside);
+    // A drawing read before has its size kept: its markup is cleaned only when the helper needs it.
+    std::unique_ptr<SvgVectorImage> image(
+        new SvgVectorImage(key, [outside] { return SelfContainedSvg::markup(outside); }));
+    if (image->recall())
+        return image;
+    // Renderers see only what the drawing holds: nothing it names elsewhere is opened.
+    const std::optional<QByteArray> markup = SelfContainedSvg::markup(outside, error);
+    if (!markup)
+        return nullptr;
+    image.reset(new SvgVectorImage(key, [markup = *markup] { return std::optional<QByteArray>(markup); }));
+    // A plain drawing is read by the helper when it is first drawn: its size
+    // is its markup's, and it takes QtSvg's vectors without a comparison.
+    if (const std::optional<QSizeF> size = plainSize(*markup)) {
+        image->readPlain(*size);
         return image;
     }
-    const Reader& module = reader();
-    if (!module.functions) {
-        if (error)
-            *error = module.failure;
+    if (!image->read(error))
         return nullptr;
-    }
-    svgreader::Drawing* drawing = module.functions->open(data, error);
-    if (!drawing)
-        return nullptr;
-    std::unique_ptr<SvgVectorImage> image(new SvgVectorImage);
-    image->m_reader = module.functions;
-    image->m_drawing = drawing;
-    image->m_size = module.functions->size(drawing);
-    image->m_data = data;
     return image;
-}
-
-QSizeF SvgVectorImage::size() const
-{
-    return m_size;
-}
-
-QImage SvgVectorImage::rasterize(const QSize& pixels) const
-{
-    if (pixels.isEmpty() || !drawing())
-        return QImage();
-    return m_reader->rasterize(m_drawing, pixels);
 }
 
 QByteArray SvgVectorImage::pdf() const
 {
-    return drawing() ? m_reader->pdf(m_drawing) : QByteArray();
-}
-
-// QtSvg's vectors are tried first: the PDF writer takes them as they are. The
-// PDF's come through poppler's painter output, which lays some shadings and
-// every soft mask aside.
-SvgVectorImage::Vectors SvgVectorImage::vectors() const
-{
-    if (m_vectors)
-        return *m_vectors;
-    if (m_plain) {
-        auto qtSvg = std::make_unique<QSvgRenderer>();
-        if (qtSvg->load(m_data) && qtSvg->isValid()) {
-            m_qtSvg = std::move(qtSvg);
-            return *(m_vectors = Vectors::QtSvg);
-        }
+    QString why;
+    const std::optional<PictureProtocol::Reply> reply =
+        ask({.op = PictureProtocol::Op::Pdf, .seconds = PdfBudget::kDrawingSeconds}, &why);
+    if (!reply) {
+        SW_LOG() << "The SVG picture cannot be written as PDF:" << why;
+        return {};
     }
-    const QSize pixels = PictureDifference::cellComparisonSize(m_size);
-    const QImage look = rasterize(pixels);
-    if (look.isNull())
-        return *(m_vectors = Vectors::None);
-    auto qtSvg = std::make_unique<QSvgRenderer>();
-    if (qtSvg->load(m_data) && qtSvg->isValid() &&
-        PictureDifference::sameInCells(
-            look, PictureDifference::drawing(
-                      pixels, [&](QPainter& painter, const QRectF& all) { qtSvg->render(&painter, all); }))) {
-        m_qtSvg = std::move(qtSvg);
-        return *(m_vectors = Vectors::QtSvg);
-    }
-    const QByteArray pdfBytes = pdf();
-    m_pdf = pdfBytes.isEmpty() ? nullptr : PdfVectorImage::decode(pdfBytes, nullptr);
-    if (m_pdf && PictureDifference::sameInCells(
-                     look, PictureDifference::drawing(pixels, [&](QPainter& painter, const QRectF& all) {
-                         m_pdf->render(painter, all);
-                     })))
-        return *(m_vectors = Vectors::Pdf);
-    m_pdf.reset();
-    return *(m_vectors = Vectors::None);
-}
-
-bool SvgVectorImage::vectorsFaithful() const
-{
-    return vectors() != Vectors::None;
+    return reply->data;
 }
 
 bool SvgVectorImage::drawnAsPixels(const QPainter& painter) const
 {
     const QPaintEngine* engine = painter.paintEngine();
     return (engine && engine->type() == QPaintEngine::Raster) || !vectorsFaithful();
-}
-
-void SvgVectorImage::render(QPainter& painter, const QRectF& target) const
-{
-    switch (vectors()) {
-    case Vectors::QtSvg:
-        m_qtSvg->render(&painter, target);
-        break;
-    case Vectors::Pdf:
-        m_pdf->render(painter, target);
-        break;
-    case Vectors::None: {
-        // Image::draw asks drawnAsPixels first and bounds the pixels; a caller
-        // that does not gets them at the device's resolution.
-        const QTransform device = painter.deviceTransform();
-        const QSize pixels(
-            std::max(1, int(std::ceil(target.width() * std::hypot(device.m11(), device.m12())))),
-            std::max(1, int(std::ceil(target.height() * std::hypot(device.m21(), device.m22())))));
-        painter.drawImage(target, rasterize(pixels));
-        break;
-    }
-    }
 }
 
 } // namespace sw

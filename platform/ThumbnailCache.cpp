@@ -37,11 +37,12 @@ QImage ThumbnailCache::read(const QString& path, const QSize& fit)
     // FIFO among them would stop the window for ever, a link to a device fill
     // memory. Only a regular file is read, without waiting, and only so far.
     std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes);
-    if (!bytes)
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!bytes || Image::qtReadsAsSvg(*bytes, format))
         return QImage();
     QBuffer buffer(&*bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && fit.isValid() && (size.width() > fit.width() || size.height() > fit.height()))

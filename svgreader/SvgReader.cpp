@@ -180,7 +180,8 @@ const sw::svgreader::Functions kFunctions{
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const sw::svgreader::Functions* sw_svgreader_functions()
+// Of the type ReaderModule calls it through: a call through another is undefined.
+extern "C" __attribute__((visibility("default"))) const void* sw_svgreader_functions()
 {
     return &kFunctions;
 }

@@ -127,7 +127,8 @@ const sw::webfetch::Functions kFunctions{
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const sw::webfetch::Functions* sw_webfetch_functions()
+// Of the type ReaderModule calls it through: a call through another is undefined.
+extern "C" __attribute__((visibility("default"))) const void* sw_webfetch_functions()
 {
     return &kFunctions;
 }

@@ -3,6 +3,7 @@
 // cell, failures as null pictures, and waiting jobs of cells scrolled away dropped.
 #include "CatalogueTesting.h"
 #include "NotAFile.h"
+#include "OpenWatch.h"
 #include "TestSupport.h"
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCThumbnailLoader.h"
@@ -164,6 +165,23 @@ private slots:
         QCOMPARE(image.isNull(), size.isEmpty());
         if (!size.isEmpty())
             QCOMPARE(image.size(), size);
+    }
+
+    // An SVG under a bitmap's name is drawn as an SVG picture, never handed to
+    // Qt's own SVG reading, which reads the files a drawing names: the canary
+    // it names is never opened.
+    void markupNamedAsABitmapReadsNothing()
+    {
+        sw::test::CanaryFolder canary;
+        QVERIFY(canary.isWatching());
+        QFile file(canary.filePath("drawing.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                   "width=\"40\" height=\"20\"><image width=\"40\" height=\"20\" "
+                   "xlink:href=\"canary/secret.png\"/></svg>");
+        file.close();
+        QCOMPARE(CCThumbnailLoader::decode(file.fileName(), {64, 65}).size(), QSize(40, 20));
+        QCOMPARE(canary.touched(), QStringList());
     }
 
     // A photo library is someone else's folder: a picture or cached thumbnail

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs:
 # the binary, its resources, the desktop entry, the document type and the
-# icon, the reader and web request modules; then runs the installed binary, which finds its resources there.
+# icon, the reader and web request modules and the picture helper beside them; then runs the installed
+# binary, which finds its resources there.
 #   install.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -13,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/sleevewright lib/sleevewright/libsw_pdfreader.so lib/sleevewright/libsw_svgreader.so \
-            lib/sleevewright/libsw_webfetch.so \
+            lib/sleevewright/libsw_webfetch.so lib/sleevewright/sw_picturehelper \
             share/sleevewright/English.strings share/sleevewright/Info.plist \
             share/sleevewright/DesignElements.xml share/sleevewright/PaperFormats.xml \
             share/applications/sleevewright.desktop share/mime/packages/sleevewright.xml \

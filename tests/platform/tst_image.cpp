@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 #include "platform/Image.h"
 #include "platform/ImageRegistry.h"
+#include "platform/PictureHelper.h"
 #include "platform/Resources.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -360,6 +362,23 @@ private slots:
         QVERIFY(!ImageRegistry::imageNamed(QStringLiteral("../secret")));
         QVERIFY(!ImageRegistry::imageNamed(QStringLiteral("missing")));
         sw::Resources::setRoot({});
+    }
+
+    // The interface's own pictures are read before the first window: QtSvg
+    // reads them here, with no picture helper and no librsvg.
+    void ownPicturesNeedNoHelper()
+    {
+        const int helpers = sw::PictureHelper::started();
+        const QStringList names = QDir(sw::Resources::path(QStringLiteral("Images")))
+                                      .entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QVERIFY(names.size() > 40);
+        for (const QString& name : names) {
+            const std::shared_ptr<Image> picture =
+                ImageRegistry::imageNamed(QFileInfo(name).completeBaseName());
+            QVERIFY2(picture && picture->isValid(), qPrintable(name));
+            QVERIFY(!picture->rasterized(QSize(16, 16)).isNull());
+        }
+        QCOMPARE(sw::PictureHelper::started(), helpers);
     }
 };
 

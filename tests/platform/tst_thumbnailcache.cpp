@@ -1,6 +1,7 @@
 // Thumbnails kept in a cache bounded by their bytes: sizes, the least
 // recently used going first, unreadable files remembered.
 #include "NotAFile.h"
+#include "OpenWatch.h"
 #include "TestSupport.h"
 #include "platform/ThumbnailCache.h"
 
@@ -45,6 +46,26 @@ private slots:
         const QString path =
             this->picture(QStringLiteral("p%1x%2.png").arg(picture.width()).arg(picture.height()), picture);
         QCOMPARE(cache.thumbnail(path, fit).size(), thumbnail);
+    }
+
+    // An SVG among the photos, under its own name or a bitmap's, is no
+    // thumbnail: Qt's SVG reading would read the files it names.
+    void markupIsNoThumbnail()
+    {
+        sw::test::CanaryFolder canary;
+        QVERIFY(canary.isWatching());
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"20\">"
+                               "<image width=\"40\" height=\"20\" xlink:href=\"canary/secret.png\"/></svg>";
+        for (const QString name : {"drawing.svg", "drawing.png"}) {
+            QFile file(canary.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(svg);
+            file.close();
+            ThumbnailCache cache;
+            QVERIFY(cache.thumbnail(file.fileName(), QSize(64, 64)).isNull());
+        }
+        QCOMPARE(canary.touched(), QStringList());
     }
 
     void leastRecentlyUsedGoes()

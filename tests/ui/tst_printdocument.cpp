@@ -6,9 +6,11 @@
 // tells the user why; a picture's fade prints as the screen shows it.
 #include "DialogScript.h"
 #include "FadeCheck.h"
+#include "OpenWatch.h"
 #include "PdfReadBack.h"
 #include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
+#include "ReceivedDocument.h"
 #include "TestSupport.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/PaperFormatLookup.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -68,6 +71,26 @@ int redPixels(const QImage& page)
             count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
         }
     return count;
+}
+
+// The document printed on the paper through the sheet and the print panel,
+// into the PDF printer's file.
+void printToPdf(CCDDocument& doc, const QString& paper)
+{
+    DialogScript script;
+    script.drive(QStringLiteral("PrintingView"), [&](QDialog* window) {
+        window->show();
+        [&] {
+            QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_paperList")), paper));
+            QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("_printButton")),
+                              Qt::LeftButton);
+        }();
+        return window->result();
+    });
+    script.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
+    QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), &doc, nullptr));
+    QVERIFY(script.finished());
 }
 
 } // namespace
@@ -183,22 +206,9 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
         PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
-
-        DialogScript script;
-        script.drive(QStringLiteral("PrintingView"), [&](QDialog* window) {
-            window->show();
-            [&] {
-                QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_paperList")),
-                               printedsheet::kAddressSheet));
-                QVERIFY(choose(window->findChild<QComboBox*>(QStringLiteral("_printerList")), kPdfPrinter));
-                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("_printButton")),
-                                  Qt::LeftButton);
-            }();
-            return window->result();
-        });
-        script.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
-        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("printDocument:"), doc.get(), nullptr));
-        QVERIFY(script.finished());
+        printToPdf(*doc, printedsheet::kAddressSheet);
+        if (QTest::currentTestFailed())
+            return;
 
         const double dpi = 144;
         const QImage page = rasterize(pdf, int(dpi), folder.path()).convertToFormat(QImage::Format_RGB32);
@@ -215,6 +225,30 @@ private slots:
         QCOMPARE(!ppi.isEmpty(), asPixels);
         for (int value : ppi)
             QVERIFY2(value > 0 && value <= 1201, qPrintable(QString::number(value)));
+    }
+
+    // A received document whose picture names the user's own files (an SVG
+    // with a plain path to a picture under an opaque square) prints without
+    // opening any: the canary's folder is watched, the working folder its parent.
+    void receivedPicturePrintsNothingElse()
+    {
+        if (!PdfReadBack::toolsAvailable())
+            QSKIP("poppler's tools are not installed");
+        sw::test::CanaryFolder canary;
+        QVERIFY(canary.isWatching());
+        const QString received = canary.filePath(QStringLiteral("received.slvdoc"));
+        QVERIFY(
+            documenttest::writeReceivedFlatFile(received, canary.filePath(QStringLiteral("pictures")),
+                                                sw::test::readFixture(QStringLiteral("outside/canary.svg"))));
+        auto doc = std::make_unique<CCDDocument>();
+        QVERIFY2(doc->readFromPath(received), qPrintable(doc->lastError()));
+        const QString pdf = canary.filePath(QStringLiteral("printed.pdf"));
+        PaperPrintOperation::setFilePrinters({{kPdfPrinter, pdf}});
+        printToPdf(*doc, QStringLiteral("A4 Plain"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(canary.touched(), QStringList());
     }
 
     void cancelPrintsNothing()

@@ -11,13 +11,15 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <thread>
 
-#include <sys/prctl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -78,8 +80,21 @@ void bound()
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = SIGRTMIN;
     ::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &g_timer);
-    // Gone with the program.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+// Gone with the program, also in the middle of a drawing: its end of the socket
+// closes. (A parent-death signal would come when the thread that started the
+// helper ends, and the catalogues' pool lets its threads go while their helpers serve on.)
+void endWithTheProgram()
+{
+    std::thread([] {
+        pollfd socket{.fd = kSocket, .events = POLLRDHUP, .revents = 0};
+        int ready = 0;
+        while ((ready = ::poll(&socket, 1, -1)) < 0 && errno == EINTR) {
+        }
+        if (ready > 0)
+            ::_exit(0);
+    }).detach();
 }
 
 void arm(double seconds)
@@ -130,6 +145,7 @@ int main(int argc, char** argv)
     if (argc < 2 || QByteArray(argv[1]).toLongLong() != qint64(::getppid()))
         return 0;
     leaveWorkingFolder();
+    endWithTheProgram();
     qInstallMessageHandler(&message);
     QGuiApplication application(argc, argv);
     sw::PictureServer server;

@@ -91,6 +91,23 @@ private slots:
         QCOMPARE(drawn.load(), 24);
     }
 
+    // The catalogues' pool lets its threads go when idle: a helper started by one
+    // serves the next thread's pictures as they come (it was ended with that thread,
+    // and a picture asked meanwhile was taken for one beyond its bound).
+    void helperOutlivesTheThreadThatStartedIt()
+    {
+        std::shared_ptr<sw::Image> image;
+        std::thread([&image] { image = sw::Image::fromData(pdfOfSquare()); }).join();
+        QVERIFY(image);
+        const int started = sw::PictureHelper::started();
+        QTest::qWait(200); // the started thread's end reaches the helper
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("could not be drawn")));
+        bool drawn = false;
+        std::thread([&] { drawn = coloured(image->rasterized(QSize(60, 40))); }).join();
+        QVERIFY(drawn);
+        QCOMPARE(sw::PictureHelper::started(), started);
+    }
+
     // Read, shown and printed once, a picture's answers are kept by its bytes:
     // a later process (its memory empty) reads and prints it without a request.
     void decidedOnce_data()

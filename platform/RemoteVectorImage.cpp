@@ -137,7 +137,7 @@ bool RemoteVectorImage::read(QString* error)
         break;
     case Outcome::Failed:
         // What became of the helper is for the log; the user is told what it means for the picture.
-        SW_LOG() << QStringLiteral("A %1 picture was refused: %2").arg(kindName(m_kind), answer.why);
+        SW_LOG() << QStringLiteral("%1 picture refused: %2").arg(kindName(m_kind), answer.why);
         reason =
             QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kindName(m_kind));
         break;

@@ -1412,6 +1412,62 @@ def step_export_name_and_format():
         fail("export.jpg, typed with TIFF chosen, holds %r, not JPEG data" % magic)
 
 
+def png(width, height, rgb):
+    """A PNG of one colour."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def insert_picture(name, refused):
+    """Object > Insert Image... with a picture of the security review's (tests/fixtures/outside); when it is
+    refused, what the alert that names it says, closed with OK."""
+    menu("Object", "Insert Image...")
+    save_panel_answer(os.path.join(SOURCE, "tests", "fixtures", "outside", name))
+    if not refused:
+        return None
+    labels = lambda: [n for n in find_all(application(), lambda n: n.get_role_name() == "label" and showing(n))]
+    wait_for(lambda: [n for n in labels() if name in (n.get_name() or "")], "an alert naming %s" % name)
+    said = " ".join(n.get_name() for n in labels())
+    click(find("push button", "OK"))
+    wait_for(lambda: not [n for n in labels() if name in (n.get_name() or "")], "the alert about %s to close" % name)
+    return said
+
+
+def step_pictures_from_outside():
+    """Pictures as a user receives them, inserted from the Object menu: an SVG whose convolution aborts its
+    reader and one whose turbulence never ends are refused, each in an alert that names it and says why,
+    and the program goes on (the first took the whole program with it, the second froze its window); an SVG
+    that names a private picture of the user under an opaque square is inserted, and its PDF export holds no
+    picture (it held that one, read relative to the working folder)."""
+    for name, reason in (("convolve-order21.svg", "its reader failed on it"),
+                         ("turbulence.svg", "takes more than 1 s of work to draw")):
+        said = insert_picture(name, refused=True)
+        if reason not in said:
+            fail("inserting %s said %r, not that %s" % (name, said, reason))
+    cwd = os.readlink("/proc/%d/cwd" % application().get_process_id())
+    canary = os.path.join(cwd, "canary")
+    os.makedirs(canary, exist_ok=False)
+    try:
+        with open(os.path.join(canary, "secret.png"), "wb") as stream:
+            stream.write(png(37, 23, (200, 30, 30)))
+        insert_picture("canary.svg", refused=False)
+        menu("File", "Export...")
+        target = os.path.join(WORK, "canary.pdf")
+        save_panel_answer(target)
+        wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, "the exported PDF")
+        settle()
+    finally:
+        os.remove(os.path.join(canary, "secret.png"))
+        os.rmdir(canary)
+    images = subprocess.run(["pdfimages", "-list", target], capture_output=True, text=True).stdout
+    if re.search(r"^\s*\d+\s+\d+\s+\w+\s+37\s+23\s", images, re.M):
+        fail("the PDF export of canary.svg holds the private picture beside it:\n%s" % images)
+    print("pictures from outside: refused with their reasons, the canary's PDF without it")
+
+
 def step_audio_cd_says_why_empty():
     """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
     where the list would be, not an empty list."""
@@ -2339,6 +2395,7 @@ def main():
     step_audio_cd_says_why_empty()
     step_new_window_cascades()
     step_export_name_and_format()
+    step_pictures_from_outside()
     step_ampersand_titles_read_as_written()
     step_change_background_from_the_menu(cx, cy)
     step_fonts_panel_leaves_the_keys()

@@ -1,5 +1,7 @@
 #include "platform/OwnSvgImage.h"
 
+#include "platform/PictureDifference.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -36,15 +38,8 @@ void OwnSvgImage::render(QPainter& painter, const QRectF& target) const
 
 QImage OwnSvgImage::rasterize(const QSize& pixels) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    return image;
+    return PictureDifference::drawing(
+        pixels, [this](QPainter& painter, const QRectF& all) { m_renderer->render(&painter, all); });
 }
 
 } // namespace sw

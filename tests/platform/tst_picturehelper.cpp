@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,8 @@ QByteArray blurredSvg(int colour)
         .toUtf8();
 }
 
-QByteArray pdfOfSquare()
+// A page of 30 x 20 points as PDF, drawn by the function.
+QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -38,22 +40,19 @@ QByteArray pdfOfSquare()
     writer.setPageLayout(
         QPageLayout(QPageSize(QSizeF(30, 20), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
-    painter.fillRect(QRectF(5, 5, 20, 10), Qt::darkGreen);
+    draw(painter);
+    painter.end();
     return pdf;
+}
+
+QByteArray pdfOfSquare()
+{
+    return pdfOf([](QPainter& painter) { painter.fillRect(QRectF(5, 5, 20, 10), Qt::darkGreen); });
 }
 
 QByteArray printed(const sw::Image& image)
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(30, 20), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    image.draw(painter, QRectF(0, 0, 30, 20));
-    return pdf;
+    return pdfOf([&image](QPainter& painter) { image.draw(painter, QRectF(0, 0, 30, 20)); });
 }
 
 bool coloured(const QImage& image)

@@ -196,6 +196,11 @@ bool awaitReady(Slot& slot, QString* why)
 
 } // namespace
 
+Answer missing()
+{
+    return {.outcome = Outcome::Missing, .why = QStringLiteral("the picture helper cannot be started")};
+}
+
 int slotForThisThread()
 {
     if (onMainThread())
@@ -262,10 +267,7 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         return answers;
     }
     if (generation() == 0) {
-        for (Answer& answer : answers) {
-            answer.outcome = Outcome::Missing;
-            answer.why = QStringLiteral("the picture helper cannot be started");
-        }
+        std::fill(answers.begin(), answers.end(), missing());
         return answers;
     }
     std::vector<quint64> closing;

@@ -39,6 +39,9 @@ struct Answer
     QString why; // Failed: what happened to the helper
 };
 
+// The answer of a slot whose helper cannot be started.
+Answer missing();
+
 // The executable's file name, found as the reader modules are (ReaderModule::path).
 constexpr const char* kProgram = "sw_picturehelper";
 

@@ -56,8 +56,7 @@ Answer RemotePicture::open(bool firstLook, double seconds)
     PictureHelper::Session session(m_slot);
     const quint64 generation = session.generation();
     if (generation == 0)
-        return Answer{.outcome = Outcome::Missing,
-                      .why = QStringLiteral("the picture helper cannot be started")};
+        return PictureHelper::missing();
     Answer answer = session.call(openRequest(firstLook, seconds));
     if (answer.outcome == Outcome::Answered && answer.reply.done)
         m_generation = generation;
@@ -71,8 +70,7 @@ Answer RemotePicture::ask(PictureProtocol::Request request)
     PictureHelper::Session session(m_slot);
     const quint64 generation = session.generation();
     if (generation == 0)
-        return Answer{.outcome = Outcome::Missing,
-                      .why = QStringLiteral("the picture helper cannot be started")};
+        return PictureHelper::missing();
     request.id = m_id;
     request.kind = m_kind;
     if (m_generation == generation)

@@ -83,6 +83,8 @@ void BM_SvgDocumentPdfDecidedOnce(benchmark::State& state)
     if (before > 0) {
         state.counters["other_ms"] = before / runs;
         state.counters["next_by_other"] = next / before;
+        // The price of deciding every picture, paid once per picture.
+        state.counters["first_by_other"] = first / before;
         state.counters["goal_ratio"] = kGoal;
     }
 }

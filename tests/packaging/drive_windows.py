@@ -1421,11 +1421,39 @@ def png(width, height, rgb):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def open_panel_answer(path):
+    """Types the whole path into the open panel's name field and clicks Open. Its completion list may take
+    keys typed while it pops up (on a busy machine the panel then opened a folder of the path, its field
+    emptied): the path is typed again until the field holds it, and Open is clicked rather than Return
+    pressed, which the list would take for a choice of its own."""
+    dialog = find("dialog", None)
+    field = find("text", "File name:", dialog)
+    for _ in range(3):
+        click(field)
+        with_modifiers(CONTROL, lambda: press_key(ord("a")))
+        type_text(path)
+        settle()
+        if Atspi.Text.get_text(field, 0, -1) == path:
+            break
+    else:
+        fail("the open panel's name field holds %r, not %r" % (Atspi.Text.get_text(field, 0, -1), path))
+    # A click that closes the completion list is the list's: Open is clicked again while the panel shows.
+    opened = find("push button", "Open", dialog)
+    for _ in range(3):
+        click(opened)
+        deadline = time.monotonic() + 10
+        while showing(dialog) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not showing(dialog):
+            return
+    fail("the open panel stayed open after Open with %r" % path)
+
+
 def insert_picture(name, refused):
     """Object > Insert Image... with a picture of the security review's (tests/fixtures/outside); when it is
     refused, what the alert that names it says, closed with OK."""
     menu("Object", "Insert Image...")
-    save_panel_answer(os.path.join(SOURCE, "tests", "fixtures", "outside", name))
+    open_panel_answer(os.path.join(SOURCE, "tests", "fixtures", "outside", name))
     if not refused:
         return None
     labels = lambda: [n for n in find_all(application(), lambda n: n.get_role_name() == "label" and showing(n))]
